@@ -1,0 +1,15 @@
+#include "common/AppPaths.h"
+
+#include "common/records.h"
+#include "platform/Form.h"
+#include "platform/Services.h"
+
+QString ProgramFolder() { return platform::programFolder().path(); }
+
+void SetProgramFilePaths() {
+    const QString folder = ProgramFolder();
+    MessageFilePath = folder + QStringLiteral("/DUDIVERU.QTX");
+    SettingsFilePath = folder + QStringLiteral("/varadazo.ini");
+    HelpFilePath = folder + QStringLiteral("/DUDIVERU.HLP");
+    platform::setHelpFilePath(HelpFilePath);
+}

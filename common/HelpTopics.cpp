@@ -1,0 +1,18 @@
+#include "common/HelpTopics.h"
+
+namespace {
+// One row per screen. Keep the numbers spaced by 10.
+constexpr HelpTopicRow kTopics[] = {
+    {"frmMDIMain", 10, "The main window"},
+    {"frmHelp", 20, "Using help"},
+};
+} // namespace
+
+std::span<const HelpTopicRow> HelpTopicTable() { return kTopics; }
+
+int HelpTopicFor(const QString& screen) {
+    for (const HelpTopicRow& row : kTopics)
+        if (screen == QLatin1String(row.screen))
+            return row.topic;
+    return 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Every message code and label key that the programs use. The texts live in
+// DUDIVERU.QTX (section Messages for codes, Labels for keys); a test checks every
+// entry here against resources/DUDIVERU.QTX. Add one line per code, in its topic.
+#include <array>
+#include <string_view>
+
+// A message code of section Messages. Only the constants below exist.
+struct MsgCode {
+    const char* value;
+};
+// A key of section Labels.
+struct LabelKey {
+    const char* value;
+};
+
+// X(name, "code")
+#define QUILLON_MESSAGE_CODES(X)                                                           \
+    X(Err1, "Err1")                                                                        \
+    X(Err2, "Err2")                                                                        \
+    X(Err3, "Err3")                                                                        \
+    X(Spc1, "Spc1")                                                                        \
+    X(Log1, "Log1")                                                                        \
+    X(Log2, "Log2")                                                                        \
+    X(Log3, "Log3")                                                                        \
+    X(DB1, "DB1")                                                                          \
+    X(DB2, "DB2")                                                                          \
+    X(DB4, "DB4")                                                                          \
+    X(DB23, "DB23")                                                                        \
+    /* end of message codes */
+
+// X(name, "key")
+#define QUILLON_LABEL_KEYS(X)                                                              \
+    X(ConfirmHeading, "1")                                                                 \
+    X(FinishAfterPrint, "2")                                                               \
+    X(CloseWithScreensOpen, "3")                                                           \
+    X(DeleteLoginTail, "7")                                                                \
+    X(DeleteLoginHead, "16")                                                               \
+    X(DiscardChanges, "17")                                                                \
+    /* end of label keys */
+
+namespace msg {
+#define QUILLON_DECLARE_CODE(name, code) inline constexpr MsgCode name{code};
+QUILLON_MESSAGE_CODES(QUILLON_DECLARE_CODE)
+#undef QUILLON_DECLARE_CODE
+
+#define QUILLON_LIST_CODE(name, code) std::string_view{code},
+inline constexpr std::string_view kAll[] = {QUILLON_MESSAGE_CODES(QUILLON_LIST_CODE)};
+#undef QUILLON_LIST_CODE
+} // namespace msg
+
+namespace lbl {
+#define QUILLON_DECLARE_LABEL(name, key) inline constexpr LabelKey name{key};
+QUILLON_LABEL_KEYS(QUILLON_DECLARE_LABEL)
+#undef QUILLON_DECLARE_LABEL
+
+#define QUILLON_LIST_LABEL(name, key) std::string_view{key},
+inline constexpr std::string_view kAll[] = {QUILLON_LABEL_KEYS(QUILLON_LIST_LABEL)};
+#undef QUILLON_LIST_LABEL
+} // namespace lbl

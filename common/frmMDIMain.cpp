@@ -1,0 +1,179 @@
+#include "common/frmMDIMain.h"
+
+#include "common/MessageCodes.h"
+#include "common/modDispatch.h"
+#include "common/modIniErr.h"
+#include "platform/Form.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+using platform::toPixels;
+using platform::toTwips;
+
+namespace {
+frmMDIMain* gInstance = nullptr;
+constexpr int kDesignWidth = 9450;
+constexpr int kDesignHeight = 6780;
+
+QPixmap drawRowMarker() {
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::black);
+    p.setPen(Qt::NoPen);
+    const QPointF tri[3] = {{2, 1}, {10, 6}, {2, 11}};
+    p.drawPolygon(tri, 3);
+    return pm;
+}
+} // namespace
+
+frmMDIMain::frmMDIMain() {
+    gInstance = this;
+    setObjectName(QStringLiteral("frmMDIMain"));
+    setWindowTitle(QStringLiteral("Q U I L L O N - The Professional Appraisal System"));
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    mdiArea_ = new QMdiArea(central);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    layout->addWidget(mdiArea_, 1);
+
+    picProgress_ = new QWidget(central);
+    picProgress_->setObjectName(QStringLiteral("picProgress"));
+    auto* progressLayout = new QVBoxLayout(picProgress_);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    pnlProgress_ = new QProgressBar(picProgress_);
+    pnlProgress_->setObjectName(QStringLiteral("pnlProgress"));
+    progressLayout->addWidget(pnlProgress_); // takes the picture box's width
+    picProgress_->hide();
+    layout->addWidget(picProgress_);
+    setCentralWidget(central);
+
+    statPanel_ = new QStatusBar(this);
+    statPanel_->setObjectName(QStringLiteral("StatPanel"));
+    statPanel_->setSizeGripEnabled(false);
+    for (int i = 0; i < 6; ++i) {
+        panels_[i] = new QLabel(statPanel_);
+        panels_[i]->setTextFormat(Qt::PlainText);
+        panels_[i]->setFrameShape(QFrame::StyledPanel);
+        panels_[i]->setObjectName(QStringLiteral("StatPanel%1").arg(i));
+    }
+    statPanel_->addWidget(panels_[0]);
+    for (int i = 1; i < 5; ++i)
+        statPanel_->addWidget(panels_[i]);
+    statPanel_->addWidget(panels_[5], 1);
+    panels_[5]->setText(QStringLiteral("Press F1 for help..."));
+    setStatusBar(statPanel_);
+
+    rowMarker_ = drawRowMarker();
+
+    clockTimer_ = new QTimer(this);
+    connect(clockTimer_, &QTimer::timeout, this, &frmMDIMain::updateClock);
+    clockTimer_->start(1000);
+    updateClock();
+    updateKeyPanels();
+    qApp->installEventFilter(this);
+
+    platform::Form::setHost(mdiArea_);
+    Form_Load();
+}
+
+frmMDIMain::~frmMDIMain() {
+    qApp->removeEventFilter(this);
+    if (platform::Form::host() == mdiArea_)
+        platform::Form::setHost(nullptr);
+    if (gInstance == this)
+        gInstance = nullptr;
+}
+
+frmMDIMain* frmMDIMain::instance() { return gInstance; }
+
+void frmMDIMain::Form_Load() {
+    int width = kDesignWidth;
+    int height = kDesignHeight;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        const int screenH = toTwips(avail.height());
+        const int screenW = toTwips(avail.width());
+        if (screenH > height)
+            height += int(std::lround(double(screenH - height))) / 2;
+        if (screenW > width)
+            width += int(std::lround(double(screenW - width))) / 2;
+    }
+    resize(toPixels(width), toPixels(height));
+    InitFormStack();
+}
+
+int frmMDIMain::outerHeightTwips() const { return toTwips(frameGeometry().height()); }
+int frmMDIMain::innerWidthTwips() const { return toTwips(mdiArea_->viewport()->width()); }
+int frmMDIMain::statusBarHeightTwips() const { return toTwips(statPanel_->height()); }
+int frmMDIMain::statusBarTopTwips() const {
+    return toTwips(statPanel_->geometry().top() - centralWidget()->geometry().top());
+}
+
+bool frmMDIMain::requestClose() {
+    close();
+    return closing_;
+}
+
+void frmMDIMain::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (IsFormStackDeep() && !ConfirmLabel(lbl::CloseWithScreensOpen)) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    event->accept();
+    UnloadAllForms();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void frmMDIMain::updateClock() {
+    panels_[0]->setText(QLocale::system().toString(platform::clock().now().time(),
+                                                   QLocale::ShortFormat));
+}
+
+void frmMDIMain::updateKeyPanels() {
+    panels_[1]->setText(insertOn_ ? QStringLiteral("INS") : QString());
+    panels_[2]->setText(capsOn_ ? QStringLiteral("CAPS") : QString());
+    panels_[3]->setText(numOn_ ? QStringLiteral("NUM") : QString());
+    panels_[4]->setText(scrollOn_ ? QStringLiteral("SCRL") : QString());
+}
+
+bool frmMDIMain::eventFilter(QObject* watched, QEvent* event) {
+    // The toolkit cannot read the lock keys' lights; the panels follow the key presses
+    // seen since the program started.
+    if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat() &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() != nullptr &&
+        QApplication::focusWidget() == watched) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Insert: insertOn_ = !insertOn_; break;
+        case Qt::Key_CapsLock: capsOn_ = !capsOn_; break;
+        case Qt::Key_NumLock: numOn_ = !numOn_; break;
+        case Qt::Key_ScrollLock: scrollOn_ = !scrollOn_; break;
+        default: return false;
+        }
+        updateKeyPanels();
+    }
+    return false;
+}

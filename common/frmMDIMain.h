@@ -1,0 +1,61 @@
+#pragma once
+// The main window of every program: the work area that hosts the screens, the status bar
+// with its clock and key states, the progress bar, and the row marker of the lists.
+#include <QMainWindow>
+#include <QPixmap>
+
+class QLabel;
+class QMdiArea;
+class QProgressBar;
+class QStatusBar;
+class QTimer;
+
+class frmMDIMain : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMDIMain();
+    ~frmMDIMain() override;
+
+    static frmMDIMain* instance();
+
+    // Geometry in twips, as the screens' centring needs it.
+    int outerHeightTwips() const;
+    int innerWidthTwips() const;
+    int statusBarHeightTwips() const;
+    // The status bar's top, measured from the top of the work area.
+    int statusBarTopTwips() const;
+
+    QMdiArea* workArea() const { return mdiArea_; }
+    QStatusBar* StatPanel() const { return statPanel_; }
+    QWidget* picProgress() const { return picProgress_; }
+    QProgressBar* pnlProgress() const { return pnlProgress_; }
+    // The row marker that lists put into the first cell of their current row.
+    QPixmap imgPointR() const { return rowMarker_; }
+    QLabel* statusPanel(int index) const { return panels_[index]; }
+
+    // Closes the window as the close box does: asks label "3" when more than one screen is
+    // open; True when the window closed.
+    bool requestClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void updateClock();
+    void updateKeyPanels();
+
+    QMdiArea* mdiArea_;
+    QStatusBar* statPanel_;
+    QWidget* picProgress_;
+    QProgressBar* pnlProgress_;
+    QLabel* panels_[6];
+    QTimer* clockTimer_;
+    QPixmap rowMarker_;
+    bool insertOn_ = true;
+    bool capsOn_ = false;
+    bool numOn_ = false;
+    bool scrollOn_ = false;
+    bool closing_ = false;
+};

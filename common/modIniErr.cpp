@@ -1,0 +1,199 @@
+#include "common/modIniErr.h"
+
+#include "common/records.h"
+#include "platform/Form.h"
+#include "platform/ProfileFile.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <cmath>
+#include <cstdlib>
+
+using platform::MsgStyle::Critical;
+using platform::MsgStyle::Exclamation;
+using platform::MsgStyle::Information;
+
+namespace {
+const QString kCR = QStringLiteral("\r");
+
+QString profileValue(const QString& path, const QString& section, const QString& key) {
+    return platform::readProfileString(path, section, key).left(kMaxProfileValue);
+}
+
+void defaultPointer() { platform::setHourglass(false); }
+} // namespace
+
+int ShowMessageByCode(MsgCode code, const QString& extra, int style) {
+    platform::messageBox().beep();
+    defaultPointer();
+    platform::MessageBoxRequest r;
+    r.code = QString::fromLatin1(code.value);
+    r.text = r.code + kCR + GetMessageText(code) + kCR + kCR + extra;
+    r.title = QStringLiteral("QUILLON - Message");
+    r.style = style;
+    return platform::messageBox().show(r);
+}
+
+int ShowErrorMessage(MsgCode code, const QString& extra) {
+    return ShowMessageByCode(code, extra, Critical);
+}
+int ShowWarningMessage(MsgCode code, const QString& extra) {
+    return ShowMessageByCode(code, extra, Exclamation);
+}
+int ShowInfoMessage(MsgCode code, const QString& extra) {
+    return ShowMessageByCode(code, extra, Information);
+}
+int ShowInfoNotice(MsgCode code) { return ShowMessageByCode(code, QString(), Information); }
+
+void ShowFatalError(MsgCode code, int16_t errorNumber, const QString& detail) {
+    ShowErrorMessage(code, NumberWithSign(errorNumber) + QLatin1Char(' ') + detail);
+    platform::processExit().exitNow(1);
+    std::abort(); // not reached: the exit service never returns
+}
+
+QString GetMessageText(MsgCode code) {
+    return profileValue(MessageFilePath, QStringLiteral("Messages"),
+                        QString::fromLatin1(code.value));
+}
+
+QString GetLabelText(LabelKey key) { return GetLabelTextByKey(QString::fromLatin1(key.value)); }
+
+QString GetLabelTextByKey(const QString& key) {
+    return profileValue(MessageFilePath, QStringLiteral("Labels"), key);
+}
+
+bool ConfirmOperation(const QString& question, LabelKey asked) {
+    defaultPointer();
+    platform::MessageBoxRequest r;
+    r.labelKey = QString::fromLatin1(asked.value);
+    r.text = GetLabelText(lbl::ConfirmHeading) + kCR + kCR + question;
+    r.title = QStringLiteral("Quillon - Confirm Operation");
+    r.style = platform::MsgStyle::YesNo | platform::MsgStyle::Question |
+              platform::MsgStyle::DefaultButton2;
+    return platform::messageBox().show(r) == platform::MsgResult::Yes;
+}
+
+bool ConfirmLabel(LabelKey question) { return ConfirmOperation(GetLabelText(question), question); }
+
+bool ConfirmDiscardChanges() { return ConfirmLabel(lbl::DiscardChanges); }
+
+void ShowFixedBox(const QString& text) {
+    defaultPointer();
+    platform::MessageBoxRequest r;
+    r.text = text;
+    r.title = QCoreApplication::applicationName();
+    r.style = platform::MsgStyle::OkOnly;
+    platform::messageBox().show(r);
+}
+
+QString GetSettingValue(const QString& section, const QString& key) {
+    return profileValue(SettingsFilePath, section, key);
+}
+
+bool WriteSettingValue(const QString& section, const QString& key, const QString& value) {
+    return platform::writeProfileString(SettingsFilePath, section, key, value);
+}
+
+void ReadStartupSettings() {
+    OwnerName = GetSettingValue(QStringLiteral("Registration"), QStringLiteral("Name"));
+    DataFileVersion = GetSettingValue(QStringLiteral("FileId"), QStringLiteral("Version")).left(3);
+}
+
+QString GetFileExtension(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? path : path.mid(dot);
+}
+
+QString GetPathPart(int16_t wantFolder, const QString& path) {
+    const qsizetype sep =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    if (wantFolder != 0)
+        return sep < 0 ? QString() : path.left(sep);
+    return sep < 0 ? path : path.mid(sep + 1);
+}
+
+QString ResolveExistingFile(const QString& path) {
+    if (path.isEmpty() || path.contains(QLatin1Char('*')) || path.contains(QLatin1Char('?')))
+        return {};
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo exact(p);
+    if (exact.exists())
+        return exact.isFile() ? exact.absoluteFilePath() : QString();
+    const QString folder = GetPathPart(1, p);
+    const QString name = GetPathPart(0, p);
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    if (!dir.exists())
+        return {};
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fi : entries)
+        if (fi.fileName().compare(name, Qt::CaseInsensitive) == 0)
+            return fi.absoluteFilePath();
+    return {};
+}
+
+bool FileExists(const QString& path) { return !ResolveExistingFile(path).isEmpty(); }
+
+bool LoadPictureIfExists(const QString& path, QLabel* control) {
+    const QString real = ResolveExistingFile(path);
+    if (real.isEmpty() || !control)
+        return false;
+    QImageReader reader(real);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    control->setPixmap(QPixmap::fromImage(image));
+    return true;
+}
+
+QString InsertText(const QString& text, int16_t position, const QString& insertion) {
+    return text.left(position - 1) + insertion + text.mid(position - 1);
+}
+
+QString DeleteText(const QString& text, int16_t position, int16_t count) {
+    return text.left(position - 1) + text.mid(position - 1 + count);
+}
+
+void WaitSeconds(float seconds) {
+    if (seconds <= 0)
+        return;
+    constexpr double kDay = 86400.0;
+    const double start = platform::clock().secondsSinceMidnight();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const double now = platform::clock().secondsSinceMidnight();
+        const double elapsed = now >= start ? now - start : (kDay - start) + now;
+        if (elapsed >= seconds)
+            return;
+    }
+}
+
+void CenterFormOnScreen(QWidget* form) {
+    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize s = screen->size();
+    const long long dh =
+        std::llround(double(platform::toTwips(s.height()) - platform::toTwips(form->height())));
+    const long long dw =
+        std::llround(double(platform::toTwips(s.width()) - platform::toTwips(form->width())));
+    const long long top = std::llabs(dh / 2);
+    const long long left = dw / 2;
+    form->move(platform::toPixels(int(left)), platform::toPixels(int(top)));
+}
+
+QString GetVersionText() { return QStringLiteral("5.0"); }
+
+QString NumberWithSign(long long value) {
+    const QString digits = QString::number(value);
+    return value < 0 ? digits : QLatin1Char(' ') + digits;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Messages and questions by code, the settings file, and small file, text and window
+// services shared by every program.
+#include "common/MessageCodes.h"
+
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+class QLabel;
+
+// ---- Messages and questions ---------------------------------------------------------------
+// Shows the message box of a code: beep, default pointer, then
+// code CR text CR CR extra, titled "QUILLON - Message". Returns the button pressed.
+int ShowMessageByCode(MsgCode code, const QString& extra, int style);
+int ShowErrorMessage(MsgCode code, const QString& extra = {});
+int ShowWarningMessage(MsgCode code, const QString& extra = {});
+int ShowInfoMessage(MsgCode code, const QString& extra = {});
+int ShowInfoNotice(MsgCode code);
+// Shows the error box with " <number> <detail>" and ends the process at once: no screen is
+// unloaded in order and the exit hook does not run.
+[[noreturn]] void ShowFatalError(MsgCode code, int16_t errorNumber, const QString& detail);
+
+QString GetMessageText(MsgCode code);
+QString GetLabelText(LabelKey key);
+// Reads any label of section Labels by its key text (for keys computed from data).
+QString GetLabelTextByKey(const QString& key);
+
+// The Yes/No question: label "1", two line breaks, the question; No is the default.
+bool ConfirmOperation(const QString& question, LabelKey asked = {""});
+// ConfirmOperation with the text of one label as the whole question.
+bool ConfirmLabel(LabelKey question);
+// ConfirmOperation with label "17": True means discard the changes.
+bool ConfirmDiscardChanges();
+
+// A fixed box with an OK button and the program's name as title ("Error Form Loop",
+// "Error"): for programming errors only.
+void ShowFixedBox(const QString& text);
+
+// ---- Settings -------------------------------------------------------------------------------
+// The value from varadazo.ini, at most 254 characters; "" when missing.
+QString GetSettingValue(const QString& section, const QString& key);
+// Writes one value into varadazo.ini, keeping the rest; false when it cannot be written.
+bool WriteSettingValue(const QString& section, const QString& key, const QString& value);
+// OwnerName := Registration/Name; DataFileVersion := the first three characters of
+// FileId/Version.
+void ReadStartupSettings();
+
+// ---- Files, texts and windows -----------------------------------------------------------------
+// From the last "." of the whole path to its end; the whole text when it holds no ".".
+QString GetFileExtension(const QString& path);
+// wantFolder != 0: the text before the last separator ("\" or "/"), "" when none;
+// wantFolder == 0: the text after it, the whole text when none.
+QString GetPathPart(int16_t wantFolder, const QString& path);
+// True when the path names an existing normal file: the exact name first, then the file
+// name ignoring case. Folders and wildcard patterns give False.
+bool FileExists(const QString& path);
+// The existing file's real path (exact match first, then ignoring case); "" when none.
+QString ResolveExistingFile(const QString& path);
+// Loads the picture into the label when the file exists and loads; False otherwise (the
+// label is left as it was).
+bool LoadPictureIfExists(const QString& path, QLabel* control);
+QString InsertText(const QString& text, int16_t position, const QString& insertion);
+QString DeleteText(const QString& text, int16_t position, int16_t count);
+// Waits, letting window events run; returns at once for 0 or less. Survives midnight.
+void WaitSeconds(float seconds);
+// Centres a top-level window on the screen (twips arithmetic of the original).
+void CenterFormOnScreen(QWidget* form);
+QString GetVersionText();
+// A whole number as text with a leading blank when it is not negative (" 5", "-3").
+QString NumberWithSign(long long value);
+
+// The longest value read from a profile file: a buffer of 255 with its terminator.
+inline constexpr int kMaxProfileValue = 254;

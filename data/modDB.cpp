@@ -1,0 +1,2 @@
+// The appraisal database and the parameter database live in this layer.
+namespace data {}

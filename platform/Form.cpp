@@ -1,0 +1,145 @@
+#include "platform/Form.h"
+
+#include "platform/Services.h"
+#include "platform/Twips.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace platform {
+namespace {
+QPointer<QMdiArea> gHost;
+QString gHelpFile;
+bool gHourglass = false;
+} // namespace
+
+Form::Form(QWidget* parent) : QWidget(parent) {
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f1, &QShortcut::activated, this, &Form::showHelp);
+}
+
+void Form::load() {
+    if (loaded_)
+        return;
+    loaded_ = true;
+    Form_Load();
+}
+
+void Form::unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    Form_Unload();
+    setVisible(false);
+    if (sub_)
+        sub_->deleteLater(); // takes the screen with it
+    else
+        deleteLater();
+}
+
+void Form::showHelp() { helpViewer().showTopic(gHelpFile, helpTopic_); }
+
+void Form::setSizeTwips(int width, int height) {
+    widthTwips_ = width;
+    heightTwips_ = height;
+    frame()->resize(toPixels(width), toPixels(height));
+}
+
+int Form::widthTwips() const { return toTwips(frame()->width()); }
+int Form::heightTwips() const { return toTwips(frame()->height()); }
+int Form::leftTwips() const { return toTwips(frame()->x()); }
+int Form::topTwips() const { return toTwips(frame()->y()); }
+void Form::moveTwips(int left, int top) { frame()->move(toPixels(left), toPixels(top)); }
+
+QWidget* Form::frame() const {
+    if (sub_)
+        return sub_;
+    return const_cast<Form*>(this);
+}
+
+void Form::attachToHost() {
+    if (sub_ || !gHost || parentWidget())
+        return;
+    sub_ = gHost->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint);
+    sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (widthTwips_ > 0)
+        sub_->resize(toPixels(widthTwips_), toPixels(heightTwips_));
+}
+
+void Form::setVisible(bool visible) {
+    if (visible && !unloaded_)
+        attachToHost();
+    if (sub_)
+        sub_->setVisible(visible);
+    QWidget::setVisible(visible);
+    if (visible && sub_ && gHost)
+        gHost->setActiveSubWindow(sub_);
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (activatePending_ || unloaded_)
+        return;
+    activatePending_ = true;
+    QMetaObject::invokeMethod(this, &Form::runActivate, Qt::QueuedConnection);
+}
+
+void Form::runActivate() {
+    activatePending_ = false;
+    if (unloaded_ || !isVisible())
+        return;
+    ++activations_;
+    Form_Activate();
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        QAbstractButton* target = nullptr;
+        if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            focused && isAncestorOf(focused))
+            target = focused;
+        else if (defaultEnabled_)
+            target = default_;
+        if (target && target->isEnabled() && target->isVisible()) {
+            target->click();
+            event->accept();
+            return;
+        }
+    } else if (key == Qt::Key_Escape) {
+        if (cancel_ && cancel_->isEnabled() && cancel_->isVisible()) {
+            cancel_->click();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form::setHost(QMdiArea* host) { gHost = host; }
+QMdiArea* Form::host() { return gHost; }
+
+void setHelpFilePath(const QString& path) { gHelpFile = path; }
+QString helpFilePath() { return gHelpFile; }
+
+void setHourglass(bool on) {
+    if (on == gHourglass)
+        return;
+    gHourglass = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+}
+
+bool hourglassOn() { return gHourglass; }
+
+} // namespace platform

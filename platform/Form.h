@@ -1,0 +1,97 @@
+#pragma once
+// The base class of every screen. It gives a screen what the forms runtime gave:
+// - Form_Load when the screen is loaded, Form_Unload when it is unloaded;
+// - Form_Activate after each showing, queued so that it runs once the handler that showed
+//   the screen (the return handler of the screen below, say) has finished;
+// - Enter presses the focused button or else the default button, Esc the cancel button;
+// - F1 opens the screen's help topic.
+// Inside a main window a screen lives in a sub-window of the main window's work area;
+// geometry is in twips.
+#include <QAbstractButton>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QMdiArea;
+
+namespace platform {
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    // Runs Form_Load once.
+    void load();
+    // Runs Form_Unload, hides the screen and releases it once control returns to the
+    // event loop. The screen must not be used after this.
+    void unload();
+    bool isLoaded() const { return loaded_ && !unloaded_; }
+
+    void setDefaultButton(QAbstractButton* button) { default_ = button; }
+    void setCancelButton(QAbstractButton* button) { cancel_ = button; }
+    QAbstractButton* defaultButton() const { return default_; }
+    QAbstractButton* cancelButton() const { return cancel_; }
+    // Switches the default button off, for example while a multi-line box has the focus.
+    void setDefaultEnabled(bool on) { defaultEnabled_ = on; }
+    bool defaultEnabled() const { return defaultEnabled_; }
+
+    void setHelpTopic(int topic) { helpTopic_ = topic; }
+    int helpTopic() const { return helpTopic_; }
+    void showHelp();
+
+    // Outer size and position in twips (the sub-window's when hosted).
+    void setSizeTwips(int width, int height);
+    int widthTwips() const;
+    int heightTwips() const;
+    int leftTwips() const;
+    int topTwips() const;
+    void moveTwips(int left, int top);
+
+    // The widget that frames the screen: its sub-window when hosted, else itself.
+    QWidget* frame() const;
+
+    void setVisible(bool visible) override;
+
+    // How many times Form_Activate has run (for tests and diagnostics).
+    int activationCount() const { return activations_; }
+
+    // The work area that hosts screens; set by the main window.
+    static void setHost(QMdiArea* host);
+    static QMdiArea* host();
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Unload() {}
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void runActivate();
+    void attachToHost();
+
+    bool loaded_ = false;
+    bool unloaded_ = false;
+    bool activatePending_ = false;
+    bool defaultEnabled_ = true;
+    int activations_ = 0;
+    int helpTopic_ = 0;
+    int widthTwips_ = 0;
+    int heightTwips_ = 0;
+    QPointer<QAbstractButton> default_;
+    QPointer<QAbstractButton> cancel_;
+    QPointer<QMdiSubWindow> sub_;
+};
+
+// The help file that F1 opens.
+void setHelpFilePath(const QString& path);
+QString helpFilePath();
+
+// The hourglass: one on/off state, whatever the number of calls.
+void setHourglass(bool on);
+bool hourglassOn();
+
+} // namespace platform

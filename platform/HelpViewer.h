@@ -1,0 +1,45 @@
+#pragma once
+// The help file of all programs: a UTF-8 text file of our own format. A line
+// "@topic <number> <title>" begins a topic; the lines that follow, up to the next such
+// line, are its text. Lines beginning with "#" before the first topic are comments.
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+class QListWidget;
+class QPlainTextEdit;
+
+namespace platform {
+
+struct HelpTopic {
+    int number = 0;
+    QString title;
+    QString text;
+};
+
+class HelpFile {
+public:
+    static HelpFile load(const QString& path);
+    const QMap<int, HelpTopic>& topics() const { return topics_; }
+    bool contains(int topic) const { return topics_.contains(topic); }
+
+private:
+    QMap<int, HelpTopic> topics_;
+};
+
+// A small window that lists the topics and shows one; one window serves the program.
+class HelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    static HelpViewer* open(const QString& helpFile, int topic);
+    void showTopic(int topic);
+
+private:
+    HelpViewer();
+    HelpFile file_;
+    QString path_;
+    QListWidget* lstTopics_;
+    QPlainTextEdit* txtTopic_;
+};
+
+} // namespace platform

@@ -1,0 +1,2 @@
+// The database layer over SQLite.
+namespace platform::dao {}

@@ -1,0 +1,2 @@
+// The page composition engine, the preview and the print options live in this layer.
+namespace print {}

@@ -1,0 +1,3 @@
+#include "quillon/QuillonApp.h"
+
+int main(int argc, char** argv) { return quillon::RunQuillon(argc, argv); }

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace reports {
+// Runs the program: the whole of its main().
+int RunReports(int argc, char** argv);
+} // namespace reports

@@ -1,0 +1,3 @@
+#include "reports/ReportsApp.h"
+
+int main(int argc, char** argv) { return reports::RunReports(argc, argv); }

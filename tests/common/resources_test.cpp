@@ -1,0 +1,55 @@
+// Every message code and label key of the programs has its text in the message file, and
+// every help topic of the table has its section in the help file.
+#include "common/HelpTopics.h"
+#include "common/MessageCodes.h"
+#include "platform/HelpViewer.h"
+#include "platform/ProfileFile.h"
+#include "tests/support/FakeServices.h"
+
+#include <QSet>
+
+using namespace test;
+
+TEST(Resources, EveryMessageCodeAndLabelKeyHasItsText) {
+    const auto qtx = platform::ProfileFile::load(sourcePath(QStringLiteral("resources/DUDIVERU.QTX")));
+    for (std::string_view code : msg::kAll) {
+        const QString c = QString::fromLatin1(code.data(), qsizetype(code.size()));
+        EXPECT_FALSE(qtx.value(QStringLiteral("Messages"), c).isEmpty()) << "message " << code;
+    }
+    for (std::string_view key : lbl::kAll) {
+        const QString k = QString::fromLatin1(key.data(), qsizetype(key.size()));
+        EXPECT_FALSE(qtx.value(QStringLiteral("Labels"), k).isEmpty()) << "label " << key;
+    }
+}
+
+TEST(Resources, NoCodeOrKeyIsListedTwice) {
+    QSet<QString> codes, keys;
+    for (std::string_view code : msg::kAll)
+        codes.insert(QString::fromLatin1(code.data(), qsizetype(code.size())));
+    for (std::string_view key : lbl::kAll)
+        keys.insert(QString::fromLatin1(key.data(), qsizetype(key.size())));
+    EXPECT_EQ(size_t(codes.size()), std::size(msg::kAll));
+    EXPECT_EQ(size_t(keys.size()), std::size(lbl::kAll));
+    const auto qtx = platform::ProfileFile::load(sourcePath(QStringLiteral("resources/DUDIVERU.QTX")));
+    for (const QString& section : {QStringLiteral("Messages"), QStringLiteral("Labels")}) {
+        QSet<QString> seen;
+        for (const QString& k : qtx.keys(section)) {
+            EXPECT_FALSE(seen.contains(k.toLower()))
+                << "repeated in " << section.toStdString() << ": " << k.toStdString();
+            seen.insert(k.toLower());
+        }
+    }
+}
+
+TEST(Resources, EveryHelpTopicHasItsSectionAndTopicsAreSpacedByTen) {
+    const auto help = platform::HelpFile::load(sourcePath(QStringLiteral("resources/help.txt")));
+    QSet<int> topics;
+    for (const HelpTopicRow& row : HelpTopicTable()) {
+        EXPECT_TRUE(help.contains(row.topic)) << row.screen << " topic " << row.topic;
+        EXPECT_EQ(row.topic % 10, 0) << row.screen;
+        EXPECT_FALSE(help.topics().value(row.topic).text.isEmpty()) << row.screen;
+        topics.insert(row.topic);
+    }
+    EXPECT_EQ(HelpTopicFor(QStringLiteral("frmMDIMain")), 10);
+    EXPECT_EQ(HelpTopicFor(QStringLiteral("nothing")), 0);
+}

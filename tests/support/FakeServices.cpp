@@ -1,0 +1,64 @@
+#include "tests/support/FakeServices.h"
+
+#include "common/AppPaths.h"
+#include "common/records.h"
+
+#include <QFile>
+
+namespace test {
+
+int FakeMessageBox::show(const platform::MessageBoxRequest& request) {
+    calls.push_back(request);
+    if ((request.style & 0x7) == platform::MsgStyle::YesNo) {
+        if (answers.empty()) {
+            ADD_FAILURE() << "unscripted question (label " << request.labelKey.toStdString()
+                          << "): " << request.text.toStdString();
+            return platform::MsgResult::No;
+        }
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes ? platform::MsgResult::Yes : platform::MsgResult::No;
+    }
+    return platform::MsgResult::Ok;
+}
+
+QStringList FakeMessageBox::codes() const {
+    QStringList out;
+    for (const auto& c : calls)
+        out << c.code;
+    return out;
+}
+
+QStringList FakeMessageBox::questions() const {
+    QStringList out;
+    for (const auto& c : calls)
+        if ((c.style & 0x7) == platform::MsgStyle::YesNo)
+            out << c.labelKey;
+    return out;
+}
+
+double FakeClock::secondsSinceMidnight() {
+    const double now = seconds;
+    seconds += step;
+    if (seconds >= 86400.0)
+        seconds -= 86400.0;
+    return now;
+}
+
+QString sourcePath(const QString& relative) {
+    return QStringLiteral(QUILLON_TEST_SOURCE_DIR) + QLatin1Char('/') + relative;
+}
+
+ServicesFixture::ServicesFixture() {
+    folder.folder = programDir.path();
+    QFile::copy(sourcePath(QStringLiteral("resources/DUDIVERU.QTX")),
+                programDir.file(QStringLiteral("DUDIVERU.QTX")));
+    SetProgramFilePaths();
+}
+
+ServicesFixture::~ServicesFixture() {
+    if (!box.answers.empty())
+        ADD_FAILURE() << box.answers.size() << " scripted answer(s) were never asked for";
+}
+
+} // namespace test
