@@ -176,8 +176,6 @@ QString withFourDigitYear(const QString& format) {
     return out;
 }
 
-int16_t flag(bool b) { return toFlag(b); }
-
 } // namespace
 
 QString FormatNumber(float value, const QString& pattern) {
@@ -387,20 +385,20 @@ QString FormatClientAddress() {
     return line;
 }
 
-int16_t IsDiamond(int16_t species) { return flag(species == kDiamondSpecies); }
-int16_t IsColoredGem(int16_t species) { return flag(species != kDiamondSpecies); }
-int16_t IsCabochonCut(int16_t cutMethod) { return flag(cutMethod == 1); }
-int16_t IsCarvedCut(int16_t cutMethod) { return flag(cutMethod >= 2 && cutMethod <= 5); }
-int16_t IsOtherShape(int16_t shape) { return flag(shape == 18 || shape == 19); }
-int16_t IsRoundShape(int16_t shape) { return flag((shape >= 0 && shape <= 5) || shape == 18); }
-int16_t IsTwoWidthShape(int16_t shape) { return flag(shape == 7); }
+int16_t IsDiamond(int16_t species) { return toFlag(species == kDiamondSpecies); }
+int16_t IsColoredGem(int16_t species) { return toFlag(species != kDiamondSpecies); }
+int16_t IsCabochonCut(int16_t cutMethod) { return toFlag(cutMethod == 1); }
+int16_t IsCarvedCut(int16_t cutMethod) { return toFlag(cutMethod >= 2 && cutMethod <= 5); }
+int16_t IsOtherShape(int16_t shape) { return toFlag(shape == 18 || shape == 19); }
+int16_t IsRoundShape(int16_t shape) { return toFlag((shape >= 0 && shape <= 5) || shape == 18); }
+int16_t IsTwoWidthShape(int16_t shape) { return toFlag(shape == 7); }
 
 int16_t IsOtherShapeOrCarvedCut(int16_t shape, int16_t cutMethod) {
-    return flag(IsOtherShape(shape) || IsCarvedCut(cutMethod));
+    return toFlag(IsOtherShape(shape) || IsCarvedCut(cutMethod));
 }
 
 int16_t CanPlotInclusions() {
     const Gem_Rec& g = CurrentGem;
-    return flag(!(g.numQuantity > 1 || IsOtherShape(g.numShape) || IsCabochonCut(g.numCutMethod) ||
+    return toFlag(!(g.numQuantity > 1 || IsOtherShape(g.numShape) || IsCabochonCut(g.numCutMethod) ||
                   IsCarvedCut(g.numCutMethod)));
 }
