@@ -368,8 +368,8 @@ Diagram princessPavilion(const QPolygonF& square) {
     for (int i = 0; i < 4; ++i) {
         const QPointF a = square[i], b = square[(i + 1) % 4];
         const QPointF m = (a + b) / 2, half = (b - a) / 2;
-        const QPointF e1a = m - 0.86 * half, e1b = m + 0.86 * half, p1 = m + 0.78 * (c - m);
-        const QPointF e2a = m - 0.5 * half, e2b = m + 0.5 * half, p2 = m + 0.42 * (c - m);
+        const QPointF e1a = m - 0.7 * half, e1b = m + 0.7 * half, p1 = m + 0.58 * (c - m);
+        const QPointF e2a = m - 0.36 * half, e2b = m + 0.36 * half, p2 = m + 0.28 * (c - m);
         d.facets.push_back({a, e1a, p1, c});
         d.facets.push_back({e1b, b, c, p1});
         d.facets.push_back({e1a, e2a, p2, e2b, e1b, p1});
