@@ -132,14 +132,18 @@ constexpr std::array<Shape, kGemShapeCount> kShapes = {{
 constexpr std::array<const char*, kGemCutMethodCount> kCutMethods = {
     "Faceted", "Cabochon", "Cameo", "Intaglio", "Chevee", "Cuvette", "other..."};
 
+using SpeciesNames = std::array<QString, kGemSpeciesCount>;
+
+SpeciesNames defaultNames() {
+    SpeciesNames names;
+    for (int i = 0; i < kGemSpeciesCount; ++i)
+        names[i] = QString::fromLatin1(kSpecies[i].name);
+    return names;
+}
+
 // The current species names: the defaults until a stones list replaces them.
-std::array<QString, kGemSpeciesCount>& currentNames() {
-    static std::array<QString, kGemSpeciesCount> names = [] {
-        std::array<QString, kGemSpeciesCount> defaults;
-        for (int i = 0; i < kGemSpeciesCount; ++i)
-            defaults[i] = QString::fromLatin1(kSpecies[i].name);
-        return defaults;
-    }();
+SpeciesNames& currentNames() {
+    static SpeciesNames names = defaultNames();
     return names;
 }
 
@@ -169,8 +173,7 @@ bool isCutMethod(int16_t cut) {
 } // namespace
 
 void LoadGemCatalogue() {
-    for (int i = 0; i < kGemSpeciesCount; ++i)
-        currentNames()[i] = QString::fromLatin1(kSpecies[i].name);
+    currentNames() = defaultNames();
     pictureCache().clear();
 }
 
