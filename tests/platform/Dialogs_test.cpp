@@ -35,8 +35,9 @@ TEST(StandardDialogs, OpenDialogShowsTheFiltersAndTheProposedFile) {
         static_cast<QDialog*>(d)->accept();
     });
     const auto chosen = dialogs().fileDialog(
-        {false, QString(), QStringLiteral("QUILLON Database (varadazo.mdb)|varadazo.mdb|All Files (*.*)|*.*"),
-         1, proposed, QString(), CdlFlags::FileMustExist | CdlFlags::HideReadOnly});
+        {false, QString(),
+         QStringLiteral("QUILLON Database (varadazo.mdb)|varadazo.mdb|All Files (*.*)|*.*"), 1,
+         proposed, QString(), CdlFlags::FileMustExist | CdlFlags::HideReadOnly});
     EXPECT_EQ(filters, QStringList({"QUILLON Database (varadazo.mdb)", "All Files (*.*)"}));
     EXPECT_EQ(selectedFilter, QStringLiteral("QUILLON Database (varadazo.mdb)"));
     ASSERT_TRUE(chosen);
@@ -45,8 +46,9 @@ TEST(StandardDialogs, OpenDialogShowsTheFiltersAndTheProposedFile) {
 
 TEST(StandardDialogs, CancelGivesNothing) {
     whenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
-    EXPECT_FALSE(dialogs().fileDialog({true, QString(), QStringLiteral("Databases (*.mdb)|*.mdb"), 1,
-                                       QStringLiteral("/tmp/x.mdb"), QString(), CdlFlags::OverwritePrompt}));
+    EXPECT_FALSE(
+        dialogs().fileDialog({true, QString(), QStringLiteral("Databases (*.mdb)|*.mdb"), 1,
+                              QStringLiteral("/tmp/x.mdb"), QString(), CdlFlags::OverwritePrompt}));
 }
 
 TEST(StandardDialogs, FontDialogIsPresetAndKeepsTheColourInTheStoredOrder) {
