@@ -27,6 +27,12 @@ struct LabelKey {
     X(DB2, "DB2")                                                                          \
     X(DB4, "DB4")                                                                          \
     X(DB23, "DB23")                                                                        \
+    X(Prc3, "Prc3")                                                                        \
+    X(Prc4, "Prc4")                                                                        \
+    X(Prc5, "Prc5")                                                                        \
+    X(Opn1, "Opn1")                                                                        \
+    X(Pic1, "Pic1")                                                                        \
+    X(Spl1, "Spl1")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -37,6 +43,7 @@ struct LabelKey {
     X(DeleteLoginTail, "7")                                                                \
     X(DeleteLoginHead, "16")                                                               \
     X(DiscardChanges, "17")                                                                \
+    X(KeepSpelling, "28")                                                                  \
     /* end of label keys */
 
 namespace msg {
