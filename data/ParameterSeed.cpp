@@ -199,8 +199,8 @@ const std::array<const char*, 11> kPurposes = {
 };
 
 ColumnValue col(const char* name, QVariant value) { return {name, std::move(value)}; }
-QVariant i16(int v) { return QVariant::fromValue<qint16>(qint16(v)); }
-QVariant i32(int v) { return QVariant::fromValue<qint32>(qint32(v)); }
+QVariant i16(int v) { return QVariant(int(qint16(v))); }
+QVariant i32(int v) { return QVariant(int(v)); }
 QVariant single(float v) { return QVariant::fromValue<float>(v); }
 QVariant text(const char* s) { return QString::fromUtf8(s); }
 
