@@ -145,6 +145,7 @@ void OpenParameterDatabase(const QString& path) {
 
 void CloseParameterDatabase() {
     ParameterTable.close();
+    LoginList.close();
     if (ParameterDatabase.isOpen())
         DBEngine().closeDatabase(ParameterDatabase);
     ParameterDatabase = platform::dao::Database();
