@@ -141,6 +141,14 @@ QString LoginSecretText(const QString& name, const QString& password);
 // base+7 for capitals, base+11 for any other character, times the position and the ANSI
 // code, summed with wrap-around); blanks do not count.
 int32_t ComputePasswordDigest(const QString& text, int16_t base);
-// A salted Argon2id hash string of the secret text, and its check.
+// The work that one password hash costs (libsodium's operations and memory limits). The
+// programs keep the interactive default; tests lower it to stay quick.
+struct LoginHashCost {
+    unsigned long long operations;
+    size_t memory;
+};
+LoginHashCost DefaultLoginHashCost();
+void SetLoginHashCost(LoginHashCost cost);
+// A salted Argon2id hash string of the secret text (it records its own cost), and its check.
 QString HashLoginSecret(const QString& secret);
 bool VerifyLoginSecret(const QString& hash, const QString& secret);

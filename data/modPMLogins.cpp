@@ -41,7 +41,15 @@ uint32_t ansiCode(QChar c) {
     return '?';
 }
 
+LoginHashCost hashCost = DefaultLoginHashCost();
+
 } // namespace
+
+LoginHashCost DefaultLoginHashCost() {
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+void SetLoginHashCost(LoginHashCost cost) { hashCost = cost; }
 
 QString LoginSecretText(const QString& name, const QString& password) {
     QString secret = name + password;
@@ -73,8 +81,7 @@ QString HashLoginSecret(const QString& secret) {
     QByteArray bytes = secret.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
     const int rc = crypto_pwhash_str_alg(hash, bytes.constData(), size_t(bytes.size()),
-                                         crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                         crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                                         hashCost.operations, hashCost.memory,
                                          crypto_pwhash_ALG_ARGON2ID13);
     sodium_memzero(bytes.data(), size_t(bytes.size()));
     if (rc != 0)
