@@ -203,66 +203,62 @@ void AddFieldToMarginTable(FieldDef field, const QString& name, int16_t typeCode
 
 // ---- Readers ------------------------------------------------------------------------------------
 
+#define QUILLON_COLUMN(Rec, field) RecordColumn<Rec>{#field, &Rec::field}
+
+std::span<const RecordColumn<Factors_Rec>> FactorsColumns() {
+#define C(field) QUILLON_COLUMN(Factors_Rec, field)
+    static const RecordColumn<Factors_Rec> columns[] = {
+        C(Grading_Index),        C(Grading_System),        C(No_SI3),
+        C(Carat_Rounding_Factor), C(Gram_Rounding_Factor), C(Value_Rounding_Factor),
+        C(Carat_Display_Factor), C(Gram_Display_Factor),   C(Value_Display_Factor),
+        C(Depth_Index),          C(Depth_Factor),          C(Weight_Units),
+        C(Length_Units),         C(Width_Units),           C(Tax_Percent),
+        C(Tax_Percent2),
+    };
+#undef C
+    return columns;
+}
+
+std::span<const RecordColumn<Margin_Rec>> MarginColumns() {
+#define C(field) QUILLON_COLUMN(Margin_Rec, field)
+    static const RecordColumn<Margin_Rec> columns[] = {
+        C(Frame_All_Around),  C(Line_Under_Header), C(Print_Orientation), C(Num_Copies),
+        C(Print_G_T_Only),    C(Print_Page_Number), C(MI_Separator),      C(Print_Units),
+        C(Signature_Line),    C(Top_Margin),        C(Bottom_Margin),     C(Left_Margin),
+        C(Right_Margin),      C(SubTitle_Indent),   C(SubTitle_New_Line), C(Min_Artwork_Plot),
+        C(Min_Jewelry_Plot),  C(Min_Diagram_Plot),  C(Date_Index),        C(Date_Format),
+        C(Sort_Index),
+    };
+#undef C
+    return columns;
+}
+
+std::span<const RecordColumn<Layout_Rec>> LayoutColumns() {
+#define C(field) QUILLON_COLUMN(Layout_Rec, field)
+    static const RecordColumn<Layout_Rec> columns[] = {
+        C(Value),      C(Printme), C(FontName), C(FontSize),
+        C(FontBold),   C(FontItalic), C(Align), C(FontColor),
+    };
+#undef C
+    return columns;
+}
+#undef QUILLON_COLUMN
+
 void LoadFactors() {
     ParameterTableScope scope(kFactors);
     findNamedRow(QStringLiteral("Factors"), QStringLiteral("Factors"));
-    const auto& t = ParameterTable;
-    Factors.Grading_Index = t.getInt16("Grading_Index");
-    Factors.Grading_System = t.getText("Grading_System");
-    Factors.No_SI3 = t.getInt16("No_SI3");
-    Factors.Carat_Rounding_Factor = t.getInt16("Carat_Rounding_Factor");
-    Factors.Gram_Rounding_Factor = t.getInt16("Gram_Rounding_Factor");
-    Factors.Value_Rounding_Factor = t.getInt16("Value_Rounding_Factor");
-    Factors.Carat_Display_Factor = t.getInt16("Carat_Display_Factor");
-    Factors.Gram_Display_Factor = t.getInt16("Gram_Display_Factor");
-    Factors.Value_Display_Factor = t.getInt16("Value_Display_Factor");
-    Factors.Depth_Index = t.getInt16("Depth_Index");
-    Factors.Depth_Factor = t.getSingle("Depth_Factor");
-    Factors.Weight_Units = t.getInt16("Weight_Units");
-    Factors.Length_Units = t.getInt16("Length_Units");
-    Factors.Width_Units = t.getInt16("Width_Units");
-    Factors.Tax_Percent = t.getSingle("Tax_Percent");
-    Factors.Tax_Percent2 = t.getSingle("Tax_Percent2");
+    ReadRecordColumns(ParameterTable, FactorsColumns(), Factors);
 }
 
 void LoadMargins() {
     ParameterTableScope scope(kMargin);
     findNamedRow(QStringLiteral("Margin"), QStringLiteral("Margin"));
-    const auto& t = ParameterTable;
-    Margins.Frame_All_Around = t.getInt16("Frame_All_Around");
-    Margins.Line_Under_Header = t.getInt16("Line_Under_Header");
-    Margins.Print_Orientation = t.getInt16("Print_Orientation");
-    Margins.Num_Copies = t.getInt16("Num_Copies");
-    Margins.Print_G_T_Only = t.getInt16("Print_G_T_Only");
-    Margins.Print_Page_Number = t.getInt16("Print_Page_Number");
-    Margins.MI_Separator = t.getInt16("MI_Separator");
-    Margins.Print_Units = t.getInt16("Print_Units");
-    Margins.Signature_Line = t.getInt16("Signature_Line");
-    Margins.Top_Margin = t.getSingle("Top_Margin");
-    Margins.Bottom_Margin = t.getSingle("Bottom_Margin");
-    Margins.Left_Margin = t.getSingle("Left_Margin");
-    Margins.Right_Margin = t.getSingle("Right_Margin");
-    Margins.SubTitle_Indent = t.getSingle("SubTitle_Indent");
-    Margins.SubTitle_New_Line = t.getInt16("SubTitle_New_Line");
-    Margins.Min_Artwork_Plot = t.getInt16("Min_Artwork_Plot");
-    Margins.Min_Jewelry_Plot = t.getInt16("Min_Jewelry_Plot");
-    Margins.Min_Diagram_Plot = t.getInt16("Min_Diagram_Plot");
-    Margins.Date_Index = t.getInt16("Date_Index");
-    Margins.Date_Format = t.getText("Date_Format");
-    Margins.Sort_Index = t.getInt16("Sort_Index");
+    ReadRecordColumns(ParameterTable, MarginColumns(), Margins);
 }
 
 void ReadLayoutElement(const QString& name, Layout_Rec& element) {
     findNamedRow(name, name);
-    const auto& t = ParameterTable;
-    element.Value = t.getText("Value");
-    element.Printme = t.getInt16("Printme");
-    element.FontName = t.getText("FontName");
-    element.FontSize = t.getSingle("FontSize");
-    element.FontBold = t.getInt16("FontBold");
-    element.FontItalic = t.getInt16("FontItalic");
-    element.Align = t.getInt16("Align");
-    element.FontColor = t.getInt32("FontColor");
+    ReadRecordColumns(ParameterTable, LayoutColumns(), element);
     element.Underline = 0;
     if (element.FontSize < 1)
         element.FontSize = 12;
