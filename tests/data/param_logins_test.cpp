@@ -39,8 +39,7 @@ protected:
     // Makes `name` the current login as the login screen does.
     void select(const char* name) {
         for (const Login_Rec& l : list())
-            if (l.txtName == QString::fromUtf8(name))
-                CurrentLogin = l;
+            if (l.txtName == QString::fromUtf8(name)) CurrentLogin = l;
     }
 };
 
@@ -57,7 +56,8 @@ TEST_F(LoginsTest, LoginsAreAddedListedInNameOrderAndDeleted) {
 
     select("Kim Lee");
     DeleteLoginRecord();
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("dana Reyes, GG"), QStringLiteral("Pat Moreno")}));
+    EXPECT_EQ(names(),
+              (QStringList{QStringLiteral("dana Reyes, GG"), QStringLiteral("Pat Moreno")}));
     CurrentLogin.numLogin_Id = 9999; // no such key: nothing changes
     DeleteLoginRecord();
     EXPECT_EQ(list().size(), 2u);

@@ -77,9 +77,9 @@ TEST_F(ParameterReadersTest, CertificateNumberIsSplitIntoPrefixAndSuffix) {
         const char* prefix;
         const char* suffix;
     };
-    for (const Case c : {Case{"AB\\ 1001\\XY", "AB", "XY"}, Case{"\\ 7\\", "", ""},
-                         Case{"AB\\ 7", "AB", ""}, Case{"AB", "AB", ""},
-                         Case{"A\\1\\B\\C", "A", "B\\C"}}) {
+    for (const Case c :
+         {Case{"AB\\ 1001\\XY", "AB", "XY"}, Case{"\\ 7\\", "", ""}, Case{"AB\\ 7", "AB", ""},
+          Case{"AB", "AB", ""}, Case{"A\\1\\B\\C", "A", "B\\C"}}) {
         setText(QStringLiteral("3Layout"), row(QStringLiteral("CertNo")), "Value",
                 QString::fromLatin1(c.value));
         OpenParameterDatabase(dbPath);
@@ -154,8 +154,15 @@ TEST_F(ParameterReadersTest, RecordRowsWrittenThroughTheirColumnsReadBackEqual) 
     Margin_Rec margins = Margins;
     margins.Top_Margin = 1.125f;
     margins.Date_Format = QStringLiteral("d mmmm yyyy");
-    Layout_Rec title{QStringLiteral("Appraisal"), 0, QStringLiteral("Liberation Serif"), 18.5f,
-                     kTrue, kTrue, 1, 0, 0x00123456};
+    Layout_Rec title{QStringLiteral("Appraisal"),
+                     0,
+                     QStringLiteral("Liberation Serif"),
+                     18.5f,
+                     kTrue,
+                     kTrue,
+                     1,
+                     0,
+                     0x00123456};
     const auto write = [](const QString& table, const QString& name, auto columns,
                           const auto& record) {
         ParameterTableScope scope(table);
