@@ -33,6 +33,11 @@ struct LabelKey {
     X(Opn1, "Opn1")                                                                        \
     X(Pic1, "Pic1")                                                                        \
     X(Spl1, "Spl1")                                                                        \
+    X(DB10, "DB10")                                                                        \
+    X(DB19, "DB19")                                                                        \
+    X(DB25, "DB25")                                                                        \
+    X(DB31, "DB31")                                                                        \
+    X(PM1, "PM1")                                                                          \
     /* end of message codes */
 
 // X(name, "key")
@@ -44,6 +49,7 @@ struct LabelKey {
     X(DeleteLoginHead, "16")                                                               \
     X(DiscardChanges, "17")                                                                \
     X(KeepSpelling, "28")                                                                  \
+    X(ConvertDatabaseAsk, "29")                                                            \
     /* end of label keys */
 
 namespace msg {
