@@ -27,6 +27,10 @@ struct LabelKey {
     X(DB2, "DB2")                                                                          \
     X(DB4, "DB4")                                                                          \
     X(DB23, "DB23")                                                                        \
+    X(DB10, "DB10")                                                                        \
+    X(DB19, "DB19")                                                                        \
+    X(DB21, "DB21")                                                                        \
+    X(DB31, "DB31")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -37,6 +41,8 @@ struct LabelKey {
     X(DeleteLoginTail, "7")                                                                \
     X(DeleteLoginHead, "16")                                                               \
     X(DiscardChanges, "17")                                                                \
+    X(ConvertDatabaseAsk, "29")                                                            \
+    X(ConvertDatabaseConfirm, "25")                                                        \
     /* end of label keys */
 
 namespace msg {
