@@ -1,2 +1,2 @@
 // The database layer over SQLite.
-namespace platform::dao {}
+#include "platform/dao/Dao.h"
