@@ -526,7 +526,7 @@ constexpr Index kReportsIdx[] = {
     {"PrimaryKey", "txtLast;txtMI;txtFirst;txtU_Date;txtCertNo", false}};
 
 using namespace names;
-const Table kTables[] = {
+constexpr Table kTables[] = {
     {ParameterRec, 1, "", {}, kParameterRec, kParameterRecIdx},
     {Clients, 1, "", {}, kClients, kClientsIdx},
     {Jewelry, 1, Clients, kClientKeys, kJewelry, kJewelryIdx},
