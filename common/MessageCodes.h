@@ -38,6 +38,10 @@ struct LabelKey {
     X(DB25, "DB25")                                                                        \
     X(DB31, "DB31")                                                                        \
     X(PM1, "PM1")                                                                          \
+    X(DB10, "DB10")                                                                        \
+    X(DB19, "DB19")                                                                        \
+    X(DB21, "DB21")                                                                        \
+    X(DB31, "DB31")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -50,6 +54,8 @@ struct LabelKey {
     X(DiscardChanges, "17")                                                                \
     X(KeepSpelling, "28")                                                                  \
     X(ConvertDatabaseAsk, "29")                                                            \
+    X(ConvertDatabaseAsk, "29")                                                            \
+    X(ConvertDatabaseConfirm, "25")                                                        \
     /* end of label keys */
 
 namespace msg {
