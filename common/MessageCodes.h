@@ -38,10 +38,7 @@ struct LabelKey {
     X(DB25, "DB25")                                                                        \
     X(DB31, "DB31")                                                                        \
     X(PM1, "PM1")                                                                          \
-    X(DB10, "DB10")                                                                        \
-    X(DB19, "DB19")                                                                        \
     X(DB21, "DB21")                                                                        \
-    X(DB31, "DB31")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -53,7 +50,6 @@ struct LabelKey {
     X(DeleteLoginHead, "16")                                                               \
     X(DiscardChanges, "17")                                                                \
     X(KeepSpelling, "28")                                                                  \
-    X(ConvertDatabaseAsk, "29")                                                            \
     X(ConvertDatabaseAsk, "29")                                                            \
     X(ConvertDatabaseConfirm, "25")                                                        \
     /* end of label keys */

@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/modIniErr.h"
+#include "data/StoredPictures.h"
 #include "platform/Services.h"
 
 #include <QDir>
@@ -99,14 +100,6 @@ void splitCertificateNumber(const QString& value) {
     CertNoPrefix = first < 0 ? value : value.left(first);
     const qsizetype second = first < 0 ? -1 : value.indexOf(QLatin1Char('\\'), first + 1);
     CertNoSuffix = second < 0 ? QString() : value.mid(second + 1);
-}
-
-// Letters and digits only, one to five of them.
-bool isPlainExtension(const QString& ext) {
-    if (ext.isEmpty() || ext.size() > 5) return false;
-    for (QChar c : ext)
-        if (c.unicode() >= 128 || !c.isLetterOrNumber()) return false;
-    return true;
 }
 
 } // namespace
@@ -374,11 +367,7 @@ QString ReadPricingGuidePath() {
 }
 
 QString ArtworkLogoPath() {
-    const QString fileName = GetPathPart(0, PictureElement.Value);
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot < 0 ? QString() : fileName.mid(dot + 1);
-    return ProgramFolder() + QStringLiteral("/BMPS/logo.") +
-           (isPlainExtension(ext) ? ext : QStringLiteral("bmp"));
+    return data::PictureExportPath(QStringLiteral("logo"), PictureElement.Value);
 }
 
 void ExportArtworkLogo() {
