@@ -19,6 +19,7 @@ namespace {
 FormStackHooks gHooks;
 QHash<QString, FormCreator> gRegistry;
 QHash<QString, QPointer<platform::Form>> gInstances;
+QHash<QString, ReturnHandler> gReturnHandlers;
 
 platform::Form* top() { return FormStackTop >= 0 ? FormStack[size_t(FormStackTop)] : nullptr; }
 } // namespace
@@ -195,4 +196,20 @@ void CreateRegisteredForm(const QString& name) {
     }
     FormStack[size_t(FormStackTop)] = form;
     form->load();
+}
+
+void RegisterReturnHandler(const QString& parentName, ReturnHandler handler) {
+    gReturnHandlers.insert(parentName, std::move(handler));
+}
+
+void ClearReturnHandlers() { gReturnHandlers.clear(); }
+
+void DispatchRegisteredChildClosed(platform::Form* parent, int16_t returnCode,
+                                   const QString& name) {
+    const auto it = gReturnHandlers.constFind(name);
+    if (it == gReturnHandlers.constEnd()) {
+        ShowFixedBox(QStringLiteral("Error"));
+        platform::processExit().exitNow(1);
+    }
+    it.value()(parent, returnCode);
 }

@@ -67,3 +67,12 @@ void ClearFormRegistry();
 void CreateRegisteredForm(const QString& name);
 // The loaded single instance of a screen, or nullptr.
 platform::Form* FindLoadedForm(const QString& name);
+
+// ---- Return handlers by parent name, for the programs' DispatchChildClosed ------------------
+using ReturnHandler = std::function<void(platform::Form* parent, int16_t returnCode)>;
+void RegisterReturnHandler(const QString& parentName, ReturnHandler handler);
+void ClearReturnHandlers();
+// DispatchChildClosed over the registered handlers: an unknown parent shows "Error" and
+// ends the program.
+void DispatchRegisteredChildClosed(platform::Form* parent, int16_t returnCode,
+                                   const QString& name);

@@ -1,7 +1,6 @@
 #include "varadazo/VaradazoApp.h"
 
-#include "common/AppPaths.h"
-#include "common/frmMDIMain.h"
+#include "varadazo/modMainWell.h"
 
 #include <QApplication>
 
@@ -10,9 +9,7 @@ namespace varadazo {
 int RunVaradazo(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varadazo"));
-    SetProgramFilePaths();
-    frmMDIMain main;
-    main.show();
+    Main(QCoreApplication::arguments());
     return app.exec();
 }
 

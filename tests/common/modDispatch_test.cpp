@@ -222,6 +222,25 @@ TEST_F(FormStackTest, UnknownScreenNameShowsErrorFormLoopAndEnds) {
     FormStackTop = 0;
 }
 
+TEST_F(FormStackTest, RegisteredReturnHandlersRunByParentNameAndUnknownParentsEnd) {
+    SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, nullptr});
+    RegisterReturnHandler(QStringLiteral("A"), [](platform::Form*, int16_t code) {
+        gLog << QStringLiteral("A handles %1").arg(code);
+        ShowCurrentForm();
+    });
+    GoToForm(QStringLiteral("A"));
+    CallForm(QStringLiteral("B"), 5);
+    gLog.clear();
+    CloseFormCancel();
+    EXPECT_EQ(gLog, QStringList({"B.unload", "A handles 5"}));
+    EXPECT_TRUE(at(0)->isVisible());
+    CallForm(QStringLiteral("C"), 2);
+    CallForm(QStringLiteral("D"), 7);
+    EXPECT_THROW(CloseFormOk(), ProcessExited);
+    EXPECT_EQ(box.last().text, QStringLiteral("Error"));
+    ClearReturnHandlers();
+}
+
 TEST_F(FormStackTest, UnloadAllFormsUnloadsFromTheTopThenCleansUp) {
     GoToForm(QStringLiteral("A"));
     CallForm(QStringLiteral("B"), 0);

@@ -1,0 +1,72 @@
+#include "common/modInit.h"
+
+#include "common/AppPaths.h"
+#include "common/modIniErr.h"
+#include "common/records.h"
+#include "platform/Services.h"
+#include "platform/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
+
+double LeadingNumber(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?)"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(m.captured(1), &ok);
+    return ok ? v : 0;
+}
+
+bool DataVersionIsNewer(const QString& dataFileVersion) {
+    return std::trunc(LeadingNumber(dataFileVersion)) > std::trunc(LeadingNumber(GetVersionText()));
+}
+
+void InitializeApplication(const QString& programName) {
+    SetProgramFilePaths();
+    if (!platform::acquireSingleInstanceLock(ProgramFolder(), programName)) {
+        ShowErrorMessage(msg::Err1);
+        platform::processExit().exitNow(1);
+    }
+    ReadStartupSettings();
+    if (DataVersionIsNewer(DataFileVersion)) {
+        ShowErrorMessage(msg::Err2);
+        platform::processExit().exitNow(1);
+    }
+}
+
+QString DataFolder() {
+    QString folder = GetSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path"));
+    if (folder.isEmpty())
+        return ProgramFolder() + QStringLiteral("/DATA");
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return folder;
+}
+
+void SetDatabasePaths() {
+    const QString folder = DataFolder();
+    const QString sep = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+    DatabasePath = folder + sep + QStringLiteral("DUDIVERU.MDB");
+    AppraisalDbPath = DatabasePath;
+    ParameterDbPath = folder + sep + QStringLiteral("pagewright.MDB");
+}
+
+void DeleteTemporaryPictures() {
+    const QDir bmps(ProgramFolder() + QStringLiteral("/BMPS"));
+    static const QRegularExpression exportName(
+        QStringLiteral("^(client|jewelry1|jewelry2)(\\..*)?$|^scan"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QFileInfo& fi : bmps.entryInfoList(QDir::Files | QDir::Hidden))
+        if (exportName.match(fi.fileName()).hasMatch())
+            QFile::remove(fi.absoluteFilePath());
+    static const QRegularExpression pageName(QStringLiteral("^\\d+\\.bmp$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QDir program(ProgramFolder());
+    for (const QFileInfo& fi : program.entryInfoList(QDir::Files | QDir::Hidden))
+        if (pageName.match(fi.fileName()).hasMatch())
+            QFile::remove(fi.absoluteFilePath());
+}

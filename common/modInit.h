@@ -1,0 +1,25 @@
+#pragma once
+// Start-up of every program: the files beside the programs, the single-copy check, the
+// settings, the data version check and the data folder.
+#include <QString>
+
+// The numeric value of the longest leading part of a text that reads as a number
+// (blanks before it skipped); 0 when there is none. Independent of the locale.
+double LeadingNumber(const QString& text);
+
+// True when the integer part of the data version exceeds this program's version (5).
+bool DataVersionIsNewer(const QString& dataFileVersion);
+
+// Message, help and settings file paths; "Err1" and the end when another copy of the same
+// program runs; the settings; "Err2" and the end when the data are newer than the program.
+void InitializeApplication(const QString& programName);
+
+// The data folder: FileId/DB_Path when set, else DATA under the program folder. Sets
+// DatabasePath, AppraisalDbPath and ParameterDbPath from it.
+QString DataFolder();
+void SetDatabasePaths();
+
+// Deletes the temporary picture exports (BMPS/client.*, BMPS/jewelry1.*, BMPS/jewelry2.*,
+// BMPS/scan*) and the preview pages (<digits>.bmp) of the program folder, ignoring any
+// failure. Chart outlines, the logo and every other file stay.
+void DeleteTemporaryPictures();

@@ -1,0 +1,404 @@
+#include "common/modService.h"
+
+#include "common/records.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+// ---- Number patterns --------------------------------------------------------------------------
+
+// A number as decimal digits: value = 0.d1d2...dn x 10^pointPos, sign apart.
+struct DecimalDigits {
+    bool negative = false;
+    std::string digits; // no leading zeros except for the value 0 ("0")
+    int pointPos = 1;   // digits before the decimal point
+};
+
+struct NumberPattern {
+    bool grouping = false;
+    int minIntDigits = 0; // integer digits always shown ("0" placeholders)
+    int maxDecimals = 0;  // placeholders after the point
+    int minDecimals = 0;  // up to the last "0" after the point
+    bool hasPoint = false;
+};
+
+NumberPattern parsePattern(const QString& pattern) {
+    NumberPattern p;
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    const QString intPart = point < 0 ? pattern : pattern.left(point);
+    const QString decPart = point < 0 ? QString() : pattern.mid(point + 1);
+    p.hasPoint = point >= 0;
+
+    bool seenZero = false;
+    for (QChar c : intPart) {
+        if (c == QLatin1Char(',')) {
+            p.grouping = true;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (c == QLatin1Char('0'))
+                seenZero = true;
+            if (seenZero)
+                ++p.minIntDigits;
+        }
+    }
+    for (QChar c : decPart) {
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            ++p.maxDecimals;
+            if (c == QLatin1Char('0'))
+                p.minDecimals = p.maxDecimals;
+        }
+    }
+    return p;
+}
+
+// The seven-significant-digit reading of a single.
+DecimalDigits digitsOfSingle(float value) {
+    DecimalDigits d;
+    if (std::isnan(value))
+        value = 0;
+    if (std::isinf(value))
+        value = value > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    d.negative = std::signbit(value);
+    if (value == 0) {
+        d.digits = "0";
+        d.pointPos = 1;
+        return d;
+    }
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                   std::chars_format::scientific, 6);
+    const std::string text(buf, res.ptr); // "d.dddddde+XX"
+    const auto e = text.find('e');
+    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
+    d.pointPos = std::stoi(text.substr(e + 1)) + 1;
+    return d;
+}
+
+DecimalDigits digitsOfInteger(int64_t value) {
+    DecimalDigits d;
+    d.negative = value < 0;
+    const uint64_t magnitude = d.negative ? 0 - static_cast<uint64_t>(value)
+                                          : static_cast<uint64_t>(value);
+    d.digits = std::to_string(magnitude);
+    d.pointPos = static_cast<int>(d.digits.size());
+    return d;
+}
+
+// Rounds to the given number of decimals, halves away from zero.
+void roundDigits(DecimalDigits& d, int decimals) {
+    const int keep = d.pointPos + decimals;
+    if (keep >= static_cast<int>(d.digits.size()))
+        return;
+    if (keep < 0) {
+        d.digits = "0";
+        d.pointPos = 1;
+        return;
+    }
+    const bool up = d.digits[keep] >= '5';
+    d.digits.resize(keep);
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[i] == '9')
+            d.digits[i--] = '0';
+        if (i >= 0) {
+            ++d.digits[i];
+        } else {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.pointPos;
+        }
+    }
+    if (d.digits.empty() || d.digits.find_first_not_of('0') == std::string::npos) {
+        d.digits = "0";
+        d.pointPos = 1;
+    }
+}
+
+QString applyPattern(DecimalDigits d, const QString& pattern) {
+    const NumberPattern p = parsePattern(pattern);
+    roundDigits(d, p.maxDecimals);
+    const bool isZero = d.digits.find_first_not_of('0') == std::string::npos;
+
+    std::string intDigits;
+    for (int i = 0; i < d.pointPos; ++i)
+        intDigits += i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0';
+    const auto firstNonZero = intDigits.find_first_not_of('0');
+    intDigits = firstNonZero == std::string::npos ? std::string() : intDigits.substr(firstNonZero);
+    if (static_cast<int>(intDigits.size()) < p.minIntDigits)
+        intDigits.insert(0, p.minIntDigits - intDigits.size(), '0');
+
+    std::string decDigits;
+    for (int i = 0; i < p.maxDecimals; ++i) {
+        const int at = d.pointPos + i;
+        decDigits += at >= 0 && at < static_cast<int>(d.digits.size()) ? d.digits[at] : '0';
+    }
+    while (static_cast<int>(decDigits.size()) > p.minDecimals && decDigits.back() == '0')
+        decDigits.pop_back();
+
+    QString out;
+    if (d.negative && !isZero)
+        out += QLatin1Char('-');
+    const int n = static_cast<int>(intDigits.size());
+    for (int i = 0; i < n; ++i) {
+        if (p.grouping && i > 0 && (n - i) % 3 == 0)
+            out += ThousandsSeparator;
+        out += QLatin1Char(intDigits[i]);
+    }
+    if (p.hasPoint && p.maxDecimals > 0)
+        out += DecimalSeparator + QString::fromLatin1(decDigits.data(), decDigits.size());
+    return out;
+}
+
+// ---- Dates ------------------------------------------------------------------------------------
+
+QLocale dateLocale() { return QLocale::system(); }
+
+// Every run of "y" outside quoted text becomes "yyyy".
+QString withFourDigitYear(const QString& format) {
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('y')) {
+            while (i + 1 < format.size() && format[i + 1] == QLatin1Char('y'))
+                ++i;
+            out += QStringLiteral("yyyy");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString FormatNumber(float value, const QString& pattern) {
+    return applyPattern(digitsOfSingle(value), pattern);
+}
+
+QString FormatInteger(int64_t value, const QString& pattern) {
+    return applyPattern(digitsOfInteger(value), pattern);
+}
+
+float ParseLocaleNumber(const QString& text) {
+    QString t = text;
+    if (!DecimalSeparator.isEmpty() && DecimalSeparator != QLatin1String(".")) {
+        const qsizetype at = t.indexOf(DecimalSeparator, 0, Qt::CaseSensitive);
+        if (at >= 0)
+            t.replace(at, DecimalSeparator.size(), QLatin1Char('.'));
+    }
+
+    // Collect sign, mantissa and exponent, skipping blanks, tabs and line feeds.
+    std::string number;
+    bool sign = false, point = false, mantissaDigits = false;
+    int intDigits = 0;      // significant digits before the point
+    int leadingFracZeros = 0; // zeros right after the point before any significant digit
+    bool significant = false;
+    std::string exponent;
+    enum { Mantissa, ExpStart, ExpDigits } state = Mantissa;
+    for (QChar qc : t) {
+        const char16_t c = qc.unicode();
+        if (c == u' ' || c == u'\t' || c == u'\n')
+            continue;
+        if (state == Mantissa) {
+            if ((c == u'+' || c == u'-') && !sign && number.empty()) {
+                sign = true;
+                if (c == u'-')
+                    number += '-';
+            } else if (c >= u'0' && c <= u'9') {
+                number += static_cast<char>(c);
+                mantissaDigits = true;
+                if (c != u'0')
+                    significant = true;
+                if (!point && significant)
+                    ++intDigits;
+                if (point && !significant)
+                    ++leadingFracZeros;
+            } else if (c == u'.' && !point) {
+                point = true;
+                number += '.';
+            } else if ((c == u'e' || c == u'E') && mantissaDigits) {
+                state = ExpStart;
+            } else {
+                break;
+            }
+        } else {
+            if (state == ExpStart && (c == u'+' || c == u'-') && exponent.empty()) {
+                exponent += static_cast<char>(c);
+            } else if (c >= u'0' && c <= u'9') {
+                exponent += static_cast<char>(c);
+                state = ExpDigits;
+            } else {
+                break;
+            }
+        }
+    }
+    if (!mantissaDigits)
+        return 0.0f;
+
+    std::string full = number;
+    long long expValue = 0;
+    if (state == ExpDigits) {
+        full += 'e' + exponent;
+        // Clamped reading of the exponent, enough to tell overflow from underflow.
+        bool negExp = false;
+        for (char c : exponent) {
+            if (c == '-')
+                negExp = true;
+            else if (c >= '0' && c <= '9')
+                expValue = std::min<long long>(expValue * 10 + (c - '0'), 1000000);
+        }
+        if (negExp)
+            expValue = -expValue;
+    }
+
+    float value = 0;
+    const char* first = full.data();
+    const auto res = std::from_chars(first, first + full.size(), value);
+    const float largest = std::numeric_limits<float>::max();
+    if (res.ec == std::errc::result_out_of_range) {
+        if (!significant)
+            return 0.0f;
+        const long long magnitude = (intDigits > 0 ? intDigits : -leadingFracZeros) + expValue;
+        value = magnitude > 0 ? largest : 0.0f;
+        return number.front() == '-' ? -value : value;
+    }
+    if (res.ec != std::errc())
+        return 0.0f;
+    if (std::isinf(value))
+        value = value > 0 ? largest : -largest;
+    return value;
+}
+
+float RoundByFactor(float value, int16_t code) {
+    const double threshold = code >= 0 ? code * 10.0 : 1.0 / std::fabs(code * 10.0);
+    if (static_cast<double>(value) < threshold)
+        return value;
+    switch (code) {
+    case 1: {
+        const float tenths = value / 10.0f;
+        return ParseLocaleNumber(FormatNumber(tenths, QStringLiteral("#######0"))) * 10.0f;
+    }
+    case 0:
+        return ParseLocaleNumber(FormatNumber(value, QStringLiteral("#######0")));
+    case -1:
+        return ParseLocaleNumber(FormatNumber(value, QStringLiteral("#######0.0")));
+    case -2:
+        return ParseLocaleNumber(FormatNumber(value, QStringLiteral("#######0.00")));
+    case -3:
+        return ParseLocaleNumber(FormatNumber(value, QStringLiteral("#######0.000")));
+    default:
+        return value;
+    }
+}
+
+QString FormatByDisplayFactor(float value, int16_t code) {
+    if (code > 0 || code < -4)
+        return QStringLiteral("Err");
+    QString pattern = QStringLiteral("###,###,##0");
+    if (code < 0)
+        pattern += QLatin1Char('.') + QString(-code, QLatin1Char('0'));
+    return FormatNumber(value, pattern);
+}
+
+QString FormatMoney(float value) {
+    return CurrencySymbol + FormatByDisplayFactor(value, Factors.Value_Display_Factor);
+}
+
+QString FormatCount(int16_t count) { return FormatInteger(count, QStringLiteral("##,##0")); }
+
+QString FormatOptionalDecimal(float value) {
+    const QString oneDecimal = FormatNumber(value, QStringLiteral("##0.0"));
+    const double tenths = std::round(static_cast<double>(ParseLocaleNumber(oneDecimal)) * 10.0);
+    if (std::fmod(tenths, 10.0) != 0)
+        return oneDecimal;
+    return FormatNumber(value, QStringLiteral("##0"));
+}
+
+QString FormatOneDecimal(float value) {
+    if (!(value > 0))
+        return QStringLiteral("0");
+    return FormatNumber(value, QStringLiteral("#0.0"));
+}
+
+QString ShortDateFormat() { return withFourDigitYear(dateLocale().dateFormat(QLocale::ShortFormat)); }
+
+QString ShortDateText(const QDate& date) { return dateLocale().toString(date, ShortDateFormat()); }
+
+QDate ParseShortDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    QDate date = dateLocale().toDate(trimmed, ShortDateFormat());
+    if (!date.isValid())
+        date = QDate::fromString(trimmed, Qt::ISODate);
+    return date;
+}
+
+QString FormatDate(const QString& dateText) {
+    if (dateText.isEmpty())
+        return QString();
+    const QDate date = ParseShortDate(dateText);
+    if (!date.isValid())
+        return dateText;
+    const QLocale loc = dateLocale();
+    const QString& format = Margins.Date_Format;
+    if (format.compare(QLatin1String("Long Date"), Qt::CaseInsensitive) == 0)
+        return loc.toString(date, QLocale::LongFormat);
+    if (format.compare(QLatin1String("Medium Date"), Qt::CaseInsensitive) == 0)
+        return loc.toString(date, QStringLiteral("dd-MMM-yy"));
+    if (format.compare(QLatin1String("mmmm d, yyyy"), Qt::CaseInsensitive) == 0)
+        return loc.toString(date, QStringLiteral("MMMM d, yyyy"));
+    if (format.compare(QLatin1String("d mmmm yyyy"), Qt::CaseInsensitive) == 0)
+        return loc.toString(date, QStringLiteral("d MMMM yyyy"));
+    // "Short Date", and a format that is none of the five: the short date.
+    return ShortDateText(date);
+}
+
+QString FormatCertificateNumber(int32_t number) {
+    return CertNoPrefix + FormatInteger(number, QStringLiteral("######")) + CertNoSuffix;
+}
+
+QString FormatClientName() {
+    const Client_Rec& c = CurrentClient;
+    QString name = c.txtFirst;
+    if (!c.txtMI.isEmpty())
+        name += QLatin1Char(' ') + c.txtMI + QLatin1Char('.');
+    if (!c.txtLast.isEmpty())
+        name += QLatin1Char(' ') + c.txtLast;
+    return name;
+}
+
+QString FormatClientAddress() {
+    const Client_Rec& c = CurrentClient;
+    QString line = c.txtStreet + QLatin1Char(',');
+    if (!c.txtCity.isEmpty())
+        line += QLatin1Char(' ') + c.txtCity + QLatin1Char(',');
+    if (!c.txtState.isEmpty())
+        line += QLatin1Char(' ') + c.txtState + QLatin1Char(' ');
+    if (!c.txtZip.isEmpty())
+        line += QLatin1Char(' ') + c.txtZip;
+    return line;
+}
+
+int16_t IsDiamond(int16_t species) { return toFlag(species == kDiamondSpecies); }
+int16_t IsColoredGem(int16_t species) { return toFlag(species != kDiamondSpecies); }
+int16_t IsCabochonCut(int16_t cutMethod) { return toFlag(cutMethod == 1); }
+int16_t IsCarvedCut(int16_t cutMethod) { return toFlag(cutMethod >= 2 && cutMethod <= 5); }
+int16_t IsOtherShape(int16_t shape) { return toFlag(shape == 18 || shape == 19); }
+int16_t IsRoundShape(int16_t shape) { return toFlag((shape >= 0 && shape <= 5) || shape == 18); }
+int16_t IsTwoWidthShape(int16_t shape) { return toFlag(shape == 7); }
+
+int16_t IsOtherShapeOrCarvedCut(int16_t shape, int16_t cutMethod) {
+    return toFlag(IsOtherShape(shape) || IsCarvedCut(cutMethod));
+}
+
+int16_t CanPlotInclusions() {
+    const Gem_Rec& g = CurrentGem;
+    return toFlag(!(g.numQuantity > 1 || IsOtherShape(g.numShape) || IsCabochonCut(g.numCutMethod) ||
+                  IsCarvedCut(g.numCutMethod)));
+}

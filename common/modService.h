@@ -1,0 +1,74 @@
+#pragma once
+// Formatting, parsing and rounding of numbers, money, dates, names and certificate numbers,
+// and the predicates on the codes of the gem catalogue. No state of its own: the routines
+// read DecimalSeparator, ThousandsSeparator, CurrencySymbol, Factors, Margins,
+// CertNoPrefix, CertNoSuffix, CurrentClient and CurrentGem (common/records.h).
+// Nothing here depends on the C library locale.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+// ---- Number patterns --------------------------------------------------------------------------
+// Formats by a number pattern: "0" a digit always shown, "#" a digit shown only when
+// significant, "," between integer placeholders groups by thousands with ThousandsSeparator,
+// "." is DecimalSeparator and the placeholders after it give the decimals. Integer digits
+// beyond the placeholders are all shown; a negative value gets a leading "-" (a value that
+// rounds to zero gets none). Rounding is decimal, halves away from zero, on the value's
+// seven-significant-digit reading (2.675 gives 2.68 at two decimals).
+QString FormatNumber(float value, const QString& pattern);
+// The same for a whole number, taken exactly.
+QString FormatInteger(int64_t value, const QString& pattern);
+
+// ---- Parsing and rounding -------------------------------------------------------------------
+// The number at the start of a typed text: the first DecimalSeparator counts as the decimal
+// point; blanks, tabs and line feeds are skipped anywhere; a sign, digits with one point and
+// an exponent are taken; reading stops at any other character (thousands separators too).
+// No number gives 0; a number too large for single precision gives the largest single.
+float ParseLocaleNumber(const QString& text);
+// Rounds by a precision code: 1 tens, 0 units, -1..-3 decimals; other codes, and values
+// below the code's threshold (every negative value among them), come back unchanged.
+float RoundByFactor(float value, int16_t code);
+
+// ---- Numbers, money and counts --------------------------------------------------------------
+// Display codes 0..-4 give "###,###,##0" to "###,###,##0.0000"; any other code gives "Err".
+QString FormatByDisplayFactor(float value, int16_t code);
+// CurrencySymbol followed directly by the value at Value_Display_Factor.
+QString FormatMoney(float value);
+QString FormatCount(int16_t count);
+// One decimal, or none when the value rounded to one decimal has a zero decimal.
+QString FormatOptionalDecimal(float value);
+// "0" for a value of 0 or less, else one decimal.
+QString FormatOneDecimal(float value);
+
+// ---- Dates ------------------------------------------------------------------------------------
+// The short date form in which records hold their dates: the system's short date with a
+// four-digit year.
+QString ShortDateFormat();
+QString ShortDateText(const QDate& date);
+// Reads a short date text (ISO "YYYY-MM-DD" is accepted too); an invalid date when it
+// holds none.
+QDate ParseShortDate(const QString& text);
+// A stored short date text formatted by Date_Format of the page setup ("Long Date",
+// "Medium Date", "Short Date", "mmmm d, yyyy", "d mmmm yyyy"); "" for ""; a text that is no
+// date comes back unchanged.
+QString FormatDate(const QString& dateText);
+
+// ---- Certificate numbers and client texts ---------------------------------------------------
+// CertNoPrefix, the number by "######" (nothing for 0) and CertNoSuffix.
+QString FormatCertificateNumber(int32_t number);
+// The current client's full name and one-line address.
+QString FormatClientName();
+QString FormatClientAddress();
+
+// ---- Gem catalogue codes (True = -1) ----------------------------------------------------------
+inline constexpr int16_t kDiamondSpecies = 76;
+int16_t IsDiamond(int16_t species);
+int16_t IsColoredGem(int16_t species);
+int16_t IsCabochonCut(int16_t cutMethod);
+int16_t IsCarvedCut(int16_t cutMethod);
+int16_t IsOtherShape(int16_t shape);
+int16_t IsRoundShape(int16_t shape);
+int16_t IsTwoWidthShape(int16_t shape);
+int16_t IsOtherShapeOrCarvedCut(int16_t shape, int16_t cutMethod);
+// Whether the current stone's inclusions can be plotted on the chart.
+int16_t CanPlotInclusions();

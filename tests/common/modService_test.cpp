@@ -1,0 +1,370 @@
+// Formatting, parsing and rounding: one table per routine, each run with "." and with ","
+// as the decimal separator (the thousands separator then being the other one).
+#include "common/modService.h"
+#include "common/records.h"
+
+#include <QLocale>
+#include <cfloat>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct Separators {
+    const char* decimal;
+    const char* thousands;
+};
+
+class ServiceTest : public ::testing::TestWithParam<Separators> {
+protected:
+    void SetUp() override {
+        DecimalSeparator = QString::fromLatin1(GetParam().decimal);
+        ThousandsSeparator = QString::fromLatin1(GetParam().thousands);
+        CurrencySymbol = QStringLiteral("$");
+        Factors.Value_Display_Factor = -2;
+    }
+    void TearDown() override {
+        DecimalSeparator = saved_[0];
+        ThousandsSeparator = saved_[1];
+        CurrencySymbol = saved_[2];
+        Factors = savedFactors_;
+        Margins = savedMargins_;
+        CertNoPrefix.clear();
+        CertNoSuffix.clear();
+        CurrentClient = Client_Rec{};
+        CurrentGem = Gem_Rec{};
+    }
+
+    bool commaDecimal() const { return DecimalSeparator == QLatin1String(","); }
+    // A text written with "." as decimal point and "," as thousands separator, in the
+    // separators of the run.
+    QString local(const QString& text) const {
+        if (!commaDecimal())
+            return text;
+        QString out = text;
+        for (QChar& c : out) {
+            if (c == QLatin1Char('.'))
+                c = QLatin1Char(',');
+            else if (c == QLatin1Char(','))
+                c = QLatin1Char('.');
+        }
+        return out;
+    }
+    static std::string s(const QString& text) { return text.toStdString(); }
+
+private:
+    QString saved_[3] = {DecimalSeparator, ThousandsSeparator, CurrencySymbol};
+    Factors_Rec savedFactors_ = Factors;
+    Margin_Rec savedMargins_ = Margins;
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, ServiceTest,
+                         ::testing::Values(Separators{".", ","}, Separators{",", "."}),
+                         [](const auto& info) {
+                             return std::string(info.param.decimal[0] == '.' ? "Point" : "Comma");
+                         });
+
+TEST_P(ServiceTest, ParseLocaleNumber) {
+    struct Case {
+        const char* text; // as typed, "." and "," taken literally
+        float withPoint;  // the result with "." as decimal separator
+        float withComma;  // the result with ","
+    };
+    const float big = FLT_MAX;
+    const std::vector<Case> cases = {
+        {"12,5", 12, 12.5f},
+        {"1,234.5", 1, 1.234f},
+        {"12.5 ct", 12.5f, 12.5f},
+        {"12.5", 12.5f, 12.5f},
+        {"", 0, 0},
+        {"abc", 0, 0},
+        {"  - 4 2", -42, -42},
+        {"\t+7\n", 7, 7},
+        {"1.5e2", 150, 150},
+        {"1,5e2", 1, 150},
+        {"2e", 2, 2},
+        {"2e+x", 2, 2},
+        {".5", 0.5f, 0.5f},
+        {",5", 0, 0.5f},
+        {".", 0, 0},
+        {"-", 0, 0},
+        {"1.2.3", 1.2f, 1.2f},
+        {"5-3", 5, 5},
+        {"1\r2", 1, 1},
+        {"$5", 0, 0},
+        {"0.1", 0.1f, 0.1f},
+        {"2.675", 2.675f, 2.675f},
+        // Too large for single precision: the largest single, never infinity.
+        {"1e39", big, big},
+        {"-1e39", -big, -big},
+        {"1e999999999999", big, big},
+        {"100000000000000000000000000000000000000000000000000", big, big},
+        {"3.4028236e38", big, big},
+        {"3.4028234e38", big, big},
+        {"1e-60", 0, 0},
+        {"-1e-999999", -0.0f, -0.0f},
+    };
+    for (const Case& c : cases) {
+        const float expected = commaDecimal() ? c.withComma : c.withPoint;
+        EXPECT_EQ(ParseLocaleNumber(QString::fromLatin1(c.text)), expected) << c.text;
+    }
+}
+
+TEST_P(ServiceTest, RoundByFactor) {
+    struct Case {
+        float value;
+        int16_t code;
+        float expected;
+    };
+    const std::vector<Case> cases = {
+        {345.678f, -2, 345.68f}, {0.125f, -2, 0.13f}, {0.049f, -2, 0.049f},
+        {0.05f, -2, 0.05f},      {2.675f, -2, 2.68f}, {-5.555f, -2, -5.555f},
+        {345.678f, 1, 350},      {25, 1, 30},         {14.9f, 1, 10},
+        {9.7f, 1, 9.7f},         {-20, 1, -20},       {10, 1, 10},
+        {345.678f, 0, 346},      {2.5f, 0, 3},        {0.4f, 0, 0},
+        {0, 0, 0},               {-2.5f, 0, -2.5f},   {1234567.5f, 0, 1234568},
+        {345.678f, -1, 345.7f},  {0.09f, -1, 0.09f},  {0.15f, -1, 0.2f},
+        {345.678f, -3, 345.678f}, {0.0625f, -3, 0.063f}, {0.03f, -3, 0.03f},
+        {345.678f, -4, 345.678f}, {0.12345f, -4, 0.12345f},
+        {345.678f, 2, 345.678f}, {345.678f, -5, 345.678f},
+        // Read back from its seven-digit text: just below the largest single, never infinity.
+        {FLT_MAX, 0, 3.402823e38f},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundByFactor(c.value, c.code), c.expected) << c.value << " code " << c.code;
+}
+
+TEST_P(ServiceTest, FormatByDisplayFactor) {
+    struct Case {
+        float value;
+        int16_t code;
+        const char* expected; // "." decimal, "," thousands
+    };
+    const std::vector<Case> cases = {
+        {350, 0, "350"},           {350, -1, "350.0"},
+        {350, -2, "350.00"},       {350, -3, "350.000"},
+        {350, -4, "350.0000"},     {12345.5f, -2, "12,345.50"},
+        {-1234.5f, -1, "-1,234.5"}, {1234567, 0, "1,234,567"},
+        {0, 0, "0"},               {0, -2, "0.00"},
+        {0.5f, 0, "1"},            {-0.4f, 0, "0"},
+        {2.675f, -2, "2.68"},      {0.125f, -2, "0.13"},
+        {999.995f, -2, "1,000.00"}, {123, 1, "Err"},
+        {123, -5, "Err"},          {123, 7, "Err"},
+        // The seven-significant-digit reading of a large single.
+        {1234567890.0f, 0, "1,234,568,000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s(FormatByDisplayFactor(c.value, c.code)), s(local(QString::fromLatin1(c.expected))))
+            << c.value << " code " << c.code;
+}
+
+TEST_P(ServiceTest, FormatMoney) {
+    struct Case {
+        float value;
+        int16_t displayCode;
+        const char* symbol;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {1234.5f, -2, "$", "$1,234.50"},
+        {-1234.5f, -2, "$", "$-1,234.50"},
+        {1234.5f, 0, "$", "$1,235"},
+        {0, -1, "", "0.0"},
+        {5, -2, "EUR ", "EUR 5.00"},
+        {5, 3, "$", "$Err"},
+    };
+    for (const Case& c : cases) {
+        Factors.Value_Display_Factor = c.displayCode;
+        CurrencySymbol = QString::fromLatin1(c.symbol);
+        // The symbol keeps its own "." and ",": only the number follows the separators.
+        const QString expected =
+            QString::fromLatin1(c.symbol) +
+            local(QString::fromLatin1(c.expected).mid(int(strlen(c.symbol))));
+        EXPECT_EQ(s(FormatMoney(c.value)), s(expected)) << c.value;
+    }
+}
+
+TEST_P(ServiceTest, FormatCount) {
+    const std::vector<std::pair<int16_t, const char*>> cases = {
+        {0, "0"}, {7, "7"}, {999, "999"}, {1000, "1,000"}, {32767, "32,767"}, {-32768, "-32,768"},
+    };
+    for (const auto& [count, expected] : cases)
+        EXPECT_EQ(s(FormatCount(count)), s(local(QString::fromLatin1(expected)))) << count;
+}
+
+TEST_P(ServiceTest, FormatOptionalDecimal) {
+    const std::vector<std::pair<float, const char*>> cases = {
+        {3.25f, "3.3"}, {3.04f, "3"},     {2.96f, "3"},      {0, "0"},
+        {-1.25f, "-1.3"}, {12.05f, "12.1"}, {0.04f, "0"},    {1234.5f, "1234.5"},
+        {59.3f, "59.3"}, {-0.04f, "0"},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(s(FormatOptionalDecimal(value)), s(local(QString::fromLatin1(expected)))) << value;
+}
+
+TEST_P(ServiceTest, FormatOneDecimal) {
+    const std::vector<std::pair<float, const char*>> cases = {
+        {0, "0"}, {-1, "0"}, {2, "2.0"}, {0.25f, "0.3"}, {0.04f, "0.0"}, {1234.56f, "1234.6"},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(s(FormatOneDecimal(value)), s(local(QString::fromLatin1(expected)))) << value;
+}
+
+TEST_P(ServiceTest, FormatCertificateNumber) {
+    struct Case {
+        const char* prefix;
+        int32_t number;
+        const char* suffix;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"A-", 42, "", "A-42"},
+        {"A-", 0, "", "A-"},
+        {"AB", 1234567, "XY", "AB1234567XY"},
+        {"", 2147483647, "/Q", "2147483647/Q"},
+        {"", -5, "", "-5"},
+    };
+    for (const Case& c : cases) {
+        CertNoPrefix = QString::fromLatin1(c.prefix);
+        CertNoSuffix = QString::fromLatin1(c.suffix);
+        EXPECT_EQ(s(FormatCertificateNumber(c.number)), c.expected) << c.number;
+    }
+}
+
+TEST_P(ServiceTest, FormatClientName) {
+    struct Case {
+        const char* first;
+        const char* mi;
+        const char* last;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"Ann", "B", "Lee", "Ann B. Lee"},
+        {"Ann", "", "Lee", "Ann Lee"},
+        {"", "", "Lee", " Lee"},
+        {"Ann", "", "", "Ann"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        CurrentClient.txtFirst = QString::fromLatin1(c.first);
+        CurrentClient.txtMI = QString::fromLatin1(c.mi);
+        CurrentClient.txtLast = QString::fromLatin1(c.last);
+        EXPECT_EQ(s(FormatClientName()), c.expected);
+    }
+}
+
+TEST_P(ServiceTest, FormatClientAddress) {
+    struct Case {
+        const char* street;
+        const char* city;
+        const char* state;
+        const char* zip;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"1 Main St", "Springfield", "IL", "62701", "1 Main St, Springfield, IL  62701"},
+        {"1 Main St", "Springfield", "IL", "", "1 Main St, Springfield, IL "},
+        {"", "Springfield", "", "", ", Springfield,"},
+        {"1 Main St", "", "", "62701", "1 Main St, 62701"},
+        {"", "", "", "", ","},
+    };
+    for (const Case& c : cases) {
+        CurrentClient.txtStreet = QString::fromLatin1(c.street);
+        CurrentClient.txtCity = QString::fromLatin1(c.city);
+        CurrentClient.txtState = QString::fromLatin1(c.state);
+        CurrentClient.txtZip = QString::fromLatin1(c.zip);
+        EXPECT_EQ(s(FormatClientAddress()), c.expected);
+    }
+}
+
+TEST_P(ServiceTest, FormatDate) {
+    const QLocale loc = QLocale::system();
+    const QDate date(2002, 3, 15);
+    const QString stored = ShortDateText(date);
+    ASSERT_TRUE(stored.contains(QLatin1String("2002"))) << s(stored);
+    ASSERT_EQ(ParseShortDate(stored), date);
+    ASSERT_EQ(ParseShortDate(QStringLiteral("2002-03-15")), date);
+
+    const QString month = loc.monthName(3, QLocale::LongFormat);
+    struct Case {
+        const char* format;
+        QString text;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"Medium Date", stored, QStringLiteral("15-") + loc.monthName(3, QLocale::ShortFormat) +
+                                    QStringLiteral("-02")},
+        {"mmmm d, yyyy", stored, month + QStringLiteral(" 15, 2002")},
+        {"d mmmm yyyy", stored, QStringLiteral("15 ") + month + QStringLiteral(" 2002")},
+        {"Long Date", stored, loc.toString(date, QLocale::LongFormat)},
+        {"Short Date", stored, stored},
+        {"Short Date", QStringLiteral("2002-03-15"), stored},
+        {"", stored, stored},
+        {"Long Date", QString(), QString()},
+        {"Long Date", QStringLiteral("no date"), QStringLiteral("no date")},
+    };
+    for (const Case& c : cases) {
+        Margins.Date_Format = QString::fromLatin1(c.format);
+        EXPECT_EQ(s(FormatDate(c.text)), s(c.expected)) << c.format << " " << s(c.text);
+    }
+}
+
+TEST_P(ServiceTest, GemCodePredicates) {
+    struct Case {
+        const char* name;
+        int16_t (*predicate)(int16_t);
+        std::vector<int16_t> trueFor;
+    };
+    std::vector<int16_t> allButDiamond;
+    for (int16_t code = -1; code <= 80; ++code)
+        if (code != 76)
+            allButDiamond.push_back(code);
+    const std::vector<Case> cases = {
+        {"IsDiamond", IsDiamond, {76}},
+        {"IsColoredGem", IsColoredGem, allButDiamond},
+        {"IsCabochonCut", IsCabochonCut, {1}},
+        {"IsCarvedCut", IsCarvedCut, {2, 3, 4, 5}},
+        {"IsOtherShape", IsOtherShape, {18, 19}},
+        {"IsRoundShape", IsRoundShape, {0, 1, 2, 3, 4, 5, 18}},
+        {"IsTwoWidthShape", IsTwoWidthShape, {7}},
+    };
+    for (const Case& c : cases) {
+        for (int16_t code = -1; code <= 80; ++code) {
+            const bool expected =
+                std::find(c.trueFor.begin(), c.trueFor.end(), code) != c.trueFor.end();
+            EXPECT_EQ(c.predicate(code), expected ? kTrue : kFalse) << c.name << " " << code;
+        }
+    }
+}
+
+TEST_P(ServiceTest, IsOtherShapeOrCarvedCut) {
+    struct Case {
+        int16_t shape, cut, expected;
+    };
+    const std::vector<Case> cases = {
+        {18, 0, kTrue}, {19, -1, kTrue}, {3, 2, kTrue}, {3, 5, kTrue},
+        {3, 1, kFalse}, {3, 6, kFalse},  {7, 0, kFalse},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOtherShapeOrCarvedCut(c.shape, c.cut), c.expected) << c.shape << "/" << c.cut;
+}
+
+TEST_P(ServiceTest, CanPlotInclusions) {
+    struct Case {
+        int16_t quantity, shape, cut, expected;
+    };
+    const std::vector<Case> cases = {
+        {1, 3, 0, kTrue},  {1, 3, -1, kTrue}, {2, 3, 0, kFalse}, {1, 19, 0, kFalse},
+        {1, 18, 0, kFalse}, {1, 3, 1, kFalse}, {1, 3, 2, kFalse}, {1, 3, 3, kFalse},
+        {1, 3, 4, kFalse}, {1, 3, 5, kFalse}, {1, 3, 6, kTrue},  {0, 3, 0, kTrue},
+    };
+    for (const Case& c : cases) {
+        CurrentGem.numQuantity = c.quantity;
+        CurrentGem.numShape = c.shape;
+        CurrentGem.numCutMethod = c.cut;
+        EXPECT_EQ(CanPlotInclusions(), c.expected)
+            << c.quantity << " " << c.shape << " " << c.cut;
+    }
+}
+
+} // namespace
