@@ -187,8 +187,8 @@ void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView s
 }
 
 void SaveSlotList(const TableFamily& family, std::span<const Flag_Rec> list, int used,
-                  const std::function<void(dao::Recordset&)>& writeKeys,
-                  const char* numberColumn, const char* textColumn) {
+                  const std::function<void(dao::Recordset&)>& writeKeys, const char* numberColumn,
+                  const char* textColumn) {
     dao::Recordset table = family.open();
     SaveSlotList(family, table, list, used, writeKeys, numberColumn, textColumn);
 }

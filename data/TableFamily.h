@@ -24,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 #include <span>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -130,6 +131,28 @@ template <class Rec> void StampUpdateDate(Rec& rec) {
         StampToday(rec.txtU_Date, rec.numU_Year, rec.numU_Month, rec.numU_Day);
 }
 
+// One binding list made of several, in order.
+template <class Rec, size_t... N>
+std::array<Field<Rec>, (N + ...)> JoinFields(const std::array<Field<Rec>, N>&... parts) {
+    return std::apply([](const auto&... f) { return std::array<Field<Rec>, (N + ...)>{f...}; },
+                      std::tuple_cat(parts...));
+}
+
+// The price block that every component record shares, numType_Of_Price to txtRetail_Price,
+// bound to the columns of the same names.
+template <class Rec> std::array<Field<Rec>, 9> PriceFields() {
+    using F = Field<Rec>;
+    return {F("numType_Of_Price", &Rec::numType_Of_Price),
+            F("numCost_Price", &Rec::numCost_Price),
+            F("txtCost_Price", &Rec::txtCost_Price),
+            F("numDiscount", &Rec::numDiscount),
+            F("txtDiscount", &Rec::txtDiscount),
+            F("numMarkup", &Rec::numMarkup),
+            F("txtMarkup", &Rec::txtMarkup),
+            F("numRetail_Price", &Rec::numRetail_Price),
+            F("txtRetail_Price", &Rec::txtRetail_Price)};
+}
+
 // Reads (writes) every bound column of the current row, in the order of the list.
 template <class Rec, size_t N>
 void ReadFields(const dao::Recordset& rs, Rec& rec, const std::array<Field<Rec>, N>& fields) {
@@ -212,8 +235,8 @@ void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView s
 // `writeKeys` writes the parent keys, then `numberColumn` := the index and `textColumn` :=
 // the entry's txtOption.
 void SaveSlotList(const TableFamily& family, std::span<const Flag_Rec> list, int used,
-                  const std::function<void(dao::Recordset&)>& writeKeys,
-                  const char* numberColumn, const char* textColumn);
+                  const std::function<void(dao::Recordset&)>& writeKeys, const char* numberColumn,
+                  const char* textColumn);
 // The same on a recordset of the table that the caller keeps open for several lists.
 void SaveSlotList(const TableFamily& family, dao::Recordset& table, std::span<const Flag_Rec> list,
                   int used, const std::function<void(dao::Recordset&)>& writeKeys,

@@ -50,10 +50,8 @@ void readComponentRow(const Recordset& rs) {
                            rs.getText("txtComponent"));
 }
 
-} // namespace
-
-namespace data {
-const std::array<F, 35> kWatchColumns = {{
+// The columns before the price block.
+const auto kOwnColumns = std::to_array<F>({
     F("numQuantity", &W::numQuantity),
     F("txtQuantity", &W::txtQuantity),
     F("numType", &W::numType),
@@ -79,17 +77,13 @@ const std::array<F, 35> kWatchColumns = {{
     F("numMechanism", &W::numMechanism),
     F("txtMechanism", &W::txtMechanism),
     F("numJewels", &W::numJewels),
-    F("numType_Of_Price", &W::numType_Of_Price),
-    F("numCost_Price", &W::numCost_Price),
-    F("txtCost_Price", &W::txtCost_Price),
-    F("numDiscount", &W::numDiscount),
-    F("txtDiscount", &W::txtDiscount),
-    F("numMarkup", &W::numMarkup),
-    F("txtMarkup", &W::txtMarkup),
-    F("numRetail_Price", &W::numRetail_Price),
-    F("txtRetail_Price", &W::txtRetail_Price),
-    F("txtDesc", &W::txtDesc),
-}};
+});
+
+} // namespace
+
+namespace data {
+const std::array<F, 35> kWatchColumns =
+    JoinFields(kOwnColumns, PriceFields<W>(), std::to_array<F>({F("txtDesc", &W::txtDesc)}));
 } // namespace data
 
 void ReadWatchRecord(const Recordset& rs) {

@@ -65,7 +65,8 @@ struct MetalKind {
     static void load() { LoadMetalList(); }
     static void save() { SaveMetalList(); }
     static std::vector<Slots<Rec>> choiceLists() {
-        return {{[](Rec& r) -> std::span<Flag_Rec> { return r.PreciousMetals; }, kPreciousMetalCount}};
+        return {
+            {[](Rec& r) -> std::span<Flag_Rec> { return r.PreciousMetals; }, kPreciousMetalCount}};
     }
 };
 
@@ -83,7 +84,8 @@ struct PearlKind {
     static void load() { LoadPearlList(); }
     static void save() { SavePearlList(); }
     static std::vector<Slots<Rec>> choiceLists() {
-        return {{[](Rec& r) -> std::span<Flag_Rec> { return r.Enhancements; }, kPearlEnhancementCount}};
+        return {
+            {[](Rec& r) -> std::span<Flag_Rec> { return r.Enhancements; }, kPearlEnhancementCount}};
     }
 };
 
@@ -152,8 +154,9 @@ template <class Kind> struct Lists {
             bool first = true;
             for (int e = 0; e < s.used && seed < 3; ++e)
                 if ((e + seed + k) % 3 == 0) {
-                    const QString text = seed == 2 && first ? QString()
-                                                            : QStringLiteral("%1/%2/%3").arg(seed).arg(k).arg(e);
+                    const QString text = seed == 2 && first
+                                             ? QString()
+                                             : QStringLiteral("%1/%2/%3").arg(seed).arg(k).arg(e);
                     list[size_t(e)] = {kTrue, text};
                     first = false;
                 }
@@ -222,8 +225,7 @@ TYPED_TEST(ComponentListTest, ColumnsAreBoundOnceEachAndCoverEveryStoredColumn) 
     EXPECT_EQ(data::BindingProblems(table, TypeParam::columns()), QStringList());
     QStringList stored, bound;
     for (const data::schema::Column& c : table.columns)
-        if (!c.autoNumber &&
-            std::find(table.parentKeys.begin(), table.parentKeys.end(), c.name) == table.parentKeys.end())
+        if (!c.autoNumber && !std::ranges::count(table.parentKeys, c.name))
             stored << data::NameText(c.name);
     for (const auto& f : TypeParam::columns())
         bound << QLatin1String(f.column);
@@ -288,7 +290,8 @@ TYPED_TEST(ComponentChoiceTest, ChoiceRowsHangUnderTheirOwnParentAndUnchosenEntr
     int total = 0;
     for (size_t i = 1; i <= 3; ++i) {
         const int expected = this->chosen(saved[i]);
-        EXPECT_EQ(this->rows(K::child, data::ComponentCriteria(K::idColumn, ids[i - 1])), expected) << i;
+        EXPECT_EQ(this->rows(K::child, data::ComponentCriteria(K::idColumn, ids[i - 1])), expected)
+            << i;
         total += expected;
     }
     EXPECT_EQ(this->chosen(saved[3]), 0);

@@ -77,7 +77,8 @@ TEST_F(WatchRowsTest, ChosenEntriesAreStoredGroupByGroupInIndexOrderUnderTheirWa
     EXPECT_EQ(storedRows(), expected);
 
     EXPECT_EQ(Watches[1].Features[12], (Flag_Rec{kTrue, QStringLiteral("tourbillon")}));
-    EXPECT_EQ(Watches[1].Features[18], Flag_Rec{}) << "the reserved entry is neither stored nor loaded";
+    EXPECT_EQ(Watches[1].Features[18], Flag_Rec{})
+        << "the reserved entry is neither stored nor loaded";
     EXPECT_EQ(Watches[2].Bands[1], (Flag_Rec{kTrue, QStringLiteral("Bracelet")}));
     EXPECT_EQ(Watches[2].Features, Watch_Rec{}.Features) << "the groups of two watches do not mix";
 }
