@@ -26,7 +26,7 @@ using F = Field<Metal_Rec>;
 using M = Metal_Rec;
 
 // The columns before the price block.
-const auto kOwnColumns = std::to_array<F>({
+constexpr auto kOwnColumns = std::to_array<F>({
     F("numQuantity", &M::numQuantity),
     F("txtQuantity", &M::txtQuantity),
     F("numColor", &M::numColor),
@@ -65,7 +65,7 @@ const auto kOwnColumns = std::to_array<F>({
 } // namespace
 
 namespace data {
-const std::array<F, 43> kMetalColumns =
+constinit const std::array<F, 43> kMetalColumns =
     JoinFields(kOwnColumns, PriceFields<M>(), std::to_array<F>({F("txtDesc", &M::txtDesc)}));
 } // namespace data
 

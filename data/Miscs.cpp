@@ -19,7 +19,7 @@ using F = Field<Misc_Rec>;
 using M = Misc_Rec;
 
 // The columns before the price block.
-const auto kOwnColumns = std::to_array<F>({
+constexpr auto kOwnColumns = std::to_array<F>({
     F("txtQuantity", &M::txtQuantity),
     F("numQuantity", &M::numQuantity),
 });
@@ -27,7 +27,7 @@ const auto kOwnColumns = std::to_array<F>({
 } // namespace
 
 namespace data {
-const std::array<F, 12> kMiscColumns =
+constinit const std::array<F, 12> kMiscColumns =
     JoinFields(kOwnColumns, PriceFields<M>(), std::to_array<F>({F("txtDesc", &M::txtDesc)}));
 } // namespace data
 

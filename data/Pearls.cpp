@@ -26,7 +26,7 @@ using F = Field<Pearl_Rec>;
 using P = Pearl_Rec;
 
 // The columns before the price block.
-const auto kOwnColumns = std::to_array<F>({
+constexpr auto kOwnColumns = std::to_array<F>({
     F("txtQuantity", &P::txtQuantity),
     F("numQuantity", &P::numQuantity),
     F("numSize", &P::numSize),
@@ -68,7 +68,7 @@ const auto kOwnColumns = std::to_array<F>({
 } // namespace
 
 namespace data {
-const std::array<F, 46> kPearlColumns =
+constinit const std::array<F, 46> kPearlColumns =
     JoinFields(kOwnColumns, PriceFields<P>(), std::to_array<F>({F("txtDesc", &P::txtDesc)}));
 } // namespace data
 

@@ -133,14 +133,14 @@ template <class Rec> void StampUpdateDate(Rec& rec) {
 
 // One binding list made of several, in order.
 template <class Rec, size_t... N>
-std::array<Field<Rec>, (N + ...)> JoinFields(const std::array<Field<Rec>, N>&... parts) {
+constexpr std::array<Field<Rec>, (N + ...)> JoinFields(const std::array<Field<Rec>, N>&... parts) {
     return std::apply([](const auto&... f) { return std::array<Field<Rec>, (N + ...)>{f...}; },
                       std::tuple_cat(parts...));
 }
 
 // The price block that every component record shares, numType_Of_Price to txtRetail_Price,
 // bound to the columns of the same names.
-template <class Rec> std::array<Field<Rec>, 9> PriceFields() {
+template <class Rec> constexpr std::array<Field<Rec>, 9> PriceFields() {
     using F = Field<Rec>;
     return {F("numType_Of_Price", &Rec::numType_Of_Price),
             F("numCost_Price", &Rec::numCost_Price),
@@ -221,9 +221,12 @@ template <class F> void ForEachRow(dao::Recordset& rs, F readRow) {
 
 // Clears entries 0 to used - 1: numChecked 0, txtOption "".
 void ClearSlots(std::span<Flag_Rec> list, int used);
-// Entry `index` := chosen (-1) with `text`. An index outside 0 to used - 1 (a fault of the
-// stored data) is skipped: nothing outside the used entries is ever written.
-void MarkSlot(std::span<Flag_Rec> list, int used, int index, const QString& text);
+// Marks the entry whose index is the row's `numberColumn` as chosen (-1), with the row's
+// `textColumn` as its txtOption. A row without a number (Null) or whose number lies outside
+// 0 to used - 1 (a fault of the stored data) is skipped: nothing outside the used entries is
+// ever written.
+void MarkSlot(std::span<Flag_Rec> list, int used, const dao::Recordset& row,
+              const char* numberColumn, const char* textColumn);
 
 // Load a slot list: clears the used entries, then each selected row marks the entry whose
 // index is the row's `numberColumn`, with the row's `textColumn`.

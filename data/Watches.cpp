@@ -43,15 +43,14 @@ const Group kGroups[] = {
 // One component row: its type picks the group, its number the entry; a row of any other
 // type is skipped.
 void readComponentRow(const Recordset& rs) {
-    const int16_t type = rs.getInt16("numComponent_Type");
+    const int32_t type = rs.getInt32("numComponent_Type");
     for (const Group& g : kGroups)
         if (g.type == type)
-            data::MarkSlot(g.of(CurrentWatch), g.used, rs.getInt16("numComponent"),
-                           rs.getText("txtComponent"));
+            data::MarkSlot(g.of(CurrentWatch), g.used, rs, "numComponent", "txtComponent");
 }
 
 // The columns before the price block.
-const auto kOwnColumns = std::to_array<F>({
+constexpr auto kOwnColumns = std::to_array<F>({
     F("numQuantity", &W::numQuantity),
     F("txtQuantity", &W::txtQuantity),
     F("numType", &W::numType),
@@ -82,7 +81,7 @@ const auto kOwnColumns = std::to_array<F>({
 } // namespace
 
 namespace data {
-const std::array<F, 35> kWatchColumns =
+constinit const std::array<F, 35> kWatchColumns =
     JoinFields(kOwnColumns, PriceFields<W>(), std::to_array<F>({F("txtDesc", &W::txtDesc)}));
 } // namespace data
 

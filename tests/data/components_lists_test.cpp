@@ -307,7 +307,9 @@ TYPED_TEST(ComponentChoiceTest, StoredNumberOutsideItsListIsSkippedAndTheLoadGoe
     const int32_t id = this->loadList().at(0);
 
     // Rows that no save of ours writes: numbers outside the used entries (the reserved one
-    // included), a group type that does not exist, then a sound row with no text at all.
+    // included) or none at all, a group type that does not exist, then a sound row with no
+    // text at all.
+    constexpr int kNoNumber = INT_MIN;
     const std::vector<Slots<Rec>> lists = K::choiceLists();
     const bool typed = lists.front().type != 0;
     const data::TableFamily child{K::child};
@@ -316,23 +318,27 @@ TYPED_TEST(ComponentChoiceTest, StoredNumberOutsideItsListIsSkippedAndTheLoadGoe
             data::WriteComponentKeys(rs, K::idColumn, id);
             if (typed)
                 rs.setValue("numComponent_Type", type);
-            rs.setValue(K::number, number);
+            number == kNoNumber ? rs.setNull(K::number) : rs.setValue(K::number, number);
             withText ? rs.setValue(K::text, QStringLiteral("bad")) : rs.setNull(K::text);
         });
     };
     for (const Slots<Rec>& s : lists)
-        for (int number : {-1, s.used, s.used + 1, 999})
+        for (int number : {-1, s.used, s.used + 1, 999, kNoNumber})
             addRow(s.type, number, true);
     if (typed) {
         addRow(7, 0, true);
         addRow(0, 0, true);
     }
     Rec expected = this->asLoaded(saved, id);
+    // The sound row chooses the last unchosen entry (not entry 0, which a Null number would
+    // name if it were read as 0).
     const std::span<Flag_Rec> first = lists.front().of(expected);
-    const auto unchosen = std::find_if(first.begin(), first.begin() + lists.front().used,
-                                       [](const Flag_Rec& e) { return e.numChecked == 0; });
-    addRow(lists.front().type, int(unchosen - first.begin()), false);
-    *unchosen = {kTrue, QString()};
+    int late = lists.front().used - 1;
+    while (first[size_t(late)].numChecked != 0)
+        --late;
+    ASSERT_GT(late, 0);
+    addRow(lists.front().type, late, false);
+    first[size_t(late)] = {kTrue, QString()};
 
     this->loadList();
     ASSERT_EQ(K::count(), 1);
