@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace test;
 using platform::dao::Recordset;
 namespace names = data::schema::names;
