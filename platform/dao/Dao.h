@@ -103,6 +103,7 @@ inline constexpr int CannotOpenFile = 3051;           // no permission, or not a
 inline constexpr int SyntaxInQuery = 3075;            // malformed criteria or sort text
 inline constexpr int NotAValidBookmark = 3159;
 inline constexpr int FieldTooSmall = 3163;            // a value too big for the engine
+inline constexpr int FieldNotUpdatable = 3164;        // the auto-number column is the engine's
 inline constexpr int RecordDeleted = 3167;            // the current row was deleted
 inline constexpr int FieldExists = 3191;
 inline constexpr int DatabaseExists = 3204;           // createDatabase over an existing file
@@ -172,7 +173,7 @@ struct IndexDef {
     QString name;
     QString fields;
     bool unique = false;
-    bool primary = false;         // recorded like unique; a table has no primary key of its own
+    bool primary = false;         // made as a unique index (read back as unique, not primary)
 };
 
 // A table definition: built and handed to `Database::createTable`, or read back with

@@ -1,2 +1,0 @@
-// The database layer over SQLite.
-#include "platform/dao/Dao.h"
