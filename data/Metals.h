@@ -8,8 +8,6 @@
 // whole-item save calls SaveMetalList inside its own.
 #include "platform/dao/Dao.h"
 
-#include <cstdint>
-
 // Every row of 3Metals, as OpenMetalsTable leaves it (the conversion steps walk it).
 extern platform::dao::Recordset MetalsTable;
 
@@ -27,12 +25,9 @@ void LoadMetalList();
 // CurrentMetal receives each new id in turn, the entries keep theirs.
 void SaveMetalList();
 
-// Marks the entry of CurrentMetal.PreciousMetals named by the row's numMetal as chosen,
-// with txtMetal as its text; a number outside the used entries 0 to 8 is skipped.
-void ReadPreciousMetalRecord(const platform::dao::Recordset& rs);
-// Writes the keys of CurrentMetal, numMetal := index and txtMetal := that entry's text.
-void WritePreciousMetalRecord(platform::dao::Recordset& rs, int16_t index);
-// Clears entries 0 to 8 of CurrentMetal.PreciousMetals, then marks those stored for it.
+// CurrentMetal.PreciousMetals := its rows: entries 0 to 8 are cleared, then each row marks
+// the entry numMetal as chosen with txtMetal (a number outside 0 to 8 is skipped). Entry 9
+// is reserved and left alone.
 void LoadPreciousMetalList();
 // Appends one row per chosen entry 0 to 8 of CurrentMetal.PreciousMetals.
 void SavePreciousMetalList();

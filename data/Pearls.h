@@ -8,8 +8,6 @@
 // whole-item save calls SavePearlList inside its own.
 #include "platform/dao/Dao.h"
 
-#include <cstdint>
-
 // Every row of 3Pearls, as OpenPearlsTable leaves it (the conversion steps walk it).
 extern platform::dao::Recordset PearlsTable;
 
@@ -28,13 +26,9 @@ void LoadPearlList();
 // CurrentPearl receives each new id in turn, the entries keep theirs.
 void SavePearlList();
 
-// Marks the entry of CurrentPearl.Enhancements named by the row's numEnhancement as chosen,
-// with txtEnhancement as its text; a number outside the used entries 0 to 2 is skipped.
-void ReadPearlEnhancementRecord(const platform::dao::Recordset& rs);
-// Writes the keys of CurrentPearl, numEnhancement := index and txtEnhancement := that
-// entry's text.
-void WritePearlEnhancementRecord(platform::dao::Recordset& rs, int16_t index);
-// Clears entries 0 to 2 of CurrentPearl.Enhancements, then marks those stored for it.
+// CurrentPearl.Enhancements := its rows: entries 0 to 2 are cleared, then each row marks
+// the entry numEnhancement as chosen with txtEnhancement (a number outside 0 to 2 is
+// skipped). Entry 3 is reserved and left alone.
 void LoadPearlEnhancementList();
 // Appends one row per chosen entry 0 to 2 of CurrentPearl.Enhancements.
 void SavePearlEnhancementList();

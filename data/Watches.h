@@ -9,9 +9,6 @@
 // whole-item save calls SaveWatchList inside its own.
 #include "platform/dao/Dao.h"
 
-#include <QString>
-#include <cstdint>
-
 // Copies the current row of `rs` into CurrentWatch: every column from numWatch_Id to
 // txtDesc (the groups are not touched).
 void ReadWatchRecord(const platform::dao::Recordset& rs);
@@ -25,15 +22,10 @@ void LoadWatchList();
 // CurrentWatch receives each new id in turn, the entries keep theirs.
 void SaveWatchList();
 
-// For the current component row: numComponent_Type 1 to 6 picks the group and the entry
-// numComponent of it becomes chosen with txtComponent as its text. A row of another type,
-// or whose number lies outside the group's used entries, is skipped.
-void ReadWatchComponentRecord(const platform::dao::Recordset& rs);
-// Writes the keys of CurrentWatch, numComponent_Type := type, numComponent := index and
-// txtComponent := text.
-void WriteWatchComponentRecord(platform::dao::Recordset& rs, int16_t index, const QString& text,
-                               int16_t type);
-// Clears the used entries of the six groups of CurrentWatch, then marks those stored for it.
+// The six groups of CurrentWatch := its rows: the used entries of every group are cleared,
+// then each row marks entry numComponent of the group numComponent_Type as chosen with
+// txtComponent. A row of another type, or whose number lies outside its group's used
+// entries, is skipped; the reserved last entry of each group is left alone.
 void LoadWatchComponentList();
 // Appends one row per chosen used entry of the six groups of CurrentWatch, group by group
 // in type order, each group in index order.
