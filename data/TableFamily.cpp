@@ -152,18 +152,22 @@ bool TableFamily::deleteFirst(QStringView keyCriteria) const {
 }
 
 bool TableFamily::deleteWithRowsBelow(std::initializer_list<KeyValue> keys) const {
-    const QString criteria = KeyCriteria(keys);
-    dao::Recordset rs = select(criteria);
+    dao::Recordset rs = select(KeyCriteria(keys));
     if (rs.eof())
         return false;
+    deleteRowsBelow(keys);
+    rs.deleteCurrent();
+    return true;
+}
+
+void TableFamily::deleteRowsBelow(std::initializer_list<KeyValue> keys) const {
+    const QString criteria = KeyCriteria(keys);
     const dao::Database& db = SelectedDatabase();
     for (const schema::Table* below : schema::TablesBelow(*table_)) {
         const QString table = NameText(below->name);
         if (db.hasTable(table)) // a database that still awaits its conversion may lack it
             db.deleteRows(table, criteria);
     }
-    rs.deleteCurrent();
-    return true;
 }
 
 void ClearSlots(std::span<Flag_Rec> list, int used) {

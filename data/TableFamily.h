@@ -179,6 +179,9 @@ public:
     // (the tables below this one, by the same keys, which every row below carries). False,
     // touching nothing, when no row satisfies them. Run it inside a transaction.
     bool deleteWithRowsBelow(std::initializer_list<KeyValue> keys) const;
+    // Deletes every row below the rows that satisfy the keys, at every level, and leaves
+    // those rows themselves.
+    void deleteRowsBelow(std::initializer_list<KeyValue> keys) const;
 
 private:
     const schema::Table* table_;
