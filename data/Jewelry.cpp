@@ -179,6 +179,9 @@ void ReadJewelryListRecord() {
 }
 
 bool LoadJewelryItem() {
+    // One read transaction: the item is read whole as it stood at one moment, even while
+    // another program writes the database.
+    data::TransactionGuard reading;
     {
         Recordset rs = jewelry().select(data::ItemCriteria());
         if (rs.eof())
@@ -207,6 +210,7 @@ bool LoadJewelryItem() {
     LoadMetalList();
     LoadWatchList();
     LoadMiscList();
+    reading.commit();
     return true;
 }
 
@@ -226,10 +230,8 @@ void WriteJewelryRecord(Recordset& rs) {
 void SaveNewJewelryItem() {
     data::TransactionGuard guard;
     data::KeepItemRecords(guard);
+    // Item ids are never handed out twice, so no earlier rows lie under the new id.
     jewelry().add(WriteJewelryRecord, &CurrentJewelry.numJewelry_Id);
-    // Rows that an earlier program left under these keys never become part of this item.
-    jewelry().deleteRowsBelow({{"numClient_ID", CurrentClient.numClient_Id},
-                               {"numJewelry_ID", CurrentJewelry.numJewelry_Id}});
     SavePrintedComponentList();
     SaveInstrumentList();
     SaveDiamondList();
