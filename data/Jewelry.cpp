@@ -180,27 +180,21 @@ void ReadJewelryListRecord() {
 
 bool LoadJewelryItem() {
     // One read transaction: the item is read whole as it stood at one moment, even while
-    // another program writes the database.
+    // another program writes the database. A load that fails gives the item record back.
     data::TransactionGuard reading;
+    reading.keep(CurrentJewelry);
     {
         Recordset rs = jewelry().select(data::ItemCriteria());
         if (rs.eof())
             return false;
-        // A photo that cannot be exported leaves the record as it was.
-        const Jewelry_Rec before = CurrentJewelry;
-        try {
-            data::ReadFields(rs, CurrentJewelry, kCreationDate);
-            data::ReadFields(rs, CurrentJewelry, kUpdateDate);
-            data::ReadFields(rs, CurrentJewelry, kListHeader);
-            data::ReadFields(rs, CurrentJewelry, kReferences);
-            for (const Photo& p : kPhotos)
-                readPhoto(rs, p);
-            data::ReadFields(rs, CurrentJewelry, kGrading);
-            data::ReadFields(rs, CurrentJewelry, kValues);
-        } catch (...) {
-            CurrentJewelry = before;
-            throw;
-        }
+        data::ReadFields(rs, CurrentJewelry, kCreationDate);
+        data::ReadFields(rs, CurrentJewelry, kUpdateDate);
+        data::ReadFields(rs, CurrentJewelry, kListHeader);
+        data::ReadFields(rs, CurrentJewelry, kReferences);
+        for (const Photo& p : kPhotos)
+            readPhoto(rs, p);
+        data::ReadFields(rs, CurrentJewelry, kGrading);
+        data::ReadFields(rs, CurrentJewelry, kValues);
     }
     LoadPrintedComponentList();
     LoadInstrumentList();

@@ -111,6 +111,8 @@ struct FailureCase {
     bool ownTransactionOnly;  // SaveNewJewelryItem alone, without the menu's transaction
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class ItemSaveFailureTest : public ItemStorageTest,
                             public ::testing::WithParamInterface<FailureCase> {};
 
