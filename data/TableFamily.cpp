@@ -183,9 +183,13 @@ void ClearSlots(std::span<Flag_Rec> list, int used) {
         list[size_t(i)] = Flag_Rec{};
 }
 
-void MarkSlot(std::span<Flag_Rec> list, int used, int index, const QString& text) {
-    if (index >= 0 && index < used && index < int(list.size()))
-        list[size_t(index)] = Flag_Rec{kTrue, text};
+void MarkSlot(std::span<Flag_Rec> list, int used, const dao::Recordset& row,
+              const char* numberColumn, const char* textColumn) {
+    if (row.isNull(numberColumn))
+        return;
+    const int32_t index = row.getInt32(numberColumn);
+    if (index >= 0 && index < used && index < int32_t(list.size()))
+        list[size_t(index)] = Flag_Rec{kTrue, row.getText(textColumn)};
 }
 
 void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView sort,
@@ -194,13 +198,13 @@ void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView s
     dao::Recordset rs = family.select(criteria, sort);
     ClearSlots(list, used);
     ForEachRow(rs, [&](const dao::Recordset& row) {
-        MarkSlot(list, used, row.getInt16(numberColumn), row.getText(textColumn));
+        MarkSlot(list, used, row, numberColumn, textColumn);
     });
 }
 
 void SaveSlotList(const TableFamily& family, std::span<const Flag_Rec> list, int used,
-                  const std::function<void(dao::Recordset&)>& writeKeys,
-                  const char* numberColumn, const char* textColumn) {
+                  const std::function<void(dao::Recordset&)>& writeKeys, const char* numberColumn,
+                  const char* textColumn) {
     dao::Recordset table = family.open();
     SaveSlotList(family, table, list, used, writeKeys, numberColumn, textColumn);
 }

@@ -24,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 #include <span>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -142,6 +143,28 @@ template <class Rec> void StampUpdateDate(Rec& rec) {
         StampToday(rec.txtU_Date, rec.numU_Year, rec.numU_Month, rec.numU_Day);
 }
 
+// One binding list made of several, in order.
+template <class Rec, size_t... N>
+constexpr std::array<Field<Rec>, (N + ...)> JoinFields(const std::array<Field<Rec>, N>&... parts) {
+    return std::apply([](const auto&... f) { return std::array<Field<Rec>, (N + ...)>{f...}; },
+                      std::tuple_cat(parts...));
+}
+
+// The price block that every component record shares, numType_Of_Price to txtRetail_Price,
+// bound to the columns of the same names.
+template <class Rec> constexpr std::array<Field<Rec>, 9> PriceFields() {
+    using F = Field<Rec>;
+    return {F("numType_Of_Price", &Rec::numType_Of_Price),
+            F("numCost_Price", &Rec::numCost_Price),
+            F("txtCost_Price", &Rec::txtCost_Price),
+            F("numDiscount", &Rec::numDiscount),
+            F("txtDiscount", &Rec::txtDiscount),
+            F("numMarkup", &Rec::numMarkup),
+            F("txtMarkup", &Rec::txtMarkup),
+            F("numRetail_Price", &Rec::numRetail_Price),
+            F("txtRetail_Price", &Rec::txtRetail_Price)};
+}
+
 // Reads (writes) every bound column of the current row, in the order of the list.
 template <class Rec, size_t N>
 void ReadFields(const dao::Recordset& rs, Rec& rec, const std::array<Field<Rec>, N>& fields) {
@@ -232,9 +255,12 @@ template <class F> void ForEachRow(dao::Recordset& rs, F readRow) {
 
 // Clears entries 0 to used - 1: numChecked 0, txtOption "".
 void ClearSlots(std::span<Flag_Rec> list, int used);
-// Entry `index` := chosen (-1) with `text`. An index outside 0 to used - 1 (a fault of the
-// stored data) is skipped: nothing outside the used entries is ever written.
-void MarkSlot(std::span<Flag_Rec> list, int used, int index, const QString& text);
+// Marks the entry whose index is the row's `numberColumn` as chosen (-1), with the row's
+// `textColumn` as its txtOption. A row without a number (Null) or whose number lies outside
+// 0 to used - 1 (a fault of the stored data) is skipped: nothing outside the used entries is
+// ever written.
+void MarkSlot(std::span<Flag_Rec> list, int used, const dao::Recordset& row,
+              const char* numberColumn, const char* textColumn);
 
 // Load a slot list: clears the used entries, then each selected row marks the entry whose
 // index is the row's `numberColumn`, with the row's `textColumn`.
@@ -246,8 +272,8 @@ void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView s
 // `writeKeys` writes the parent keys, then `numberColumn` := the index and `textColumn` :=
 // the entry's txtOption.
 void SaveSlotList(const TableFamily& family, std::span<const Flag_Rec> list, int used,
-                  const std::function<void(dao::Recordset&)>& writeKeys,
-                  const char* numberColumn, const char* textColumn);
+                  const std::function<void(dao::Recordset&)>& writeKeys, const char* numberColumn,
+                  const char* textColumn);
 // The same on a recordset of the table that the caller keeps open for several lists.
 void SaveSlotList(const TableFamily& family, dao::Recordset& table, std::span<const Flag_Rec> list,
                   int used, const std::function<void(dao::Recordset&)>& writeKeys,
