@@ -39,7 +39,7 @@ const QString kMarkSort = QStringLiteral("Incl_Blem_Id");
 // The stored fields of a line, in the order of the record; the id is read on its own and
 // never written.
 using G = Field<Gem_Rec>;
-const auto kGemFields = std::to_array<G>({
+const auto kGemHead = std::to_array<G>({
     G("numDiamond_Rec", &Gem_Rec::numDiamond_Rec),
     G("numStone", &Gem_Rec::numStone),
     G("txtStone", &Gem_Rec::txtStone),
@@ -112,15 +112,8 @@ const auto kGemFields = std::to_array<G>({
     G("txtTone", &Gem_Rec::txtTone),
     G("numNature", &Gem_Rec::numNature),
     G("txtNature", &Gem_Rec::txtNature),
-    G("numType_Of_Price", &Gem_Rec::numType_Of_Price),
-    G("numCost_Price", &Gem_Rec::numCost_Price),
-    G("txtCost_Price", &Gem_Rec::txtCost_Price),
-    G("numDiscount", &Gem_Rec::numDiscount),
-    G("txtDiscount", &Gem_Rec::txtDiscount),
-    G("numMarkup", &Gem_Rec::numMarkup),
-    G("txtMarkup", &Gem_Rec::txtMarkup),
-    G("numRetail_Price", &Gem_Rec::numRetail_Price),
-    G("txtRetail_Price", &Gem_Rec::txtRetail_Price),
+});
+const auto kGemTail = std::to_array<G>({
     G("txtDesc", &Gem_Rec::txtDesc),
     G("numColor_Enhance", &Gem_Rec::numColor_Enhance),
     G("txtColor_Enhance", &Gem_Rec::txtColor_Enhance),
@@ -128,6 +121,7 @@ const auto kGemFields = std::to_array<G>({
     G("numChart_Height", &Gem_Rec::numChart_Height),
     G("numIncl_Blem_Height", &Gem_Rec::numIncl_Blem_Height),
 });
+const auto kGemFields = data::JoinFields(kGemHead, data::PriceFields<Gem_Rec>(), kGemTail);
 
 using M = Field<Incl_Blem_Rec>;
 const std::array<M, 6> kMarkFields = {

@@ -261,7 +261,10 @@ void LoadPrintedComponentList() {
     Recordset rs = printedComponents().select(data::ItemCriteria(), kPrintedComponentSort);
     ResetPrintedComponentFlags();
     data::ForEachRow(rs, [](const Recordset& row) {
-        const int16_t index = row.getInt16("numPrinted_Component");
+        // A row without a number, or with one outside the flags, is skipped.
+        if (row.isNull("numPrinted_Component"))
+            return;
+        const int32_t index = row.getInt32("numPrinted_Component");
         if (index >= 0 && index < kPrintedComponentCount)
             CurrentJewelry.numPrinted_Component[size_t(index)] = kTrue;
     });
