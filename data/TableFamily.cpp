@@ -35,12 +35,12 @@ void WriteComponentKeys(dao::Recordset& rs, const char* idColumn, int32_t id) {
     WriteNumber(rs, idColumn, int(id));
 }
 
-void WriteText(dao::Recordset& rs, QAnyStringView column, const QString& text) {
+void WriteText(dao::Recordset& rs, int column, const QString& text) {
     // An empty text is stored as "", never as Null.
     rs.setValue(column, QVariant(text.isNull() ? QStringLiteral("") : text));
 }
 
-void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& shortDate) {
+void WriteDateText(dao::Recordset& rs, int column, const QString& shortDate) {
     const QDate date = ParseShortDate(shortDate);
     if (date.isValid())
         rs.setValue(column, QVariant(date.toString(Qt::ISODate)));
@@ -48,11 +48,24 @@ void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& sho
         rs.setNull(column);
 }
 
-QString ReadDateText(const dao::Recordset& rs, QAnyStringView column) {
-    if (rs.isNull(column)) return {};
+QString ReadDateText(const dao::Recordset& rs, int column) {
+    if (rs.isNull(column))
+        return {};
     const QString stored = rs.getText(column);
     const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
     return date.isValid() ? ShortDateText(date) : QString();
+}
+
+void WriteText(dao::Recordset& rs, QAnyStringView column, const QString& text) {
+    WriteText(rs, rs.fieldIndex(column), text);
+}
+
+void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& shortDate) {
+    WriteDateText(rs, rs.fieldIndex(column), shortDate);
+}
+
+QString ReadDateText(const dao::Recordset& rs, QAnyStringView column) {
+    return ReadDateText(rs, rs.fieldIndex(column));
 }
 
 void StampToday(QString& text, int16_t& year, int16_t& month, int16_t& day) {

@@ -80,47 +80,59 @@ template <class Rec> struct Field {
     bool isDate = false;
 };
 
-// Column helpers shared by the readers and writers.
+// Column helpers shared by the readers and writers; a column is named, or given by its
+// position in the recordset's table.
 void WriteText(dao::Recordset& rs, QAnyStringView column, const QString& text);
 void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& shortDate);
 QString ReadDateText(const dao::Recordset& rs, QAnyStringView column);
-inline void WriteNumber(dao::Recordset& rs, QAnyStringView column, int value) {
+void WriteText(dao::Recordset& rs, int column, const QString& text);
+void WriteDateText(dao::Recordset& rs, int column, const QString& shortDate);
+QString ReadDateText(const dao::Recordset& rs, int column);
+template <class Column> void WriteNumber(dao::Recordset& rs, Column column, int value) {
     rs.setValue(column, QVariant(value));
 }
-inline void WriteNumber(dao::Recordset& rs, QAnyStringView column, float value) {
+template <class Column> void WriteNumber(dao::Recordset& rs, Column column, float value) {
     rs.setValue(column, QVariant(value));
 }
 
-template <class Rec> void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f) {
+template <class Rec, class Column>
+void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f, Column column) {
     std::visit(
         [&](auto m) {
             using T = std::remove_reference_t<decltype(rec.*m)>;
             if constexpr (std::is_same_v<T, int16_t>)
-                rec.*m = rs.getInt16(f.column);
+                rec.*m = rs.getInt16(column);
             else if constexpr (std::is_same_v<T, int32_t>)
-                rec.*m = rs.getInt32(f.column);
+                rec.*m = rs.getInt32(column);
             else if constexpr (std::is_same_v<T, float>)
-                rec.*m = rs.getSingle(f.column);
+                rec.*m = rs.getSingle(column);
             else
-                rec.*m = f.isDate ? ReadDateText(rs, f.column) : rs.getText(f.column);
+                rec.*m = f.isDate ? ReadDateText(rs, column) : rs.getText(column);
         },
         f.member);
 }
+template <class Rec> void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f) {
+    ReadField(rs, rec, f, f.column);
+}
 
-template <class Rec> void WriteField(dao::Recordset& rs, const Rec& rec, const Field<Rec>& f) {
+template <class Rec, class Column>
+void WriteField(dao::Recordset& rs, const Rec& rec, const Field<Rec>& f, Column column) {
     std::visit(
         [&](auto m) {
             using T = std::remove_cvref_t<decltype(rec.*m)>;
             if constexpr (std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t>)
-                WriteNumber(rs, f.column, int(rec.*m));
+                WriteNumber(rs, column, int(rec.*m));
             else if constexpr (std::is_same_v<T, float>)
-                WriteNumber(rs, f.column, rec.*m);
+                WriteNumber(rs, column, rec.*m);
             else if (f.isDate)
-                WriteDateText(rs, f.column, rec.*m);
+                WriteDateText(rs, column, rec.*m);
             else
-                WriteText(rs, f.column, rec.*m);
+                WriteText(rs, column, rec.*m);
         },
         f.member);
+}
+template <class Rec> void WriteField(dao::Recordset& rs, const Rec& rec, const Field<Rec>& f) {
+    WriteField(rs, rec, f, f.column);
 }
 
 // Unless KeepUpdateDates is True: the record's update date (txtU_Date with numU_Year,
@@ -163,6 +175,28 @@ template <class Rec, size_t N>
 void WriteFields(dao::Recordset& rs, const Rec& rec, const std::array<Field<Rec>, N>& fields) {
     for (const Field<Rec>& f : fields)
         WriteField(rs, rec, f);
+}
+
+// The position of each bound column in the table of a recordset, found once, so that the
+// rows of one recordset are read and written without finding their columns by name.
+template <class Rec, size_t N>
+std::array<int, N> ColumnPositions(const dao::Recordset& rs, const std::array<Field<Rec>, N>& fields) {
+    std::array<int, N> at{};
+    for (size_t i = 0; i < N; ++i)
+        at[i] = rs.fieldIndex(fields[i].column);
+    return at;
+}
+template <class Rec, size_t N>
+void ReadFields(const dao::Recordset& rs, Rec& rec, const std::array<Field<Rec>, N>& fields,
+                const std::array<int, N>& at) {
+    for (size_t i = 0; i < N; ++i)
+        ReadField(rs, rec, fields[i], at[i]);
+}
+template <class Rec, size_t N>
+void WriteFields(dao::Recordset& rs, const Rec& rec, const std::array<Field<Rec>, N>& fields,
+                 const std::array<int, N>& at) {
+    for (size_t i = 0; i < N; ++i)
+        WriteField(rs, rec, fields[i], at[i]);
 }
 
 // The problems of a binding list against the schema: columns the table lacks, and fields
