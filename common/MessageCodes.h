@@ -27,6 +27,11 @@ struct LabelKey {
     X(DB2, "DB2")                                                                          \
     X(DB4, "DB4")                                                                          \
     X(DB23, "DB23")                                                                        \
+    X(DB10, "DB10")                                                                        \
+    X(DB19, "DB19")                                                                        \
+    X(DB25, "DB25")                                                                        \
+    X(DB31, "DB31")                                                                        \
+    X(PM1, "PM1")                                                                          \
     /* end of message codes */
 
 // X(name, "key")
@@ -37,6 +42,7 @@ struct LabelKey {
     X(DeleteLoginTail, "7")                                                                \
     X(DeleteLoginHead, "16")                                                               \
     X(DiscardChanges, "17")                                                                \
+    X(ConvertDatabaseAsk, "29")                                                            \
     /* end of label keys */
 
 namespace msg {

@@ -1,0 +1,420 @@
+#include "data/modPM.h"
+
+#include "common/AppPaths.h"
+#include "common/modIniErr.h"
+#include "platform/Services.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <cmath>
+#include <limits>
+#include <map>
+
+using platform::dao::DaoError;
+using platform::dao::DBEngine;
+using platform::dao::FieldDef;
+using platform::dao::FieldType;
+
+platform::dao::Database ParameterDatabase;
+platform::dao::Recordset ParameterTable;
+
+namespace {
+
+const QString kParameters = QStringLiteral("0Parameters");
+const QString kMargin = QStringLiteral("1Margin");
+const QString kFactors = QStringLiteral("2Factors");
+const QString kLayout = QStringLiteral("3Layout");
+const QString kArt = QStringLiteral("10Art");
+const QString kLogins = QStringLiteral("11Logins");
+const QString kText = QStringLiteral("14Text");
+
+// The number that a text begins with, read as the number-reading rules do: blanks are
+// skipped, an optional sign, digits with "." as the decimal point; 0 when there is none.
+double readNumber(const QString& text) {
+    QString digits;
+    bool point = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' '))
+            continue;
+        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && digits.isEmpty())
+            digits.append(c);
+        else if (c.isDigit() && c.unicode() < 128)
+            digits.append(c);
+        else if (c == QLatin1Char('.') && !point) {
+            point = true;
+            digits.append(c);
+        } else
+            break;
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(digits, &ok);
+    return ok ? value : 0.0;
+}
+
+// A number rounded to the nearest whole number and held in 16 bits.
+int16_t roundTo16(double value) {
+    const double r = std::round(value);
+    if (r > std::numeric_limits<int16_t>::max())
+        return std::numeric_limits<int16_t>::max();
+    if (r < std::numeric_limits<int16_t>::min())
+        return std::numeric_limits<int16_t>::min();
+    return int16_t(r);
+}
+
+// The criteria that finds a named row.
+QString namedRow(const QString& name) {
+    return QStringLiteral("Parameter_Id = ") + platform::dao::quoteText(name);
+}
+QString numberedRow(int id) { return QStringLiteral("Parameter_Id = ") + QString::number(id); }
+
+[[noreturn]] void missingRow(const QString& word) { ShowFatalError(msg::PM1, 0, word); }
+
+// Makes the row `name` of the open table current; a missing row ends with "PM1" and `word`.
+void findNamedRow(const QString& name, const QString& word) {
+    ParameterTable.findFirst(namedRow(name));
+    if (ParameterTable.noMatch())
+        missingRow(word);
+}
+
+// Ends the program after closing the database, so that the file is left untouched.
+[[noreturn]] void refuseDatabase(MsgCode code, int errorNumber, const QString& path) {
+    CloseParameterDatabase();
+    ShowFatalError(code, int16_t(errorNumber), path);
+}
+
+void addField(const QString& table, FieldDef field, const QString& name, int16_t typeCode,
+              int16_t size) {
+    field.name = name;
+    field.type = FieldType(typeCode);
+    field.size = size;
+    ParameterDatabase.appendField(table, field);
+}
+
+// The prefix is the text before the first "\" (all of it when there is none); the suffix
+// is the text after the second "\" ("" when there is no second).
+void splitCertificateNumber(const QString& value) {
+    const qsizetype first = value.indexOf(QLatin1Char('\\'));
+    CertNoPrefix = first < 0 ? value : value.left(first);
+    const qsizetype second = first < 0 ? -1 : value.indexOf(QLatin1Char('\\'), first + 1);
+    CertNoSuffix = second < 0 ? QString() : value.mid(second + 1);
+}
+
+// Letters and digits only, one to five of them.
+bool isPlainExtension(const QString& ext) {
+    if (ext.isEmpty() || ext.size() > 5)
+        return false;
+    for (QChar c : ext)
+        if (c.unicode() >= 128 || !c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---- The database and its table -------------------------------------------------------------
+
+void OpenParameterDatabase(const QString& path) {
+    CloseParameterDatabase();
+    try {
+        ParameterDatabase = DBEngine().openDatabase(path);
+    } catch (const DaoError& e) {
+        ShowFatalError(msg::DB10, int16_t(e.number()), path);
+    }
+    int16_t version = 0;
+    try {
+        version = ReadParameterDatabaseVersion();
+    } catch (const DaoError& e) {
+        // Not a parameter database at all (no `0Parameters`).
+        refuseDatabase(msg::DB10, e.number(), path);
+    }
+    if (version == kParameterDbVersion)
+        return;
+    if (version > kParameterDbVersion)
+        refuseDatabase(msg::DB19, 0, path);
+    const QString question =
+        GetLabelText(lbl::ConvertDatabaseAsk) + QStringLiteral("\r\r") + path;
+    if (!ConfirmOperation(question, lbl::ConvertDatabaseAsk)) {
+        CloseParameterDatabase();
+        platform::processExit().exitNow(0);
+    }
+    // This build converts no parameter database: it is never marked as converted.
+    refuseDatabase(msg::DB31, 0, path);
+}
+
+void CloseParameterDatabase() {
+    ParameterTable.close();
+    LoginList.close();
+    if (ParameterDatabase.isOpen())
+        DBEngine().closeDatabase(ParameterDatabase);
+    ParameterDatabase = platform::dao::Database();
+}
+
+void OpenParameterTable(const QString& table) {
+    ParameterTable.close();
+    ParameterTable = ParameterDatabase.openRecordset(table);
+}
+
+int16_t ReadParameterDatabaseVersion() {
+    ParameterTableScope scope(kParameters);
+    ParameterTable.findFirst(namedRow(QStringLiteral("FileId")));
+    if (ParameterTable.noMatch())
+        return 0;
+    return roundTo16(readNumber(ParameterTable.getText("Version")));
+}
+
+void WriteParameterDatabaseVersion() {
+    ParameterTableScope scope(kParameters);
+    ParameterTable.findFirst(namedRow(QStringLiteral("FileId")));
+    if (ParameterTable.noMatch()) {
+        ParameterTable.addNew();
+        ParameterTable.setValue("Parameter_Id", QStringLiteral("FileId"));
+    } else {
+        ParameterTable.edit();
+    }
+    ParameterTable.setValue("Version", NumberWithSign(kParameterDbVersion));
+    ParameterTable.update();
+}
+
+void AddParameterRow(int16_t id, const QString& text) {
+    ParameterTable.addNew();
+    ParameterTable.setValue("Parameter_Id", int(id));
+    ParameterTable.setValue("Txt_Value", text);
+    ParameterTable.update();
+}
+
+void UpdateParameterRow(int16_t id, const QString& text) {
+    ParameterTable.findFirst(numberedRow(id));
+    if (ParameterTable.noMatch())
+        missingRow(QString::number(id));
+    ParameterTable.edit();
+    ParameterTable.setValue("Txt_Value", text);
+    ParameterTable.update();
+}
+
+void AddFieldToLoginsTable(FieldDef field, const QString& name, int16_t typeCode, int16_t size) {
+    addField(kLogins, std::move(field), name, typeCode, size);
+}
+
+void AddFieldToMarginTable(FieldDef field, const QString& name, int16_t typeCode, int16_t size) {
+    addField(kMargin, std::move(field), name, typeCode, size);
+}
+
+// ---- Readers ------------------------------------------------------------------------------------
+
+void LoadFactors() {
+    ParameterTableScope scope(kFactors);
+    findNamedRow(QStringLiteral("Factors"), QStringLiteral("Factors"));
+    const auto& t = ParameterTable;
+    Factors.Grading_Index = t.getInt16("Grading_Index");
+    Factors.Grading_System = t.getText("Grading_System");
+    Factors.No_SI3 = t.getInt16("No_SI3");
+    Factors.Carat_Rounding_Factor = t.getInt16("Carat_Rounding_Factor");
+    Factors.Gram_Rounding_Factor = t.getInt16("Gram_Rounding_Factor");
+    Factors.Value_Rounding_Factor = t.getInt16("Value_Rounding_Factor");
+    Factors.Carat_Display_Factor = t.getInt16("Carat_Display_Factor");
+    Factors.Gram_Display_Factor = t.getInt16("Gram_Display_Factor");
+    Factors.Value_Display_Factor = t.getInt16("Value_Display_Factor");
+    Factors.Depth_Index = t.getInt16("Depth_Index");
+    Factors.Depth_Factor = t.getSingle("Depth_Factor");
+    Factors.Weight_Units = t.getInt16("Weight_Units");
+    Factors.Length_Units = t.getInt16("Length_Units");
+    Factors.Width_Units = t.getInt16("Width_Units");
+    Factors.Tax_Percent = t.getSingle("Tax_Percent");
+    Factors.Tax_Percent2 = t.getSingle("Tax_Percent2");
+}
+
+void LoadMargins() {
+    ParameterTableScope scope(kMargin);
+    findNamedRow(QStringLiteral("Margin"), QStringLiteral("Margin"));
+    const auto& t = ParameterTable;
+    Margins.Frame_All_Around = t.getInt16("Frame_All_Around");
+    Margins.Line_Under_Header = t.getInt16("Line_Under_Header");
+    Margins.Print_Orientation = t.getInt16("Print_Orientation");
+    Margins.Num_Copies = t.getInt16("Num_Copies");
+    Margins.Print_G_T_Only = t.getInt16("Print_G_T_Only");
+    Margins.Print_Page_Number = t.getInt16("Print_Page_Number");
+    Margins.MI_Separator = t.getInt16("MI_Separator");
+    Margins.Print_Units = t.getInt16("Print_Units");
+    Margins.Signature_Line = t.getInt16("Signature_Line");
+    Margins.Top_Margin = t.getSingle("Top_Margin");
+    Margins.Bottom_Margin = t.getSingle("Bottom_Margin");
+    Margins.Left_Margin = t.getSingle("Left_Margin");
+    Margins.Right_Margin = t.getSingle("Right_Margin");
+    Margins.SubTitle_Indent = t.getSingle("SubTitle_Indent");
+    Margins.SubTitle_New_Line = t.getInt16("SubTitle_New_Line");
+    Margins.Min_Artwork_Plot = t.getInt16("Min_Artwork_Plot");
+    Margins.Min_Jewelry_Plot = t.getInt16("Min_Jewelry_Plot");
+    Margins.Min_Diagram_Plot = t.getInt16("Min_Diagram_Plot");
+    Margins.Date_Index = t.getInt16("Date_Index");
+    Margins.Date_Format = t.getText("Date_Format");
+    Margins.Sort_Index = t.getInt16("Sort_Index");
+}
+
+void ReadLayoutElement(const QString& name, Layout_Rec& element) {
+    findNamedRow(name, name);
+    const auto& t = ParameterTable;
+    element.Value = t.getText("Value");
+    element.Printme = t.getInt16("Printme");
+    element.FontName = t.getText("FontName");
+    element.FontSize = t.getSingle("FontSize");
+    element.FontBold = t.getInt16("FontBold");
+    element.FontItalic = t.getInt16("FontItalic");
+    element.Align = t.getInt16("Align");
+    element.FontColor = t.getInt32("FontColor");
+    element.Underline = 0;
+    if (element.FontSize < 1)
+        element.FontSize = 12;
+}
+
+void LoadLayoutElements() {
+    ParameterTableScope scope(kLayout);
+    const QString registration = QStringLiteral("Registration");
+    ReadLayoutElement(QStringLiteral("Company"), CompanyElement);
+    if (CompanyElement.Value.isEmpty())
+        CompanyElement.Value = GetSettingValue(registration, QStringLiteral("Company"));
+    ReadLayoutElement(QStringLiteral("Address"), AddressElement);
+    if (AddressElement.Value.isEmpty())
+        AddressElement.Value = GetSettingValue(registration, QStringLiteral("Address"));
+    ReadLayoutElement(QStringLiteral("Picture"), PictureElement);
+    ReadLayoutElement(QStringLiteral("Title"), TitleElement);
+    ReadLayoutElement(QStringLiteral("CertNo"), CertNoElement);
+    splitCertificateNumber(CertNoElement.Value);
+    ReadLayoutElement(QStringLiteral("Signature"), SignatureElement);
+    if (!CurrentVaradazor.isEmpty())
+        SignatureElement.Value = CurrentVaradazor;
+    ReadLayoutElement(QStringLiteral("Disclaimer"), DisclaimerElement);
+    ReadLayoutElement(QStringLiteral("Text"), TextElement);
+    ReadLayoutElement(QStringLiteral("Label"), LabelElement);
+    ReadLayoutElement(QStringLiteral("Cover_Letter"), SectionElements[0]);
+    ReadLayoutElement(QStringLiteral("Limit_Conditions"), SectionElements[1]);
+    ReadLayoutElement(QStringLiteral("Appendix"), SectionElements[2]);
+    SectionElements[3].Printme = kTrue;
+}
+
+std::span<const ParameterList> ParameterLists() {
+    static const ParameterList lists[] = {
+        {"4Prt", "Prt", true, &PrintLabels},
+        {"5Scr", "Scr", true, &ScreenLabels},
+        {"6Jewelrys", "Jewelrys", false, &JewelryTypeNames},
+        {"7Shapes", "Shapes", false, &ShapeNames},
+        {"8Stones", "Stones", false, &StoneNames},
+        {"9Insert", "Insert", false, &InsertNames},
+        {"12Watches", "Watches", true, &WatchBrandNames},
+    };
+    return lists;
+}
+
+void LoadParameterList(const ParameterList& list) {
+    const QString word = QString::fromLatin1(list.word);
+    ParameterTableScope scope(QString::fromLatin1(list.table));
+    // One pass over the table; the first row of each number counts.
+    std::map<int, QString> rows;
+    for (; !ParameterTable.eof(); ParameterTable.moveNext())
+        rows.try_emplace(ParameterTable.getInt16("Parameter_Id"),
+                         ParameterTable.getText("Txt_Value"));
+    const auto count = rows.find(kListCountRow);
+    if (count == rows.end())
+        missingRow(word);
+    const int n = std::max<int>(0, roundTo16(readNumber(count->second)));
+    QStringList entries;
+    entries.reserve(n + 1);
+    for (int k = 0; k < n; ++k) {
+        const auto row = rows.find(k);
+        if (row == rows.end())
+            missingRow(word + QString::number(k));
+        QString entry = row->second;
+        if (!entry.isEmpty() && list.appendBlank)
+            entry += QLatin1Char(' ');
+        entries.append(entry);
+    }
+    entries.append(QString());
+    *list.list = std::move(entries);
+}
+
+namespace {
+void loadList(const char* table) {
+    for (const ParameterList& list : ParameterLists())
+        if (qstrcmp(list.table, table) == 0)
+            return LoadParameterList(list);
+}
+} // namespace
+
+void LoadPrintLabels() { loadList("4Prt"); }
+void LoadScreenLabels() { loadList("5Scr"); }
+void LoadJewelryTypeNames() { loadList("6Jewelrys"); }
+void LoadShapeNames() { loadList("7Shapes"); }
+void LoadStoneNames() { loadList("8Stones"); }
+void LoadInsertNames() { loadList("9Insert"); }
+void LoadWatchBrandNames() { loadList("12Watches"); }
+
+QString ReadTextBody(const QString& name) {
+    findNamedRow(name, QStringLiteral("Text") + name);
+    return ParameterTable.getText("Txt");
+}
+
+void LoadTextBodies() {
+    ParameterTableScope scope(kText);
+    CoverLetterText = ReadTextBody(QStringLiteral("Txt0"));
+    AppendixText = ReadTextBody(QStringLiteral("Txt2"));
+    for (int k = 0; k < kLimitingConditionsTextCount; ++k)
+        LimitingConditionsTexts[k] = ReadTextBody(QStringLiteral("Txt1") + QString::number(k));
+}
+
+QString ReadPricingGuidePath() {
+    const bool wasOpen = ParameterDatabase.isOpen();
+    if (!wasOpen)
+        OpenParameterDatabase(ParameterDbPath);
+    QString path;
+    {
+        ParameterTableScope scope(kParameters);
+        findNamedRow(QStringLiteral("GuidePath"), QStringLiteral("GuidePath"));
+        path = ParameterTable.getText("Version");
+    }
+    if (!wasOpen)
+        CloseParameterDatabase();
+    return path;
+}
+
+QString ArtworkLogoPath() {
+    const QString fileName = GetPathPart(0, PictureElement.Value);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot < 0 ? QString() : fileName.mid(dot + 1);
+    return ProgramFolder() + QStringLiteral("/BMPS/logo.") +
+           (isPlainExtension(ext) ? ext : QStringLiteral("bmp"));
+}
+
+void ExportArtworkLogo() {
+    ParameterTableScope scope(kArt);
+    findNamedRow(QStringLiteral("Artwork"), QStringLiteral("Artwork"));
+    const QString path = ArtworkLogoPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The stored bytes are read in pieces and the file is replaced only once it is whole.
+    constexpr int kPiece = 4000;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const qint64 size = ParameterTable.fieldSize("picPicture");
+    for (qint64 offset = 0; offset < size; offset += kPiece)
+        file.write(ParameterTable.getChunk("picPicture", offset, kPiece));
+    file.commit();
+}
+
+void LoadPrintSetup() {
+    OpenParameterDatabase(ParameterDbPath);
+    LoadFactors();
+    LoadTextBodies();
+    LoadScreenLabels();
+    LoadLayoutElements();
+    LoadMargins();
+    LoadPrintLabels();
+    LoadInsertNames();
+    LoadJewelryTypeNames();
+    LoadShapeNames();
+    LoadStoneNames();
+    if (PictureElement.Printme != 0)
+        ExportArtworkLogo();
+    LoadWatchBrandNames();
+    CloseParameterDatabase();
+}

@@ -1,2 +1,0 @@
-// The database layer over SQLite.
-namespace platform::dao {}

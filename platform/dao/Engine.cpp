@@ -1,0 +1,270 @@
+// The engine: one SQLite connection with every open database attached, and the nested
+// transactions over all of them.
+#include "platform/dao/Internal.h"
+
+#include <QFileInfo>
+
+namespace platform::dao {
+
+using namespace detail;
+
+// ---- Engine core -------------------------------------------------------------------------
+
+EngineCore::~EngineCore() { closeAll(); }
+
+sqlite3_stmt* EngineCore::prepare(const QString& sql) {
+    if (!db)
+        fail(errors::ObjectClosed, QStringLiteral("No database is open."));
+    const auto it = stmts.constFind(sql);
+    if (it != stmts.constEnd())
+        return it.value();
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT,
+                                      &st, nullptr);
+    if (rc != SQLITE_OK)
+        failSqlite(db, rc);
+    stmts.insert(sql, st);
+    return st;
+}
+
+void EngineCore::finalizeAll() {
+    for (sqlite3_stmt* st : std::as_const(stmts))
+        sqlite3_finalize(st);
+    stmts.clear();
+}
+
+void EngineCore::closeAll() {
+    if (db && transLevel > 0 && !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    transLevel = 0;
+    for (auto& s : open) {
+        s->core = nullptr;
+        s->forgetSchema();
+    }
+    open.clear();
+    idleMain.reset();
+    finalizeAll();
+    closeConnection(db);
+    db = nullptr;
+    reservedIds.clear();
+}
+
+void EngineCore::checkWritable() {
+    if (transLevel > 0 && db && sqlite3_get_autocommit(db))
+        fail(errors::Unexpected,
+             QStringLiteral("The transaction was ended by the engine after an earlier failure; "
+                            "roll it back."));
+}
+
+void EngineCore::clearSchemaCaches() {
+    for (auto& s : open)
+        s->forgetSchema();
+}
+
+void EngineCore::closeDatabase(const std::shared_ptr<DatabaseState>& state) {
+    if (!state || state->core != this)
+        return;
+    if (transLevel > 0)
+        fail(errors::OperationInTransaction,
+             QStringLiteral("A database cannot be closed inside a transaction."));
+    finalizeAll();
+    std::erase(open, state);
+    if (state->alias == QLatin1String("main")) {
+        // The main file carries the connection: it stays attached, unused, until the
+        // last database closes.
+        idleMain = std::make_shared<DatabaseState>();
+        idleMain->path = state->path;
+        idleMain->canonicalPath = state->canonicalPath;
+        idleMain->alias = state->alias;
+    } else {
+        try {
+            exec(db, QStringLiteral("DETACH DATABASE %1").arg(state->alias));
+        } catch (const DaoError&) {
+            // The handle is closed for us whatever the engine says.
+        }
+    }
+    state->core = nullptr;
+    state->forgetSchema();
+    if (open.empty())
+        closeAll();
+}
+
+// ---- Engine ------------------------------------------------------------------------------
+
+Engine::Engine() : core_(std::make_shared<EngineCore>()) {}
+
+Engine::~Engine() { core_->closeAll(); }
+
+Engine& DBEngine() {
+    static Engine engine;
+    return engine;
+}
+
+Database Engine::openDatabase(const QString& path) {
+    EngineCore& c = *core_;
+    if (c.transLevel > 0)
+        fail(errors::OperationInTransaction,
+             QStringLiteral("A database cannot be opened inside a transaction."));
+    checkExistingFile(path);
+    auto state = std::make_shared<DatabaseState>();
+    state->path = path;
+    state->canonicalPath = QFileInfo(path).canonicalFilePath();
+
+    if (c.idleMain && c.idleMain->canonicalPath == state->canonicalPath) {
+        state->alias = c.idleMain->alias;
+        c.idleMain.reset();
+        state->core = &c;
+        c.open.push_back(state);
+        return Database(state);
+    }
+
+    const bool first = c.db == nullptr;
+    const QByteArray uri = fileUri(path, "rw");
+    if (first) {
+        state->alias = QStringLiteral("main");
+        const int rc = sqlite3_open_v2(uri.constData(), &c.db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
+        if (rc != SQLITE_OK) {
+            const int code = c.db ? sqlite3_extended_errcode(c.db) : rc;
+            sqlite3_close(c.db);
+            c.db = nullptr;
+            failSqlite(nullptr, code, QStringLiteral("Cannot open '%1'").arg(path));
+        }
+        sqlite3_extended_result_codes(c.db, 1);
+        sqlite3_busy_timeout(c.db, 3000);
+        registerExtensions(c.db);
+    } else {
+        state->alias = QStringLiteral("db%1").arg(c.nextAlias++);
+        Statement attach(c.db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(state->alias));
+        attach.bind(1, QString::fromUtf8(uri));
+        try {
+            attach.step();
+        } catch (const DaoError& e) {
+            throw DaoError(e.number(), QStringLiteral("Cannot open '%1': %2").arg(path, e.description()));
+        }
+    }
+
+    auto undo = [&] {
+        if (first) {
+            closeConnection(c.db);
+            c.db = nullptr;
+        } else {
+            sqlite3_exec(c.db, QStringLiteral("DETACH DATABASE %1").arg(state->alias).toUtf8().constData(),
+                         nullptr, nullptr, nullptr);
+        }
+    };
+    try {
+        {
+            Statement probe(c.db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(state->alias));
+            probe.step();
+        }
+        if (sqlite3_db_readonly(c.db, state->alias.toUtf8().constData()) == 1)
+            fail(errors::CannotOpenFile, QStringLiteral("The file cannot be written."));
+        QString mode;
+        {
+            Statement jm(c.db, QStringLiteral("PRAGMA %1.journal_mode").arg(state->alias));
+            if (jm.step())
+                mode = jm.value(0).toString();
+        }
+        if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            exec(c.db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(state->alias));
+    } catch (const DaoError& e) {
+        undo();
+        throw DaoError(e.number(), QStringLiteral("Cannot open '%1': %2").arg(path, e.description()));
+    }
+    state->core = &c;
+    c.open.push_back(state);
+    return Database(state);
+}
+
+Database Engine::createDatabase(const QString& path) {
+    if (core_->transLevel > 0)
+        fail(errors::OperationInTransaction,
+             QStringLiteral("A database cannot be created inside a transaction."));
+    createDatabaseFile(path);
+    return openDatabase(path);
+}
+
+void Engine::closeDatabase(Database& db) { core_->closeDatabase(db.d_); }
+
+std::vector<Database> Engine::openDatabases() const {
+    std::vector<Database> out;
+    for (const auto& s : core_->open)
+        out.push_back(Database(s));
+    return out;
+}
+
+void Engine::beginTrans() {
+    EngineCore& c = *core_;
+    if (c.db) {
+        c.checkWritable();
+        exec(c.db, c.transLevel == 0 ? QStringLiteral("BEGIN")
+                                     : QStringLiteral("SAVEPOINT t%1").arg(c.transLevel + 1));
+    }
+    ++c.transLevel;
+}
+
+void Engine::commitTrans() {
+    EngineCore& c = *core_;
+    if (c.transLevel == 0)
+        fail(errors::NoTransaction, QStringLiteral("Commit without a transaction."));
+    if (c.db) {
+        c.checkWritable();
+        exec(c.db, c.transLevel == 1 ? QStringLiteral("COMMIT")
+                                     : QStringLiteral("RELEASE t%1").arg(c.transLevel));
+    }
+    --c.transLevel;
+}
+
+void Engine::rollback() {
+    EngineCore& c = *core_;
+    if (c.transLevel == 0)
+        fail(errors::NoTransaction, QStringLiteral("Rollback without a transaction."));
+    const int level = c.transLevel--;
+    if (!c.db)
+        return;
+    c.changed();
+    c.clearSchemaCaches();
+    if (sqlite3_get_autocommit(c.db))
+        return; // the engine ended the transaction already
+    if (level == 1) {
+        exec(c.db, QStringLiteral("ROLLBACK"));
+    } else {
+        exec(c.db, QStringLiteral("ROLLBACK TO t%1").arg(level));
+        exec(c.db, QStringLiteral("RELEASE t%1").arg(level));
+    }
+}
+
+int Engine::transactionLevel() const { return core_->transLevel; }
+
+// ---- Database handle ---------------------------------------------------------------------
+
+Database::Database() = default;
+Database::~Database() = default;
+Database::Database(const Database&) = default;
+Database& Database::operator=(const Database&) = default;
+Database::Database(std::shared_ptr<DatabaseState> state) : d_(std::move(state)) {}
+
+bool Database::isOpen() const { return d_ && d_->core; }
+
+QString Database::path() const { return d_ ? d_->path : QString(); }
+
+void Database::close() {
+    if (d_ && d_->core)
+        d_->core->closeDatabase(d_);
+}
+
+DatabaseState& detail::requireOpen(const std::shared_ptr<DatabaseState>& d) {
+    if (!d || !d->core)
+        fail(errors::ObjectClosed, QStringLiteral("The database is closed."));
+    return *d;
+}
+
+EngineCore& DatabaseState::engine() const {
+    if (!core)
+        fail(errors::ObjectClosed, QStringLiteral("The database is closed."));
+    return *core;
+}
+
+} // namespace platform::dao

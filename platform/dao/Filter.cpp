@@ -1,0 +1,538 @@
+// The filter language: LIKE patterns, criteria and sort texts, turned into SQL with every
+// value bound as a parameter.
+#include "platform/dao/Internal.h"
+
+#include <QDate>
+
+namespace platform::dao {
+
+QString quoteText(QStringView text) { return detail::quoteSqlText(text); }
+
+QString escapeLikeText(QStringView text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (QChar c : text) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') ||
+            c == QLatin1Char('[')) {
+            out += QLatin1Char('[');
+            out += c;
+            out += QLatin1Char(']');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString literalPrefixCriteria(QStringView column, QStringView typed) {
+    return QLatin1Char('[') + column.toString() + QLatin1String("] LIKE ") +
+           quoteText(QString(escapeLikeText(typed) + QLatin1Char('*')));
+}
+
+QString literalEqualsCriteria(QStringView column, QStringView typed) {
+    return QLatin1Char('[') + column.toString() + QLatin1String("] = ") + quoteText(typed);
+}
+
+} // namespace platform::dao
+
+namespace platform::dao::detail {
+
+// ---- LIKE patterns -----------------------------------------------------------------------
+
+namespace {
+
+char32_t fold(char32_t c) { return QChar::toCaseFolded(c); }
+
+// The code point at `i` of `s` and the index after it.
+char32_t codePointAt(QStringView s, qsizetype i, qsizetype* next) {
+    const QChar c = s[i];
+    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+        *next = i + 2;
+        return QChar::surrogateToUcs4(c, s[i + 1]);
+    }
+    *next = i + 1;
+    return c.unicode();
+}
+
+} // namespace
+
+LikePattern::LikePattern(QStringView pattern) {
+    const QList<uint> cps = pattern.toUcs4();
+    const qsizetype n = cps.size();
+    auto charToken = [](char32_t c) {
+        Token t(Token::Char);
+        t.ch = fold(c);
+        return t;
+    };
+    bool malformed = false;
+    for (qsizetype i = 0; i < n && !malformed; ++i) {
+        const char32_t c = cps[i];
+        if (c == U'*') {
+            if (tokens_.empty() || tokens_.back().kind != Token::Star)
+                tokens_.push_back(Token(Token::Star));
+        } else if (c == U'?') {
+            tokens_.push_back(Token(Token::Any));
+        } else if (c == U'#') {
+            tokens_.push_back(Token(Token::Digit));
+        } else if (c == U'[') {
+            qsizetype j = i + 1;
+            while (j < n && cps[j] != U']')
+                ++j;
+            if (j >= n) {
+                malformed = true;
+                break;
+            }
+            qsizetype k = i + 1;
+            Token set(Token::Set);
+            if (k < j && cps[k] == U'!') {
+                set.negated = true;
+                ++k;
+            }
+            for (; k < j; ++k) {
+                if (k + 2 < j && cps[k + 1] == U'-') {
+                    if (cps[k] > cps[k + 2]) {
+                        malformed = true;
+                        break;
+                    }
+                    set.ranges.emplace_back(cps[k], cps[k + 2]);
+                    k += 2;
+                } else {
+                    set.ranges.emplace_back(cps[k], cps[k]);
+                }
+            }
+            if (!set.negated && set.ranges.size() == 1 &&
+                set.ranges[0].first == set.ranges[0].second) {
+                tokens_.push_back(charToken(set.ranges[0].first));
+                tokens_.back().negated = false;
+            } else if (set.negated || !set.ranges.empty()) {
+                tokens_.push_back(std::move(set));
+            }
+            // "[]" matches no character at all: nothing to add.
+            i = j;
+        } else {
+            tokens_.push_back(charToken(c));
+        }
+    }
+    if (malformed) {
+        // A malformed pattern matches only its own text.
+        tokens_.clear();
+        for (uint c : cps)
+            tokens_.push_back(charToken(c));
+        prefix_ = pattern.toString();
+        literal_ = true;
+        return;
+    }
+    // The literal beginning, in the pattern's own letters (the collation ignores case).
+    literal_ = true;
+    QString prefix;
+    for (const Token& t : tokens_) {
+        if (t.kind != Token::Char) {
+            literal_ = false;
+            break;
+        }
+    }
+    // Recover the unfolded characters from the pattern for the prefix.
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t c = cps[i];
+        if (c == U'*' || c == U'?' || c == U'#')
+            break;
+        if (c == U'[') {
+            qsizetype j = i + 1;
+            while (j < n && cps[j] != U']')
+                ++j;
+            if (j == i + 2 && cps[i + 1] != U'!') {
+                prefix += QString::fromUcs4(reinterpret_cast<const char32_t*>(&cps[i + 1]), 1);
+                i = j;
+                continue;
+            }
+            if (j == i + 1) { // "[]"
+                i = j;
+                continue;
+            }
+            break;
+        }
+        prefix += QString::fromUcs4(reinterpret_cast<const char32_t*>(&cps[i]), 1);
+    }
+    prefix_ = prefix;
+}
+
+bool LikePattern::inSet(const Token& t, char32_t c) {
+    const char32_t variants[] = {c, fold(c), QChar::toUpper(c), QChar::toLower(c)};
+    for (const auto& [lo, hi] : t.ranges)
+        for (char32_t v : variants)
+            if (v >= lo && v <= hi)
+                return true;
+    return false;
+}
+
+bool LikePattern::matches(QStringView value) const {
+    const size_t T = tokens_.size();
+    const qsizetype n = value.size();
+    size_t t = 0;
+    qsizetype v = 0;
+    size_t starT = size_t(-1);
+    qsizetype starV = 0;
+    while (v < n) {
+        qsizetype next = 0;
+        const char32_t c = codePointAt(value, v, &next);
+        bool one = false;
+        if (t < T) {
+            const Token& tok = tokens_[t];
+            switch (tok.kind) {
+            case Token::Char:
+                one = fold(c) == tok.ch;
+                break;
+            case Token::Any:
+                one = true;
+                break;
+            case Token::Digit:
+                one = c >= U'0' && c <= U'9';
+                break;
+            case Token::Set:
+                one = inSet(tok, c) != tok.negated;
+                break;
+            case Token::Star:
+                starT = t++;
+                starV = v;
+                continue;
+            }
+        }
+        if (one) {
+            ++t;
+            v = next;
+        } else if (starT != size_t(-1)) {
+            t = starT + 1;
+            qsizetype after = 0;
+            codePointAt(value, starV, &after);
+            starV = after;
+            v = starV;
+        } else {
+            return false;
+        }
+    }
+    while (t < T && tokens_[t].kind == Token::Star)
+        ++t;
+    return t == T;
+}
+
+// ---- Criteria ----------------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void syntax(QStringView text, const QString& what) {
+    fail(errors::SyntaxInQuery,
+         QStringLiteral("Syntax error (%1) in query expression '%2'.").arg(what, text.toString()));
+}
+
+struct Tok {
+    enum Kind { End, Name, Number, String, Date, Op, LParen, RParen, Comma } kind = End;
+    QString text;       // Name: the name; String / Date: the value; Op: the operator
+    QVariant number;
+    bool bracketed = false;
+};
+
+class Lexer {
+public:
+    explicit Lexer(QStringView s) : s_(s) { advance(); }
+    const Tok& peek() const { return cur_; }
+    Tok take() {
+        Tok t = cur_;
+        advance();
+        return t;
+    }
+    QStringView source() const { return s_; }
+    bool isKeyword(const char* kw) const {
+        return cur_.kind == Tok::Name && !cur_.bracketed &&
+               cur_.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+    }
+    bool acceptKeyword(const char* kw) {
+        if (!isKeyword(kw))
+            return false;
+        advance();
+        return true;
+    }
+
+private:
+    void advance() {
+        while (i_ < s_.size() && s_[i_].isSpace())
+            ++i_;
+        cur_ = Tok{};
+        if (i_ >= s_.size())
+            return;
+        const QChar c = s_[i_];
+        if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',')) {
+            cur_.kind = c == QLatin1Char('(') ? Tok::LParen
+                        : c == QLatin1Char(')') ? Tok::RParen
+                                                : Tok::Comma;
+            ++i_;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            cur_.kind = Tok::String;
+            ++i_;
+            for (;;) {
+                if (i_ >= s_.size())
+                    syntax(s_, QStringLiteral("missing closing quote"));
+                if (s_[i_] == c) {
+                    if (i_ + 1 < s_.size() && s_[i_ + 1] == c) {
+                        cur_.text += c;
+                        i_ += 2;
+                        continue;
+                    }
+                    ++i_;
+                    break;
+                }
+                cur_.text += s_[i_++];
+            }
+        } else if (c == QLatin1Char('#')) {
+            const qsizetype end = s_.indexOf(QLatin1Char('#'), i_ + 1);
+            if (end < 0)
+                syntax(s_, QStringLiteral("missing closing #"));
+            const QString body = s_.mid(i_ + 1, end - i_ - 1).trimmed().toString();
+            i_ = end + 1;
+            const QDate d = QDate::fromString(body.left(10), Qt::ISODate);
+            if (body.size() < 10 || !d.isValid())
+                syntax(s_, QStringLiteral("date #YYYY-MM-DD#"));
+            cur_.kind = Tok::Date;
+            cur_.text = body;
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype end = s_.indexOf(QLatin1Char(']'), i_ + 1);
+            if (end < 0)
+                syntax(s_, QStringLiteral("missing ]"));
+            cur_.kind = Tok::Name;
+            cur_.bracketed = true;
+            cur_.text = s_.mid(i_ + 1, end - i_ - 1).toString();
+            i_ = end + 1;
+        } else if (c.isDigit() || c == QLatin1Char('.') ||
+                   (c == QLatin1Char('-') && i_ + 1 < s_.size() &&
+                    (s_[i_ + 1].isDigit() || s_[i_ + 1] == QLatin1Char('.')))) {
+            const qsizetype start = i_++;
+            bool isReal = c == QLatin1Char('.');
+            while (i_ < s_.size()) {
+                const QChar d = s_[i_];
+                if (d.isDigit()) {
+                    ++i_;
+                } else if (d == QLatin1Char('.')) {
+                    isReal = true;
+                    ++i_;
+                } else if ((d == QLatin1Char('e') || d == QLatin1Char('E')) && i_ + 1 < s_.size()) {
+                    isReal = true;
+                    ++i_;
+                    if (s_[i_] == QLatin1Char('+') || s_[i_] == QLatin1Char('-'))
+                        ++i_;
+                } else {
+                    break;
+                }
+            }
+            const QString num = s_.mid(start, i_ - start).toString();
+            bool ok = false;
+            cur_.kind = Tok::Number;
+            if (!isReal) {
+                const qlonglong v = num.toLongLong(&ok);
+                if (ok)
+                    cur_.number = v;
+            }
+            if (!ok) {
+                const double v = QLocale::c().toDouble(num, &ok);
+                if (!ok)
+                    syntax(s_, QStringLiteral("number '%1'").arg(num));
+                cur_.number = v;
+            }
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            const qsizetype start = i_;
+            while (i_ < s_.size() && (s_[i_].isLetterOrNumber() || s_[i_] == QLatin1Char('_')))
+                ++i_;
+            cur_.kind = Tok::Name;
+            cur_.text = s_.mid(start, i_ - start).toString();
+        } else {
+            static const char* const ops[] = {"<>", "<=", ">=", "!=", "=", "<", ">"};
+            for (const char* op : ops) {
+                const QLatin1String o(op);
+                if (s_.mid(i_).startsWith(o)) {
+                    cur_.kind = Tok::Op;
+                    cur_.text = o == QLatin1String("!=") ? QStringLiteral("<>") : QString(o);
+                    i_ += o.size();
+                    return;
+                }
+            }
+            syntax(s_, QStringLiteral("unexpected '%1'").arg(c));
+        }
+    }
+
+    QStringView s_;
+    qsizetype i_ = 0;
+    Tok cur_;
+};
+
+class CriteriaParser {
+public:
+    CriteriaParser(QStringView text, const TableInfo& t) : lx_(text), t_(t) {}
+
+    SqlFilter run() {
+        SqlFilter f;
+        f.sql = orExpr();
+        if (lx_.peek().kind != Tok::End)
+            syntax(lx_.source(), QStringLiteral("unexpected text after the expression"));
+        f.binds = std::move(binds_);
+        return f;
+    }
+
+private:
+    QString orExpr() {
+        QString s = andExpr();
+        while (lx_.acceptKeyword("OR"))
+            s = s + QLatin1String(" OR ") + andExpr();
+        return s;
+    }
+    QString andExpr() {
+        QString s = notExpr();
+        while (lx_.acceptKeyword("AND"))
+            s = s + QLatin1String(" AND ") + notExpr();
+        return s;
+    }
+    QString notExpr() {
+        if (lx_.acceptKeyword("NOT"))
+            return QLatin1String("NOT (") + notExpr() + QLatin1Char(')');
+        if (lx_.peek().kind == Tok::LParen) {
+            lx_.take();
+            const QString inner = orExpr();
+            if (lx_.take().kind != Tok::RParen)
+                syntax(lx_.source(), QStringLiteral("missing )"));
+            return QLatin1Char('(') + inner + QLatin1Char(')');
+        }
+        return condition();
+    }
+
+    const ColumnInfo& column() {
+        const Tok t = lx_.take();
+        if (t.kind != Tok::Name)
+            syntax(lx_.source(), QStringLiteral("a column name is expected"));
+        return t_.columns[size_t(t_.require(t.text))];
+    }
+
+    QVariant value() {
+        const Tok t = lx_.take();
+        switch (t.kind) {
+        case Tok::Number:
+            return t.number;
+        case Tok::String:
+        case Tok::Date:
+            return t.text;
+        case Tok::Name:
+            if (!t.bracketed) {
+                if (t.text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+                    return qlonglong(-1);
+                if (t.text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+                    return qlonglong(0);
+                if (t.text.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
+                    return QVariant();
+            }
+            break;
+        default:
+            break;
+        }
+        syntax(lx_.source(), QStringLiteral("a value is expected"));
+    }
+
+    QString param(const QVariant& v) {
+        binds_.push_back(v);
+        return QStringLiteral("?");
+    }
+
+    QString like(const ColumnInfo& c, const QString& pattern) {
+        const LikePattern p(pattern);
+        if (p.isLiteral())
+            return c.sqlRef + QLatin1String(" = ") + param(p.literalPrefix());
+        // Parameters are taken one after the other: their order is the order of the binds.
+        QString s = QStringLiteral("(");
+        if (c.isText() && !p.literalPrefix().isEmpty()) {
+            s += c.sqlRef + QLatin1String(" >= ") + param(p.literalPrefix());
+            s += QLatin1String(" AND ") + c.sqlRef + QLatin1String(" < ") +
+                 param(p.literalPrefix() + QChar(0xFFFF));
+            s += QLatin1String(" AND ");
+        }
+        s += QLatin1String(kLikeFunction) + QLatin1Char('(') + param(pattern);
+        s += QLatin1String(", ") + c.sqlRef + QLatin1String("))");
+        return s;
+    }
+
+    QString condition() {
+        const ColumnInfo& c = column();
+        const Tok& next = lx_.peek();
+        if (next.kind == Tok::Op) {
+            const QString op = lx_.take().text;
+            return c.sqlRef + QLatin1Char(' ') + op + QLatin1Char(' ') + param(value());
+        }
+        if (lx_.acceptKeyword("IS")) {
+            const bool negated = lx_.acceptKeyword("NOT");
+            if (!lx_.acceptKeyword("NULL"))
+                syntax(lx_.source(), QStringLiteral("IS must be followed by NULL"));
+            return c.sqlRef + (negated ? QLatin1String(" IS NOT NULL") : QLatin1String(" IS NULL"));
+        }
+        const bool negated = lx_.acceptKeyword("NOT");
+        if (lx_.acceptKeyword("LIKE")) {
+            const QVariant v = value();
+            if (v.isNull())
+                return QStringLiteral("0");
+            const QString s = like(c, v.toString());
+            return negated ? QLatin1String("NOT ") + s : s;
+        }
+        if (lx_.acceptKeyword("BETWEEN")) {
+            const QString lo = param(value());
+            if (!lx_.acceptKeyword("AND"))
+                syntax(lx_.source(), QStringLiteral("BETWEEN needs AND"));
+            const QString hi = param(value());
+            return c.sqlRef + (negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ")) +
+                   lo + QLatin1String(" AND ") + hi;
+        }
+        if (lx_.acceptKeyword("IN")) {
+            if (lx_.take().kind != Tok::LParen)
+                syntax(lx_.source(), QStringLiteral("IN needs ("));
+            QStringList items;
+            do {
+                items << param(value());
+            } while (lx_.peek().kind == Tok::Comma && (lx_.take(), true));
+            if (lx_.take().kind != Tok::RParen)
+                syntax(lx_.source(), QStringLiteral("missing )"));
+            return c.sqlRef + (negated ? QLatin1String(" NOT IN (") : QLatin1String(" IN (")) +
+                   items.join(QLatin1String(", ")) + QLatin1Char(')');
+        }
+        syntax(lx_.source(), QStringLiteral("an operator is expected after %1").arg(c.name));
+    }
+
+    Lexer lx_;
+    const TableInfo& t_;
+    QVariantList binds_;
+};
+
+} // namespace
+
+SqlFilter compileCriteria(QStringView criteria, const TableInfo& t) {
+    if (criteria.trimmed().isEmpty())
+        return {};
+    return CriteriaParser(criteria, t).run();
+}
+
+QString compileSort(QStringView sort, const TableInfo& t) {
+    if (sort.trimmed().isEmpty())
+        return {};
+    Lexer lx(sort);
+    QStringList parts;
+    for (;;) {
+        const Tok name = lx.take();
+        if (name.kind != Tok::Name)
+            syntax(sort, QStringLiteral("a column name is expected"));
+        QString part = t.columns[size_t(t.require(name.text))].sqlRef;
+        if (lx.acceptKeyword("DESC"))
+            part += QLatin1String(" DESC");
+        else
+            lx.acceptKeyword("ASC");
+        parts << part;
+        const Tok sep = lx.take();
+        if (sep.kind == Tok::End)
+            break;
+        if (sep.kind != Tok::Comma)
+            syntax(sort, QStringLiteral("a comma is expected"));
+    }
+    return parts.join(QLatin1String(", "));
+}
+
+} // namespace platform::dao::detail

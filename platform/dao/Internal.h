@@ -1,0 +1,231 @@
+#pragma once
+// Pieces shared by the files of the database layer; not part of its interface.
+#include "platform/dao/Dao.h"
+
+#include <QHash>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+namespace platform::dao::detail {
+
+// ---- Errors ------------------------------------------------------------------------------
+
+[[noreturn]] void fail(int number, const QString& description);
+// Throws the error of an SQLite result code, with the connection's message when there is one.
+[[noreturn]] void failSqlite(sqlite3* db, int rc, const QString& context = {});
+inline void check(sqlite3* db, int rc, const QString& context = {}) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        failSqlite(db, rc, context);
+}
+
+// ---- Names and values --------------------------------------------------------------------
+
+QString quoteIdent(QStringView name);            // "1Clients" with inner quotes doubled
+QString quoteSqlText(QStringView text);          // 'text' with inner quotes doubled
+inline constexpr char kCollation[] = "QNOCASE";
+inline constexpr char kLikeFunction[] = "qlike";
+inline QString fieldPropsTable() { return QStringLiteral("_quillon_fields"); }
+inline constexpr int kApplicationId = 0x514C4C4E; // "QLLN"
+
+// The value of column `col` of the current row of `st`.
+QVariant columnValue(sqlite3_stmt* st, int col);
+// Binds `v` (1-based index): null, integers, doubles, texts, bytes, dates.
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
+
+// ---- Connections -------------------------------------------------------------------------
+
+// The file name SQLite should open: a URI with the given mode ("rw", "ro", "rwc").
+QByteArray fileUri(const QString& path, const char* mode);
+// Registers our collation and LIKE function on a connection.
+void registerExtensions(sqlite3* db);
+// Checks that `path` names an existing, non-empty file (3024 / 3051 / 3343).
+void checkExistingFile(const QString& path);
+// Opens a private connection on an existing file with our extensions (used by maintenance).
+sqlite3* openPrivate(const QString& path, bool writable);
+// Creates a new database file (3204 when it exists) and leaves it closed.
+void createDatabaseFile(const QString& path);
+// Runs one statement without results; throws on failure.
+void exec(sqlite3* db, const QString& sql);
+// Closes a connection, finalizing what is left.
+void closeConnection(sqlite3* db);
+
+// A prepared statement used once: bound, stepped and finalized by its owner.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool step();                       // true on a row; throws on failure
+    sqlite3_stmt* get() const { return st_; }
+    QVariant value(int col) const { return columnValue(st_, col); }
+    void bind(int index, const QVariant& v) { bindValue(st_, index, v); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// ---- Text comparison and LIKE ------------------------------------------------------------
+
+int compareNoCase(QStringView a, QStringView b);
+// A LIKE pattern of the filter language, compiled once.
+class LikePattern {
+public:
+    explicit LikePattern(QStringView pattern);
+    bool matches(QStringView value) const;
+    // The literal characters that every match begins with, and whether the whole pattern
+    // is literal (then a match is plain equality ignoring case).
+    const QString& literalPrefix() const { return prefix_; }
+    bool isLiteral() const { return literal_; }
+
+private:
+    struct Token {
+        enum Kind { Char, Any, Digit, Set, Star } kind;
+        explicit Token(Kind k) : kind(k) {}
+        char32_t ch = 0;                       // Char: folded
+        bool negated = false;                  // Set
+        std::vector<std::pair<char32_t, char32_t>> ranges; // Set
+    };
+    static bool inSet(const Token& t, char32_t c);
+    std::vector<Token> tokens_;
+    QString prefix_;
+    bool literal_ = true;
+};
+
+// ---- Table information -------------------------------------------------------------------
+
+struct ColumnInfo {
+    QString name;
+    QString declType;
+    QString collation;        // as SQLite reports it ("BINARY", "QNOCASE", ...)
+    FieldType type = FieldType::Text;
+    int size = 0;
+    bool autoIncrement = false;
+    bool allowZeroLength = false;
+    bool notNull = false;
+    QString defaultSql;       // the default's SQL text, or empty
+    bool isText() const { return type == FieldType::Text || type == FieldType::Memo; }
+    bool isBlob() const { return type == FieldType::LongBinary; }
+    QString sqlRef;           // the quoted name, with our collation when the column lacks it
+};
+
+struct TableInfo {
+    QString name;             // as stored
+    QString qualified;        // alias."name"
+    std::vector<ColumnInfo> columns;
+    int autoColumn = -1;      // the auto-number column, or -1
+    std::vector<int> cachedColumns;  // every column but long binaries, in order
+    QString selectList;       // rowid, then the cached columns
+    QString fetchRowSql;      // the cached columns of one row by rowid
+    // Column lookup ignoring case.
+    int find(QAnyStringView name) const;
+    int require(QAnyStringView name) const;  // 3265 when unknown
+    void buildLookup();
+    // Insert / update statements by the set of columns they write.
+    mutable QHash<QByteArray, QString> insertSql, updateSql;
+
+private:
+    std::vector<std::pair<uint32_t, int>> lookup_;  // open addressing: hash, column + 1
+};
+
+// Field type and size from a declared SQLite type.
+void typeFromDeclared(const QString& declared, FieldType* type, int* size);
+QString declaredType(const FieldDef& f);
+
+// ---- Filters -----------------------------------------------------------------------------
+
+struct SqlFilter {
+    QString sql;              // empty: no condition
+    QVariantList binds;
+};
+SqlFilter compileCriteria(QStringView criteria, const TableInfo& t);
+QString compileSort(QStringView sort, const TableInfo& t);  // "a, b DESC" or empty
+// The query of a dynaset: row id and cached columns, filtered and ordered (row ids last).
+QString selectSql(const TableInfo& t, const SqlFilter& f, const QString& order);
+
+} // namespace platform::dao::detail
+
+namespace platform::dao {
+
+// ---- The engine's state ------------------------------------------------------------------
+
+struct EngineCore {
+    sqlite3* db = nullptr;
+    std::vector<std::shared_ptr<DatabaseState>> open;   // in the order they were opened
+    std::shared_ptr<DatabaseState> idleMain;            // main file kept after its close
+    int nextAlias = 1;
+    int transLevel = 0;
+    quint64 dataGen = 1;      // changes whenever stored rows may have changed
+    QHash<QString, sqlite3_stmt*> stmts;
+    QHash<QString, qint64> reservedIds;                 // alias|table -> highest pending id
+
+    ~EngineCore();
+    sqlite3_stmt* prepare(const QString& sql);          // cached; reset by Query
+    void finalizeAll();
+    void closeAll();
+    void checkWritable();     // the transaction is still there when we believe it is
+    void changed() { ++dataGen; }
+    void clearSchemaCaches();
+    void closeDatabase(const std::shared_ptr<DatabaseState>& state);
+};
+
+} // namespace platform::dao
+
+namespace platform::dao::detail {
+
+// A cached statement in use: binds, steps, and resets itself when it goes out of scope.
+class Query {
+public:
+    Query(EngineCore& core, const QString& sql) : core_(core), st_(core.prepare(sql)) {}
+    ~Query() {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    void bind(int index, const QVariant& v) { bindValue(st_, index, v); }
+    void bindInt(int index, qint64 v) { sqlite3_bind_int64(st_, index, v); }
+    void bindAll(const QVariantList& vs, int first = 1) {
+        for (int i = 0; i < vs.size(); ++i)
+            bindValue(st_, first + i, vs[i]);
+    }
+    bool step();
+    sqlite3_stmt* get() const { return st_; }
+    QVariant value(int col) const { return columnValue(st_, col); }
+    qint64 intValue(int col) const { return sqlite3_column_int64(st_, col); }
+
+private:
+    EngineCore& core_;
+    sqlite3_stmt* st_;
+};
+
+} // namespace platform::dao::detail
+
+namespace platform::dao {
+
+struct DatabaseState;
+namespace detail {
+// The state of an open database handle; error 3420 when the handle is empty or closed.
+DatabaseState& requireOpen(const std::shared_ptr<DatabaseState>& d);
+} // namespace detail
+
+struct DatabaseState {
+    EngineCore* core = nullptr;   // null once closed
+    QString path;
+    QString canonicalPath;
+    QString alias;                        // "main" or "dbN"
+    QHash<QString, std::shared_ptr<const detail::TableInfo>> tables;   // by lower-case name
+
+    EngineCore& engine() const;   // 3420 when closed
+    std::shared_ptr<const detail::TableInfo> table(QStringView name);  // 3011 when missing
+    QString canonicalTable(QStringView name);    // empty when missing
+    void forgetSchema() { tables.clear(); }
+    bool hasFieldProps();
+};
+
+} // namespace platform::dao

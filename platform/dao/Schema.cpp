@@ -1,0 +1,610 @@
+// Table, field and index definitions, and what the layer knows of each table.
+#include "platform/dao/Internal.h"
+
+namespace platform::dao {
+
+using namespace detail;
+
+const FieldDef* TableDef::field(QStringView fieldName) const {
+    for (const FieldDef& f : fields)
+        if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+namespace detail {
+
+// ---- Types -------------------------------------------------------------------------------
+
+void typeFromDeclared(const QString& declared, FieldType* type, int* size) {
+    const QString up = declared.trimmed().toUpper();
+    const qsizetype paren = up.indexOf(QLatin1Char('('));
+    const QString base = (paren < 0 ? up : up.left(paren)).trimmed();
+    int n = 0;
+    if (paren >= 0)
+        n = up.mid(paren + 1, up.indexOf(QLatin1Char(')'), paren) - paren - 1).trimmed().toInt();
+    *size = 0;
+    auto is = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (base == QLatin1String(name))
+                return true;
+        return false;
+    };
+    if (is({"BOOLEAN", "BIT", "YESNO"}))
+        *type = FieldType::Boolean;
+    else if (is({"TINYINT", "BYTE"}))
+        *type = FieldType::Byte;
+    else if (is({"SMALLINT", "SHORT"}))
+        *type = FieldType::Integer;
+    else if (is({"INTEGER", "INT", "LONG"}))
+        *type = FieldType::Long;
+    else if (is({"FLOAT", "SINGLE"}))
+        *type = FieldType::Single;
+    else if (is({"DOUBLE", "REAL"}))
+        *type = FieldType::Double;
+    else if (is({"DATETEXT", "DATE", "DATETIME"}))
+        *type = FieldType::Date;
+    else if (is({"VARCHAR", "TEXT", "CHAR"})) {
+        *type = FieldType::Text;
+        *size = n > 0 ? n : 255;
+    } else if (is({"LONGTEXT", "MEMO"}))
+        *type = FieldType::Memo;
+    else if (is({"LONGBLOB", "BLOB", "LONGBINARY"}) || base.isEmpty())
+        *type = FieldType::LongBinary;
+    else if (base.contains(QLatin1String("INT")))
+        *type = FieldType::Long;
+    else if (base.contains(QLatin1String("CHAR")) || base.contains(QLatin1String("CLOB")) ||
+             base.contains(QLatin1String("TEXT"))) {
+        *type = FieldType::Text;
+        *size = 255;
+    } else if (base.contains(QLatin1String("BLOB")))
+        *type = FieldType::LongBinary;
+    else
+        *type = FieldType::Double;
+}
+
+QString declaredType(const FieldDef& f) {
+    switch (f.type) {
+    case FieldType::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case FieldType::Byte:
+        return QStringLiteral("TINYINT");
+    case FieldType::Integer:
+        return QStringLiteral("SMALLINT");
+    case FieldType::Long:
+        return QStringLiteral("INTEGER");
+    case FieldType::Single:
+        return QStringLiteral("FLOAT");
+    case FieldType::Double:
+        return QStringLiteral("DOUBLE");
+    case FieldType::Date:
+        return QStringLiteral("DATETEXT");
+    case FieldType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(f.size > 0 ? f.size : 255);
+    case FieldType::Memo:
+        return QStringLiteral("LONGTEXT");
+    case FieldType::LongBinary:
+        return QStringLiteral("LONGBLOB");
+    }
+    fail(errors::InvalidFieldType,
+         QStringLiteral("Field '%1' has an invalid data type (%2).").arg(f.name).arg(int(f.type)));
+}
+
+namespace {
+
+QString columnSql(const FieldDef& f) {
+    QString s = quoteIdent(f.name) + QLatin1Char(' ') + declaredType(f);
+    if (f.autoIncrement)
+        s += QLatin1String(" PRIMARY KEY AUTOINCREMENT");
+    if (f.type == FieldType::Text || f.type == FieldType::Memo)
+        s += QLatin1String(" COLLATE ") + QLatin1String(kCollation);
+    return s;
+}
+
+// The column as it stands in a stored table, for rebuilding it.
+QString columnSql(const ColumnInfo& c) {
+    QString s = quoteIdent(c.name);
+    if (!c.declType.isEmpty())
+        s += QLatin1Char(' ') + c.declType;
+    if (c.notNull)
+        s += QLatin1String(" NOT NULL");
+    if (!c.defaultSql.isEmpty())
+        s += QLatin1String(" DEFAULT ") + c.defaultSql;
+    if (!c.collation.isEmpty() && c.collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+        s += QLatin1String(" COLLATE ") + c.collation;
+    return s;
+}
+
+template <typename C>
+uint32_t unitOf(C ch) {
+    if constexpr (std::is_same_v<C, QChar>)
+        return ch.unicode();
+    else if constexpr (std::is_same_v<C, QLatin1Char>)
+        return static_cast<unsigned char>(ch.toLatin1());
+    else
+        return static_cast<unsigned char>(ch);
+}
+
+uint32_t foldedHash(QAnyStringView name) {
+    uint32_t h = 2166136261u;
+    name.visit([&](auto s) {
+        for (auto ch : s) {
+            uint32_t c = unitOf(ch);
+            if (c >= 'A' && c <= 'Z')
+                c += 32;
+            h = (h ^ c) * 16777619u;
+        }
+    });
+    return h;
+}
+
+bool sameName(QAnyStringView a, const QString& b) {
+    bool ascii = true;
+    bool equal = true;
+    a.visit([&](auto s) {
+        if (qsizetype(s.size()) != b.size()) {
+            equal = false;
+            return;
+        }
+        for (qsizetype i = 0; i < b.size(); ++i) {
+            uint32_t c = unitOf(s[i]);
+            uint32_t d = b[i].unicode();
+            if (c >= 0x80 || d >= 0x80) {
+                ascii = false;
+                return;
+            }
+            if (c >= 'A' && c <= 'Z')
+                c += 32;
+            if (d >= 'A' && d <= 'Z')
+                d += 32;
+            if (c != d) {
+                equal = false;
+                return;
+            }
+        }
+    });
+    if (ascii)
+        return equal;
+    return QAnyStringView::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// ---- Table information -------------------------------------------------------------------
+
+void TableInfo::buildLookup() {
+    size_t n = 8;
+    while (n < columns.size() * 2)
+        n *= 2;
+    lookup_.assign(n, {0, 0});
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const uint32_t h = foldedHash(columns[i].name);
+        size_t k = h & (n - 1);
+        while (lookup_[k].second != 0)
+            k = (k + 1) & (n - 1);
+        lookup_[k] = {h, int(i) + 1};
+    }
+}
+
+int TableInfo::find(QAnyStringView name) const {
+    if (!lookup_.empty()) {
+        const size_t n = lookup_.size();
+        const uint32_t h = foldedHash(name);
+        for (size_t k = h & (n - 1); lookup_[k].second != 0; k = (k + 1) & (n - 1)) {
+            const int idx = lookup_[k].second - 1;
+            if (lookup_[k].first == h && sameName(name, columns[size_t(idx)].name))
+                return idx;
+        }
+    }
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (sameName(name, columns[i].name))
+            return int(i);
+    return -1;
+}
+
+int TableInfo::require(QAnyStringView name) const {
+    const int i = find(name);
+    if (i < 0)
+        fail(errors::ItemNotFound,
+             QStringLiteral("Item '%1' not found in table '%2'.").arg(name.toString(), this->name));
+    return i;
+}
+
+QString selectSql(const TableInfo& t, const SqlFilter& f, const QString& order) {
+    QString sql = QLatin1String("SELECT ") + t.selectList + QLatin1String(" FROM ") + t.qualified;
+    if (!f.sql.isEmpty())
+        sql += QLatin1String(" WHERE ") + f.sql;
+    sql += QLatin1String(" ORDER BY ");
+    if (!order.isEmpty())
+        sql += order + QLatin1String(", ");
+    sql += QLatin1String("rowid");
+    return sql;
+}
+
+} // namespace detail
+
+// ---- Database state ----------------------------------------------------------------------
+
+QString DatabaseState::canonicalTable(QStringView name) {
+    EngineCore& c = engine();
+    Query q(c, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND "
+                              "name = ? COLLATE NOCASE")
+                   .arg(alias));
+    q.bind(1, name.toString());
+    return q.step() ? q.value(0).toString() : QString();
+}
+
+bool DatabaseState::hasFieldProps() {
+    return !canonicalTable(fieldPropsTable()).isEmpty();
+}
+
+std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
+    EngineCore& c = engine();
+    const QString key = name.toString().toLower();
+    if (auto it = tables.constFind(key); it != tables.constEnd())
+        return it.value();
+    const QString canon = canonicalTable(name);
+    if (canon.isEmpty() || canon.compare(fieldPropsTable(), Qt::CaseInsensitive) == 0)
+        fail(errors::TableNotFound, QStringLiteral("Could not find table '%1'.").arg(name.toString()));
+
+    auto t = std::make_shared<TableInfo>();
+    t->name = canon;
+    t->qualified = alias + QLatin1Char('.') + quoteIdent(canon);
+    {
+        Query q(c, QStringLiteral("PRAGMA %1.table_info(%2)").arg(alias, quoteIdent(canon)));
+        while (q.step()) {
+            ColumnInfo col;
+            col.name = q.value(1).toString();
+            col.declType = q.value(2).toString();
+            col.notNull = q.intValue(3) != 0;
+            col.defaultSql = q.value(4).toString();
+            typeFromDeclared(col.declType, &col.type, &col.size);
+            t->columns.push_back(std::move(col));
+        }
+    }
+    const QByteArray a = alias.toUtf8(), tn = canon.toUtf8();
+    for (size_t i = 0; i < t->columns.size(); ++i) {
+        ColumnInfo& col = t->columns[i];
+        const char* dataType = nullptr;
+        const char* collSeq = nullptr;
+        int notNull = 0, primaryKey = 0, autoInc = 0;
+        check(c.db, sqlite3_table_column_metadata(c.db, a.constData(), tn.constData(),
+                                                  col.name.toUtf8().constData(), &dataType,
+                                                  &collSeq, &notNull, &primaryKey, &autoInc));
+        col.collation = QString::fromUtf8(collSeq);
+        col.autoIncrement = autoInc != 0;
+        if (col.autoIncrement)
+            t->autoColumn = int(i);
+        col.sqlRef = quoteIdent(col.name);
+        if (col.isText() && col.collation.compare(QLatin1String(kCollation), Qt::CaseInsensitive) != 0)
+            col.sqlRef += QLatin1String(" COLLATE ") + QLatin1String(kCollation);
+        if (!col.isBlob())
+            t->cachedColumns.push_back(int(i));
+    }
+    if (hasFieldProps()) {
+        Query q(c, QStringLiteral("SELECT fld FROM %1.%2 WHERE tbl = ? AND allow_zero_length <> 0")
+                       .arg(alias, quoteIdent(fieldPropsTable())));
+        q.bind(1, canon);
+        while (q.step()) {
+            const int i = t->find(q.value(0).toString());
+            if (i >= 0)
+                t->columns[size_t(i)].allowZeroLength = true;
+        }
+    }
+    QStringList cols;
+    for (int i : t->cachedColumns)
+        cols << quoteIdent(t->columns[size_t(i)].name);
+    const QString list = cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1String(", "));
+    t->selectList = QLatin1String("rowid, ") + list;
+    t->fetchRowSql = QLatin1String("SELECT ") + list + QLatin1String(" FROM ") + t->qualified +
+                     QLatin1String(" WHERE rowid = ?");
+    t->buildLookup();
+    tables.insert(key, t);
+    return t;
+}
+
+// ---- Definitions -------------------------------------------------------------------------
+
+namespace {
+
+// A savepoint of the layer's own around a change of definitions: all of it or nothing.
+class Savepoint {
+public:
+    explicit Savepoint(EngineCore& c) : c_(c) {
+        c_.checkWritable();
+        exec(c_.db, QStringLiteral("SAVEPOINT dao_ddl"));
+    }
+    ~Savepoint() {
+        if (!done_) {
+            sqlite3_exec(c_.db, "ROLLBACK TO dao_ddl", nullptr, nullptr, nullptr);
+            sqlite3_exec(c_.db, "RELEASE dao_ddl", nullptr, nullptr, nullptr);
+        }
+        c_.clearSchemaCaches();
+        c_.changed();
+    }
+    void commit() {
+        exec(c_.db, QStringLiteral("RELEASE dao_ddl"));
+        done_ = true;
+    }
+
+private:
+    EngineCore& c_;
+    bool done_ = false;
+};
+
+QString indexInternalName(const QString& table, QStringView index) {
+    return table + QLatin1Char('.') + index.toString();
+}
+
+void validateField(const FieldDef& f) {
+    if (f.name.trimmed().isEmpty())
+        fail(errors::InvalidArgument, QStringLiteral("A field needs a name."));
+    declaredType(f);
+    if (f.autoIncrement && f.type != FieldType::Long)
+        fail(errors::InvalidArgument,
+             QStringLiteral("The auto-number field '%1' must be a Long.").arg(f.name));
+}
+
+void ensureFieldProps(DatabaseState& s) {
+    exec(s.engine().db,
+         QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (tbl TEXT COLLATE NOCASE, fld TEXT COLLATE "
+                        "NOCASE, allow_zero_length INTEGER, PRIMARY KEY (tbl, fld))")
+             .arg(s.alias, quoteIdent(fieldPropsTable())));
+}
+
+void recordZeroLength(DatabaseState& s, const QString& table, const QString& field, bool allow) {
+    EngineCore& c = s.engine();
+    if (allow) {
+        ensureFieldProps(s);
+        Statement st(c.db, QStringLiteral("INSERT OR REPLACE INTO %1.%2 (tbl, fld, allow_zero_length) "
+                                          "VALUES (?, ?, 1)")
+                               .arg(s.alias, quoteIdent(fieldPropsTable())));
+        st.bind(1, table);
+        st.bind(2, field);
+        st.step();
+    } else if (s.hasFieldProps()) {
+        Statement st(c.db, QStringLiteral("DELETE FROM %1.%2 WHERE tbl = ? AND fld = ?")
+                               .arg(s.alias, quoteIdent(fieldPropsTable())));
+        st.bind(1, table);
+        st.bind(2, field);
+        st.step();
+    }
+}
+
+void createIndexIn(DatabaseState& s, const TableInfo& t, const IndexDef& def) {
+    EngineCore& c = s.engine();
+    if (def.name.trimmed().isEmpty())
+        fail(errors::InvalidArgument, QStringLiteral("An index needs a name."));
+    const QString internal = indexInternalName(t.name, def.name);
+    {
+        Query q(c, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'index' AND "
+                                  "name = ? COLLATE NOCASE")
+                       .arg(s.alias));
+        q.bind(1, internal);
+        if (q.step())
+            fail(errors::IndexExists, QStringLiteral("Index '%1' already exists on '%2'.")
+                                          .arg(def.name, t.name));
+    }
+    QStringList cols;
+    for (QString part : def.fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        part = part.trimmed();
+        bool desc = false;
+        if (part.startsWith(QLatin1Char('-')) || part.startsWith(QLatin1Char('+'))) {
+            desc = part.startsWith(QLatin1Char('-'));
+            part = part.mid(1).trimmed();
+        }
+        cols << t.columns[size_t(t.require(part))].sqlRef + (desc ? QLatin1String(" DESC") : QString());
+    }
+    if (cols.isEmpty())
+        fail(errors::InvalidArgument, QStringLiteral("Index '%1' has no fields.").arg(def.name));
+    exec(c.db, QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                   .arg(def.unique || def.primary ? QStringLiteral("UNIQUE ") : QString(), s.alias,
+                        quoteIdent(internal), quoteIdent(t.name), cols.join(QLatin1String(", "))));
+}
+
+std::vector<IndexDef> indexesOf(DatabaseState& s, const TableInfo& t) {
+    EngineCore& c = s.engine();
+    std::vector<IndexDef> out;
+    std::vector<std::pair<QString, bool>> list;
+    {
+        Query q(c, QStringLiteral("PRAGMA %1.index_list(%2)").arg(s.alias, quoteIdent(t.name)));
+        while (q.step())
+            if (q.value(3).toString() == QLatin1String("c"))
+                list.emplace_back(q.value(1).toString(), q.intValue(2) != 0);
+    }
+    const QString prefix = t.name + QLatin1Char('.');
+    for (const auto& [internal, unique] : list) {
+        IndexDef d;
+        d.name = internal.startsWith(prefix, Qt::CaseInsensitive) ? internal.mid(prefix.size()) : internal;
+        d.unique = unique;
+        std::vector<std::pair<int, QString>> cols;
+        Query q(c, QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(s.alias, quoteIdent(internal)));
+        while (q.step()) {
+            if (q.intValue(5) == 0)
+                continue;
+            cols.emplace_back(int(q.intValue(0)),
+                              (q.intValue(3) ? QStringLiteral("-") : QString()) + q.value(2).toString());
+        }
+        std::sort(cols.begin(), cols.end());
+        QStringList names;
+        for (const auto& col : cols)
+            names << col.second;
+        d.fields = names.join(QLatin1Char(';'));
+        out.push_back(std::move(d));
+    }
+    std::reverse(out.begin(), out.end()); // index_list gives the newest first
+    return out;
+}
+
+} // namespace
+
+QStringList Database::tableNames() const {
+    EngineCore& c = detail::requireOpen(d_).engine();
+    QStringList out;
+    Query q(c, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY rowid")
+                   .arg(d_->alias));
+    while (q.step()) {
+        const QString n = q.value(0).toString();
+        if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) &&
+            n.compare(fieldPropsTable(), Qt::CaseInsensitive) != 0)
+            out << n;
+    }
+    return out;
+}
+
+bool Database::hasTable(QStringView table) const {
+    detail::requireOpen(d_);
+    const QString canon = d_->canonicalTable(table);
+    return !canon.isEmpty() && canon.compare(fieldPropsTable(), Qt::CaseInsensitive) != 0;
+}
+
+TableDef Database::tableDef(QStringView table) const {
+    detail::requireOpen(d_);
+    const auto t = d_->table(table);
+    TableDef def(t->name);
+    for (const ColumnInfo& col : t->columns) {
+        FieldDef f(col.name, col.type, col.size);
+        f.allowZeroLength = col.allowZeroLength;
+        f.autoIncrement = col.autoIncrement;
+        def.appendField(f);
+    }
+    def.indexes = indexesOf(*d_, *t);
+    return def;
+}
+
+void Database::createTable(const TableDef& def) const {
+    detail::requireOpen(d_);
+    EngineCore& c = d_->engine();
+    if (def.name.trimmed().isEmpty())
+        fail(errors::InvalidArgument, QStringLiteral("A table needs a name."));
+    if (hasTable(def.name) ||
+        def.name.compare(fieldPropsTable(), Qt::CaseInsensitive) == 0)
+        fail(errors::TableExists, QStringLiteral("Table '%1' already exists.").arg(def.name));
+    if (def.fields.empty())
+        fail(errors::InvalidArgument, QStringLiteral("Table '%1' has no fields.").arg(def.name));
+    QStringList cols;
+    int autos = 0;
+    for (size_t i = 0; i < def.fields.size(); ++i) {
+        const FieldDef& f = def.fields[i];
+        validateField(f);
+        for (size_t j = 0; j < i; ++j)
+            if (def.fields[j].name.compare(f.name, Qt::CaseInsensitive) == 0)
+                fail(errors::FieldExists,
+                     QStringLiteral("Field '%1' is defined more than once.").arg(f.name));
+        autos += f.autoIncrement ? 1 : 0;
+        cols << columnSql(f);
+    }
+    if (autos > 1)
+        fail(errors::InvalidArgument,
+             QStringLiteral("Table '%1' has more than one auto-number field.").arg(def.name));
+    Savepoint sp(c);
+    exec(c.db, QStringLiteral("CREATE TABLE %1.%2 (%3)")
+                   .arg(d_->alias, quoteIdent(def.name), cols.join(QLatin1String(", "))));
+    for (const FieldDef& f : def.fields)
+        if (f.allowZeroLength && (f.type == FieldType::Text || f.type == FieldType::Memo))
+            recordZeroLength(*d_, def.name, f.name, true);
+    d_->forgetSchema();
+    const auto t = d_->table(def.name);
+    for (const IndexDef& idx : def.indexes)
+        createIndexIn(*d_, *t, idx);
+    sp.commit();
+}
+
+void Database::dropTable(QStringView table) const {
+    detail::requireOpen(d_);
+    EngineCore& c = d_->engine();
+    const auto t = d_->table(table);
+    Savepoint sp(c);
+    exec(c.db, QStringLiteral("DROP TABLE %1").arg(t->qualified));
+    if (d_->hasFieldProps()) {
+        Statement st(c.db, QStringLiteral("DELETE FROM %1.%2 WHERE tbl = ?")
+                               .arg(d_->alias, quoteIdent(fieldPropsTable())));
+        st.bind(1, t->name);
+        st.step();
+    }
+    sp.commit();
+}
+
+void Database::appendField(QStringView table, const FieldDef& field) const {
+    detail::requireOpen(d_);
+    EngineCore& c = d_->engine();
+    const auto t = d_->table(table);
+    validateField(field);
+    if (t->find(field.name) >= 0)
+        fail(errors::FieldExists,
+             QStringLiteral("Field '%1' already exists in '%2'.").arg(field.name, t->name));
+    Savepoint sp(c);
+    if (!field.autoIncrement) {
+        exec(c.db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t->qualified, columnSql(field)));
+    } else {
+        if (t->autoColumn >= 0)
+            fail(errors::InvalidArgument,
+                 QStringLiteral("Table '%1' already has an auto-number field.").arg(t->name));
+        // SQLite cannot add a key column to a stored table: build the table anew with the
+        // field last, numbering the rows in the order of their row ids.
+        const std::vector<IndexDef> indexes = indexesOf(*d_, *t);
+        QStringList defs, names;
+        for (const ColumnInfo& col : t->columns) {
+            defs << columnSql(col);
+            names << quoteIdent(col.name);
+        }
+        defs << columnSql(field);
+        const QString temp = t->name + QLatin1String("~rebuild");
+        exec(c.db, QStringLiteral("CREATE TABLE %1.%2 (%3)")
+                       .arg(d_->alias, quoteIdent(temp), defs.join(QLatin1String(", "))));
+        exec(c.db, QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %4 ORDER BY rowid")
+                       .arg(d_->alias, quoteIdent(temp), names.join(QLatin1String(", ")), t->qualified));
+        exec(c.db, QStringLiteral("DROP TABLE %1").arg(t->qualified));
+        exec(c.db, QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3")
+                       .arg(d_->alias, quoteIdent(temp), quoteIdent(t->name)));
+        d_->forgetSchema();
+        const auto rebuilt = d_->table(t->name);
+        for (const IndexDef& idx : indexes)
+            createIndexIn(*d_, *rebuilt, idx);
+    }
+    if (field.allowZeroLength && (field.type == FieldType::Text || field.type == FieldType::Memo))
+        recordZeroLength(*d_, t->name, field.name, true);
+    sp.commit();
+}
+
+void Database::setAllowZeroLength(QStringView table, QStringView field, bool allow) const {
+    detail::requireOpen(d_);
+    EngineCore& c = d_->engine();
+    const auto t = d_->table(table);
+    const ColumnInfo& col = t->columns[size_t(t->require(field))];
+    Savepoint sp(c);
+    recordZeroLength(*d_, t->name, col.name, allow);
+    sp.commit();
+}
+
+void Database::createIndex(QStringView table, const IndexDef& index) const {
+    detail::requireOpen(d_);
+    EngineCore& c = d_->engine();
+    const auto t = d_->table(table);
+    Savepoint sp(c);
+    createIndexIn(*d_, *t, index);
+    sp.commit();
+}
+
+void Database::dropIndex(QStringView table, QStringView index) const {
+    detail::requireOpen(d_);
+    EngineCore& c = d_->engine();
+    const auto t = d_->table(table);
+    QString internal;
+    {
+        Query q(c, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' AND "
+                                  "name = ? COLLATE NOCASE")
+                       .arg(d_->alias));
+        q.bind(1, indexInternalName(t->name, index));
+        if (q.step())
+            internal = q.value(0).toString();
+    }
+    if (internal.isEmpty())
+        fail(errors::ItemNotFound,
+             QStringLiteral("Index '%1' not found on '%2'.").arg(index.toString(), t->name));
+    Savepoint sp(c);
+    exec(c.db, QStringLiteral("DROP INDEX %1.%2").arg(d_->alias, quoteIdent(internal)));
+    sp.commit();
+}
+
+} // namespace platform::dao

@@ -1,0 +1,350 @@
+// Errors, values and connections: what every file of the layer needs of SQLite.
+#include "platform/dao/Internal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace platform::dao {
+
+DaoError::DaoError(int number, QString description)
+    : number_(number), description_(std::move(description)),
+      what_(QStringLiteral("Error %1: %2").arg(number).arg(description_).toUtf8()) {}
+
+int errorNumberFromSqlite(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return 0;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+        return errors::CannotOpenFile;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        return errors::Locked;
+    case SQLITE_NOMEM:
+        return errors::OutOfMemory;
+    case SQLITE_READONLY:
+        return errors::ReadOnly;
+    case SQLITE_IOERR:
+        return rc == SQLITE_IOERR_NOMEM ? errors::OutOfMemory : errors::DiskOrNetworkError;
+    case SQLITE_CORRUPT:
+        return errors::DatabaseDamaged;
+    case SQLITE_FULL:
+        return errors::DiskFull;
+    case SQLITE_TOOBIG:
+        return errors::FieldTooSmall;
+    case SQLITE_CONSTRAINT:
+        switch (rc) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_ROWID:
+            return errors::DuplicateKey;
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return errors::NullNotAllowed;
+        default:
+            return errors::ConstraintViolated;
+        }
+    case SQLITE_MISMATCH:
+        return errors::DataTypeConversion;
+    case SQLITE_RANGE:
+        return errors::InvalidArgument;
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+        return errors::UnrecognizedFormat;
+    default:
+        return errors::Unexpected;
+    }
+}
+
+} // namespace platform::dao
+
+namespace platform::dao::detail {
+
+void fail(int number, const QString& description) { throw DaoError(number, description); }
+
+void failSqlite(sqlite3* db, int rc, const QString& context) {
+    int code = rc;
+    QString text = QString::fromUtf8(sqlite3_errstr(rc));
+    if (db && sqlite3_errcode(db) == (rc & 0xff)) {
+        code = sqlite3_extended_errcode(db);
+        text = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    QString description = context.isEmpty() ? text : context + QStringLiteral(": ") + text;
+    description += QStringLiteral(" (SQLite %1)").arg(code);
+    fail(errorNumberFromSqlite(code), description);
+}
+
+QString quoteIdent(QStringView name) {
+    QString s = name.toString();
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString quoteSqlText(QStringView text) {
+    QString s = text.toString();
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QVariant columnValue(sqlite3_stmt* st, int col) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, col));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, col)));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, col));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(st, col)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
+    int rc = SQLITE_OK;
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(st, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(st, index, v.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::UShort:
+        case QMetaType::ULong:
+        case QMetaType::UChar:
+        case QMetaType::SChar:
+        case QMetaType::Char:
+            rc = sqlite3_bind_int64(st, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st, index, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(st, index, b.constData(), sqlite3_uint64(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text(st, index, v.toDate().toString(Qt::ISODate).toUtf8().constData(),
+                                   -1, SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QDateTime:
+            rc = sqlite3_bind_text(
+                st, index,
+                v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(),
+                -1, SQLITE_TRANSIENT);
+            break;
+        default: {
+            const QString s = v.toString();
+            rc = sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        failSqlite(sqlite3_db_handle(st), rc);
+}
+
+// ---- Collation and LIKE function ---------------------------------------------------------
+
+namespace {
+
+int collateNoCase(void*, int n1, const void* p1, int n2, const void* p2) {
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    const int n = std::min(n1, n2);
+    for (int i = 0; i < n; ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x == y)
+            continue;
+        if ((x | y) & 0x80) {
+            // Beyond ASCII: compare the folded texts.
+            return compareNoCase(QString::fromUtf8(reinterpret_cast<const char*>(a), n1),
+                                 QString::fromUtf8(reinterpret_cast<const char*>(b), n2));
+        }
+        if (x >= 'A' && x <= 'Z')
+            x += 32;
+        if (y >= 'A' && y <= 'Z')
+            y += 32;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+}
+
+QString argText(sqlite3_value* v) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(p, sqlite3_value_bytes(v));
+}
+
+void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto* pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (!pattern) {
+        pattern = new LikePattern(argText(argv[0]));
+        sqlite3_set_auxdata(ctx, 0, pattern, [](void* p) { delete static_cast<LikePattern*>(p); });
+        // SQLite may drop the pattern at once; ask for it again.
+        pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+        if (!pattern) {
+            const LikePattern once(argText(argv[0]));
+            sqlite3_result_int(ctx, once.matches(argText(argv[1])) ? 1 : 0);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, pattern->matches(argText(argv[1])) ? 1 : 0);
+}
+
+} // namespace
+
+int compareNoCase(QStringView a, QStringView b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+void registerExtensions(sqlite3* db) {
+    check(db, sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collateNoCase,
+                                          nullptr));
+    check(db, sqlite3_create_function_v2(db, kLikeFunction, 2,
+                                         SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                         nullptr, likeFunction, nullptr, nullptr, nullptr));
+}
+
+// ---- Connections -------------------------------------------------------------------------
+
+QByteArray fileUri(const QString& path, const char* mode) {
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    return "file:" + QUrl::toPercentEncoding(abs, "/") + "?mode=" + mode;
+}
+
+void checkExistingFile(const QString& path) {
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        fail(errors::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (!fi.isFile())
+        fail(errors::CannotOpenFile, QStringLiteral("'%1' is not a file.").arg(path));
+    if (fi.size() == 0)
+        fail(errors::UnrecognizedFormat,
+             QStringLiteral("'%1' is empty: not a database.").arg(path));
+}
+
+void exec(sqlite3* db, const QString& sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        failSqlite(db, rc);
+}
+
+void closeConnection(sqlite3* db) {
+    if (!db)
+        return;
+    while (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr))
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+namespace {
+
+sqlite3* openConnection(const QString& path, const char* mode, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(fileUri(path, mode).constData(), &db,
+                                   flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString ctx = QStringLiteral("Cannot open '%1'").arg(path);
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close(db);
+        failSqlite(nullptr, code, ctx);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 3000);
+    try {
+        registerExtensions(db);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    return db;
+}
+
+} // namespace
+
+sqlite3* openPrivate(const QString& path, bool writable) {
+    checkExistingFile(path);
+    sqlite3* db = openConnection(path, writable ? "rw" : "ro",
+                                 writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    try {
+        Statement probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        probe.step();
+    } catch (const DaoError& e) {
+        closeConnection(db);
+        throw DaoError(e.number(), QStringLiteral("'%1': %2").arg(path, e.description()));
+    }
+    return db;
+}
+
+void createDatabaseFile(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.exists())
+        fail(errors::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(path));
+    if (!fi.absoluteDir().exists())
+        fail(errors::FileNotFound,
+             QStringLiteral("Could not find the folder of '%1'.").arg(path));
+    sqlite3* db = openConnection(path, "rwc", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    try {
+        exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        exec(db, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId));
+    } catch (...) {
+        closeConnection(db);
+        throw;
+    }
+    closeConnection(db);
+}
+
+Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
+    const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st_, nullptr);
+    if (rc != SQLITE_OK)
+        failSqlite(db, rc);
+}
+
+Statement::~Statement() { sqlite3_finalize(st_); }
+
+bool Statement::step() {
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    failSqlite(db_, rc);
+}
+
+bool Query::step() {
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    failSqlite(core_.db, rc);
+}
+
+} // namespace platform::dao::detail

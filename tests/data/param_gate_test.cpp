@@ -1,0 +1,119 @@
+#include "tests/data/param_fixture.h"
+
+using namespace test;
+
+namespace {
+
+class ParameterGateTest : public ParameterDbTest {};
+
+TEST_F(ParameterGateTest, CurrentVersionOpensWithoutAQuestionWithOrWithoutTheBlank) {
+    for (const char* version : {" 5", "5", "5.2"}) {
+        setText(QStringLiteral("0Parameters"), row(QStringLiteral("FileId")), "Version",
+                QString::fromLatin1(version));
+        OpenParameterDatabase(dbPath);
+        EXPECT_TRUE(ParameterDatabase.isOpen()) << version;
+        EXPECT_EQ(ReadParameterDatabaseVersion(), 5);
+        CloseParameterDatabase();
+        EXPECT_FALSE(ParameterDatabase.isOpen());
+    }
+    EXPECT_TRUE(box.calls.empty());
+}
+
+TEST_F(ParameterGateTest, NewerVersionEndsWithDB19AndLeavesTheFileUntouched) {
+    setText(QStringLiteral("0Parameters"), row(QStringLiteral("FileId")), "Version",
+            QStringLiteral(" 6"));
+    const QByteArray before = fileBytes();
+    EXPECT_THROW(OpenParameterDatabase(dbPath), ProcessExited);
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB19")});
+    EXPECT_EQ(lastDetail(), QStringLiteral(" 0 ") + dbPath);
+    EXPECT_FALSE(ParameterDatabase.isOpen());
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(ParameterGateTest, OlderVersionAsksThenEndsWithoutConverting) {
+    struct Case {
+        const char* version; // nullptr: no 'FileId' row
+        bool yes;
+    };
+    for (const Case c : {Case{" 4", false}, Case{" 3", true}, Case{nullptr, true}}) {
+        if (c.version)
+            setText(QStringLiteral("0Parameters"), row(QStringLiteral("FileId")), "Version",
+                    QString::fromLatin1(c.version));
+        else
+            removeRows(QStringLiteral("0Parameters"), row(QStringLiteral("FileId")));
+        const QByteArray before = fileBytes();
+        box.clear();
+        box.answer(c.yes);
+        EXPECT_THROW(OpenParameterDatabase(dbPath), ProcessExited);
+        EXPECT_EQ(box.questions(), QStringList{QStringLiteral("29")});
+        EXPECT_TRUE(box.calls.front().text.endsWith(QStringLiteral("\r\r") + dbPath));
+        // No ends at once; Yes ends with "DB31", since nothing can convert the file here.
+        EXPECT_EQ(box.codes().size(), c.yes ? 2 : 1);
+        if (c.yes)
+            EXPECT_EQ(box.codes().last(), QStringLiteral("DB31"));
+        EXPECT_FALSE(ParameterDatabase.isOpen());
+        EXPECT_EQ(fileBytes(), before) << "the file was changed";
+    }
+}
+
+TEST_F(ParameterGateTest, FileThatCannotBeOpenedEndsWithDB10AndItsNumber) {
+    const QString notADatabase = programDir.write(QStringLiteral("DATA/junk.MDB"), "not a db");
+    const QString missing = programDir.file(QStringLiteral("DATA/missing.MDB"));
+    for (const QString& path : {notADatabase, missing}) {
+        box.clear();
+        EXPECT_THROW(OpenParameterDatabase(path), ProcessExited);
+        EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB10")});
+        EXPECT_TRUE(lastDetail().endsWith(QLatin1Char(' ') + path));
+        EXPECT_NE(lastDetail(), QStringLiteral(" 0 ") + path) << "the error number is shown";
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(ParameterGateTest, VersionRowIsWrittenWithTheBlankAndAddedWhenMissing) {
+    removeRows(QStringLiteral("0Parameters"), row(QStringLiteral("FileId")));
+    change([](platform::dao::Database& db) {
+        ParameterDatabase = db;
+        EXPECT_EQ(ReadParameterDatabaseVersion(), 0);
+        WriteParameterDatabaseVersion();
+        WriteParameterDatabaseVersion();
+        ParameterDatabase = {};
+        EXPECT_EQ(db.countRows(u"0Parameters", u"Parameter_Id = 'FileId'"), 1);
+        auto rs = db.openRecordset(u"0Parameters", u"Parameter_Id = 'FileId'");
+        EXPECT_EQ(rs.getText("Version"), QStringLiteral(" 5"));
+    });
+}
+
+TEST_F(ParameterGateTest, ListRowsAreAddedAndUpdatedAndAMissingRowEndsWithPM1) {
+    OpenParameterDatabase(dbPath);
+    OpenParameterTable(QStringLiteral("7Shapes"));
+    AddParameterRow(20, QStringLiteral("Cushion"));
+    UpdateParameterRow(8, QStringLiteral("Antique cushion"));
+    UpdateParameterRow(9999, QStringLiteral("21"));
+    ParameterTable.close();
+    LoadShapeNames();
+    ASSERT_EQ(ShapeNames.size(), 22);
+    EXPECT_EQ(ShapeNames[8], QStringLiteral("Antique cushion"));
+    EXPECT_EQ(ShapeNames[20], QStringLiteral("Cushion"));
+
+    OpenParameterTable(QStringLiteral("7Shapes"));
+    EXPECT_THROW(UpdateParameterRow(42, QStringLiteral("x")), ProcessExited);
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("PM1")});
+    EXPECT_EQ(lastDetail(), QStringLiteral(" 0 42"));
+}
+
+TEST_F(ParameterGateTest, ColumnHelpersAppendTheirFieldToLoginsAndMargin) {
+    OpenParameterDatabase(dbPath);
+    platform::dao::FieldDef flag;
+    AddFieldToMarginTable(flag, QStringLiteral("Extra_Flag"), 3, 2);
+    AddFieldToLoginsTable(flag, QStringLiteral("txtExtra"), 10, 50);
+    const auto margin = ParameterDatabase.tableDef(u"1Margin");
+    ASSERT_NE(margin.field(u"Extra_Flag"), nullptr);
+    EXPECT_EQ(margin.fields.back().type, platform::dao::FieldType::Integer);
+    const auto logins = ParameterDatabase.tableDef(u"11Logins");
+    ASSERT_NE(logins.field(u"txtExtra"), nullptr);
+    EXPECT_EQ(logins.field(u"txtExtra")->type, platform::dao::FieldType::Text);
+    LoadMargins(); // the row is still read
+    EXPECT_EQ(Margins.MI_Separator, 2);
+}
+
+} // namespace
