@@ -5,6 +5,8 @@ namespace {
 constexpr HelpTopicRow kTopics[] = {
     {"frmMDIMain", 10, "The main window"},
     {"frmHelp", 20, "Using help"},
+    {"frmIconDial", 30, "Choosing a picture"},
+    {"frmAbout", 40, "About Quillon"},
 };
 } // namespace
 

@@ -32,6 +32,12 @@ struct LabelKey {
     X(DB25, "DB25")                                                                        \
     X(DB31, "DB31")                                                                        \
     X(PM1, "PM1")                                                                          \
+    X(Prc3, "Prc3")                                                                        \
+    X(Prc4, "Prc4")                                                                        \
+    X(Prc5, "Prc5")                                                                        \
+    X(Opn1, "Opn1")                                                                        \
+    X(Pic1, "Pic1")                                                                        \
+    X(Spl1, "Spl1")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -43,6 +49,7 @@ struct LabelKey {
     X(DeleteLoginHead, "16")                                                               \
     X(DiscardChanges, "17")                                                                \
     X(ConvertDatabaseAsk, "29")                                                            \
+    X(KeepSpelling, "28")                                                                  \
     /* end of label keys */
 
 namespace msg {

@@ -3,6 +3,7 @@
 #include "common/MessageCodes.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
+#include "common/modInput.h"
 #include "platform/Form.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
@@ -127,6 +128,8 @@ int frmMDIMain::statusBarHeightTwips() const { return toTwips(statPanel_->height
 int frmMDIMain::statusBarTopTwips() const {
     return toTwips(statPanel_->geometry().top() - centralWidget()->geometry().top());
 }
+
+int16_t frmMDIMain::MDISpellCheck(QWidget* textBox) { return SpellCheckTextBox(textBox); }
 
 bool frmMDIMain::requestClose() {
     close();

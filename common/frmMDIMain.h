@@ -1,8 +1,12 @@
 #pragma once
 // The main window of every program: the work area that hosts the screens, the status bar
-// with its clock and key states, the progress bar, and the row marker of the lists.
+// with its clock and key states, the progress bar, the row marker of the lists, the common
+// dialog and the spell check of text boxes.
+#include "platform/Dialogs.h"
+
 #include <QMainWindow>
 #include <QPixmap>
+#include <cstdint>
 
 class QLabel;
 class QMdiArea;
@@ -32,6 +36,11 @@ public:
     // The row marker that lists put into the first cell of their current row.
     QPixmap imgPointR() const { return rowMarker_; }
     QLabel* statusPanel(int index) const { return panels_[index]; }
+    // The open, save, printer and font dialogs.
+    platform::CommonDialog& CMNDialog1() { return cmnDialog1_; }
+    // The spell check of a text box: the user's corrections go into the box; the number of
+    // unknown words left to report, 0 when nothing is left.
+    int16_t MDISpellCheck(QWidget* textBox);
 
     // Closes the window as the close box does: asks label "3" when more than one screen is
     // open; True when the window closed.
@@ -53,6 +62,7 @@ private:
     QLabel* panels_[6];
     QTimer* clockTimer_;
     QPixmap rowMarker_;
+    platform::CommonDialog cmnDialog1_;
     bool insertOn_ = true;
     bool capsOn_ = false;
     bool numOn_ = false;

@@ -98,3 +98,94 @@ private:
 QString sourcePath(const QString& relative);
 
 } // namespace test
+
+// ---- Fakes of the input, dialog and machine services ------------------------------------------
+#include "platform/Dialogs.h"
+#include "platform/ProgramStarter.h"
+#include "platform/Spelling.h"
+#include "platform/SystemServices.h"
+
+#include <QHash>
+#include <optional>
+
+namespace test {
+
+class FakeLocaleSettings : public platform::ILocaleSettings {
+public:
+    platform::LocaleValues read() override { return values; }
+    platform::LocaleValues values{QStringLiteral("."), QStringLiteral(","), QStringLiteral("$")};
+};
+
+class FakeDiskSpace : public platform::IDiskSpace {
+public:
+    std::optional<uint64_t> availableBytes(const QString& path) override {
+        asked << path;
+        return available;
+    }
+    std::optional<uint64_t> available = uint64_t(1) << 40;
+    QStringList asked; // the existing paths queried
+};
+
+class FakeProgramStarter : public platform::IProgramStarter {
+public:
+    bool startDetached(const QString& program) override {
+        started << program;
+        return ok;
+    }
+    QStringList started;
+    bool ok = true;
+};
+
+// Knows every word but `unknownWords`; a correction scripted for an unknown word is made
+// as the user would make it in the dialog, every other unknown word is left to report.
+class FakeSpellChecker : public platform::ISpellChecker {
+public:
+    int check(QString& text) override;
+    QStringList unknownWords;
+    QHash<QString, QString> corrections;
+    bool noDictionary = false;
+    QStringList checked; // the texts handed to the checker
+};
+
+// Scripted dialogs: each dialog takes the next scripted answer of its kind; an unscripted
+// dialog fails the test and is cancelled.
+class FakeDialogs : public platform::IDialogs {
+public:
+    std::optional<QString> fileDialog(const platform::FileDialogRequest& request) override;
+    bool printerSetup(int flags) override;
+    std::optional<platform::FontChoice> fontDialog(const platform::FontDialogRequest& request) override;
+
+    void answerFile(const QString& path) { files.push_back(path); }
+    void cancelFile() { files.push_back(std::nullopt); }
+    void answerPrinter(bool ok) { printers.push_back(ok); }
+    void answerFont(const platform::FontChoice& font) { fonts.push_back(font); }
+    void cancelFont() { fonts.push_back(std::nullopt); }
+
+    std::deque<std::optional<QString>> files;
+    std::deque<bool> printers;
+    std::deque<std::optional<platform::FontChoice>> fonts;
+    std::vector<platform::FileDialogRequest> fileRequests;
+    std::vector<int> printerRequests; // their flags
+    std::vector<platform::FontDialogRequest> fontRequests;
+};
+
+// ServicesFixture with the fakes above installed as well.
+class InputServicesFixture : public ServicesFixture {
+protected:
+    ~InputServicesFixture() override;
+
+    FakeLocaleSettings locale;
+    FakeDiskSpace disk;
+    FakeProgramStarter starter;
+    FakeSpellChecker speller;
+    FakeDialogs dialogs;
+
+private:
+    platform::ServiceOverride<platform::ILocaleSettings> localeOverride_{&locale};
+    platform::ServiceOverride<platform::IDiskSpace> diskOverride_{&disk};
+    platform::ServiceOverride<platform::IProgramStarter> starterOverride_{&starter};
+    platform::ServiceOverride<platform::ISpellChecker> spellerOverride_{&speller};
+    platform::ServiceOverride<platform::IDialogs> dialogsOverride_{&dialogs};
+};
+
+} // namespace test

@@ -1,0 +1,166 @@
+#include "common/modMDIservices.h"
+
+#include "common/MessageCodes.h"
+#include "common/frmMDIMain.h"
+#include "common/modIniErr.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QLabel>
+#include <QProgressBar>
+#include <cmath>
+
+QString SelectedPicturePath;
+
+namespace {
+
+QString gPictureFolder;
+
+const QString kPictureFilter = QStringLiteral(
+    "All Picture Files|*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf;*.ico;*.cur"
+    "|Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|GIF Images (*.gif)|*.gif|JPEG Images (*.jpg)|*.jpg"
+    "|Metafiles (*.wmf;*.emf)|*.wmf;*.emf|Icons (*.ico;*.cur)|*.ico;*.cur|All Files (*.*)|*.*");
+const QString kAppendFilter =
+    QStringLiteral("QUILLON Database (varadazo.mdb)|varadazo.mdb|All Files (*.*)|*.*");
+const QString kBackupFilter = QStringLiteral("Databases (*.mdb)|*.mdb|All Files (*.*)|*.*");
+
+constexpr int kOpenFlags = platform::CdlFlags::FileMustExist | platform::CdlFlags::HideReadOnly |
+                           platform::CdlFlags::ShowHelp; // 4116
+constexpr int kSaveFlags = platform::CdlFlags::OverwritePrompt | platform::CdlFlags::ShowHelp; // 18
+
+QString inHomeFolder(const QString& name) { return QDir::homePath() + QLatin1Char('/') + name; }
+
+QSize toTwips(QSize pixels) {
+    return {platform::toTwips(pixels.width()), platform::toTwips(pixels.height())};
+}
+
+} // namespace
+
+platform::CommonDialog& CommonDialogControl() {
+    if (frmMDIMain* main = frmMDIMain::instance())
+        return main->CMNDialog1();
+    static platform::CommonDialog own;
+    return own;
+}
+
+void ShowPrinterDialog() { CommonDialogControl().ShowPrinter(platform::CdlFlags::PrintSetup); }
+
+void ChoosePrinter() { ShowPrinterDialog(); }
+
+void SetPictureFolder(const QString& folder) { gPictureFolder = folder; }
+QString PictureFolder() { return gPictureFolder; }
+
+QString ChoosePictureFile() {
+    platform::CommonDialog& dialog = CommonDialogControl();
+    // The last name without its folder, so that the dialog starts in the picture folder.
+    const QString lastName = GetPathPart(0, dialog.FileName);
+    const QString keptInitDir = dialog.InitDir;
+    dialog.InitDir = gPictureFolder;
+    const QString chosen = dialog.ShowOpen(kPictureFilter, kOpenFlags, lastName);
+    dialog.InitDir = keptInitDir;
+    return chosen;
+}
+
+QString ChooseDatabaseToAppend() {
+    return CommonDialogControl().ShowOpen(kAppendFilter, kOpenFlags,
+                                          inHomeFolder(QStringLiteral("varadazo.mdb")));
+}
+
+QString ChooseBackupFile() {
+    const QString name = QStringLiteral("quillon") +
+                         platform::clock().today().toString(QStringLiteral("yyyyMMdd")) +
+                         QStringLiteral(".mdb");
+    return CommonDialogControl().ShowSave(kBackupFilter, kSaveFlags, inHomeFolder(name));
+}
+
+std::optional<QSize> PictureSizeTwips(const QString& path) {
+    // The exact name first, then ignoring case.
+    const QString file = ResolveExistingFile(path);
+    if (file.isEmpty())
+        return std::nullopt;
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (size.isValid()) {
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            size.transpose();
+    } else {
+        const QImage image = reader.read();
+        if (image.isNull())
+            return std::nullopt;
+        size = image.size();
+    }
+    return toTwips(size);
+}
+
+QRect FitPictureInFrame(int pictureWidth, int pictureHeight, int frameWidth, int frameHeight) {
+    double width = pictureWidth;
+    double height = pictureHeight;
+    const double ratio = height > 0 ? width / height : 1.0;
+    if (height > frameHeight) {
+        height = frameHeight;
+        width = ratio * height;
+    }
+    if (width > frameWidth) {
+        width = frameWidth;
+        height = width / ratio;
+    }
+    const int w = int(std::lround(width));
+    const int h = int(std::lround(height));
+    return {(frameWidth - w) / 2, (frameHeight - h) / 2, w, h};
+}
+
+bool ShowPictureFitted(const QString& path, QLabel* image, QWidget* frame) {
+    const int frameWidth = platform::toTwips(frame->width());
+    const int frameHeight = platform::toTwips(frame->height());
+    int width = platform::toTwips(image->width());
+    int height = platform::toTwips(image->height());
+    bool shown = false;
+    image->setScaledContents(true);
+    if (!path.isEmpty()) {
+        QImage picture;
+        if (const QString file = ResolveExistingFile(path); !file.isEmpty()) {
+            QImageReader reader(file);
+            reader.setAutoTransform(true);
+            picture = reader.read();
+        }
+        if (picture.isNull()) {
+            ShowErrorMessage(msg::Opn1, path);
+        } else {
+            const QSize natural = toTwips(picture.size());
+            const QRect fitted =
+                FitPictureInFrame(natural.width(), natural.height(), frameWidth, frameHeight);
+            width = fitted.width();
+            height = fitted.height();
+            image->setPixmap(QPixmap::fromImage(picture));
+            shown = true;
+        }
+    }
+    if (!shown)
+        image->clear();
+    // Centred in every case.
+    const int left = (frameWidth - width) / 2;
+    const int top = (frameHeight - height) / 2;
+    image->setGeometry(platform::toPixels(left), platform::toPixels(top),
+                       platform::toPixels(width), platform::toPixels(height));
+    return shown;
+}
+
+void ShowProgressBar() {
+    if (frmMDIMain* main = frmMDIMain::instance()) {
+        main->pnlProgress()->setRange(0, 100);
+        main->pnlProgress()->setValue(0);
+        main->picProgress()->show();
+    }
+    platform::setHourglass(true);
+}
+
+void HideProgressBar() {
+    if (frmMDIMain* main = frmMDIMain::instance())
+        main->picProgress()->hide();
+    platform::setHourglass(false);
+}

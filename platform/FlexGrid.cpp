@@ -1,0 +1,162 @@
+#include "platform/FlexGrid.h"
+
+#include "platform/Twips.h"
+
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <cmath>
+
+namespace platform {
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalScrollBar()->setSingleStep(8);
+    headerHeight_ = toTwips(horizontalHeader()->sizeHint().height());
+    horizontalHeader()->setFixedHeight(toPixels(headerHeight_));
+    connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        setRow(r + 1);
+        col_ = c;
+        emit Click();
+    });
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
+        setRow(r + 1);
+        col_ = c;
+        emit DblClick();
+    });
+}
+
+void FlexGrid::setRows(int rows) {
+    setRowCount(std::max(rows, 1) - 1);
+    if (row_ >= Rows())
+        row_ = Rows() - 1;
+}
+
+void FlexGrid::setCols(int cols) {
+    setColumnCount(cols);
+    colWidths_.resize(size_t(std::max(cols, 0)), toTwips(horizontalHeader()->defaultSectionSize()));
+    colAlign_.resize(size_t(std::max(cols, 0)), Qt::AlignLeft | Qt::AlignVCenter);
+    if (col_ >= cols)
+        col_ = std::max(cols - 1, 0);
+}
+
+void FlexGrid::setRow(int row) {
+    row_ = row;
+    if (row >= 1 && row < Rows()) {
+        setCurrentCell(row - 1, std::clamp(col_, 0, std::max(Cols() - 1, 0)),
+                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+
+QTableWidgetItem* FlexGrid::cellConst(int row, int col) const {
+    if (col < 0 || col >= Cols() || row < 0 || row >= Rows())
+        return nullptr;
+    return row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
+}
+
+QTableWidgetItem* FlexGrid::cell(int row, int col, bool create) {
+    QTableWidgetItem* it = cellConst(row, col);
+    if (it || !create || col < 0 || col >= Cols() || row < 0 || row >= Rows())
+        return it;
+    it = new QTableWidgetItem;
+    it->setTextAlignment(colAlign_[size_t(col)]);
+    if (row == 0)
+        setHorizontalHeaderItem(col, it);
+    else
+        setItem(row - 1, col, it);
+    return it;
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const {
+    const QTableWidgetItem* it = cellConst(row, col);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+    if (QTableWidgetItem* it = cell(row, col, true))
+        it->setText(text);
+}
+
+void FlexGrid::setCellPicture(const QPixmap& picture) {
+    if (QTableWidgetItem* it = cell(row_, col_, !picture.isNull()))
+        it->setData(Qt::DecorationRole, picture.isNull() ? QVariant() : QVariant(picture));
+}
+
+bool FlexGrid::hasCellPicture(int row, int col) const {
+    const QTableWidgetItem* it = cellConst(row, col);
+    return it && it->data(Qt::DecorationRole).isValid();
+}
+
+int FlexGrid::ColWidth(int col) const {
+    return col >= 0 && size_t(col) < colWidths_.size() ? colWidths_[size_t(col)] : 0;
+}
+
+void FlexGrid::setColWidth(int col, int twips) {
+    if (col < 0 || size_t(col) >= colWidths_.size())
+        return;
+    colWidths_[size_t(col)] = twips;
+    setColumnWidth(col, std::max(toPixels(twips), 1));
+}
+
+int FlexGrid::RowHeight(int row) const {
+    if (row == 0)
+        return headerHeight_;
+    return row > 0 && row < Rows() ? toTwips(rowHeight(row - 1)) : 0;
+}
+
+void FlexGrid::setRowHeight(int row, int twips) {
+    if (row == 0) {
+        headerHeight_ = twips;
+        horizontalHeader()->setFixedHeight(toPixels(twips));
+    } else if (row > 0 && row < Rows()) {
+        QTableWidget::setRowHeight(row - 1, toPixels(twips));
+    }
+}
+
+Qt::Alignment FlexGrid::ColAlignment(int col) const {
+    return col >= 0 && size_t(col) < colAlign_.size() ? colAlign_[size_t(col)] : Qt::Alignment();
+}
+
+void FlexGrid::setColAlignment(int col, Qt::Alignment alignment) {
+    if (col < 0 || size_t(col) >= colAlign_.size())
+        return;
+    colAlign_[size_t(col)] = alignment;
+    applyAlignment(col);
+}
+
+void FlexGrid::applyAlignment(int col) {
+    for (int r = 0; r < Rows(); ++r)
+        if (QTableWidgetItem* it = cell(r, col, false))
+            it->setTextAlignment(colAlign_[size_t(col)]);
+}
+
+int FlexGrid::TopRow() const { return rowAt(0) < 0 ? 1 : rowAt(0) + 1; }
+
+void FlexGrid::setTopRow(int row) {
+    if (row >= 1 && row < Rows())
+        scrollTo(model()->index(row - 1, 0), QAbstractItemView::PositionAtTop);
+}
+
+void FlexGrid::RemoveItem(int row) {
+    if (row < 1 || row >= Rows())
+        return;
+    removeRow(row - 1);
+    if (row_ >= Rows())
+        row_ = Rows() - 1;
+}
+
+double FlexGrid::TextWidthTwips(const QString& text) const {
+    return QFontMetricsF(font()).horizontalAdvance(text) * kTwipsPerPixel;
+}
+
+} // namespace platform

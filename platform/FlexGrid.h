@@ -1,0 +1,72 @@
+#pragma once
+// The list grid of the screens, with the habits the lists rely on: row 0 is the header
+// (it stays in view while the rows scroll), rows 1 and up are the data rows, a click
+// selects a whole row, the current cell (Row, Col) is where Text and CellPicture write,
+// and sizes are in twips. Every cell is plain text.
+#include <QPixmap>
+#include <QTableWidget>
+#include <vector>
+
+namespace platform {
+
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    // Rows count the header row: Rows 1 is the header alone.
+    int Rows() const { return rowCount() + 1; }
+    void setRows(int rows);
+    int Cols() const { return columnCount(); }
+    void setCols(int cols);
+
+    // The current cell.
+    int Row() const { return row_; }
+    void setRow(int row);
+    int Col() const { return col_; }
+    void setCol(int col) { col_ = col; }
+
+    QString Text() const { return TextMatrix(row_, col_); }
+    void setText(const QString& text) { setTextMatrix(row_, col_, text); }
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+
+    // The picture of the current cell; a null pixmap clears it.
+    void setCellPicture(const QPixmap& picture);
+    bool hasCellPicture(int row, int col) const;
+
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    int RowHeight(int row) const;
+    void setRowHeight(int row, int twips);
+    Qt::Alignment ColAlignment(int col) const;
+    void setColAlignment(int col, Qt::Alignment alignment);
+
+    // The first data row in view; setting it scrolls.
+    int TopRow() const;
+    void setTopRow(int row);
+
+    // Removes one data row; the rows below move up.
+    void RemoveItem(int row);
+
+    // The width of a text in the grid's font, in twips.
+    double TextWidthTwips(const QString& text) const;
+
+signals:
+    // A click or a double click on a data row; Row is already that row.
+    void Click();
+    void DblClick();
+
+private:
+    QTableWidgetItem* cell(int row, int col, bool create);
+    QTableWidgetItem* cellConst(int row, int col) const;
+    void applyAlignment(int col);
+
+    int row_ = 0;
+    int col_ = 0;
+    std::vector<int> colWidths_;
+    std::vector<Qt::Alignment> colAlign_;
+    int headerHeight_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/SystemServices.h"
+
+#include <QLocale>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+class SystemLocaleSettings final : public ILocaleSettings {
+public:
+    LocaleValues read() override {
+        const QLocale system = QLocale::system();
+        return {system.decimalPoint(), system.groupSeparator(),
+                system.currencySymbol(QLocale::CurrencySymbol)};
+    }
+};
+
+class FileSystemDiskSpace final : public IDiskSpace {
+public:
+    std::optional<uint64_t> availableBytes(const QString& existingPath) override {
+        std::error_code error;
+        const std::filesystem::space_info info =
+            std::filesystem::space(std::filesystem::path(existingPath.toStdU16String()), error);
+        if (error || info.available == static_cast<std::uintmax_t>(-1))
+            return std::nullopt;
+        return uint64_t(info.available);
+    }
+};
+
+} // namespace
+
+template <> ILocaleSettings& ServiceSlot<ILocaleSettings>::defaultInstance() {
+    static SystemLocaleSettings s;
+    return s;
+}
+template <> IDiskSpace& ServiceSlot<IDiskSpace>::defaultInstance() {
+    static FileSystemDiskSpace s;
+    return s;
+}
+
+ILocaleSettings& localeSettings() { return ServiceSlot<ILocaleSettings>::get(); }
+IDiskSpace& diskSpace() { return ServiceSlot<IDiskSpace>::get(); }
+
+} // namespace platform

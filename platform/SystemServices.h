@@ -1,0 +1,40 @@
+#pragma once
+// Replaceable services that ask the machine rather than the person: the user's number
+// settings and the free space of a disk. Each follows the pattern of Services.h: an
+// interface, a default that does the real thing, an accessor.
+#include "platform/Services.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// The user's number settings as the system gives them; an empty text means "not set".
+struct LocaleValues {
+    QString decimalSeparator;
+    QString thousandsSeparator;
+    QString currencySymbol;
+};
+
+class ILocaleSettings {
+public:
+    virtual ~ILocaleSettings() = default;
+    virtual LocaleValues read() = 0;
+};
+
+class IDiskSpace {
+public:
+    virtual ~IDiskSpace() = default;
+    // Bytes that this user may still write on the file system that holds the existing
+    // folder or file `existingPath`; nullopt when the query fails.
+    virtual std::optional<uint64_t> availableBytes(const QString& existingPath) = 0;
+};
+
+template <> ILocaleSettings& ServiceSlot<ILocaleSettings>::defaultInstance();
+template <> IDiskSpace& ServiceSlot<IDiskSpace>::defaultInstance();
+
+ILocaleSettings& localeSettings();
+IDiskSpace& diskSpace();
+
+} // namespace platform

@@ -1,0 +1,292 @@
+#include "common/CommonForms.h"
+#include "common/frmAbout.h"
+#include "common/frmIconDial.h"
+#include "common/frmMDIMain.h"
+#include "common/modDispatch.h"
+#include "common/modMDIservices.h"
+#include "common/records.h"
+#include "platform/Dialogs.h"
+#include "tests/support/FakeServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace test;
+
+namespace {
+
+class DialogTest : public InputServicesFixture {
+protected:
+    DialogTest() { CommonDialogControl() = platform::CommonDialog{}; }
+    // A picture file of the given size in pixels.
+    QString picture(const QString& name, int width, int height, const char* format = "PNG") {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QString path = programDir.file(name);
+        image.save(path, format);
+        return path;
+    }
+};
+
+// ---- Dialogs --------------------------------------------------------------------------------------
+
+TEST_F(DialogTest, BackupProposesTodaysNameInTheHomeFolderAndAsksBeforeOverwriting) {
+    clock.date = QDate(2002, 3, 15);
+    dialogs.answerFile(QStringLiteral("/backups/q.mdb"));
+    EXPECT_EQ(ChooseBackupFile(), QStringLiteral("/backups/q.mdb"));
+    const platform::FileDialogRequest& r = dialogs.fileRequests.back();
+    EXPECT_TRUE(r.save);
+    EXPECT_EQ(r.fileName, QDir::homePath() + QStringLiteral("/quillon20020315.mdb"));
+    EXPECT_EQ(r.filter, QStringLiteral("Databases (*.mdb)|*.mdb|All Files (*.*)|*.*"));
+    EXPECT_EQ(r.filterIndex, 1);
+    EXPECT_EQ(r.flags, 18);
+    dialogs.cancelFile();
+    EXPECT_EQ(ChooseBackupFile(), QString());
+}
+
+TEST_F(DialogTest, AppendProposesVaradazoMdbAndTheFileMustExist) {
+    dialogs.answerFile(QStringLiteral("/old/varadazo.mdb"));
+    EXPECT_EQ(ChooseDatabaseToAppend(), QStringLiteral("/old/varadazo.mdb"));
+    const platform::FileDialogRequest& r = dialogs.fileRequests.back();
+    EXPECT_FALSE(r.save);
+    EXPECT_EQ(r.fileName, QDir::homePath() + QStringLiteral("/varadazo.mdb"));
+    EXPECT_EQ(r.filter, QStringLiteral("QUILLON Database (varadazo.mdb)|varadazo.mdb|All Files (*.*)|*.*"));
+    EXPECT_EQ(r.flags, 4116);
+}
+
+TEST_F(DialogTest, PictureDialogStartsInThePictureFolderWithTheLastName) {
+    dialogs.answerFile(QStringLiteral("/photos/ring.jpg"));
+    ChooseDatabaseToAppend();
+    SetPictureFolder(QStringLiteral("/photos"));
+    dialogs.cancelFile();
+    EXPECT_EQ(ChoosePictureFile(), QString());
+    const platform::FileDialogRequest& r = dialogs.fileRequests.back();
+    EXPECT_EQ(r.initialDir, QStringLiteral("/photos"));
+    EXPECT_EQ(r.fileName, QStringLiteral("ring.jpg"));
+    EXPECT_EQ(r.flags, 4116);
+    EXPECT_TRUE(r.filter.startsWith(
+        QStringLiteral("All Picture Files|*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf;*.ico;*.cur|")));
+    EXPECT_TRUE(r.filter.endsWith(QStringLiteral("|Icons (*.ico;*.cur)|*.ico;*.cur|All Files (*.*)|*.*")));
+    // Other dialogs keep their own start folder.
+    EXPECT_EQ(CommonDialogControl().InitDir, QString());
+}
+
+TEST_F(DialogTest, PrinterSetupGoesThroughTheServiceAndTheMainWindowOwnsTheDialog) {
+    frmMDIMain main;
+    EXPECT_EQ(&CommonDialogControl(), &main.CMNDialog1());
+    dialogs.answerPrinter(false);
+    ShowPrinterDialog();
+    dialogs.answerPrinter(true);
+    ChoosePrinter();
+    EXPECT_EQ(dialogs.printerRequests, std::vector<int>({64, 64}));
+}
+
+TEST_F(DialogTest, FontDialogIsPresetAndCopiesBackOnlyOnOk) {
+    platform::FontChoice font{QStringLiteral("Arial"), 12.f, true, false, false, 0x0000FF};
+    const platform::FontChoice before = font;
+    platform::FontChoice chosen{QStringLiteral("Times New Roman"), 14.5f, false, true, true, 0x112233};
+    dialogs.cancelFont();
+    EXPECT_FALSE(CommonDialogControl().ShowFont(font, QStringLiteral("Company")));
+    EXPECT_EQ(font, before);
+    const platform::FontDialogRequest& r = dialogs.fontRequests.back();
+    EXPECT_EQ(r.font, before);
+    EXPECT_EQ(r.title, QStringLiteral("Company"));
+    EXPECT_EQ(r.flags, 259);
+    dialogs.answerFont(chosen);
+    EXPECT_TRUE(CommonDialogControl().ShowFont(font, QStringLiteral("Company")));
+    EXPECT_EQ(font, chosen);
+}
+
+TEST_F(DialogTest, ExportSaveDialogIsAvailableToEveryProgram) {
+    dialogs.answerFile(QStringLiteral("/home/x/list.txt"));
+    const QString path = CommonDialogControl().ShowSave(
+        QStringLiteral("Text Documents (*.txt)|*.txt|All Files (*.*)|*.*"),
+        platform::CdlFlags::OverwritePrompt | platform::CdlFlags::ShowHelp,
+        QDir::homePath() + QStringLiteral("/quillon.txt"));
+    EXPECT_EQ(path, QStringLiteral("/home/x/list.txt"));
+    EXPECT_EQ(CommonDialogControl().FileName, path);
+}
+
+// ---- Pictures -------------------------------------------------------------------------------------
+
+TEST(PictureFit, GeometryMatchesTheFittingRule) {
+    const struct {
+        int w, h;
+        QRect want;
+    } cases[] = {
+        {1000, 500, QRect(2702, 1490, 1000, 500)},
+        {12810, 3480, QRect(0, 870, 6405, 1740)},
+        {3000, 6960, QRect(2452, 0, 1500, 3480)},
+        {6405, 3480, QRect(0, 0, 6405, 3480)},
+        {900, 7000, QRect(2979, 0, 447, 3480)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitPictureInFrame(c.w, c.h, 6405, 3480), c.want) << c.w << "x" << c.h;
+}
+
+class PictureTest : public DialogTest {
+protected:
+    PictureTest() {
+        frame.resize(427, 232); // 6405 x 3480 twips
+        image = new QLabel(&frame);
+    }
+    QWidget frame;
+    QLabel* image;
+};
+
+TEST_F(PictureTest, PicturesAreShownFittedAndCentredInTheFrame) {
+    const struct {
+        int w, h;
+        QRect wantPixels;
+    } cases[] = {
+        {30, 16, QRect(198, 108, 30, 16)},
+        {854, 232, QRect(0, 58, 427, 116)},
+        {200, 464, QRect(163, 0, 100, 232)},
+    };
+    for (const auto& c : cases) {
+        const QString path = picture(QStringLiteral("p%1.png").arg(c.w), c.w, c.h);
+        EXPECT_TRUE(ShowPictureFitted(path, image, &frame));
+        EXPECT_EQ(image->geometry(), c.wantPixels) << c.w;
+        EXPECT_FALSE(image->pixmap().isNull());
+        EXPECT_TRUE(image->hasScaledContents());
+    }
+    EXPECT_TRUE(box.calls.empty());
+}
+
+TEST_F(PictureTest, EmptyPathOrUnreadablePictureLeavesTheImageEmpty) {
+    ASSERT_TRUE(ShowPictureFitted(picture(QStringLiteral("a.png"), 30, 16), image, &frame));
+    EXPECT_FALSE(ShowPictureFitted(QString(), image, &frame));
+    EXPECT_TRUE(image->pixmap().isNull());
+    EXPECT_TRUE(box.calls.empty());
+    const QString metafile = programDir.write(QStringLiteral("logo.wmf"), "\xd7\xcd\xc6\x9a garbage");
+    EXPECT_FALSE(ShowPictureFitted(metafile, image, &frame));
+    EXPECT_EQ(box.codes(), QStringList({"Opn1"}));
+    EXPECT_EQ(box.last().style, 16);
+    EXPECT_TRUE(box.last().text.endsWith(metafile));
+    const QString missing = programDir.file(QStringLiteral("gone.bmp"));
+    EXPECT_FALSE(ShowPictureFitted(missing, image, &frame));
+    EXPECT_EQ(box.codes(), QStringList({"Opn1", "Opn1"}));
+}
+
+TEST_F(PictureTest, NaturalSizeIsReadInTwipsAndNamesMatchIgnoringCase) {
+    picture(QStringLiteral("Ring.bmp"), 20, 10, "BMP");
+    EXPECT_EQ(PictureSizeTwips(programDir.file(QStringLiteral("Ring.bmp"))), QSize(300, 150));
+    EXPECT_EQ(PictureSizeTwips(programDir.path() + QStringLiteral("\\RING.BMP")), QSize(300, 150));
+    EXPECT_EQ(PictureSizeTwips(programDir.file(QStringLiteral("none.bmp"))), std::nullopt);
+    EXPECT_TRUE(ShowPictureFitted(programDir.file(QStringLiteral("ring.BMP")), image, &frame));
+}
+
+// ---- Progress bar ---------------------------------------------------------------------------------
+
+TEST_F(DialogTest, ProgressBarShowsAtZeroWithTheHourglassAndHides) {
+    frmMDIMain main;
+    main.show();
+    main.pnlProgress()->setValue(40);
+    ShowProgressBar();
+    EXPECT_TRUE(main.picProgress()->isVisible());
+    EXPECT_EQ(main.pnlProgress()->value(), 0);
+    EXPECT_EQ(main.pnlProgress()->width(), main.picProgress()->width());
+    EXPECT_TRUE(platform::hourglassOn());
+    HideProgressBar();
+    EXPECT_FALSE(main.picProgress()->isVisible());
+    EXPECT_FALSE(platform::hourglassOn());
+}
+
+// ---- The image selection screen and the about box ---------------------------------------------------
+
+class ScreenTest : public PictureTest {
+protected:
+    ScreenTest() {
+        InitFormStack();
+        ClearFormRegistry();
+        RegisterCommonForms();
+        RegisterForm(QStringLiteral("frmClient"), [] { return new platform::Form; });
+        SetFormStackHooks({CreateRegisteredForm,
+                           [this](platform::Form*, int16_t code, const QString& name) {
+                               returned << QStringLiteral("%1 %2 %3 %4")
+                                               .arg(name)
+                                               .arg(code)
+                                               .arg(LastFormOk)
+                                               .arg(SelectedPicturePath);
+                               ShowCurrentForm();
+                           },
+                           nullptr});
+        GoToForm(QStringLiteral("frmClient"));
+    }
+    ~ScreenTest() override {
+        while (FormStackTop >= 0)
+            UnloadCurrentForm();
+        SetFormStackHooks({});
+        ClearFormRegistry();
+        SelectedPicturePath.clear();
+        QCoreApplication::processEvents();
+    }
+    template <class T> T* top() { return dynamic_cast<T*>(CurrentForm()); }
+    QStringList returned;
+};
+
+TEST_F(ScreenTest, ImageSelectionWarnsWithoutAPathThenReturnsTheChosenOne) {
+    SelectedPicturePath.clear();
+    CallForm(QStringLiteral("frmIconDial"), 1);
+    frmIconDial* dial = top<frmIconDial>();
+    ASSERT_NE(dial, nullptr);
+    EXPECT_EQ(dial->windowTitle(), QStringLiteral("QUILLON - Image Selection"));
+    EXPECT_EQ(PictureFolder(), QDir::homePath());
+    dial->cmdOk_Click();
+    EXPECT_EQ(box.codes(), QStringList({"Pic1"}));
+    EXPECT_EQ(CurrentForm(), dial);
+    const QString photo = picture(QStringLiteral("client.png"), 30, 16);
+    dialogs.answerFile(photo);
+    dial->cmdPicture_Click();
+    EXPECT_EQ(dial->lblPicture->text(), photo);
+    EXPECT_FALSE(dial->imgStretched->pixmap().isNull());
+    dial->cmdOk_Click();
+    EXPECT_EQ(returned, QStringList({QStringLiteral("frmClient 1 -1 ") + photo}));
+    EXPECT_EQ(SelectedPicturePath, photo);
+}
+
+TEST_F(ScreenTest, ImageSelectionStartsAtTheGivenPictureAndCancelAsksOnlyAfterAChange) {
+    const QString photo = picture(QStringLiteral("ring.png"), 30, 16);
+    SelectedPicturePath = photo;
+    CallForm(QStringLiteral("frmIconDial"), 1);
+    frmIconDial* dial = top<frmIconDial>();
+    EXPECT_EQ(dial->lblPicture->text(), photo);
+    EXPECT_EQ(PictureFolder(), programDir.path());
+    EXPECT_FALSE(dial->imgStretched->pixmap().isNull());
+    dialogs.answerFile(picture(QStringLiteral("other.png"), 30, 16));
+    dial->cmdPicture_Click();
+    box.answerNo();
+    dial->cmdCancel_Click();
+    EXPECT_EQ(CurrentForm(), dial);
+    box.answerYes();
+    dial->cmdCancel_Click();
+    EXPECT_EQ(box.questions(), QStringList({"17", "17"}));
+    EXPECT_EQ(returned, QStringList({QStringLiteral("frmClient 1 0 ") + photo}));
+    // Unchanged: no question.
+    CallForm(QStringLiteral("frmIconDial"), 1);
+    top<frmIconDial>()->cmdCancel_Click();
+    EXPECT_EQ(box.questions().size(), 2);
+    EXPECT_EQ(returned.size(), 2);
+}
+
+TEST_F(ScreenTest, AboutShowsTheVersionAndOkReturnsToTheMenu) {
+    LastFormOk = kTrue;
+    CallForm(QStringLiteral("frmAbout"), 0);
+    frmAbout* about = top<frmAbout>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("QUILLON - About "));
+    EXPECT_EQ(about->lblVersion_Number->text(), QStringLiteral("QUILLON Version 5.0"));
+    EXPECT_EQ(about->defaultButton(), about->cmdOk);
+    EXPECT_EQ(about->cmdOk->text(), QStringLiteral("&Ok"));
+    about->cmdOk_Click();
+    EXPECT_EQ(FormStackTop, 0);
+    EXPECT_TRUE(CurrentForm()->isVisible());
+    EXPECT_EQ(LastFormOk, kTrue);
+    EXPECT_TRUE(returned.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+using platform::FlexGrid;
+
+TEST(FlexGrid, RowZeroIsTheHeaderAndRowsCountIt) {
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(4);
+    EXPECT_EQ(grid.rowCount(), 3);
+    grid.setTextMatrix(0, 1, QStringLiteral("Name"));
+    grid.setTextMatrix(2, 1, QStringLiteral("<b>Smith</b>"));
+    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
+    EXPECT_EQ(grid.item(1, 1)->text(), QStringLiteral("<b>Smith</b>"));
+    EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("<b>Smith</b>"));
+    EXPECT_EQ(grid.TextMatrix(3, 2), QString());
+    grid.RemoveItem(1);
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("<b>Smith</b>"));
+}
+
+TEST(FlexGrid, CurrentCellSelectsItsRowAndTakesTextAndPicture) {
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(5);
+    grid.setRow(3);
+    grid.setCol(2);
+    grid.setText(QStringLiteral("x"));
+    EXPECT_EQ(grid.TextMatrix(3, 2), QStringLiteral("x"));
+    EXPECT_EQ(grid.currentRow(), 2);
+    EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 1);
+    QPixmap marker(8, 8);
+    marker.fill(Qt::black);
+    grid.setCol(0);
+    grid.setCellPicture(marker);
+    EXPECT_TRUE(grid.hasCellPicture(3, 0));
+    grid.setCellPicture(QPixmap());
+    EXPECT_FALSE(grid.hasCellPicture(3, 0));
+}
+
+TEST(FlexGrid, ClicksMoveTheCurrentRowBeforeTheHandlerRuns) {
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(4);
+    QList<int> clicked, doubled;
+    QObject::connect(&grid, &FlexGrid::Click, [&] { clicked << grid.Row(); });
+    QObject::connect(&grid, &FlexGrid::DblClick, [&] { doubled << grid.Row(); });
+    emit grid.cellClicked(1, 1);
+    emit grid.cellDoubleClicked(2, 0);
+    EXPECT_EQ(clicked, QList<int>({2}));
+    EXPECT_EQ(doubled, QList<int>({3}));
+}
+
+TEST(FlexGrid, SizesAreKeptInTwips) {
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(3);
+    grid.setColWidth(1, 1234);
+    EXPECT_EQ(grid.ColWidth(1), 1234);
+    EXPECT_EQ(grid.columnWidth(1), 82);
+    grid.setRowHeight(0, 600);
+    EXPECT_EQ(grid.RowHeight(0), 600);
+    EXPECT_EQ(grid.horizontalHeader()->height(), 40);
+    EXPECT_NEAR(grid.TextWidthTwips(QStringLiteral("abc")),
+                QFontMetricsF(grid.font()).horizontalAdvance(QStringLiteral("abc")) * 15, 0.01);
+}

@@ -1,0 +1,94 @@
+#include "platform/Spelling.h"
+#include "tests/support/TempFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+const QString kAff = QStringLiteral("/usr/share/hunspell/en_US.aff");
+const QString kDic = QStringLiteral("/usr/share/hunspell/en_US.dic");
+
+class SpellingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFileInfo::exists(kAff) || !QFileInfo::exists(kDic))
+            GTEST_SKIP() << "the English dictionary (hunspell-en-us) is not installed";
+        speller = std::make_unique<Speller>(kAff, kDic, listPath);
+    }
+    test::TempFolder folder;
+    QString listPath = folder.file(QStringLiteral("userdic.txt"));
+    std::unique_ptr<Speller> speller;
+};
+
+TEST_F(SpellingTest, DictionaryKnowsEnglishAndSuggestsCorrections) {
+    EXPECT_TRUE(speller->isKnown(QStringLiteral("receive")));
+    EXPECT_FALSE(speller->isKnown(QStringLiteral("recieve")));
+    EXPECT_TRUE(speller->suggest(QStringLiteral("recieve")).contains(QStringLiteral("receive")));
+}
+
+TEST_F(SpellingTest, UserListIsMadeWhenMissingKeptWhenPresentAndGrowsWithAddedWords) {
+    ASSERT_TRUE(QFileInfo::exists(listPath));
+    EXPECT_EQ(QFileInfo(listPath).size(), 0);
+    EXPECT_TRUE(speller->addToUserList(QStringLiteral("tsavorite")));
+    EXPECT_TRUE(speller->isKnown(QStringLiteral("tsavorite")));
+    const QString other = folder.write(QStringLiteral("own.txt"), "demantoid\nspessartite\n");
+    Speller again(kAff, kDic, other);
+    EXPECT_TRUE(again.isKnown(QStringLiteral("spessartite")));
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("demantoid\nspessartite\n"));
+    Speller reloaded(kAff, kDic, listPath);
+    EXPECT_TRUE(reloaded.isKnown(QStringLiteral("tsavorite")));
+}
+
+TEST(SpellingWords, CodesNumbersCapitalsAndSingleLettersAreNotChecked) {
+    const auto knowsNothing = [](const QString&) { return false; };
+    const QString text = QStringLiteral("GIA VVS1 3ct x a don't");
+    const auto first = NextMisspelling(text, 0, knowsNothing);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->word, QStringLiteral("don't"));
+    EXPECT_EQ(first->start, text.indexOf(QStringLiteral("don't")));
+    EXPECT_FALSE(NextMisspelling(text, first->end(), knowsNothing));
+    // A start inside a word moves on to the next word.
+    const auto next = NextMisspelling(QStringLiteral("gold ring"), 2, knowsNothing);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->word, QStringLiteral("ring"));
+}
+
+TEST_F(SpellingTest, DialogChangesIgnoresAndAddsThenReportsNothingLeft) {
+    SpellDialog dialog(*speller, QStringLiteral("A recieve and a recieve with a tabel of zzyzx."));
+    ASSERT_TRUE(dialog.start());
+    EXPECT_EQ(dialog.currentWord(), QStringLiteral("recieve"));
+    EXPECT_TRUE(dialog.suggestions().contains(QStringLiteral("receive")));
+    dialog.txtChangeTo->setText(QStringLiteral("receive"));
+    dialog.cmdChangeAll_Click();
+    EXPECT_EQ(dialog.currentWord(), QStringLiteral("tabel"));
+    dialog.txtChangeTo->setText(QStringLiteral("table"));
+    dialog.cmdChange_Click();
+    EXPECT_EQ(dialog.currentWord(), QStringLiteral("zzyzx"));
+    dialog.cmdAdd_Click();
+    EXPECT_EQ(dialog.remaining(), 0);
+    EXPECT_EQ(dialog.text(), QStringLiteral("A receive and a receive with a table of zzyzx."));
+    QFile list(listPath);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), QByteArray("zzyzx\n"));
+}
+
+TEST_F(SpellingTest, CancelReportsTheWordsLeftAndIgnoreAllLastsTheSession) {
+    SpellDialog dialog(*speller, QStringLiteral("qwertz and recieve and tabel"));
+    ASSERT_TRUE(dialog.start());
+    dialog.cmdIgnoreAll_Click();
+    dialog.cmdCancel_Click();
+    EXPECT_EQ(dialog.remaining(), 2);
+    EXPECT_TRUE(speller->isKnown(QStringLiteral("qwertz")));
+    SpellDialog clean(*speller, QStringLiteral("A fine qwertz ring"));
+    EXPECT_FALSE(clean.start());
+    EXPECT_EQ(clean.remaining(), 0);
+}
+
+} // namespace
