@@ -38,6 +38,8 @@ struct LabelKey {
     X(Opn1, "Opn1")                                                                        \
     X(Pic1, "Pic1")                                                                        \
     X(Spl1, "Spl1")                                                                        \
+    X(DB21, "DB21")                                                                        \
+    X(DB31, "DB31")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -50,6 +52,7 @@ struct LabelKey {
     X(DiscardChanges, "17")                                                                \
     X(ConvertDatabaseAsk, "29")                                                            \
     X(KeepSpelling, "28")                                                                  \
+    X(ConvertDatabaseConfirm, "25")                                                        \
     /* end of label keys */
 
 namespace msg {
