@@ -39,7 +39,6 @@ struct LabelKey {
     X(Pic1, "Pic1")                                                                        \
     X(Spl1, "Spl1")                                                                        \
     X(DB21, "DB21")                                                                        \
-    X(DB31, "DB31")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
