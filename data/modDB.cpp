@@ -1,2 +1,207 @@
-// The appraisal database and the parameter database live in this layer.
-namespace data {}
+#include "data/modDB.h"
+
+#include "common/modIniErr.h"
+#include "common/records.h"
+#include "data/AppraisalConversion.h"
+#include "data/AppraisalSchema.h"
+#include "data/NamedValues.h"
+#include "data/TableFamily.h"
+#include "data/TransactionGuard.h"
+#include "platform/Services.h"
+
+#include <QFile>
+#include <limits>
+#include <optional>
+
+// The hourglass of platform/Form.h, declared here so that the data layer stays free of the
+// widget headers that Form.h brings.
+namespace platform {
+void setHourglass(bool on);
+}
+
+using platform::dao::Database;
+using platform::dao::DaoError;
+using platform::dao::DBEngine;
+using platform::dao::Recordset;
+namespace errors = platform::dao::errors;
+
+Database AppraisalDatabase;
+Database AppendSourceDatabase;
+int16_t DatabaseSelector = 0;
+
+namespace data {
+
+Database& SelectedDatabase() {
+    return DatabaseSelector == 1 ? AppendSourceDatabase : AppraisalDatabase;
+}
+
+} // namespace data
+
+namespace {
+
+const QString kParameterRec = data::NameText(data::schema::names::ParameterRec);
+const QString kVersionRow = QStringLiteral("Version");
+const QString kCounterRow = QStringLiteral("NoNo");
+
+// The named values of 0Parameter_Rec: one row per name, the value as text in Last_Client.
+QString namedValueCriteria(const QString& name) {
+    return QStringLiteral("Parmameter_Id = ") + platform::dao::quoteText(name);
+}
+
+std::optional<QString> readNamedValue(const Database& db, const QString& name) {
+    Recordset rs = db.openRecordset(kParameterRec, namedValueCriteria(name));
+    if (rs.eof())
+        return std::nullopt;
+    return rs.getText("Last_Client");
+}
+
+void writeNamedValue(const Database& db, const QString& name, int32_t value) {
+    Recordset rs = db.openRecordset(kParameterRec, namedValueCriteria(name));
+    if (rs.eof())
+        rs.addNew();
+    else
+        rs.edit();
+    data::WriteText(rs, "Parmameter_Id", name);
+    data::WriteText(rs, "Last_Client", data::NamedNumberText(value));
+    rs.update();
+}
+
+void closeQuietly(Database& db) {
+    try {
+        DBEngine().closeDatabase(db);
+    } catch (const DaoError&) {
+        db = Database(); // inside a transaction: at least the handle lets go
+    }
+}
+
+// Ends the program with a fatal message after letting the database go.
+[[noreturn]] void fatal(Database& db, MsgCode code, int number, const QString& path) {
+    closeQuietly(db);
+    ShowFatalError(code, int16_t(number), path);
+}
+
+} // namespace
+
+void OpenAppraisalDatabase(const QString& path) {
+    Database& db = data::SelectedDatabase();
+    int32_t version = 0;
+    try {
+        if (db.isOpen())
+            DBEngine().closeDatabase(db);
+        db = DBEngine().openDatabase(path);
+        version = ReadAppraisalDatabaseVersion();
+    } catch (const DaoError& e) {
+        fatal(db, msg::DB10, e.number(), path);
+    }
+    if (version == data::schema::kAppraisalVersion)
+        return;
+    if (version > data::schema::kAppraisalVersion)
+        fatal(db, msg::DB19, 0, path);
+
+    const bool convert =
+        ConfirmOperation(GetLabelText(lbl::ConvertDatabaseAsk) + QStringLiteral("\r\n\r\n") + path,
+                         lbl::ConvertDatabaseAsk) &&
+        ConfirmLabel(lbl::ConvertDatabaseConfirm);
+    if (!convert) {
+        closeQuietly(db);
+        platform::processExit().exitNow(0);
+    }
+
+    // The conversion keeps every stored update date; the caller's setting comes back after.
+    const int16_t keptUpdateDates = KeepUpdateDates;
+    KeepUpdateDates = kTrue;
+    platform::setHourglass(true);
+    struct Restore {
+        int16_t kept;
+        ~Restore() {
+            KeepUpdateDates = kept;
+            platform::setHourglass(false);
+        }
+    } restore{keptUpdateDates};
+    bool converted = false;
+    try {
+        converted = data::ConvertAppraisalDatabase(version);
+        if (converted)
+            WriteAppraisalDatabaseVersion();
+    } catch (const DaoError& e) {
+        fatal(db, msg::DB10, e.number(), path);
+    }
+    if (!converted)
+        fatal(db, msg::DB31, 0, path);
+    ShowInfoNotice(msg::DB21);
+}
+
+void CloseAppraisalDatabase() { DBEngine().closeDatabase(data::SelectedDatabase()); }
+
+int32_t ReadAppraisalDatabaseVersion() {
+    const auto stored = readNamedValue(data::SelectedDatabase(), kVersionRow);
+    return stored ? data::ReadNamedNumber(*stored) : 0;
+}
+
+void WriteAppraisalDatabaseVersion() {
+    writeNamedValue(data::SelectedDatabase(), kVersionRow, data::schema::kAppraisalVersion);
+}
+
+int32_t GetNextCertificateNumber(bool advance) {
+    data::TransactionGuard guard;
+    const Database& db = data::SelectedDatabase();
+    const auto stored = readNamedValue(db, kCounterRow);
+    const int32_t number = stored ? data::ReadNamedNumber(*stored) : 1;
+    if (advance) {
+        if (number == std::numeric_limits<int32_t>::max())
+            throw DaoError(errors::Overflow,
+                           QStringLiteral("The certificate counter is at its largest value."));
+        writeNamedValue(db, kCounterRow, number + 1);
+    }
+    guard.commit();
+    return number;
+}
+
+void WriteCertificateCounter(int32_t value) {
+    writeNamedValue(data::SelectedDatabase(), kCounterRow, value);
+}
+
+void CloseRecordset(Recordset& recordset) { recordset.close(); }
+
+namespace data {
+
+void CreateAppraisalDatabase(const QString& path, int16_t version) {
+    namespace dao = platform::dao;
+    Database db = DBEngine().createDatabase(path);
+    try {
+        for (const schema::Table& table : schema::AppraisalTables()) {
+            if (table.since > version)
+                continue;
+            dao::TableDef def(NameText(table.name));
+            for (const schema::Column& c : table.columns) {
+                if (c.since > version)
+                    continue;
+                dao::FieldDef f(NameText(c.name), dao::FieldType(int16_t(c.type)), c.size);
+                f.autoIncrement = c.autoNumber;
+                // Text columns accept "" from version 5 on; before, only those that the
+                // conversion steps added did.
+                f.allowZeroLength = (c.type == schema::Type::Text || c.type == schema::Type::Memo) &&
+                                    (version >= 5 || c.since > 1);
+                def.appendField(std::move(f));
+            }
+            for (const schema::Index& idx : table.indexes) {
+                const QString fields = NameText(idx.fields);
+                bool present = true;
+                for (const QString& field : fields.split(QLatin1Char(';')))
+                    present = present && def.field(field) != nullptr;
+                if (present)
+                    def.appendIndex({NameText(idx.name), fields, idx.unique, false});
+            }
+            db.createTable(def);
+        }
+        if (version > 0)
+            writeNamedValue(db, kVersionRow, version);
+        DBEngine().closeDatabase(db);
+    } catch (...) {
+        closeQuietly(db);
+        QFile::remove(path);
+        throw;
+    }
+}
+
+} // namespace data

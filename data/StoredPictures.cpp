@@ -1,0 +1,97 @@
+#include "data/StoredPictures.h"
+
+#include "common/AppPaths.h"
+#include "common/modIniErr.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+namespace data {
+namespace {
+
+bool isPlainName(const QString& text, qsizetype maxLength) {
+    if (text.isEmpty() || text.size() > maxLength)
+        return false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                        (u >= u'0' && u <= u'9');
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+constexpr qsizetype kMaxExtension = 5;
+constexpr int kPieceSize = 4000;
+
+} // namespace
+
+void ExportPictureField(const platform::dao::Recordset& rs, QAnyStringView column,
+                        const QString& path) {
+    namespace errors = platform::dao::errors;
+    QFile::remove(path); // a failure (no such file) is of no interest
+    QDir().mkpath(GetPathPart(1, path));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw PictureFileError(errors::CannotOpenFile, path);
+    const qint64 size = rs.fieldSize(column);
+    for (qint64 offset = 0; offset < size; offset += kPieceSize) {
+        const QByteArray piece = rs.getChunk(column, offset, kPieceSize);
+        if (piece.isEmpty() || file.write(piece) != piece.size()) {
+            file.close();
+            QFile::remove(path); // never leave half a picture behind
+            throw PictureFileError(errors::CannotOpenFile, path);
+        }
+    }
+    if (!file.flush()) {
+        file.close();
+        QFile::remove(path);
+        throw PictureFileError(errors::CannotOpenFile, path);
+    }
+}
+
+void ImportPictureField(platform::dao::Recordset& rs, QAnyStringView column,
+                        const QString& path) {
+    namespace errors = platform::dao::errors;
+    const QString existing = ResolveExistingFile(path);
+    if (existing.isEmpty())
+        throw PictureFileError(errors::FileNotFound, path);
+    QFile file(existing);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PictureFileError(errors::CannotOpenFile, path);
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        throw PictureFileError(errors::FileNotFound, path);
+    if (bytes.size() != file.size())
+        throw PictureFileError(errors::CannotOpenFile, path);
+    rs.appendChunk(column, bytes);
+}
+
+QString PictureExtension(const QString& storedPath) {
+    const QString fileName = GetPathPart(0, storedPath);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        const QString ext = fileName.mid(dot + 1);
+        if (isPlainName(ext, kMaxExtension))
+            return QLatin1Char('.') + ext;
+    }
+    return QStringLiteral(".bmp");
+}
+
+QString PictureFolder() { return ProgramFolder() + QStringLiteral("/BMPS"); }
+
+QString PictureExportPath(const QString& baseName, const QString& storedPath) {
+    if (!isPlainName(baseName, 32))
+        throw std::invalid_argument("picture export name must be letters and digits");
+    const QString folder = QDir::cleanPath(PictureFolder());
+    const QString path = QDir::cleanPath(folder + QLatin1Char('/') + baseName +
+                                         PictureExtension(storedPath));
+    // Built from plain names only, so it cannot leave the folder; checked all the same.
+    if (!path.startsWith(folder + QLatin1Char('/')) || path.indexOf(QLatin1Char('/'), folder.size() + 1) >= 0)
+        throw std::invalid_argument("picture export path outside the picture folder");
+    return path;
+}
+
+} // namespace data

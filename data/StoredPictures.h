@@ -1,0 +1,51 @@
+#pragma once
+// Pictures stored in long-binary columns: the bytes of a picture file, moved between the
+// current row of a recordset and a file. Readers export a stored picture to a file in the
+// folder BMPS of the program folder, which the screens and the printing load; writers
+// import the file named in the record.
+#include "platform/dao/Dao.h"
+
+#include <QString>
+
+namespace data {
+
+// A picture file that cannot be read or written. The description is the file's path;
+// number() is platform::dao::errors::FileNotFound for a missing or empty file and
+// CannotOpenFile for one that cannot be read or written.
+class PictureFileError : public platform::dao::DaoError {
+public:
+    PictureFileError(int number, const QString& path) : DaoError(number, path), path_(path) {}
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+// The file at `path` afterwards holds exactly the bytes of `column` of the recordset's
+// current row (an empty column gives an empty file); a file that was there is replaced.
+// The bytes are read in pieces of 4000. The folder BMPS is made when it is missing.
+void ExportPictureField(const platform::dao::Recordset& rs, QAnyStringView column,
+                        const QString& path);
+
+// `column` of the recordset's current row (added or being edited) afterwards holds exactly
+// the bytes of the file at `path` (matched exactly, then ignoring case). A missing or empty
+// file is an error (PictureFileError): a photo flag is never stored over an empty picture.
+// Neither routine moves or stores the recordset.
+void ImportPictureField(platform::dao::Recordset& rs, QAnyStringView column,
+                        const QString& path);
+
+// The extension that a picture exported from `storedPath` gets: the text after the last
+// "." of the path's file-name part ("\" and "/" both separate folders), with its dot, when
+// it is one to five ASCII letters and digits; ".bmp" otherwise.
+QString PictureExtension(const QString& storedPath);
+
+// The file in the folder BMPS of the program folder that a stored picture is exported to
+// and imported from again: `baseName` ("client", "jewelry1", "jewelry2", "logo") followed
+// by PictureExtension(storedPath). The result always lies inside BMPS; `baseName` must be
+// a plain name of letters and digits (anything else throws std::invalid_argument).
+QString PictureExportPath(const QString& baseName, const QString& storedPath);
+
+// The folder BMPS of the program folder ("/" separators, no trailing "/").
+QString PictureFolder();
+
+} // namespace data

@@ -1,0 +1,160 @@
+#include "data/TableFamily.h"
+
+#include "common/modService.h"
+#include "platform/Services.h"
+
+#include <QDate>
+
+namespace data {
+
+QString KeyCriteria(std::initializer_list<KeyValue> keys) {
+    QString out;
+    for (const KeyValue& k : keys) {
+        if (!out.isEmpty())
+            out += QStringLiteral(" AND ");
+        out += QLatin1String(k.column) + QStringLiteral(" = ") + QString::number(k.value);
+    }
+    return out;
+}
+
+QString ItemCriteria() {
+    return KeyCriteria({{"numClient_ID", CurrentClient.numClient_Id},
+                        {"numJewelry_ID", CurrentJewelry.numJewelry_Id}});
+}
+
+void WriteItemKeys(dao::Recordset& rs) {
+    WriteNumber(rs, "numClient_Id", int(CurrentClient.numClient_Id));
+    WriteNumber(rs, "numJewelry_Id", int(CurrentJewelry.numJewelry_Id));
+}
+
+void WriteText(dao::Recordset& rs, QAnyStringView column, const QString& text) {
+    // An empty text is stored as "", never as Null.
+    rs.setValue(column, QVariant(text.isNull() ? QStringLiteral("") : text));
+}
+
+void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& shortDate) {
+    const QDate date = ParseShortDate(shortDate);
+    if (date.isValid())
+        rs.setValue(column, QVariant(date.toString(Qt::ISODate)));
+    else
+        rs.setNull(column);
+}
+
+QString ReadDateText(const dao::Recordset& rs, QAnyStringView column) {
+    if (rs.isNull(column))
+        return {};
+    const QString stored = rs.getText(column);
+    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
+    return date.isValid() ? ShortDateText(date) : QString();
+}
+
+void StampToday(QString& text, int16_t& year, int16_t& month, int16_t& day) {
+    const QDate today = platform::clock().today();
+    text = ShortDateText(today);
+    year = int16_t(today.year());
+    month = int16_t(today.month());
+    day = int16_t(today.day());
+}
+
+namespace detail {
+QString bindingProblem(const schema::Table& table, const char* column, int width, bool isText,
+                       bool isDate) {
+    const schema::Column* c = table.column(column);
+    const QString where = NameText(table.name) +
+                          QLatin1Char('.') + QLatin1String(column);
+    if (!c)
+        return where + QStringLiteral(": no such column");
+    using schema::Type;
+    bool ok = false;
+    if (isDate)
+        ok = c->type == Type::Date;
+    else if (isText)
+        ok = c->type == Type::Text || c->type == Type::Memo;
+    else if (width == 2)
+        ok = c->type == Type::Integer || c->type == Type::Boolean;
+    else if (width == 4)
+        ok = c->type == Type::Long;
+    else if (width == -4)
+        ok = c->type == Type::Single;
+    return ok ? QString() : where + QStringLiteral(": field width does not match the column");
+}
+} // namespace detail
+
+TableFamily::TableFamily(std::string_view tableName) : table_(&schema::AppraisalTable(tableName)) {}
+
+QString TableFamily::name() const {
+    return NameText(table_->name);
+}
+
+dao::Recordset TableFamily::open() const { return SelectedDatabase().openRecordset(name()); }
+
+dao::Recordset TableFamily::select(QStringView criteria, QStringView sort) const {
+    return SelectedDatabase().openRecordset(name(), criteria, sort);
+}
+
+void TableFamily::add(const std::function<void(dao::Recordset&)>& write, int32_t* id) const {
+    dao::Recordset rs = open();
+    add(rs, write, id);
+}
+
+void TableFamily::add(dao::Recordset& rs, const std::function<void(dao::Recordset&)>& write,
+                      int32_t* id) const {
+    rs.addNew();
+    try {
+        if (id) {
+            const schema::Column* counter = table_->counter();
+            if (!counter)
+                throw dao::DaoError(dao::errors::InvalidArgument,
+                                    name() + QStringLiteral(" has no counter column"));
+            *id = rs.getInt32(NameText(counter->name));
+        }
+        write(rs);
+        rs.update();
+    } catch (...) {
+        if (rs.editMode() != dao::EditMode::None)
+            rs.cancelUpdate();
+        throw;
+    }
+}
+
+bool TableFamily::update(QStringView keyCriteria,
+                         const std::function<void(dao::Recordset&)>& write) const {
+    dao::Recordset rs = select(keyCriteria);
+    if (rs.eof())
+        return false;
+    rs.edit();
+    try {
+        write(rs);
+        rs.update();
+    } catch (...) {
+        if (rs.editMode() != dao::EditMode::None)
+            rs.cancelUpdate();
+        throw;
+    }
+    return true;
+}
+
+bool TableFamily::deleteFirst(QStringView keyCriteria) const {
+    dao::Recordset rs = select(keyCriteria);
+    if (rs.eof())
+        return false;
+    rs.deleteCurrent();
+    return true;
+}
+
+bool TableFamily::deleteWithRowsBelow(std::initializer_list<KeyValue> keys) const {
+    const QString criteria = KeyCriteria(keys);
+    dao::Recordset rs = select(criteria);
+    if (rs.eof())
+        return false;
+    const dao::Database& db = SelectedDatabase();
+    for (const schema::Table* below : schema::TablesBelow(*table_)) {
+        const QString table = NameText(below->name);
+        if (db.hasTable(table)) // a database that still awaits its conversion may lack it
+            db.deleteRows(table, criteria);
+    }
+    rs.deleteCurrent();
+    return true;
+}
+
+} // namespace data

@@ -1,0 +1,298 @@
+#pragma once
+// The common table family: what every appraisal table's operations have in common, so that
+// each table adds only its table, its columns, its keys, its criteria and its sort.
+//
+// A table's module declares
+//   - its family:   const data::TableFamily kMetals{data::schema::names::Metals};
+//   - its columns:  a list of data::Field<Metal_Rec> binding columns to record fields,
+//                   read and written by data::ReadFields / data::WriteFields;
+//   - its keys, criteria and sort: data::KeyCriteria({{"numClient_ID", id}, ...}) and a
+//     fixed sort text;
+// and builds its members from the family's open / select / add / update / delete and the
+// list helpers below (LoadSlotList, SaveSlotList, LoadRecordList, SaveRecordList).
+//
+// Every member works on the database that DatabaseSelector names when it runs, closes
+// what it opened before it returns (recordsets close themselves, also when an error is
+// thrown), and reports failures by throwing platform::dao::DaoError. None opens a
+// transaction: a save that owns one uses data::TransactionGuard.
+#include "common/records.h"
+#include "data/AppraisalSchema.h"
+#include "data/modDB.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <variant>
+#include <vector>
+
+namespace data {
+
+namespace dao = platform::dao;
+
+// A name of the schema (table, column, index) as a QString.
+inline QString NameText(std::string_view name) {
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// ---- Criteria ------------------------------------------------------------------------------
+
+struct KeyValue {
+    const char* column;
+    qint64 value;
+};
+// "numClient_ID = 12 AND numJewelry_ID = 40": each column, " = " and the value in decimal
+// (a minus sign for negatives, no blanks), joined by " AND ".
+QString KeyCriteria(std::initializer_list<KeyValue> keys);
+
+// The keys of the current item: numClient_Id of CurrentClient, numJewelry_Id of
+// CurrentJewelry. ItemCriteria gives "numClient_ID = <client> AND numJewelry_ID = <item>";
+// WriteItemKeys writes both into the current row of a recordset.
+QString ItemCriteria();
+void WriteItemKeys(dao::Recordset& rs);
+
+// ---- Columns bound to record fields ----------------------------------------------------------
+
+// One column bound to one field of a record. Text fields read "" for Null and write ""
+// rather than Null; number fields read 0 for Null; a DateText field holds a short date text
+// in the record and ISO "YYYY-MM-DD" in its Date column ("" reads and writes as Null).
+template <class Rec> struct Field {
+    using Member = std::variant<int16_t Rec::*, int32_t Rec::*, float Rec::*, QString Rec::*>;
+
+    constexpr Field(const char* c, int16_t Rec::*m) : column(c), member(m) {}
+    constexpr Field(const char* c, int32_t Rec::*m) : column(c), member(m) {}
+    constexpr Field(const char* c, float Rec::*m) : column(c), member(m) {}
+    constexpr Field(const char* c, QString Rec::*m) : column(c), member(m) {}
+    static constexpr Field DateText(const char* c, QString Rec::*m) {
+        Field f(c, m);
+        f.isDate = true;
+        return f;
+    }
+
+    const char* column;
+    Member member;
+    bool isDate = false;
+};
+
+// Column helpers shared by the readers and writers.
+void WriteText(dao::Recordset& rs, QAnyStringView column, const QString& text);
+void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& shortDate);
+QString ReadDateText(const dao::Recordset& rs, QAnyStringView column);
+inline void WriteNumber(dao::Recordset& rs, QAnyStringView column, int value) {
+    rs.setValue(column, QVariant(value));
+}
+inline void WriteNumber(dao::Recordset& rs, QAnyStringView column, float value) {
+    rs.setValue(column, QVariant(value));
+}
+
+template <class Rec> void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f) {
+    std::visit(
+        [&](auto m) {
+            using T = std::remove_reference_t<decltype(rec.*m)>;
+            if constexpr (std::is_same_v<T, int16_t>)
+                rec.*m = rs.getInt16(f.column);
+            else if constexpr (std::is_same_v<T, int32_t>)
+                rec.*m = rs.getInt32(f.column);
+            else if constexpr (std::is_same_v<T, float>)
+                rec.*m = rs.getSingle(f.column);
+            else
+                rec.*m = f.isDate ? ReadDateText(rs, f.column) : rs.getText(f.column);
+        },
+        f.member);
+}
+
+template <class Rec> void WriteField(dao::Recordset& rs, const Rec& rec, const Field<Rec>& f) {
+    std::visit(
+        [&](auto m) {
+            using T = std::remove_cvref_t<decltype(rec.*m)>;
+            if constexpr (std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t>)
+                WriteNumber(rs, f.column, int(rec.*m));
+            else if constexpr (std::is_same_v<T, float>)
+                WriteNumber(rs, f.column, rec.*m);
+            else if (f.isDate)
+                WriteDateText(rs, f.column, rec.*m);
+            else
+                WriteText(rs, f.column, rec.*m);
+        },
+        f.member);
+}
+
+// Unless KeepUpdateDates is True: the record's update date (txtU_Date with numU_Year,
+// numU_Month, numU_Day) := today, so that the record shows the date its row was written.
+void StampToday(QString& text, int16_t& year, int16_t& month, int16_t& day);
+template <class Rec> void StampUpdateDate(Rec& rec) {
+    if (KeepUpdateDates != kTrue)
+        StampToday(rec.txtU_Date, rec.numU_Year, rec.numU_Month, rec.numU_Day);
+}
+
+// Reads (writes) every bound column of the current row, in the order of the list.
+template <class Rec, size_t N>
+void ReadFields(const dao::Recordset& rs, Rec& rec, const std::array<Field<Rec>, N>& fields) {
+    for (const Field<Rec>& f : fields)
+        ReadField(rs, rec, f);
+}
+template <class Rec, size_t N>
+void WriteFields(dao::Recordset& rs, const Rec& rec, const std::array<Field<Rec>, N>& fields) {
+    for (const Field<Rec>& f : fields)
+        WriteField(rs, rec, f);
+}
+
+// The problems of a binding list against the schema: columns the table lacks, and fields
+// whose width does not match the column's type. Empty when sound (for the tests of every
+// table module).
+template <class Rec, size_t N>
+QStringList BindingProblems(const schema::Table& table, const std::array<Field<Rec>, N>& fields);
+
+// ---- The family --------------------------------------------------------------------------------
+
+class TableFamily {
+public:
+    explicit TableFamily(std::string_view tableName);
+
+    const schema::Table& table() const { return *table_; }
+    QString name() const;
+
+    // Open: a dynaset over every row of the table.
+    dao::Recordset open() const;
+    // Select a list: the rows that satisfy `criteria` ("" = every row) in the order of
+    // `sort`, the first row current. The caller walks it and closes it.
+    dao::Recordset select(QStringView criteria, QStringView sort = {}) const;
+
+    // Add: adds a row; when the table has a counter, the id that the database gives the row
+    // goes into `*id` at once (before `write` runs); `write` fills the row; the row is stored.
+    void add(const std::function<void(dao::Recordset&)>& write, int32_t* id = nullptr) const;
+    // The same on a recordset of the table that the caller keeps open for several rows.
+    void add(dao::Recordset& rs, const std::function<void(dao::Recordset&)>& write,
+             int32_t* id = nullptr) const;
+    // Update: edits the first row that satisfies `keyCriteria` with `write` and stores it.
+    // False, touching nothing, when no row satisfies it.
+    bool update(QStringView keyCriteria, const std::function<void(dao::Recordset&)>& write) const;
+    // Delete: deletes the first row that satisfies `keyCriteria`; rows of other tables are not
+    // touched. False when no row satisfies it.
+    bool deleteFirst(QStringView keyCriteria) const;
+    // Deletes the first row that satisfies the keys and every row below it, at every level
+    // (the tables below this one, by the same keys, which every row below carries). False,
+    // touching nothing, when no row satisfies them. Run it inside a transaction.
+    bool deleteWithRowsBelow(std::initializer_list<KeyValue> keys) const;
+
+private:
+    const schema::Table* table_;
+};
+
+// Calls `readRow(rs)` for each row of an open recordset from its current row to its end.
+template <class F> void ForEachRow(dao::Recordset& rs, F readRow) {
+    while (!rs.eof()) {
+        readRow(rs);
+        rs.moveNext();
+    }
+}
+
+// ---- Slot lists: a fixed array of Flag_Rec, one row per chosen entry --------------------------
+
+// Load a slot list: clears entries 0 to used - 1 (numChecked 0, txtOption ""), then each
+// selected row sets the entry whose index is the row's `numberColumn`: numChecked -1 and
+// txtOption the row's `textColumn`. A row whose number lies outside 0 to used - 1 is skipped.
+template <size_t N>
+void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView sort,
+                  std::array<Flag_Rec, N>& list, int used, const char* numberColumn,
+                  const char* textColumn) {
+    static_assert(N > 0);
+    dao::Recordset rs = family.select(criteria, sort);
+    for (int i = 0; i < used && i < int(N); ++i)
+        list[size_t(i)] = Flag_Rec{};
+    ForEachRow(rs, [&](const dao::Recordset& row) {
+        const int16_t index = row.getInt16(numberColumn);
+        if (index >= 0 && index < used && index < int(N))
+            list[size_t(index)] = Flag_Rec{kTrue, row.getText(textColumn)};
+    });
+}
+
+// Save a slot list: for each entry 0 to used - 1 whose numChecked is not 0, adds a row:
+// `writeKeys` writes the parent keys, then `numberColumn` := the index and `textColumn` :=
+// the entry's txtOption.
+template <size_t N>
+void SaveSlotList(const TableFamily& family, const std::array<Flag_Rec, N>& list, int used,
+                  const std::function<void(dao::Recordset&)>& writeKeys,
+                  const char* numberColumn, const char* textColumn) {
+    dao::Recordset table = family.open();
+    for (int i = 0; i < used && i < int(N); ++i) {
+        const Flag_Rec& entry = list[size_t(i)];
+        if (entry.numChecked == 0)
+            continue;
+        family.add(table, [&](dao::Recordset& rs) {
+            writeKeys(rs);
+            WriteNumber(rs, numberColumn, i);
+            WriteText(rs, textColumn, entry.txtOption);
+        });
+    }
+}
+
+// ---- Record lists: an array of component records, entries 1 to the count ---------------------
+
+// Load a record list: the selected rows' number becomes `count`; when it is above 0 the
+// array is made anew with entries 0 to count (entry 0 unused), else left as it is. For each
+// row, `readRow(rs)` fills `current` (the row's columns, then the record's own slot lists),
+// and `current` is copied into entry i. More rows than a 16-bit count holds throw error 6.
+template <class Rec, class ReadRow>
+void LoadRecordList(const TableFamily& family, QStringView criteria, QStringView sort,
+                    std::vector<Rec>& list, int16_t& count, Rec& current, ReadRow readRow) {
+    dao::Recordset rs = family.select(criteria, sort);
+    const int rows = rs.recordCount();
+    if (rows > INT16_MAX)
+        throw dao::DaoError(dao::errors::Overflow, QStringLiteral("too many rows in ") +
+                                                       family.name());
+    count = int16_t(rows);
+    if (rows > 0)
+        list.assign(size_t(rows) + 1, Rec{});
+    size_t i = 1;
+    ForEachRow(rs, [&](dao::Recordset& row) {
+        readRow(row);
+        if (i < list.size())
+            list[i++] = current;
+    });
+}
+
+// Save a record list: for entries 1 to count in order, `current` := the entry, a row is
+// added (with `id` the new id goes into current.*id at once; pass nullptr for a record
+// without lists of its own), `writeRow(rs)` fills it, it is stored, then `saveLists()` saves
+// the record's own slot lists under the new id. The entries keep their ids.
+template <class Rec, class WriteRow, class SaveLists>
+void SaveRecordList(const TableFamily& family, const std::vector<Rec>& list, int16_t count,
+                    Rec& current, int32_t Rec::*id, WriteRow writeRow, SaveLists saveLists) {
+    dao::Recordset table = family.open();
+    for (int16_t i = 1; i <= count && size_t(i) < list.size(); ++i) {
+        current = list[size_t(i)];
+        family.add(table, [&](dao::Recordset& rs) { writeRow(rs); },
+                   id ? &(current.*id) : nullptr);
+        saveLists();
+    }
+}
+
+// ---- Binding checks -------------------------------------------------------------------------
+
+namespace detail {
+QString bindingProblem(const schema::Table& table, const char* column, int width, bool isText,
+                       bool isDate);
+}
+
+template <class Rec, size_t N>
+QStringList BindingProblems(const schema::Table& table, const std::array<Field<Rec>, N>& fields) {
+    QStringList problems;
+    for (const Field<Rec>& f : fields) {
+        const int width = std::visit(
+            [](auto m) -> int {
+                using T = std::remove_reference_t<decltype(std::declval<Rec&>().*m)>;
+                if constexpr (std::is_same_v<T, QString>)
+                    return 0;
+                else
+                    return int(sizeof(T)) * (std::is_floating_point_v<T> ? -1 : 1);
+            },
+            f.member);
+        const QString p = detail::bindingProblem(table, f.column, width, width == 0, f.isDate);
+        if (!p.isEmpty())
+            problems << p;
+    }
+    return problems;
+}
+
+} // namespace data

@@ -1,0 +1,59 @@
+#pragma once
+// The appraisal database: its two handles and the switch between them, opening through the
+// version gate, closing, the schema version row and the certificate counter.
+//
+// Errors: every routine here and in the table families reports a database or file failure
+// by throwing platform::dao::DaoError (see platform/dao/Dao.h); none shows a message,
+// except the gate, whose failures end the program with their fatal message.
+#include "platform/dao/Dao.h"
+
+#include <QString>
+#include <cstdint>
+
+// The working appraisal database (DUDIVERU.MDB of the data folder); empty when closed.
+extern platform::dao::Database AppraisalDatabase;
+// A second appraisal database, open only while another database is appended.
+extern platform::dao::Database AppendSourceDatabase;
+// Which handle every appraisal-table routine uses when it runs: 1 AppendSourceDatabase,
+// any other value AppraisalDatabase. Every path that opens a database sets it first.
+extern int16_t DatabaseSelector;
+
+namespace data {
+// The handle that DatabaseSelector names.
+platform::dao::Database& SelectedDatabase();
+} // namespace data
+
+// Opens the database file at `path` (shared, writable) into the handle that
+// DatabaseSelector names, after closing what that handle held, and passes it through the
+// version gate:
+// - it cannot be opened: fatal "DB10" with the error number and the path;
+// - version 5: done;
+// - version 6 or above: fatal "DB19" with the path; nothing is written;
+// - version 4 or below: label "29" with the path, then label "25"; any answer but Yes ends
+//   the program at once, writing nothing; then the conversion runs with KeepUpdateDates
+//   set (its value is restored afterwards), version 5 is written and "DB21" is shown. A
+//   build that cannot convert ends with fatal "DB31" and the path instead, writing nothing.
+void OpenAppraisalDatabase(const QString& path);
+// Closes the handle that DatabaseSelector names and empties it.
+void CloseAppraisalDatabase();
+
+// The value of row "Version" of 0Parameter_Rec, 0 when the row is missing.
+int32_t ReadAppraisalDatabaseVersion();
+// Stores 5 in row "Version", adding the row when it is missing.
+void WriteAppraisalDatabaseVersion();
+// The value of row "NoNo" (1 when the row is missing). With `advance` the row then holds
+// the value + 1; reading and advancing are one transaction, so two callers never get the
+// same number. A counter that would pass the largest 32-bit number throws error 6
+// (platform::dao::errors::Overflow) and is left as it is.
+int32_t GetNextCertificateNumber(bool advance);
+// Stores `value` in row "NoNo", adding the row when it is missing.
+void WriteCertificateCounter(int32_t value);
+
+// Closes a recordset of any database; closing a closed one does nothing.
+void CloseRecordset(platform::dao::Recordset& recordset);
+
+namespace data {
+// Creates a new appraisal database file at `path` holding the tables of schema version
+// `version` (1 to 5), empty, with its version row; error 3204 when the file exists.
+void CreateAppraisalDatabase(const QString& path, int16_t version);
+} // namespace data

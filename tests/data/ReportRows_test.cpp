@@ -1,0 +1,104 @@
+// Rows of the reports program's work table read back into the current client and item.
+#include "common/modService.h"
+#include "tests/data/DataFixture.h"
+
+using namespace test;
+
+namespace {
+
+class ReportRowsTest : public DataFixture {
+protected:
+    ReportRowsTest() { openFresh(); }
+
+    void addRow(const QVariantMap& values) {
+        auto rs = AppraisalDatabase.openRecordset(QStringLiteral("5Reports"));
+        rs.addNew();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            rs.setValue(it.key(), it.value());
+        rs.update();
+    }
+    void openList() {
+        ReportList = AppraisalDatabase.openRecordset(
+            QStringLiteral("5Reports"), {}, QStringLiteral("txtLast, txtMI, txtFirst, txtCertNo, txtU_Date"));
+    }
+};
+
+} // namespace
+
+TEST_F(ReportRowsTest, RowRoundTripsIntoTheCurrentClientAndItem) {
+    addRow({{QStringLiteral("numClient_Id"), 12},
+            {QStringLiteral("numJewelry_Id"), 40},
+            {QStringLiteral("txtFirst"), QStringLiteral("Ann")},
+            {QStringLiteral("txtMI"), QStringLiteral("")},
+            {QStringLiteral("txtLast"), QStringLiteral("Lee")},
+            {QStringLiteral("txtStreet"), QStringLiteral("1 Main St")},
+            {QStringLiteral("txtCity"), QStringLiteral("Reno")},
+            {QStringLiteral("txtState"), QStringLiteral("NV")},
+            {QStringLiteral("txtZip"), QStringLiteral("89501")},
+            {QStringLiteral("txtTelephone"), QStringLiteral("555-0100")},
+            {QStringLiteral("txtJewelry"), QStringLiteral("Ring")},
+            {QStringLiteral("txtDesc"), QStringLiteral("A ring\r\nwith two lines")},
+            {QStringLiteral("txtAppraisal_Type"), QStringLiteral("Insurance")},
+            {QStringLiteral("txtCertNo"), QStringLiteral("AB 1001")},
+            {QStringLiteral("numGrand_Total_Value"), 1234.5f},
+            {QStringLiteral("txtU_Date"), QStringLiteral("2026-03-04")},
+            {QStringLiteral("txtJewelry_Code"), QStringLiteral("R-7")},
+            {QStringLiteral("txtExecutor"), QStringLiteral("Exclude")}});
+    CurrentClient.numPicture = kTrue;
+    CurrentClient.txtComments = QStringLiteral("kept");
+    CurrentClient.txtDate = QStringLiteral("kept date");
+    CurrentJewelry.numAppraisal_Type = 3;
+    openList();
+    const auto mark = ReportList.bookmark();
+    ReadReportRecord();
+    EXPECT_EQ(ReportList.bookmark(), mark) << "the list does not move";
+
+    EXPECT_EQ(CurrentClient.numClient_Id, 12);
+    EXPECT_EQ(CurrentClient.txtFull_Name, QStringLiteral("Ann Lee"));
+    EXPECT_EQ(CurrentClient.txtAddress_Line, FormatClientAddress());
+    EXPECT_TRUE(CurrentClient.txtAddress_Line.contains(QStringLiteral("Reno")));
+    EXPECT_EQ(CurrentClient.txtTelephone, QStringLiteral("555-0100"));
+    EXPECT_EQ(CurrentClient.numPicture, kTrue);
+    EXPECT_EQ(CurrentClient.txtComments, QStringLiteral("kept"));
+    EXPECT_EQ(CurrentClient.txtDate, QStringLiteral("kept date"));
+
+    EXPECT_EQ(CurrentJewelry.numJewelry_Id, 40);
+    EXPECT_EQ(CurrentJewelry.txtJewelry, QStringLiteral("Ring"));
+    EXPECT_EQ(CurrentJewelry.txtDesc, QStringLiteral("A ring\r\nwith two lines"));
+    EXPECT_EQ(CurrentJewelry.txtAppraisal_Type, QStringLiteral("Insurance"));
+    EXPECT_EQ(CurrentJewelry.txtCertNo, QStringLiteral("AB 1001"));
+    EXPECT_EQ(CurrentJewelry.numGrand_Total_Value, 1234.5f);
+    EXPECT_EQ(CurrentJewelry.txtGrand_Total_Value, FormatMoney(1234.5f));
+    EXPECT_EQ(CurrentJewelry.txtU_Date, ShortDateText(QDate(2026, 3, 4)));
+    EXPECT_EQ(CurrentJewelry.txtJewelry_Code, QStringLiteral("R-7"));
+    EXPECT_EQ(CurrentJewelry.txtExecutor, QStringLiteral("Exclude"));
+    EXPECT_EQ(CurrentJewelry.numAppraisal_Type, 3);
+}
+
+TEST_F(ReportRowsTest, NullTextsReadEmptyAndTheNamesBelongToTheRowRead) {
+    addRow({{QStringLiteral("numClient_Id"), 1},
+            {QStringLiteral("numJewelry_Id"), 2},
+            {QStringLiteral("txtFirst"), QStringLiteral("Bo")},
+            {QStringLiteral("txtLast"), QStringLiteral("Avery")},
+            {QStringLiteral("txtCity"), QStringLiteral("Elko")},
+            {QStringLiteral("numGrand_Total_Value"), 0.0f},
+            {QStringLiteral("txtU_Date"), QStringLiteral("2026-01-01")}});
+    addRow({{QStringLiteral("numClient_Id"), 3},
+            {QStringLiteral("numJewelry_Id"), 4},
+            {QStringLiteral("txtLast"), QStringLiteral("Zane")},
+            {QStringLiteral("numGrand_Total_Value"), 5.0f},
+            {QStringLiteral("txtU_Date"), QStringLiteral("2026-01-02")}});
+    openList();
+    ReadReportRecord();
+    EXPECT_EQ(CurrentClient.txtFull_Name, QStringLiteral("Bo Avery"));
+    ReportList.moveNext();
+    ReadReportRecord();
+    EXPECT_EQ(CurrentClient.numClient_Id, 3);
+    EXPECT_EQ(CurrentClient.txtFirst, QString());
+    EXPECT_EQ(CurrentClient.txtMI, QString());
+    EXPECT_EQ(CurrentClient.txtCity, QString()) << "no address of the previous row";
+    EXPECT_EQ(CurrentClient.txtFull_Name, FormatClientName());
+    EXPECT_FALSE(CurrentClient.txtFull_Name.contains(QStringLiteral("Bo")));
+    EXPECT_EQ(CurrentJewelry.txtExecutor, QString());
+    EXPECT_EQ(CurrentJewelry.txtDesc, QString());
+}

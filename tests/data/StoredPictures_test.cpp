@@ -1,0 +1,124 @@
+// Pictures in long-binary columns, and the one rule that names their exported files.
+#include "data/StoredPictures.h"
+#include "tests/data/DataFixture.h"
+
+using namespace test;
+
+namespace {
+class StoredPicturesTest : public ServicesFixture {};
+} // namespace
+
+TEST_F(StoredPicturesTest, ExtensionComesFromTheFileNamePartOnly) {
+    const struct {
+        const char* stored;
+        const char* extension;
+    } cases[] = {
+        {"C:\\photos\\ring.jpg", ".jpg"},
+        {"/home/ann/ring.PNG", ".PNG"},
+        {"C:\\photo.dir\\ring", ".bmp"},      // the dot of a folder does not count
+        {"/a.b/ring", ".bmp"},
+        {"ring.tiff2", ".tiff2"},             // five letters and digits
+        {"ring.abcdef", ".bmp"},              // six is too many
+        {"ring.", ".bmp"},
+        {"ring.j-g", ".bmp"},
+        {"ring.jpg/..", ".bmp"},
+        {"..\\..\\x.exe\\..", ".bmp"},
+        {"ring.é", ".bmp"},
+        {"", ".bmp"},
+        {"archive.tar.gz", ".gz"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(data::PictureExtension(QString::fromUtf8(c.stored)),
+                  QString::fromUtf8(c.extension))
+            << c.stored;
+}
+
+TEST_F(StoredPicturesTest, ExportPathLiesInsideThePictureFolder) {
+    folder.folder = programDir.path();
+    EXPECT_EQ(data::PictureExportPath(QStringLiteral("client"), QStringLiteral("C:\\x\\a.jpg")),
+              programDir.path() + QStringLiteral("/BMPS/client.jpg"));
+    EXPECT_EQ(data::PictureExportPath(QStringLiteral("jewelry2"),
+                                      QStringLiteral("../../etc/passwd")),
+              programDir.path() + QStringLiteral("/BMPS/jewelry2.bmp"));
+    EXPECT_THROW(data::PictureExportPath(QStringLiteral("../x"), QStringLiteral("a.jpg")),
+                 std::invalid_argument);
+    EXPECT_THROW(data::PictureExportPath(QString(), QStringLiteral("a.jpg")),
+                 std::invalid_argument);
+}
+
+namespace {
+
+class PictureFieldsTest : public DataFixture {
+protected:
+    PictureFieldsTest() {
+        openFresh();
+        rs = AppraisalDatabase.openRecordset(QStringLiteral("1Clients"));
+    }
+    ~PictureFieldsTest() override { rs.close(); }
+
+    // Stores `bytes` as the picture of a new row, which stays current.
+    void storeRow(const QByteArray& bytes) {
+        rs.addNew();
+        rs.appendChunk("picPicture", bytes);
+        rs.update();
+        rs.setBookmark(rs.lastModified());
+    }
+
+    platform::dao::Recordset rs;
+};
+
+} // namespace
+
+TEST_F(PictureFieldsTest, ExportWritesExactlyTheStoredBytesOverAnyOlderFile) {
+    const QString path = programDir.file(QStringLiteral("BMPS/client.jpg"));
+    for (int size : {10000, 8000, 4000, 1, 0}) {
+        const QByteArray bytes = somePictureBytes(size, size);
+        programDir.write(QStringLiteral("BMPS/client.jpg"), somePictureBytes(20000, 7));
+        storeRow(bytes);
+        data::ExportPictureField(rs, "picPicture", path);
+        EXPECT_EQ(fileBytes(path), bytes) << size;
+        EXPECT_TRUE(QFile::exists(path)) << size;
+    }
+}
+
+TEST_F(PictureFieldsTest, ExportMakesThePictureFolderWhenItIsMissing) {
+    QDir(programDir.file(QStringLiteral("BMPS"))).removeRecursively();
+    storeRow(somePictureBytes(50));
+    const QString path = data::PictureExportPath(QStringLiteral("jewelry1"), QStringLiteral("x.gif"));
+    data::ExportPictureField(rs, "picPicture", path);
+    EXPECT_EQ(fileBytes(path), somePictureBytes(50));
+}
+
+TEST_F(PictureFieldsTest, ImportStoresExactlyTheFileAndRoundTrips) {
+    const QByteArray bytes = somePictureBytes(12345);
+    const QString file = programDir.write(QStringLiteral("photos/Ring.JPG"), bytes);
+    rs.addNew();
+    // The exact name first, then the name ignoring case.
+    data::ImportPictureField(rs, "picPicture", programDir.file(QStringLiteral("photos/ring.jpg")));
+    rs.update();
+    rs.setBookmark(rs.lastModified());
+    EXPECT_EQ(rs.fieldSize("picPicture"), 12345);
+    EXPECT_EQ(rs.getBytes("picPicture"), bytes);
+    rs.edit();
+    data::ImportPictureField(rs, "picPicture", file);
+    rs.update();
+    const QString out = programDir.file(QStringLiteral("BMPS/client.JPG"));
+    data::ExportPictureField(rs, "picPicture", out);
+    EXPECT_EQ(fileBytes(out), bytes);
+}
+
+TEST_F(PictureFieldsTest, MissingOrEmptyFileIsAnErrorNamingThePath) {
+    const QString missing = programDir.file(QStringLiteral("photos/none.png"));
+    const QString empty = programDir.write(QStringLiteral("photos/empty.png"), QByteArray());
+    for (const QString& path : {missing, empty}) {
+        rs.addNew();
+        try {
+            data::ImportPictureField(rs, "picPicture", path);
+            ADD_FAILURE() << "imported " << path.toStdString();
+        } catch (const data::PictureFileError& e) {
+            EXPECT_EQ(e.path(), path);
+            EXPECT_EQ(e.description(), path);
+        }
+        rs.cancelUpdate();
+    }
+}

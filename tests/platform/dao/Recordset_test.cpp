@@ -1,0 +1,214 @@
+// Dynasets: positions, bookmarks, finding, adding with the new id at once, editing,
+// deleting, typed fields with Null and long values in pieces.
+#include "tests/platform/dao/DaoFixture.h"
+
+using namespace test;
+
+namespace {
+
+class Rows : public DaoFixture {
+protected:
+    void SetUp() override {
+        DaoFixture::SetUp();
+        db.createTable(linesDef());
+    }
+    void addMany(int n) {
+        engine.beginTrans();
+        for (int i = 1; i <= n; ++i)
+            addLine(db, {i, i % 7, i % 2 == 0, QStringLiteral("name %1").arg(i), {}, float(i)});
+        engine.commitTrans();
+    }
+};
+
+TEST_F(Rows, TheNewIdIsKnownAtOnceAndNeverReused) {
+    Recordset rs = db.openRecordset(u"3Lines");
+    EXPECT_TRUE(rs.bof() && rs.eof());
+    for (int expected : {1, 2, 3}) {
+        rs.addNew();
+        EXPECT_EQ(rs.getInt32("numLine_Id"), expected);
+        EXPECT_EQ(rs.editMode(), EditMode::Add);
+        rs.setValue("txtLast", QStringLiteral("x"));
+        rs.update();
+        EXPECT_EQ(rs.lastModified(), expected);
+    }
+    EXPECT_EQ(errorOf([&] { rs.setValue("txtLast", QStringLiteral("y")); }), errors::UpdateWithoutEdit);
+    rs.addNew();
+    EXPECT_EQ(errorOf([&] { rs.setValue("numLine_Id", 9); }), errors::FieldNotUpdatable);
+    rs.cancelUpdate();
+    EXPECT_EQ(db.deleteRows(u"3Lines", u"numLine_Id = 3"), 1);
+    // Two rows being added at once get different ids.
+    Recordset other = db.openRecordset(u"3Lines");
+    rs.addNew();
+    other.addNew();
+    EXPECT_EQ(rs.getInt32("numLine_Id"), 4);
+    EXPECT_EQ(other.getInt32("numLine_Id"), 5);
+    other.update();
+    rs.update();
+    EXPECT_EQ(ids(db, {}), (std::vector<int>{1, 2, 4, 5}));
+}
+
+// Whole tables are read in pages; filtered and sorted sets at once: both walk alike.
+TEST_F(Rows, MovesThroughTheSetBothWays) {
+    addMany(300);
+    for (const QString& criteria : {QString(), QStringLiteral("numClient_Id > 0")}) {
+        SCOPED_TRACE(criteria.toStdString());
+        Recordset rs = db.openRecordset(u"3Lines", criteria);
+        EXPECT_EQ(rs.recordCount(), 300);
+        EXPECT_FALSE(rs.bof());
+        EXPECT_EQ(rs.getInt32("numClient_Id"), 1);
+        int n = 0;
+        for (; !rs.eof(); rs.moveNext())
+            EXPECT_EQ(rs.getInt32("numClient_Id"), ++n);
+        EXPECT_EQ(n, 300);
+        EXPECT_EQ(errorOf([&] { rs.moveNext(); }), errors::NoCurrentRecord);
+        EXPECT_EQ(errorOf([&] { rs.getText("txtLast"); }), errors::NoCurrentRecord);
+        for (rs.movePrevious(); !rs.bof(); rs.movePrevious())
+            EXPECT_EQ(rs.getInt32("numClient_Id"), n--);
+        EXPECT_EQ(n, 0);
+        rs.moveLast();
+        EXPECT_EQ(rs.getInt32("numClient_Id"), 300);
+        rs.setAbsolutePosition(150);
+        EXPECT_EQ(rs.getInt32("numClient_Id"), 151);
+        EXPECT_EQ(rs.absolutePosition(), 150);
+        const Bookmark mark = rs.bookmark();
+        rs.moveFirst();
+        rs.move(5);
+        EXPECT_EQ(rs.getInt32("numClient_Id"), 6);
+        rs.setBookmark(mark);
+        EXPECT_EQ(rs.getInt32("numClient_Id"), 151);
+        EXPECT_EQ(errorOf([&] { rs.setBookmark(99999); }), errors::NotAValidBookmark);
+        rs.findFirst(u"numClient_Id = 250");
+        EXPECT_FALSE(rs.noMatch());
+        EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("name 250"));
+        rs.findNext(u"numJewelry_Id = 0");
+        EXPECT_EQ(rs.getInt32("numClient_Id"), 252);
+        rs.findFirst(u"numClient_Id = 999");
+        EXPECT_TRUE(rs.noMatch());
+        EXPECT_EQ(rs.getInt32("numClient_Id"), 252);
+    }
+}
+
+TEST_F(Rows, EditsDeletesAndSeesChangesMadeElsewhere) {
+    addMany(5);
+    Recordset rs = db.openRecordset(u"3Lines", u"numClient_Id >= 2", u"numClient_Id");
+    rs.edit();
+    rs.setValue("txtLast", QStringLiteral("changed"));
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("changed"));
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("name 2"));
+    rs.edit();
+    rs.setValue("txtLast", QStringLiteral("changed"));
+    rs.update();
+    EXPECT_EQ(db.countRows(u"3Lines", u"txtLast = 'CHANGED'"), 1);
+
+    rs.moveNext();
+    rs.deleteCurrent();
+    EXPECT_EQ(errorOf([&] { rs.getText("txtLast"); }), errors::RecordDeleted);
+    rs.moveNext();
+    EXPECT_EQ(rs.getInt32("numClient_Id"), 4);
+    EXPECT_EQ(rs.recordCount(), 3);
+
+    // Another recordset changes and deletes rows under this one.
+    Recordset other = db.openRecordset(u"3Lines", u"numClient_Id = 4");
+    other.edit();
+    other.setValue("numWeight", 44.5);
+    other.update();
+    EXPECT_FLOAT_EQ(rs.getSingle("numWeight"), 44.5f);
+    other.deleteCurrent();
+    EXPECT_EQ(errorOf([&] { rs.getSingle("numWeight"); }), errors::RecordDeleted);
+    rs.moveNext();
+    EXPECT_EQ(rs.getInt32("numClient_Id"), 5);
+    EXPECT_EQ(ids(db, {}), (std::vector<int>{1, 2, 5}));
+}
+
+TEST_F(Rows, FieldsConvertToTheirTypesAndReadNullAsEmpty) {
+    Recordset rs = db.openRecordset(u"3Lines");
+    rs.addNew();
+    rs.setValue("numCount", QStringLiteral(" 12 "));
+    rs.setValue("numDiamond_Rec", true);
+    rs.setValue("numWeight", 0.1);
+    rs.setValue("txtDate", QDate(2024, 2, 29));
+    rs.setNull("txtLast");
+    EXPECT_EQ(errorOf([&] { rs.setValue("numCount", 40000); }), errors::Overflow);
+    EXPECT_EQ(errorOf([&] { rs.setValue("numClient_Id", QStringLiteral("abc")); }), errors::DataTypeConversion);
+    EXPECT_EQ(errorOf([&] { rs.setValue("numClient_Id", 3e9); }), errors::Overflow);
+    EXPECT_EQ(errorOf([&] { rs.getText("txtNope"); }), errors::ItemNotFound);
+    rs.update();
+    rs.moveFirst();
+    EXPECT_EQ(rs.getInt16("numCount"), 12);
+    EXPECT_EQ(rs.value("numDiamond_Rec"), QVariant(qlonglong(-1)));
+    EXPECT_EQ(rs.getSingle("numWeight"), 0.1f);
+    EXPECT_EQ(rs.getText("txtDate"), QStringLiteral("2024-02-29"));
+    EXPECT_TRUE(rs.isNull("numClient_Id"));
+    EXPECT_EQ(rs.getInt32("numClient_Id"), 0);
+    EXPECT_EQ(rs.getText("numClient_Id"), QString());
+    EXPECT_TRUE(rs.isNull("txtLast"));
+    EXPECT_EQ(rs.getText("txtLast"), QString());
+    EXPECT_EQ(rs.fieldType(rs.fieldIndex("NUMWEIGHT")), FieldType::Single);
+
+    // A zero-length text is stored as such, not as Null; halves round to even.
+    rs.edit();
+    rs.setValue("txtLast", QStringLiteral(""));
+    rs.setValue("numWeight", 2.5);
+    rs.update();
+    EXPECT_FALSE(rs.isNull("txtLast"));
+    EXPECT_EQ(rs.getInt16("numWeight"), 2);
+    EXPECT_EQ(db.countRows(u"3Lines", u"txtLast = ''"), 1);
+}
+
+TEST_F(Rows, LongBinaryValuesRoundTripInPieces) {
+    for (const int size : {10000, 8000, 0}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char((i * 7 + size) % 251);
+        Recordset rs = db.openRecordset(u"3Lines");
+        rs.addNew();
+        const int id = rs.getInt32("numLine_Id");
+        if (size > 0)
+            rs.appendChunk("picPicture", QByteArray("replaced by the next edit"));
+        rs.update();
+        rs.setBookmark(rs.lastModified());
+        rs.edit();
+        for (int at = 0; at < size; at += 4000)
+            rs.appendChunk("picPicture", bytes.mid(at, 4000));
+        rs.update();
+        rs.close();
+
+        Recordset back = db.openRecordset(u"3Lines", QStringLiteral("numLine_Id = %1").arg(id));
+        ASSERT_EQ(back.fieldSize("picPicture"), size);
+        QByteArray read;
+        std::vector<qsizetype> pieces;
+        for (int k = 0; k <= size / 4000; ++k) {
+            const QByteArray piece = back.getChunk("picPicture", qint64(k) * 4000, 4000);
+            pieces.push_back(piece.size());
+            read += piece;
+        }
+        EXPECT_EQ(read, bytes);
+        EXPECT_EQ(back.getBytes("picPicture"), bytes);
+        if (size == 10000) {
+            EXPECT_EQ(pieces, (std::vector<qsizetype>{4000, 4000, 2000}));
+        } else if (size == 8000) {
+            EXPECT_EQ(pieces, (std::vector<qsizetype>{4000, 4000, 0}));
+        }
+    }
+    Recordset none = db.openRecordset(u"3Lines");
+    none.addNew();
+    none.update();
+    none.setBookmark(none.lastModified());
+    EXPECT_EQ(none.fieldSize("picPicture"), 0);
+    EXPECT_TRUE(none.getChunk("picPicture", 0, 4000).isEmpty());
+}
+
+TEST_F(Rows, AClosedRecordsetOrDatabaseRefusesWork) {
+    Recordset rs = db.openRecordset(u"3Lines");
+    rs.close();
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_EQ(errorOf([&] { rs.moveFirst(); }), errors::ObjectClosed);
+    Recordset kept = db.openRecordset(u"3Lines");
+    db.close();
+    EXPECT_EQ(errorOf([&] { kept.addNew(); }), errors::ObjectClosed);
+    EXPECT_EQ(errorOf([&] { Database().openRecordset(u"3Lines"); }), errors::ObjectClosed);
+}
+
+} // namespace
