@@ -84,7 +84,9 @@ void frmIconDial::setPicturePath(const QString& path) {
     lblPicture_Change();
 }
 
-void frmIconDial::lblPicture_Change() { ShowPictureFitted(lblPicture->text(), imgStretched, ImageMan1); }
+void frmIconDial::lblPicture_Change() {
+    ShowPictureFitted(lblPicture->text(), imgStretched, ImageMan1);
+}
 
 void frmIconDial::cmdPicture_Click() {
     const QString path = ChoosePictureFile();

@@ -32,7 +32,9 @@ QString firstCharacterOr(const QString& value, const QString& fallback) {
 }
 
 // The decimal separator in force; "." before the settings have been read.
-QString decimalSeparator() { return DecimalSeparator.isEmpty() ? QStringLiteral(".") : DecimalSeparator; }
+QString decimalSeparator() {
+    return DecimalSeparator.isEmpty() ? QStringLiteral(".") : DecimalSeparator;
+}
 
 } // namespace
 
@@ -295,7 +297,7 @@ void PasteNumber(QLineEdit* box, bool allowDecimal) {
         box->setText(kept);
 }
 
-// ---- Spelling -------------------------------------------------------------------------------------
+// ---- Spelling -----------------------------------------------------------------------------------
 
 int16_t SpellCheckTextBox(QWidget* box) {
     if (!box)
@@ -329,7 +331,7 @@ bool CheckSpelling(QWidget* box) {
     return false;
 }
 
-// ---- Grids, check boxes and flags ----------------------------------------------------------------
+// ---- Grids, check boxes and flags ---------------------------------------------------------------
 
 void SetupGrid(platform::FlexGrid* grid, int16_t columns) {
     grid->setCols(columns);
@@ -349,7 +351,7 @@ int FlagToCheckValue(int16_t flag) { return flag != 0 ? 1 : 0; }
 
 bool IsChecked(const QCheckBox* box) { return box && box->checkState() == Qt::Checked; }
 
-// ---- The machine ----------------------------------------------------------------------------------
+// ---- The machine --------------------------------------------------------------------------------
 
 bool HasFreeDiskSpace(const QString& path, int64_t bytes) {
     QString p = path;

@@ -106,7 +106,7 @@ void PasteNumber(QLineEdit* box, bool allowDecimal);
 QString TextBoxText(const QWidget* box);
 void SetTextBoxText(QWidget* box, const QString& text);
 
-// ---- Spelling -------------------------------------------------------------------------------------
+// ---- Spelling -----------------------------------------------------------------------------------
 // The spell check of one text box: the user's corrections go into the box; the number of
 // unknown words left to report (0: nothing). Without a dictionary, warning "Spl1" once per
 // run and 0. The main window's MDISpellCheck runs this.
@@ -116,7 +116,7 @@ int16_t SpellCheckTextBox(QWidget* box);
 // the focus and the result is False.
 bool CheckSpelling(QWidget* box);
 
-// ---- Grids, check boxes and flags ----------------------------------------------------------------
+// ---- Grids, check boxes and flags ---------------------------------------------------------------
 // The first shape of a list grid: `columns` columns and 2 rows; every column 10 twips wide
 // and left-centred; the current cell row 0, column 0; column 0 centred; row 0 twice its
 // height; column 0 as wide as row 0 is high.
@@ -126,7 +126,7 @@ int FlagToCheckValue(int16_t flag);
 // True when the check box is checked (a grayed box is not).
 bool IsChecked(const QCheckBox* box);
 
-// ---- The machine ----------------------------------------------------------------------------------
+// ---- The machine --------------------------------------------------------------------------------
 // True when the disk that holds `path` (or the nearest folder above it that exists) has at
 // least `bytes` free for this user. A failed query, or a path of which nothing exists, gives
 // False; nothing is shown here.

@@ -12,7 +12,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace platform {
 namespace {
@@ -169,7 +168,8 @@ template <> IDialogs& ServiceSlot<IDialogs>::defaultInstance() {
 IDialogs& dialogs() { return ServiceSlot<IDialogs>::get(); }
 
 QPrinter& programPrinter() {
-    static std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Never destroyed: the printer must outlive every window, up to the end of the process.
+    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
     return *printer;
 }
 

@@ -231,7 +231,8 @@ void SpellDialog::skipCurrent() { position_ = current_->end(); }
 int SpellDialog::countFrom(qsizetype from) const {
     const auto known = [this](const QString& w) { return speller_.isKnown(w); };
     int count = 0;
-    for (auto m = NextMisspelling(text_, from, known); m; m = NextMisspelling(text_, m->end(), known))
+    for (auto m = NextMisspelling(text_, from, known); m;
+         m = NextMisspelling(text_, m->end(), known))
         ++count;
     return count;
 }

@@ -51,7 +51,7 @@ TEST_F(InputTest, LocaleSettingsTakeFirstCharactersAndDefaultWhenEmpty) {
     }
 }
 
-// ---- Option groups --------------------------------------------------------------------------------
+// ---- Option groups ------------------------------------------------------------------------------
 
 class OptionGroupTest : public InputTest {
 protected:
@@ -81,7 +81,9 @@ protected:
                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(btn[i], &dbl);
     }
-    std::vector<bool> chosen() const { return {btn[0]->isChecked(), btn[1]->isChecked(), btn[2]->isChecked()}; }
+    std::vector<bool> chosen() const {
+        return {btn[0]->isChecked(), btn[1]->isChecked(), btn[2]->isChecked()};
+    }
 
     QWidget screen;
     QRadioButton* btn[3];
@@ -157,7 +159,7 @@ TEST_F(OptionGroupTest, AGroupThatMustNeverBeEmptyKeepsItsChoice) {
     EXPECT_EQ(chosen(), std::vector<bool>({false, true, false}));
 }
 
-// ---- Number and text boxes ------------------------------------------------------------------------
+// ---- Number and text boxes ----------------------------------------------------------------------
 
 void type(QWidget* box, const QString& keys) {
     for (const QChar c : keys) {
@@ -263,7 +265,7 @@ TEST_F(InputTest, PasteNumberFollowsTheLocaleAndNeverMatchesALongCurrencySymbol)
     EXPECT_EQ(box.codes(), QStringList({"Prc3"}));
 }
 
-// ---- Spelling -------------------------------------------------------------------------------------
+// ---- Spelling -----------------------------------------------------------------------------------
 
 TEST_F(InputTest, BlankTextIsNotChecked) {
     QLineEdit description;
@@ -310,7 +312,7 @@ TEST_F(InputTest, MissingDictionaryWarnsOnceAndLetsTheScreenGoOn) {
     EXPECT_EQ(box.codes(), QStringList({"Spl1"}));
 }
 
-// ---- Grids, check boxes and flags -------------------------------------------------------------------
+// ---- Grids, check boxes and flags ---------------------------------------------------------------
 
 TEST_F(InputTest, SetupGridGivesTheStandardFirstShape) {
     platform::FlexGrid grid;
@@ -342,7 +344,7 @@ TEST_F(InputTest, FlagsAndCheckBoxes) {
     }
 }
 
-// ---- The machine ----------------------------------------------------------------------------------
+// ---- The machine --------------------------------------------------------------------------------
 
 TEST_F(InputTest, FreeSpaceComparesBytesOnTheDiskOfTheNearestExistingFolder) {
     disk.available = 1000;
@@ -363,7 +365,8 @@ TEST(FreeSpace, TheSystemQueryAnswersForARealFolder) {
 }
 
 TEST_F(InputTest, ExternalProgramIsStartedByItsWholePathOrWarns) {
-    const QString guide = programDir.write(QStringLiteral("Price Guide/guide -fast"), "#!/bin/sh\n");
+    const QString guide =
+        programDir.write(QStringLiteral("Price Guide/guide -fast"), "#!/bin/sh\n");
     RunExternalProgram(guide);
     EXPECT_EQ(starter.started, QStringList({guide}));
     EXPECT_TRUE(box.calls.empty());

@@ -32,7 +32,7 @@ protected:
     }
 };
 
-// ---- Dialogs --------------------------------------------------------------------------------------
+// ---- Dialogs ------------------------------------------------------------------------------------
 
 TEST_F(DialogTest, BackupProposesTodaysNameInTheHomeFolderAndAsksBeforeOverwriting) {
     clock.date = QDate(2002, 3, 15);
@@ -54,7 +54,8 @@ TEST_F(DialogTest, AppendProposesVaradazoMdbAndTheFileMustExist) {
     const platform::FileDialogRequest& r = dialogs.fileRequests.back();
     EXPECT_FALSE(r.save);
     EXPECT_EQ(r.fileName, QDir::homePath() + QStringLiteral("/varadazo.mdb"));
-    EXPECT_EQ(r.filter, QStringLiteral("QUILLON Database (varadazo.mdb)|varadazo.mdb|All Files (*.*)|*.*"));
+    EXPECT_EQ(r.filter,
+              QStringLiteral("QUILLON Database (varadazo.mdb)|varadazo.mdb|All Files (*.*)|*.*"));
     EXPECT_EQ(r.flags, 4116);
 }
 
@@ -70,7 +71,8 @@ TEST_F(DialogTest, PictureDialogStartsInThePictureFolderWithTheLastName) {
     EXPECT_EQ(r.flags, 4116);
     EXPECT_TRUE(r.filter.startsWith(
         QStringLiteral("All Picture Files|*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf;*.ico;*.cur|")));
-    EXPECT_TRUE(r.filter.endsWith(QStringLiteral("|Icons (*.ico;*.cur)|*.ico;*.cur|All Files (*.*)|*.*")));
+    EXPECT_TRUE(
+        r.filter.endsWith(QStringLiteral("|Icons (*.ico;*.cur)|*.ico;*.cur|All Files (*.*)|*.*")));
     // Other dialogs keep their own start folder.
     EXPECT_EQ(CommonDialogControl().InitDir, QString());
 }
@@ -88,7 +90,8 @@ TEST_F(DialogTest, PrinterSetupGoesThroughTheServiceAndTheMainWindowOwnsTheDialo
 TEST_F(DialogTest, FontDialogIsPresetAndCopiesBackOnlyOnOk) {
     platform::FontChoice font{QStringLiteral("Arial"), 12.f, true, false, false, 0x0000FF};
     const platform::FontChoice before = font;
-    platform::FontChoice chosen{QStringLiteral("Times New Roman"), 14.5f, false, true, true, 0x112233};
+    platform::FontChoice chosen{
+        QStringLiteral("Times New Roman"), 14.5f, false, true, true, 0x112233};
     dialogs.cancelFont();
     EXPECT_FALSE(CommonDialogControl().ShowFont(font, QStringLiteral("Company")));
     EXPECT_EQ(font, before);
@@ -111,7 +114,7 @@ TEST_F(DialogTest, ExportSaveDialogIsAvailableToEveryProgram) {
     EXPECT_EQ(CommonDialogControl().FileName, path);
 }
 
-// ---- Pictures -------------------------------------------------------------------------------------
+// ---- Pictures -----------------------------------------------------------------------------------
 
 TEST(PictureFit, GeometryMatchesTheFittingRule) {
     const struct {
@@ -162,7 +165,8 @@ TEST_F(PictureTest, EmptyPathOrUnreadablePictureLeavesTheImageEmpty) {
     EXPECT_FALSE(ShowPictureFitted(QString(), image, &frame));
     EXPECT_TRUE(image->pixmap().isNull());
     EXPECT_TRUE(box.calls.empty());
-    const QString metafile = programDir.write(QStringLiteral("logo.wmf"), "\xd7\xcd\xc6\x9a garbage");
+    const QString metafile =
+        programDir.write(QStringLiteral("logo.wmf"), "\xd7\xcd\xc6\x9a garbage");
     EXPECT_FALSE(ShowPictureFitted(metafile, image, &frame));
     EXPECT_EQ(box.codes(), QStringList({"Opn1"}));
     EXPECT_EQ(box.last().style, 16);
@@ -180,7 +184,7 @@ TEST_F(PictureTest, NaturalSizeIsReadInTwipsAndNamesMatchIgnoringCase) {
     EXPECT_TRUE(ShowPictureFitted(programDir.file(QStringLiteral("ring.BMP")), image, &frame));
 }
 
-// ---- Progress bar ---------------------------------------------------------------------------------
+// ---- Progress bar -------------------------------------------------------------------------------
 
 TEST_F(DialogTest, ProgressBarShowsAtZeroWithTheHourglassAndHides) {
     frmMDIMain main;
@@ -196,7 +200,7 @@ TEST_F(DialogTest, ProgressBarShowsAtZeroWithTheHourglassAndHides) {
     EXPECT_FALSE(platform::hourglassOn());
 }
 
-// ---- The image selection screen and the about box ---------------------------------------------------
+// ---- The image selection screen and the about box -----------------------------------------------
 
 class ScreenTest : public PictureTest {
 protected:

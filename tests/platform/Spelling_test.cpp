@@ -1,9 +1,14 @@
 #include "platform/Spelling.h"
+#include "tests/support/FakeServices.h"
 #include "tests/support/TempFolder.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -89,6 +94,26 @@ TEST_F(SpellingTest, CancelReportsTheWordsLeftAndIgnoreAllLastsTheSession) {
     SpellDialog clean(*speller, QStringLiteral("A fine qwertz ring"));
     EXPECT_FALSE(clean.start());
     EXPECT_EQ(clean.remaining(), 0);
+}
+
+TEST_F(SpellingTest, TheServiceRunsTheDialogAndKeepsTheUserListBesideThePrograms) {
+    test::FakeProgramFolder programs;
+    programs.folder = folder.file(QStringLiteral("programs"));
+    QDir().mkpath(programs.folder);
+    ServiceOverride<IProgramFolder> programsOverride(&programs);
+    QString text = QStringLiteral("A recieve and a qwertz");
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<SpellDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->txtChangeTo->setText(QStringLiteral("receive"));
+        dialog->cmdChange->click();
+        dialog->cmdCancel->click();
+    });
+    EXPECT_EQ(spellChecker().check(text), 1);
+    EXPECT_EQ(text, QStringLiteral("A receive and a qwertz"));
+    EXPECT_TRUE(QFileInfo::exists(programs.folder + QStringLiteral("/userdic.txt")));
+    QString clean = QStringLiteral("A fine ring");
+    EXPECT_EQ(spellChecker().check(clean), 0); // no dialog at all
 }
 
 } // namespace

@@ -73,7 +73,8 @@ int FakeSpellChecker::check(QString& text) {
         return kNoDictionary;
     int left = 0;
     for (const QString& word : unknownWords) {
-        const QRegularExpression whole(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word)));
+        const QRegularExpression whole(
+            QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word)));
         const auto it = corrections.constFind(word);
         if (it != corrections.constEnd())
             text.replace(whole, it.value());
@@ -105,7 +106,8 @@ bool FakeDialogs::printerSetup(int flags) {
     return nextAnswer(printers, "printer", false);
 }
 
-std::optional<platform::FontChoice> FakeDialogs::fontDialog(const platform::FontDialogRequest& request) {
+std::optional<platform::FontChoice>
+FakeDialogs::fontDialog(const platform::FontDialogRequest& request) {
     fontRequests.push_back(request);
     return nextAnswer(fonts, "font", std::optional<platform::FontChoice>());
 }

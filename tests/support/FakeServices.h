@@ -153,7 +153,8 @@ class FakeDialogs : public platform::IDialogs {
 public:
     std::optional<QString> fileDialog(const platform::FileDialogRequest& request) override;
     bool printerSetup(int flags) override;
-    std::optional<platform::FontChoice> fontDialog(const platform::FontDialogRequest& request) override;
+    std::optional<platform::FontChoice>
+    fontDialog(const platform::FontDialogRequest& request) override;
 
     void answerFile(const QString& path) { files.push_back(path); }
     void cancelFile() { files.push_back(std::nullopt); }
