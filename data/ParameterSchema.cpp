@@ -24,8 +24,12 @@ FieldDef memo(const char* name) {
     f.allowZeroLength = true;
     return f;
 }
-FieldDef integer(const char* name) { return {QString::fromLatin1(name), FieldType::Integer}; }
-FieldDef single(const char* name) { return {QString::fromLatin1(name), FieldType::Single}; }
+FieldDef integer(const char* name) {
+    return {QString::fromLatin1(name), FieldType::Integer};
+}
+FieldDef single(const char* name) {
+    return {QString::fromLatin1(name), FieldType::Single};
+}
 
 TableDef table(const char* name, std::vector<FieldDef> fields, bool keyed = true) {
     TableDef def{QString::fromLatin1(name)};
@@ -52,12 +56,12 @@ TableDef loginsTable() {
 
 std::vector<TableDef> ParameterTableDefs() {
     std::vector<TableDef> defs;
-    defs.push_back(table("0Parameters",
-                         {text("Parameter_Id", 50), text("Version", 255), text("Title", 50)}));
+    defs.push_back(
+        table("0Parameters", {text("Parameter_Id", 50), text("Version", 255), text("Title", 50)}));
     std::vector<FieldDef> margin{text("Parameter_Id", 50)};
-    for (const char* name : {"Frame_All_Around", "Line_Under_Header", "Print_Orientation",
-                             "Num_Copies", "Print_G_T_Only", "Print_Page_Number", "MI_Separator",
-                             "Print_Units", "Signature_Line"})
+    for (const char* name :
+         {"Frame_All_Around", "Line_Under_Header", "Print_Orientation", "Num_Copies",
+          "Print_G_T_Only", "Print_Page_Number", "MI_Separator", "Print_Units", "Signature_Line"})
         margin.push_back(integer(name));
     for (const char* name :
          {"Top_Margin", "Bottom_Margin", "Left_Margin", "Right_Margin", "SubTitle_Indent"})
@@ -71,9 +75,9 @@ std::vector<TableDef> ParameterTableDefs() {
 
     std::vector<FieldDef> factors{text("Parameter_Id", 50), integer("Grading_Index"),
                                   text("Grading_System", 50)};
-    for (const char* name : {"No_SI3", "Carat_Rounding_Factor", "Gram_Rounding_Factor",
-                             "Value_Rounding_Factor", "Carat_Display_Factor",
-                             "Gram_Display_Factor", "Value_Display_Factor", "Depth_Index"})
+    for (const char* name :
+         {"No_SI3", "Carat_Rounding_Factor", "Gram_Rounding_Factor", "Value_Rounding_Factor",
+          "Carat_Display_Factor", "Gram_Display_Factor", "Value_Display_Factor", "Depth_Index"})
         factors.push_back(integer(name));
     factors.push_back(single("Depth_Factor"));
     for (const char* name : {"Weight_Units", "Length_Units", "Width_Units"})
@@ -82,11 +86,10 @@ std::vector<TableDef> ParameterTableDefs() {
     factors.push_back(single("Tax_Percent2"));
     defs.push_back(table("2Factors", std::move(factors)));
 
-    defs.push_back(table("3Layout",
-                         {text("Parameter_Id", 50), text("Value", 255), integer("Printme"),
-                          text("FontName", 50), single("FontSize"), integer("FontBold"),
-                          integer("FontItalic"), integer("Align"),
-                          FieldDef(QStringLiteral("FontColor"), FieldType::Long)}));
+    defs.push_back(table("3Layout", {text("Parameter_Id", 50), text("Value", 255),
+                                     integer("Printme"), text("FontName", 50), single("FontSize"),
+                                     integer("FontBold"), integer("FontItalic"), integer("Align"),
+                                     FieldDef(QStringLiteral("FontColor"), FieldType::Long)}));
     for (const seed::ListTable& list : seed::ListTables())
         if (QLatin1StringView(list.table) != QLatin1StringView("12Watches"))
             defs.push_back(listTable(list.table));
@@ -127,8 +130,7 @@ void CreateParameterDatabase(const QString& path) {
         engine.commitTrans();
         engine.closeDatabase(db);
     } catch (...) {
-        if (engine.transactionLevel() > 0)
-            engine.rollback();
+        if (engine.transactionLevel() > 0) engine.rollback();
         engine.closeDatabase(db);
         QFile::remove(building);
         throw;

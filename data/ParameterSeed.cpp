@@ -4,6 +4,7 @@
 
 namespace data::seed {
 
+// clang-format off
 const std::array<const char*, 110> PrintLabelDefaults = {
     "Color:", "Customer:", "Address:", "Description:", "Jewelry:", "Quantity:", "Metal:",
     "Purity:", "Weight:", "Replacement Value:", "Metal(s):", "Pearl(s):", "GemStone:", "Color:",
@@ -91,11 +92,13 @@ const std::array<const char*, 11> AppraisalTypeCaptions = {
     "Gemstone Report",    "other (specify)",      "Certificate of Sale",
 };
 
+// clang-format on
+
 std::span<const ListTable> ListTables() {
     static const ListTable tables[] = {
-        {"4Prt", PrintLabelDefaults},   {"5Scr", ScreenLabelDefaults},
+        {"4Prt", PrintLabelDefaults},       {"5Scr", ScreenLabelDefaults},
         {"6Jewelrys", JewelryTypeDefaults}, {"7Shapes", ShapeDefaults},
-        {"8Stones", StoneDefaults},     {"9Insert", InsertNameDefaults},
+        {"8Stones", StoneDefaults},         {"9Insert", InsertNameDefaults},
         {"12Watches", WatchBrandDefaults},
     };
     return tables;
@@ -110,6 +113,7 @@ QString stored(const char* text) {
     return s;
 }
 
+// clang-format off
 const char* const kCoverLetter = R"(<<Today's Date>>
 
 <<First Name>> <<Middle Initial>> <<Last Name>>
@@ -198,21 +202,31 @@ const std::array<const char*, 11> kPurposes = {
     R"(PURPOSE. This certificate describes the item sold to the customer named on it and states the price at which it was sold. The price of a sale is not an appraisal of the item's value for insurance or for any other purpose; a separate appraisal can be made on request.)",
 };
 
-ColumnValue col(const char* name, QVariant value) { return {name, std::move(value)}; }
-QVariant i16(int v) { return QVariant(int(qint16(v))); }
-QVariant i32(int v) { return QVariant(int(v)); }
-QVariant single(float v) { return QVariant::fromValue<float>(v); }
-QVariant text(const char* s) { return QString::fromUtf8(s); }
+// clang-format on
+
+ColumnValue col(const char* name, QVariant value) {
+    return {name, std::move(value)};
+}
+QVariant i16(int v) {
+    return QVariant(int(qint16(v)));
+}
+QVariant i32(int v) {
+    return QVariant(int(v));
+}
+QVariant single(float v) {
+    return QVariant::fromValue<float>(v);
+}
+QVariant text(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // One row of `3Layout`.
 SeedRow layout(const char* id, const char* value, int printme, const char* font, float size,
                int bold, int italic, int align) {
     return {"3Layout",
-            {col("Parameter_Id", text(id)), col("Value", text(value)),
-             col("Printme", i16(printme)), col("FontName", text(font)),
-             col("FontSize", single(size)), col("FontBold", i16(bold)),
-             col("FontItalic", i16(italic)), col("Align", i16(align)),
-             col("FontColor", i32(0))}};
+            {col("Parameter_Id", text(id)), col("Value", text(value)), col("Printme", i16(printme)),
+             col("FontName", text(font)), col("FontSize", single(size)), col("FontBold", i16(bold)),
+             col("FontItalic", i16(italic)), col("Align", i16(align)), col("FontColor", i32(0))}};
 }
 
 SeedRow textRow(const QString& id, const QString& body) {
@@ -221,8 +235,12 @@ SeedRow textRow(const QString& id, const QString& body) {
 
 } // namespace
 
-QString CoverLetterDefault() { return stored(kCoverLetter); }
-QString AppendixDefault() { return stored(kAppendix); }
+QString CoverLetterDefault() {
+    return stored(kCoverLetter);
+}
+QString AppendixDefault() {
+    return stored(kAppendix);
+}
 
 QString LimitingConditionsDefault(int appraisalType) {
     return QStringLiteral("LIMITING CONDITIONS\r\n\r\n") + stored(kPurposes.at(appraisalType)) +
@@ -243,30 +261,41 @@ std::vector<SeedRow> ParameterSeedRows() {
     // Portrait pages with inch margins, a thin frame and a thin line under the header; one
     // copy with page numbers; a page break between the items of a combined certificate.
     rows.push_back({"1Margin",
-                    {col("Parameter_Id", text("Margin")), col("Frame_All_Around", i16(1)),
-                     col("Line_Under_Header", i16(1)), col("Print_Orientation", i16(0)),
-                     col("Num_Copies", i16(1)), col("Print_G_T_Only", i16(0)),
-                     col("Print_Page_Number", i16(1)), col("MI_Separator", i16(2)),
-                     col("Print_Units", i16(0)), col("Signature_Line", i16(1)),
-                     col("Top_Margin", single(0.75f)), col("Bottom_Margin", single(0.75f)),
-                     col("Left_Margin", single(1.0f)), col("Right_Margin", single(0.75f)),
-                     col("SubTitle_Indent", single(0.25f)), col("SubTitle_New_Line", i16(0)),
-                     col("Min_Artwork_Plot", i16(4)), col("Min_Jewelry_Plot", i16(8)),
-                     col("Min_Diagram_Plot", i16(6)), col("Date_Index", i16(3)),
-                     col("Date_Format", text("mmmm d, yyyy")), col("Sort_Index", i16(0))}});
+                    {col("Parameter_Id", text("Margin")),
+                     col("Frame_All_Around", i16(1)),
+                     col("Line_Under_Header", i16(1)),
+                     col("Print_Orientation", i16(0)),
+                     col("Num_Copies", i16(1)),
+                     col("Print_G_T_Only", i16(0)),
+                     col("Print_Page_Number", i16(1)),
+                     col("MI_Separator", i16(2)),
+                     col("Print_Units", i16(0)),
+                     col("Signature_Line", i16(1)),
+                     col("Top_Margin", single(0.75f)),
+                     col("Bottom_Margin", single(0.75f)),
+                     col("Left_Margin", single(1.0f)),
+                     col("Right_Margin", single(0.75f)),
+                     col("SubTitle_Indent", single(0.25f)),
+                     col("SubTitle_New_Line", i16(0)),
+                     col("Min_Artwork_Plot", i16(4)),
+                     col("Min_Jewelry_Plot", i16(8)),
+                     col("Min_Diagram_Plot", i16(6)),
+                     col("Date_Index", i16(3)),
+                     col("Date_Format", text("mmmm d, yyyy")),
+                     col("Sort_Index", i16(0))}});
 
     // GIA grading; carats and grams to two decimals, money to whole units; the American
     // depth factor; grams, inches and millimetres; no default taxes.
-    rows.push_back({"2Factors",
-                    {col("Parameter_Id", text("Factors")), col("Grading_Index", i16(0)),
-                     col("Grading_System", text("QUILLON-GIA")), col("No_SI3", i16(0)),
-                     col("Carat_Rounding_Factor", i16(-2)), col("Gram_Rounding_Factor", i16(-2)),
-                     col("Value_Rounding_Factor", i16(0)), col("Carat_Display_Factor", i16(-2)),
-                     col("Gram_Display_Factor", i16(-2)), col("Value_Display_Factor", i16(0)),
-                     col("Depth_Index", i16(0)), col("Depth_Factor", single(0.593f)),
-                     col("Weight_Units", i16(0)), col("Length_Units", i16(0)),
-                     col("Width_Units", i16(1)), col("Tax_Percent", single(0)),
-                     col("Tax_Percent2", single(0))}});
+    rows.push_back(
+        {"2Factors",
+         {col("Parameter_Id", text("Factors")), col("Grading_Index", i16(0)),
+          col("Grading_System", text("QUILLON-GIA")), col("No_SI3", i16(0)),
+          col("Carat_Rounding_Factor", i16(-2)), col("Gram_Rounding_Factor", i16(-2)),
+          col("Value_Rounding_Factor", i16(0)), col("Carat_Display_Factor", i16(-2)),
+          col("Gram_Display_Factor", i16(-2)), col("Value_Display_Factor", i16(0)),
+          col("Depth_Index", i16(0)), col("Depth_Factor", single(0.593f)),
+          col("Weight_Units", i16(0)), col("Length_Units", i16(0)), col("Width_Units", i16(1)),
+          col("Tax_Percent", single(0)), col("Tax_Percent2", single(0))}});
 
     // Company and address stay empty: the settings file's registration fills them in.
     const char* serif = "Times New Roman";
@@ -289,22 +318,22 @@ std::vector<SeedRow> ParameterSeedRows() {
 
     for (const ListTable& list : ListTables()) {
         for (size_t k = 0; k < list.entries.size(); ++k)
-            rows.push_back({list.table,
-                            {col("Parameter_Id", i16(int(k))), col("Txt_Value",
-                                                                   text(list.entries[k]))}});
+            rows.push_back(
+                {list.table,
+                 {col("Parameter_Id", i16(int(k))), col("Txt_Value", text(list.entries[k]))}});
         rows.push_back({list.table,
                         {col("Parameter_Id", i16(9999)),
                          col("Txt_Value", QString::number(list.entries.size()))}});
     }
 
-    rows.push_back({"10Art", {col("Parameter_Id", text("Artwork")),
-                              col("picPicture", QByteArray(""))}});
+    rows.push_back(
+        {"10Art", {col("Parameter_Id", text("Artwork")), col("picPicture", QByteArray(""))}});
 
     rows.push_back(textRow(QStringLiteral("Txt0"), CoverLetterDefault()));
     rows.push_back(textRow(QStringLiteral("Txt2"), AppendixDefault()));
     for (int k = 0; k < int(AppraisalTypeCaptions.size()); ++k)
-        rows.push_back(textRow(QStringLiteral("Txt1") + QString::number(k),
-                               LimitingConditionsDefault(k)));
+        rows.push_back(
+            textRow(QStringLiteral("Txt1") + QString::number(k), LimitingConditionsDefault(k)));
     return rows;
 }
 

@@ -36,8 +36,7 @@ double readNumber(const QString& text) {
     QString digits;
     bool point = false;
     for (QChar c : text) {
-        if (c == QLatin1Char(' '))
-            continue;
+        if (c == QLatin1Char(' ')) continue;
         if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && digits.isEmpty())
             digits.append(c);
         else if (c.isDigit() && c.unicode() < 128)
@@ -56,10 +55,8 @@ double readNumber(const QString& text) {
 // A number rounded to the nearest whole number and held in 16 bits.
 int16_t roundTo16(double value) {
     const double r = std::round(value);
-    if (r > std::numeric_limits<int16_t>::max())
-        return std::numeric_limits<int16_t>::max();
-    if (r < std::numeric_limits<int16_t>::min())
-        return std::numeric_limits<int16_t>::min();
+    if (r > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+    if (r < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
     return int16_t(r);
 }
 
@@ -67,15 +64,18 @@ int16_t roundTo16(double value) {
 QString namedRow(const QString& name) {
     return QStringLiteral("Parameter_Id = ") + platform::dao::quoteText(name);
 }
-QString numberedRow(int id) { return QStringLiteral("Parameter_Id = ") + QString::number(id); }
+QString numberedRow(int id) {
+    return QStringLiteral("Parameter_Id = ") + QString::number(id);
+}
 
-[[noreturn]] void missingRow(const QString& word) { ShowFatalError(msg::PM1, 0, word); }
+[[noreturn]] void missingRow(const QString& word) {
+    ShowFatalError(msg::PM1, 0, word);
+}
 
 // Makes the row `name` of the open table current; a missing row ends with "PM1" and `word`.
 void findNamedRow(const QString& name, const QString& word) {
     ParameterTable.findFirst(namedRow(name));
-    if (ParameterTable.noMatch())
-        missingRow(word);
+    if (ParameterTable.noMatch()) missingRow(word);
 }
 
 // Ends the program after closing the database, so that the file is left untouched.
@@ -103,11 +103,9 @@ void splitCertificateNumber(const QString& value) {
 
 // Letters and digits only, one to five of them.
 bool isPlainExtension(const QString& ext) {
-    if (ext.isEmpty() || ext.size() > 5)
-        return false;
+    if (ext.isEmpty() || ext.size() > 5) return false;
     for (QChar c : ext)
-        if (c.unicode() >= 128 || !c.isLetterOrNumber())
-            return false;
+        if (c.unicode() >= 128 || !c.isLetterOrNumber()) return false;
     return true;
 }
 
@@ -129,12 +127,9 @@ void OpenParameterDatabase(const QString& path) {
         // Not a parameter database at all (no `0Parameters`).
         refuseDatabase(msg::DB10, e.number(), path);
     }
-    if (version == kParameterDbVersion)
-        return;
-    if (version > kParameterDbVersion)
-        refuseDatabase(msg::DB19, 0, path);
-    const QString question =
-        GetLabelText(lbl::ConvertDatabaseAsk) + QStringLiteral("\r\r") + path;
+    if (version == kParameterDbVersion) return;
+    if (version > kParameterDbVersion) refuseDatabase(msg::DB19, 0, path);
+    const QString question = GetLabelText(lbl::ConvertDatabaseAsk) + QStringLiteral("\r\r") + path;
     if (!ConfirmOperation(question, lbl::ConvertDatabaseAsk)) {
         CloseParameterDatabase();
         platform::processExit().exitNow(0);
@@ -146,8 +141,7 @@ void OpenParameterDatabase(const QString& path) {
 void CloseParameterDatabase() {
     ParameterTable.close();
     LoginList.close();
-    if (ParameterDatabase.isOpen())
-        DBEngine().closeDatabase(ParameterDatabase);
+    if (ParameterDatabase.isOpen()) DBEngine().closeDatabase(ParameterDatabase);
     ParameterDatabase = platform::dao::Database();
 }
 
@@ -159,8 +153,7 @@ void OpenParameterTable(const QString& table) {
 int16_t ReadParameterDatabaseVersion() {
     ParameterTableScope scope(kParameters);
     ParameterTable.findFirst(namedRow(QStringLiteral("FileId")));
-    if (ParameterTable.noMatch())
-        return 0;
+    if (ParameterTable.noMatch()) return 0;
     return roundTo16(readNumber(ParameterTable.getText("Version")));
 }
 
@@ -186,8 +179,7 @@ void AddParameterRow(int16_t id, const QString& text) {
 
 void UpdateParameterRow(int16_t id, const QString& text) {
     ParameterTable.findFirst(numberedRow(id));
-    if (ParameterTable.noMatch())
-        missingRow(QString::number(id));
+    if (ParameterTable.noMatch()) missingRow(QString::number(id));
     ParameterTable.edit();
     ParameterTable.setValue("Txt_Value", text);
     ParameterTable.update();
@@ -203,69 +195,66 @@ void AddFieldToMarginTable(FieldDef field, const QString& name, int16_t typeCode
 
 // ---- Readers ------------------------------------------------------------------------------------
 
+// clang-format off
+#define QUILLON_COLUMN(Rec, field) RecordColumn<Rec>{#field, &Rec::field}
+// clang-format on
+
+std::span<const RecordColumn<Factors_Rec>> FactorsColumns() {
+#define C(field) QUILLON_COLUMN(Factors_Rec, field)
+    static const RecordColumn<Factors_Rec> columns[] = {
+        C(Grading_Index),         C(Grading_System),       C(No_SI3),
+        C(Carat_Rounding_Factor), C(Gram_Rounding_Factor), C(Value_Rounding_Factor),
+        C(Carat_Display_Factor),  C(Gram_Display_Factor),  C(Value_Display_Factor),
+        C(Depth_Index),           C(Depth_Factor),         C(Weight_Units),
+        C(Length_Units),          C(Width_Units),          C(Tax_Percent),
+        C(Tax_Percent2),
+    };
+#undef C
+    return columns;
+}
+
+std::span<const RecordColumn<Margin_Rec>> MarginColumns() {
+#define C(field) QUILLON_COLUMN(Margin_Rec, field)
+    static const RecordColumn<Margin_Rec> columns[] = {
+        C(Frame_All_Around), C(Line_Under_Header), C(Print_Orientation), C(Num_Copies),
+        C(Print_G_T_Only),   C(Print_Page_Number), C(MI_Separator),      C(Print_Units),
+        C(Signature_Line),   C(Top_Margin),        C(Bottom_Margin),     C(Left_Margin),
+        C(Right_Margin),     C(SubTitle_Indent),   C(SubTitle_New_Line), C(Min_Artwork_Plot),
+        C(Min_Jewelry_Plot), C(Min_Diagram_Plot),  C(Date_Index),        C(Date_Format),
+        C(Sort_Index),
+    };
+#undef C
+    return columns;
+}
+
+std::span<const RecordColumn<Layout_Rec>> LayoutColumns() {
+#define C(field) QUILLON_COLUMN(Layout_Rec, field)
+    static const RecordColumn<Layout_Rec> columns[] = {
+        C(Value),    C(Printme),    C(FontName), C(FontSize),
+        C(FontBold), C(FontItalic), C(Align),    C(FontColor),
+    };
+#undef C
+    return columns;
+}
+#undef QUILLON_COLUMN
+
 void LoadFactors() {
     ParameterTableScope scope(kFactors);
     findNamedRow(QStringLiteral("Factors"), QStringLiteral("Factors"));
-    const auto& t = ParameterTable;
-    Factors.Grading_Index = t.getInt16("Grading_Index");
-    Factors.Grading_System = t.getText("Grading_System");
-    Factors.No_SI3 = t.getInt16("No_SI3");
-    Factors.Carat_Rounding_Factor = t.getInt16("Carat_Rounding_Factor");
-    Factors.Gram_Rounding_Factor = t.getInt16("Gram_Rounding_Factor");
-    Factors.Value_Rounding_Factor = t.getInt16("Value_Rounding_Factor");
-    Factors.Carat_Display_Factor = t.getInt16("Carat_Display_Factor");
-    Factors.Gram_Display_Factor = t.getInt16("Gram_Display_Factor");
-    Factors.Value_Display_Factor = t.getInt16("Value_Display_Factor");
-    Factors.Depth_Index = t.getInt16("Depth_Index");
-    Factors.Depth_Factor = t.getSingle("Depth_Factor");
-    Factors.Weight_Units = t.getInt16("Weight_Units");
-    Factors.Length_Units = t.getInt16("Length_Units");
-    Factors.Width_Units = t.getInt16("Width_Units");
-    Factors.Tax_Percent = t.getSingle("Tax_Percent");
-    Factors.Tax_Percent2 = t.getSingle("Tax_Percent2");
+    ReadRecordColumns(ParameterTable, FactorsColumns(), Factors);
 }
 
 void LoadMargins() {
     ParameterTableScope scope(kMargin);
     findNamedRow(QStringLiteral("Margin"), QStringLiteral("Margin"));
-    const auto& t = ParameterTable;
-    Margins.Frame_All_Around = t.getInt16("Frame_All_Around");
-    Margins.Line_Under_Header = t.getInt16("Line_Under_Header");
-    Margins.Print_Orientation = t.getInt16("Print_Orientation");
-    Margins.Num_Copies = t.getInt16("Num_Copies");
-    Margins.Print_G_T_Only = t.getInt16("Print_G_T_Only");
-    Margins.Print_Page_Number = t.getInt16("Print_Page_Number");
-    Margins.MI_Separator = t.getInt16("MI_Separator");
-    Margins.Print_Units = t.getInt16("Print_Units");
-    Margins.Signature_Line = t.getInt16("Signature_Line");
-    Margins.Top_Margin = t.getSingle("Top_Margin");
-    Margins.Bottom_Margin = t.getSingle("Bottom_Margin");
-    Margins.Left_Margin = t.getSingle("Left_Margin");
-    Margins.Right_Margin = t.getSingle("Right_Margin");
-    Margins.SubTitle_Indent = t.getSingle("SubTitle_Indent");
-    Margins.SubTitle_New_Line = t.getInt16("SubTitle_New_Line");
-    Margins.Min_Artwork_Plot = t.getInt16("Min_Artwork_Plot");
-    Margins.Min_Jewelry_Plot = t.getInt16("Min_Jewelry_Plot");
-    Margins.Min_Diagram_Plot = t.getInt16("Min_Diagram_Plot");
-    Margins.Date_Index = t.getInt16("Date_Index");
-    Margins.Date_Format = t.getText("Date_Format");
-    Margins.Sort_Index = t.getInt16("Sort_Index");
+    ReadRecordColumns(ParameterTable, MarginColumns(), Margins);
 }
 
 void ReadLayoutElement(const QString& name, Layout_Rec& element) {
     findNamedRow(name, name);
-    const auto& t = ParameterTable;
-    element.Value = t.getText("Value");
-    element.Printme = t.getInt16("Printme");
-    element.FontName = t.getText("FontName");
-    element.FontSize = t.getSingle("FontSize");
-    element.FontBold = t.getInt16("FontBold");
-    element.FontItalic = t.getInt16("FontItalic");
-    element.Align = t.getInt16("Align");
-    element.FontColor = t.getInt32("FontColor");
+    ReadRecordColumns(ParameterTable, LayoutColumns(), element);
     element.Underline = 0;
-    if (element.FontSize < 1)
-        element.FontSize = 12;
+    if (element.FontSize < 1) element.FontSize = 12;
 }
 
 void LoadLayoutElements() {
@@ -282,8 +271,7 @@ void LoadLayoutElements() {
     ReadLayoutElement(QStringLiteral("CertNo"), CertNoElement);
     splitCertificateNumber(CertNoElement.Value);
     ReadLayoutElement(QStringLiteral("Signature"), SignatureElement);
-    if (!CurrentVaradazor.isEmpty())
-        SignatureElement.Value = CurrentVaradazor;
+    if (!CurrentVaradazor.isEmpty()) SignatureElement.Value = CurrentVaradazor;
     ReadLayoutElement(QStringLiteral("Disclaimer"), DisclaimerElement);
     ReadLayoutElement(QStringLiteral("Text"), TextElement);
     ReadLayoutElement(QStringLiteral("Label"), LabelElement);
@@ -315,18 +303,15 @@ void LoadParameterList(const ParameterList& list) {
         rows.try_emplace(ParameterTable.getInt16("Parameter_Id"),
                          ParameterTable.getText("Txt_Value"));
     const auto count = rows.find(kListCountRow);
-    if (count == rows.end())
-        missingRow(word);
+    if (count == rows.end()) missingRow(word);
     const int n = std::max<int>(0, roundTo16(readNumber(count->second)));
     QStringList entries;
     entries.reserve(n + 1);
     for (int k = 0; k < n; ++k) {
         const auto row = rows.find(k);
-        if (row == rows.end())
-            missingRow(word + QString::number(k));
+        if (row == rows.end()) missingRow(word + QString::number(k));
         QString entry = row->second;
-        if (!entry.isEmpty() && list.appendBlank)
-            entry += QLatin1Char(' ');
+        if (!entry.isEmpty() && list.appendBlank) entry += QLatin1Char(' ');
         entries.append(entry);
     }
     entries.append(QString());
@@ -336,18 +321,31 @@ void LoadParameterList(const ParameterList& list) {
 namespace {
 void loadList(const char* table) {
     for (const ParameterList& list : ParameterLists())
-        if (qstrcmp(list.table, table) == 0)
-            return LoadParameterList(list);
+        if (qstrcmp(list.table, table) == 0) return LoadParameterList(list);
 }
 } // namespace
 
-void LoadPrintLabels() { loadList("4Prt"); }
-void LoadScreenLabels() { loadList("5Scr"); }
-void LoadJewelryTypeNames() { loadList("6Jewelrys"); }
-void LoadShapeNames() { loadList("7Shapes"); }
-void LoadStoneNames() { loadList("8Stones"); }
-void LoadInsertNames() { loadList("9Insert"); }
-void LoadWatchBrandNames() { loadList("12Watches"); }
+void LoadPrintLabels() {
+    loadList("4Prt");
+}
+void LoadScreenLabels() {
+    loadList("5Scr");
+}
+void LoadJewelryTypeNames() {
+    loadList("6Jewelrys");
+}
+void LoadShapeNames() {
+    loadList("7Shapes");
+}
+void LoadStoneNames() {
+    loadList("8Stones");
+}
+void LoadInsertNames() {
+    loadList("9Insert");
+}
+void LoadWatchBrandNames() {
+    loadList("12Watches");
+}
 
 QString ReadTextBody(const QString& name) {
     findNamedRow(name, QStringLiteral("Text") + name);
@@ -364,16 +362,14 @@ void LoadTextBodies() {
 
 QString ReadPricingGuidePath() {
     const bool wasOpen = ParameterDatabase.isOpen();
-    if (!wasOpen)
-        OpenParameterDatabase(ParameterDbPath);
+    if (!wasOpen) OpenParameterDatabase(ParameterDbPath);
     QString path;
     {
         ParameterTableScope scope(kParameters);
         findNamedRow(QStringLiteral("GuidePath"), QStringLiteral("GuidePath"));
         path = ParameterTable.getText("Version");
     }
-    if (!wasOpen)
-        CloseParameterDatabase();
+    if (!wasOpen) CloseParameterDatabase();
     return path;
 }
 
@@ -393,8 +389,7 @@ void ExportArtworkLogo() {
     // The stored bytes are read in pieces and the file is replaced only once it is whole.
     constexpr int kPiece = 4000;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
+    if (!file.open(QIODevice::WriteOnly)) return;
     const qint64 size = ParameterTable.fieldSize("picPicture");
     for (qint64 offset = 0; offset < size; offset += kPiece)
         file.write(ParameterTable.getChunk("picPicture", offset, kPiece));
@@ -413,8 +408,7 @@ void LoadPrintSetup() {
     LoadJewelryTypeNames();
     LoadShapeNames();
     LoadStoneNames();
-    if (PictureElement.Printme != 0)
-        ExportArtworkLogo();
+    if (PictureElement.Printme != 0) ExportArtworkLogo();
     LoadWatchBrandNames();
     CloseParameterDatabase();
 }

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <span>
+#include <type_traits>
+#include <variant>
 
 // ---- The database and its one open table ----------------------------------------------------
 extern platform::dao::Database ParameterDatabase;
@@ -59,6 +61,48 @@ void AddFieldToLoginsTable(platform::dao::FieldDef field, const QString& name, i
                            int16_t size);
 void AddFieldToMarginTable(platform::dao::FieldDef field, const QString& name, int16_t typeCode,
                            int16_t size);
+
+// ---- Columns of the single-row records ----------------------------------------------------------
+// One column of a record's row, bound to the record's field of the same name.
+template <class Rec> struct RecordColumn {
+    const char* name;
+    std::variant<int16_t Rec::*, int32_t Rec::*, float Rec::*, QString Rec::*> field;
+};
+// The stored columns of `2Factors`, `1Margin` and `3Layout` in the tables' order (the
+// layout's Underline is not stored). Readers and writers of these rows go through them.
+std::span<const RecordColumn<Factors_Rec>> FactorsColumns();
+std::span<const RecordColumn<Margin_Rec>> MarginColumns();
+std::span<const RecordColumn<Layout_Rec>> LayoutColumns();
+
+// Copies the columns of the recordset's current row into the record (a Null text reads as
+// "", a Null number as 0).
+template <class Rec>
+void ReadRecordColumns(const platform::dao::Recordset& rs,
+                       std::span<const RecordColumn<Rec>> columns, Rec& record) {
+    for (const RecordColumn<Rec>& c : columns)
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(record.*member)>;
+                if constexpr (std::is_same_v<T, int16_t>)
+                    record.*member = rs.getInt16(c.name);
+                else if constexpr (std::is_same_v<T, int32_t>)
+                    record.*member = rs.getInt32(c.name);
+                else if constexpr (std::is_same_v<T, float>)
+                    record.*member = rs.getSingle(c.name);
+                else
+                    record.*member = rs.getText(c.name);
+            },
+            c.field);
+}
+
+// Sets the columns of the row being added or edited from the record.
+template <class Rec>
+void WriteRecordColumns(platform::dao::Recordset& rs, std::span<const RecordColumn<Rec>> columns,
+                        const Rec& record) {
+    for (const RecordColumn<Rec>& c : columns)
+        std::visit([&](auto member) { rs.setValue(c.name, QVariant::fromValue(record.*member)); },
+                   c.field);
+}
 
 // ---- Readers ------------------------------------------------------------------------------------
 // Each opens its table, fills its record or list and closes the table again; every missing
@@ -141,6 +185,14 @@ QString LoginSecretText(const QString& name, const QString& password);
 // base+7 for capitals, base+11 for any other character, times the position and the ANSI
 // code, summed with wrap-around); blanks do not count.
 int32_t ComputePasswordDigest(const QString& text, int16_t base);
-// A salted Argon2id hash string of the secret text, and its check.
+// The work that one password hash costs (libsodium's operations and memory limits). The
+// programs keep the interactive default; tests lower it to stay quick.
+struct LoginHashCost {
+    unsigned long long operations;
+    size_t memory;
+};
+LoginHashCost DefaultLoginHashCost();
+void SetLoginHashCost(LoginHashCost cost);
+// A salted Argon2id hash string of the secret text (it records its own cost), and its check.
 QString HashLoginSecret(const QString& secret);
 bool VerifyLoginSecret(const QString& hash, const QString& secret);

@@ -55,7 +55,9 @@ protected:
     void removeRows(const QString& table, const QString& criteria) {
         change([&](platform::dao::Database& db) { db.deleteRows(table, criteria); });
     }
-    static QString row(const QString& name) { return QStringLiteral("Parameter_Id = '%1'").arg(name); }
+    static QString row(const QString& name) {
+        return QStringLiteral("Parameter_Id = '%1'").arg(name);
+    }
     static QString row(int id) { return QStringLiteral("Parameter_Id = %1").arg(id); }
 
     QByteArray fileBytes() const {

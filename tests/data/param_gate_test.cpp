@@ -49,8 +49,9 @@ TEST_F(ParameterGateTest, OlderVersionAsksThenEndsWithoutConverting) {
         EXPECT_TRUE(box.calls.front().text.endsWith(QStringLiteral("\r\r") + dbPath));
         // No ends at once; Yes ends with "DB31", since nothing can convert the file here.
         EXPECT_EQ(box.codes().size(), c.yes ? 2 : 1);
-        if (c.yes)
+        if (c.yes) {
             EXPECT_EQ(box.codes().last(), QStringLiteral("DB31"));
+        }
         EXPECT_FALSE(ParameterDatabase.isOpen());
         EXPECT_EQ(fileBytes(), before) << "the file was changed";
     }

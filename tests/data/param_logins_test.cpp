@@ -1,12 +1,18 @@
 #include "tests/data/param_fixture.h"
 
+#include <sodium.h>
+
 using namespace test;
 
 namespace {
 
 class LoginsTest : public ParameterDbTest {
 protected:
-    LoginsTest() { OpenParameterDatabase(dbPath); }
+    LoginsTest() {
+        SetLoginHashCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
+        OpenParameterDatabase(dbPath);
+    }
+    ~LoginsTest() override { SetLoginHashCost(DefaultLoginHashCost()); }
 
     void add(const char* name, const char* password) {
         CurrentLogin = {};
@@ -33,8 +39,7 @@ protected:
     // Makes `name` the current login as the login screen does.
     void select(const char* name) {
         for (const Login_Rec& l : list())
-            if (l.txtName == QString::fromUtf8(name))
-                CurrentLogin = l;
+            if (l.txtName == QString::fromUtf8(name)) CurrentLogin = l;
     }
 };
 
@@ -51,7 +56,8 @@ TEST_F(LoginsTest, LoginsAreAddedListedInNameOrderAndDeleted) {
 
     select("Kim Lee");
     DeleteLoginRecord();
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("dana Reyes, GG"), QStringLiteral("Pat Moreno")}));
+    EXPECT_EQ(names(),
+              (QStringList{QStringLiteral("dana Reyes, GG"), QStringLiteral("Pat Moreno")}));
     CurrentLogin.numLogin_Id = 9999; // no such key: nothing changes
     DeleteLoginRecord();
     EXPECT_EQ(list().size(), 2u);
@@ -90,6 +96,11 @@ TEST_F(LoginsTest, NoPasswordAndNoWeakDigestIsStoredForANewLogin) {
     EXPECT_NE(HashLoginSecret(QStringLiteral("DanaReyesTourmaline42")), hash);
     EXPECT_TRUE(VerifyLoginSecret(hash, QStringLiteral("DanaReyesTourmaline42")));
     EXPECT_FALSE(VerifyLoginSecret(QStringLiteral("not a hash"), QStringLiteral("x")));
+    // The programs hash at the interactive cost: 64 MiB, two passes.
+    SetLoginHashCost(DefaultLoginHashCost());
+    const QString full = HashLoginSecret(QStringLiteral("x"));
+    EXPECT_TRUE(full.contains(QStringLiteral("$m=65536,t=2,"))) << full.toStdString();
+    EXPECT_TRUE(VerifyLoginSecret(full, QStringLiteral("x")));
 }
 
 TEST_F(LoginsTest, OldDigestOfAConvertedDatabaseVerifiesOnceAndIsReplacedByAHash) {

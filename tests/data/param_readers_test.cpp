@@ -77,9 +77,9 @@ TEST_F(ParameterReadersTest, CertificateNumberIsSplitIntoPrefixAndSuffix) {
         const char* prefix;
         const char* suffix;
     };
-    for (const Case c : {Case{"AB\\ 1001\\XY", "AB", "XY"}, Case{"\\ 7\\", "", ""},
-                         Case{"AB\\ 7", "AB", ""}, Case{"AB", "AB", ""},
-                         Case{"A\\1\\B\\C", "A", "B\\C"}}) {
+    for (const Case c :
+         {Case{"AB\\ 1001\\XY", "AB", "XY"}, Case{"\\ 7\\", "", ""}, Case{"AB\\ 7", "AB", ""},
+          Case{"AB", "AB", ""}, Case{"A\\1\\B\\C", "A", "B\\C"}}) {
         setText(QStringLiteral("3Layout"), row(QStringLiteral("CertNo")), "Value",
                 QString::fromLatin1(c.value));
         OpenParameterDatabase(dbPath);
@@ -140,6 +140,46 @@ TEST_F(ParameterReadersTest, LayoutElementKeepsItsFontAndMendsOnlyTheSize) {
     }
     EXPECT_EQ(SectionElements[3].Printme, kTrue);
     EXPECT_EQ(TextElement.Align, 3);
+}
+
+// The setup program writes these rows through the same columns that the readers use.
+TEST_F(ParameterReadersTest, RecordRowsWrittenThroughTheirColumnsReadBackEqual) {
+    OpenParameterDatabase(dbPath);
+    LoadFactors();
+    LoadMargins();
+    Factors_Rec factors = Factors;
+    factors.Grading_System = QStringLiteral("QUILLON-HRD");
+    factors.Depth_Factor = 0.577f;
+    factors.Value_Rounding_Factor = -2;
+    Margin_Rec margins = Margins;
+    margins.Top_Margin = 1.125f;
+    margins.Date_Format = QStringLiteral("d mmmm yyyy");
+    Layout_Rec title{QStringLiteral("Appraisal"),
+                     0,
+                     QStringLiteral("Liberation Serif"),
+                     18.5f,
+                     kTrue,
+                     kTrue,
+                     1,
+                     0,
+                     0x00123456};
+    const auto write = [](const QString& table, const QString& name, auto columns,
+                          const auto& record) {
+        ParameterTableScope scope(table);
+        ParameterTable.findFirst(row(name));
+        ParameterTable.edit();
+        WriteRecordColumns(ParameterTable, columns, record);
+        ParameterTable.update();
+    };
+    write(QStringLiteral("2Factors"), QStringLiteral("Factors"), FactorsColumns(), factors);
+    write(QStringLiteral("1Margin"), QStringLiteral("Margin"), MarginColumns(), margins);
+    write(QStringLiteral("3Layout"), QStringLiteral("Title"), LayoutColumns(), title);
+    LoadFactors();
+    LoadMargins();
+    LoadLayoutElements();
+    EXPECT_EQ(Factors, factors);
+    EXPECT_EQ(Margins, margins);
+    EXPECT_EQ(TitleElement, title);
 }
 
 TEST_F(ParameterReadersTest, TextsComeFromTheirRowsTheLastTypeFromTxt110) {

@@ -18,8 +18,7 @@ TEST_F(ParameterSeedTest, FreshDatabaseLoadsEveryParameterWithoutAMissingRow) {
 
     for (const data::seed::ListTable& seeded : data::seed::ListTables()) {
         for (const ParameterList& list : ParameterLists()) {
-            if (qstrcmp(list.table, seeded.table) != 0)
-                continue;
+            if (qstrcmp(list.table, seeded.table) != 0) continue;
             const QStringList& loaded = *list.list;
             ASSERT_EQ(loaded.size(), qsizetype(seeded.entries.size()) + 1) << list.table;
             for (size_t k = 0; k < seeded.entries.size(); ++k)
