@@ -4,6 +4,8 @@ namespace data {
 
 // The conversion steps are not part of this build yet: every older database is refused
 // before anything in it changes.
-bool ConvertAppraisalDatabase(int32_t /*fromVersion*/) { return false; }
+bool ConvertAppraisalDatabase(int32_t /*fromVersion*/) {
+    return false;
+}
 
 } // namespace data

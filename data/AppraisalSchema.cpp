@@ -13,7 +13,9 @@ namespace {
 constexpr Column Auto(std::string_view n, int16_t since = 1) {
     return {n, Type::Long, 0, true, since};
 }
-constexpr Column Lng(std::string_view n, int16_t since = 1) { return {n, Type::Long, 0, false, since}; }
+constexpr Column Lng(std::string_view n, int16_t since = 1) {
+    return {n, Type::Long, 0, false, since};
+}
 constexpr Column Int(std::string_view n, int16_t since = 1) {
     return {n, Type::Integer, 0, false, since};
 }
@@ -26,12 +28,32 @@ constexpr Column Txt(std::string_view n, int16_t size, int16_t since = 1) {
 constexpr Column Yes(std::string_view n, int16_t since = 1) {
     return {n, Type::Boolean, 0, false, since};
 }
-constexpr Column Dat(std::string_view n) { return {n, Type::Date, 0, false, 1}; }
+constexpr Column Dat(std::string_view n) {
+    return {n, Type::Date, 0, false, 1};
+}
 constexpr Column Bin(std::string_view n, int16_t since = 1) {
     return {n, Type::Binary, 0, false, since};
 }
 constexpr Column Mem(std::string_view n, int16_t since = 1) {
     return {n, Type::Memo, 0, false, since};
+}
+
+// The columns of a table made of parts, in order.
+template <size_t... N> constexpr auto join(const std::array<Column, N>&... parts) {
+    std::array<Column, (N + ...)> out{};
+    size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), out.begin() + at), at += N), ...);
+    return out;
+}
+
+// The price block of every component: the pricing method, then cost, discount, markup and
+// retail price, each with its text as typed.
+constexpr std::array<Column, 9> PriceBlock(int16_t since = 1) {
+    return {Int("numType_Of_Price", since),   Sng("numCost_Price", since),
+            Txt("txtCost_Price", 50, since),  Sng("numDiscount", since),
+            Txt("txtDiscount", 50, since),    Sng("numMarkup", since),
+            Txt("txtMarkup", 50, since),      Sng("numRetail_Price", since),
+            Txt("txtRetail_Price", 50, since)};
 }
 
 // ---- Keys of the owning rows --------------------------------------------------------------
@@ -43,6 +65,7 @@ constexpr std::string_view kMetalKeys[] = {"numClient_Id", "numJewelry_Id", "num
 constexpr std::string_view kPearlKeys[] = {"numClient_Id", "numJewelry_Id", "numPearl_Id"};
 constexpr std::string_view kWatchKeys[] = {"numClient_Id", "numJewelry_Id", "numWatch_Id"};
 
+// clang-format off
 // ---- 0Parameter_Rec: named values of the database ("Version", "NoNo") ----------------------
 constexpr Column kParameterRec[] = {
     Txt("Parmameter_Id", 50),
@@ -141,101 +164,96 @@ constexpr Column kJewelry[] = {
 constexpr Index kJewelryIdx[] = {{"Client", "numClient_Id", false}};
 
 // ---- 3GemStones: diamond and colored-stone lines ------------------------------------------
-constexpr Column kGemStones[] = {
-    Lng("numClient_Id"),
-    Lng("numJewelry_Id"),
-    Yes("numDiamond_Rec"),
-    Auto("numGem_Id"),
-    Int("numStone"),
-    Txt("txtStone", 50),
-    Int("numShape"),
-    Txt("txtShape", 50),
-    Int("numCutMethod", 4),
-    Txt("txtCutMethod", 50, 4),
-    Int("numQuantity"),
-    Txt("txtQuantity", 10),
-    Int("numMounted_Unmounted"),
-    Txt("txtMounted_Unmounted", 50),
-    Int("numType_Of_Weight"),
-    Txt("txtType_Of_Weight", 50),
-    Int("numActual_Estimated"),
-    Txt("txtActual_Estimated", 50),
-    Int("numWeight_Units"),
-    Txt("txtWeight_Units", 50),
-    Sng("numStone_Weight"),
-    Txt("txtStone_Weight", 50),
-    Sng("numTotal_Weight"),
-    Txt("txtTotal_Weight", 50),
-    Sng("numLength"),
-    Txt("txtLength", 50),
-    Sng("numWidth"),
-    Txt("txtWidth", 50),
-    Sng("numWidth2"),
-    Txt("txtWidth2", 50),
-    Sng("numDepth"),
-    Txt("txtDepth", 50),
-    Int("numTable_Percent"),
-    Txt("txtTable_Percent", 50),
-    Sng("numPavilion_Depth_Percent"),
-    Txt("txtPavilion_Depth_Percent", 50),
-    Sng("numCrown_Angle"),
-    Txt("txtCrown_Angle", 50),
-    Int("numGirdleVisible", 3),
-    Txt("txtGirdleVisible", 50, 3),
-    Int("numGirdle"),
-    // The girdle's caption of the first schema versions; the step to version 3 copies it
-    // into the girdle list. The stone record no longer reads or writes it.
-    Txt("txtGirdle", 50),
-    Int("numGirdle2"),
-    Txt("txtGirdle2", 50),
-    Int("numBowTie"),
-    Txt("txtBowTie", 50),
-    Int("numPhenomena", 4),
-    Txt("txtPhenomena", 50, 4),
-    Int("numBulgePresent", 3),
-    Txt("txtBulgePresent", 50, 3),
-    Int("numBulge"),
-    Int("numCurvature", 4),
-    Txt("txtReference", 50),
-    Int("numCulet"),
-    Txt("txtCulet", 50),
-    Int("numPolish"),
-    Txt("txtPolish", 50),
-    Int("numSymmetry"),
-    Txt("txtSymmetry", 50),
-    Int("numFluorescence"),
-    Txt("txtFluorescence", 50),
-    Int("numClarity"),
-    Txt("txtClarity", 50),
-    Int("numColor"),
-    Txt("txtColor", 50),
-    Int("numColor2"),
-    Txt("txtColor2", 50),
-    Int("numColor_Enhancible"),
-    Int("numIntensity"),
-    Txt("txtIntensity", 50),
-    Int("numTransparency"),
-    Txt("txtTransparency", 50),
-    Int("numTone"),
-    Txt("txtTone", 50),
-    Int("numNature"),
-    Txt("txtNature", 50),
-    Int("numType_Of_Price"),
-    Sng("numCost_Price"),
-    Txt("txtCost_Price", 50),
-    Sng("numDiscount"),
-    Txt("txtDiscount", 50),
-    Sng("numMarkup"),
-    Txt("txtMarkup", 50),
-    Sng("numRetail_Price"),
-    Txt("txtRetail_Price", 50),
-    Mem("txtDesc"),
-    Int("numColor_Enhance"),
-    Txt("txtColor_Enhance", 50),
-    Int("numPrint"),
-    Int("numChart_Height"),
-    Int("numIncl_Blem_Height"),
-};
+constexpr auto kGemStones = join(
+    std::array{
+        Lng("numClient_Id"),
+        Lng("numJewelry_Id"),
+        Yes("numDiamond_Rec"),
+        Auto("numGem_Id"),
+        Int("numStone"),
+        Txt("txtStone", 50),
+        Int("numShape"),
+        Txt("txtShape", 50),
+        Int("numCutMethod", 4),
+        Txt("txtCutMethod", 50, 4),
+        Int("numQuantity"),
+        Txt("txtQuantity", 10),
+        Int("numMounted_Unmounted"),
+        Txt("txtMounted_Unmounted", 50),
+        Int("numType_Of_Weight"),
+        Txt("txtType_Of_Weight", 50),
+        Int("numActual_Estimated"),
+        Txt("txtActual_Estimated", 50),
+        Int("numWeight_Units"),
+        Txt("txtWeight_Units", 50),
+        Sng("numStone_Weight"),
+        Txt("txtStone_Weight", 50),
+        Sng("numTotal_Weight"),
+        Txt("txtTotal_Weight", 50),
+        Sng("numLength"),
+        Txt("txtLength", 50),
+        Sng("numWidth"),
+        Txt("txtWidth", 50),
+        Sng("numWidth2"),
+        Txt("txtWidth2", 50),
+        Sng("numDepth"),
+        Txt("txtDepth", 50),
+        Int("numTable_Percent"),
+        Txt("txtTable_Percent", 50),
+        Sng("numPavilion_Depth_Percent"),
+        Txt("txtPavilion_Depth_Percent", 50),
+        Sng("numCrown_Angle"),
+        Txt("txtCrown_Angle", 50),
+        Int("numGirdleVisible", 3),
+        Txt("txtGirdleVisible", 50, 3),
+        Int("numGirdle"),
+        // The girdle's caption of the first schema versions; the step to version 3 copies it
+        // into the girdle list. The stone record no longer reads or writes it.
+        Txt("txtGirdle", 50),
+        Int("numGirdle2"),
+        Txt("txtGirdle2", 50),
+        Int("numBowTie"),
+        Txt("txtBowTie", 50),
+        Int("numPhenomena", 4),
+        Txt("txtPhenomena", 50, 4),
+        Int("numBulgePresent", 3),
+        Txt("txtBulgePresent", 50, 3),
+        Int("numBulge"),
+        Int("numCurvature", 4),
+        Txt("txtReference", 50),
+        Int("numCulet"),
+        Txt("txtCulet", 50),
+        Int("numPolish"),
+        Txt("txtPolish", 50),
+        Int("numSymmetry"),
+        Txt("txtSymmetry", 50),
+        Int("numFluorescence"),
+        Txt("txtFluorescence", 50),
+        Int("numClarity"),
+        Txt("txtClarity", 50),
+        Int("numColor"),
+        Txt("txtColor", 50),
+        Int("numColor2"),
+        Txt("txtColor2", 50),
+        Int("numColor_Enhancible"),
+        Int("numIntensity"),
+        Txt("txtIntensity", 50),
+        Int("numTransparency"),
+        Txt("txtTransparency", 50),
+        Int("numTone"),
+        Txt("txtTone", 50),
+        Int("numNature"),
+        Txt("txtNature", 50),
+    },
+    PriceBlock(),
+    std::array{
+        Mem("txtDesc"),
+        Int("numColor_Enhance"),
+        Txt("txtColor_Enhance", 50),
+        Int("numPrint"),
+        Int("numChart_Height"),
+        Int("numIncl_Blem_Height"),
+    });
 constexpr Index kGemStonesIdx[] = {{"Item", "numClient_Id;numJewelry_Id;numDiamond_Rec", false}};
 
 // ---- 3Instruments --------------------------------------------------------------------------
@@ -249,127 +267,112 @@ constexpr Column kInstruments[] = {
 constexpr Index kItemIdx[] = {{"Item", "numClient_Id;numJewelry_Id", false}};
 
 // ---- 3Metals -------------------------------------------------------------------------------
-constexpr Column kMetals[] = {
-    Lng("numClient_Id"),
-    Lng("numJewelry_Id"),
-    Auto("numMetal_Id"),
-    Int("numQuantity"),
-    Txt("txtQuantity", 10),
-    Int("numColor"),
-    Txt("txtColor", 50),
-    Int("numPurity"),
-    Txt("txtPurity", 50),
-    Int("numTested_Stamped"),
-    Txt("txtTested_Stamped", 50),
-    Sng("numGiven_Weight"),
-    Txt("txtGiven_Weight", 50),
-    Int("numWeight_Units"),
-    Txt("txtWeight_Units", 50),
-    Int("numWeight_Incl_Gems"),
-    Txt("txtWeight_Incl_Gems", 50),
-    Sng("numTotal_Weight"),
-    Int("numLength_Units"),
-    Txt("txtLength_Units", 50),
-    Sng("numLength"),
-    Txt("txtLength", 50),
-    Int("numWidth_Units"),
-    Txt("txtWidth_Units", 50),
-    Sng("numWidth"),
-    Txt("txtWidth", 50),
-    Sng("numDiameter", 4),
-    Txt("txtDiameter", 20, 4),
-    Txt("txtStyle", 50),
-    Int("numCondition"),
-    Txt("txtCondition", 50),
-    Int("numFinish"),
-    Txt("txtFinish", 50),
-    Int("numMethod"),
-    Txt("txtMethod", 50),
-    Txt("txtTrade_Marks", 50),
-    Int("numType_Of_Price"),
-    Sng("numCost_Price"),
-    Txt("txtCost_Price", 50),
-    Sng("numDiscount"),
-    Txt("txtDiscount", 50),
-    Sng("numMarkup"),
-    Txt("txtMarkup", 50),
-    Sng("numRetail_Price"),
-    Txt("txtRetail_Price", 50),
-    Mem("txtDesc"),
-};
+constexpr auto kMetals = join(
+    std::array{
+        Lng("numClient_Id"),
+        Lng("numJewelry_Id"),
+        Auto("numMetal_Id"),
+        Int("numQuantity"),
+        Txt("txtQuantity", 10),
+        Int("numColor"),
+        Txt("txtColor", 50),
+        Int("numPurity"),
+        Txt("txtPurity", 50),
+        Int("numTested_Stamped"),
+        Txt("txtTested_Stamped", 50),
+        Sng("numGiven_Weight"),
+        Txt("txtGiven_Weight", 50),
+        Int("numWeight_Units"),
+        Txt("txtWeight_Units", 50),
+        Int("numWeight_Incl_Gems"),
+        Txt("txtWeight_Incl_Gems", 50),
+        Sng("numTotal_Weight"),
+        Int("numLength_Units"),
+        Txt("txtLength_Units", 50),
+        Sng("numLength"),
+        Txt("txtLength", 50),
+        Int("numWidth_Units"),
+        Txt("txtWidth_Units", 50),
+        Sng("numWidth"),
+        Txt("txtWidth", 50),
+        Sng("numDiameter", 4),
+        Txt("txtDiameter", 20, 4),
+        Txt("txtStyle", 50),
+        Int("numCondition"),
+        Txt("txtCondition", 50),
+        Int("numFinish"),
+        Txt("txtFinish", 50),
+        Int("numMethod"),
+        Txt("txtMethod", 50),
+        Txt("txtTrade_Marks", 50),
+    },
+    PriceBlock(),
+    std::array{
+        Mem("txtDesc"),
+    });
 
 // ---- 3Miscs (version 3) --------------------------------------------------------------------
-constexpr Column kMiscs[] = {
-    Lng("numClient_Id", 3),
-    Lng("numJewelry_Id", 3),
-    Auto("numMisc_Id", 3),
-    Int("numQuantity", 3),
-    Txt("txtQuantity", 10, 3),
-    Int("numType_Of_Price", 3),
-    Sng("numCost_Price", 3),
-    Txt("txtCost_Price", 50, 3),
-    Sng("numDiscount", 3),
-    Txt("txtDiscount", 50, 3),
-    Sng("numMarkup", 3),
-    Txt("txtMarkup", 50, 3),
-    Sng("numRetail_Price", 3),
-    Txt("txtRetail_Price", 50, 3),
-    Mem("txtDesc", 3),
-};
+constexpr auto kMiscs = join(
+    std::array{
+        Lng("numClient_Id", 3),
+        Lng("numJewelry_Id", 3),
+        Auto("numMisc_Id", 3),
+        Int("numQuantity", 3),
+        Txt("txtQuantity", 10, 3),
+    },
+    PriceBlock(3),
+    std::array{
+        Mem("txtDesc", 3),
+    });
 constexpr Index kMiscsIdx[] = {{"PrimaryKey", "numClient_Id;numJewelry_Id;numMisc_Id", true}};
 
 // ---- 3Pearls -------------------------------------------------------------------------------
-constexpr Column kPearls[] = {
-    Lng("numClient_Id"),
-    Lng("numJewelry_Id"),
-    Auto("numPearl_Id"),
-    Txt("txtQuantity", 10),
-    Int("numQuantity"),
-    Sng("numSize"),
-    Txt("txtSize", 50),
-    Int("numStrand", 4),
-    Sng("numMax_Size"),
-    Txt("txtMax_Size", 50),
-    Int("numLength_Units"),
-    Txt("txtLength_Units", 50),
-    Sng("numLength"),
-    Txt("txtLength", 50),
-    Sng("numLength1", 4),
-    Txt("txtLength1", 20, 4),
-    Sng("numLength2", 4),
-    Txt("txtLength2", 20, 4),
-    Int("numComposition"),
-    Txt("txtComposition", 50),
-    Int("numStyle"),
-    Txt("txtStyle", 50),
-    Int("numNature"),
-    Txt("txtNature", 50),
-    Int("numSurface"),
-    Txt("txtSurface", 50),
-    Int("numColor"),
-    Txt("txtColor", 50),
-    Int("numShape"),
-    Txt("txtShape", 50),
-    Int("numCircled", 4),
-    Int("numNacre"),
-    Txt("txtNacre", 50),
-    Int("numLuster"),
-    Txt("txtLuster", 50),
-    Int("numOrient"),
-    Txt("txtOrient", 50),
-    Int("numMatching", 4),
-    Txt("txtMatching", 50, 4),
-    Int("numType_Of_Price"),
-    Sng("numCost_Price"),
-    Txt("txtCost_Price", 50),
-    Sng("numDiscount"),
-    Txt("txtDiscount", 50),
-    Sng("numMarkup"),
-    Txt("txtMarkup", 50),
-    Sng("numRetail_Price"),
-    Txt("txtRetail_Price", 50),
-    Mem("txtDesc"),
-};
+constexpr auto kPearls = join(
+    std::array{
+        Lng("numClient_Id"),
+        Lng("numJewelry_Id"),
+        Auto("numPearl_Id"),
+        Txt("txtQuantity", 10),
+        Int("numQuantity"),
+        Sng("numSize"),
+        Txt("txtSize", 50),
+        Int("numStrand", 4),
+        Sng("numMax_Size"),
+        Txt("txtMax_Size", 50),
+        Int("numLength_Units"),
+        Txt("txtLength_Units", 50),
+        Sng("numLength"),
+        Txt("txtLength", 50),
+        Sng("numLength1", 4),
+        Txt("txtLength1", 20, 4),
+        Sng("numLength2", 4),
+        Txt("txtLength2", 20, 4),
+        Int("numComposition"),
+        Txt("txtComposition", 50),
+        Int("numStyle"),
+        Txt("txtStyle", 50),
+        Int("numNature"),
+        Txt("txtNature", 50),
+        Int("numSurface"),
+        Txt("txtSurface", 50),
+        Int("numColor"),
+        Txt("txtColor", 50),
+        Int("numShape"),
+        Txt("txtShape", 50),
+        Int("numCircled", 4),
+        Int("numNacre"),
+        Txt("txtNacre", 50),
+        Int("numLuster"),
+        Txt("txtLuster", 50),
+        Int("numOrient"),
+        Txt("txtOrient", 50),
+        Int("numMatching", 4),
+        Txt("txtMatching", 50, 4),
+    },
+    PriceBlock(),
+    std::array{
+        Mem("txtDesc"),
+    });
 
 // ---- 3Printed_Components -------------------------------------------------------------------
 constexpr Column kPrintedComponents[] = {
@@ -380,46 +383,41 @@ constexpr Column kPrintedComponents[] = {
 };
 
 // ---- 3Watches (version 4) ------------------------------------------------------------------
-constexpr Column kWatches[] = {
-    Lng("numClient_Id", 4),
-    Lng("numJewelry_Id", 4),
-    Auto("numWatch_Id", 4),
-    Int("numQuantity", 4),
-    Txt("txtQuantity", 10, 4),
-    Int("numType", 4),
-    Txt("txtType", 50, 4),
-    Int("numWithCover", 4),
-    Txt("txtWithCover", 50, 4),
-    Txt("txtBrand", 50, 4),
-    Txt("txtModel", 50, 4),
-    Txt("txtSerial", 50, 4),
-    Int("numSizeGender", 4),
-    Txt("txtSizeGender", 50, 4),
-    Sng("numDiameter", 4),
-    Txt("txtDiameter", 50, 4),
-    Int("numShape", 4),
-    Txt("txtShape", 50, 4),
-    Int("numCrystal", 4),
-    Txt("txtCrystal", 50, 4),
-    Int("numDialColor", 4),
-    Txt("txtDialColor", 50, 4),
-    Int("numStrapColor", 4),
-    Txt("txtStrapColor", 50, 4),
-    Int("numBuckle", 4),
-    Int("numMechanism", 4),
-    Txt("txtMechanism", 50, 4),
-    Int("numJewels", 4),
-    Int("numType_Of_Price", 4),
-    Sng("numCost_Price", 4),
-    Txt("txtCost_Price", 50, 4),
-    Sng("numDiscount", 4),
-    Txt("txtDiscount", 50, 4),
-    Sng("numMarkup", 4),
-    Txt("txtMarkup", 50, 4),
-    Sng("numRetail_Price", 4),
-    Txt("txtRetail_Price", 50, 4),
-    Mem("txtDesc", 4),
-};
+constexpr auto kWatches = join(
+    std::array{
+        Lng("numClient_Id", 4),
+        Lng("numJewelry_Id", 4),
+        Auto("numWatch_Id", 4),
+        Int("numQuantity", 4),
+        Txt("txtQuantity", 10, 4),
+        Int("numType", 4),
+        Txt("txtType", 50, 4),
+        Int("numWithCover", 4),
+        Txt("txtWithCover", 50, 4),
+        Txt("txtBrand", 50, 4),
+        Txt("txtModel", 50, 4),
+        Txt("txtSerial", 50, 4),
+        Int("numSizeGender", 4),
+        Txt("txtSizeGender", 50, 4),
+        Sng("numDiameter", 4),
+        Txt("txtDiameter", 50, 4),
+        Int("numShape", 4),
+        Txt("txtShape", 50, 4),
+        Int("numCrystal", 4),
+        Txt("txtCrystal", 50, 4),
+        Int("numDialColor", 4),
+        Txt("txtDialColor", 50, 4),
+        Int("numStrapColor", 4),
+        Txt("txtStrapColor", 50, 4),
+        Int("numBuckle", 4),
+        Int("numMechanism", 4),
+        Txt("txtMechanism", 50, 4),
+        Int("numJewels", 4),
+    },
+    PriceBlock(4),
+    std::array{
+        Mem("txtDesc", 4),
+    });
 constexpr Index kWatchesIdx[] = {{"PrimaryKey", "numClient_Id;numJewelry_Id;numWatch_Id", true}};
 
 // ---- 4Enhancements: treatments of a stone line ---------------------------------------------
@@ -498,8 +496,8 @@ constexpr Column kWatchComponents[] = {
     Txt("txtComponent", 50, 4),
 };
 constexpr Index kWatchComponentsIdx[] = {
-    {"PrimaryKey",
-     "numClient_Id;numJewelry_Id;numWatch_Id;numComponent_Type;numWatch_Component_Id", true}};
+    {"PrimaryKey", "numClient_Id;numJewelry_Id;numWatch_Id;numComponent_Type;numWatch_Component_Id",
+     true}};
 
 // ---- 5Reports: the reports program's work table (version 4) --------------------------------
 constexpr Column kReports[] = {
@@ -525,8 +523,9 @@ constexpr Column kReports[] = {
 constexpr Index kReportsIdx[] = {
     {"PrimaryKey", "txtLast;txtMI;txtFirst;txtU_Date;txtCertNo", false}};
 
+// clang-format on
 using namespace names;
-const Table kTables[] = {
+constexpr Table kTables[] = {
     {ParameterRec, 1, "", {}, kParameterRec, kParameterRecIdx},
     {Clients, 1, "", {}, kClients, kClientsIdx},
     {Jewelry, 1, Clients, kClientKeys, kJewelry, kJewelryIdx},
@@ -557,34 +556,32 @@ bool sameName(std::string_view a, std::string_view b) {
 
 const Column* Table::counter() const {
     for (const Column& c : columns)
-        if (c.autoNumber)
-            return &c;
+        if (c.autoNumber) return &c;
     return nullptr;
 }
 
 const Column* Table::column(std::string_view n) const {
     for (const Column& c : columns)
-        if (sameName(c.name, n))
-            return &c;
+        if (sameName(c.name, n)) return &c;
     return nullptr;
 }
 
 int Table::level() const {
     int level = 0;
     for (char ch : name) {
-        if (ch < '0' || ch > '9')
-            break;
+        if (ch < '0' || ch > '9') break;
         level = level * 10 + (ch - '0');
     }
     return level;
 }
 
-std::span<const Table> AppraisalTables() { return kTables; }
+std::span<const Table> AppraisalTables() {
+    return kTables;
+}
 
 const Table& AppraisalTable(std::string_view name) {
     for (const Table& t : kTables)
-        if (sameName(t.name, name))
-            return t;
+        if (sameName(t.name, name)) return t;
     throw std::out_of_range("no appraisal table " + std::string(name));
 }
 
@@ -611,8 +608,7 @@ std::span<const Table* const> TablesBelow(const Table& table) {
         return all;
     }();
     for (size_t i = 0; i < std::size(kTables); ++i)
-        if (sameName(kTables[i].name, table.name))
-            return below[i];
+        if (sameName(kTables[i].name, table.name)) return below[i];
     return {};
 }
 

@@ -31,9 +31,9 @@ enum class Type : int16_t {
 struct Column {
     std::string_view name;
     Type type;
-    int16_t size = 0;         // Text: characters; 0 for the other types
-    bool autoNumber = false;  // a Long that the database fills when a row is added
-    int16_t since = 1;        // the schema version that brought the column
+    int16_t size = 0;        // Text: characters; 0 for the other types
+    bool autoNumber = false; // a Long that the database fills when a row is added
+    int16_t since = 1;       // the schema version that brought the column
 };
 
 struct Index {

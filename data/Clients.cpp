@@ -5,8 +5,8 @@
 #include "data/TableFamily.h"
 #include "data/TransactionGuard.h"
 
-using platform::dao::Recordset;
 using data::Field;
+using platform::dao::Recordset;
 
 Recordset ClientsTable;
 Recordset ClientList;
@@ -29,10 +29,10 @@ const std::array<F, 4> kUpdateDate = {
     F("numU_Year", &Client_Rec::numU_Year), F("numU_Month", &Client_Rec::numU_Month),
     F("numU_Day", &Client_Rec::numU_Day), F::DateText("txtU_Date", &Client_Rec::txtU_Date)};
 const std::array<F, 8> kNameAndAddress = {
-    F("txtFirst", &Client_Rec::txtFirst),   F("txtMI", &Client_Rec::txtMI),
-    F("txtLast", &Client_Rec::txtLast),     F("txtStreet", &Client_Rec::txtStreet),
-    F("txtCity", &Client_Rec::txtCity),     F("txtState", &Client_Rec::txtState),
-    F("txtZip", &Client_Rec::txtZip),       F("txtTelephone", &Client_Rec::txtTelephone)};
+    F("txtFirst", &Client_Rec::txtFirst), F("txtMI", &Client_Rec::txtMI),
+    F("txtLast", &Client_Rec::txtLast),   F("txtStreet", &Client_Rec::txtStreet),
+    F("txtCity", &Client_Rec::txtCity),   F("txtState", &Client_Rec::txtState),
+    F("txtZip", &Client_Rec::txtZip),     F("txtTelephone", &Client_Rec::txtTelephone)};
 
 } // namespace
 
@@ -40,7 +40,9 @@ QString ClientKeyCriteria() {
     return data::KeyCriteria({{"numClient_ID", CurrentClient.numClient_Id}});
 }
 
-void OpenClientsTable() { ClientsTable = clients().open(); }
+void OpenClientsTable() {
+    ClientsTable = clients().open();
+}
 
 void SelectClientList(const QString& criteria) {
     ClientList.close();
@@ -62,8 +64,7 @@ void ReadClientListRecord() {
 
 bool ReadClientPictureAndComments() {
     Recordset rs = clients().select(ClientKeyCriteria());
-    if (rs.eof())
-        return false;
+    if (rs.eof()) return false;
     const int16_t flag = rs.getInt16("numPicture");
     QString picture;
     if (flag != 0) {
@@ -92,13 +93,18 @@ void WriteClientRecord(Recordset& rs) {
     data::WriteText(rs, "txtComments", CurrentClient.txtComments);
 }
 
-void AddClientRecord() { clients().add(WriteClientRecord, &CurrentClient.numClient_Id); }
+void AddClientRecord() {
+    clients().add(WriteClientRecord, &CurrentClient.numClient_Id);
+}
 
-bool UpdateClientRecord() { return clients().update(ClientKeyCriteria(), WriteClientRecord); }
+bool UpdateClientRecord() {
+    return clients().update(ClientKeyCriteria(), WriteClientRecord);
+}
 
 bool DeleteClientRecord() {
     data::TransactionGuard guard;
-    const bool found = clients().deleteWithRowsBelow({{"numClient_ID", CurrentClient.numClient_Id}});
+    const bool found =
+        clients().deleteWithRowsBelow({{"numClient_ID", CurrentClient.numClient_Id}});
     guard.commit();
     return found;
 }

@@ -16,13 +16,12 @@ const std::array<C, 3> kNames = {C("txtFirst", &Client_Rec::txtFirst),
 const std::array<C, 4> kAddress = {
     C("txtStreet", &Client_Rec::txtStreet), C("txtCity", &Client_Rec::txtCity),
     C("txtState", &Client_Rec::txtState), C("txtZip", &Client_Rec::txtZip)};
-const std::array<J, 6> kItem = {
-    J("numJewelry_ID", &Jewelry_Rec::numJewelry_Id),
-    J("txtJewelry", &Jewelry_Rec::txtJewelry),
-    J("txtDesc", &Jewelry_Rec::txtDesc),
-    J("txtAppraisal_Type", &Jewelry_Rec::txtAppraisal_Type),
-    J("txtCertNo", &Jewelry_Rec::txtCertNo),
-    J("numGrand_Total_Value", &Jewelry_Rec::numGrand_Total_Value)};
+const std::array<J, 6> kItem = {J("numJewelry_ID", &Jewelry_Rec::numJewelry_Id),
+                                J("txtJewelry", &Jewelry_Rec::txtJewelry),
+                                J("txtDesc", &Jewelry_Rec::txtDesc),
+                                J("txtAppraisal_Type", &Jewelry_Rec::txtAppraisal_Type),
+                                J("txtCertNo", &Jewelry_Rec::txtCertNo),
+                                J("numGrand_Total_Value", &Jewelry_Rec::numGrand_Total_Value)};
 const std::array<J, 3> kItemTail = {J::DateText("txtU_Date", &Jewelry_Rec::txtU_Date),
                                     J("txtJewelry_Code", &Jewelry_Rec::txtJewelry_Code),
                                     J("txtExecutor", &Jewelry_Rec::txtExecutor)};

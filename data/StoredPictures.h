@@ -31,8 +31,7 @@ void ExportPictureField(const platform::dao::Recordset& rs, QAnyStringView colum
 // the bytes of the file at `path` (matched exactly, then ignoring case). A missing or empty
 // file is an error (PictureFileError): a photo flag is never stored over an empty picture.
 // Neither routine moves or stores the recordset.
-void ImportPictureField(platform::dao::Recordset& rs, QAnyStringView column,
-                        const QString& path);
+void ImportPictureField(platform::dao::Recordset& rs, QAnyStringView column, const QString& path);
 
 // The extension that a picture exported from `storedPath` gets: the text after the last
 // "." of the path's file-name part ("\" and "/" both separate folders), with its dot, when

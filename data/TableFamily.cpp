@@ -10,8 +10,7 @@ namespace data {
 QString KeyCriteria(std::initializer_list<KeyValue> keys) {
     QString out;
     for (const KeyValue& k : keys) {
-        if (!out.isEmpty())
-            out += QStringLiteral(" AND ");
+        if (!out.isEmpty()) out += QStringLiteral(" AND ");
         out += QLatin1String(k.column) + QStringLiteral(" = ") + QString::number(k.value);
     }
     return out;
@@ -41,8 +40,7 @@ void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& sho
 }
 
 QString ReadDateText(const dao::Recordset& rs, QAnyStringView column) {
-    if (rs.isNull(column))
-        return {};
+    if (rs.isNull(column)) return {};
     const QString stored = rs.getText(column);
     const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
     return date.isValid() ? ShortDateText(date) : QString();
@@ -60,10 +58,8 @@ namespace detail {
 QString bindingProblem(const schema::Table& table, const char* column, int width, bool isText,
                        bool isDate) {
     const schema::Column* c = table.column(column);
-    const QString where = NameText(table.name) +
-                          QLatin1Char('.') + QLatin1String(column);
-    if (!c)
-        return where + QStringLiteral(": no such column");
+    const QString where = NameText(table.name) + QLatin1Char('.') + QLatin1String(column);
+    if (!c) return where + QStringLiteral(": no such column");
     using schema::Type;
     bool ok = false;
     if (isDate)
@@ -80,13 +76,29 @@ QString bindingProblem(const schema::Table& table, const char* column, int width
 }
 } // namespace detail
 
+namespace {
+// Fills the row that is being added or edited and stores it; on failure the row is
+// forgotten, so that the recordset can go on.
+void storeRow(dao::Recordset& rs, const std::function<void(dao::Recordset&)>& write) {
+    try {
+        write(rs);
+        rs.update();
+    } catch (...) {
+        if (rs.editMode() != dao::EditMode::None) rs.cancelUpdate();
+        throw;
+    }
+}
+} // namespace
+
 TableFamily::TableFamily(std::string_view tableName) : table_(&schema::AppraisalTable(tableName)) {}
 
 QString TableFamily::name() const {
     return NameText(table_->name);
 }
 
-dao::Recordset TableFamily::open() const { return SelectedDatabase().openRecordset(name()); }
+dao::Recordset TableFamily::open() const {
+    return SelectedDatabase().openRecordset(name());
+}
 
 dao::Recordset TableFamily::select(QStringView criteria, QStringView sort) const {
     return SelectedDatabase().openRecordset(name(), criteria, sort);
@@ -99,45 +111,29 @@ void TableFamily::add(const std::function<void(dao::Recordset&)>& write, int32_t
 
 void TableFamily::add(dao::Recordset& rs, const std::function<void(dao::Recordset&)>& write,
                       int32_t* id) const {
+    const schema::Column* counter = table_->counter();
+    if (id && !counter)
+        throw dao::DaoError(dao::errors::InvalidArgument,
+                            name() + QStringLiteral(" has no counter column"));
     rs.addNew();
-    try {
-        if (id) {
-            const schema::Column* counter = table_->counter();
-            if (!counter)
-                throw dao::DaoError(dao::errors::InvalidArgument,
-                                    name() + QStringLiteral(" has no counter column"));
-            *id = rs.getInt32(NameText(counter->name));
-        }
-        write(rs);
-        rs.update();
-    } catch (...) {
-        if (rs.editMode() != dao::EditMode::None)
-            rs.cancelUpdate();
-        throw;
-    }
+    storeRow(rs, [&](dao::Recordset& row) {
+        if (id) *id = row.getInt32(NameText(counter->name));
+        write(row);
+    });
 }
 
 bool TableFamily::update(QStringView keyCriteria,
                          const std::function<void(dao::Recordset&)>& write) const {
     dao::Recordset rs = select(keyCriteria);
-    if (rs.eof())
-        return false;
+    if (rs.eof()) return false;
     rs.edit();
-    try {
-        write(rs);
-        rs.update();
-    } catch (...) {
-        if (rs.editMode() != dao::EditMode::None)
-            rs.cancelUpdate();
-        throw;
-    }
+    storeRow(rs, write);
     return true;
 }
 
 bool TableFamily::deleteFirst(QStringView keyCriteria) const {
     dao::Recordset rs = select(keyCriteria);
-    if (rs.eof())
-        return false;
+    if (rs.eof()) return false;
     rs.deleteCurrent();
     return true;
 }
@@ -145,8 +141,7 @@ bool TableFamily::deleteFirst(QStringView keyCriteria) const {
 bool TableFamily::deleteWithRowsBelow(std::initializer_list<KeyValue> keys) const {
     const QString criteria = KeyCriteria(keys);
     dao::Recordset rs = select(criteria);
-    if (rs.eof())
-        return false;
+    if (rs.eof()) return false;
     const dao::Database& db = SelectedDatabase();
     for (const schema::Table* below : schema::TablesBelow(*table_)) {
         const QString table = NameText(below->name);

@@ -212,13 +212,12 @@ void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView s
 // the entry's txtOption.
 template <size_t N>
 void SaveSlotList(const TableFamily& family, const std::array<Flag_Rec, N>& list, int used,
-                  const std::function<void(dao::Recordset&)>& writeKeys,
-                  const char* numberColumn, const char* textColumn) {
+                  const std::function<void(dao::Recordset&)>& writeKeys, const char* numberColumn,
+                  const char* textColumn) {
     dao::Recordset table = family.open();
     for (int i = 0; i < used && i < int(N); ++i) {
         const Flag_Rec& entry = list[size_t(i)];
-        if (entry.numChecked == 0)
-            continue;
+        if (entry.numChecked == 0) continue;
         family.add(table, [&](dao::Recordset& rs) {
             writeKeys(rs);
             WriteNumber(rs, numberColumn, i);
@@ -239,16 +238,14 @@ void LoadRecordList(const TableFamily& family, QStringView criteria, QStringView
     dao::Recordset rs = family.select(criteria, sort);
     const int rows = rs.recordCount();
     if (rows > INT16_MAX)
-        throw dao::DaoError(dao::errors::Overflow, QStringLiteral("too many rows in ") +
-                                                       family.name());
+        throw dao::DaoError(dao::errors::Overflow,
+                            QStringLiteral("too many rows in ") + family.name());
     count = int16_t(rows);
-    if (rows > 0)
-        list.assign(size_t(rows) + 1, Rec{});
+    if (rows > 0) list.assign(size_t(rows) + 1, Rec{});
     size_t i = 1;
     ForEachRow(rs, [&](dao::Recordset& row) {
         readRow(row);
-        if (i < list.size())
-            list[i++] = current;
+        if (i < list.size()) list[i++] = current;
     });
 }
 
@@ -262,8 +259,8 @@ void SaveRecordList(const TableFamily& family, const std::vector<Rec>& list, int
     dao::Recordset table = family.open();
     for (int16_t i = 1; i <= count && size_t(i) < list.size(); ++i) {
         current = list[size_t(i)];
-        family.add(table, [&](dao::Recordset& rs) { writeRow(rs); },
-                   id ? &(current.*id) : nullptr);
+        family.add(
+            table, [&](dao::Recordset& rs) { writeRow(rs); }, id ? &(current.*id) : nullptr);
         saveLists();
     }
 }
@@ -289,8 +286,7 @@ QStringList BindingProblems(const schema::Table& table, const std::array<Field<R
             },
             f.member);
         const QString p = detail::bindingProblem(table, f.column, width, width == 0, f.isDate);
-        if (!p.isEmpty())
-            problems << p;
+        if (!p.isEmpty()) problems << p;
     }
     return problems;
 }

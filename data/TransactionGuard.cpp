@@ -10,8 +10,7 @@ TransactionGuard::TransactionGuard() {
 }
 
 TransactionGuard::~TransactionGuard() {
-    if (!active_)
-        return;
+    if (!active_) return;
     try {
         rollback();
     } catch (...) {
@@ -32,8 +31,7 @@ void TransactionGuard::commit() {
 }
 
 void TransactionGuard::rollback() {
-    if (!active_)
-        return;
+    if (!active_) return;
     active_ = false;
     struct RestoreOnExit {
         TransactionGuard* g;

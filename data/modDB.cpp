@@ -19,8 +19,8 @@ namespace platform {
 void setHourglass(bool on);
 }
 
-using platform::dao::Database;
 using platform::dao::DaoError;
+using platform::dao::Database;
 using platform::dao::DBEngine;
 using platform::dao::Recordset;
 namespace errors = platform::dao::errors;
@@ -50,8 +50,7 @@ QString namedValueCriteria(const QString& name) {
 
 std::optional<QString> readNamedValue(const Database& db, const QString& name) {
     Recordset rs = db.openRecordset(kParameterRec, namedValueCriteria(name));
-    if (rs.eof())
-        return std::nullopt;
+    if (rs.eof()) return std::nullopt;
     return rs.getText("Last_Client");
 }
 
@@ -86,17 +85,14 @@ void OpenAppraisalDatabase(const QString& path) {
     Database& db = data::SelectedDatabase();
     int32_t version = 0;
     try {
-        if (db.isOpen())
-            DBEngine().closeDatabase(db);
+        if (db.isOpen()) DBEngine().closeDatabase(db);
         db = DBEngine().openDatabase(path);
         version = ReadAppraisalDatabaseVersion();
     } catch (const DaoError& e) {
         fatal(db, msg::DB10, e.number(), path);
     }
-    if (version == data::schema::kAppraisalVersion)
-        return;
-    if (version > data::schema::kAppraisalVersion)
-        fatal(db, msg::DB19, 0, path);
+    if (version == data::schema::kAppraisalVersion) return;
+    if (version > data::schema::kAppraisalVersion) fatal(db, msg::DB19, 0, path);
 
     const bool convert =
         ConfirmOperation(GetLabelText(lbl::ConvertDatabaseAsk) + QStringLiteral("\r\n\r\n") + path,
@@ -121,17 +117,17 @@ void OpenAppraisalDatabase(const QString& path) {
     bool converted = false;
     try {
         converted = data::ConvertAppraisalDatabase(version);
-        if (converted)
-            WriteAppraisalDatabaseVersion();
+        if (converted) WriteAppraisalDatabaseVersion();
     } catch (const DaoError& e) {
         fatal(db, msg::DB10, e.number(), path);
     }
-    if (!converted)
-        fatal(db, msg::DB31, 0, path);
+    if (!converted) fatal(db, msg::DB31, 0, path);
     ShowInfoNotice(msg::DB21);
 }
 
-void CloseAppraisalDatabase() { DBEngine().closeDatabase(data::SelectedDatabase()); }
+void CloseAppraisalDatabase() {
+    DBEngine().closeDatabase(data::SelectedDatabase());
+}
 
 int32_t ReadAppraisalDatabaseVersion() {
     const auto stored = readNamedValue(data::SelectedDatabase(), kVersionRow);
@@ -161,7 +157,9 @@ void WriteCertificateCounter(int32_t value) {
     writeNamedValue(data::SelectedDatabase(), kCounterRow, value);
 }
 
-void CloseRecordset(Recordset& recordset) { recordset.close(); }
+void CloseRecordset(Recordset& recordset) {
+    recordset.close();
+}
 
 namespace data {
 
@@ -170,18 +168,17 @@ void CreateAppraisalDatabase(const QString& path, int16_t version) {
     Database db = DBEngine().createDatabase(path);
     try {
         for (const schema::Table& table : schema::AppraisalTables()) {
-            if (table.since > version)
-                continue;
+            if (table.since > version) continue;
             dao::TableDef def(NameText(table.name));
             for (const schema::Column& c : table.columns) {
-                if (c.since > version)
-                    continue;
+                if (c.since > version) continue;
                 dao::FieldDef f(NameText(c.name), dao::FieldType(int16_t(c.type)), c.size);
                 f.autoIncrement = c.autoNumber;
                 // Text columns accept "" from version 5 on; before, only those that the
                 // conversion steps added did.
-                f.allowZeroLength = (c.type == schema::Type::Text || c.type == schema::Type::Memo) &&
-                                    (version >= 5 || c.since > 1);
+                f.allowZeroLength =
+                    (c.type == schema::Type::Text || c.type == schema::Type::Memo) &&
+                    (version >= 5 || c.since > 1);
                 def.appendField(std::move(f));
             }
             for (const schema::Index& idx : table.indexes) {
@@ -189,13 +186,11 @@ void CreateAppraisalDatabase(const QString& path, int16_t version) {
                 bool present = true;
                 for (const QString& field : fields.split(QLatin1Char(';')))
                     present = present && def.field(field) != nullptr;
-                if (present)
-                    def.appendIndex({NameText(idx.name), fields, idx.unique, false});
+                if (present) def.appendIndex({NameText(idx.name), fields, idx.unique, false});
             }
             db.createTable(def);
         }
-        if (version > 0)
-            writeNamedValue(db, kVersionRow, version);
+        if (version > 0) writeNamedValue(db, kVersionRow, version);
         DBEngine().closeDatabase(db);
     } catch (...) {
         closeQuietly(db);

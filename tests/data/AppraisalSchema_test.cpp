@@ -20,8 +20,7 @@ std::vector<std::string> namesOf(std::span<const Table* const> tables) {
 std::vector<std::string> columnsAt(const Table& t, int16_t version) {
     std::vector<std::string> out;
     for (const Column& c : t.columns)
-        if (c.since <= version)
-            out.emplace_back(c.name);
+        if (c.since <= version) out.emplace_back(c.name);
     return out;
 }
 
@@ -35,13 +34,23 @@ std::string lower(std::string_view s) {
 } // namespace
 
 TEST(AppraisalSchema, HoldsTheSeventeenTablesWithTheirLevelsAndVersions) {
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"0Parameter_Rec", 1}, {"1Clients", 1},         {"2Jewelry", 1},
-        {"3GemStones", 1},     {"3Instruments", 1},     {"3Metals", 1},
-        {"3Miscs", 3},         {"3Pearls", 1},          {"3Printed_Components", 1},
-        {"3Watches", 4},       {"4Enhancements", 1},    {"4Girdles", 3},
-        {"4Incl_Blems", 1},    {"4Pearl_Enhancements", 4}, {"4Precious_Metals", 1},
-        {"4Watch_Components", 4}, {"5Reports", 4}};
+    const std::vector<std::pair<std::string, int>> expected = {{"0Parameter_Rec", 1},
+                                                               {"1Clients", 1},
+                                                               {"2Jewelry", 1},
+                                                               {"3GemStones", 1},
+                                                               {"3Instruments", 1},
+                                                               {"3Metals", 1},
+                                                               {"3Miscs", 3},
+                                                               {"3Pearls", 1},
+                                                               {"3Printed_Components", 1},
+                                                               {"3Watches", 4},
+                                                               {"4Enhancements", 1},
+                                                               {"4Girdles", 3},
+                                                               {"4Incl_Blems", 1},
+                                                               {"4Pearl_Enhancements", 4},
+                                                               {"4Precious_Metals", 1},
+                                                               {"4Watch_Components", 4},
+                                                               {"5Reports", 4}};
     ASSERT_EQ(AppraisalTables().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const Table& t = AppraisalTables()[i];
@@ -61,17 +70,23 @@ TEST(AppraisalSchema, ColumnCountsCountersAndSizesAreThoseOfTheRecords) {
         size_t columns;
         std::string_view counter;
     };
-    const Case cases[] = {
-        {"0Parameter_Rec", 2, ""},         {"1Clients", 21, "numClient_ID"},
-        {"2Jewelry", 55, "numJewelry_ID"}, {"3GemStones", 91, "numGem_Id"},
-        {"3Instruments", 5, "numInstrument_Id"}, {"3Metals", 46, "numMetal_Id"},
-        {"3Miscs", 15, "numMisc_Id"},      {"3Pearls", 49, "numPearl_Id"},
-        {"3Printed_Components", 4, "numPrinted_Component_Id"},
-        {"3Watches", 38, "numWatch_Id"},   {"4Enhancements", 7, "numEnhancement_Id"},
-        {"4Girdles", 7, "numGirdle_Id"},   {"4Incl_Blems", 12, "Incl_Blem_Id"},
-        {"4Pearl_Enhancements", 6, "numEnhancement_Id"},
-        {"4Precious_Metals", 5, ""},       {"4Watch_Components", 7, "numWatch_Component_Id"},
-        {"5Reports", 18, ""}};
+    const Case cases[] = {{"0Parameter_Rec", 2, ""},
+                          {"1Clients", 21, "numClient_ID"},
+                          {"2Jewelry", 55, "numJewelry_ID"},
+                          {"3GemStones", 91, "numGem_Id"},
+                          {"3Instruments", 5, "numInstrument_Id"},
+                          {"3Metals", 46, "numMetal_Id"},
+                          {"3Miscs", 15, "numMisc_Id"},
+                          {"3Pearls", 49, "numPearl_Id"},
+                          {"3Printed_Components", 4, "numPrinted_Component_Id"},
+                          {"3Watches", 38, "numWatch_Id"},
+                          {"4Enhancements", 7, "numEnhancement_Id"},
+                          {"4Girdles", 7, "numGirdle_Id"},
+                          {"4Incl_Blems", 12, "Incl_Blem_Id"},
+                          {"4Pearl_Enhancements", 6, "numEnhancement_Id"},
+                          {"4Precious_Metals", 5, ""},
+                          {"4Watch_Components", 7, "numWatch_Component_Id"},
+                          {"5Reports", 18, ""}};
     for (const Case& c : cases) {
         const Table& t = AppraisalTable(c.table);
         EXPECT_EQ(t.columns.size(), c.columns) << c.table;
@@ -97,8 +112,7 @@ TEST(AppraisalSchema, EveryRowBelowAnotherCarriesTheKeysOfAllItsOwners) {
         }
         for (std::string_view key : t.parentKeys)
             EXPECT_NE(t.column(key), nullptr) << t.name << "." << key;
-        if (t.parent.empty())
-            continue;
+        if (t.parent.empty()) continue;
         const Table& parent = AppraisalTable(t.parent);
         EXPECT_EQ(parent.level() + 1, t.level()) << t.name;
         ASSERT_NE(parent.counter(), nullptr) << t.name;
@@ -114,10 +128,9 @@ TEST(AppraisalSchema, EveryRowBelowAnotherCarriesTheKeysOfAllItsOwners) {
 
 TEST(AppraisalSchema, TablesBelowAClientAndAnItemAreTheWholeItemHierarchy) {
     const std::vector<std::string> items = {
-        "3GemStones",    "3Instruments",        "3Metals",          "3Miscs",
-        "3Pearls",       "3Printed_Components", "3Watches",         "4Enhancements",
-        "4Girdles",      "4Incl_Blems",         "4Pearl_Enhancements", "4Precious_Metals",
-        "4Watch_Components"};
+        "3GemStones",          "3Instruments",     "3Metals",          "3Miscs",   "3Pearls",
+        "3Printed_Components", "3Watches",         "4Enhancements",    "4Girdles", "4Incl_Blems",
+        "4Pearl_Enhancements", "4Precious_Metals", "4Watch_Components"};
     EXPECT_EQ(namesOf(TablesBelow(AppraisalTable("2Jewelry"))), items);
     std::vector<std::string> clients = {"2Jewelry"};
     clients.insert(clients.end(), items.begin(), items.end());
@@ -133,12 +146,11 @@ TEST(AppraisalSchema, OlderVersionsLackTheColumnsThatLaterVersionsAdded) {
     auto added = [&](int16_t version) {
         std::vector<std::string> out;
         for (const Column& c : jewelry.columns)
-            if (c.since == version)
-                out.emplace_back(c.name);
+            if (c.since == version) out.emplace_back(c.name);
         return out;
     };
-    EXPECT_EQ(added(2), (std::vector<std::string>{"numType_Of_Sale", "numSale_Price",
-                                                  "txtSale_Price"}));
+    EXPECT_EQ(added(2),
+              (std::vector<std::string>{"numType_Of_Sale", "numSale_Price", "txtSale_Price"}));
     EXPECT_EQ(added(3).size(), 7u);
     EXPECT_EQ(added(4).size(), 7u);
     EXPECT_EQ(columnsAt(AppraisalTable("3GemStones"), 2).size(), 91u - 9u);

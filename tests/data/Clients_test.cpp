@@ -64,12 +64,13 @@ protected:
 TEST_F(ClientsTest, AddedClientKnowsItsIdAtOnceAndKeepsItsCreationDate) {
     CurrentClient = newClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
     int32_t idSeenWhileWriting = 0;
-    data::TableFamily(data::schema::names::Clients).add(
-        [&](platform::dao::Recordset& rs) {
-            idSeenWhileWriting = CurrentClient.numClient_Id;
-            WriteClientRecord(rs);
-        },
-        &CurrentClient.numClient_Id);
+    data::TableFamily(data::schema::names::Clients)
+        .add(
+            [&](platform::dao::Recordset& rs) {
+                idSeenWhileWriting = CurrentClient.numClient_Id;
+                WriteClientRecord(rs);
+            },
+            &CurrentClient.numClient_Id);
     EXPECT_GT(idSeenWhileWriting, 0);
     EXPECT_EQ(CurrentClient.numClient_Id, idSeenWhileWriting);
     const int32_t second = add(newClient(QStringLiteral("Bob"), QStringLiteral("Ray")));
@@ -105,8 +106,8 @@ TEST_F(ClientsTest, UpdateStampsTodayUnlessUpdateDatesAreKept) {
         CurrentClient.numU_Day = 2;
         CurrentClient.txtCity = QStringLiteral("Reno");
         ASSERT_TRUE(UpdateClientRecord());
-        const QString expected = keep == kTrue ? ShortDateText(QDate(2021, 1, 2))
-                                               : ShortDateText(clock.date);
+        const QString expected =
+            keep == kTrue ? ShortDateText(QDate(2021, 1, 2)) : ShortDateText(clock.date);
         EXPECT_EQ(CurrentClient.txtU_Date, expected) << "the record shows what was written";
         CurrentClient = Client_Rec{};
         CurrentClient.numClient_Id = id;
@@ -146,14 +147,16 @@ TEST_F(ClientsTest, ListsByZip) {
     b.txtZip = QStringLiteral("10001");
     add(a);
     add(b);
-    EXPECT_EQ(list(QString(), true), (QStringList{QStringLiteral("Abe, B"), QStringLiteral("Zed, A")}));
+    EXPECT_EQ(list(QString(), true),
+              (QStringList{QStringLiteral("Abe, B"), QStringLiteral("Zed, A")}));
 }
 
 TEST_F(ClientsTest, DeletingAClientRemovesItsItemsAndEveryRowBelowThemOnly) {
     const int32_t gone = add(newClient(QStringLiteral("Ann"), QStringLiteral("Lee")));
     const int32_t kept = add(newClient(QStringLiteral("Bob"), QStringLiteral("Ray")));
     // Two items per client, with a row in every table below the item.
-    const auto& below = data::schema::TablesBelow(data::schema::AppraisalTable(data::schema::names::Clients));
+    const auto& below =
+        data::schema::TablesBelow(data::schema::AppraisalTable(data::schema::names::Clients));
     for (int32_t client : {gone, kept}) {
         for (int item = 0; item < 2; ++item) {
             auto rs = AppraisalDatabase.openRecordset(QStringLiteral("2Jewelry"));
@@ -162,8 +165,7 @@ TEST_F(ClientsTest, DeletingAClientRemovesItsItemsAndEveryRowBelowThemOnly) {
             rs.setValue("numClient_Id", client);
             rs.update();
             for (const auto* table : below) {
-                if (table->level() < 3)
-                    continue;
+                if (table->level() < 3) continue;
                 auto child = AppraisalDatabase.openRecordset(data::NameText(table->name));
                 child.addNew();
                 child.setValue("numClient_Id", client);
@@ -176,8 +178,10 @@ TEST_F(ClientsTest, DeletingAClientRemovesItsItemsAndEveryRowBelowThemOnly) {
     ASSERT_TRUE(DeleteClientRecord());
     EXPECT_EQ(platform::dao::DBEngine().transactionLevel(), 0);
     for (const auto* table : below) {
-        EXPECT_EQ(rows(table->name, QStringLiteral("numClient_Id = %1").arg(gone)), 0) << table->name;
-        EXPECT_EQ(rows(table->name, QStringLiteral("numClient_Id = %1").arg(kept)), 2) << table->name;
+        EXPECT_EQ(rows(table->name, QStringLiteral("numClient_Id = %1").arg(gone)), 0)
+            << table->name;
+        EXPECT_EQ(rows(table->name, QStringLiteral("numClient_Id = %1").arg(kept)), 2)
+            << table->name;
     }
     EXPECT_EQ(rows(data::schema::names::Clients), 1);
 }

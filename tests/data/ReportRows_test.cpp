@@ -19,7 +19,8 @@ protected:
     }
     void openList() {
         ReportList = AppraisalDatabase.openRecordset(
-            QStringLiteral("5Reports"), {}, QStringLiteral("txtLast, txtMI, txtFirst, txtCertNo, txtU_Date"));
+            QStringLiteral("5Reports"), {},
+            QStringLiteral("txtLast, txtMI, txtFirst, txtCertNo, txtU_Date"));
     }
 };
 

@@ -15,10 +15,10 @@ TEST_F(StoredPicturesTest, ExtensionComesFromTheFileNamePartOnly) {
     } cases[] = {
         {"C:\\photos\\ring.jpg", ".jpg"},
         {"/home/ann/ring.PNG", ".PNG"},
-        {"C:\\photo.dir\\ring", ".bmp"},      // the dot of a folder does not count
+        {"C:\\photo.dir\\ring", ".bmp"}, // the dot of a folder does not count
         {"/a.b/ring", ".bmp"},
-        {"ring.tiff2", ".tiff2"},             // five letters and digits
-        {"ring.abcdef", ".bmp"},              // six is too many
+        {"ring.tiff2", ".tiff2"}, // five letters and digits
+        {"ring.abcdef", ".bmp"},  // six is too many
         {"ring.", ".bmp"},
         {"ring.j-g", ".bmp"},
         {"ring.jpg/..", ".bmp"},
@@ -37,9 +37,9 @@ TEST_F(StoredPicturesTest, ExportPathLiesInsideThePictureFolder) {
     folder.folder = programDir.path();
     EXPECT_EQ(data::PictureExportPath(QStringLiteral("client"), QStringLiteral("C:\\x\\a.jpg")),
               programDir.path() + QStringLiteral("/BMPS/client.jpg"));
-    EXPECT_EQ(data::PictureExportPath(QStringLiteral("jewelry2"),
-                                      QStringLiteral("../../etc/passwd")),
-              programDir.path() + QStringLiteral("/BMPS/jewelry2.bmp"));
+    EXPECT_EQ(
+        data::PictureExportPath(QStringLiteral("jewelry2"), QStringLiteral("../../etc/passwd")),
+        programDir.path() + QStringLiteral("/BMPS/jewelry2.bmp"));
     EXPECT_THROW(data::PictureExportPath(QStringLiteral("../x"), QStringLiteral("a.jpg")),
                  std::invalid_argument);
     EXPECT_THROW(data::PictureExportPath(QString(), QStringLiteral("a.jpg")),
@@ -84,7 +84,8 @@ TEST_F(PictureFieldsTest, ExportWritesExactlyTheStoredBytesOverAnyOlderFile) {
 TEST_F(PictureFieldsTest, ExportMakesThePictureFolderWhenItIsMissing) {
     QDir(programDir.file(QStringLiteral("BMPS"))).removeRecursively();
     storeRow(somePictureBytes(50));
-    const QString path = data::PictureExportPath(QStringLiteral("jewelry1"), QStringLiteral("x.gif"));
+    const QString path =
+        data::PictureExportPath(QStringLiteral("jewelry1"), QStringLiteral("x.gif"));
     data::ExportPictureField(rs, "picPicture", path);
     EXPECT_EQ(fileBytes(path), somePictureBytes(50));
 }

@@ -14,8 +14,9 @@ class ModDbTest : public DataFixture {
 protected:
     // The stored text of a named-value row of the working database ("" when missing).
     QString namedText(const char* name) {
-        auto rs = AppraisalDatabase.openRecordset(QStringLiteral("0Parameter_Rec"),
-                                                  QStringLiteral("Parmameter_Id = '%1'").arg(QLatin1String(name)));
+        auto rs = AppraisalDatabase.openRecordset(
+            QStringLiteral("0Parameter_Rec"),
+            QStringLiteral("Parmameter_Id = '%1'").arg(QLatin1String(name)));
         return rs.eof() ? QString() : rs.getText("Last_Client");
     }
     // Makes the database file at `version` and sets its version text (none: no row).
@@ -90,8 +91,7 @@ TEST_F(ModDbTest, DecliningEitherQuestionEndsTheProgramAndWritesNothing) {
         makeWithVersionText(4, QStringLiteral(" 4"));
         const QByteArray before = fileBytes(dbPath);
         box.clear();
-        if (yesBefore)
-            box.answerYes();
+        if (yesBefore) box.answerYes();
         box.answerNo();
         try {
             OpenAppraisalDatabase(dbPath);
@@ -99,8 +99,9 @@ TEST_F(ModDbTest, DecliningEitherQuestionEndsTheProgramAndWritesNothing) {
         } catch (const ProcessExited& e) {
             EXPECT_EQ(e.code, 0);
         }
-        const QStringList asked = yesBefore ? QStringList{QStringLiteral("29"), QStringLiteral("25")}
-                                            : QStringList{QStringLiteral("29")};
+        const QStringList asked = yesBefore
+                                      ? QStringList{QStringLiteral("29"), QStringLiteral("25")}
+                                      : QStringList{QStringLiteral("29")};
         EXPECT_EQ(box.questions(), asked);
         EXPECT_FALSE(box.codes().contains(QStringLiteral("DB31")));
         EXPECT_EQ(fileBytes(dbPath), before);
@@ -200,17 +201,17 @@ TEST_F(ModDbTest, CreatedDatabasesHoldTheTablesAndColumnsOfTheirVersion) {
         data::CreateAppraisalDatabase(path, version);
         auto db = DBEngine().openDatabase(path);
         for (const auto& table : data::schema::AppraisalTables()) {
-            const QString name = QString::fromLatin1(table.name.data(), qsizetype(table.name.size()));
+            const QString name =
+                QString::fromLatin1(table.name.data(), qsizetype(table.name.size()));
             ASSERT_EQ(db.hasTable(name), table.since <= version) << name.toStdString() << version;
-            if (table.since > version)
-                continue;
+            if (table.since > version) continue;
             const auto def = db.tableDef(name);
             size_t expected = 0;
             for (const auto& column : table.columns) {
-                if (column.since > version)
-                    continue;
+                if (column.since > version) continue;
                 ++expected;
-                const QString c = QString::fromLatin1(column.name.data(), qsizetype(column.name.size()));
+                const QString c =
+                    QString::fromLatin1(column.name.data(), qsizetype(column.name.size()));
                 const auto* field = def.field(c);
                 ASSERT_NE(field, nullptr) << name.toStdString() << "." << column.name;
                 EXPECT_EQ(int(field->type), int(column.type)) << c.toStdString();
