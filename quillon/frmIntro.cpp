@@ -115,7 +115,9 @@ frmIntro::frmIntro() {
     int top = 1200;
     for (const auto& row : rows) {
         place(row.button, 360, top, 1320, 960);
-        place(makeLabel(this, QString::fromLatin1(row.label)), 1920, top + 330, 4800, 300);
+        QLabel* beside = makeLabel(this, QString::fromLatin1(row.label));
+        beside->setWordWrap(true);
+        place(beside, 1920, top + 180, 4800, 600);
         top += 1080;
     }
     place(makeLabel(this, QStringLiteral("Help is always available by pressing F1")), 360,

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,10 @@ TEST_F(StartupTest, SelectOnTheEmptyRowAndDoubleClickAct) {
     addLogins({{"Bea", ""}, {"Al", "x"}});
     ASSERT_TRUE(start());
     EXPECT_EQ(gridNames(), QStringList({" 1|Al", " 2|Bea"}));
+    // The header row shows the screen's icon and the column's title.
+    EXPECT_TRUE(login()->grdLogins->hasCellPicture(0, 0));
+    EXPECT_EQ(login()->grdLogins->TextMatrix(0, 1), QStringLiteral("Varadazor Name and Title"));
+    EXPECT_GT(login()->grdLogins->horizontalHeader()->height(), 0);
     EXPECT_EQ(login()->grdLogins->Row(), 2); // the last row written is current
     EXPECT_EQ(login()->grdLogins->Rows(), 4); // header, two logins, one empty row
     clickRow(1);
