@@ -177,6 +177,7 @@ TEST_F(StartupTest, FirstStartOffersTheOwnersNameAndNewSignsInToTheIntroduction)
         login()->cmdUpdate_Click();
         EXPECT_EQ(box.codes(), QStringList({"Log3"})) << wrong;
         EXPECT_TRUE(box.last().text.endsWith(kOwner));
+        EXPECT_EQ(login()->txtcheckPass->selectedText(), QString::fromLatin1(wrong)); // retype
         EXPECT_EQ(topName(), QStringLiteral("frmLogin"));
     }
     box.clear();
