@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
+#include <QToolButton>
 
 namespace platform {
 namespace {
@@ -106,8 +107,11 @@ void Form::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
         QAbstractButton* target = nullptr;
-        if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            focused && isAncestorOf(focused))
+        // A focused command button (with or without a picture above its caption) is pressed.
+        QWidget* focus = QApplication::focusWidget();
+        if (auto* focused = qobject_cast<QAbstractButton*>(focus);
+            focused && (qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) &&
+            isAncestorOf(focused))
             target = focused;
         else if (defaultEnabled_)
             target = default_;

@@ -385,7 +385,11 @@ TEST_F(StartupTest, TheMenuOpensOnlyScreensThatExist) {
     ASSERT_TRUE(start());
     signIn("Ann", "");
     EXPECT_FALSE(intro()->cmdDB->isEnabled());
-    intro()->cmdAbout_Click();
+    // Enter presses the focused menu button.
+    frmMDIMain::instance()->activateWindow();
+    intro()->cmdAbout->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(intro()->cmdAbout, &enter);
     EXPECT_EQ(topName(), QStringLiteral("frmAbout"));
     EXPECT_EQ(FormStackEntries[0].ReturnCode, 0);
     CloseCurrentForm();
