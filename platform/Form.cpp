@@ -109,10 +109,9 @@ void Form::keyPressEvent(QKeyEvent* event) {
         QAbstractButton* target = nullptr;
         // A focused command button (with or without a picture above its caption) is pressed.
         QWidget* focus = QApplication::focusWidget();
-        if (auto* focused = qobject_cast<QAbstractButton*>(focus);
-            focused && (qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) &&
-            isAncestorOf(focused))
-            target = focused;
+        if ((qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) &&
+            isAncestorOf(focus))
+            target = static_cast<QAbstractButton*>(focus);
         else if (defaultEnabled_)
             target = default_;
         if (target && target->isEnabled() && target->isVisible()) {
