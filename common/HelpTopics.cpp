@@ -7,6 +7,9 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmHelp", 20, "Using help"},
     {"frmIconDial", 30, "Choosing a picture"},
     {"frmAbout", 40, "About Quillon"},
+    {"frmLogin", 100, "Signing in"},
+    {"frmIntro", 110, "The introduction menu"},
+    {"frmMain", 120, "The appraisal menu"},
 };
 } // namespace
 

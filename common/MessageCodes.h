@@ -27,6 +27,11 @@ struct LabelKey {
     X(DB2, "DB2")                                                                          \
     X(DB4, "DB4")                                                                          \
     X(DB23, "DB23")                                                                        \
+    X(DB10, "DB10")                                                                        \
+    X(DB19, "DB19")                                                                        \
+    X(DB25, "DB25")                                                                        \
+    X(DB31, "DB31")                                                                        \
+    X(PM1, "PM1")                                                                          \
     X(Prc3, "Prc3")                                                                        \
     X(Prc4, "Prc4")                                                                        \
     X(Prc5, "Prc5")                                                                        \
@@ -49,6 +54,7 @@ struct LabelKey {
     X(DeleteLoginTail, "7")                                                                \
     X(DeleteLoginHead, "16")                                                               \
     X(DiscardChanges, "17")                                                                \
+    X(ConvertDatabaseAsk, "29")                                                            \
     X(KeepSpelling, "28")                                                                  \
     X(ConvertDatabaseAsk, "29")                                                            \
     X(ConvertDatabaseConfirm, "25")                                                        \

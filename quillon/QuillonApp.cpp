@@ -1,7 +1,7 @@
 #include "quillon/QuillonApp.h"
 
-#include "common/AppPaths.h"
 #include "common/frmMDIMain.h"
+#include "quillon/modMain.h"
 
 #include <QApplication>
 
@@ -10,10 +10,10 @@ namespace quillon {
 int RunQuillon(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillon"));
-    SetProgramFilePaths();
-    frmMDIMain main;
-    main.show();
-    return app.exec();
+    Main();
+    const int result = app.exec();
+    delete frmMDIMain::instance();
+    return result;
 }
 
 } // namespace quillon

@@ -12,14 +12,20 @@ using namespace varadazo;
 
 namespace {
 
-class FakeStarter : public platform::IProgramStarter {
+// Records, when a program is started, which program picture the welcome screen shows.
+class PictureRecordingStarter : public FakeProgramStarter {
 public:
     bool startDetached(const QString& program) override {
-        started << program;
-        return ok;
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* welcome = qobject_cast<frmQuillonWelcome*>(w))
+                for (int i = 1; i <= 3; ++i)
+                    if (welcome->picQuillon[size_t(i)]->isVisibleTo(welcome))
+                        shown = shown * 10 + i;
+        pictures << shown;
+        return FakeProgramStarter::startDetached(program);
     }
-    QStringList started;
-    bool ok = true;
+    QList<int> pictures;
 };
 
 class LauncherTest : public ServicesFixture {
@@ -40,7 +46,7 @@ protected:
         QCoreApplication::processEvents(); // let the unloaded screen go
         return ended;
     }
-    FakeStarter starter;
+    PictureRecordingStarter starter;
     platform::ServiceOverride<platform::IProgramStarter> starterOverride{&starter};
 };
 
@@ -59,15 +65,22 @@ TEST(Launcher, CommandLineChoosesTheProgramExactly) {
 }
 
 TEST_F(LauncherTest, ShowsTheProgramsPictureAndStartsItFromItsOwnFolderWithoutArguments) {
-    for (const char* letter : {"P", "S", ""}) {
+    const struct {
+        QStringList args;
+        const char* program;
+        int picture;
+    } cases[] = {
+        {{"P"}, "reports", 3}, {{"S"}, "pagewright", 2}, {{}, "quillon", 1},
+        {{"p"}, "quillon", 1}, {{"P", "S"}, "quillon", 1},
+    };
+    for (const auto& c : cases) {
         starter.started.clear();
-        QStringList args{QStringLiteral("varadazo")};
-        if (*letter)
-            args << QString::fromLatin1(letter);
-        EXPECT_TRUE(runLauncher(args));
-        const QString expected =
-            programDir.path() + QLatin1Char('/') + ProgramForCommand(QString::fromLatin1(letter));
-        EXPECT_EQ(starter.started, QStringList({expected})) << letter;
+        starter.pictures.clear();
+        EXPECT_TRUE(runLauncher(QStringList{QStringLiteral("varadazo")} + c.args));
+        // The starter takes the program's path alone: no arguments are handed on.
+        EXPECT_EQ(starter.started, QStringList({programDir.file(QString::fromLatin1(c.program))}))
+            << c.args.join(' ').toStdString();
+        EXPECT_EQ(starter.pictures, QList<int>({c.picture})) << c.args.join(' ').toStdString();
     }
     EXPECT_TRUE(box.calls.empty());
 }

@@ -1,0 +1,36 @@
+#pragma once
+// Small helpers that the main program's screens use to build their controls: geometry in
+// twips, labels that never interpret markup, command buttons that keep their names.
+#include "platform/Twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+namespace quillon {
+
+// Places a control by its left, top, width and height in twips.
+inline void place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(platform::toPixels(left), platform::toPixels(top), platform::toPixels(width),
+                   platform::toPixels(height));
+}
+
+inline QLabel* makeLabel(QWidget* parent, const QString& caption, const char* name = nullptr) {
+    auto* l = new QLabel(caption, parent);
+    l->setTextFormat(Qt::PlainText);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+// A command button; Enter goes through the screen's default button, never a focused
+// button's own default behaviour.
+inline QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace quillon

@@ -1,0 +1,164 @@
+#include "quillon/frmIntro.h"
+
+#include "common/frmMDIMain.h"
+#include "common/modDispatch.h"
+#include "common/modIniErr.h"
+#include "common/modInput.h"
+#include "common/records.h"
+#include "data/modDB.h"
+#include "data/modPM.h"
+#include "quillon/ScreenParts.h"
+#include "quillon/modCalc.h"
+#include "quillon/modGemCatalogue.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStorageInfo>
+#include <QToolButton>
+
+namespace quillon {
+namespace {
+
+constexpr int64_t kNeededFreeBytes = 1000000;
+
+// The pictures above the captions: a cut stone, a database, an "i", an open door.
+QPixmap buttonPicture(int which) {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 40, 110), 1.5));
+    switch (which) {
+    case 0: {
+        QPainterPath stone;
+        stone.moveTo(4, 12);
+        stone.lineTo(10, 5);
+        stone.lineTo(22, 5);
+        stone.lineTo(28, 12);
+        stone.lineTo(16, 28);
+        stone.closeSubpath();
+        p.setBrush(QColor(170, 210, 240));
+        p.drawPath(stone);
+        p.drawLine(4, 12, 28, 12);
+        p.drawLine(13, 12, 16, 28);
+        p.drawLine(19, 12, 16, 28);
+        break;
+    }
+    case 1:
+        p.setBrush(QColor(225, 225, 200));
+        p.drawRect(QRectF(6, 8, 20, 18));
+        p.drawEllipse(QRectF(6, 22, 20, 8));
+        p.drawEllipse(QRectF(6, 4, 20, 8));
+        break;
+    case 2:
+        p.setBrush(QColor(220, 235, 255));
+        p.drawEllipse(QRectF(3, 3, 26, 26));
+        p.setPen(QPen(QColor(20, 40, 110), 3));
+        p.drawPoint(QPointF(16, 9.5));
+        p.drawLine(QPointF(16, 14), QPointF(16, 24));
+        break;
+    default:
+        p.setBrush(QColor(200, 160, 110));
+        p.drawRect(QRectF(8, 3, 16, 26));
+        p.setBrush(QColor(120, 80, 40));
+        p.drawPolygon(QPolygonF({QPointF(8, 3), QPointF(17, 7), QPointF(17, 29), QPointF(8, 29)}));
+        break;
+    }
+    return pm;
+}
+
+QToolButton* menuButton(QWidget* parent, const char* name, const QString& caption, int picture) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setIcon(QIcon(buttonPicture(picture)));
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+// The root of the file system that holds the database, as the free-space message names it.
+QString DiskRootOf(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStorageInfo disk(folder);
+    return disk.isValid() ? disk.rootPath() : folder;
+}
+
+} // namespace
+
+frmIntro::frmIntro() {
+    setWindowTitle(QStringLiteral("Q U I L L O N - Introduction"));
+
+    place(makeLabel(this, QStringLiteral("QUILLON Version")), 360, 240, 1800, 285);
+    lblVersion_Number = makeLabel(this, QString(), "lblVersion_Number");
+    place(lblVersion_Number, 2160, 240, 1200, 285);
+    place(makeLabel(this, QStringLiteral("Varadazor:")), 360, 645, 1800, 285);
+    pnlVaradazor = makeLabel(this, QString(), "pnlVaradazor");
+    pnlVaradazor->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    place(pnlVaradazor, 2160, 600, 4560, 360);
+
+    cmdVaradazo = menuButton(this, "cmdVaradazo", QStringLiteral("A&ppraise"), 0);
+    cmdDB = menuButton(this, "cmdDB", QStringLiteral("&Database"), 1);
+    cmdAbout = menuButton(this, "cmdAbout", QStringLiteral("&About"), 2);
+    cmdExit = menuButton(this, "cmdExit", QStringLiteral("E&xit"), 3);
+    const struct {
+        QToolButton* button;
+        const char* label;
+    } rows[] = {
+        {cmdVaradazo, "Varadazo the value of a given jewelry and print certificate."},
+        {cmdDB, "Maintain the Clients and Appraisals database."},
+        {cmdAbout, "About QUILLON."},
+        {cmdExit, "Exit QUILLON."},
+    };
+    int top = 1200;
+    for (const auto& row : rows) {
+        place(row.button, 360, top, 1320, 960);
+        place(makeLabel(this, QString::fromLatin1(row.label)), 1920, top + 330, 4800, 300);
+        top += 1080;
+    }
+    place(makeLabel(this, QStringLiteral("Help is always available by pressing F1")), 360,
+          top + 120, 6360, 285);
+    setSizeTwips(7080, top + 900);
+
+    connect(cmdVaradazo, &QToolButton::clicked, this, &frmIntro::cmdVaradazo_Click);
+    connect(cmdDB, &QToolButton::clicked, this, &frmIntro::cmdDB_Click);
+    connect(cmdAbout, &QToolButton::clicked, this, &frmIntro::cmdAbout_Click);
+    connect(cmdExit, &QToolButton::clicked, this, &frmIntro::cmdExit_Click);
+}
+
+void frmIntro::Form_Load() {
+    pnlVaradazor->setText(CurrentVaradazor);
+    lblVersion_Number->setText(GetVersionText());
+    // The maintenance screen is opened only once this program has it.
+    cmdDB->setEnabled(IsFormRegistered(QStringLiteral("frmDB")));
+}
+
+void PrepareAppraisal() {
+    platform::setHourglass(true);
+    ReadLocaleSettings();
+    InitWeightFactorTables();
+    LoadPrintSetup();
+    RefreshGemNames();
+    if (!HasFreeDiskSpace(DatabasePath, kNeededFreeBytes))
+        ShowErrorMessage(msg::Spc1, DiskRootOf(DatabasePath));
+    DatabaseSelector = 0;
+    OpenAppraisalDatabase(DatabasePath);
+}
+
+void frmIntro::cmdVaradazo_Click() {
+    PrepareAppraisal();
+    CallForm(QStringLiteral("frmMain"), 1);
+}
+
+void frmIntro::cmdDB_Click() { CallForm(QStringLiteral("frmDB"), 0); }
+
+void frmIntro::cmdAbout_Click() { CallForm(QStringLiteral("frmAbout"), 0); }
+
+void frmIntro::cmdExit_Click() {
+    if (frmMDIMain* main = frmMDIMain::instance())
+        main->requestClose();
+}
+
+} // namespace quillon

@@ -1,0 +1,43 @@
+#include "quillon/modReturn.h"
+
+#include "common/CommonForms.h"
+#include "common/modDispatch.h"
+#include "common/modInit.h"
+#include "data/modDB.h"
+#include "quillon/frmIntro.h"
+#include "quillon/frmLogin.h"
+#include "quillon/frmMain.h"
+#include "quillon/modGemCatalogue.h"
+
+namespace quillon {
+
+void RegisterQuillonForms() {
+    RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
+    RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
+    RegisterForm(QStringLiteral("frmLogin"), [] { return new frmLogin; });
+    RegisterCommonForms();
+
+    RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
+
+    SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
+}
+
+void CreateFormByName(const QString& name) { CreateRegisteredForm(name); }
+
+void DispatchChildClosed(platform::Form* parent, int16_t returnCode, const QString& name) {
+    DispatchRegisteredChildClosed(parent, returnCode, name);
+}
+
+void CleanUpOnExit() {
+    UnloadGemCatalogue();
+    DeleteTemporaryPictures();
+}
+
+void OnIntroChildClosed(platform::Form*, int16_t returnCode) {
+    if (returnCode != 1)
+        return;
+    CloseAppraisalDatabase();
+    ShowCurrentForm();
+}
+
+} // namespace quillon
