@@ -38,11 +38,6 @@ struct LabelKey {
     X(Opn1, "Opn1")                                                                        \
     X(Pic1, "Pic1")                                                                        \
     X(Spl1, "Spl1")                                                                        \
-    X(DB10, "DB10")                                                                        \
-    X(DB19, "DB19")                                                                        \
-    X(DB25, "DB25")                                                                        \
-    X(DB31, "DB31")                                                                        \
-    X(PM1, "PM1")                                                                          \
     X(DB21, "DB21")                                                                        \
     /* end of message codes */
 
@@ -56,7 +51,6 @@ struct LabelKey {
     X(DiscardChanges, "17")                                                                \
     X(ConvertDatabaseAsk, "29")                                                            \
     X(KeepSpelling, "28")                                                                  \
-    X(ConvertDatabaseAsk, "29")                                                            \
     X(ConvertDatabaseConfirm, "25")                                                        \
     /* end of label keys */
 
