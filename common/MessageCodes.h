@@ -39,6 +39,18 @@ struct LabelKey {
     X(Pic1, "Pic1")                                                                        \
     X(Spl1, "Spl1")                                                                        \
     X(DB21, "DB21")                                                                        \
+    X(DB7, "DB7")                                                                          \
+    X(DB8, "DB8")                                                                          \
+    X(DB9, "DB9")                                                                          \
+    X(DB12, "DB12")                                                                        \
+    X(DB13, "DB13")                                                                        \
+    X(DB14, "DB14")                                                                        \
+    X(DB16, "DB16")                                                                        \
+    X(DB27, "DB27")                                                                        \
+    X(DB28, "DB28")                                                                        \
+    X(DB29, "DB29")                                                                        \
+    X(DB30, "DB30")                                                                        \
+    X(DB32, "DB32")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -52,6 +64,10 @@ struct LabelKey {
     X(ConvertDatabaseAsk, "29")                                                            \
     X(KeepSpelling, "28")                                                                  \
     X(ConvertDatabaseConfirm, "25")                                                        \
+    X(MaintainDatabase, "4")                                                               \
+    X(DeleteAllAsk, "8")                                                                   \
+    X(DeleteAllReally, "34")                                                               \
+    X(DeleteAllCount, "9")                                                                 \
     /* end of label keys */
 
 namespace msg {
