@@ -33,12 +33,24 @@ struct LabelKey {
     X(Opn1, "Opn1")                                                                        \
     X(Pic1, "Pic1")                                                                        \
     X(Spl1, "Spl1")                                                                        \
+    X(DB21, "DB21")                                                                        \
+    X(DB7, "DB7")                                                                          \
+    X(DB8, "DB8")                                                                          \
+    X(DB9, "DB9")                                                                          \
+    X(DB12, "DB12")                                                                        \
+    X(DB13, "DB13")                                                                        \
+    X(DB14, "DB14")                                                                        \
+    X(DB16, "DB16")                                                                        \
+    X(DB27, "DB27")                                                                        \
+    X(DB28, "DB28")                                                                        \
+    X(DB29, "DB29")                                                                        \
+    X(DB30, "DB30")                                                                        \
+    X(DB32, "DB32")                                                                        \
     X(DB10, "DB10")                                                                        \
     X(DB19, "DB19")                                                                        \
     X(DB25, "DB25")                                                                        \
     X(DB31, "DB31")                                                                        \
     X(PM1, "PM1")                                                                          \
-    X(DB21, "DB21")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -50,8 +62,12 @@ struct LabelKey {
     X(DeleteLoginHead, "16")                                                               \
     X(DiscardChanges, "17")                                                                \
     X(KeepSpelling, "28")                                                                  \
-    X(ConvertDatabaseAsk, "29")                                                            \
     X(ConvertDatabaseConfirm, "25")                                                        \
+    X(MaintainDatabase, "4")                                                               \
+    X(DeleteAllAsk, "8")                                                                   \
+    X(DeleteAllReally, "34")                                                               \
+    X(DeleteAllCount, "9")                                                                 \
+    X(ConvertDatabaseAsk, "29")                                                            \
     /* end of label keys */
 
 namespace msg {

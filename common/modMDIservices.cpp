@@ -164,3 +164,10 @@ void HideProgressBar() {
         main->picProgress()->hide();
     platform::setHourglass(false);
 }
+
+void SetProgressBarValue(int percent) {
+    if (percent < 0 || percent > 100)
+        return;
+    if (frmMDIMain* main = frmMDIMain::instance())
+        main->pnlProgress()->setValue(percent);
+}

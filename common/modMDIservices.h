@@ -53,3 +53,5 @@ bool ShowPictureFitted(const QString& path, QLabel* image, QWidget* frame);
 // The progress bar at 0 and the hourglass; hiding it restores the default pointer.
 void ShowProgressBar();
 void HideProgressBar();
+// Sets the progress bar to `percent` (0..100); a value outside that range is ignored.
+void SetProgressBarValue(int percent);

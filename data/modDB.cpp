@@ -4,6 +4,7 @@
 #include "common/records.h"
 #include "data/AppraisalConversion.h"
 #include "data/AppraisalSchema.h"
+#include "data/Hourglass.h"
 #include "data/NamedValues.h"
 #include "data/TableFamily.h"
 #include "data/TransactionGuard.h"
@@ -13,11 +14,6 @@
 #include <limits>
 #include <optional>
 
-// The hourglass of platform/Form.h, declared here so that the data layer stays free of the
-// widget headers that Form.h brings.
-namespace platform {
-void setHourglass(bool on);
-}
 
 using platform::dao::DaoError;
 using platform::dao::Database;

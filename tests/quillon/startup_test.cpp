@@ -381,30 +381,28 @@ TEST_F(StartupTest, LeavingRemovesTheTemporaryPicturesAndKeepsTheChartOutlines) 
     }
 }
 
-TEST_F(StartupTest, TheMenuOpensOnlyScreensThatExist) {
+TEST_F(StartupTest, TheMenuOpensAboutAndDatabaseOverItself) {
     ASSERT_TRUE(start());
     signIn("Ann", "");
-    EXPECT_FALSE(intro()->cmdDB->isEnabled());
+    frmIntro* menu = intro();
     // Enter presses the focused menu button.
     frmMDIMain::instance()->activateWindow();
-    intro()->cmdAbout->setFocus();
+    menu->cmdAbout->setFocus();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(intro()->cmdAbout, &enter);
+    QApplication::sendEvent(menu->cmdAbout, &enter);
     EXPECT_EQ(topName(), QStringLiteral("frmAbout"));
-    EXPECT_EQ(FormStackEntries[0].ReturnCode, 0);
     CloseCurrentForm();
-    EXPECT_TRUE(intro()->isVisible());
-
-    // Once the maintenance screen exists, Database opens it.
-    end();
-    ASSERT_TRUE(start());
-    RegisterForm(QStringLiteral("frmDB"), [] { return new platform::Form; });
-    signIn("Bo", "");
-    ASSERT_TRUE(intro()->cmdDB->isEnabled());
-    intro()->cmdDB_Click();
-    EXPECT_EQ(topName(), QStringLiteral("frmDB"));
-    CloseCurrentForm();
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    const std::pair<QToolButton*, QString> buttons[] = {{menu->cmdAbout, "frmAbout"},
+                                                         {menu->cmdDB, "frmDB"}};
+    for (const auto& [button, screen] : buttons) {
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_EQ(topName(), screen);
+        EXPECT_EQ(FormStackEntries[0].ReturnCode, 0);
+        CloseCurrentForm();
+        EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+        EXPECT_TRUE(menu->isVisible());
+    }
 
     // A name that is no screen of the program at all ends it.
     EXPECT_THROW(PushForm(QStringLiteral("frmNothing")), ProcessExited);

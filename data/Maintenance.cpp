@@ -1,0 +1,283 @@
+#include "data/Maintenance.h"
+
+#include "common/modIniErr.h"
+#include "common/modInput.h"
+#include "common/modMDIservices.h"
+#include "common/modService.h"
+#include "common/records.h"
+#include "data/AppraisalSchema.h"
+#include "data/Clients.h"
+#include "data/Hourglass.h"
+#include "data/TransactionGuard.h"
+#include "data/modDB.h"
+#include "platform/dao/Dao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+QString ChosenDbPath;
+
+namespace {
+
+using platform::dao::Database;
+using platform::dao::DaoError;
+using platform::dao::Engine;
+using platform::dao::Recordset;
+namespace errors = platform::dao::errors;
+namespace schema = data::schema;
+
+QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+// A path with "." and "..", doubled separators and links resolved as far as the path exists;
+// the part that does not exist yet is kept as written.
+QString canonicalSpelling(const QString& path) {
+    std::error_code ec;
+    const auto p = std::filesystem::weakly_canonical(
+        std::filesystem::absolute(std::filesystem::path(path.toStdString()), ec), ec);
+    return ec ? QDir::cleanPath(QFileInfo(path).absoluteFilePath())
+              : QString::fromStdString(p.string());
+}
+
+// ---- Copying a client with everything below it ----------------------------------------
+
+// The parent key columns of `table` with the values they hold in the current row of `rs`.
+using KeyValues = std::vector<std::pair<QString, QVariant>>;
+
+KeyValues keyValues(const schema::Table& child, const Recordset& rs) {
+    KeyValues out;
+    for (std::string_view key : child.parentKeys)
+        out.emplace_back(text(key), rs.value(text(key)));
+    return out;
+}
+
+// The criteria that find the rows holding these key values.
+QString keyCriteria(const KeyValues& keys) {
+    QStringList parts;
+    for (const auto& [column, value] : keys)
+        parts << (value.isNull() ? QStringLiteral("[%1] IS NULL").arg(column)
+                                 : QStringLiteral("[%1] = %2").arg(column).arg(value.toLongLong()));
+    return parts.join(QLatin1String(" AND "));
+}
+
+std::vector<const schema::Table*> childrenOf(const schema::Table& table) {
+    std::vector<const schema::Table*> out;
+    for (const schema::Table& t : schema::AppraisalTables())
+        if (!t.parent.empty() && t.parent.size() == table.name.size() &&
+            text(t.parent).compare(text(table.name), Qt::CaseInsensitive) == 0)
+            out.push_back(&t);
+    return out;
+}
+
+// Copies the rows of `table` in `from` that `criteria` finds into `to`, in the order of
+// their ids: each gets a new id of its own and `newKeys` as its parent keys, every other
+// column as stored; then the rows below each are copied under the new row.
+void copyRows(const schema::Table& table, const Database& from, const Database& to,
+              const QString& criteria, const KeyValues& newKeys) {
+    const QString name = text(table.name);
+    if (!from.hasTable(name))
+        return;
+    const schema::Column* counter = table.counter();
+    const QString counterName = counter ? text(counter->name) : QString();
+    Recordset src = from.openRecordset(name, criteria, counterName);
+    if (src.eof())
+        return;
+    QSet<QString> sourceColumns;
+    for (int i = 0; i < src.fieldCount(); ++i)
+        sourceColumns.insert(src.fieldName(i).toLower());
+    // An empty view of the target table to add the rows through.
+    const QString nothing = QStringLiteral("[%1] IS NULL AND [%1] IS NOT NULL")
+                                .arg(text(table.columns.front().name));
+    Recordset dst = to.openRecordset(name, nothing);
+    const auto children = childrenOf(table);
+    for (; !src.eof(); src.moveNext()) {
+        dst.addNew();
+        for (int i = 0; i < dst.fieldCount(); ++i) {
+            const QString column = dst.fieldName(i);
+            if (counter && column.compare(counterName, Qt::CaseInsensitive) == 0)
+                continue;
+            auto key = std::find_if(newKeys.begin(), newKeys.end(), [&](const auto& k) {
+                return k.first.compare(column, Qt::CaseInsensitive) == 0;
+            });
+            if (key != newKeys.end())
+                dst.setValue(i, key->second);
+            else if (sourceColumns.contains(column.toLower()))
+                dst.setValue(i, src.value(column));
+        }
+        std::vector<std::pair<QString, KeyValues>> below;
+        for (const schema::Table* child : children)
+            below.emplace_back(keyCriteria(keyValues(*child, src)), keyValues(*child, dst));
+        dst.update();
+        for (size_t c = 0; c < children.size(); ++c)
+            copyRows(*children[c], from, to, below[c].first, below[c].second);
+    }
+}
+
+// ---- Repair -----------------------------------------------------------------------------
+
+// The first name of "<path>.damaged", "<path>.damaged1", ... that is free.
+QString freeDamagedName(const QString& path) {
+    QString name = path + QStringLiteral(".damaged");
+    for (int n = 1; QFileInfo::exists(name); ++n)
+        name = path + QStringLiteral(".damaged") + QString::number(n);
+    return name;
+}
+
+// Rebuilds a damaged file from its readable rows; the damaged file is kept beside it.
+void rebuildFromReadableRows(const QString& path) {
+    const QString fresh = path + QStringLiteral(".repairing");
+    QFile::remove(fresh); // left over from an interrupted repair
+    Engine::copyReadableRows(path, fresh);
+    const QString damaged = freeDamagedName(path);
+    if (!QFile::rename(path, damaged)) {
+        QFile::remove(fresh);
+        throw DaoError(errors::ReadOnly, QStringLiteral("'%1' cannot be renamed.").arg(path));
+    }
+    if (!QFile::rename(fresh, path)) {
+        QFile::rename(damaged, path);
+        throw DaoError(errors::ReadOnly,
+                       QStringLiteral("'%1' cannot take the place of '%2'.").arg(fresh, path));
+    }
+}
+
+int16_t errorNumberOf(const DaoError& e) { return int16_t(e.number()); }
+
+} // namespace
+
+namespace data {
+
+bool SameFilePath(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(a.toStdString(), b.toStdString(), ec))
+        return true;
+    return canonicalSpelling(a) == canonicalSpelling(b);
+}
+
+} // namespace data
+
+bool CompactDatabaseFile(const QString& path) {
+    platform::setHourglass(true);
+    try {
+        Engine::compactDatabase(path);
+    } catch (const DaoError& e) {
+        if (e.number() != errors::Locked)
+            ShowFatalError(msg::DB9, errorNumberOf(e), path);
+        ShowErrorMessage(msg::DB9, path);
+        return false;
+    }
+    ShowInfoMessage(msg::DB7, path);
+    return true;
+}
+
+void RepairAppraisalDatabase(const QString& path) {
+    try {
+        if (!Engine::checkIntegrity(path).isEmpty())
+            rebuildFromReadableRows(path);
+    } catch (const DaoError& e) {
+        ShowFatalError(msg::DB12, errorNumberOf(e), path);
+    }
+    ShowInfoMessage(msg::DB8, path);
+}
+
+void BackupAppraisalDatabase() {
+    const qint64 size = QFileInfo(DatabasePath).size();
+    ChosenDbPath = ChooseBackupFile();
+    if (ChosenDbPath.isEmpty())
+        return;
+    if (data::SameFilePath(ChosenDbPath, DatabasePath) ||
+        data::SameFilePath(ChosenDbPath, ParameterDbPath)) {
+        ShowErrorMessage(msg::DB29);
+        return;
+    }
+    if (!HasFreeDiskSpace(ChosenDbPath, size)) {
+        ShowErrorMessage(msg::DB30, FormatInteger(size, QStringLiteral("###,###,##0")));
+        return;
+    }
+    platform::setHourglass(true);
+    try {
+        Engine::backupDatabase(DatabasePath, ChosenDbPath);
+    } catch (const DaoError&) {
+        ShowErrorMessage(msg::DB28);
+        return;
+    }
+    ShowInfoMessage(msg::DB27, ChosenDbPath);
+}
+
+void AppendAppraisalDatabase() {
+    if (ChosenDbPath.isEmpty())
+        return;
+    if (data::SameFilePath(ChosenDbPath, DatabasePath)) {
+        ShowErrorMessage(msg::DB13);
+        return;
+    }
+    platform::setHourglass(true);
+    DatabaseSelector = 1;
+    OpenAppraisalDatabase(ChosenDbPath);
+    DatabaseSelector = 0;
+    OpenAppraisalDatabase(DatabasePath);
+
+    const schema::Table& clients = schema::AppraisalTable(schema::names::Clients);
+    const QString clientKey = text(clients.counter()->name);
+    const KeyValues noKeys;
+    int copied = 0;
+    bool failed = false;
+    DatabaseSelector = 1;
+    ShowProgressBar();
+    try {
+        SelectClientListByZip(QString());
+        const int count = ClientList.recordCount();
+        for (; !ClientList.eof(); ClientList.moveNext()) {
+            data::TransactionGuard guard;
+            copyRows(clients, AppendSourceDatabase, AppraisalDatabase,
+                     QStringLiteral("[%1] = %2").arg(clientKey).arg(ClientList.getInt32(clientKey)),
+                     noKeys);
+            guard.commit();
+            ++copied;
+            SetProgressBarValue(copied * 100 / count);
+        }
+    } catch (const DaoError&) {
+        failed = true;
+    }
+    CloseRecordset(ClientList);
+    DatabaseSelector = 1;
+    CloseAppraisalDatabase();
+    DatabaseSelector = 0;
+    CloseAppraisalDatabase();
+    HideProgressBar();
+    if (failed)
+        ShowErrorMessage(msg::DB32, QString::number(copied));
+    else
+        ShowInfoMessage(msg::DB14, QString::number(copied));
+}
+
+void DeleteAllClients() {
+    DatabaseSelector = 0;
+    OpenAppraisalDatabase(DatabasePath);
+    const schema::Table& clients = schema::AppraisalTable(schema::names::Clients);
+    try {
+        const int count = AppraisalDatabase.countRows(text(clients.name));
+        if (ConfirmOperation(NumberWithSign(count) + QLatin1Char(' ') +
+                                 GetLabelText(lbl::DeleteAllCount),
+                             lbl::DeleteAllCount)) {
+            data::TransactionGuard guard;
+            AppraisalDatabase.deleteRows(text(clients.name));
+            for (const schema::Table* below : schema::TablesBelow(clients))
+                if (AppraisalDatabase.hasTable(text(below->name)))
+                    AppraisalDatabase.deleteRows(text(below->name));
+            guard.commit();
+            ShowInfoNotice(msg::DB16);
+        }
+    } catch (const DaoError&) {
+        ShowErrorMessage(msg::DB23);
+    }
+    CloseAppraisalDatabase();
+}

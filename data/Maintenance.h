@@ -1,0 +1,50 @@
+#pragma once
+// Maintenance of the databases of the data folder: compaction, repair, backup copy, the
+// append of another appraisal database and the deletion of every client. Each routine opens
+// what it needs and closes it again; none may run while an appraisal has the appraisal
+// database open. They show their own messages.
+#include <QString>
+
+// The file chosen on the maintenance screen: the backup target or the database to append;
+// "" when the dialog was cancelled.
+extern QString ChosenDbPath;
+
+namespace data {
+// True when both paths name the same file: the same file reached through other spellings
+// (".", "..", doubled separators, links) is the same file; two names that differ only in
+// letter case are different files unless the file system makes them one.
+bool SameFilePath(const QString& a, const QString& b);
+} // namespace data
+
+// Compacts the database file in place (VACUUM), so the file is never missing. "DB7" with
+// the path when done. When another program holds the file: error "DB9" with the path, the
+// file unchanged, and the program goes on; any other failure is fatal "DB9" with the error
+// number and the path. True when the file was compacted.
+bool CompactDatabaseFile(const QString& path);
+
+// Checks the file's integrity; a damaged file is rebuilt from every readable row into a
+// fresh file that takes its place, the damaged file being kept beside it (its name with
+// ".damaged" and, when that exists, a number). "DB8" with the path when done; a failure is
+// fatal "DB12" with the error number and the path.
+void RepairAppraisalDatabase(const QString& path);
+
+// The backup sequence: the target from the save dialog (ChosenDbPath; Cancel ends it);
+// "DB29" when it is one of the working databases; "DB30" with the size when its drive lacks
+// room for the appraisal database; else an online backup copy of the appraisal database,
+// replacing the target only when complete: "DB27" with the target, or "DB28" on failure.
+// The working database is never touched.
+void BackupAppraisalDatabase();
+
+// Appends every client of ChosenDbPath, with its items and every row below them, to the
+// working database at DatabasePath: each client becomes a new client with new ids for it
+// and everything below it, in one transaction per client; dates and pictures are copied as
+// stored. Both databases open through the version gate. The progress bar follows the
+// clients. "DB13" (nothing opened) when the source is the working database; "DB14" with the
+// number of clients copied; on a database failure "DB32" with the clients copied so far
+// (the client being copied is not added). Ends with both databases closed.
+void AppendAppraisalDatabase();
+
+// Opens the working database, asks the question made of the number of clients and label
+// "9"; on Yes deletes every client, item and row below them in one transaction and shows
+// "DB16" ("DB23" when it fails, deleting nothing). Ends with the database closed.
+void DeleteAllClients();

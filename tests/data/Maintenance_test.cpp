@@ -1,0 +1,370 @@
+// Maintenance of the databases: compaction, repair, backup, append and delete-all, on a
+// temporary data folder with scripted answers.
+#include "data/Maintenance.h"
+
+#include "data/AppraisalSchema.h"
+#include "common/modIniErr.h"
+#include "data/ParameterSchema.h"
+#include "tests/data/DataFixture.h"
+
+#include <QFileInfo>
+#include <QVariantMap>
+
+#include <filesystem>
+
+using namespace test;
+using platform::dao::Database;
+using platform::dao::DBEngine;
+using platform::dao::Recordset;
+
+namespace {
+
+const QString kClients = QStringLiteral("1Clients");
+const QString kJewelry = QStringLiteral("2Jewelry");
+
+class MaintenanceTest : public DataFixture {
+protected:
+    MaintenanceTest() {
+        DatabasePath = dbPath;
+        AppraisalDbPath = dbPath;
+        ParameterDbPath = programDir.file(QStringLiteral("DATA/pagewright.MDB"));
+        data::CreateAppraisalDatabase(dbPath, 5);
+        data::CreateParameterDatabase(ParameterDbPath);
+        ChosenDbPath.clear();
+    }
+
+    // Adds a row with these values to a table of an open database; gives the row's own id
+    // (0 for a table without one).
+    static int32_t addRow(const Database& db, const QString& table, const QVariantMap& values) {
+        Recordset rs = db.openRecordset(table);
+        rs.addNew();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            rs.setValue(it.key(), it.value());
+        const auto* counter =
+            data::schema::AppraisalTable(table.toStdString()).counter();
+        const int32_t id = counter ? rs.getInt32(QString::fromLatin1(counter->name.data(),
+                                                                     qsizetype(counter->name.size())))
+                                   : 0;
+        rs.update();
+        return id;
+    }
+
+    // Rows of every table below the clients, by table name, in the database at `path`.
+    static std::map<QString, int> rowsBelowClients(const QString& path) {
+        Database db = DBEngine().openDatabase(path);
+        std::map<QString, int> out;
+        out[kClients] = db.countRows(kClients);
+        for (const auto* t : data::schema::TablesBelow(data::schema::AppraisalTable("1Clients")))
+            out[QString::fromLatin1(t->name.data(), qsizetype(t->name.size()))] =
+                db.countRows(QString::fromLatin1(t->name.data(), qsizetype(t->name.size())));
+        DBEngine().closeDatabase(db);
+        return out;
+    }
+
+    // A source database: three clients (Zip 300, 100, 200), the first with two items, each
+    // item with a stone and its enhancement and a metal and its precious metal.
+    QString makeSource() {
+        const QString path = programDir.file(QStringLiteral("other.mdb"));
+        data::CreateAppraisalDatabase(path, 5);
+        Database db = DBEngine().openDatabase(path);
+        for (int i = 0; i < 5; ++i) // so that the source ids differ from the target's
+            addRow(db, kClients, {{"txtLast", "Filler"}});
+        db.deleteRows(kClients);
+        const int32_t first = addRow(db, kClients,
+                                     {{"txtLast", "Adams"}, {"txtZip", "300"},
+                                      {"txtDate", "2001-02-03"}, {"txtU_Date", "2002-03-04"},
+                                      {"numPicture", -1}, {"txtPicture", "adams.jpg"},
+                                      {"picPicture", somePictureBytes(70000, 7)}});
+        addRow(db, kClients, {{"txtLast", "Brown"}, {"txtZip", "100"}});
+        addRow(db, kClients, {{"txtLast", "Clark"}, {"txtZip", "200"}});
+        for (int item = 0; item < 2; ++item) {
+            const int32_t jewelry = addRow(
+                db, kJewelry,
+                {{"numClient_Id", first}, {"txtDate", QStringLiteral("2010-01-0%1").arg(item + 1)},
+                 {"txtU_Date", QStringLiteral("2011-01-0%1").arg(item + 1)},
+                 {"txtDesc", QStringLiteral("Item %1").arg(item)},
+                 {"picPicture2", somePictureBytes(5000, item)}});
+            const int32_t gem = addRow(db, QStringLiteral("3GemStones"),
+                                       {{"numClient_Id", first}, {"numJewelry_Id", jewelry},
+                                        {"numDiamond_Rec", -1}, {"txtStone", "Diamond"}});
+            addRow(db, QStringLiteral("4Enhancements"),
+                   {{"numClient_Id", first}, {"numJewelry_Id", jewelry}, {"numDiamond_Rec", -1},
+                    {"numGem_Id", gem}});
+            const int32_t metal = addRow(db, QStringLiteral("3Metals"),
+                                         {{"numClient_Id", first}, {"numJewelry_Id", jewelry}});
+            addRow(db, QStringLiteral("4Precious_Metals"),
+                   {{"numClient_Id", first}, {"numJewelry_Id", jewelry}, {"numMetal_Id", metal}});
+        }
+        DBEngine().closeDatabase(db);
+        return path;
+    }
+
+    void addTargetClient() {
+        Database db = DBEngine().openDatabase(dbPath);
+        addRow(db, kClients, {{"txtLast", "Zeta"}});
+        DBEngine().closeDatabase(db);
+    }
+
+    // The same path written another way: through "." and "..".
+    QString otherSpelling(const QString& path) const {
+        const QFileInfo fi(path);
+        return fi.absolutePath() + QStringLiteral("/./../") + fi.dir().dirName() +
+               QStringLiteral("//") + fi.fileName();
+    }
+
+    FakeDiskSpace disk;
+    FakeDialogs dialogs;
+
+private:
+    platform::ServiceOverride<platform::IDiskSpace> diskOverride_{&disk};
+    platform::ServiceOverride<platform::IDialogs> dialogsOverride_{&dialogs};
+};
+
+TEST_F(MaintenanceTest, PathsAreComparedAsFiles) {
+    const QString link = programDir.file(QStringLiteral("link.mdb"));
+    std::filesystem::create_symlink(dbPath.toStdString(), link.toStdString());
+    const QString missing = programDir.file(QStringLiteral("DATA/new.mdb"));
+    const struct {
+        QString a, b;
+        bool same;
+    } cases[] = {
+        {dbPath, dbPath, true},
+        {dbPath, otherSpelling(dbPath), true},
+        {dbPath, link, true},
+        {missing, otherSpelling(missing), true},
+        {dbPath, programDir.file(QStringLiteral("DATA/dudiveru.mdb")), false},
+        {dbPath, ParameterDbPath, false},
+        {dbPath, QString(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(data::SameFilePath(c.a, c.b), c.same) << c.a.toStdString() << " " << c.b.toStdString();
+}
+
+TEST_F(MaintenanceTest, CompactionShrinksTheFileInPlaceAndKeepsEveryRow) {
+    {
+        Database db = DBEngine().openDatabase(dbPath);
+        for (int i = 0; i < 40; ++i)
+            addRow(db, kClients, {{"txtLast", QStringLiteral("C%1").arg(i)},
+                                  {"picPicture", somePictureBytes(20000, i)}});
+        db.deleteRows(kClients, u"txtLast <> 'C7'");
+        DBEngine().closeDatabase(db);
+    }
+    const qint64 before = QFileInfo(dbPath).size();
+    const QString tmp = programDir.file(QStringLiteral("DATA/varadazo.tmp"));
+    EXPECT_TRUE(CompactDatabaseFile(dbPath));
+    EXPECT_LT(QFileInfo(dbPath).size(), before / 4);
+    EXPECT_FALSE(QFileInfo::exists(tmp));
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB7")});
+    EXPECT_TRUE(box.last().text.endsWith(dbPath));
+    Database db = DBEngine().openDatabase(dbPath);
+    Recordset rs = db.openRecordset(kClients);
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.getBytes("picPicture"), somePictureBytes(20000, 7));
+    rs.close();
+    DBEngine().closeDatabase(db);
+}
+
+TEST_F(MaintenanceTest, CompactingABusyFileShowsDB9AndGoesOn) {
+    Database db = DBEngine().openDatabase(dbPath);
+    DBEngine().beginTrans();
+    addRow(db, kClients, {{"txtLast", "Busy"}});
+    const QByteArray bytes = fileBytes(dbPath);
+    EXPECT_FALSE(CompactDatabaseFile(dbPath)); // returns: the program goes on
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB9")});
+    EXPECT_EQ(fileBytes(dbPath), bytes);
+    DBEngine().commitTrans();
+    EXPECT_EQ(db.countRows(kClients), 1);
+    DBEngine().closeDatabase(db);
+}
+
+TEST_F(MaintenanceTest, RepairReportsDB8AndRebuildsADamagedFileKeepingIt) {
+    RepairAppraisalDatabase(dbPath);
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB8")});
+    EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral(".damaged")));
+
+    {
+        Database db = DBEngine().openDatabase(dbPath);
+        DBEngine().beginTrans();
+        Recordset rs = db.openRecordset(kClients);
+        for (int i = 0; i < 2000; ++i) {
+            rs.addNew();
+            rs.setValue("txtLast", QStringLiteral("Client %1").arg(i));
+            rs.update();
+        }
+        rs.close();
+        DBEngine().commitTrans();
+        DBEngine().closeDatabase(db);
+        QFile f(dbPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((f.size() / 4096 / 2) * 4096);
+        f.write(QByteArray(4096, '\xff'));
+    }
+    const QByteArray damaged = fileBytes(dbPath);
+    box.clear();
+    RepairAppraisalDatabase(dbPath);
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB8")});
+    EXPECT_EQ(fileBytes(dbPath + QStringLiteral(".damaged")), damaged);
+    EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
+    const int kept = rowsBelowClients(dbPath)[kClients];
+    EXPECT_GT(kept, 1800);
+    EXPECT_LE(kept, 2000); // the page may have held an index only
+
+    // A file that is no database at all cannot be repaired: fatal.
+    programDir.write(QStringLiteral("DATA/DUDIVERU.MDB"), QByteArray(5000, 'x'));
+    EXPECT_THROW(RepairAppraisalDatabase(dbPath), ProcessExited);
+    EXPECT_EQ(box.codes().last(), QStringLiteral("DB12"));
+}
+
+TEST_F(MaintenanceTest, BackupRefusesTheWorkingDatabasesAndDrivesWithoutRoom) {
+    const QByteArray original = fileBytes(dbPath);
+    const QString size = QString::number(QFileInfo(dbPath).size());
+    dialogs.answerFile(otherSpelling(dbPath));
+    dialogs.answerFile(ParameterDbPath);
+    BackupAppraisalDatabase();
+    BackupAppraisalDatabase();
+    EXPECT_EQ(box.codes(), (QStringList{QStringLiteral("DB29"), QStringLiteral("DB29")}));
+
+    box.clear();
+    disk.available = 100;
+    const QString target = programDir.file(QStringLiteral("backup.mdb"));
+    dialogs.answerFile(target);
+    BackupAppraisalDatabase();
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB30")});
+    // The size with thousands separators, e.g. 1,048,576.
+    QString grouped = size;
+    for (qsizetype at = grouped.size() - 3; at > 0; at -= 3)
+        grouped.insert(at, QLatin1Char(','));
+    EXPECT_TRUE(box.last().text.endsWith(grouped)) << box.last().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    dialogs.cancelFile();
+    BackupAppraisalDatabase();
+    EXPECT_EQ(box.codes().size(), 1);
+    EXPECT_TRUE(ChosenDbPath.isEmpty());
+    EXPECT_EQ(fileBytes(dbPath), original);
+}
+
+TEST_F(MaintenanceTest, ABackupIsACopyThatOpensWithTheSameRows) {
+    addTargetClient();
+    const QString target = programDir.write(QStringLiteral("backup.mdb"), "an older backup");
+    dialogs.answerFile(target);
+    BackupAppraisalDatabase();
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB27")});
+    EXPECT_TRUE(box.last().text.endsWith(target));
+    EXPECT_EQ(ChosenDbPath, target);
+    EXPECT_TRUE(QFileInfo::exists(dbPath));
+    EXPECT_EQ(rowsBelowClients(target), rowsBelowClients(dbPath));
+    EXPECT_EQ(rowsBelowClients(target)[kClients], 1);
+
+    box.clear();
+    dialogs.answerFile(programDir.file(QStringLiteral("no/such/folder/backup.mdb")));
+    BackupAppraisalDatabase();
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB28")});
+}
+
+TEST_F(MaintenanceTest, AppendCopiesEveryClientWithItsItemsUnderNewIds) {
+    addTargetClient();
+    ChosenDbPath = makeSource();
+    const auto sourceRows = rowsBelowClients(ChosenDbPath);
+    KeepUpdateDates = kTrue;
+    AppendAppraisalDatabase();
+    KeepUpdateDates = kFalse;
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB14")});
+    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r3")));
+    EXPECT_FALSE(AppraisalDatabase.isOpen());
+    EXPECT_FALSE(AppendSourceDatabase.isOpen());
+
+    auto rows = rowsBelowClients(dbPath);
+    for (const auto& [table, count] : sourceRows)
+        EXPECT_EQ(rows[table], count + (table == kClients ? 1 : 0)) << table.toStdString();
+    EXPECT_EQ(rows[QStringLiteral("4Enhancements")], 2);
+    EXPECT_EQ(rows[QStringLiteral("4Precious_Metals")], 2);
+
+    Database db = DBEngine().openDatabase(dbPath);
+    // Clients in zip order after the target's own, each with a new id.
+    Recordset clients = db.openRecordset(kClients, {}, u"numClient_ID");
+    QStringList names;
+    std::vector<int32_t> ids;
+    for (; !clients.eof(); clients.moveNext()) {
+        names << clients.getText("txtLast");
+        ids.push_back(clients.getInt32("numClient_ID"));
+    }
+    EXPECT_EQ(names, (QStringList{"Zeta", "Brown", "Clark", "Adams"}));
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3, 4}));
+    clients.moveLast();
+    EXPECT_EQ(clients.getText("txtDate"), QStringLiteral("2001-02-03"));
+    EXPECT_EQ(clients.getText("txtU_Date"), QStringLiteral("2002-03-04"));
+    EXPECT_EQ(clients.getText("txtPicture"), QStringLiteral("adams.jpg"));
+    EXPECT_EQ(clients.getBytes("picPicture"), somePictureBytes(70000, 7));
+    clients.close();
+
+    Recordset items = db.openRecordset(kJewelry, {}, u"numJewelry_ID");
+    for (int item = 0; item < 2; ++item, items.moveNext()) {
+        EXPECT_EQ(items.getInt32("numClient_Id"), 4);
+        EXPECT_EQ(items.getInt32("numJewelry_ID"), item + 1);
+        EXPECT_EQ(items.getText("txtDate"), QStringLiteral("2010-01-0%1").arg(item + 1));
+        EXPECT_EQ(items.getText("txtU_Date"), QStringLiteral("2011-01-0%1").arg(item + 1));
+        EXPECT_EQ(items.getBytes("picPicture2"), somePictureBytes(5000, item));
+        // Every row below the item carries the item's new keys, and the enhancement its
+        // stone's new id.
+        const QString item_ = QStringLiteral("numClient_Id = 4 AND numJewelry_Id = %1").arg(item + 1);
+        EXPECT_EQ(db.countRows(u"3GemStones", item_), 1);
+        Recordset gem = db.openRecordset(u"3GemStones", item_);
+        EXPECT_EQ(db.countRows(u"4Enhancements",
+                               item_ + QStringLiteral(" AND numDiamond_Rec = True AND numGem_Id = %1")
+                                           .arg(gem.getInt32("numGem_Id"))),
+                  1);
+        Recordset metal = db.openRecordset(u"3Metals", item_);
+        EXPECT_EQ(db.countRows(u"4Precious_Metals",
+                               item_ + QStringLiteral(" AND numMetal_Id = %1")
+                                           .arg(metal.getInt32("numMetal_Id"))),
+                  1);
+    }
+    items.close();
+    DBEngine().closeDatabase(db);
+
+    // A second append gives every client twice; the source is left as it was.
+    box.clear();
+    AppendAppraisalDatabase();
+    EXPECT_EQ(rowsBelowClients(dbPath)[kClients], 7);
+    EXPECT_EQ(rowsBelowClients(dbPath)[kJewelry], 4);
+    EXPECT_EQ(rowsBelowClients(ChosenDbPath), sourceRows);
+}
+
+TEST_F(MaintenanceTest, AppendingTheWorkingDatabaseItselfGivesDB13AndOpensNothing) {
+    addTargetClient();
+    ChosenDbPath = otherSpelling(dbPath);
+    AppendAppraisalDatabase();
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB13")});
+    EXPECT_FALSE(AppraisalDatabase.isOpen());
+    EXPECT_FALSE(AppendSourceDatabase.isOpen());
+    EXPECT_EQ(rowsBelowClients(dbPath)[kClients], 1);
+}
+
+TEST_F(MaintenanceTest, DeleteAllRemovesEveryClientItemAndComponentInOneGo) {
+    // The working database gets what the source holds, plus a row of an item whose client
+    // is long gone.
+    ChosenDbPath = makeSource();
+    AppendAppraisalDatabase();
+    {
+        Database db = DBEngine().openDatabase(dbPath);
+        addRow(db, QStringLiteral("3Metals"), {{"numClient_Id", 99}, {"numJewelry_Id", 99}});
+        DBEngine().closeDatabase(db);
+    }
+    box.clear();
+    box.answerNo();
+    DeleteAllClients();
+    EXPECT_EQ(box.questions(), QStringList{QStringLiteral("9")});
+    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 3 ") + GetLabelText(lbl::DeleteAllCount)));
+    EXPECT_EQ(rowsBelowClients(dbPath)[kClients], 3);
+
+    box.clear();
+    box.answerYes();
+    DeleteAllClients();
+    EXPECT_EQ(box.codes(), (QStringList{QString(), QStringLiteral("DB16")}));
+    for (const auto& [table, count] : rowsBelowClients(dbPath))
+        EXPECT_EQ(count, 0) << table.toStdString();
+    EXPECT_FALSE(AppraisalDatabase.isOpen());
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// The database maintenance screen, opened from a stand-in introduction menu through the
+// form stack, on a temporary data folder with scripted answers.
+#include "quillon/frmDB.h"
+
+#include "common/HelpTopics.h"
+#include "common/modDispatch.h"
+#include "common/modIniErr.h"
+#include "common/records.h"
+#include "data/Maintenance.h"
+#include "data/ParameterSchema.h"
+#include "data/modDB.h"
+#include "quillon/modReturn.h"
+#include "tests/support/FakeServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace test;
+using platform::dao::DBEngine;
+using quillon::frmDB;
+
+namespace {
+
+class frmDBTest : public InputServicesFixture {
+protected:
+    frmDBTest() {
+        folder.folder = programDir.path();
+        QDir().mkpath(programDir.file(QStringLiteral("DATA")));
+        DatabasePath = programDir.file(QStringLiteral("DATA/DUDIVERU.MDB"));
+        AppraisalDbPath = DatabasePath;
+        ParameterDbPath = programDir.file(QStringLiteral("DATA/pagewright.MDB"));
+        data::CreateAppraisalDatabase(DatabasePath, 5);
+        data::CreateParameterDatabase(ParameterDbPath);
+        KeepUpdateDates = kFalse;
+
+        InitFormStack();
+        ClearFormRegistry();
+        quillon::RegisterQuillonForms();
+        RegisterForm(QStringLiteral("frmIntro"), [] { return new platform::Form; });
+        PushForm(QStringLiteral("frmIntro"));
+        CallForm(QStringLiteral("frmDB"), 0);
+        QCoreApplication::processEvents();
+    }
+    ~frmDBTest() override {
+        UnloadAllForms();
+        QCoreApplication::processEvents();
+        DBEngine().closeDatabase(AppraisalDatabase);
+        DBEngine().closeDatabase(AppendSourceDatabase);
+        DatabaseSelector = 0;
+    }
+
+    frmDB* screen() const { return qobject_cast<frmDB*>(CurrentForm()); }
+
+    int clients() const {
+        auto db = DBEngine().openDatabase(DatabasePath);
+        const int n = db.countRows(u"1Clients");
+        DBEngine().closeDatabase(db);
+        return n;
+    }
+    void addClient(const QString& path) const {
+        auto db = DBEngine().openDatabase(path);
+        auto rs = db.openRecordset(u"1Clients");
+        rs.addNew();
+        rs.setValue("txtLast", QStringLiteral("Adams"));
+        rs.update();
+        rs.close();
+        DBEngine().closeDatabase(db);
+    }
+    QByteArray bytes(const QString& path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString questionAbout(const QString& path) const {
+        return GetLabelText(lbl::ConfirmHeading) + QStringLiteral("\r\r") +
+               GetLabelText(lbl::MaintainDatabase) + QStringLiteral("\r\n\r\n") + path;
+    }
+};
+
+TEST_F(frmDBTest, TheScreenShowsItsControlsAndTheDatabaseFolder) {
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(screen()->windowTitle(), QStringLiteral("QUILLON - Database Maintenance"));
+    EXPECT_EQ(screen()->pnlDB->text(), programDir.file(QStringLiteral("DATA")));
+    EXPECT_EQ(screen()->pnlDB->textFormat(), Qt::PlainText);
+    const QPushButton* buttons[] = {screen()->cmdCompact, screen()->cmdRepair,
+                                    screen()->cmdBackup,  screen()->cmdAppend,
+                                    screen()->cmdDeleteAll, screen()->cmdNext};
+    const char* captions[] = {"&Compact", "&Repair", "&Backup", "&Append", "&Delete All", "&Finish"};
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        EXPECT_EQ(buttons[i]->text(), QLatin1String(captions[i]));
+        if (i > 0) {
+            EXPECT_GT(buttons[i]->y(), buttons[i - 1]->y());
+        }
+    }
+    EXPECT_EQ(screen()->Label0[1]->text(),
+              QStringLiteral("Repair: Attempt to repair the Databse after an error occured."));
+    EXPECT_EQ(screen()->findChild<QLabel*>(QStringLiteral("Label0_7"))->text(),
+              QStringLiteral("Backup: Create a backup copy of your databases."));
+    EXPECT_NE(HelpTopicFor(QStringLiteral("frmDB")), 0);
+
+    screen()->cmdNext_Click();
+    EXPECT_EQ(FormStackTop, 0);
+    EXPECT_EQ(FormStackEntries[0].FormName, QStringLiteral("frmIntro"));
+}
+
+TEST_F(frmDBTest, DecliningTheFirstQuestionChangesNothing) {
+    const QByteArray appraisal = bytes(DatabasePath), parameter = bytes(ParameterDbPath);
+    using Handler = void (frmDB::*)();
+    for (Handler h : {&frmDB::cmdCompact_Click, &frmDB::cmdRepair_Click,
+                      &frmDB::cmdAppend_Click, &frmDB::cmdDeleteAll_Click}) {
+        box.clear();
+        box.answerNo();
+        (screen()->*h)();
+        EXPECT_EQ(box.calls.size(), 1u);
+    }
+    EXPECT_EQ(bytes(DatabasePath), appraisal);
+    EXPECT_EQ(bytes(ParameterDbPath), parameter);
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+}
+
+TEST_F(frmDBTest, CompactAsksTwiceAndCompactsBothDatabases) {
+    box.answerYes();
+    box.answerNo();
+    screen()->cmdCompact_Click();
+    EXPECT_EQ(box.questions(), (QStringList{"4", "25"}));
+    EXPECT_EQ(box.calls[0].text, questionAbout(DatabasePath));
+
+    box.clear();
+    box.answerYes();
+    box.answerYes();
+    screen()->cmdCompact_Click();
+    EXPECT_EQ(box.codes(), (QStringList{"", "", "DB7", "DB7"}));
+    EXPECT_TRUE(box.calls[2].text.endsWith(DatabasePath));
+    EXPECT_TRUE(box.calls[3].text.endsWith(ParameterDbPath));
+}
+
+TEST_F(frmDBTest, RepairAsksOnceAndReportsBothDatabases) {
+    box.answerYes();
+    screen()->cmdRepair_Click();
+    EXPECT_EQ(box.questions(), QStringList{"4"});
+    EXPECT_EQ(box.codes(), (QStringList{"", "DB8", "DB8"}));
+    EXPECT_TRUE(box.calls[2].text.endsWith(ParameterDbPath));
+}
+
+TEST_F(frmDBTest, BackupWritesTheChosenFile) {
+    const QString target = programDir.file(QStringLiteral("quillon-copy.mdb"));
+    dialogs.answerFile(target);
+    screen()->cmdBackup_Click();
+    EXPECT_EQ(box.codes(), QStringList{"DB27"});
+    EXPECT_EQ(bytes(target).left(16), QByteArray("SQLite format 3", 16));
+}
+
+TEST_F(frmDBTest, AppendAsksAboutBothDatabasesAndCopiesTheClients) {
+    const QString source = programDir.file(QStringLiteral("other.mdb"));
+    data::CreateAppraisalDatabase(source, 5);
+    addClient(source);
+    addClient(source);
+    box.answerYes();
+    dialogs.answerFile(source);
+    box.answerYes();
+    screen()->cmdAppend_Click();
+    EXPECT_EQ(box.questions(), (QStringList{"4", "25"}));
+    EXPECT_TRUE(box.calls[1].text.endsWith(QStringLiteral("\r\n\r\n") + source));
+    EXPECT_EQ(box.codes().last(), QStringLiteral("DB14"));
+    EXPECT_EQ(clients(), 2);
+    EXPECT_EQ(KeepUpdateDates, kFalse);
+    EXPECT_EQ(ChosenDbPath, source);
+
+    // Cancelled in the dialog: nothing more is asked.
+    box.clear();
+    box.answerYes();
+    dialogs.cancelFile();
+    screen()->cmdAppend_Click();
+    EXPECT_EQ(box.calls.size(), 1u);
+    EXPECT_EQ(clients(), 2);
+}
+
+TEST_F(frmDBTest, DeleteAllAsksThreeQuestionsTheLastWithTheCount) {
+    addClient(DatabasePath);
+    addClient(DatabasePath);
+    for (int i = 0; i < 3; ++i)
+        box.answerYes();
+    screen()->cmdDeleteAll_Click();
+    EXPECT_EQ(box.questions(), (QStringList{"8", "34", "9"}));
+    EXPECT_TRUE(box.calls[2].text.endsWith(QStringLiteral("\r 2 ") +
+                                           GetLabelText(lbl::DeleteAllCount)));
+    EXPECT_EQ(box.codes().last(), QStringLiteral("DB16"));
+    EXPECT_EQ(clients(), 0);
+}
+
+} // namespace
