@@ -10,6 +10,7 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmLogin", 100, "Signing in"},
     {"frmIntro", 110, "The introduction menu"},
     {"frmMain", 120, "The appraisal menu"},
+    {"frmDetails", 190, "The jewelry details"},
 };
 } // namespace
 

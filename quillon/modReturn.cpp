@@ -4,6 +4,7 @@
 #include "common/modDispatch.h"
 #include "common/modInit.h"
 #include "data/modDB.h"
+#include "quillon/frmDetails.h"
 #include "quillon/frmIntro.h"
 #include "quillon/frmLogin.h"
 #include "quillon/frmMain.h"
@@ -15,6 +16,7 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
     RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
     RegisterForm(QStringLiteral("frmLogin"), [] { return new frmLogin; });
+    RegisterForm(QStringLiteral("frmDetails"), [] { return new frmDetails; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
