@@ -107,8 +107,7 @@ const QString kInstrumentsScreen = QStringLiteral("frmInstruments");
 // The tab of an add or replace code; -1 for any other value.
 int16_t tabOfAction(int16_t action) {
     for (int16_t tab = 0; tab < kComponentTabCount; ++tab)
-        if (action == kKinds[tab].addCode || action == kKinds[tab].addCode + 1)
-            return tab;
+        if (action == kKinds[tab].addCode || action == kKinds[tab].addCode + 1) return tab;
     return -1;
 }
 
@@ -123,7 +122,9 @@ constexpr int kBottomHeight = 2415;
 constexpr int kSubTotalWidth = 1215;
 constexpr int kSubTotalLefts[kComponentTabCount] = {60, 1500, 2940, 4440, 5880, 7320};
 
-QString hubName(int16_t tab) { return QString::fromLatin1(kKinds[tab].hub); }
+QString hubName(int16_t tab) {
+    return QString::fromLatin1(kKinds[tab].hub);
+}
 
 // The small pictures of the tabs, drawn once.
 QPixmap tabPicture(int16_t tab) {
@@ -195,10 +196,9 @@ QPixmap rowMarker() {
 // The picture of the appraisal menu's Jewelry button, when the menu is in the stack.
 QPixmap jewelryButtonPicture() {
     const int16_t at = FindFormInStack(QStringLiteral("frmMain"));
-    if (at < 0 || !FormStack[size_t(at)])
-        return {};
-    const auto* button = FormStack[size_t(at)]->findChild<QAbstractButton*>(
-        QStringLiteral("cmdJewelry"));
+    if (at < 0 || !FormStack[size_t(at)]) return {};
+    const auto* button =
+        FormStack[size_t(at)]->findChild<QAbstractButton*>(QStringLiteral("cmdJewelry"));
     return button ? button->icon().pixmap(32, 32) : QPixmap();
 }
 
@@ -229,8 +229,7 @@ frmDetails::frmDetails() {
         connect(grid, &platform::FlexGrid::DblClick, this, [this, tab] { grdTab_DblClick(tab); });
         // The current row follows the keyboard (Select and Delete use it; the marker stays).
         connect(grid, &QTableWidget::currentCellChanged, this, [grid](int row) {
-            if (row >= 0 && row + 1 != grid->Row())
-                grid->setRow(row + 1);
+            if (row >= 0 && row + 1 != grid->Row()) grid->setRow(row + 1);
         });
     }
     connect(cmdTab, &QTabWidget::currentChanged, this, [this] { cmdTab_Click(currentTab_); });
@@ -311,22 +310,22 @@ frmDetails::frmDetails() {
         g.numDiamond_Rec = kFalse;
         g.numGem_Id = i;
     };
-    lists_[kTabDiamonds] = std::make_unique<KindList<Gem_Rec>>(KindList<Gem_Rec>::Binding{
-        &Diamonds, &DiamondCount, &CurrentGem,
-        [] {
-            ResetGemRecord();
-            CurrentGem.numDiamond_Rec = kTrue;
-            CurrentGem.numStone = kDiamondSpecies;
-            CurrentGem.txtStone = GetGemName(kDiamondSpecies);
-        },
-        DiamondRowCells, diamondNumber});
-    lists_[kTabColoredStones] = std::make_unique<KindList<Gem_Rec>>(KindList<Gem_Rec>::Binding{
-        &ColoredStones, &ColoredStoneCount, &CurrentGem,
-        [] {
-            ResetGemRecord();
-            CurrentGem.numDiamond_Rec = kFalse;
-        },
-        ColoredStoneRowCells, stoneNumber});
+    lists_[kTabDiamonds] = std::make_unique<KindList<Gem_Rec>>(
+        KindList<Gem_Rec>::Binding{&Diamonds, &DiamondCount, &CurrentGem,
+                                   [] {
+                                       ResetGemRecord();
+                                       CurrentGem.numDiamond_Rec = kTrue;
+                                       CurrentGem.numStone = kDiamondSpecies;
+                                       CurrentGem.txtStone = GetGemName(kDiamondSpecies);
+                                   },
+                                   DiamondRowCells, diamondNumber});
+    lists_[kTabColoredStones] = std::make_unique<KindList<Gem_Rec>>(
+        KindList<Gem_Rec>::Binding{&ColoredStones, &ColoredStoneCount, &CurrentGem,
+                                   [] {
+                                       ResetGemRecord();
+                                       CurrentGem.numDiamond_Rec = kFalse;
+                                   },
+                                   ColoredStoneRowCells, stoneNumber});
     lists_[kTabPearls] = std::make_unique<KindList<Pearl_Rec>>(KindList<Pearl_Rec>::Binding{
         &Pearls, &PearlCount, &CurrentPearl, ResetPearlRecord, PearlRowCells,
         [](Pearl_Rec& p, int i) { p.numPearl_Id = i; }});
@@ -340,7 +339,9 @@ frmDetails::frmDetails() {
 
 frmDetails::~frmDetails() = default;
 
-int16_t frmDetails::EntryCount(int16_t tab) const { return lists_[size_t(tab)]->count(); }
+int16_t frmDetails::EntryCount(int16_t tab) const {
+    return lists_[size_t(tab)]->count();
+}
 
 float frmDetails::WorkingRetailPrice(int16_t tab, int row) const {
     return lists_[size_t(tab)]->retailPrice(row);
@@ -403,13 +404,11 @@ void frmDetails::ApplyChildResult() {
     // A pending result is applied once: a later showing of the screen finds nothing.
     const int16_t action = pendingAction_;
     pendingAction_ = kNothingPending;
-    if (LastFormOk != kTrue || StepModified != kTrue)
-        return;
+    if (LastFormOk != kTrue || StepModified != kTrue) return;
     // The instruments screen changes the item itself and never sets StepModified; a
     // StepModified left by an earlier hub is not a change of this screen's lists.
     const int16_t tab = tabOfAction(action);
-    if (tab < 0)
-        return;
+    if (tab < 0) return;
     detailsModified_ = true;
     ComponentList& list = *lists_[size_t(tab)];
     platform::FlexGrid* grid = grdTab[size_t(tab)];
@@ -431,21 +430,28 @@ void frmDetails::ApplyChildResult() {
 
 void frmDetails::cmdTab_Click(int16_t previousTab) {
     const auto shown = int16_t(cmdTab->currentIndex());
-    if (shown == previousTab || shown < 0)
-        return;
+    if (shown == previousTab || shown < 0) return;
     currentTab_ = shown;
     PlaceCommandPanel();
     MarkGridRow(shown, grdTab[size_t(shown)]->Row(), -1);
     EnableCommands();
 }
 
-void frmDetails::grdTab_Click(int16_t index) { MarkGridRow(index, grdTab[size_t(index)]->Row(), -1); }
+void frmDetails::grdTab_Click(int16_t index) {
+    MarkGridRow(index, grdTab[size_t(index)]->Row(), -1);
+}
 
-void frmDetails::grdTab_DblClick(int16_t) { cmdUpdate_Click(); }
+void frmDetails::grdTab_DblClick(int16_t) {
+    cmdUpdate_Click();
+}
 
-void frmDetails::cmdAdd_Click() { AddComponent(currentTab_); }
+void frmDetails::cmdAdd_Click() {
+    AddComponent(currentTab_);
+}
 
-void frmDetails::cmdUpdate_Click() { SelectComponent(currentTab_); }
+void frmDetails::cmdUpdate_Click() {
+    SelectComponent(currentTab_);
+}
 
 void frmDetails::cmdDelete_Click() {
     DeleteComponent(currentTab_);
@@ -453,8 +459,7 @@ void frmDetails::cmdDelete_Click() {
 }
 
 void frmDetails::cmdInstrument_Click() {
-    if (!IsFormRegistered(kInstrumentsScreen))
-        return;
+    if (!IsFormRegistered(kInstrumentsScreen)) return;
     pendingAction_ = kPendingInstruments;
     CallForm(kInstrumentsScreen, 0);
 }
@@ -467,8 +472,7 @@ void frmDetails::EnableCommands() {
 }
 
 void frmDetails::AddComponent(int16_t tab) {
-    if (!IsFormRegistered(hubName(tab)))
-        return;
+    if (!IsFormRegistered(hubName(tab))) return;
     lists_[size_t(tab)]->resetCurrent();
     EditMode = 0;
     pendingAction_ = kKinds[tab].addCode;
@@ -476,8 +480,7 @@ void frmDetails::AddComponent(int16_t tab) {
 }
 
 void frmDetails::SelectComponent(int16_t tab) {
-    if (!IsFormRegistered(hubName(tab)))
-        return;
+    if (!IsFormRegistered(hubName(tab))) return;
     const int row = grdTab[size_t(tab)]->Row();
     if (row < 1 || row > EntryCount(tab)) {
         AddComponent(tab);
@@ -492,21 +495,18 @@ void frmDetails::SelectComponent(int16_t tab) {
 void frmDetails::DeleteComponent(int16_t tab) {
     platform::FlexGrid* grid = grdTab[size_t(tab)];
     const int row = grid->Row();
-    if (row < 1 || row > EntryCount(tab))
-        return;
+    if (row < 1 || row > EntryCount(tab)) return;
     grid->setCol(ComponentKeyColumn(tab));
     const QString question = GetLabelText(lbl::DeleteLoginHead) + QLatin1Char(' ') +
                              QString::number(row) + QStringLiteral(": ") + grid->Text() +
                              QLatin1Char(' ') + GetLabelText(lbl::DeleteLoginTail);
-    if (!ConfirmOperation(question, lbl::DeleteLoginHead))
-        return;
+    if (!ConfirmOperation(question, lbl::DeleteLoginHead)) return;
     detailsModified_ = true;
     grid->RemoveItem(row);
     lists_[size_t(tab)]->remove(row);
     // The marker moves with the row that carries it.
     int16_t& marked = markedRow_[size_t(tab)];
-    if (marked > row)
-        --marked;
+    if (marked > row) --marked;
     for (int r = row; r <= EntryCount(tab); ++r) {
         grid->setRow(r);
         SetGridCell(tab, 0, GridRowNumber(r));
@@ -517,8 +517,7 @@ void frmDetails::DeleteComponent(int16_t tab) {
 // ---- Finish and Cancel ----------------------------------------------------------------------
 
 void frmDetails::cmdOK_Click() {
-    if (DetailsChanged())
-        detailsModified_ = true;
+    if (DetailsChanged()) detailsModified_ = true;
     platform::setHourglass(true);
     if (detailsModified_) {
         StepModified = kTrue;
@@ -529,18 +528,18 @@ void frmDetails::cmdOK_Click() {
     CloseFormOk();
 }
 
-void frmDetails::picFinish_Click() { cmdOK_Click(); }
+void frmDetails::picFinish_Click() {
+    cmdOK_Click();
+}
 
 void frmDetails::cmdCancel_Click() {
-    if (DetailsChanged())
-        detailsModified_ = true;
-    if (!detailsModified_ || ConfirmDiscardChanges())
-        CloseFormCancel();
+    if (DetailsChanged()) detailsModified_ = true;
+    if (!detailsModified_ || ConfirmDiscardChanges()) CloseFormCancel();
 }
 
 void frmDetails::StoreDetails() {
-    for (int16_t tab : {kTabDiamonds, kTabColoredStones, kTabMetals, kTabPearls, kTabWatches,
-                        kTabOther})
+    for (int16_t tab :
+         {kTabDiamonds, kTabColoredStones, kTabMetals, kTabPearls, kTabWatches, kTabOther})
         lists_[size_t(tab)]->copyBack();
     StoreTotals();
 }
@@ -555,8 +554,7 @@ void frmDetails::SetupComponentGrid(int16_t tab) {
     grid->setCol(0);
     grid->setCellPicture(tabPicture(tab));
     for (size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].right)
-            grid->setColAlignment(int(c + 1), Qt::AlignRight | Qt::AlignVCenter);
+        if (columns[c].right) grid->setColAlignment(int(c + 1), Qt::AlignRight | Qt::AlignVCenter);
         SetGridCell(tab, int(c + 1), QString::fromLatin1(columns[c].caption));
     }
     grid->setRow(1);
@@ -566,8 +564,7 @@ void frmDetails::LoadComponentGrid(int16_t tab) {
     ComponentList& list = *lists_[size_t(tab)];
     list.clear();
     const int16_t n = list.itemCount();
-    if (n == 0)
-        return;
+    if (n == 0) return;
     grdTab[size_t(tab)]->setRows(n + 2);
     for (int i = 1; i <= n; ++i) {
         list.takeItemEntry(i);
@@ -589,8 +586,7 @@ void frmDetails::SetGridCell(int16_t tab, int col, const QString& text) {
     grid->setCol(col);
     grid->setText(text);
     const auto w = float(grid->TextWidthTwips(text) * 1.1);
-    if (w > float(grid->ColWidth(col)))
-        grid->setColWidth(col, int(std::lround(w)));
+    if (w > float(grid->ColWidth(col))) grid->setColWidth(col, int(std::lround(w)));
 }
 
 void frmDetails::MarkGridRow(int16_t tab, int row, int scroll) {
@@ -601,8 +597,7 @@ void frmDetails::MarkGridRow(int16_t tab, int row, int scroll) {
         grid->setCol(0);
         grid->setCellPicture(QPixmap());
     }
-    if (scroll >= 0 && row > 2)
-        grid->setTopRow(row - 2);
+    if (scroll >= 0 && row > 2) grid->setTopRow(row - 2);
     marked = int16_t(row);
     grid->setRow(row);
     grid->setCol(0);
@@ -626,8 +621,7 @@ void frmDetails::PlaceCommandPanel() {
 
 void frmDetails::resizeEvent(QResizeEvent* event) {
     Form::resizeEvent(event);
-    if (cmdTab->isHidden())
-        return;
+    if (cmdTab->isHidden()) return;
     using platform::toTwips;
     const int scaleWidth = std::max(toTwips(width()), minWidth_);
     const int scaleHeight = std::max(toTwips(height()), minHeight_);

@@ -137,6 +137,8 @@ protected:
 
 private:
     void buildTotalsPanel();
+    // A tax's Yes / No: the choice, its box with the percent shown while not No.
+    void taxChosen(int16_t index, int16_t& type, QWidget* frame, QLineEdit* percent);
     void LoadDetails();
     void LoadTotalsPanel();
     void ComputeItemTotals();

@@ -70,8 +70,7 @@ template <class... T> float extendedSum(T... values) {
 } // namespace
 
 void frmDetails::buildTotalsPanel() {
-    const auto label = [this](const char* name, const char* caption, int left, int top,
-                              int width) {
+    const auto label = [this](const char* name, const char* caption, int left, int top, int width) {
         place(makeLabel(pnlBottom, QString::fromLatin1(caption), name), left, top, width, 255);
     };
     label("Label0_11", "Total value of items priced individually:", 3330, 90, 3900);
@@ -100,13 +99,12 @@ void frmDetails::buildTotalsPanel() {
     const auto taxRow = [this](const char* labelName, const char* caption, int top,
                                const char* pairFrame, const char* pairName,
                                std::array<QRadioButton*, 2>& buttons, OptionGroup*& group,
-                               const char* frameName, const char* percentName,
-                               const char* signName, const char* amountName, QWidget*& frame,
-                               QLineEdit*& percent, QLineEdit*& amount) {
-        place(makeLabel(pnlBottom, QString::fromLatin1(caption), labelName), 3330, top + 45,
-              1000, 255);
-        place(yesNoPair(pnlBottom, pairFrame, pairName, buttons, group), 4410, top - 30, 1500,
-              330);
+                               const char* frameName, const char* percentName, const char* signName,
+                               const char* amountName, QWidget*& frame, QLineEdit*& percent,
+                               QLineEdit*& amount) {
+        place(makeLabel(pnlBottom, QString::fromLatin1(caption), labelName), 3330, top + 45, 1000,
+              255);
+        place(yesNoPair(pnlBottom, pairFrame, pairName, buttons, group), 4410, top - 30, 1500, 330);
         frame = new QWidget(pnlBottom);
         frame->setObjectName(QString::fromLatin1(frameName));
         place(frame, 6300, top, 2415, 300);
@@ -143,7 +141,8 @@ void frmDetails::buildTotalsPanel() {
     connect(btnTaxGroup, &OptionGroup::Click, this, &frmDetails::btnTax_Click);
     connect(btnTax2Group, &OptionGroup::Click, this, &frmDetails::btnTax2_Click);
     connect(btnSaleGroup, &OptionGroup::Click, this, &frmDetails::btnSale_Click);
-    for (QLineEdit* box : {txtJewelryManualValue, txtAdditionalCosts, txtTaxPercent, txtTaxPercent2})
+    for (QLineEdit* box :
+         {txtJewelryManualValue, txtAdditionalCosts, txtTaxPercent, txtTaxPercent2})
         connect(box, &QLineEdit::textChanged, this, &frmDetails::totalsInput_Change);
 }
 
@@ -155,52 +154,43 @@ void frmDetails::LoadTotalsPanel() {
     txtAdditionalCosts->setText(j.txtAdditional_Costs);
 
     TaxType = j.numType_Of_Tax;
-    if (TaxType >= 0)
-        btnTaxGroup->choose(TaxType);
+    if (TaxType >= 0) btnTaxGroup->choose(TaxType);
     txtTaxPercent->setText(j.txtTax_Percent.isEmpty() ? percentText(Factors.Tax_Percent)
                                                       : j.txtTax_Percent);
     Tax2Type = j.numType_Of_Tax2;
-    if (Tax2Type >= 0)
-        btnTax2Group->choose(Tax2Type);
+    if (Tax2Type >= 0) btnTax2Group->choose(Tax2Type);
     txtTaxPercent2->setText(j.txtTax_Percent2.isEmpty() ? percentText(Factors.Tax_Percent2)
                                                         : j.txtTax_Percent2);
     SaleType = j.numType_Of_Sale;
-    if (SaleType >= 0)
-        btnSaleGroup->choose(SaleType);
+    if (SaleType >= 0) btnSaleGroup->choose(SaleType);
     txtSalePrice->setText(j.txtSale_Price);
     ComputeItemTotals();
 }
 
 void frmDetails::btnTax_Click(int16_t index) {
-    TaxType = index;
-    fraTax->setVisible(index != 0);
-    if (loading_)
-        return;
-    ComputeItemTotals();
-    if (index > 0)
-        txtTaxPercent->setFocus();
+    taxChosen(index, TaxType, fraTax, txtTaxPercent);
 }
 
 void frmDetails::btnTax2_Click(int16_t index) {
-    Tax2Type = index;
-    fraTax2->setVisible(index != 0);
-    if (loading_)
-        return;
+    taxChosen(index, Tax2Type, fraTax2, txtTaxPercent2);
+}
+
+void frmDetails::taxChosen(int16_t index, int16_t& type, QWidget* frame, QLineEdit* percent) {
+    type = index;
+    frame->setVisible(index != 0);
+    if (loading_) return;
     ComputeItemTotals();
-    if (index > 0)
-        txtTaxPercent2->setFocus();
+    if (index > 0) percent->setFocus();
 }
 
 void frmDetails::btnSale_Click(int16_t index) {
     SaleType = index;
     fraSale->setVisible(index != 0);
-    if (!loading_ && index > 0)
-        txtSalePrice->setFocus();
+    if (!loading_ && index > 0) txtSalePrice->setFocus();
 }
 
 void frmDetails::totalsInput_Change() {
-    if (!loading_)
-        ComputeItemTotals();
+    if (!loading_) ComputeItemTotals();
 }
 
 void frmDetails::ComputeItemTotals() {
@@ -214,8 +204,7 @@ void frmDetails::ComputeItemTotals() {
         for (int i = 1; i <= n; ++i) {
             // A price not yet set (-1) is no amount: it neither adds to nor lowers a total.
             const float price = WorkingRetailPrice(tab, i);
-            if (price >= 0)
-                sum = price + sum;
+            if (price >= 0) sum = price + sum;
         }
         subtotal[size_t(tab)] = sum;
     }
@@ -234,10 +223,9 @@ void frmDetails::ComputeItemTotals() {
                          ? extendedSum(ComputedValue, ManualValue, AdditionalCosts)
                          : 0.0f;
     const auto tax = [this](int16_t type, const QLineEdit* percent) {
-        if (type <= 0)
-            return 0.0f;
-        return float(static_cast<long double>(ParseLocaleNumber(percent->text())) *
-                     BeforeTaxValue / 100);
+        if (type <= 0) return 0.0f;
+        return float(static_cast<long double>(ParseLocaleNumber(percent->text())) * BeforeTaxValue /
+                     100);
     };
     TaxAmount = tax(TaxType, txtTaxPercent);
     Tax2Amount = tax(Tax2Type, txtTaxPercent2);

@@ -31,8 +31,7 @@ public:
 
 protected:
     void Form_Load() override {
-        if (hub_)
-            StepModified = kFalse;
+        if (hub_) StepModified = kFalse;
     }
 
 private:
@@ -60,7 +59,8 @@ Misc_Rec misc(float price, const char* desc) {
 }
 
 // Entries 1.. of an item array from a list.
-template <class Rec> void setItemList(std::vector<Rec>& items, int16_t& count, std::vector<Rec> list) {
+template <class Rec>
+void setItemList(std::vector<Rec>& items, int16_t& count, std::vector<Rec> list) {
     items.assign(1, Rec{});
     items.insert(items.end(), list.begin(), list.end());
     count = int16_t(list.size());
@@ -90,8 +90,7 @@ protected:
         RegisterReturnHandler(QStringLiteral("frmMain"), [this](platform::Form*, int16_t code) {
             closedWith = code;
             closedOk = LastFormOk == kTrue;
-            if (onDetailsClosed)
-                onDetailsClosed();
+            if (onDetailsClosed) onDetailsClosed();
             ShowCurrentForm();
         });
     }
@@ -113,8 +112,7 @@ protected:
 
     // Opens the screen from the stand-in menu (opened first when the stack is empty).
     void open() {
-        if (FormStackTop < 0)
-            GoToForm(QStringLiteral("frmMain"));
+        if (FormStackTop < 0) GoToForm(QStringLiteral("frmMain"));
         CallForm(QStringLiteral("frmDetails"), 3);
         QCoreApplication::processEvents();
         ASSERT_NE(details(), nullptr);
@@ -271,11 +269,9 @@ TEST_P(DetailsTaxTest, TaxesOnTheSameBase) {
     open();
     frmDetails* d = details();
     d->txtAdditionalCosts->setText(QString::fromLatin1(c.additional));
-    if (c.tax >= 0)
-        d->btnTaxGroup->optionClicked(c.tax);
+    if (c.tax >= 0) d->btnTaxGroup->optionClicked(c.tax);
     d->txtTaxPercent->setText(QString::fromLatin1(c.percent));
-    if (c.tax2 >= 0)
-        d->btnTax2Group->optionClicked(c.tax2);
+    if (c.tax2 >= 0) d->btnTax2Group->optionClicked(c.tax2);
     d->txtTaxPercent2->setText(QString::fromLatin1(c.percent2));
     d->btnSaleGroup->optionClicked(1);
     d->txtSalePrice->setText(QStringLiteral("99999"));
@@ -466,8 +462,7 @@ TEST_F(DetailsSaveTest, FinishSavesAndReloadShowsTheSameItem) {
     ColoredStones[1].numStone = 3;
     std::vector<int32_t> stoneIds;
     onDetailsClosed = [this, &stoneIds] {
-        if (!closedOk || (StepModified != kTrue && ItemModified != kTrue))
-            return;
+        if (!closedOk || (StepModified != kTrue && ItemModified != kTrue)) return;
         for (int i = 1; i <= DiamondCount; ++i)
             stoneIds.push_back(Diamonds[size_t(i)].numGem_Id);
         for (int i = 1; i <= ColoredStoneCount; ++i)
