@@ -11,6 +11,7 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmIntro", 110, "The introduction menu"},
     {"frmMain", 120, "The appraisal menu"},
     {"frmDB", 190, "Database maintenance"},
+    {"frmDetails", 200, "The jewelry details"},
 };
 } // namespace
 

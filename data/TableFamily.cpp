@@ -163,7 +163,8 @@ bool TableFamily::deleteFirst(QStringView keyCriteria) const {
 bool TableFamily::deleteWithRowsBelow(std::initializer_list<KeyValue> keys) const {
     const QString criteria = KeyCriteria(keys);
     dao::Recordset rs = select(criteria);
-    if (rs.eof()) return false;
+    if (rs.eof())
+        return false;
     const dao::Database& db = SelectedDatabase();
     for (const schema::Table* below : schema::TablesBelow(*table_)) {
         const QString table = NameText(below->name);

@@ -5,6 +5,7 @@
 #include "common/modInit.h"
 #include "data/modDB.h"
 #include "quillon/frmDB.h"
+#include "quillon/frmDetails.h"
 #include "quillon/frmIntro.h"
 #include "quillon/frmLogin.h"
 #include "quillon/frmMain.h"
@@ -17,6 +18,7 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
     RegisterForm(QStringLiteral("frmLogin"), [] { return new frmLogin; });
     RegisterForm(QStringLiteral("frmDB"), [] { return new frmDB; });
+    RegisterForm(QStringLiteral("frmDetails"), [] { return new frmDetails; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
