@@ -28,6 +28,9 @@ void Form::load() {
     if (loaded_)
         return;
     loaded_ = true;
+    // Hosted from the start, so that what the load and the stack do to the screen's size and
+    // position (centring in the main window) applies to its frame.
+    attachToHost();
     Form_Load();
 }
 

@@ -144,6 +144,7 @@ TEST_F(StartupTest, FirstStartOffersTheOwnersNameAndNewSignsInToTheIntroduction)
     ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
     frmLogin* screen = login();
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("QUILLON - Varadazor Login"));
+    EXPECT_GT(screen->leftTwips(), 0); // centred in the main window
     EXPECT_TRUE(ParameterDatabase.isOpen());
     EXPECT_EQ(screen->loginCount(), 0);
     EXPECT_EQ(screen->txtName->text(), kOwner);
