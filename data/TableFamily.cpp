@@ -10,7 +10,8 @@ namespace data {
 QString KeyCriteria(std::initializer_list<KeyValue> keys) {
     QString out;
     for (const KeyValue& k : keys) {
-        if (!out.isEmpty()) out += QStringLiteral(" AND ");
+        if (!out.isEmpty())
+            out += QStringLiteral(" AND ");
         out += QLatin1String(k.column) + QStringLiteral(" = ") + QString::number(k.value);
     }
     return out;
@@ -24,6 +25,15 @@ QString ItemCriteria() {
 void WriteItemKeys(dao::Recordset& rs) {
     WriteNumber(rs, "numClient_Id", int(CurrentClient.numClient_Id));
     WriteNumber(rs, "numJewelry_Id", int(CurrentJewelry.numJewelry_Id));
+}
+
+QString ComponentCriteria(const char* idColumn, int32_t id) {
+    return ItemCriteria() + QStringLiteral(" AND ") + KeyCriteria({{idColumn, id}});
+}
+
+void WriteComponentKeys(dao::Recordset& rs, const char* idColumn, int32_t id) {
+    WriteItemKeys(rs);
+    WriteNumber(rs, idColumn, int(id));
 }
 
 void WriteText(dao::Recordset& rs, QAnyStringView column, const QString& text) {
@@ -40,7 +50,8 @@ void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& sho
 }
 
 QString ReadDateText(const dao::Recordset& rs, QAnyStringView column) {
-    if (rs.isNull(column)) return {};
+    if (rs.isNull(column))
+        return {};
     const QString stored = rs.getText(column);
     const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
     return date.isValid() ? ShortDateText(date) : QString();
@@ -58,8 +69,10 @@ namespace detail {
 QString bindingProblem(const schema::Table& table, const char* column, int width, bool isText,
                        bool isDate) {
     const schema::Column* c = table.column(column);
-    const QString where = NameText(table.name) + QLatin1Char('.') + QLatin1String(column);
-    if (!c) return where + QStringLiteral(": no such column");
+    const QString where = NameText(table.name) +
+                          QLatin1Char('.') + QLatin1String(column);
+    if (!c)
+        return where + QStringLiteral(": no such column");
     using schema::Type;
     bool ok = false;
     if (isDate)
@@ -76,29 +89,13 @@ QString bindingProblem(const schema::Table& table, const char* column, int width
 }
 } // namespace detail
 
-namespace {
-// Fills the row that is being added or edited and stores it; on failure the row is
-// forgotten, so that the recordset can go on.
-void storeRow(dao::Recordset& rs, const std::function<void(dao::Recordset&)>& write) {
-    try {
-        write(rs);
-        rs.update();
-    } catch (...) {
-        if (rs.editMode() != dao::EditMode::None) rs.cancelUpdate();
-        throw;
-    }
-}
-} // namespace
-
 TableFamily::TableFamily(std::string_view tableName) : table_(&schema::AppraisalTable(tableName)) {}
 
 QString TableFamily::name() const {
     return NameText(table_->name);
 }
 
-dao::Recordset TableFamily::open() const {
-    return SelectedDatabase().openRecordset(name());
-}
+dao::Recordset TableFamily::open() const { return SelectedDatabase().openRecordset(name()); }
 
 dao::Recordset TableFamily::select(QStringView criteria, QStringView sort) const {
     return SelectedDatabase().openRecordset(name(), criteria, sort);
@@ -111,45 +108,108 @@ void TableFamily::add(const std::function<void(dao::Recordset&)>& write, int32_t
 
 void TableFamily::add(dao::Recordset& rs, const std::function<void(dao::Recordset&)>& write,
                       int32_t* id) const {
-    const schema::Column* counter = table_->counter();
-    if (id && !counter)
-        throw dao::DaoError(dao::errors::InvalidArgument,
-                            name() + QStringLiteral(" has no counter column"));
     rs.addNew();
-    storeRow(rs, [&](dao::Recordset& row) {
-        if (id) *id = row.getInt32(NameText(counter->name));
-        write(row);
-    });
+    try {
+        if (id) {
+            const schema::Column* counter = table_->counter();
+            if (!counter)
+                throw dao::DaoError(dao::errors::InvalidArgument,
+                                    name() + QStringLiteral(" has no counter column"));
+            *id = rs.getInt32(NameText(counter->name));
+        }
+        write(rs);
+        rs.update();
+    } catch (...) {
+        if (rs.editMode() != dao::EditMode::None)
+            rs.cancelUpdate();
+        throw;
+    }
 }
 
 bool TableFamily::update(QStringView keyCriteria,
                          const std::function<void(dao::Recordset&)>& write) const {
     dao::Recordset rs = select(keyCriteria);
-    if (rs.eof()) return false;
+    if (rs.eof())
+        return false;
     rs.edit();
-    storeRow(rs, write);
+    try {
+        write(rs);
+        rs.update();
+    } catch (...) {
+        if (rs.editMode() != dao::EditMode::None)
+            rs.cancelUpdate();
+        throw;
+    }
     return true;
 }
 
 bool TableFamily::deleteFirst(QStringView keyCriteria) const {
     dao::Recordset rs = select(keyCriteria);
-    if (rs.eof()) return false;
+    if (rs.eof())
+        return false;
     rs.deleteCurrent();
     return true;
 }
 
 bool TableFamily::deleteWithRowsBelow(std::initializer_list<KeyValue> keys) const {
+    dao::Recordset rs = select(KeyCriteria(keys));
+    if (rs.eof())
+        return false;
+    deleteRowsBelow(keys);
+    rs.deleteCurrent();
+    return true;
+}
+
+void TableFamily::deleteRowsBelow(std::initializer_list<KeyValue> keys) const {
     const QString criteria = KeyCriteria(keys);
-    dao::Recordset rs = select(criteria);
-    if (rs.eof()) return false;
     const dao::Database& db = SelectedDatabase();
     for (const schema::Table* below : schema::TablesBelow(*table_)) {
         const QString table = NameText(below->name);
         if (db.hasTable(table)) // a database that still awaits its conversion may lack it
             db.deleteRows(table, criteria);
     }
-    rs.deleteCurrent();
-    return true;
+}
+
+void ClearSlots(std::span<Flag_Rec> list, int used) {
+    for (int i = 0; i < used && i < int(list.size()); ++i)
+        list[size_t(i)] = Flag_Rec{};
+}
+
+void MarkSlot(std::span<Flag_Rec> list, int used, int index, const QString& text) {
+    if (index >= 0 && index < used && index < int(list.size()))
+        list[size_t(index)] = Flag_Rec{kTrue, text};
+}
+
+void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView sort,
+                  std::span<Flag_Rec> list, int used, const char* numberColumn,
+                  const char* textColumn) {
+    dao::Recordset rs = family.select(criteria, sort);
+    ClearSlots(list, used);
+    ForEachRow(rs, [&](const dao::Recordset& row) {
+        MarkSlot(list, used, row.getInt16(numberColumn), row.getText(textColumn));
+    });
+}
+
+void SaveSlotList(const TableFamily& family, std::span<const Flag_Rec> list, int used,
+                  const std::function<void(dao::Recordset&)>& writeKeys,
+                  const char* numberColumn, const char* textColumn) {
+    dao::Recordset table = family.open();
+    SaveSlotList(family, table, list, used, writeKeys, numberColumn, textColumn);
+}
+
+void SaveSlotList(const TableFamily& family, dao::Recordset& table, std::span<const Flag_Rec> list,
+                  int used, const std::function<void(dao::Recordset&)>& writeKeys,
+                  const char* numberColumn, const char* textColumn) {
+    for (int i = 0; i < used && i < int(list.size()); ++i) {
+        const Flag_Rec& entry = list[size_t(i)];
+        if (entry.numChecked == 0)
+            continue;
+        family.add(table, [&](dao::Recordset& rs) {
+            writeKeys(rs);
+            WriteNumber(rs, numberColumn, i);
+            WriteText(rs, textColumn, entry.txtOption);
+        });
+    }
 }
 
 } // namespace data
