@@ -10,6 +10,8 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmLogin", 100, "Signing in"},
     {"frmIntro", 110, "The introduction menu"},
     {"frmMain", 120, "The appraisal menu"},
+    {"frmClients", 130, "Finding a client"},
+    {"frmClient", 140, "The client record"},
 };
 } // namespace
 

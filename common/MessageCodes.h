@@ -39,6 +39,11 @@ struct LabelKey {
     X(Pic1, "Pic1")                                                                        \
     X(Spl1, "Spl1")                                                                        \
     X(DB21, "DB21")                                                                        \
+    X(Quo1, "Quo1")                                                                        \
+    X(DB3, "DB3")                                                                          \
+    X(DB5, "DB5")                                                                          \
+    X(DB17, "DB17")                                                                        \
+    X(DB33, "DB33")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -46,12 +51,13 @@ struct LabelKey {
     X(ConfirmHeading, "1")                                                                 \
     X(FinishAfterPrint, "2")                                                               \
     X(CloseWithScreensOpen, "3")                                                           \
-    X(DeleteLoginTail, "7")                                                                \
-    X(DeleteLoginHead, "16")                                                               \
+    X(DeleteEntryTail, "7")                                                                \
+    X(DeleteEntryHead, "16")                                                               \
     X(DiscardChanges, "17")                                                                \
     X(ConvertDatabaseAsk, "29")                                                            \
     X(KeepSpelling, "28")                                                                  \
     X(ConvertDatabaseConfirm, "25")                                                        \
+    X(ClientWithoutName, "21")                                                             \
     /* end of label keys */
 
 namespace msg {

@@ -230,11 +230,11 @@ void frmLogin::cmdDelete_Click() {
         txtcheckPass->setFocus();
         return;
     }
-    const QString question = GetLabelText(lbl::DeleteLoginHead) + QLatin1Char(' ') +
+    const QString question = GetLabelText(lbl::DeleteEntryHead) + QLatin1Char(' ') +
                              QString::number(row) + QStringLiteral(": ") +
                              grdLogins->TextMatrix(row, 1) + QLatin1Char(' ') +
-                             GetLabelText(lbl::DeleteLoginTail);
-    if (!ConfirmOperation(question, lbl::DeleteLoginHead))
+                             GetLabelText(lbl::DeleteEntryTail);
+    if (!ConfirmOperation(question, lbl::DeleteEntryHead))
         return;
     DeleteLoginRecord();
 

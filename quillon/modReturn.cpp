@@ -4,6 +4,9 @@
 #include "common/modDispatch.h"
 #include "common/modInit.h"
 #include "data/modDB.h"
+#include "common/records.h"
+#include "quillon/frmClient.h"
+#include "quillon/frmClients.h"
 #include "quillon/frmIntro.h"
 #include "quillon/frmLogin.h"
 #include "quillon/frmMain.h"
@@ -15,9 +18,13 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
     RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
     RegisterForm(QStringLiteral("frmLogin"), [] { return new frmLogin; });
+    RegisterForm(QStringLiteral("frmClients"), [] { return new frmClients; });
+    RegisterForm(QStringLiteral("frmClient"), [] { return new frmClient; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmMain"), OnMainChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmClient"), OnClientChildClosed);
 
     SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
 }
@@ -31,6 +38,12 @@ void DispatchChildClosed(platform::Form* parent, int16_t returnCode, const QStri
 void CleanUpOnExit() {
     UnloadGemCatalogue();
     DeleteTemporaryPictures();
+}
+
+void EndGuidedPass() {
+    StepModified = kTrue;
+    EditMode = 1;
+    ShowCurrentForm();
 }
 
 void OnIntroChildClosed(platform::Form*, int16_t returnCode) {
