@@ -5,6 +5,7 @@
 // replaced; the others are made anew at every build. Each file is built under a temporary
 // name and moved into place only when complete, so an interrupted build leaves no half-made
 // database behind. To generate another database, add a row to kGenerated.
+#include "SampleAppraisal.h"
 #include "data/AppraisalSchema.h"
 #include "data/modDB.h"
 
@@ -17,21 +18,21 @@
 namespace {
 
 struct Generated {
-    const char* path; // inside the program folder
-    bool userOwned;   // made only when missing
+    const char* path;    // inside the program folder
+    bool userOwned;      // made only when missing
     void (*make)(const QString& path);
 };
 
 const Generated kGenerated[] = {
     {"DATA/DUDIVERU.MDB", true,
-     [](const QString& path) {
-         data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion);
-     }},
+     [](const QString& path) { data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion); }},
+    {"SAMPLE.MDB", false, MakeSampleAppraisalDatabase},
 };
 
 bool generate(const QString& folder, const Generated& g) {
     const QString target = folder + QLatin1Char('/') + QLatin1String(g.path);
-    if (g.userOwned && QFileInfo::exists(target)) return true;
+    if (g.userOwned && QFileInfo::exists(target))
+        return true;
     const QString temporary = target + QStringLiteral(".new");
     QFile::remove(temporary);
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -43,7 +44,8 @@ bool generate(const QString& folder, const Generated& g) {
         QFile::remove(temporary);
         return false;
     }
-    if (!g.userOwned) QFile::remove(target);
+    if (!g.userOwned)
+        QFile::remove(target);
     if (!QFile::rename(temporary, target)) {
         std::fprintf(stderr, "mkdatabases: cannot move %s into place\n", g.path);
         QFile::remove(temporary);
