@@ -12,6 +12,8 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmMain", 120, "The appraisal menu"},
     {"frmDB", 190, "Database maintenance"},
     {"frmDetails", 200, "The jewelry details"},
+    {"frmClients", 130, "Finding a client"},
+    {"frmClient", 140, "The client record"},
 };
 } // namespace
 

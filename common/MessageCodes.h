@@ -51,6 +51,11 @@ struct LabelKey {
     X(DB25, "DB25")                                                                        \
     X(DB31, "DB31")                                                                        \
     X(PM1, "PM1")                                                                          \
+    X(Quo1, "Quo1")                                                                        \
+    X(DB3, "DB3")                                                                          \
+    X(DB5, "DB5")                                                                          \
+    X(DB17, "DB17")                                                                        \
+    X(DB33, "DB33")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -58,8 +63,8 @@ struct LabelKey {
     X(ConfirmHeading, "1")                                                                 \
     X(FinishAfterPrint, "2")                                                               \
     X(CloseWithScreensOpen, "3")                                                           \
-    X(DeleteLoginTail, "7")                                                                \
-    X(DeleteLoginHead, "16")                                                               \
+    X(DeleteEntryTail, "7")                                                                \
+    X(DeleteEntryHead, "16")                                                               \
     X(DiscardChanges, "17")                                                                \
     X(KeepSpelling, "28")                                                                  \
     X(ConvertDatabaseConfirm, "25")                                                        \
@@ -68,6 +73,7 @@ struct LabelKey {
     X(DeleteAllReally, "34")                                                               \
     X(DeleteAllCount, "9")                                                                 \
     X(ConvertDatabaseAsk, "29")                                                            \
+    X(ClientWithoutName, "21")                                                             \
     /* end of label keys */
 
 namespace msg {

@@ -497,10 +497,10 @@ void frmDetails::DeleteComponent(int16_t tab) {
     const int row = grid->Row();
     if (row < 1 || row > EntryCount(tab)) return;
     grid->setCol(ComponentKeyColumn(tab));
-    const QString question = GetLabelText(lbl::DeleteLoginHead) + QLatin1Char(' ') +
+    const QString question = GetLabelText(lbl::DeleteEntryHead) + QLatin1Char(' ') +
                              QString::number(row) + QStringLiteral(": ") + grid->Text() +
-                             QLatin1Char(' ') + GetLabelText(lbl::DeleteLoginTail);
-    if (!ConfirmOperation(question, lbl::DeleteLoginHead)) return;
+                             QLatin1Char(' ') + GetLabelText(lbl::DeleteEntryTail);
+    if (!ConfirmOperation(question, lbl::DeleteEntryHead)) return;
     detailsModified_ = true;
     grid->RemoveItem(row);
     lists_[size_t(tab)]->remove(row);

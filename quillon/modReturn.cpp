@@ -6,6 +6,9 @@
 #include "data/modDB.h"
 #include "quillon/frmDB.h"
 #include "quillon/frmDetails.h"
+#include "common/records.h"
+#include "quillon/frmClient.h"
+#include "quillon/frmClients.h"
 #include "quillon/frmIntro.h"
 #include "quillon/frmLogin.h"
 #include "quillon/frmMain.h"
@@ -19,9 +22,13 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmLogin"), [] { return new frmLogin; });
     RegisterForm(QStringLiteral("frmDB"), [] { return new frmDB; });
     RegisterForm(QStringLiteral("frmDetails"), [] { return new frmDetails; });
+    RegisterForm(QStringLiteral("frmClients"), [] { return new frmClients; });
+    RegisterForm(QStringLiteral("frmClient"), [] { return new frmClient; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmMain"), OnMainChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmClient"), OnClientChildClosed);
 
     SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
 }
@@ -35,6 +42,12 @@ void DispatchChildClosed(platform::Form* parent, int16_t returnCode, const QStri
 void CleanUpOnExit() {
     UnloadGemCatalogue();
     DeleteTemporaryPictures();
+}
+
+void EndGuidedPass() {
+    StepModified = kTrue;
+    EditMode = 1;
+    ShowCurrentForm();
 }
 
 void OnIntroChildClosed(platform::Form*, int16_t returnCode) {
