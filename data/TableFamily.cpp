@@ -26,6 +26,15 @@ void WriteItemKeys(dao::Recordset& rs) {
     WriteNumber(rs, "numJewelry_Id", int(CurrentJewelry.numJewelry_Id));
 }
 
+QString ComponentCriteria(const char* idColumn, int32_t id) {
+    return ItemCriteria() + QStringLiteral(" AND ") + KeyCriteria({{idColumn, id}});
+}
+
+void WriteComponentKeys(dao::Recordset& rs, const char* idColumn, int32_t id) {
+    WriteItemKeys(rs);
+    WriteNumber(rs, idColumn, int(id));
+}
+
 void WriteText(dao::Recordset& rs, QAnyStringView column, const QString& text) {
     // An empty text is stored as "", never as Null.
     rs.setValue(column, QVariant(text.isNull() ? QStringLiteral("") : text));
@@ -139,17 +148,64 @@ bool TableFamily::deleteFirst(QStringView keyCriteria) const {
 }
 
 bool TableFamily::deleteWithRowsBelow(std::initializer_list<KeyValue> keys) const {
+    dao::Recordset rs = select(KeyCriteria(keys));
+    if (rs.eof())
+        return false;
+    deleteRowsBelow(keys);
+    rs.deleteCurrent();
+    return true;
+}
+
+void TableFamily::deleteRowsBelow(std::initializer_list<KeyValue> keys) const {
     const QString criteria = KeyCriteria(keys);
-    dao::Recordset rs = select(criteria);
-    if (rs.eof()) return false;
     const dao::Database& db = SelectedDatabase();
     for (const schema::Table* below : schema::TablesBelow(*table_)) {
         const QString table = NameText(below->name);
         if (db.hasTable(table)) // a database that still awaits its conversion may lack it
             db.deleteRows(table, criteria);
     }
-    rs.deleteCurrent();
-    return true;
+}
+
+void ClearSlots(std::span<Flag_Rec> list, int used) {
+    for (int i = 0; i < used && i < int(list.size()); ++i)
+        list[size_t(i)] = Flag_Rec{};
+}
+
+void MarkSlot(std::span<Flag_Rec> list, int used, int index, const QString& text) {
+    if (index >= 0 && index < used && index < int(list.size()))
+        list[size_t(index)] = Flag_Rec{kTrue, text};
+}
+
+void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView sort,
+                  std::span<Flag_Rec> list, int used, const char* numberColumn,
+                  const char* textColumn) {
+    dao::Recordset rs = family.select(criteria, sort);
+    ClearSlots(list, used);
+    ForEachRow(rs, [&](const dao::Recordset& row) {
+        MarkSlot(list, used, row.getInt16(numberColumn), row.getText(textColumn));
+    });
+}
+
+void SaveSlotList(const TableFamily& family, std::span<const Flag_Rec> list, int used,
+                  const std::function<void(dao::Recordset&)>& writeKeys,
+                  const char* numberColumn, const char* textColumn) {
+    dao::Recordset table = family.open();
+    SaveSlotList(family, table, list, used, writeKeys, numberColumn, textColumn);
+}
+
+void SaveSlotList(const TableFamily& family, dao::Recordset& table, std::span<const Flag_Rec> list,
+                  int used, const std::function<void(dao::Recordset&)>& writeKeys,
+                  const char* numberColumn, const char* textColumn) {
+    for (int i = 0; i < used && i < int(list.size()); ++i) {
+        const Flag_Rec& entry = list[size_t(i)];
+        if (entry.numChecked == 0)
+            continue;
+        family.add(table, [&](dao::Recordset& rs) {
+            writeKeys(rs);
+            WriteNumber(rs, numberColumn, i);
+            WriteText(rs, textColumn, entry.txtOption);
+        });
+    }
 }
 
 } // namespace data

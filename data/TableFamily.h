@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -50,6 +51,10 @@ QString KeyCriteria(std::initializer_list<KeyValue> keys);
 // WriteItemKeys writes both into the current row of a recordset.
 QString ItemCriteria();
 void WriteItemKeys(dao::Recordset& rs);
+// The keys of a component of the current item: ItemCriteria() followed by
+// " AND <idColumn> = <id>"; WriteComponentKeys writes the item's keys and the id into a row.
+QString ComponentCriteria(const char* idColumn, int32_t id);
+void WriteComponentKeys(dao::Recordset& rs, const char* idColumn, int32_t id);
 
 // ---- Columns bound to record fields ----------------------------------------------------------
 
@@ -174,6 +179,9 @@ public:
     // (the tables below this one, by the same keys, which every row below carries). False,
     // touching nothing, when no row satisfies them. Run it inside a transaction.
     bool deleteWithRowsBelow(std::initializer_list<KeyValue> keys) const;
+    // Deletes every row below the rows that satisfy the keys, at every level, and leaves
+    // those rows themselves.
+    void deleteRowsBelow(std::initializer_list<KeyValue> keys) const;
 
 private:
     const schema::Table* table_;
@@ -188,43 +196,31 @@ template <class F> void ForEachRow(dao::Recordset& rs, F readRow) {
 }
 
 // ---- Slot lists: a fixed array of Flag_Rec, one row per chosen entry --------------------------
+// A list passes as its whole array; only entries 0 to used - 1 are ever read, stored or
+// cleared (the entries after them are reserved).
 
-// Load a slot list: clears entries 0 to used - 1 (numChecked 0, txtOption ""), then each
-// selected row sets the entry whose index is the row's `numberColumn`: numChecked -1 and
-// txtOption the row's `textColumn`. A row whose number lies outside 0 to used - 1 is skipped.
-template <size_t N>
+// Clears entries 0 to used - 1: numChecked 0, txtOption "".
+void ClearSlots(std::span<Flag_Rec> list, int used);
+// Entry `index` := chosen (-1) with `text`. An index outside 0 to used - 1 (a fault of the
+// stored data) is skipped: nothing outside the used entries is ever written.
+void MarkSlot(std::span<Flag_Rec> list, int used, int index, const QString& text);
+
+// Load a slot list: clears the used entries, then each selected row marks the entry whose
+// index is the row's `numberColumn`, with the row's `textColumn`.
 void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView sort,
-                  std::array<Flag_Rec, N>& list, int used, const char* numberColumn,
-                  const char* textColumn) {
-    static_assert(N > 0);
-    dao::Recordset rs = family.select(criteria, sort);
-    for (int i = 0; i < used && i < int(N); ++i)
-        list[size_t(i)] = Flag_Rec{};
-    ForEachRow(rs, [&](const dao::Recordset& row) {
-        const int16_t index = row.getInt16(numberColumn);
-        if (index >= 0 && index < used && index < int(N))
-            list[size_t(index)] = Flag_Rec{kTrue, row.getText(textColumn)};
-    });
-}
+                  std::span<Flag_Rec> list, int used, const char* numberColumn,
+                  const char* textColumn);
 
 // Save a slot list: for each entry 0 to used - 1 whose numChecked is not 0, adds a row:
 // `writeKeys` writes the parent keys, then `numberColumn` := the index and `textColumn` :=
 // the entry's txtOption.
-template <size_t N>
-void SaveSlotList(const TableFamily& family, const std::array<Flag_Rec, N>& list, int used,
-                  const std::function<void(dao::Recordset&)>& writeKeys, const char* numberColumn,
-                  const char* textColumn) {
-    dao::Recordset table = family.open();
-    for (int i = 0; i < used && i < int(N); ++i) {
-        const Flag_Rec& entry = list[size_t(i)];
-        if (entry.numChecked == 0) continue;
-        family.add(table, [&](dao::Recordset& rs) {
-            writeKeys(rs);
-            WriteNumber(rs, numberColumn, i);
-            WriteText(rs, textColumn, entry.txtOption);
-        });
-    }
-}
+void SaveSlotList(const TableFamily& family, std::span<const Flag_Rec> list, int used,
+                  const std::function<void(dao::Recordset&)>& writeKeys,
+                  const char* numberColumn, const char* textColumn);
+// The same on a recordset of the table that the caller keeps open for several lists.
+void SaveSlotList(const TableFamily& family, dao::Recordset& table, std::span<const Flag_Rec> list,
+                  int used, const std::function<void(dao::Recordset&)>& writeKeys,
+                  const char* numberColumn, const char* textColumn);
 
 // ---- Record lists: an array of component records, entries 1 to the count ---------------------
 

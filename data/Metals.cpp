@@ -1,0 +1,114 @@
+#include "data/Metals.h"
+
+#include "common/records.h"
+#include "data/ComponentColumns.h"
+
+using data::Field;
+using platform::dao::Recordset;
+
+Recordset MetalsTable;
+
+namespace {
+
+const data::TableFamily& metals() {
+    static const data::TableFamily family{data::schema::names::Metals};
+    return family;
+}
+const data::TableFamily& preciousMetals() {
+    static const data::TableFamily family{data::schema::names::PreciousMetals};
+    return family;
+}
+
+constexpr char kId[] = "numMetal_Id";
+const QString kSort = QStringLiteral("numMetal_Id");
+
+using F = Field<Metal_Rec>;
+using M = Metal_Rec;
+
+} // namespace
+
+namespace data {
+const std::array<F, 43> kMetalColumns = {{
+    F("numQuantity", &M::numQuantity),
+    F("txtQuantity", &M::txtQuantity),
+    F("numColor", &M::numColor),
+    F("txtColor", &M::txtColor),
+    F("numPurity", &M::numPurity),
+    F("txtPurity", &M::txtPurity),
+    F("numTested_Stamped", &M::numTested_Stamped),
+    F("txtTested_Stamped", &M::txtTested_Stamped),
+    F("numGiven_Weight", &M::numGiven_Weight),
+    F("txtGiven_Weight", &M::txtGiven_Weight),
+    F("numWeight_Units", &M::numWeight_Units),
+    F("txtWeight_Units", &M::txtWeight_Units),
+    F("numWeight_Incl_Gems", &M::numWeight_Incl_Gems),
+    F("txtWeight_Incl_Gems", &M::txtWeight_Incl_Gems),
+    F("numTotal_Weight", &M::numTotal_Weight),
+    F("numLength_Units", &M::numLength_Units),
+    F("txtLength_Units", &M::txtLength_Units),
+    F("numLength", &M::numLength),
+    F("txtLength", &M::txtLength),
+    F("numWidth_Units", &M::numWidth_Units),
+    F("txtWidth_Units", &M::txtWidth_Units),
+    F("numWidth", &M::numWidth),
+    F("txtWidth", &M::txtWidth),
+    F("numDiameter", &M::numDiameter),
+    F("txtDiameter", &M::txtDiameter),
+    F("txtStyle", &M::txtStyle),
+    F("numCondition", &M::numCondition),
+    F("txtCondition", &M::txtCondition),
+    F("numFinish", &M::numFinish),
+    F("txtFinish", &M::txtFinish),
+    F("numMethod", &M::numMethod),
+    F("txtMethod", &M::txtMethod),
+    F("txtTrade_Marks", &M::txtTrade_Marks),
+    F("numType_Of_Price", &M::numType_Of_Price),
+    F("numCost_Price", &M::numCost_Price),
+    F("txtCost_Price", &M::txtCost_Price),
+    F("numDiscount", &M::numDiscount),
+    F("txtDiscount", &M::txtDiscount),
+    F("numMarkup", &M::numMarkup),
+    F("txtMarkup", &M::txtMarkup),
+    F("numRetail_Price", &M::numRetail_Price),
+    F("txtRetail_Price", &M::txtRetail_Price),
+    F("txtDesc", &M::txtDesc),
+}};
+} // namespace data
+
+void OpenMetalsTable() { MetalsTable = metals().open(); }
+
+void ReadMetalRecord(const Recordset& rs) {
+    CurrentMetal.numMetal_Id = rs.getInt32(kId);
+    data::ReadFields(rs, CurrentMetal, data::kMetalColumns);
+}
+
+void WriteMetalRecord(Recordset& rs) {
+    data::WriteItemKeys(rs);
+    data::WriteFields(rs, CurrentMetal, data::kMetalColumns);
+}
+
+void LoadMetalList() {
+    data::LoadRecordList(metals(), data::ItemCriteria(), kSort, Metals, MetalCount, CurrentMetal,
+                         [](const Recordset& rs) {
+                             ReadMetalRecord(rs);
+                             LoadPreciousMetalList();
+                         });
+}
+
+void SaveMetalList() {
+    data::SaveRecordList(metals(), Metals, MetalCount, CurrentMetal, &Metal_Rec::numMetal_Id,
+                         WriteMetalRecord, SavePreciousMetalList);
+}
+
+void LoadPreciousMetalList() {
+    data::LoadSlotList(preciousMetals(), data::ComponentCriteria(kId, CurrentMetal.numMetal_Id),
+                       kSort, CurrentMetal.PreciousMetals, kPreciousMetalCount, "numMetal",
+                       "txtMetal");
+}
+
+void SavePreciousMetalList() {
+    data::SaveSlotList(
+        preciousMetals(), CurrentMetal.PreciousMetals, kPreciousMetalCount,
+        [](Recordset& rs) { data::WriteComponentKeys(rs, kId, CurrentMetal.numMetal_Id); },
+        "numMetal", "txtMetal");
+}

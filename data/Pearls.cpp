@@ -1,0 +1,117 @@
+#include "data/Pearls.h"
+
+#include "common/records.h"
+#include "data/ComponentColumns.h"
+
+using data::Field;
+using platform::dao::Recordset;
+
+Recordset PearlsTable;
+
+namespace {
+
+const data::TableFamily& pearls() {
+    static const data::TableFamily family{data::schema::names::Pearls};
+    return family;
+}
+const data::TableFamily& enhancements() {
+    static const data::TableFamily family{data::schema::names::PearlEnhancements};
+    return family;
+}
+
+constexpr char kId[] = "numPearl_Id";
+const QString kSort = QStringLiteral("numPearl_Id");
+
+using F = Field<Pearl_Rec>;
+using P = Pearl_Rec;
+
+} // namespace
+
+namespace data {
+const std::array<F, 46> kPearlColumns = {{
+    F("txtQuantity", &P::txtQuantity),
+    F("numQuantity", &P::numQuantity),
+    F("numSize", &P::numSize),
+    F("txtSize", &P::txtSize),
+    F("numStrand", &P::numStrand),
+    F("numMax_Size", &P::numMax_Size),
+    F("txtMax_Size", &P::txtMax_Size),
+    F("numLength_Units", &P::numLength_Units),
+    F("txtLength_Units", &P::txtLength_Units),
+    F("numLength", &P::numLength),
+    F("txtLength", &P::txtLength),
+    F("numLength1", &P::numLength1),
+    F("txtLength1", &P::txtLength1),
+    F("numLength2", &P::numLength2),
+    F("txtLength2", &P::txtLength2),
+    F("numComposition", &P::numComposition),
+    F("txtComposition", &P::txtComposition),
+    F("numStyle", &P::numStyle),
+    F("txtStyle", &P::txtStyle),
+    F("numNature", &P::numNature),
+    F("txtNature", &P::txtNature),
+    F("numSurface", &P::numSurface),
+    F("txtSurface", &P::txtSurface),
+    F("numColor", &P::numColor),
+    F("txtColor", &P::txtColor),
+    F("numShape", &P::numShape),
+    F("txtShape", &P::txtShape),
+    F("numCircled", &P::numCircled),
+    F("numNacre", &P::numNacre),
+    F("txtNacre", &P::txtNacre),
+    F("numLuster", &P::numLuster),
+    F("txtLuster", &P::txtLuster),
+    F("numOrient", &P::numOrient),
+    F("txtOrient", &P::txtOrient),
+    F("numMatching", &P::numMatching),
+    F("txtMatching", &P::txtMatching),
+    F("numType_Of_Price", &P::numType_Of_Price),
+    F("numCost_Price", &P::numCost_Price),
+    F("txtCost_Price", &P::txtCost_Price),
+    F("numDiscount", &P::numDiscount),
+    F("txtDiscount", &P::txtDiscount),
+    F("numMarkup", &P::numMarkup),
+    F("txtMarkup", &P::txtMarkup),
+    F("numRetail_Price", &P::numRetail_Price),
+    F("txtRetail_Price", &P::txtRetail_Price),
+    F("txtDesc", &P::txtDesc),
+}};
+} // namespace data
+
+void OpenPearlsTable() { PearlsTable = pearls().open(); }
+
+void ReadPearlRecord(const Recordset& rs) {
+    CurrentPearl.numPearl_Id = rs.getInt32(kId);
+    data::ReadFields(rs, CurrentPearl, data::kPearlColumns);
+}
+
+void WritePearlRecord(Recordset& rs) {
+    data::WriteItemKeys(rs);
+    data::WriteFields(rs, CurrentPearl, data::kPearlColumns);
+}
+
+void LoadPearlList() {
+    data::LoadRecordList(pearls(), data::ItemCriteria(), kSort, Pearls, PearlCount, CurrentPearl,
+                         [](const Recordset& rs) {
+                             ReadPearlRecord(rs);
+                             LoadPearlEnhancementList();
+                         });
+}
+
+void SavePearlList() {
+    data::SaveRecordList(pearls(), Pearls, PearlCount, CurrentPearl, &Pearl_Rec::numPearl_Id,
+                         WritePearlRecord, SavePearlEnhancementList);
+}
+
+void LoadPearlEnhancementList() {
+    data::LoadSlotList(enhancements(), data::ComponentCriteria(kId, CurrentPearl.numPearl_Id),
+                       kSort, CurrentPearl.Enhancements, kPearlEnhancementCount,
+                       "numEnhancement", "txtEnhancement");
+}
+
+void SavePearlEnhancementList() {
+    data::SaveSlotList(
+        enhancements(), CurrentPearl.Enhancements, kPearlEnhancementCount,
+        [](Recordset& rs) { data::WriteComponentKeys(rs, kId, CurrentPearl.numPearl_Id); },
+        "numEnhancement", "txtEnhancement");
+}

@@ -1,0 +1,136 @@
+#include "data/Watches.h"
+
+#include "common/records.h"
+#include "data/ComponentColumns.h"
+
+using data::Field;
+using platform::dao::Recordset;
+
+namespace {
+
+const data::TableFamily& watches() {
+    static const data::TableFamily family{data::schema::names::Watches};
+    return family;
+}
+const data::TableFamily& components() {
+    static const data::TableFamily family{data::schema::names::WatchComponents};
+    return family;
+}
+
+constexpr char kId[] = "numWatch_Id";
+const QString kSort = QStringLiteral("numWatch_Id");
+
+using F = Field<Watch_Rec>;
+using W = Watch_Rec;
+
+// The six groups of a watch: the type stored in numComponent_Type, the used entries (the
+// last entry of each group is reserved) and where the group lies in the record.
+struct Group {
+    int16_t type;
+    int used;
+    std::span<Flag_Rec> (*of)(Watch_Rec&);
+};
+const Group kGroups[] = {
+    {1, kWatchDisplayCount, [](W& w) -> std::span<Flag_Rec> { return w.Displays; }},
+    {2, kWatchNumericSystemCount, [](W& w) -> std::span<Flag_Rec> { return w.NumericSystems; }},
+    {3, kWatchBandCount, [](W& w) -> std::span<Flag_Rec> { return w.Bands; }},
+    {4, kWatchFeatureCount, [](W& w) -> std::span<Flag_Rec> { return w.Features; }},
+    {5, kWatchDiamondLocationCount, [](W& w) -> std::span<Flag_Rec> { return w.DiamondLocations; }},
+    {6, kWatchGemstoneLocationCount,
+     [](W& w) -> std::span<Flag_Rec> { return w.GemstoneLocations; }},
+};
+
+// One component row: its type picks the group, its number the entry; a row of any other
+// type is skipped.
+void readComponentRow(const Recordset& rs) {
+    const int16_t type = rs.getInt16("numComponent_Type");
+    for (const Group& g : kGroups)
+        if (g.type == type)
+            data::MarkSlot(g.of(CurrentWatch), g.used, rs.getInt16("numComponent"),
+                           rs.getText("txtComponent"));
+}
+
+} // namespace
+
+namespace data {
+const std::array<F, 35> kWatchColumns = {{
+    F("numQuantity", &W::numQuantity),
+    F("txtQuantity", &W::txtQuantity),
+    F("numType", &W::numType),
+    F("txtType", &W::txtType),
+    F("numWithCover", &W::numWithCover),
+    F("txtWithCover", &W::txtWithCover),
+    F("txtBrand", &W::txtBrand),
+    F("txtModel", &W::txtModel),
+    F("txtSerial", &W::txtSerial),
+    F("numSizeGender", &W::numSizeGender),
+    F("txtSizeGender", &W::txtSizeGender),
+    F("numDiameter", &W::numDiameter),
+    F("txtDiameter", &W::txtDiameter),
+    F("numShape", &W::numShape),
+    F("txtShape", &W::txtShape),
+    F("numCrystal", &W::numCrystal),
+    F("txtCrystal", &W::txtCrystal),
+    F("numDialColor", &W::numDialColor),
+    F("txtDialColor", &W::txtDialColor),
+    F("numStrapColor", &W::numStrapColor),
+    F("txtStrapColor", &W::txtStrapColor),
+    F("numBuckle", &W::numBuckle),
+    F("numMechanism", &W::numMechanism),
+    F("txtMechanism", &W::txtMechanism),
+    F("numJewels", &W::numJewels),
+    F("numType_Of_Price", &W::numType_Of_Price),
+    F("numCost_Price", &W::numCost_Price),
+    F("txtCost_Price", &W::txtCost_Price),
+    F("numDiscount", &W::numDiscount),
+    F("txtDiscount", &W::txtDiscount),
+    F("numMarkup", &W::numMarkup),
+    F("txtMarkup", &W::txtMarkup),
+    F("numRetail_Price", &W::numRetail_Price),
+    F("txtRetail_Price", &W::txtRetail_Price),
+    F("txtDesc", &W::txtDesc),
+}};
+} // namespace data
+
+void ReadWatchRecord(const Recordset& rs) {
+    CurrentWatch.numWatch_Id = rs.getInt32(kId);
+    data::ReadFields(rs, CurrentWatch, data::kWatchColumns);
+}
+
+void WriteWatchRecord(Recordset& rs) {
+    data::WriteItemKeys(rs);
+    data::WriteFields(rs, CurrentWatch, data::kWatchColumns);
+}
+
+void LoadWatchList() {
+    data::LoadRecordList(watches(), data::ItemCriteria(), kSort, Watches, WatchCount, CurrentWatch,
+                         [](const Recordset& rs) {
+                             ReadWatchRecord(rs);
+                             LoadWatchComponentList();
+                         });
+}
+
+void SaveWatchList() {
+    data::SaveRecordList(watches(), Watches, WatchCount, CurrentWatch, &Watch_Rec::numWatch_Id,
+                         WriteWatchRecord, SaveWatchComponentList);
+}
+
+void LoadWatchComponentList() {
+    Recordset rs =
+        components().select(data::ComponentCriteria(kId, CurrentWatch.numWatch_Id), kSort);
+    for (const Group& g : kGroups)
+        data::ClearSlots(g.of(CurrentWatch), g.used);
+    data::ForEachRow(rs, readComponentRow);
+}
+
+void SaveWatchComponentList() {
+    Recordset table = components().open();
+    for (const Group& g : kGroups)
+        data::SaveSlotList(
+            components(), table, g.of(CurrentWatch), g.used,
+            [&](Recordset& rs) {
+                data::WriteComponentKeys(rs, kId, CurrentWatch.numWatch_Id);
+                data::WriteNumber(rs, "numComponent_Type", int(g.type));
+            },
+            "numComponent", "txtComponent");
+}
