@@ -10,6 +10,10 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmLogin", 100, "Signing in"},
     {"frmIntro", 110, "The introduction menu"},
     {"frmMain", 120, "The appraisal menu"},
+    {"frmJewelrys", 150, "The client's jewelry items"},
+    {"frmCertype", 160, "Appraisal type and certificate number"},
+    {"frmJewelry", 170, "Describing the jewelry"},
+    {"frmJPhotos", 180, "Photos of the jewelry"},
 };
 } // namespace
 

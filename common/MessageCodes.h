@@ -39,6 +39,15 @@ struct LabelKey {
     X(Pic1, "Pic1")                                                                        \
     X(Spl1, "Spl1")                                                                        \
     X(DB21, "DB21")                                                                        \
+    X(DB22, "DB22")                                                                        \
+    X(DB24, "DB24")                                                                        \
+    X(Mul1, "Mul1")                                                                        \
+    X(Typ1, "Typ1")                                                                        \
+    X(Typ2, "Typ2")                                                                        \
+    X(Prt1, "Prt1")                                                                        \
+    X(Crt2, "Crt2")                                                                        \
+    X(Jwl1, "Jwl1")                                                                        \
+    X(Jwl2, "Jwl2")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -52,6 +61,10 @@ struct LabelKey {
     X(ConvertDatabaseAsk, "29")                                                            \
     X(KeepSpelling, "28")                                                                  \
     X(ConvertDatabaseConfirm, "25")                                                        \
+    X(AssignNewNumber, "31")                                                               \
+    X(NoExecutor, "Exe1")                                                                  \
+    X(NoDeceased, "Des1")                                                                  \
+    X(NoDateOfDeath, "Dod1")                                                               \
     /* end of label keys */
 
 namespace msg {

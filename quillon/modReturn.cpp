@@ -4,7 +4,11 @@
 #include "common/modDispatch.h"
 #include "common/modInit.h"
 #include "data/modDB.h"
+#include "quillon/frmCertype.h"
 #include "quillon/frmIntro.h"
+#include "quillon/frmJPhotos.h"
+#include "quillon/frmJewelry.h"
+#include "quillon/frmJewelrys.h"
 #include "quillon/frmLogin.h"
 #include "quillon/frmMain.h"
 #include "quillon/modGemCatalogue.h"
@@ -15,9 +19,15 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
     RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
     RegisterForm(QStringLiteral("frmLogin"), [] { return new frmLogin; });
+    RegisterForm(QStringLiteral("frmCertype"), [] { return new frmCertype; });
+    RegisterForm(QStringLiteral("frmJewelrys"), [] { return new frmJewelrys; });
+    RegisterForm(QStringLiteral("frmJewelry"), [] { return new frmJewelry; });
+    RegisterForm(QStringLiteral("frmJPhotos"), [] { return new frmJPhotos; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmJPhotos"), OnJPhotosChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmJewelrys"), OnJewelrysChildClosed);
 
     SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
 }

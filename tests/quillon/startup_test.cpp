@@ -251,7 +251,7 @@ TEST_F(StartupTest, DeleteNeedsThatAppraisersPasswordAndRenumbersTheRows) {
     login()->cmdDelete_Click();
     EXPECT_EQ(box.questions(), QStringList({"16"}));
     EXPECT_TRUE(box.last().text.endsWith(
-        QStringLiteral("Do you want to delete appraiser 2: Bob from the list of appraisers?")));
+        QStringLiteral("Do you want to delete entry 2: Bob from the list?")));
     EXPECT_EQ(login()->loginCount(), 3);
 
     box.answerYes();
