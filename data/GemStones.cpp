@@ -3,6 +3,8 @@
 #include "common/records.h"
 #include "data/TableFamily.h"
 
+#include <optional>
+
 using data::Field;
 using platform::dao::Recordset;
 namespace names = data::schema::names;
@@ -37,7 +39,7 @@ const QString kMarkSort = QStringLiteral("Incl_Blem_Id");
 // The stored fields of a line, in the order of the record; the id is read on its own and
 // never written.
 using G = Field<Gem_Rec>;
-const auto kGemFields = std::to_array<G>({
+const auto kGemHead = std::to_array<G>({
     G("numDiamond_Rec", &Gem_Rec::numDiamond_Rec),
     G("numStone", &Gem_Rec::numStone),
     G("txtStone", &Gem_Rec::txtStone),
@@ -110,15 +112,8 @@ const auto kGemFields = std::to_array<G>({
     G("txtTone", &Gem_Rec::txtTone),
     G("numNature", &Gem_Rec::numNature),
     G("txtNature", &Gem_Rec::txtNature),
-    G("numType_Of_Price", &Gem_Rec::numType_Of_Price),
-    G("numCost_Price", &Gem_Rec::numCost_Price),
-    G("txtCost_Price", &Gem_Rec::txtCost_Price),
-    G("numDiscount", &Gem_Rec::numDiscount),
-    G("txtDiscount", &Gem_Rec::txtDiscount),
-    G("numMarkup", &Gem_Rec::numMarkup),
-    G("txtMarkup", &Gem_Rec::txtMarkup),
-    G("numRetail_Price", &Gem_Rec::numRetail_Price),
-    G("txtRetail_Price", &Gem_Rec::txtRetail_Price),
+});
+const auto kGemTail = std::to_array<G>({
     G("txtDesc", &Gem_Rec::txtDesc),
     G("numColor_Enhance", &Gem_Rec::numColor_Enhance),
     G("txtColor_Enhance", &Gem_Rec::txtColor_Enhance),
@@ -126,6 +121,7 @@ const auto kGemFields = std::to_array<G>({
     G("numChart_Height", &Gem_Rec::numChart_Height),
     G("numIncl_Blem_Height", &Gem_Rec::numIncl_Blem_Height),
 });
+const auto kGemFields = data::JoinFields(kGemHead, data::PriceFields<Gem_Rec>(), kGemTail);
 
 using M = Field<Incl_Blem_Rec>;
 const std::array<M, 6> kMarkFields = {
@@ -158,58 +154,127 @@ void writeLineKeys(Recordset& rs) {
     data::WriteNumber(rs, "numGem_Id", int(CurrentGem.numGem_Id));
 }
 
+// Column positions, found once per recordset for the rows read or written through it.
+using GemPositions = std::array<int, std::tuple_size_v<decltype(kGemFields)>>;
+using MarkPositions = std::array<int, std::tuple_size_v<decltype(kMarkFields)>>;
+const size_t kCutMethodField = [] {
+    size_t i = 0;
+    while (std::string_view(kGemFields[i].column) != "numCutMethod")
+        ++i;
+    return i;
+}();
+
+void readGem(const Recordset& rs, const GemPositions& at) {
+    CurrentGem.numGem_Id = rs.getInt32("numGem_Id");
+    data::ReadFields(rs, CurrentGem, kGemFields, at);
+    // Rows of older schemas may hold no cut method at all: none is chosen.
+    if (rs.isNull(at[kCutMethodField]))
+        CurrentGem.numCutMethod = -1;
+}
+
+void writeGem(Recordset& rs, const GemPositions& at) {
+    data::WriteItemKeys(rs);
+    data::WriteFields(rs, CurrentGem, kGemFields, at);
+}
+
+void writeMark(Recordset& rs, bool isInclusion, const MarkPositions& at) {
+    writeLineKeys(rs);
+    data::WriteNumber(rs, "numIncl_Rec", int(toFlag(isInclusion)));
+    data::WriteFields(rs, CurrentInclBlem, kMarkFields, at);
+}
+
+// The marks of the line in CurrentGem, of one kind or (with both) of both kinds from one
+// selection: each list is filled from its first entry in the order the rows were added;
+// rows beyond a list are skipped.
+void loadMarks(bool inclusions, bool blemishes) {
+    QString criteria = lineCriteria();
+    if (!inclusions || !blemishes)
+        criteria += inclusions ? QStringLiteral(" AND numIncl_Rec = True")
+                               : QStringLiteral(" AND numIncl_Rec = False");
+    Recordset rs = inclBlems().select(criteria, kMarkSort);
+    if (inclusions)
+        ResetInclusionList();
+    if (blemishes)
+        ResetBlemishList();
+    std::optional<MarkPositions> at;
+    int kindAt = -1;
+    int filled[2] = {0, 0}; // blemishes, inclusions
+    data::ForEachRow(rs, [&](const Recordset& row) {
+        if (!at) {
+            at = data::ColumnPositions(row, kMarkFields);
+            kindAt = row.fieldIndex("numIncl_Rec");
+        }
+        const bool inclusion = row.getInt16(kindAt) != 0;
+        int& k = filled[inclusion ? 1 : 0];
+        if (k >= kInclBlemCount)
+            return;
+        data::ReadFields(row, CurrentInclBlem, kMarkFields, *at);
+        (inclusion ? CurrentGem.Inclusions : CurrentGem.Blemishes)[size_t(k++)] = CurrentInclBlem;
+    });
+}
+
 void loadLines(bool diamonds, std::vector<Gem_Rec>& list, int16_t& count) {
+    std::optional<GemPositions> at;
     data::LoadRecordList(gemStones(), lineListCriteria(diamonds), kLineSort, list, count,
-                         CurrentGem, [](const Recordset& row) {
+                         CurrentGem, [&at](const Recordset& row) {
+                             if (!at)
+                                 at = data::ColumnPositions(row, kGemFields);
                              CurrentGem = Gem_Rec{}; // nothing of the line read before
-                             ReadGemRecord(row);
+                             readGem(row, *at);
                              LoadEnhancementList();
-                             LoadInclusionList();
-                             LoadBlemishList();
+                             loadMarks(true, true);
                              LoadGirdleList();
                          });
 }
 
-void saveLines(bool diamonds, const std::vector<Gem_Rec>& list, int16_t count) {
-    data::SaveRecordList(
-        gemStones(), list, count, CurrentGem, &Gem_Rec::numGem_Id,
-        [diamonds](Recordset& rs) {
-            CurrentGem.numDiamond_Rec = diamonds ? kTrue : kFalse;
-            WriteGemRecord(rs);
-        },
-        [] {
-            SaveEnhancementList();
-            SaveInclusionList();
-            SaveBlemishList();
-            SaveGirdleList();
-        });
+// The tables below the lines, opened once for every line that a list save writes.
+struct LineTables {
+    Recordset treatmentRows = enhancements().open();
+    Recordset girdleRows = girdles().open();
+    Recordset markRows = inclBlems().open();
+    MarkPositions markAt = data::ColumnPositions(markRows, kMarkFields);
+};
+
+void saveEnhancements(Recordset& table) {
+    data::SaveSlotList(enhancements(), table, CurrentGem.Enhancements, kGemEnhancementCount,
+                       writeLineKeys, "numEnhancement", "txtEnhancement");
 }
 
-// Marks fill consecutive entries in row order; rows beyond the list are skipped.
-void loadMarks(bool inclusions, std::array<Incl_Blem_Rec, kInclBlemCount + 1>& list) {
-    Recordset rs = inclBlems().select(
-        lineCriteria() + (inclusions ? QStringLiteral(" AND numIncl_Rec = True")
-                                     : QStringLiteral(" AND numIncl_Rec = False")),
-        kMarkSort);
-    inclusions ? ResetInclusionList() : ResetBlemishList();
-    int k = 0;
-    data::ForEachRow(rs, [&](const Recordset& row) {
-        if (k >= kInclBlemCount)
-            return;
-        ReadInclBlemRecord(row);
-        list[size_t(k++)] = CurrentInclBlem;
-    });
+void saveGirdles(Recordset& table) {
+    data::SaveSlotList(girdles(), table, CurrentGem.Girdles, kGirdleCount, writeLineKeys,
+                       "numGirdle", "txtGirdle");
 }
 
 // Marks are saved from the first entry up to the first empty mark.
-void saveMarks(bool inclusions, const std::array<Incl_Blem_Rec, kInclBlemCount + 1>& list) {
-    Recordset table = inclBlems().open();
+void saveMarks(Recordset& table, bool inclusions, const MarkPositions& at) {
+    const auto& list = inclusions ? CurrentGem.Inclusions : CurrentGem.Blemishes;
     for (int i = 0; i < kInclBlemCount; ++i) {
         CurrentInclBlem = list[size_t(i)];
         if (CurrentInclBlem.numIncl_Blem == -1)
             break;
-        inclBlems().add(table, [inclusions](Recordset& rs) { WriteInclBlemRecord(rs, inclusions); });
+        inclBlems().add(table, [&](Recordset& rs) { writeMark(rs, inclusions, at); });
     }
+}
+
+void saveLines(bool diamonds, const std::vector<Gem_Rec>& list, int16_t count) {
+    if (count <= 0)
+        return;
+    LineTables below;
+    std::optional<GemPositions> at;
+    data::SaveRecordList(
+        gemStones(), list, count, CurrentGem, &Gem_Rec::numGem_Id,
+        [diamonds, &at](Recordset& rs) {
+            if (!at)
+                at = data::ColumnPositions(rs, kGemFields);
+            CurrentGem.numDiamond_Rec = diamonds ? kTrue : kFalse;
+            writeGem(rs, *at);
+        },
+        [&below] {
+            saveEnhancements(below.treatmentRows);
+            saveMarks(below.markRows, true, below.markAt);
+            saveMarks(below.markRows, false, below.markAt);
+            saveGirdles(below.girdleRows);
+        });
 }
 
 } // namespace
@@ -229,18 +294,9 @@ void LoadColoredStoneList() { loadLines(false, ColoredStones, ColoredStoneCount)
 void SaveDiamondList() { saveLines(true, Diamonds, DiamondCount); }
 void SaveColoredStoneList() { saveLines(false, ColoredStones, ColoredStoneCount); }
 
-void ReadGemRecord(const Recordset& rs) {
-    CurrentGem.numGem_Id = rs.getInt32("numGem_Id");
-    data::ReadFields(rs, CurrentGem, kGemFields);
-    // Rows of older schemas may hold no cut method at all: none is chosen.
-    if (rs.isNull("numCutMethod"))
-        CurrentGem.numCutMethod = -1;
-}
+void ReadGemRecord(const Recordset& rs) { readGem(rs, data::ColumnPositions(rs, kGemFields)); }
 
-void WriteGemRecord(Recordset& rs) {
-    data::WriteItemKeys(rs);
-    data::WriteFields(rs, CurrentGem, kGemFields);
-}
+void WriteGemRecord(Recordset& rs) { writeGem(rs, data::ColumnPositions(rs, kGemFields)); }
 
 void LoadEnhancementList() {
     data::LoadSlotList(enhancements(), lineCriteria(), kEnhancementSort, CurrentGem.Enhancements,
@@ -252,28 +308,33 @@ void LoadGirdleList() {
                        "numGirdle", "txtGirdle");
 }
 
-void LoadInclusionList() { loadMarks(true, CurrentGem.Inclusions); }
-void LoadBlemishList() { loadMarks(false, CurrentGem.Blemishes); }
+void LoadInclusionList() { loadMarks(true, false); }
+void LoadBlemishList() { loadMarks(false, true); }
 
 void SaveEnhancementList() {
-    data::SaveSlotList(enhancements(), CurrentGem.Enhancements, kGemEnhancementCount,
-                       writeLineKeys, "numEnhancement", "txtEnhancement");
+    Recordset table = enhancements().open();
+    saveEnhancements(table);
 }
 
 void SaveGirdleList() {
-    data::SaveSlotList(girdles(), CurrentGem.Girdles, kGirdleCount, writeLineKeys, "numGirdle",
-                       "txtGirdle");
+    Recordset table = girdles().open();
+    saveGirdles(table);
 }
 
-void SaveInclusionList() { saveMarks(true, CurrentGem.Inclusions); }
-void SaveBlemishList() { saveMarks(false, CurrentGem.Blemishes); }
+void SaveInclusionList() {
+    Recordset table = inclBlems().open();
+    saveMarks(table, true, data::ColumnPositions(table, kMarkFields));
+}
+
+void SaveBlemishList() {
+    Recordset table = inclBlems().open();
+    saveMarks(table, false, data::ColumnPositions(table, kMarkFields));
+}
 
 void ReadInclBlemRecord(const Recordset& rs) { data::ReadFields(rs, CurrentInclBlem, kMarkFields); }
 
 void WriteInclBlemRecord(Recordset& rs, bool isInclusion) {
-    writeLineKeys(rs);
-    data::WriteNumber(rs, "numIncl_Rec", int(toFlag(isInclusion)));
-    data::WriteFields(rs, CurrentInclBlem, kMarkFields);
+    writeMark(rs, isInclusion, data::ColumnPositions(rs, kMarkFields));
 }
 
 QStringList data::StoneBindingProblems() {

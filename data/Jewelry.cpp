@@ -179,25 +179,22 @@ void ReadJewelryListRecord() {
 }
 
 bool LoadJewelryItem() {
+    // One read transaction: the item is read whole as it stood at one moment, even while
+    // another program writes the database. A load that fails gives the item record back.
+    data::TransactionGuard reading;
+    reading.keep(CurrentJewelry);
     {
         Recordset rs = jewelry().select(data::ItemCriteria());
         if (rs.eof())
             return false;
-        // A photo that cannot be exported leaves the record as it was.
-        const Jewelry_Rec before = CurrentJewelry;
-        try {
-            data::ReadFields(rs, CurrentJewelry, kCreationDate);
-            data::ReadFields(rs, CurrentJewelry, kUpdateDate);
-            data::ReadFields(rs, CurrentJewelry, kListHeader);
-            data::ReadFields(rs, CurrentJewelry, kReferences);
-            for (const Photo& p : kPhotos)
-                readPhoto(rs, p);
-            data::ReadFields(rs, CurrentJewelry, kGrading);
-            data::ReadFields(rs, CurrentJewelry, kValues);
-        } catch (...) {
-            CurrentJewelry = before;
-            throw;
-        }
+        data::ReadFields(rs, CurrentJewelry, kCreationDate);
+        data::ReadFields(rs, CurrentJewelry, kUpdateDate);
+        data::ReadFields(rs, CurrentJewelry, kListHeader);
+        data::ReadFields(rs, CurrentJewelry, kReferences);
+        for (const Photo& p : kPhotos)
+            readPhoto(rs, p);
+        data::ReadFields(rs, CurrentJewelry, kGrading);
+        data::ReadFields(rs, CurrentJewelry, kValues);
     }
     LoadPrintedComponentList();
     LoadInstrumentList();
@@ -207,6 +204,7 @@ bool LoadJewelryItem() {
     LoadMetalList();
     LoadWatchList();
     LoadMiscList();
+    reading.commit();
     return true;
 }
 
@@ -226,10 +224,8 @@ void WriteJewelryRecord(Recordset& rs) {
 void SaveNewJewelryItem() {
     data::TransactionGuard guard;
     data::KeepItemRecords(guard);
+    // Item ids are never handed out twice, so no earlier rows lie under the new id.
     jewelry().add(WriteJewelryRecord, &CurrentJewelry.numJewelry_Id);
-    // Rows that an earlier program left under these keys never become part of this item.
-    jewelry().deleteRowsBelow({{"numClient_ID", CurrentClient.numClient_Id},
-                               {"numJewelry_ID", CurrentJewelry.numJewelry_Id}});
     SavePrintedComponentList();
     SaveInstrumentList();
     SaveDiamondList();
@@ -265,7 +261,10 @@ void LoadPrintedComponentList() {
     Recordset rs = printedComponents().select(data::ItemCriteria(), kPrintedComponentSort);
     ResetPrintedComponentFlags();
     data::ForEachRow(rs, [](const Recordset& row) {
-        const int16_t index = row.getInt16("numPrinted_Component");
+        // A row without a number, or with one outside the flags, is skipped.
+        if (row.isNull("numPrinted_Component"))
+            return;
+        const int32_t index = row.getInt32("numPrinted_Component");
         if (index >= 0 && index < kPrintedComponentCount)
             CurrentJewelry.numPrinted_Component[size_t(index)] = kTrue;
     });

@@ -36,11 +36,12 @@ void SelectJewelryListByDate();
 // its value.
 void ReadJewelryListRecord();
 
-// Fills CurrentJewelry from the row of its id (and CurrentClient's), then loads the item's
-// printed components, instruments, diamonds, colored stones, pearls, metals, watches and
-// other items. Each photo is exported to BMPS/jewelry1.<ext> (jewelry2.<ext>), which
-// txtPicture (txtPicture2) then names; "" without a photo. False, changing nothing, when no
-// row has the item's keys.
+// Fills every stored field of CurrentJewelry from the row of its id (and CurrentClient's),
+// then loads the item's printed components, instruments, diamonds, colored stones, pearls,
+// metals, watches and other items, all in one read transaction. Each photo is exported to
+// BMPS/jewelry1.<ext> (jewelry2.<ext>), which txtPicture (txtPicture2) then names; ""
+// without a photo. False, changing nothing, when no row has the item's keys; a failure
+// gives CurrentJewelry back as it was (the component arrays may be half loaded then).
 bool LoadJewelryItem();
 // Writes CurrentJewelry into the current row of `rs` (added or being edited): the client's
 // id, the creation date as held, the update date stamped today unless KeepUpdateDates is

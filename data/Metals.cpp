@@ -25,10 +25,8 @@ const QString kSort = QStringLiteral("numMetal_Id");
 using F = Field<Metal_Rec>;
 using M = Metal_Rec;
 
-} // namespace
-
-namespace data {
-const std::array<F, 43> kMetalColumns = {{
+// The columns before the price block.
+constexpr auto kOwnColumns = std::to_array<F>({
     F("numQuantity", &M::numQuantity),
     F("txtQuantity", &M::txtQuantity),
     F("numColor", &M::numColor),
@@ -62,20 +60,18 @@ const std::array<F, 43> kMetalColumns = {{
     F("numMethod", &M::numMethod),
     F("txtMethod", &M::txtMethod),
     F("txtTrade_Marks", &M::txtTrade_Marks),
-    F("numType_Of_Price", &M::numType_Of_Price),
-    F("numCost_Price", &M::numCost_Price),
-    F("txtCost_Price", &M::txtCost_Price),
-    F("numDiscount", &M::numDiscount),
-    F("txtDiscount", &M::txtDiscount),
-    F("numMarkup", &M::numMarkup),
-    F("txtMarkup", &M::txtMarkup),
-    F("numRetail_Price", &M::numRetail_Price),
-    F("txtRetail_Price", &M::txtRetail_Price),
-    F("txtDesc", &M::txtDesc),
-}};
+});
+
+} // namespace
+
+namespace data {
+constinit const std::array<F, 43> kMetalColumns =
+    JoinFields(kOwnColumns, PriceFields<M>(), std::to_array<F>({F("txtDesc", &M::txtDesc)}));
 } // namespace data
 
-void OpenMetalsTable() { MetalsTable = metals().open(); }
+void OpenMetalsTable() {
+    MetalsTable = metals().open();
+}
 
 void ReadMetalRecord(const Recordset& rs) {
     CurrentMetal.numMetal_Id = rs.getInt32(kId);

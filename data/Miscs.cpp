@@ -18,23 +18,17 @@ const QString kSort = QStringLiteral("numMisc_Id");
 using F = Field<Misc_Rec>;
 using M = Misc_Rec;
 
+// The columns before the price block.
+constexpr auto kOwnColumns = std::to_array<F>({
+    F("txtQuantity", &M::txtQuantity),
+    F("numQuantity", &M::numQuantity),
+});
+
 } // namespace
 
 namespace data {
-const std::array<F, 12> kMiscColumns = {{
-    F("txtQuantity", &M::txtQuantity),
-    F("numQuantity", &M::numQuantity),
-    F("numType_Of_Price", &M::numType_Of_Price),
-    F("numCost_Price", &M::numCost_Price),
-    F("txtCost_Price", &M::txtCost_Price),
-    F("numDiscount", &M::numDiscount),
-    F("txtDiscount", &M::txtDiscount),
-    F("numMarkup", &M::numMarkup),
-    F("txtMarkup", &M::txtMarkup),
-    F("numRetail_Price", &M::numRetail_Price),
-    F("txtRetail_Price", &M::txtRetail_Price),
-    F("txtDesc", &M::txtDesc),
-}};
+constinit const std::array<F, 12> kMiscColumns =
+    JoinFields(kOwnColumns, PriceFields<M>(), std::to_array<F>({F("txtDesc", &M::txtDesc)}));
 } // namespace data
 
 void ReadMiscRecord(const Recordset& rs) {

@@ -25,10 +25,8 @@ const QString kSort = QStringLiteral("numPearl_Id");
 using F = Field<Pearl_Rec>;
 using P = Pearl_Rec;
 
-} // namespace
-
-namespace data {
-const std::array<F, 46> kPearlColumns = {{
+// The columns before the price block.
+constexpr auto kOwnColumns = std::to_array<F>({
     F("txtQuantity", &P::txtQuantity),
     F("numQuantity", &P::numQuantity),
     F("numSize", &P::numSize),
@@ -65,20 +63,18 @@ const std::array<F, 46> kPearlColumns = {{
     F("txtOrient", &P::txtOrient),
     F("numMatching", &P::numMatching),
     F("txtMatching", &P::txtMatching),
-    F("numType_Of_Price", &P::numType_Of_Price),
-    F("numCost_Price", &P::numCost_Price),
-    F("txtCost_Price", &P::txtCost_Price),
-    F("numDiscount", &P::numDiscount),
-    F("txtDiscount", &P::txtDiscount),
-    F("numMarkup", &P::numMarkup),
-    F("txtMarkup", &P::txtMarkup),
-    F("numRetail_Price", &P::numRetail_Price),
-    F("txtRetail_Price", &P::txtRetail_Price),
-    F("txtDesc", &P::txtDesc),
-}};
+});
+
+} // namespace
+
+namespace data {
+constinit const std::array<F, 46> kPearlColumns =
+    JoinFields(kOwnColumns, PriceFields<P>(), std::to_array<F>({F("txtDesc", &P::txtDesc)}));
 } // namespace data
 
-void OpenPearlsTable() { PearlsTable = pearls().open(); }
+void OpenPearlsTable() {
+    PearlsTable = pearls().open();
+}
 
 void ReadPearlRecord(const Recordset& rs) {
     CurrentPearl.numPearl_Id = rs.getInt32(kId);
@@ -105,8 +101,8 @@ void SavePearlList() {
 
 void LoadPearlEnhancementList() {
     data::LoadSlotList(enhancements(), data::ComponentCriteria(kId, CurrentPearl.numPearl_Id),
-                       kSort, CurrentPearl.Enhancements, kPearlEnhancementCount,
-                       "numEnhancement", "txtEnhancement");
+                       kSort, CurrentPearl.Enhancements, kPearlEnhancementCount, "numEnhancement",
+                       "txtEnhancement");
 }
 
 void SavePearlEnhancementList() {

@@ -35,12 +35,12 @@ void WriteComponentKeys(dao::Recordset& rs, const char* idColumn, int32_t id) {
     WriteNumber(rs, idColumn, int(id));
 }
 
-void WriteText(dao::Recordset& rs, QAnyStringView column, const QString& text) {
+void WriteText(dao::Recordset& rs, int column, const QString& text) {
     // An empty text is stored as "", never as Null.
     rs.setValue(column, QVariant(text.isNull() ? QStringLiteral("") : text));
 }
 
-void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& shortDate) {
+void WriteDateText(dao::Recordset& rs, int column, const QString& shortDate) {
     const QDate date = ParseShortDate(shortDate);
     if (date.isValid())
         rs.setValue(column, QVariant(date.toString(Qt::ISODate)));
@@ -48,11 +48,24 @@ void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& sho
         rs.setNull(column);
 }
 
-QString ReadDateText(const dao::Recordset& rs, QAnyStringView column) {
-    if (rs.isNull(column)) return {};
+QString ReadDateText(const dao::Recordset& rs, int column) {
+    if (rs.isNull(column))
+        return {};
     const QString stored = rs.getText(column);
     const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
     return date.isValid() ? ShortDateText(date) : QString();
+}
+
+void WriteText(dao::Recordset& rs, QAnyStringView column, const QString& text) {
+    WriteText(rs, rs.fieldIndex(column), text);
+}
+
+void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& shortDate) {
+    WriteDateText(rs, rs.fieldIndex(column), shortDate);
+}
+
+QString ReadDateText(const dao::Recordset& rs, QAnyStringView column) {
+    return ReadDateText(rs, rs.fieldIndex(column));
 }
 
 void StampToday(QString& text, int16_t& year, int16_t& month, int16_t& day) {
@@ -148,22 +161,18 @@ bool TableFamily::deleteFirst(QStringView keyCriteria) const {
 }
 
 bool TableFamily::deleteWithRowsBelow(std::initializer_list<KeyValue> keys) const {
-    dao::Recordset rs = select(KeyCriteria(keys));
+    const QString criteria = KeyCriteria(keys);
+    dao::Recordset rs = select(criteria);
     if (rs.eof())
         return false;
-    deleteRowsBelow(keys);
-    rs.deleteCurrent();
-    return true;
-}
-
-void TableFamily::deleteRowsBelow(std::initializer_list<KeyValue> keys) const {
-    const QString criteria = KeyCriteria(keys);
     const dao::Database& db = SelectedDatabase();
     for (const schema::Table* below : schema::TablesBelow(*table_)) {
         const QString table = NameText(below->name);
         if (db.hasTable(table)) // a database that still awaits its conversion may lack it
             db.deleteRows(table, criteria);
     }
+    rs.deleteCurrent();
+    return true;
 }
 
 void ClearSlots(std::span<Flag_Rec> list, int used) {
@@ -171,9 +180,13 @@ void ClearSlots(std::span<Flag_Rec> list, int used) {
         list[size_t(i)] = Flag_Rec{};
 }
 
-void MarkSlot(std::span<Flag_Rec> list, int used, int index, const QString& text) {
-    if (index >= 0 && index < used && index < int(list.size()))
-        list[size_t(index)] = Flag_Rec{kTrue, text};
+void MarkSlot(std::span<Flag_Rec> list, int used, const dao::Recordset& row,
+              const char* numberColumn, const char* textColumn) {
+    if (row.isNull(numberColumn))
+        return;
+    const int32_t index = row.getInt32(numberColumn);
+    if (index >= 0 && index < used && index < int32_t(list.size()))
+        list[size_t(index)] = Flag_Rec{kTrue, row.getText(textColumn)};
 }
 
 void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView sort,
@@ -182,13 +195,13 @@ void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView s
     dao::Recordset rs = family.select(criteria, sort);
     ClearSlots(list, used);
     ForEachRow(rs, [&](const dao::Recordset& row) {
-        MarkSlot(list, used, row.getInt16(numberColumn), row.getText(textColumn));
+        MarkSlot(list, used, row, numberColumn, textColumn);
     });
 }
 
 void SaveSlotList(const TableFamily& family, std::span<const Flag_Rec> list, int used,
-                  const std::function<void(dao::Recordset&)>& writeKeys,
-                  const char* numberColumn, const char* textColumn) {
+                  const std::function<void(dao::Recordset&)>& writeKeys, const char* numberColumn,
+                  const char* textColumn) {
     dao::Recordset table = family.open();
     SaveSlotList(family, table, list, used, writeKeys, numberColumn, textColumn);
 }

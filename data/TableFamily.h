@@ -24,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 #include <span>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -79,47 +80,59 @@ template <class Rec> struct Field {
     bool isDate = false;
 };
 
-// Column helpers shared by the readers and writers.
+// Column helpers shared by the readers and writers; a column is named, or given by its
+// position in the recordset's table.
 void WriteText(dao::Recordset& rs, QAnyStringView column, const QString& text);
 void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& shortDate);
 QString ReadDateText(const dao::Recordset& rs, QAnyStringView column);
-inline void WriteNumber(dao::Recordset& rs, QAnyStringView column, int value) {
+void WriteText(dao::Recordset& rs, int column, const QString& text);
+void WriteDateText(dao::Recordset& rs, int column, const QString& shortDate);
+QString ReadDateText(const dao::Recordset& rs, int column);
+template <class Column> void WriteNumber(dao::Recordset& rs, Column column, int value) {
     rs.setValue(column, QVariant(value));
 }
-inline void WriteNumber(dao::Recordset& rs, QAnyStringView column, float value) {
+template <class Column> void WriteNumber(dao::Recordset& rs, Column column, float value) {
     rs.setValue(column, QVariant(value));
 }
 
-template <class Rec> void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f) {
+template <class Rec, class Column>
+void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f, Column column) {
     std::visit(
         [&](auto m) {
             using T = std::remove_reference_t<decltype(rec.*m)>;
             if constexpr (std::is_same_v<T, int16_t>)
-                rec.*m = rs.getInt16(f.column);
+                rec.*m = rs.getInt16(column);
             else if constexpr (std::is_same_v<T, int32_t>)
-                rec.*m = rs.getInt32(f.column);
+                rec.*m = rs.getInt32(column);
             else if constexpr (std::is_same_v<T, float>)
-                rec.*m = rs.getSingle(f.column);
+                rec.*m = rs.getSingle(column);
             else
-                rec.*m = f.isDate ? ReadDateText(rs, f.column) : rs.getText(f.column);
+                rec.*m = f.isDate ? ReadDateText(rs, column) : rs.getText(column);
         },
         f.member);
 }
+template <class Rec> void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f) {
+    ReadField(rs, rec, f, f.column);
+}
 
-template <class Rec> void WriteField(dao::Recordset& rs, const Rec& rec, const Field<Rec>& f) {
+template <class Rec, class Column>
+void WriteField(dao::Recordset& rs, const Rec& rec, const Field<Rec>& f, Column column) {
     std::visit(
         [&](auto m) {
             using T = std::remove_cvref_t<decltype(rec.*m)>;
             if constexpr (std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t>)
-                WriteNumber(rs, f.column, int(rec.*m));
+                WriteNumber(rs, column, int(rec.*m));
             else if constexpr (std::is_same_v<T, float>)
-                WriteNumber(rs, f.column, rec.*m);
+                WriteNumber(rs, column, rec.*m);
             else if (f.isDate)
-                WriteDateText(rs, f.column, rec.*m);
+                WriteDateText(rs, column, rec.*m);
             else
-                WriteText(rs, f.column, rec.*m);
+                WriteText(rs, column, rec.*m);
         },
         f.member);
+}
+template <class Rec> void WriteField(dao::Recordset& rs, const Rec& rec, const Field<Rec>& f) {
+    WriteField(rs, rec, f, f.column);
 }
 
 // Unless KeepUpdateDates is True: the record's update date (txtU_Date with numU_Year,
@@ -128,6 +141,28 @@ void StampToday(QString& text, int16_t& year, int16_t& month, int16_t& day);
 template <class Rec> void StampUpdateDate(Rec& rec) {
     if (KeepUpdateDates != kTrue)
         StampToday(rec.txtU_Date, rec.numU_Year, rec.numU_Month, rec.numU_Day);
+}
+
+// One binding list made of several, in order.
+template <class Rec, size_t... N>
+constexpr std::array<Field<Rec>, (N + ...)> JoinFields(const std::array<Field<Rec>, N>&... parts) {
+    return std::apply([](const auto&... f) { return std::array<Field<Rec>, (N + ...)>{f...}; },
+                      std::tuple_cat(parts...));
+}
+
+// The price block that every component record shares, numType_Of_Price to txtRetail_Price,
+// bound to the columns of the same names.
+template <class Rec> constexpr std::array<Field<Rec>, 9> PriceFields() {
+    using F = Field<Rec>;
+    return {F("numType_Of_Price", &Rec::numType_Of_Price),
+            F("numCost_Price", &Rec::numCost_Price),
+            F("txtCost_Price", &Rec::txtCost_Price),
+            F("numDiscount", &Rec::numDiscount),
+            F("txtDiscount", &Rec::txtDiscount),
+            F("numMarkup", &Rec::numMarkup),
+            F("txtMarkup", &Rec::txtMarkup),
+            F("numRetail_Price", &Rec::numRetail_Price),
+            F("txtRetail_Price", &Rec::txtRetail_Price)};
 }
 
 // Reads (writes) every bound column of the current row, in the order of the list.
@@ -140,6 +175,28 @@ template <class Rec, size_t N>
 void WriteFields(dao::Recordset& rs, const Rec& rec, const std::array<Field<Rec>, N>& fields) {
     for (const Field<Rec>& f : fields)
         WriteField(rs, rec, f);
+}
+
+// The position of each bound column in the table of a recordset, found once, so that the
+// rows of one recordset are read and written without finding their columns by name.
+template <class Rec, size_t N>
+std::array<int, N> ColumnPositions(const dao::Recordset& rs, const std::array<Field<Rec>, N>& fields) {
+    std::array<int, N> at{};
+    for (size_t i = 0; i < N; ++i)
+        at[i] = rs.fieldIndex(fields[i].column);
+    return at;
+}
+template <class Rec, size_t N>
+void ReadFields(const dao::Recordset& rs, Rec& rec, const std::array<Field<Rec>, N>& fields,
+                const std::array<int, N>& at) {
+    for (size_t i = 0; i < N; ++i)
+        ReadField(rs, rec, fields[i], at[i]);
+}
+template <class Rec, size_t N>
+void WriteFields(dao::Recordset& rs, const Rec& rec, const std::array<Field<Rec>, N>& fields,
+                 const std::array<int, N>& at) {
+    for (size_t i = 0; i < N; ++i)
+        WriteField(rs, rec, fields[i], at[i]);
 }
 
 // The problems of a binding list against the schema: columns the table lacks, and fields
@@ -179,9 +236,6 @@ public:
     // (the tables below this one, by the same keys, which every row below carries). False,
     // touching nothing, when no row satisfies them. Run it inside a transaction.
     bool deleteWithRowsBelow(std::initializer_list<KeyValue> keys) const;
-    // Deletes every row below the rows that satisfy the keys, at every level, and leaves
-    // those rows themselves.
-    void deleteRowsBelow(std::initializer_list<KeyValue> keys) const;
 
 private:
     const schema::Table* table_;
@@ -201,9 +255,12 @@ template <class F> void ForEachRow(dao::Recordset& rs, F readRow) {
 
 // Clears entries 0 to used - 1: numChecked 0, txtOption "".
 void ClearSlots(std::span<Flag_Rec> list, int used);
-// Entry `index` := chosen (-1) with `text`. An index outside 0 to used - 1 (a fault of the
-// stored data) is skipped: nothing outside the used entries is ever written.
-void MarkSlot(std::span<Flag_Rec> list, int used, int index, const QString& text);
+// Marks the entry whose index is the row's `numberColumn` as chosen (-1), with the row's
+// `textColumn` as its txtOption. A row without a number (Null) or whose number lies outside
+// 0 to used - 1 (a fault of the stored data) is skipped: nothing outside the used entries is
+// ever written.
+void MarkSlot(std::span<Flag_Rec> list, int used, const dao::Recordset& row,
+              const char* numberColumn, const char* textColumn);
 
 // Load a slot list: clears the used entries, then each selected row marks the entry whose
 // index is the row's `numberColumn`, with the row's `textColumn`.
@@ -215,8 +272,8 @@ void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView s
 // `writeKeys` writes the parent keys, then `numberColumn` := the index and `textColumn` :=
 // the entry's txtOption.
 void SaveSlotList(const TableFamily& family, std::span<const Flag_Rec> list, int used,
-                  const std::function<void(dao::Recordset&)>& writeKeys,
-                  const char* numberColumn, const char* textColumn);
+                  const std::function<void(dao::Recordset&)>& writeKeys, const char* numberColumn,
+                  const char* textColumn);
 // The same on a recordset of the table that the caller keeps open for several lists.
 void SaveSlotList(const TableFamily& family, dao::Recordset& table, std::span<const Flag_Rec> list,
                   int used, const std::function<void(dao::Recordset&)>& writeKeys,

@@ -43,17 +43,14 @@ const Group kGroups[] = {
 // One component row: its type picks the group, its number the entry; a row of any other
 // type is skipped.
 void readComponentRow(const Recordset& rs) {
-    const int16_t type = rs.getInt16("numComponent_Type");
+    const int32_t type = rs.getInt32("numComponent_Type");
     for (const Group& g : kGroups)
         if (g.type == type)
-            data::MarkSlot(g.of(CurrentWatch), g.used, rs.getInt16("numComponent"),
-                           rs.getText("txtComponent"));
+            data::MarkSlot(g.of(CurrentWatch), g.used, rs, "numComponent", "txtComponent");
 }
 
-} // namespace
-
-namespace data {
-const std::array<F, 35> kWatchColumns = {{
+// The columns before the price block.
+constexpr auto kOwnColumns = std::to_array<F>({
     F("numQuantity", &W::numQuantity),
     F("txtQuantity", &W::txtQuantity),
     F("numType", &W::numType),
@@ -79,17 +76,13 @@ const std::array<F, 35> kWatchColumns = {{
     F("numMechanism", &W::numMechanism),
     F("txtMechanism", &W::txtMechanism),
     F("numJewels", &W::numJewels),
-    F("numType_Of_Price", &W::numType_Of_Price),
-    F("numCost_Price", &W::numCost_Price),
-    F("txtCost_Price", &W::txtCost_Price),
-    F("numDiscount", &W::numDiscount),
-    F("txtDiscount", &W::txtDiscount),
-    F("numMarkup", &W::numMarkup),
-    F("txtMarkup", &W::txtMarkup),
-    F("numRetail_Price", &W::numRetail_Price),
-    F("txtRetail_Price", &W::txtRetail_Price),
-    F("txtDesc", &W::txtDesc),
-}};
+});
+
+} // namespace
+
+namespace data {
+constinit const std::array<F, 35> kWatchColumns =
+    JoinFields(kOwnColumns, PriceFields<W>(), std::to_array<F>({F("txtDesc", &W::txtDesc)}));
 } // namespace data
 
 void ReadWatchRecord(const Recordset& rs) {

@@ -1,4 +1,5 @@
 // The common table family's list helpers and the transaction guard, on real tables.
+#include "data/ComponentColumns.h"
 #include "data/TableFamily.h"
 #include "data/TransactionGuard.h"
 #include "tests/data/DataFixture.h"
@@ -11,18 +12,7 @@ namespace names = data::schema::names;
 namespace {
 
 using M = data::Field<Misc_Rec>;
-const std::array<M, 12> kMiscFields = {M("txtQuantity", &Misc_Rec::txtQuantity),
-                                       M("numQuantity", &Misc_Rec::numQuantity),
-                                       M("numType_Of_Price", &Misc_Rec::numType_Of_Price),
-                                       M("numCost_Price", &Misc_Rec::numCost_Price),
-                                       M("txtCost_Price", &Misc_Rec::txtCost_Price),
-                                       M("numDiscount", &Misc_Rec::numDiscount),
-                                       M("txtDiscount", &Misc_Rec::txtDiscount),
-                                       M("numMarkup", &Misc_Rec::numMarkup),
-                                       M("txtMarkup", &Misc_Rec::txtMarkup),
-                                       M("numRetail_Price", &Misc_Rec::numRetail_Price),
-                                       M("txtRetail_Price", &Misc_Rec::txtRetail_Price),
-                                       M("txtDesc", &Misc_Rec::txtDesc)};
+const auto& kMiscFields = data::kMiscColumns;
 
 class TableFamilyTest : public DataFixture {
 protected:

@@ -161,6 +161,9 @@ TEST_F(StonesTest, StoredNumbersOutsideTheirListsAndMarksBeyondTwentyAreSkipped)
         addRow(names::Instruments, [n](Recordset& rs) { rs.setValue("numInstrument", n + 9); });
         addRow(names::PrintedComponents, [n](Recordset& rs) { rs.setValue("numPrinted_Component", n + 1); });
     }
+    // Rows without a number at all.
+    lineRow(names::Enhancements, [](Recordset& rs) { rs.setValue("txtEnhancement", QStringLiteral("none")); });
+    addRow(names::PrintedComponents, [](Recordset&) {});
     for (int i = 0; i < 25; ++i)
         lineRow(names::InclBlems, [i](Recordset& rs) {
             rs.setValue("numIncl_Rec", kTrue);

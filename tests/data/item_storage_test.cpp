@@ -111,6 +111,8 @@ struct FailureCase {
     bool ownTransactionOnly;  // SaveNewJewelryItem alone, without the menu's transaction
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class ItemSaveFailureTest : public ItemStorageTest,
                             public ::testing::WithParamInterface<FailureCase> {};
 
@@ -206,22 +208,14 @@ TEST_F(ItemStorageTest, DeletingAnItemRemovesEveryRowOfItAndNothingElse) {
     EXPECT_EQ(CurrentJewelry, before);
 }
 
-TEST_F(ItemStorageTest, RowsLeftUnderTheKeysOfANewItemNeverBecomePartOfIt) {
+TEST_F(ItemStorageTest, TheIdOfADeletedItemIsNeverHandedOutAgain) {
     saveFullItem();
-    const int32_t next = CurrentJewelry.numJewelry_Id + 1; // ids are handed out in order
-    for (const char* table : {"3GemStones", "4Incl_Blems", "3Instruments"}) {
-        auto rs = AppraisalDatabase.openRecordset(QString::fromLatin1(table));
-        rs.addNew();
-        rs.setValue("numClient_Id", CurrentClient.numClient_Id);
-        rs.setValue("numJewelry_Id", next);
-        if (QLatin1String(table) != QLatin1String("3Instruments"))
-            rs.setValue("numDiamond_Rec", kTrue);
-        rs.update();
-    }
+    const int32_t newest = CurrentJewelry.numJewelry_Id;
+    ASSERT_TRUE(DeleteJewelryItem());
     ResetJewelryRecord();
     SaveNewJewelryItem();
-    ASSERT_EQ(CurrentJewelry.numJewelry_Id, next);
-    reload(next);
+    EXPECT_GT(CurrentJewelry.numJewelry_Id, newest);
+    reload(CurrentJewelry.numJewelry_Id);
     EXPECT_EQ(DiamondCount, 0);
     for (const auto& [table, rows] : itemRowCounts())
         EXPECT_EQ(rows, table == "2Jewelry" ? 1 : 0) << table;

@@ -5,6 +5,7 @@
 // replaced; the others are made anew at every build. Each file is built under a temporary
 // name and moved into place only when complete, so an interrupted build leaves no half-made
 // database behind. To generate another database, add a row to kGenerated.
+#include "SampleAppraisal.h"
 #include "data/AppraisalSchema.h"
 #include "data/modDB.h"
 
@@ -24,9 +25,8 @@ struct Generated {
 
 const Generated kGenerated[] = {
     {"DATA/DUDIVERU.MDB", true,
-     [](const QString& path) {
-         data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion);
-     }},
+     [](const QString& path) { data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion); }},
+    {"SAMPLE.MDB", false, MakeSampleAppraisalDatabase},
 };
 
 bool generate(const QString& folder, const Generated& g) {
