@@ -3,6 +3,7 @@
 // and the photos) share: the names of the chain's screens, the blank test of their
 // validations and the heading that tells a new item from a stored one.
 #include "common/records.h"
+#include "quillon/ScreenParts.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,9 +21,24 @@ inline const QString kJewelrysForm = QStringLiteral("frmJewelrys");
 // True when the text is empty once its leading blanks are removed.
 inline bool IsBlankText(const QString& text) {
     for (const QChar c : text)
-        if (c != QLatin1Char(' '))
-            return false;
+        if (c != QLatin1Char(' ')) return false;
     return true;
+}
+
+// The top line of the description and photo screens: the screen's heading on the left, the
+// client's name on the right with the item's mode below it (both modes hidden at first).
+inline void MakeItemHeading(QWidget* form, const QString& heading, int width, QLabel*& client,
+                            QLabel* (&mode)[2]) {
+    place(makeLabel(form, heading), 120, 60, 4500, 255);
+    client = makeLabel(form, QString(), "lblClient");
+    place(client, 4680, 60, width - 4680, 255);
+    const char* captions[2] = {"NEW JEWELRY", "JEWELRY UPDATE"};
+    const char* names[2] = {"lblProcess_Mode_0", "lblProcess_Mode_1"};
+    for (int i = 0; i < 2; ++i) {
+        mode[i] = makeLabel(form, QString::fromLatin1(captions[i]), names[i]);
+        place(mode[i], 4680, 330, width - 4680, 255);
+        mode[i]->hide();
+    }
 }
 
 // Shows "NEW JEWELRY" (mode[0]) for an item never saved, "JEWELRY UPDATE" (mode[1]) for a
@@ -51,8 +67,7 @@ inline QString StoredLines(const QString& shown) {
 inline void LimitTextLength(QPlainTextEdit* box, int maxLength) {
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
         const QString text = box->toPlainText();
-        if (text.size() <= maxLength)
-            return;
+        if (text.size() <= maxLength) return;
         QTextCursor cursor = box->textCursor();
         const int position = std::min(cursor.position(), maxLength);
         box->setPlainText(text.left(maxLength));

@@ -112,8 +112,8 @@ frmCertype::frmCertype() {
     cmdAssign = makeButton(fraAssign, "cmdAssign", QStringLiteral("<<  Assign New Number"));
     place(cmdAssign, 2535, 285, 1890, 405);
 
-    fraPrintedComponent = frameBox(this, "fraPrintedComponent",
-                                   QStringLiteral("Components to Print:"));
+    fraPrintedComponent =
+        frameBox(this, "fraPrintedComponent", QStringLiteral("Components to Print:"));
     place(fraPrintedComponent, 4335, 1260, 2175, 1695);
     for (int i = 0; i < 4; ++i) {
         auto* c = new QCheckBox(QString::fromLatin1(kComponents[i].caption), fraPrintedComponent);
@@ -128,8 +128,8 @@ frmCertype::frmCertype() {
     const char* priceNames[3] = {"txtTodayGold", "txtTodayPlatinum", "txtTodaySilver"};
     const char* priceCaptions[3] = {"Gold:", "Platinum:", "Silver:"};
     for (int i = 0; i < 3; ++i) {
-        place(makeLabel(fraPrices, QString::fromLatin1(priceCaptions[i])), 120, 315 + i * 360,
-              840, 255);
+        place(makeLabel(fraPrices, QString::fromLatin1(priceCaptions[i])), 120, 315 + i * 360, 840,
+              255);
         place(makeLabel(fraPrices, QStringLiteral("$")), 975, 315 + i * 360, 150, 255);
         QLineEdit* box = textBox(fraPrices, priceNames[i], 8);
         SetupNumberBox(box, true);
@@ -169,7 +169,9 @@ frmCertype::frmCertype() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmCertype::cmdCancel_Click);
 }
 
-int16_t frmCertype::chosenType() const { return typeGroup->selected(); }
+int16_t frmCertype::chosenType() const {
+    return typeGroup->selected();
+}
 
 bool frmCertype::isOtherType(int16_t index) const {
     return index >= 0 && index < kTypeCount && QLatin1String(kTypes[index].tag) == "other";
@@ -194,8 +196,7 @@ void frmCertype::Form_Load() {
     const Jewelry_Rec& j = CurrentJewelry;
     if (j.numAppraisal_Type >= 0) {
         typeGroup->choose(j.numAppraisal_Type);
-        if (isOtherType(j.numAppraisal_Type))
-            txtAppraisalType->setText(j.txtAppraisal_Type);
+        if (isOtherType(j.numAppraisal_Type)) txtAppraisalType->setText(j.txtAppraisal_Type);
     }
     if (chosenType() < 0) {
         checkSectionDefaults();
@@ -222,20 +223,19 @@ void frmCertype::btnAppraisalType_Click(int16_t index) {
                       QLatin1String(kTypes[index].tag) == "estate");
 }
 
-void frmCertype::btnAppraisalType_DblClick(int16_t) { fraId->hide(); }
+void frmCertype::btnAppraisalType_DblClick(int16_t) {
+    fraId->hide();
+}
 
 void frmCertype::cmdAssign_Click() {
-    if (ConfirmLabel(lbl::AssignNewNumber))
-        drawNumberInto(txtCertNo);
+    if (ConfirmLabel(lbl::AssignNewNumber)) drawNumberInto(txtCertNo);
 }
 
 bool frmCertype::changed() const {
     const Jewelry_Rec& j = CurrentJewelry;
     const int16_t type = chosenType();
-    if (type != j.numAppraisal_Type)
-        return true;
-    if (isOtherType(type) && txtAppraisalType->text() != j.txtAppraisal_Type)
-        return true;
+    if (type != j.numAppraisal_Type) return true;
+    if (isOtherType(type) && txtAppraisalType->text() != j.txtAppraisal_Type) return true;
     for (int i = 0; i < 4; ++i)
         if (toFlag(chkPrintedComponent[i]->isChecked()) != j.numPrinted_Component[size_t(i)])
             return true;
@@ -279,8 +279,7 @@ bool frmCertype::valid() {
                                                           {txtDeceased, lbl::NoDeceased},
                                                           {txtDOD, lbl::NoDateOfDeath}};
         for (const auto& [box, question] : estate)
-            if (IsBlankText(box->text()) && !ConfirmLabel(question))
-                return false;
+            if (IsBlankText(box->text()) && !ConfirmLabel(question)) return false;
     }
     return true;
 }
@@ -289,8 +288,8 @@ void frmCertype::store() {
     Jewelry_Rec& j = CurrentJewelry;
     const int16_t type = chosenType();
     j.numAppraisal_Type = type;
-    j.txtAppraisal_Type = isOtherType(type) ? txtAppraisalType->text()
-                                            : btnAppraisalType[type]->text();
+    j.txtAppraisal_Type =
+        isOtherType(type) ? txtAppraisalType->text() : btnAppraisalType[type]->text();
     for (int i = 0; i < 4; ++i)
         j.numPrinted_Component[size_t(i)] = toFlag(chkPrintedComponent[i]->isChecked());
     j.txtCertNo = txtCertNo->text();
@@ -305,13 +304,11 @@ void frmCertype::store() {
 }
 
 void frmCertype::cmdOk_Click() {
-    if (!valid())
-        return;
+    if (!valid()) return;
     platform::setHourglass(true);
     LastFormOk = kTrue;
     if (changed()) {
-        if (!multi_)
-            StepModified = kTrue;
+        if (!multi_) StepModified = kTrue;
         store();
     }
     if (!multi_) {
@@ -323,8 +320,7 @@ void frmCertype::cmdOk_Click() {
 }
 
 void frmCertype::cmdCancel_Click() {
-    if (!changed() || ConfirmDiscardChanges())
-        CloseFormCancel();
+    if (!changed() || ConfirmDiscardChanges()) CloseFormCancel();
 }
 
 } // namespace quillon

@@ -29,16 +29,8 @@ constexpr PhotoSlot kSlots[2] = {{&Jewelry_Rec::numPicture, &Jewelry_Rec::txtPic
 
 frmJPhotos::frmJPhotos() {
     setWindowTitle(QStringLiteral("QUILLON - Jewelry Photos"));
-    place(makeLabel(this, QStringLiteral("Select jewelry photo(s):")), 120, 60, 4500, 255);
-    lblClient = makeLabel(this, QString(), "lblClient");
-    place(lblClient, 4680, 60, 3840, 255);
-    const char* modes[2] = {"NEW JEWELRY", "JEWELRY UPDATE"};
-    for (int i = 0; i < 2; ++i) {
-        lblProcess_Mode[i] = makeLabel(this, QString::fromLatin1(modes[i]),
-                                       i == 0 ? "lblProcess_Mode_0" : "lblProcess_Mode_1");
-        place(lblProcess_Mode[i], 4680, 330, 3840, 255);
-        lblProcess_Mode[i]->hide();
-    }
+    MakeItemHeading(this, QStringLiteral("Select jewelry photo(s):"), 8520, lblClient,
+                    lblProcess_Mode);
 
     for (int slot = 0; slot < 2; ++slot) {
         const QString n = QString::number(slot);
@@ -66,7 +58,8 @@ frmJPhotos::frmJPhotos() {
         place(lblPicture[slot], 120, 3735, 3840, 585);
         lblPicture[slot]->setWordWrap(true);
 
-        connect(chkPicture[slot], &QCheckBox::toggled, this, [this, slot] { chkPicture_Click(slot); });
+        connect(chkPicture[slot], &QCheckBox::toggled, this,
+                [this, slot] { chkPicture_Click(slot); });
         connect(cmdPicture[slot], &QPushButton::clicked, this,
                 [this, slot] { cmdPicture_Click(slot); });
     }
@@ -89,15 +82,13 @@ void frmJPhotos::Form_Load() {
     for (int slot = 0; slot < 2; ++slot) {
         const PhotoSlot& s = kSlots[slot];
         chkPicture[slot]->setChecked(FlagToCheckValue(CurrentJewelry.*s.flag) != 0);
-        if (!(CurrentJewelry.*s.path).isEmpty())
-            setPicturePath(slot, CurrentJewelry.*s.path);
+        if (!(CurrentJewelry.*s.path).isEmpty()) setPicturePath(slot, CurrentJewelry.*s.path);
     }
     platform::setHourglass(false);
 }
 
 void frmJPhotos::setPicturePath(int slot, const QString& path) {
-    if (lblPicture[slot]->text() == path)
-        return;
+    if (lblPicture[slot]->text() == path) return;
     lblPicture[slot]->setText(path);
     lblPicture[slot]->setToolTip(path);
     lblPicture_Change(slot);
@@ -106,8 +97,7 @@ void frmJPhotos::setPicturePath(int slot, const QString& path) {
 void frmJPhotos::chkPicture_Click(int slot) {
     const bool on = IsChecked(chkPicture[slot]);
     cmdPicture[slot]->setEnabled(on);
-    if (!on)
-        setPicturePath(slot, QString());
+    if (!on) setPicturePath(slot, QString());
 }
 
 void frmJPhotos::lblPicture_Change(int slot) {
@@ -123,10 +113,8 @@ bool frmJPhotos::changed() const {
     for (int slot = 0; slot < 2; ++slot) {
         const PhotoSlot& s = kSlots[slot];
         const int16_t flag = CurrentJewelry.*s.flag;
-        if (toFlag(IsChecked(chkPicture[slot])) != flag)
-            return true;
-        if (flag != 0 && lblPicture[slot]->text() != CurrentJewelry.*s.path)
-            return true;
+        if (toFlag(IsChecked(chkPicture[slot])) != flag) return true;
+        if (flag != 0 && lblPicture[slot]->text() != CurrentJewelry.*s.path) return true;
     }
     return false;
 }
@@ -153,16 +141,13 @@ void frmJPhotos::cmdOk_Click() {
 }
 
 void frmJPhotos::cmdCancel_Click() {
-    if (!changed() || ConfirmDiscardChanges())
-        CloseFormCancel();
+    if (!changed() || ConfirmDiscardChanges()) CloseFormCancel();
 }
 
 void OnJPhotosChildClosed(platform::Form* form, int16_t returnCode) {
-    if (returnCode != 1 && returnCode != 2)
-        return;
+    if (returnCode != 1 && returnCode != 2) return;
     auto* photos = qobject_cast<frmJPhotos*>(form);
-    if (LastFormOk == kTrue && photos)
-        photos->setPicturePath(returnCode - 1, SelectedPicturePath);
+    if (LastFormOk == kTrue && photos) photos->setPicturePath(returnCode - 1, SelectedPicturePath);
     ShowCurrentForm();
 }
 

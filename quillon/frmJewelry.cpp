@@ -24,17 +24,8 @@ const char* const kKindCaptions[frmJewelry::kKindCount] = {
 
 frmJewelry::frmJewelry() {
     setWindowTitle(QStringLiteral("QUILLON - Jewelry"));
-    place(makeLabel(this, QStringLiteral("Enter general jewelry information")), 120, 60, 4500,
-          255);
-    lblClient = makeLabel(this, QString(), "lblClient");
-    place(lblClient, 4680, 60, 3600, 255);
-    const char* modes[2] = {"NEW JEWELRY", "JEWELRY UPDATE"};
-    for (int i = 0; i < 2; ++i) {
-        lblProcess_Mode[i] = makeLabel(this, QString::fromLatin1(modes[i]),
-                                       i == 0 ? "lblProcess_Mode_0" : "lblProcess_Mode_1");
-        place(lblProcess_Mode[i], 4680, 330, 3600, 255);
-        lblProcess_Mode[i]->hide();
-    }
+    MakeItemHeading(this, QStringLiteral("Enter general jewelry information"), 8280, lblClient,
+                    lblProcess_Mode);
 
     place(makeLabel(this, QStringLiteral("Type of jewelry:")), 120, 630, 3000, 255);
     for (int i = 0; i < kKindCount; ++i) {
@@ -82,14 +73,14 @@ void frmJewelry::Form_Load() {
     // One button per name of the list; buttons beyond it keep their own captions.
     for (int i = 0; i < kKindCount && i < JewelryTypeNames.size(); ++i) {
         kindCaption_[i] = JewelryTypeNames[i];
-        pnlJewel[i]->setText(QString(kindCaption_[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        pnlJewel[i]->setText(
+            QString(kindCaption_[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
     chosen_ = -1;
     lblClient->setText(FormatClientName());
     ShowProcessMode(lblProcess_Mode);
     const Jewelry_Rec& j = CurrentJewelry;
-    if (j.numJewelry >= 0 && j.numJewelry < kKindCount)
-        pnlJewel_Click(j.numJewelry);
+    if (j.numJewelry >= 0 && j.numJewelry < kKindCount) pnlJewel_Click(j.numJewelry);
     txtJewelry_Code->setText(j.txtJewelry_Code);
     txtDesc->setPlainText(ShownLines(j.txtDesc));
     platform::setHourglass(false);
@@ -112,8 +103,7 @@ void frmJewelry::showChosen(int index, bool on) {
 }
 
 void frmJewelry::pnlJewel_Click(int index) {
-    if (chosen_ >= 0)
-        showChosen(chosen_, false);
+    if (chosen_ >= 0) showChosen(chosen_, false);
     chosen_ = int16_t(index);
     showChosen(index, true);
 }
@@ -121,8 +111,7 @@ void frmJewelry::pnlJewel_Click(int index) {
 bool frmJewelry::changed() const {
     const Jewelry_Rec& j = CurrentJewelry;
     return txtJewelry_Code->text() != j.txtJewelry_Code ||
-           StoredLines(txtDesc->toPlainText()) != StoredLines(j.txtDesc) ||
-           chosen_ != j.numJewelry;
+           StoredLines(txtDesc->toPlainText()) != StoredLines(j.txtDesc) || chosen_ != j.numJewelry;
 }
 
 bool frmJewelry::valid() {
@@ -143,8 +132,7 @@ bool frmJewelry::valid() {
 }
 
 void frmJewelry::cmdOk_Click() {
-    if (!valid())
-        return;
+    if (!valid()) return;
     platform::setHourglass(true);
     if (changed()) {
         StepModified = kTrue;
@@ -158,8 +146,7 @@ void frmJewelry::cmdOk_Click() {
 }
 
 void frmJewelry::cmdCancel_Click() {
-    if (!changed() || ConfirmDiscardChanges())
-        CloseFormCancel();
+    if (!changed() || ConfirmDiscardChanges()) CloseFormCancel();
 }
 
 } // namespace quillon

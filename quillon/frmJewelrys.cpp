@@ -29,14 +29,9 @@ constexpr int kPanelHeight = 1215;
 constexpr int kColumns = 8;
 constexpr int kDescShown = 15;
 
-const char* const kHeadings[kColumns] = {"",
-                                         "Jewelry",
-                                         "Description",
-                                         "Appraisal Type",
-                                         "Appraisal Number",
-                                         "Value",
-                                         "Last Update Date",
-                                         "Manufacturer Code"};
+const char* const kHeadings[kColumns] = {
+    "",      "Jewelry",          "Description",      "Appraisal Type", "Appraisal Number",
+    "Value", "Last Update Date", "Manufacturer Code"};
 
 // The screen's icon: a ring.
 QPixmap jewelryIcon() {
@@ -52,7 +47,9 @@ QPixmap jewelryIcon() {
     return pm;
 }
 
-frmJewelrys* listForm(platform::Form* form) { return qobject_cast<frmJewelrys*>(form); }
+frmJewelrys* listForm(platform::Form* form) {
+    return qobject_cast<frmJewelrys*>(form);
+}
 
 // A failure that the item routines report, shown with its reason.
 void showDatabaseFailure(const platform::dao::DaoError& e) {
@@ -84,8 +81,8 @@ frmJewelrys::frmJewelrys() {
     place(cmdDelete, 2640, 210, 1155, 420);
     cmdCopy = makeButton(pnlCommands, "cmdCopy", QStringLiteral("&Transfer(Copy) Item to..."));
     place(cmdCopy, 4035, 210, 2265, 420);
-    cmdMulti = makeButton(pnlCommands, "cmdMulti",
-                          QStringLiteral("&Print Multi Item Certificate..."));
+    cmdMulti =
+        makeButton(pnlCommands, "cmdMulti", QStringLiteral("&Print Multi Item Certificate..."));
     place(cmdMulti, 4035, 735, 2265, 420);
     lblPrint = makeLabel(pnlCommands,
                          QStringLiteral("Click on the item(s) to select/deselect for a a "
@@ -125,8 +122,7 @@ frmJewelrys::frmJewelrys() {
     connect(grdJewelrys, &platform::FlexGrid::DblClick, this, &frmJewelrys::grdJewelrys_DblClick);
     // The current row follows the keyboard as well, so that Enter selects the row in view.
     connect(grdJewelrys, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0 && row + 1 != grdJewelrys->Row())
-            grdJewelrys->setRow(row + 1);
+        if (row >= 0 && row + 1 != grdJewelrys->Row()) grdJewelrys->setRow(row + 1);
     });
 }
 
@@ -206,8 +202,7 @@ void frmJewelrys::setMarker(int row, bool on) {
 }
 
 void frmJewelrys::moveMarker(int row) {
-    if (markerRow_ >= 0)
-        setMarker(markerRow_, false);
+    if (markerRow_ >= 0) setMarker(markerRow_, false);
     setMarker(row, true);
     markerRow_ = row;
 }
@@ -237,8 +232,7 @@ void frmJewelrys::grdJewelrys_Click() {
         moveMarker(row);
         return;
     }
-    if (row < 1 || row > itemCount_)
-        return;
+    if (row < 1 || row > itemCount_) return;
     Jewelry_Rec& j = items_[size_t(row)];
     j.numSelected = j.numSelected == kTrue ? kFalse : kTrue;
     setMarker(row, j.numSelected == kTrue);
@@ -276,14 +270,12 @@ void frmJewelrys::cmdUpdate_Click() {
 
 void frmJewelrys::cmdDelete_Click() {
     const int row = currentItemRow();
-    if (row == 0)
-        return;
+    if (row == 0) return;
     const QString question = GetLabelText(lbl::DeleteLoginHead) + QLatin1Char(' ') +
                              QString::number(row) + QStringLiteral(": ") +
                              grdJewelrys->TextMatrix(row, 1) + QLatin1Char(' ') +
                              GetLabelText(lbl::DeleteLoginTail);
-    if (!ConfirmOperation(question, lbl::DeleteLoginHead))
-        return;
+    if (!ConfirmOperation(question, lbl::DeleteLoginHead)) return;
     CurrentJewelry = items_[size_t(row)];
     try {
         DeleteJewelryItem();
@@ -292,8 +284,7 @@ void frmJewelrys::cmdDelete_Click() {
         return;
     }
 
-    if (markerRow_ >= 0)
-        setMarker(markerRow_, false);
+    if (markerRow_ >= 0) setMarker(markerRow_, false);
     markerRow_ = -1;
     grdJewelrys->RemoveItem(row);
     items_.erase(items_.begin() + row);
@@ -301,14 +292,12 @@ void frmJewelrys::cmdDelete_Click() {
     for (int i = 1; i <= itemCount_; ++i)
         writeRow(i);
     ResetJewelryRecord();
-    if (itemCount_ == 0)
-        showItemCommands();
+    if (itemCount_ == 0) showItemCommands();
 }
 
 void frmJewelrys::cmdCopy_Click() {
     const int row = currentItemRow();
-    if (row == 0 || !cmdCopy->isEnabled())
-        return;
+    if (row == 0 || !cmdCopy->isEnabled()) return;
     CurrentJewelry = items_[size_t(row)];
     try {
         LoadJewelryItem();
@@ -335,8 +324,7 @@ void frmJewelrys::cmdMulti_Click() {
     cmdMulti->hide();
     cmdCopy->hide();
     fraCommands->hide();
-    if (markerRow_ >= 0)
-        setMarker(markerRow_, false);
+    if (markerRow_ >= 0) setMarker(markerRow_, false);
     markerRow_ = -1;
     grdJewelrys->setRows(itemCount_ + 1);
     for (int i = 1; i <= itemCount_; ++i)
@@ -353,8 +341,7 @@ void frmJewelrys::cmdSelectAll_Click() {
 void frmJewelrys::cmdPrint_Click() {
     std::vector<Jewelry_Rec> chosen;
     for (int i = 1; i <= itemCount_; ++i)
-        if (items_[size_t(i)].numSelected == kTrue)
-            chosen.push_back(items_[size_t(i)]);
+        if (items_[size_t(i)].numSelected == kTrue) chosen.push_back(items_[size_t(i)]);
     SelectedItemCount = int16_t(chosen.size());
     if (chosen.empty()) {
         ShowWarningMessage(msg::Mul1);
@@ -376,11 +363,12 @@ void frmJewelrys::cmdPrint_Click() {
     CallForm(kCertypeForm, -1);
 }
 
-void frmJewelrys::cmdCancel_Click() { CloseFormCancel(); }
+void frmJewelrys::cmdCancel_Click() {
+    CloseFormCancel();
+}
 
 void OnJewelrysChildClosed(platform::Form* form, int16_t returnCode) {
-    if (returnCode != 1)
-        return;
+    if (returnCode != 1) return;
     if (LastFormOk != kTrue) {
         UnloadCurrentForm();
         CloseCurrentForm();
@@ -414,8 +402,7 @@ void OnJewelrysChildClosed(platform::Form* form, int16_t returnCode) {
         return;
     }
     ShowInfoNotice(msg::DB23);
-    if (frmJewelrys* list = listForm(form))
-        list->restoreCopySource();
+    if (frmJewelrys* list = listForm(form)) list->restoreCopySource();
     CloseFormCancel();
 }
 

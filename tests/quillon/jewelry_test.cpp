@@ -53,14 +53,12 @@ public:
 void menuChildClosed(platform::Form* form, int16_t code) {
     auto* menu = static_cast<StandInMenu*>(form);
     if (LastFormOk == kTrue && code == 2) {
-        if (StepModified == kTrue)
-            ItemModified = kTrue;
+        if (StepModified == kTrue) ItemModified = kTrue;
         if (ItemModified == kTrue) {
             try {
                 data::TransactionGuard guard;
                 data::KeepItemRecords(guard);
-                if (CurrentJewelry.numJewelry_Id >= 0)
-                    DeleteJewelryItem();
+                if (CurrentJewelry.numJewelry_Id >= 0) DeleteJewelryItem();
                 SaveNewJewelryItem();
                 guard.commit();
                 ShowInfoNotice(msg::DB2);
@@ -99,8 +97,8 @@ protected:
         for (int i = 0; i < 82; ++i)
             PrintLabels << QStringLiteral("label %1").arg(i);
         PrintLabels[81] = QStringLiteral("Multiple Items");
-        JewelryTypeNames = {"Bracelet", "Brooch", "Earrings", "Gems", "Necklace", "Ring",
-                            "Watch", "other..."};
+        JewelryTypeNames = {"Bracelet", "Brooch", "Earrings", "Gems",
+                            "Necklace", "Ring",   "Watch",    "other..."};
         SelectedItems.assign(1, Jewelry_Rec{});
         SelectedItemCount = 0;
         StepModified = ItemModified = EditMode = 0;
@@ -183,8 +181,7 @@ protected:
             EditMode = 1;
         else
             CloseRecordset(JewelryList);
-        CallForm(EditMode == 1 ? QStringLiteral("frmJewelrys") : QStringLiteral("frmCertype"),
-                 2);
+        CallForm(EditMode == 1 ? QStringLiteral("frmJewelrys") : QStringLiteral("frmCertype"), 2);
     }
 
     QString topName() const {
@@ -276,8 +273,8 @@ TEST_F(JewelryStepTest, NewItemRunsTheChainAndSelectSavesItOnceAgain) {
     frmJewelrys* list = top<frmJewelrys>();
     ASSERT_EQ(list->itemCount(), 1);
     EXPECT_EQ(list->grdJewelrys->Rows(), 3); // heading, the item, the empty row
-    const QStringList row = {"1", "Ring", "Gold ring\r\nwith", "Insurance Appraisal", "AB-1/26",
-                             "$1,234.50"};
+    const QStringList row = {"1",       "Ring",     "Gold ring\r\nwith", "Insurance Appraisal",
+                             "AB-1/26", "$1,234.50"};
     for (int col = 0; col < row.size(); ++col)
         EXPECT_EQ(list->grdJewelrys->TextMatrix(1, col), row[col]) << col;
     EXPECT_EQ(list->markerRow(), 1);
@@ -594,7 +591,7 @@ TEST_F(JewelryStepTest, DescriptionNeedsAKindOrATextAndKeepsListCaptions) {
     ResetJewelryRecord();
     CallForm(QStringLiteral("frmJewelry"), 0);
     frmJewelry* desc = top<frmJewelry>();
-    const QStringList captions = {"Bangle", "Pin", "Studs", "Loose",
+    const QStringList captions = {"Bangle", "Pin",  "Studs", "Loose",
                                   "Chain",  "Ring", "Watch", "other..."};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(desc->pnlJewel[i]->text(), captions[i]);
@@ -604,8 +601,7 @@ TEST_F(JewelryStepTest, DescriptionNeedsAKindOrATextAndKeepsListCaptions) {
     } cases[] = {{-1, "Jwl1"}, {7, "Jwl2"}, {5, nullptr}};
     for (const auto& c : cases) {
         box.clear();
-        if (c.kind >= 0)
-            desc->pnlJewel_Click(c.kind);
+        if (c.kind >= 0) desc->pnlJewel_Click(c.kind);
         desc->cmdOk_Click();
         EXPECT_EQ(box.codes(), c.code ? QStringList({c.code}) : QStringList()) << c.kind;
     }
