@@ -14,6 +14,8 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmCertype", 160, "Appraisal type and certificate number"},
     {"frmJewelry", 170, "Describing the jewelry"},
     {"frmJPhotos", 180, "Photos of the jewelry"},
+    {"frmClients", 130, "Finding a client"},
+    {"frmClient", 140, "The client record"},
 };
 } // namespace
 

@@ -40,7 +40,6 @@ struct LabelKey {
     X(Spl1, "Spl1")                                                                        \
     X(DB21, "DB21")                                                                        \
     X(DB22, "DB22")                                                                        \
-    X(DB24, "DB24")                                                                        \
     X(Mul1, "Mul1")                                                                        \
     X(Typ1, "Typ1")                                                                        \
     X(Typ2, "Typ2")                                                                        \
@@ -48,6 +47,11 @@ struct LabelKey {
     X(Crt2, "Crt2")                                                                        \
     X(Jwl1, "Jwl1")                                                                        \
     X(Jwl2, "Jwl2")                                                                        \
+    X(Quo1, "Quo1")                                                                        \
+    X(DB3, "DB3")                                                                          \
+    X(DB5, "DB5")                                                                          \
+    X(DB17, "DB17")                                                                        \
+    X(DB33, "DB33")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -55,8 +59,8 @@ struct LabelKey {
     X(ConfirmHeading, "1")                                                                 \
     X(FinishAfterPrint, "2")                                                               \
     X(CloseWithScreensOpen, "3")                                                           \
-    X(DeleteLoginTail, "7")                                                                \
-    X(DeleteLoginHead, "16")                                                               \
+    X(DeleteEntryTail, "7")                                                                \
+    X(DeleteEntryHead, "16")                                                               \
     X(DiscardChanges, "17")                                                                \
     X(ConvertDatabaseAsk, "29")                                                            \
     X(KeepSpelling, "28")                                                                  \
@@ -65,6 +69,7 @@ struct LabelKey {
     X(NoExecutor, "Exe1")                                                                  \
     X(NoDeceased, "Des1")                                                                  \
     X(NoDateOfDeath, "Dod1")                                                               \
+    X(ClientWithoutName, "21")                                                             \
     /* end of label keys */
 
 namespace msg {

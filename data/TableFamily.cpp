@@ -10,7 +10,8 @@ namespace data {
 QString KeyCriteria(std::initializer_list<KeyValue> keys) {
     QString out;
     for (const KeyValue& k : keys) {
-        if (!out.isEmpty()) out += QStringLiteral(" AND ");
+        if (!out.isEmpty())
+            out += QStringLiteral(" AND ");
         out += QLatin1String(k.column) + QStringLiteral(" = ") + QString::number(k.value);
     }
     return out;
@@ -80,8 +81,10 @@ namespace detail {
 QString bindingProblem(const schema::Table& table, const char* column, int width, bool isText,
                        bool isDate) {
     const schema::Column* c = table.column(column);
-    const QString where = NameText(table.name) + QLatin1Char('.') + QLatin1String(column);
-    if (!c) return where + QStringLiteral(": no such column");
+    const QString where = NameText(table.name) +
+                          QLatin1Char('.') + QLatin1String(column);
+    if (!c)
+        return where + QStringLiteral(": no such column");
     using schema::Type;
     bool ok = false;
     if (isDate)
@@ -98,29 +101,13 @@ QString bindingProblem(const schema::Table& table, const char* column, int width
 }
 } // namespace detail
 
-namespace {
-// Fills the row that is being added or edited and stores it; on failure the row is
-// forgotten, so that the recordset can go on.
-void storeRow(dao::Recordset& rs, const std::function<void(dao::Recordset&)>& write) {
-    try {
-        write(rs);
-        rs.update();
-    } catch (...) {
-        if (rs.editMode() != dao::EditMode::None) rs.cancelUpdate();
-        throw;
-    }
-}
-} // namespace
-
 TableFamily::TableFamily(std::string_view tableName) : table_(&schema::AppraisalTable(tableName)) {}
 
 QString TableFamily::name() const {
     return NameText(table_->name);
 }
 
-dao::Recordset TableFamily::open() const {
-    return SelectedDatabase().openRecordset(name());
-}
+dao::Recordset TableFamily::open() const { return SelectedDatabase().openRecordset(name()); }
 
 dao::Recordset TableFamily::select(QStringView criteria, QStringView sort) const {
     return SelectedDatabase().openRecordset(name(), criteria, sort);
@@ -133,29 +120,45 @@ void TableFamily::add(const std::function<void(dao::Recordset&)>& write, int32_t
 
 void TableFamily::add(dao::Recordset& rs, const std::function<void(dao::Recordset&)>& write,
                       int32_t* id) const {
-    const schema::Column* counter = table_->counter();
-    if (id && !counter)
-        throw dao::DaoError(dao::errors::InvalidArgument,
-                            name() + QStringLiteral(" has no counter column"));
     rs.addNew();
-    storeRow(rs, [&](dao::Recordset& row) {
-        if (id) *id = row.getInt32(NameText(counter->name));
-        write(row);
-    });
+    try {
+        if (id) {
+            const schema::Column* counter = table_->counter();
+            if (!counter)
+                throw dao::DaoError(dao::errors::InvalidArgument,
+                                    name() + QStringLiteral(" has no counter column"));
+            *id = rs.getInt32(NameText(counter->name));
+        }
+        write(rs);
+        rs.update();
+    } catch (...) {
+        if (rs.editMode() != dao::EditMode::None)
+            rs.cancelUpdate();
+        throw;
+    }
 }
 
 bool TableFamily::update(QStringView keyCriteria,
                          const std::function<void(dao::Recordset&)>& write) const {
     dao::Recordset rs = select(keyCriteria);
-    if (rs.eof()) return false;
+    if (rs.eof())
+        return false;
     rs.edit();
-    storeRow(rs, write);
+    try {
+        write(rs);
+        rs.update();
+    } catch (...) {
+        if (rs.editMode() != dao::EditMode::None)
+            rs.cancelUpdate();
+        throw;
+    }
     return true;
 }
 
 bool TableFamily::deleteFirst(QStringView keyCriteria) const {
     dao::Recordset rs = select(keyCriteria);
-    if (rs.eof()) return false;
+    if (rs.eof())
+        return false;
     rs.deleteCurrent();
     return true;
 }

@@ -291,14 +291,16 @@ void LoadRecordList(const TableFamily& family, QStringView criteria, QStringView
     dao::Recordset rs = family.select(criteria, sort);
     const int rows = rs.recordCount();
     if (rows > INT16_MAX)
-        throw dao::DaoError(dao::errors::Overflow,
-                            QStringLiteral("too many rows in ") + family.name());
+        throw dao::DaoError(dao::errors::Overflow, QStringLiteral("too many rows in ") +
+                                                       family.name());
     count = int16_t(rows);
-    if (rows > 0) list.assign(size_t(rows) + 1, Rec{});
+    if (rows > 0)
+        list.assign(size_t(rows) + 1, Rec{});
     size_t i = 1;
     ForEachRow(rs, [&](dao::Recordset& row) {
         readRow(row);
-        if (i < list.size()) list[i++] = current;
+        if (i < list.size())
+            list[i++] = current;
     });
 }
 
@@ -312,8 +314,8 @@ void SaveRecordList(const TableFamily& family, const std::vector<Rec>& list, int
     dao::Recordset table = family.open();
     for (int16_t i = 1; i <= count && size_t(i) < list.size(); ++i) {
         current = list[size_t(i)];
-        family.add(
-            table, [&](dao::Recordset& rs) { writeRow(rs); }, id ? &(current.*id) : nullptr);
+        family.add(table, [&](dao::Recordset& rs) { writeRow(rs); },
+                   id ? &(current.*id) : nullptr);
         saveLists();
     }
 }
@@ -339,7 +341,8 @@ QStringList BindingProblems(const schema::Table& table, const std::array<Field<R
             },
             f.member);
         const QString p = detail::bindingProblem(table, f.column, width, width == 0, f.isDate);
-        if (!p.isEmpty()) problems << p;
+        if (!p.isEmpty())
+            problems << p;
     }
     return problems;
 }

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <cmath>
 
 namespace platform {
@@ -22,7 +23,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalScrollBar()->setSingleStep(8);
-    headerHeight_ = toTwips(horizontalHeader()->sizeHint().height());
+    // A header without sections has no height of its own: take one line of its text.
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    headerHeight_ = toTwips(std::max(horizontalHeader()->sizeHint().height(),
+                                     horizontalHeader()->fontMetrics().height() + 2 * margin));
     horizontalHeader()->setFixedHeight(toPixels(headerHeight_));
     connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) {
         setRow(r + 1);

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
+#include <QToolButton>
 
 namespace platform {
 namespace {
@@ -28,6 +29,9 @@ void Form::load() {
     if (loaded_)
         return;
     loaded_ = true;
+    // Hosted from the start, so that what the load and the stack do to the screen's size and
+    // position (centring in the main window) applies to its frame.
+    attachToHost();
     Form_Load();
 }
 
@@ -103,9 +107,11 @@ void Form::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
         QAbstractButton* target = nullptr;
-        if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            focused && isAncestorOf(focused))
-            target = focused;
+        // A focused command button (with or without a picture above its caption) is pressed.
+        QWidget* focus = QApplication::focusWidget();
+        if ((qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) &&
+            isAncestorOf(focus))
+            target = static_cast<QAbstractButton*>(focus);
         else if (defaultEnabled_)
             target = default_;
         if (target && target->isEnabled() && target->isVisible()) {

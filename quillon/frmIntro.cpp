@@ -9,11 +9,11 @@
 #include "data/modPM.h"
 #include "quillon/ScreenParts.h"
 #include "quillon/modCalc.h"
+#include "common/modService.h"
 #include "quillon/modGemCatalogue.h"
 
 #include <QFileInfo>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStorageInfo>
 #include <QToolButton>
 
@@ -22,29 +22,16 @@ namespace {
 
 constexpr int64_t kNeededFreeBytes = 1000000;
 
-// The pictures above the captions: a cut stone, a database, an "i", an open door.
+// The pictures above the captions: the catalogue's diamond, a database, an "i", an open door.
 QPixmap buttonPicture(int which) {
+    if (which == 0)
+        return GetGemPicture(kDiamondSpecies);
     QPixmap pm(32, 32);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(20, 40, 110), 1.5));
     switch (which) {
-    case 0: {
-        QPainterPath stone;
-        stone.moveTo(4, 12);
-        stone.lineTo(10, 5);
-        stone.lineTo(22, 5);
-        stone.lineTo(28, 12);
-        stone.lineTo(16, 28);
-        stone.closeSubpath();
-        p.setBrush(QColor(170, 210, 240));
-        p.drawPath(stone);
-        p.drawLine(4, 12, 28, 12);
-        p.drawLine(13, 12, 16, 28);
-        p.drawLine(19, 12, 16, 28);
-        break;
-    }
     case 1:
         p.setBrush(QColor(225, 225, 200));
         p.drawRect(QRectF(6, 8, 20, 18));
@@ -115,7 +102,9 @@ frmIntro::frmIntro() {
     int top = 1200;
     for (const auto& row : rows) {
         place(row.button, 360, top, 1320, 960);
-        place(makeLabel(this, QString::fromLatin1(row.label)), 1920, top + 330, 4800, 300);
+        QLabel* beside = makeLabel(this, QString::fromLatin1(row.label));
+        beside->setWordWrap(true);
+        place(beside, 1920, top + 180, 4800, 600);
         top += 1080;
     }
     place(makeLabel(this, QStringLiteral("Help is always available by pressing F1")), 360,

@@ -53,7 +53,7 @@ frmJewelrys* listForm(platform::Form* form) {
 
 // A failure that the item routines report, shown with its reason.
 void showDatabaseFailure(const platform::dao::DaoError& e) {
-    ShowErrorMessage(msg::DB24, e.description());
+    ShowErrorMessage(msg::DB33, QString::fromUtf8(e.what()));
 }
 
 } // namespace
@@ -271,11 +271,7 @@ void frmJewelrys::cmdUpdate_Click() {
 void frmJewelrys::cmdDelete_Click() {
     const int row = currentItemRow();
     if (row == 0) return;
-    const QString question = GetLabelText(lbl::DeleteLoginHead) + QLatin1Char(' ') +
-                             QString::number(row) + QStringLiteral(": ") +
-                             grdJewelrys->TextMatrix(row, 1) + QLatin1Char(' ') +
-                             GetLabelText(lbl::DeleteLoginTail);
-    if (!ConfirmOperation(question, lbl::DeleteLoginHead)) return;
+    if (!ConfirmRowDelete(row, grdJewelrys->TextMatrix(row, 1))) return;
     CurrentJewelry = items_[size_t(row)];
     try {
         DeleteJewelryItem();

@@ -44,6 +44,13 @@ QPixmap loginIcon() {
     return pm;
 }
 
+// Gives the box the focus with its whole text selected, also when it had the focus already
+// (the message box before it may not have taken the focus away).
+void focusWhole(QLineEdit* box) {
+    box->setFocus();
+    SelectAllText(box);
+}
+
 QLineEdit* textBox(QWidget* parent, const char* name, bool secret) {
     auto* t = new QLineEdit(parent);
     t->setObjectName(QString::fromLatin1(name));
@@ -188,13 +195,13 @@ void frmLogin::cmdAdd_Click() {
     const QString name = trimBlanks(txtName->text());
     if (name.isEmpty()) {
         ShowWarningMessage(msg::Log1);
-        txtName->setFocus();
+        focusWhole(txtName);
         return;
     }
     for (int i = 1; i <= loginCount_; ++i) {
         if (logins_[size_t(i)].txtName == name) {
             ShowWarningMessage(msg::Log2);
-            txtName->setFocus();
+            focusWhole(txtName);
             return;
         }
     }
@@ -216,7 +223,7 @@ void frmLogin::cmdUpdate_Click() {
         return;
     }
     ShowWarningMessage(msg::Log3, CurrentLogin.txtName);
-    txtcheckPass->setFocus();
+    focusWhole(txtcheckPass);
 }
 
 void frmLogin::cmdDelete_Click() {
@@ -227,14 +234,10 @@ void frmLogin::cmdDelete_Click() {
     CurrentLogin = logins_[size_t(row)];
     if (!VerifyLoginPassword(trimBlanks(txtcheckPass->text()))) {
         ShowWarningMessage(msg::Log3, CurrentLogin.txtName);
-        txtcheckPass->setFocus();
+        focusWhole(txtcheckPass);
         return;
     }
-    const QString question = GetLabelText(lbl::DeleteLoginHead) + QLatin1Char(' ') +
-                             QString::number(row) + QStringLiteral(": ") +
-                             grdLogins->TextMatrix(row, 1) + QLatin1Char(' ') +
-                             GetLabelText(lbl::DeleteLoginTail);
-    if (!ConfirmOperation(question, lbl::DeleteLoginHead))
+    if (!ConfirmRowDelete(row, grdLogins->TextMatrix(row, 1)))
         return;
     DeleteLoginRecord();
 

@@ -1,10 +1,375 @@
 #include "quillon/frmMain.h"
 
+#include "common/modDispatch.h"
+#include "common/modIniErr.h"
+#include "common/modInit.h"
+#include "common/records.h"
+#include "data/Clients.h"
+#include "data/Jewelry.h"
+#include "data/TransactionGuard.h"
+#include "data/modDB.h"
+#include "quillon/ScreenParts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <exception>
+
+int16_t quillon::CertificatePrinted = kFalse;
+
 namespace quillon {
+namespace {
+
+constexpr int16_t kFinish = 5;
+constexpr int kButtonLeft = 4560;
+constexpr int kButtonWidth = 1320;
+constexpr int kButtonHeight = 840;
+constexpr int kFirstTop = 240;
+constexpr int kRowStep = 990;
+
+// The pictures of the steps: a person, a ring, a loupe, a sheet, a door.
+QPixmap stepPicture(int step) {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 40, 110), 1.5));
+    switch (step) {
+    case StepClient:
+        p.setBrush(QColor(240, 205, 170));
+        p.drawEllipse(QRectF(10, 3, 12, 12));
+        p.setBrush(QColor(90, 120, 190));
+        p.drawChord(QRectF(4, 17, 24, 26), 0, 180 * 16);
+        break;
+    case StepJewelry:
+        p.setPen(QPen(QColor(190, 150, 30), 3));
+        p.drawEllipse(QRectF(7, 12, 18, 17));
+        p.setPen(QPen(QColor(20, 40, 110), 1));
+        p.setBrush(QColor(170, 210, 240));
+        p.drawPolygon(QPolygonF({QPointF(11, 8), QPointF(16, 3), QPointF(21, 8),
+                                 QPointF(16, 13)}));
+        break;
+    case StepDetails:
+        p.setBrush(QColor(220, 235, 255));
+        p.drawEllipse(QRectF(4, 4, 17, 17));
+        p.setPen(QPen(QColor(20, 40, 110), 4));
+        p.drawLine(QPointF(19, 19), QPointF(28, 28));
+        break;
+    case StepPrint:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7, 3, 18, 26));
+        for (int y = 9; y <= 21; y += 4)
+            p.drawLine(QPointF(10, y), QPointF(22, y));
+        break;
+    default: {
+        p.setBrush(QColor(200, 160, 110));
+        p.drawRect(QRectF(8, 3, 16, 26));
+        p.setBrush(QColor(120, 80, 40));
+        p.drawPolygon(QPolygonF({QPointF(8, 3), QPointF(17, 7), QPointF(17, 29), QPointF(8, 29)}));
+        break;
+    }
+    }
+    return pm;
+}
+
+// The step pointer: a hand-drawn arrow pointing back at the button.
+QPixmap pointerPicture() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 20, 20), 1));
+    p.setBrush(QColor(210, 40, 40));
+    p.drawPolygon(QPolygonF({QPointF(2, 16), QPointF(16, 4), QPointF(16, 11), QPointF(30, 11),
+                             QPointF(30, 21), QPointF(16, 21), QPointF(16, 28)}));
+    return pm;
+}
+
+QToolButton* stepButton(QWidget* parent, const char* name, const QString& caption, int step) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setIcon(QIcon(stepPicture(step)));
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+// The screens a step opens; the step is offered only when the program has all of them.
+bool StepScreensExist(int16_t step) {
+    switch (step) {
+    case StepClient:
+        return IsFormRegistered(QStringLiteral("frmClients")) &&
+               IsFormRegistered(QStringLiteral("frmClient"));
+    case StepJewelry:
+        return IsFormRegistered(QStringLiteral("frmJewelrys")) &&
+               IsFormRegistered(QStringLiteral("frmCertype"));
+    case StepDetails:
+        return IsFormRegistered(QStringLiteral("frmDetails"));
+    case StepPrint:
+        return IsFormRegistered(QStringLiteral("frmPrint"));
+    default:
+        return true;
+    }
+}
+
+} // namespace
 
 frmMain::frmMain() {
     setWindowTitle(QStringLiteral("QUILLON - Appraisal"));
-    setSizeTwips(7215, 5355);
+
+    const struct {
+        QToolButton** button;
+        QLabel** label;
+        const char* buttonName;
+        const char* labelName;
+        const char* caption;
+        const char* text;
+    } rows[] = {
+        {&cmdClient, &lblClient, "cmdClient", "lblClient", "&Client",
+         "Client: Client's information as it will appear on the appraisal certificate."},
+        {&cmdJewelry, &lblJewelry, "cmdJewelry", "lblJewelry", "&Jewelry",
+         "Jewelry: Description of the jewelry to be appraised."},
+        {&cmdDetails, &lblDetails, "cmdDetails", "lblDetails", "&Details",
+         "Details: Jewelry details used to appraise its value."},
+        {&cmdCertificate, &lblCertificate, "cmdCertificate", "lblCertificate", "&Print",
+         "Print: Produce the appraisal certificate."},
+        {&cmdNext, &lblNext, "cmdNext", "lblNext", "&Finish",
+         "Finish: End current client/jewelry process and return to main menu."},
+    };
+    int top = kFirstTop;
+    int step = StepClient;
+    for (const auto& row : rows) {
+        *row.label = makeLabel(this, QString::fromLatin1(row.text), row.labelName);
+        (*row.label)->setWordWrap(true);
+        (*row.label)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        place(*row.label, 240, top, 4140, kButtonHeight);
+        *row.button = quillon::stepButton(this, row.buttonName, QString::fromLatin1(row.caption),
+                                          step++);
+        place(*row.button, kButtonLeft, top, kButtonWidth, kButtonHeight);
+        top += kRowStep;
+    }
+    imgPointL = new QLabel(this);
+    imgPointL->setObjectName(QStringLiteral("imgPointL"));
+    imgPointL->setPixmap(pointerPicture());
+    imgPointL->setAlignment(Qt::AlignCenter);
+    place(imgPointL, kButtonLeft + kButtonWidth + 120, kFirstTop, 600, kButtonHeight);
+    setSizeTwips(7215, top + 150);
+
+    connect(cmdClient, &QToolButton::clicked, this, &frmMain::cmdClient_Click);
+    connect(cmdJewelry, &QToolButton::clicked, this, &frmMain::cmdJewelry_Click);
+    connect(cmdDetails, &QToolButton::clicked, this, &frmMain::cmdDetails_Click);
+    connect(cmdCertificate, &QToolButton::clicked, this, &frmMain::cmdCertificate_Click);
+    connect(cmdNext, &QToolButton::clicked, this, &frmMain::cmdNext_Click);
+}
+
+void frmMain::Form_Load() {
+    CertificatePrinted = kFalse;
+    ItemModified = kFalse;
+    enableStep(StepClient, true);
+    enableStep(StepJewelry, false);
+    enableStep(StepDetails, false);
+    enableStep(StepPrint, false);
+    pointAt(StepClient);
+}
+
+void frmMain::Form_Activate() {
+    if (QToolButton* button = stepButton(pointerStep()); button && button->isEnabled())
+        button->setFocus();
+}
+
+QToolButton* frmMain::stepButton(int16_t step) const {
+    switch (step) {
+    case StepClient:
+        return cmdClient;
+    case StepJewelry:
+        return cmdJewelry;
+    case StepDetails:
+        return cmdDetails;
+    case StepPrint:
+        return cmdCertificate;
+    default:
+        return cmdNext;
+    }
+}
+
+void frmMain::enableStep(int16_t step, bool on) {
+    const bool enabled = on && StepScreensExist(step);
+    stepButton(step)->setEnabled(enabled);
+    QLabel* labels[] = {lblClient, lblJewelry, lblDetails, lblCertificate, lblNext};
+    labels[step - StepClient]->setEnabled(enabled);
+}
+
+void frmMain::pointAt(int16_t step) { imgPointL->move(imgPointL->x(), stepButton(step)->y()); }
+
+int16_t frmMain::pointerStep() const {
+    for (int16_t step : {kFinish, StepPrint, StepDetails, StepJewelry})
+        if (imgPointL->y() == stepButton(step)->y())
+            return step;
+    return StepClient;
+}
+
+void frmMain::cmdClient_Click() {
+    // An item whose save failed would be dropped with the client.
+    if (ItemModified && !ConfirmDiscardChanges())
+        return;
+    // A new client whose save failed keeps what was typed, so that New offers it again.
+    if (!unsavedNewClient_)
+        CurrentClient.numClient_Id = 0;
+    EditMode = 0;
+    ResetClientRecord();
+    ResetJewelryRecord();
+    StepModified = kFalse;
+    ItemModified = kFalse;
+    pointAt(StepClient);
+    enableStep(StepJewelry, false);
+    enableStep(StepDetails, false);
+    enableStep(StepPrint, false);
+    CallForm(QStringLiteral("frmClients"), StepClient);
+}
+
+void frmMain::cmdJewelry_Click() {
+    if (ItemModified && !ConfirmDiscardChanges())
+        return;
+    SelectedItemCount = 0;
+    SelectedItems.assign(1, Jewelry_Rec{});
+    ItemModified = kFalse;
+    StepModified = kFalse;
+    EditMode = 0;
+    try {
+        SelectJewelryList(QStringLiteral("numClient_ID = ") +
+                          QString::number(CurrentClient.numClient_Id));
+        if (!JewelryList.eof())
+            EditMode = 1; // the list stays open for the jewelry list screen
+        else
+            CloseRecordset(JewelryList);
+    } catch (const platform::dao::DaoError& error) {
+        CloseRecordset(JewelryList);
+        ShowErrorMessage(msg::DB33, QString::fromUtf8(error.what()));
+        return;
+    }
+    pointAt(StepJewelry);
+    enableStep(StepDetails, false);
+    enableStep(StepPrint, false);
+    CallForm(EditMode == 1 ? QStringLiteral("frmJewelrys") : QStringLiteral("frmCertype"),
+             StepJewelry);
+}
+
+void frmMain::cmdDetails_Click() {
+    StepModified = kFalse;
+    CallForm(QStringLiteral("frmDetails"), StepDetails);
+}
+
+void frmMain::cmdCertificate_Click() {
+    StepModified = kFalse;
+    CallForm(QStringLiteral("frmPrint"), StepPrint);
+}
+
+void frmMain::cmdNext_Click() {
+    if (CertificatePrinted && !ConfirmLabel(lbl::FinishAfterPrint))
+        return;
+    if (SelectedItemCount < 1 && ItemModified && !ConfirmDiscardChanges())
+        return;
+    ItemModified = kFalse;
+    DeleteTemporaryPictures();
+    CloseCurrentForm();
+}
+
+bool SaveCurrentClient() {
+    const bool isNew = CurrentClient.numClient_Id == -1;
+    if (!isNew && !StepModified)
+        return true;
+    try {
+        data::TransactionGuard guard;
+        guard.keep(CurrentClient);
+        if (isNew)
+            AddClientRecord();
+        else if (!UpdateClientRecord())
+            throw platform::dao::DaoError(platform::dao::errors::RecordDeleted,
+                                          QStringLiteral("1Clients"));
+        guard.commit();
+    } catch (const std::exception&) {
+        ShowInfoNotice(msg::DB23);
+        return false;
+    }
+    ShowInfoNotice(isNew ? msg::DB4 : msg::DB1);
+    return true;
+}
+
+void SaveCurrentItemWhenModified() {
+    if (StepModified)
+        ItemModified = kTrue;
+    if (!ItemModified)
+        return;
+    try {
+        data::TransactionGuard guard;
+        data::KeepItemRecords(guard);
+        if (CurrentJewelry.numJewelry_Id >= 0)
+            DeleteJewelryItem();
+        SaveNewJewelryItem();
+        guard.commit();
+    } catch (const std::exception&) {
+        ShowInfoNotice(msg::DB23);
+        return;
+    }
+    ShowInfoNotice(msg::DB2);
+    ItemModified = kFalse;
+}
+
+void frmMain::clientStepClosed() {
+    const bool saved = SaveCurrentClient();
+    unsavedNewClient_ = !saved && CurrentClient.numClient_Id == -1;
+    if (unsavedNewClient_)
+        return; // no item may be stored under a client row that does not exist
+    enableStep(StepJewelry, true);
+    pointAt(StepJewelry);
+}
+
+void frmMain::itemStepClosed(int16_t step) {
+    SaveCurrentItemWhenModified();
+    if (step == StepJewelry && SelectedItemCount < 1) {
+        enableStep(StepDetails, true);
+        pointAt(StepDetails);
+    } else {
+        enableStep(StepPrint, true);
+        pointAt(StepPrint);
+    }
+    if (CurrentJewelry.numJewelry_Id >= 0)
+        enableStep(StepPrint, true);
+}
+
+void frmMain::printStepClosed() {
+    // Print options stored for the single item being printed are kept whether or not the
+    // preview ended with OK.
+    if (SelectedItemCount < 2)
+        SaveCurrentItemWhenModified();
+    if (!LastFormOk)
+        return;
+    CertificatePrinted = kTrue;
+    QString caption = CurrentJewelry.txtCertNo;
+    cmdCertificate->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    pointAt(kFinish);
+}
+
+void OnMainChildClosed(platform::Form* form, int16_t returnCode) {
+    auto* menu = qobject_cast<frmMain*>(form);
+    if (menu && returnCode == StepPrint)
+        menu->printStepClosed();
+    else if (menu && LastFormOk) {
+        switch (returnCode) {
+        case StepClient:
+            menu->clientStepClosed();
+            break;
+        case StepJewelry:
+        case StepDetails:
+            menu->itemStepClosed(returnCode);
+            break;
+        default:
+            break;
+        }
+    }
+    ShowCurrentForm();
 }
 
 } // namespace quillon

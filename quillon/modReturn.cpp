@@ -4,7 +4,10 @@
 #include "common/modDispatch.h"
 #include "common/modInit.h"
 #include "data/modDB.h"
+#include "common/records.h"
 #include "quillon/frmCertype.h"
+#include "quillon/frmClient.h"
+#include "quillon/frmClients.h"
 #include "quillon/frmIntro.h"
 #include "quillon/frmJPhotos.h"
 #include "quillon/frmJewelry.h"
@@ -19,6 +22,8 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
     RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
     RegisterForm(QStringLiteral("frmLogin"), [] { return new frmLogin; });
+    RegisterForm(QStringLiteral("frmClients"), [] { return new frmClients; });
+    RegisterForm(QStringLiteral("frmClient"), [] { return new frmClient; });
     RegisterForm(QStringLiteral("frmCertype"), [] { return new frmCertype; });
     RegisterForm(QStringLiteral("frmJewelrys"), [] { return new frmJewelrys; });
     RegisterForm(QStringLiteral("frmJewelry"), [] { return new frmJewelry; });
@@ -26,6 +31,8 @@ void RegisterQuillonForms() {
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmMain"), OnMainChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmClient"), OnClientChildClosed);
     RegisterReturnHandler(QStringLiteral("frmJPhotos"), OnJPhotosChildClosed);
     RegisterReturnHandler(QStringLiteral("frmJewelrys"), OnJewelrysChildClosed);
 
@@ -41,6 +48,12 @@ void DispatchChildClosed(platform::Form* parent, int16_t returnCode, const QStri
 void CleanUpOnExit() {
     UnloadGemCatalogue();
     DeleteTemporaryPictures();
+}
+
+void EndGuidedPass() {
+    StepModified = kTrue;
+    EditMode = 1;
+    ShowCurrentForm();
 }
 
 void OnIntroChildClosed(platform::Form*, int16_t returnCode) {

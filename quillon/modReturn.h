@@ -23,6 +23,10 @@ void DispatchChildClosed(platform::Form* parent, int16_t returnCode, const QStri
 // picture exports and preview pages are deleted, ignoring any failure.
 void CleanUpOnExit();
 
+// Ends a component hub's guided first pass: the step stored a change (StepModified True),
+// every step of the hub is open from now on (EditMode 1), and the hub is shown again.
+void EndGuidedPass();
+
 // Return code 1 (the appraisal menu has finished): the appraisal database is closed and
 // the menu shown again. Any other code: nothing.
 void OnIntroChildClosed(platform::Form* form, int16_t returnCode);

@@ -8,6 +8,10 @@ namespace platform::dao {
 
 using namespace detail;
 
+namespace {
+constexpr int kCacheKiB = 16384;
+}
+
 // ---- Engine core -------------------------------------------------------------------------
 
 EngineCore::~EngineCore() { closeAll(); }
@@ -169,6 +173,8 @@ Database Engine::openDatabase(const QString& path) {
         }
         if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
             exec(c.db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(state->alias));
+        // A page cache that holds a whole client list of a busy store.
+        exec(c.db, QStringLiteral("PRAGMA %1.cache_size=-%2").arg(state->alias).arg(kCacheKiB));
     } catch (const DaoError& e) {
         undo();
         throw DaoError(e.number(), QStringLiteral("Cannot open '%1': %2").arg(path, e.description()));

@@ -122,6 +122,9 @@ LikePattern::LikePattern(QStringView pattern) {
         literal_ = true;
         return;
     }
+    prefixOnly_ = !tokens_.empty() && tokens_.back().kind == Token::Star;
+    for (size_t i = 0; i + 1 < tokens_.size(); ++i)
+        prefixOnly_ = prefixOnly_ && tokens_[i].kind == Token::Char;
     // The literal beginning, in the pattern's own letters (the collation ignores case).
     literal_ = true;
     QString prefix;
@@ -448,6 +451,11 @@ private:
             s += QLatin1String(" AND ") + c.sqlRef + QLatin1String(" < ") +
                  param(p.literalPrefix() + QChar(0xFFFF));
             s += QLatin1String(" AND ");
+        }
+        if (c.isText() && p.isPrefixOnly()) {
+            // The range is the whole test: an index answers it alone.
+            s.chop(5);
+            return s + QLatin1Char(')');
         }
         s += QLatin1String(kLikeFunction) + QLatin1Char('(') + param(pattern);
         s += QLatin1String(", ") + c.sqlRef + QLatin1String("))");

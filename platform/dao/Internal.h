@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,9 @@ public:
     // is literal (then a match is plain equality ignoring case).
     const QString& literalPrefix() const { return prefix_; }
     bool isLiteral() const { return literal_; }
+    // Literal characters followed by a single "*": a match is any text beginning with them
+    // (a text whose next character is the non-character U+FFFF excepted, as no name holds one).
+    bool isPrefixOnly() const { return prefixOnly_ && !prefix_.isEmpty(); }
 
 private:
     struct Token {
@@ -95,6 +99,7 @@ private:
     std::vector<Token> tokens_;
     QString prefix_;
     bool literal_ = true;
+    bool prefixOnly_ = false;
 };
 
 // ---- Table information -------------------------------------------------------------------
@@ -130,7 +135,16 @@ struct TableInfo {
     mutable QHash<QByteArray, QString> insertSql, updateSql;
 
 private:
+    int findSlow(QAnyStringView name) const;
     std::vector<std::pair<uint32_t, int>> lookup_;  // open addressing: hash, column + 1
+    std::vector<QByteArray> latin1_;                // the names, for exact comparisons
+    // Names seen last, by where their characters lie: callers mostly pass the same literals.
+    struct Hit {
+        const void* data = nullptr;
+        qsizetype size = -1;
+        int column = -1;
+    };
+    mutable std::array<Hit, 64> hits_{};
 };
 
 // Field type and size from a declared SQLite type.

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <cfloat>
+#include <deque>
 #include <cmath>
 
 namespace platform::dao {
@@ -22,12 +23,25 @@ using namespace detail;
 
 namespace {
 
-constexpr size_t kCachedRows = 1000;   // rows whose values come with the query
+constexpr size_t kCachedCells = 200000;  // values that come with a query (rows x columns)
 constexpr int kFirstPage = 64;
 constexpr int kLargestPage = 4096;
 
+// One stored value of a row, kept as SQLite gave it; texts stay UTF-8 in the row's bytes
+// until a reader asks for them.
+struct Cell {
+    enum Kind : uint8_t { Null, Int, Real, Text, Bytes } kind = Null;
+    uint32_t len = 0;
+    union {
+        qint64 i = 0;
+        double d;
+        uint32_t off;
+    };
+};
+
 struct Row {
-    std::vector<QVariant> vals;
+    std::vector<Cell> cells;
+    QByteArray bytes;
     quint64 gen = 0;
     bool loaded = false;
     bool deleted = false;
@@ -150,7 +164,7 @@ struct RecordsetState {
     QString order;
 
     std::vector<qint64> keys;
-    std::vector<Row> rows;
+    std::deque<Row> rows;
     bool loaded = false;      // the window was filled at least once
     bool atStart = true;      // the window begins with the first row of the set
     bool atEnd = true;        // the window ends with the last row of the set
@@ -177,10 +191,47 @@ struct RecordsetState {
 
     // ---- window ----
 
+    mutable qsizetype lastRowBytes = 64;
+
     void readRow(Row& r, const Query& q, int first) const {
-        r.vals.assign(t->columns.size(), QVariant());
-        for (size_t j = 0; j < t->cachedColumns.size(); ++j)
-            r.vals[size_t(t->cachedColumns[j])] = q.value(first + int(j));
+        r.cells.assign(t->columns.size(), Cell());
+        const qsizetype hint = std::max(r.bytes.capacity(), lastRowBytes + 64);
+        r.bytes.clear();
+        r.bytes.reserve(hint);
+        sqlite3_stmt* st = q.get();
+        for (size_t j = 0; j < t->cachedColumns.size(); ++j) {
+            Cell& c = r.cells[size_t(t->cachedColumns[j])];
+            sqlite3_value* v = sqlite3_column_value(st, first + int(j));
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER:
+                c.kind = Cell::Int;
+                c.i = sqlite3_value_int64(v);
+                break;
+            case SQLITE_FLOAT:
+                c.kind = Cell::Real;
+                c.d = sqlite3_value_double(v);
+                break;
+            case SQLITE_TEXT: {
+                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                c.kind = Cell::Text;
+                c.len = uint32_t(sqlite3_value_bytes(v));
+                c.off = uint32_t(r.bytes.size());
+                r.bytes.append(p, c.len);
+                break;
+            }
+            case SQLITE_BLOB: {
+                const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+                c.kind = Cell::Bytes;
+                c.len = uint32_t(sqlite3_value_bytes(v));
+                c.off = uint32_t(r.bytes.size());
+                r.bytes.append(p, c.len);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        lastRowBytes = r.bytes.size();
         r.loaded = true;
         r.gen = core().dataGen;
     }
@@ -202,10 +253,12 @@ struct RecordsetState {
         loaded = true;
     }
 
+    size_t cachedRows() const { return kCachedCells / std::max<size_t>(t->cachedColumns.size(), 1); }
+
     void runQuery() {
         Query q(core(), selectSql(*t, filter, order));
         q.bindAll(filter.binds);
-        setWindow(q, false, kCachedRows);
+        setWindow(q, false, cachedRows());
         atStart = atEnd = true;
     }
 
@@ -301,9 +354,10 @@ struct RecordsetState {
 
     void leaveRow() {
         cancelEdit();
-        if (where == AtRow && !tableMode && size_t(pos) >= kCachedRows && size_t(pos) < rows.size()) {
+        if (where == AtRow && !tableMode && size_t(pos) >= cachedRows() && size_t(pos) < rows.size()) {
             Row& r = rows[size_t(pos)];
-            r.vals = {};
+            r.cells = {};
+            r.bytes = {};
             r.loaded = false;
         }
     }
@@ -434,17 +488,54 @@ struct RecordsetState {
         return q.step() ? q.value(0) : QVariant();
     }
 
-    QVariant value(int i) {
+    // The value of column i as the readers see it; valid until the next call.
+    const QVariant& value(int i) {
         const ColumnInfo& c = col(i);
         if (mode != EditMode::None && editSet[size_t(i)]) {
             const QVariant& v = editVals[size_t(i)];
-            return c.isText() && v.typeId() == QMetaType::QByteArray ? QVariant(toText(v, c)) : v;
+            if (!(c.isText() && v.typeId() == QMetaType::QByteArray))
+                return v;
+            scratch = toText(v, c);
+            return scratch;
         }
-        if (mode == EditMode::Add)
-            return i == t->autoColumn ? QVariant(qlonglong(addId)) : QVariant();
-        if (c.isBlob())
-            return storedBlob(i);
-        return currentRow().vals[size_t(i)];
+        if (mode == EditMode::Add) {
+            scratch = i == t->autoColumn ? QVariant(qlonglong(addId)) : QVariant();
+            return scratch;
+        }
+        if (c.isBlob()) {
+            scratch = storedBlob(i);
+            return scratch;
+        }
+        const Row& r = currentRow();
+        scratch = cellValue(r, r.cells[size_t(i)]);
+        return scratch;
+    }
+    QVariant scratch;
+
+    // The stored cell of column i of the current row, or nullptr when the readers must see
+    // an edit, a row being added or a long binary (then `value` gives it).
+    const Cell* cell(int i, const Row** row) {
+        if (mode != EditMode::None || col(i).isBlob())
+            return nullptr;
+        const Row& r = currentRow();
+        *row = &r;
+        return &r.cells[size_t(i)];
+    }
+
+    static QVariant cellValue(const Row& r, const Cell& c) {
+        switch (c.kind) {
+        case Cell::Int:
+            return QVariant(qlonglong(c.i));
+        case Cell::Real:
+            return QVariant(c.d);
+        case Cell::Text:
+            return QVariant(QString::fromUtf8(r.bytes.constData() + c.off, c.len));
+        case Cell::Bytes:
+            return QVariant(r.bytes.mid(c.off, c.len));
+        case Cell::Null:
+            break;
+        }
+        return QVariant();
     }
 
     // ---- changes ----
@@ -601,7 +692,8 @@ struct RecordsetState {
         Row& r = rows[size_t(pos)];
         const bool gone = sqlite3_changes(c.db) > 0;
         r.deleted = true;
-        r.vals = {};
+        r.cells = {};
+        r.bytes = {};
         --live;
         if (!gone)
             fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
@@ -825,30 +917,71 @@ int Recordset::fieldIndex(QAnyStringView name) const { return open(d_).t->requir
 
 QVariant Recordset::value(int index) const { return open(d_).value(index); }
 QVariant Recordset::value(QAnyStringView name) const { return value(fieldIndex(name)); }
-bool Recordset::isNull(int index) const { return value(index).isNull(); }
+
+bool Recordset::isNull(int index) const {
+    RecordsetState& s = open(d_);
+    const Row* row = nullptr;
+    if (const Cell* c = s.cell(index, &row))
+        return c->kind == Cell::Null;
+    return s.value(index).isNull();
+}
 bool Recordset::isNull(QAnyStringView name) const { return isNull(fieldIndex(name)); }
 
 QString Recordset::getText(int index) const {
     RecordsetState& s = open(d_);
+    const Row* row = nullptr;
+    if (const Cell* c = s.cell(index, &row)) {
+        if (c->kind == Cell::Text || c->kind == Cell::Bytes)
+            return QString::fromUtf8(row->bytes.constData() + c->off, c->len);
+        if (c->kind == Cell::Null)
+            return QString();
+    }
     return toText(s.value(index), s.col(index));
 }
 QString Recordset::getText(QAnyStringView name) const { return getText(fieldIndex(name)); }
 
+namespace {
+qint64 wholeOf(RecordsetState& s, int index, qint64 lo, qint64 hi) {
+    const Row* row = nullptr;
+    if (const Cell* c = s.cell(index, &row)) {
+        if (c->kind == Cell::Null)
+            return 0;
+        if (c->kind == Cell::Int) {
+            if (c->i < lo || c->i > hi)
+                overflow(s.col(index).name);
+            return c->i;
+        }
+    }
+    return toWhole(s.value(index), lo, hi, s.col(index).name);
+}
+} // namespace
+
 int16_t Recordset::getInt16(int index) const {
-    RecordsetState& s = open(d_);
-    return int16_t(toWhole(s.value(index), INT16_MIN, INT16_MAX, s.col(index).name));
+    return int16_t(wholeOf(open(d_), index, INT16_MIN, INT16_MAX));
 }
 int16_t Recordset::getInt16(QAnyStringView name) const { return getInt16(fieldIndex(name)); }
 
 int32_t Recordset::getInt32(int index) const {
-    RecordsetState& s = open(d_);
-    return int32_t(toWhole(s.value(index), INT32_MIN, INT32_MAX, s.col(index).name));
+    return int32_t(wholeOf(open(d_), index, INT32_MIN, INT32_MAX));
 }
 int32_t Recordset::getInt32(QAnyStringView name) const { return getInt32(fieldIndex(name)); }
 
 double Recordset::getDouble(int index) const {
     RecordsetState& s = open(d_);
-    const QVariant v = s.value(index);
+    const Row* row = nullptr;
+    if (const Cell* c = s.cell(index, &row)) {
+        switch (c->kind) {
+        case Cell::Null:
+            return 0.0;
+        case Cell::Int:
+            return double(c->i);
+        case Cell::Real:
+            return c->d;
+        default:
+            break;
+        }
+    }
+    const QVariant& v = s.value(index);
     return v.isNull() ? 0.0 : toNumber(v, s.col(index).name);
 }
 double Recordset::getDouble(QAnyStringView name) const { return getDouble(fieldIndex(name)); }
@@ -857,7 +990,7 @@ float Recordset::getSingle(int index) const { return float(getDouble(index)); }
 float Recordset::getSingle(QAnyStringView name) const { return getSingle(fieldIndex(name)); }
 
 QByteArray Recordset::getBytes(int index) const {
-    const QVariant v = value(index);
+    const QVariant& v = open(d_).value(index);
     return v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
 }
 QByteArray Recordset::getBytes(QAnyStringView name) const { return getBytes(fieldIndex(name)); }

@@ -1,6 +1,8 @@
 // Table, field and index definitions, and what the layer knows of each table.
 #include "platform/dao/Internal.h"
 
+#include <cstring>
+
 namespace platform::dao {
 
 using namespace detail;
@@ -138,34 +140,33 @@ uint32_t foldedHash(QAnyStringView name) {
     return h;
 }
 
+// Column names match like SQLite's: letters A to Z without regard to case, every other
+// character exactly.
+template <typename View>
+bool sameUnits(View s, const QString& b) {
+    if (qsizetype(s.size()) != b.size())
+        return false;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        uint32_t c = unitOf(s[i]), d = b[i].unicode();
+        if (c - 'A' < 26u)
+            c += 32;
+        if (d - 'A' < 26u)
+            d += 32;
+        if (c != d)
+            return false;
+    }
+    return true;
+}
+
 bool sameName(QAnyStringView a, const QString& b) {
-    bool ascii = true;
-    bool equal = true;
-    a.visit([&](auto s) {
-        if (qsizetype(s.size()) != b.size()) {
-            equal = false;
-            return;
+    return a.visit([&](auto s) {
+        if constexpr (std::is_same_v<decltype(s), QUtf8StringView>) {
+            for (char ch : s)
+                if (static_cast<unsigned char>(ch) >= 0x80)
+                    return sameUnits(QStringView(QString::fromUtf8(s.data(), s.size())), b);
         }
-        for (qsizetype i = 0; i < b.size(); ++i) {
-            uint32_t c = unitOf(s[i]);
-            uint32_t d = b[i].unicode();
-            if (c >= 0x80 || d >= 0x80) {
-                ascii = false;
-                return;
-            }
-            if (c >= 'A' && c <= 'Z')
-                c += 32;
-            if (d >= 'A' && d <= 'Z')
-                d += 32;
-            if (c != d) {
-                equal = false;
-                return;
-            }
-        }
+        return sameUnits(s, b);
     });
-    if (ascii)
-        return equal;
-    return QAnyStringView::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -177,6 +178,9 @@ void TableInfo::buildLookup() {
     while (n < columns.size() * 2)
         n *= 2;
     lookup_.assign(n, {0, 0});
+    latin1_.clear();
+    for (const ColumnInfo& c : columns)
+        latin1_.push_back(c.name.toLatin1());
     for (size_t i = 0; i < columns.size(); ++i) {
         const uint32_t h = foldedHash(columns[i].name);
         size_t k = h & (n - 1);
@@ -187,6 +191,29 @@ void TableInfo::buildLookup() {
 }
 
 int TableInfo::find(QAnyStringView name) const {
+    const size_t slot =
+        size_t(((uint64_t(reinterpret_cast<uintptr_t>(name.data())) ^ uint64_t(name.size())) * 0x9E3779B97F4A7C15ull) >> 58);
+    Hit& hit = hits_[slot];
+    if (hit.data == name.data() && hit.size == name.size() && hit.column >= 0) {
+        // The same characters as last time, if they still spell the same name.
+        const QString& col = columns[size_t(hit.column)].name;
+        const bool same = name.visit([&](auto s) {
+            if constexpr (std::is_same_v<decltype(s), QStringView>)
+                return s == QStringView(col);
+            else
+                return s.size() == latin1_[size_t(hit.column)].size() &&
+                       std::memcmp(s.data(), latin1_[size_t(hit.column)].constData(), size_t(s.size())) == 0;
+        });
+        if (same)
+            return hit.column;
+    }
+    const int i = findSlow(name);
+    if (i >= 0)
+        hit = {name.data(), name.size(), i};
+    return i;
+}
+
+int TableInfo::findSlow(QAnyStringView name) const {
     if (!lookup_.empty()) {
         const size_t n = lookup_.size();
         const uint32_t h = foldedHash(name);

@@ -1,6 +1,6 @@
 // The Jewelry step of an appraisal on a fresh database: the item list, the appraisal type
 // with its certificate number, the description and the photos, chained through the form
-// stack under a stand-in appraisal menu that saves the item as the menu does.
+// stack under the appraisal menu, which saves the item when the chain ends.
 #include "common/frmIconDial.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
@@ -12,13 +12,13 @@
 #include "data/Jewelry.h"
 #include "data/StoredPictures.h"
 #include "data/TableFamily.h"
-#include "data/TransactionGuard.h"
 #include "data/modDB.h"
 #include "platform/FlexGrid.h"
 #include "quillon/frmCertype.h"
 #include "quillon/frmJPhotos.h"
 #include "quillon/frmJewelry.h"
 #include "quillon/frmJewelrys.h"
+#include "quillon/frmMain.h"
 #include "quillon/modReturn.h"
 #include "tests/support/FakeServices.h"
 
@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 using namespace test;
 using quillon::frmCertype;
@@ -41,37 +42,6 @@ using quillon::frmJewelrys;
 using quillon::frmJPhotos;
 
 namespace {
-
-// The appraisal menu as far as the Jewelry step needs it: its return handler saves the
-// item after a step that ended with OK and unlocks Details or Print.
-class StandInMenu : public platform::Form {
-public:
-    bool detailsEnabled = false;
-    bool printEnabled = false;
-};
-
-void menuChildClosed(platform::Form* form, int16_t code) {
-    auto* menu = static_cast<StandInMenu*>(form);
-    if (LastFormOk == kTrue && code == 2) {
-        if (StepModified == kTrue) ItemModified = kTrue;
-        if (ItemModified == kTrue) {
-            try {
-                data::TransactionGuard guard;
-                data::KeepItemRecords(guard);
-                if (CurrentJewelry.numJewelry_Id >= 0) DeleteJewelryItem();
-                SaveNewJewelryItem();
-                guard.commit();
-                ShowInfoNotice(msg::DB2);
-                ItemModified = kFalse;
-            } catch (const platform::dao::DaoError&) {
-                ShowInfoNotice(msg::DB23);
-            }
-        }
-        menu->detailsEnabled = SelectedItemCount < 1;
-        menu->printEnabled = !menu->detailsEnabled || CurrentJewelry.numJewelry_Id >= 0;
-    }
-    ShowCurrentForm();
-}
 
 int rowsOf(const char* table) {
     platform::dao::Recordset rs = data::TableFamily(table).open();
@@ -105,9 +75,10 @@ protected:
 
         main_ = new frmMDIMain;
         quillon::RegisterQuillonForms();
-        RegisterForm(QStringLiteral("frmMain"), [] { return new StandInMenu; });
-        RegisterForm(QStringLiteral("frmClients"), [] { return new platform::Form; });
-        RegisterReturnHandler(QStringLiteral("frmMain"), menuChildClosed);
+        // The client search (chosen by Transfer) is driven through the records here; the
+        // details and print steps only need to exist.
+        for (const char* name : {"frmClients", "frmDetails", "frmPrint"})
+            RegisterForm(QString::fromLatin1(name), [] { return new platform::Form; });
         GoToForm(QStringLiteral("frmMain"));
         addClient("Ada", "Lovelace");
         sourceClient = CurrentClient;
@@ -172,23 +143,13 @@ protected:
     }
 
     // The appraisal menu's Jewelry step.
-    void jewelryStep() {
-        SelectedItemCount = 0;
-        SelectedItems.assign(1, Jewelry_Rec{});
-        ItemModified = StepModified = EditMode = 0;
-        SelectJewelryList(QStringLiteral("numClient_ID = %1").arg(CurrentClient.numClient_Id));
-        if (JewelryList.recordCount() > 0)
-            EditMode = 1;
-        else
-            CloseRecordset(JewelryList);
-        CallForm(EditMode == 1 ? QStringLiteral("frmJewelrys") : QStringLiteral("frmCertype"), 2);
-    }
+    void jewelryStep() { menu()->cmdJewelry_Click(); }
 
     QString topName() const {
         return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
     }
     template <class F> F* top() const { return qobject_cast<F*>(CurrentForm()); }
-    StandInMenu* menu() const { return static_cast<StandInMenu*>(FormStack[0]); }
+    quillon::frmMain* menu() const { return qobject_cast<quillon::frmMain*>(FormStack[0]); }
     int32_t counter() const { return GetNextCertificateNumber(false); }
 
     // The stored items of the current client, read as the list reads them.
@@ -255,8 +216,8 @@ TEST_F(JewelryStepTest, NewItemRunsTheChainAndSelectSavesItOnceAgain) {
 
     EXPECT_EQ(box.codes(), QStringList({"DB2"}));
     EXPECT_EQ(FormStackTop, 0);
-    EXPECT_TRUE(menu()->detailsEnabled);
-    EXPECT_TRUE(menu()->printEnabled);
+    EXPECT_TRUE(menu()->cmdDetails->isEnabled());
+    EXPECT_TRUE(menu()->cmdCertificate->isEnabled());
     const int32_t firstId = CurrentJewelry.numJewelry_Id;
     EXPECT_GE(firstId, 0);
     EXPECT_EQ(CurrentJewelry.txtJewelry, QStringLiteral("Ring"));
@@ -445,8 +406,8 @@ TEST_F(JewelryStepTest, ItemsChosenForACombinedCertificateReturnToTheMenuWriting
 
         EXPECT_EQ(box.codes(), QStringList({"Mul1"}));
         EXPECT_EQ(FormStackTop, 0);
-        EXPECT_FALSE(menu()->detailsEnabled);
-        EXPECT_TRUE(menu()->printEnabled);
+        EXPECT_FALSE(menu()->cmdDetails->isEnabled());
+        EXPECT_TRUE(menu()->cmdCertificate->isEnabled());
         EXPECT_EQ(CurrentJewelry.txtAppraisal_Type, QStringLiteral("Appraisal"));
         EXPECT_EQ(CurrentJewelry.txtCertNo, QString::fromLatin1(caption));
         EXPECT_EQ(counter(), numbers);
@@ -470,7 +431,7 @@ TEST_F(JewelryStepTest, OneChosenItemBecomesCurrentForPrinting) {
     EXPECT_EQ(SelectedItemCount, 1);
     EXPECT_EQ(CurrentJewelry.txtCertNo, QStringLiteral("AB-2/26"));
     EXPECT_EQ(CurrentJewelry.txtDesc, QStringLiteral("A stored piece of jewelry"));
-    EXPECT_FALSE(menu()->detailsEnabled);
+    EXPECT_FALSE(menu()->cmdDetails->isEnabled());
     EXPECT_TRUE(box.calls.empty());
 }
 
@@ -489,8 +450,10 @@ TEST_F(JewelryStepTest, DeleteRenumbersTheRowsAndTheLastDeleteHidesTransferAndMu
     EXPECT_EQ(list->itemCount(), 3);
     box.answerYes();
     list->cmdDelete_Click();
-    EXPECT_EQ(box.last().text.section(QLatin1Char('\r'), -1),
-              QStringLiteral("Do you want to delete entry 2: Brooch from the list?"));
+    EXPECT_EQ(
+        box.last().text.section(QLatin1Char('\r'), -1),
+        QStringLiteral("Do you want to delete 2: Brooch from the list, with everything stored "
+                       "for it? This cannot be undone."));
     EXPECT_EQ(list->itemCount(), 2);
     EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 0), QStringLiteral("2"));
     EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 1), QStringLiteral("Watch"));

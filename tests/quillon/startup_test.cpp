@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,6 +145,7 @@ TEST_F(StartupTest, FirstStartOffersTheOwnersNameAndNewSignsInToTheIntroduction)
     ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
     frmLogin* screen = login();
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("QUILLON - Varadazor Login"));
+    EXPECT_GT(screen->leftTwips(), 0); // centred in the main window
     EXPECT_TRUE(ParameterDatabase.isOpen());
     EXPECT_EQ(screen->loginCount(), 0);
     EXPECT_EQ(screen->txtName->text(), kOwner);
@@ -175,6 +177,7 @@ TEST_F(StartupTest, FirstStartOffersTheOwnersNameAndNewSignsInToTheIntroduction)
         login()->cmdUpdate_Click();
         EXPECT_EQ(box.codes(), QStringList({"Log3"})) << wrong;
         EXPECT_TRUE(box.last().text.endsWith(kOwner));
+        EXPECT_EQ(login()->txtcheckPass->selectedText(), QString::fromLatin1(wrong)); // retype
         EXPECT_EQ(topName(), QStringLiteral("frmLogin"));
     }
     box.clear();
@@ -210,6 +213,10 @@ TEST_F(StartupTest, SelectOnTheEmptyRowAndDoubleClickAct) {
     addLogins({{"Bea", ""}, {"Al", "x"}});
     ASSERT_TRUE(start());
     EXPECT_EQ(gridNames(), QStringList({" 1|Al", " 2|Bea"}));
+    // The header row shows the screen's icon and the column's title.
+    EXPECT_TRUE(login()->grdLogins->hasCellPicture(0, 0));
+    EXPECT_EQ(login()->grdLogins->TextMatrix(0, 1), QStringLiteral("Varadazor Name and Title"));
+    EXPECT_GT(login()->grdLogins->horizontalHeader()->height(), 0);
     EXPECT_EQ(login()->grdLogins->Row(), 2); // the last row written is current
     EXPECT_EQ(login()->grdLogins->Rows(), 4); // header, two logins, one empty row
     clickRow(1);
@@ -251,7 +258,8 @@ TEST_F(StartupTest, DeleteNeedsThatAppraisersPasswordAndRenumbersTheRows) {
     login()->cmdDelete_Click();
     EXPECT_EQ(box.questions(), QStringList({"16"}));
     EXPECT_TRUE(box.last().text.endsWith(
-        QStringLiteral("Do you want to delete entry 2: Bob from the list?")));
+        QStringLiteral("Do you want to delete 2: Bob from the list, with everything stored for it? "
+                       "This cannot be undone.")));
     EXPECT_EQ(login()->loginCount(), 3);
 
     box.answerYes();
@@ -378,7 +386,11 @@ TEST_F(StartupTest, TheMenuOpensOnlyScreensThatExist) {
     ASSERT_TRUE(start());
     signIn("Ann", "");
     EXPECT_FALSE(intro()->cmdDB->isEnabled());
-    intro()->cmdAbout_Click();
+    // Enter presses the focused menu button.
+    frmMDIMain::instance()->activateWindow();
+    intro()->cmdAbout->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(intro()->cmdAbout, &enter);
     EXPECT_EQ(topName(), QStringLiteral("frmAbout"));
     EXPECT_EQ(FormStackEntries[0].ReturnCode, 0);
     CloseCurrentForm();

@@ -18,8 +18,8 @@
 namespace {
 
 struct Generated {
-    const char* path; // inside the program folder
-    bool userOwned;   // made only when missing
+    const char* path;    // inside the program folder
+    bool userOwned;      // made only when missing
     void (*make)(const QString& path);
 };
 
@@ -31,7 +31,8 @@ const Generated kGenerated[] = {
 
 bool generate(const QString& folder, const Generated& g) {
     const QString target = folder + QLatin1Char('/') + QLatin1String(g.path);
-    if (g.userOwned && QFileInfo::exists(target)) return true;
+    if (g.userOwned && QFileInfo::exists(target))
+        return true;
     const QString temporary = target + QStringLiteral(".new");
     QFile::remove(temporary);
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -43,7 +44,8 @@ bool generate(const QString& folder, const Generated& g) {
         QFile::remove(temporary);
         return false;
     }
-    if (!g.userOwned) QFile::remove(target);
+    if (!g.userOwned)
+        QFile::remove(target);
     if (!QFile::rename(temporary, target)) {
         std::fprintf(stderr, "mkdatabases: cannot move %s into place\n", g.path);
         QFile::remove(temporary);

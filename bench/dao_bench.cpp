@@ -1,0 +1,666 @@
+// The database layer against plain sqlite3 prepared statements doing the same work in the
+// same run: saving one large item in one transaction, loading it back row by row, and a
+// client-name prefix search over 100,000 clients. The ratios are printed at the end.
+//
+// The files live in /dev/shm when it exists, so that the disk's flush time (the same for
+// both sides) does not hide what the layer itself costs.
+#include "platform/dao/Dao.h"
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace platform::dao;
+
+namespace {
+
+// ---- Tables shaped like the appraisal tables --------------------------------------------
+
+struct Col {
+    QString name;
+    FieldType type;
+};
+
+struct Spec {
+    QString name;
+    std::vector<Col> keys;    // parent keys, written first
+    QString autoCol;          // the table's own counter, or empty
+    std::vector<Col> data;
+    std::vector<QVariant> values;  // one value per data column
+};
+
+std::vector<Col> dataCols(const char* stem, int ints, int singles, int texts) {
+    std::vector<Col> out;
+    for (int i = 0; i < ints; ++i)
+        out.push_back({QStringLiteral("num%1%2").arg(QLatin1String(stem)).arg(i), FieldType::Integer});
+    for (int i = 0; i < singles; ++i)
+        out.push_back({QStringLiteral("num%1Amount%2").arg(QLatin1String(stem)).arg(i), FieldType::Single});
+    for (int i = 0; i < texts; ++i)
+        out.push_back({QStringLiteral("txt%1%2").arg(QLatin1String(stem)).arg(i), FieldType::Text});
+    return out;
+}
+
+Spec spec(const char* name, std::vector<const char*> keys, const char* autoCol, std::vector<Col> data) {
+    Spec s{QString::fromLatin1(name), {}, QString::fromLatin1(autoCol), std::move(data), {}};
+    for (const char* k : keys) {
+        const QString n = QString::fromLatin1(k);
+        s.keys.push_back({n, n == QLatin1String("numDiamond_Rec") ? FieldType::Boolean : FieldType::Long});
+    }
+    for (size_t i = 0; i < s.data.size(); ++i) {
+        switch (s.data[i].type) {
+        case FieldType::Integer:
+            s.values.emplace_back(int(i % 17));
+            break;
+        case FieldType::Single:
+            s.values.emplace_back(double(float(i) * 1.25f));
+            break;
+        default:
+            s.values.emplace_back(QStringLiteral("Value of %1 number %2").arg(s.data[i].name).arg(i));
+            break;
+        }
+    }
+    return s;
+}
+
+enum T { Jewelry, Gems, Incl, Enh, Girdles, Metals, Precious, Pearls, PearlEnh, Watches, WatchComp, Instruments, Count };
+
+const std::vector<Spec>& specs() {
+    static const std::vector<Spec> all = [] {
+        std::vector<Spec> v(Count);
+        v[Jewelry] = spec("2Jewelry", {"numClient_Id"}, "numJewelry_Id", dataCols("J", 15, 10, 15));
+        v[Gems] = spec("3GemStones", {"numClient_Id", "numJewelry_Id"}, "numGem_Id", dataCols("G", 30, 10, 30));
+        v[Gems].keys.push_back({QStringLiteral("numDiamond_Rec"), FieldType::Boolean});
+        auto list = [](const char* stem) {
+            return std::vector<Col>{{QStringLiteral("num%1").arg(QLatin1String(stem)), FieldType::Integer},
+                                    {QStringLiteral("txt%1").arg(QLatin1String(stem)), FieldType::Text}};
+        };
+        v[Incl] = spec("4Incl_Blems", {"numClient_Id", "numJewelry_Id", "numDiamond_Rec", "numGem_Id"},
+                       "numIncl_Blem_Id", dataCols("I", 3, 2, 2));
+        v[Enh] = spec("4Enhancements", {"numClient_Id", "numJewelry_Id", "numDiamond_Rec", "numGem_Id"},
+                      "numEnhancement_Id", list("Enhancement"));
+        v[Girdles] = spec("4Girdles", {"numClient_Id", "numJewelry_Id", "numDiamond_Rec", "numGem_Id"},
+                          "numGirdle_Id", list("Girdle"));
+        v[Metals] = spec("3Metals", {"numClient_Id", "numJewelry_Id"}, "numMetal_Id", dataCols("M", 12, 8, 12));
+        v[Precious] = spec("4Precious_Metals", {"numClient_Id", "numJewelry_Id", "numMetal_Id"}, "", list("Metal"));
+        v[Pearls] = spec("3Pearls", {"numClient_Id", "numJewelry_Id"}, "numPearl_Id", dataCols("P", 15, 8, 15));
+        v[PearlEnh] = spec("4Pearl_Enhancements", {"numClient_Id", "numJewelry_Id", "numPearl_Id"},
+                           "numEnhancement_Id", list("Enhancement"));
+        v[Watches] = spec("3Watches", {"numClient_Id", "numJewelry_Id"}, "numWatch_Id", dataCols("W", 14, 5, 16));
+        v[WatchComp] = spec("4Watch_Components", {"numClient_Id", "numJewelry_Id", "numWatch_Id"},
+                            "numWatch_Component_Id", list("Component"));
+        v[Instruments] = spec("3Instruments", {"numClient_Id", "numJewelry_Id"}, "numInstrument_Id",
+                              list("Instrument"));
+        return v;
+    }();
+    return all;
+}
+
+TableDef tableDef(const Spec& s) {
+    TableDef t(s.name);
+    QStringList keyNames;
+    for (const Col& k : s.keys) {
+        t.appendField(FieldDef(k.name, k.type));
+        keyNames << k.name;
+    }
+    if (!s.autoCol.isEmpty()) {
+        FieldDef id(s.autoCol, FieldType::Long);
+        id.autoIncrement = true;
+        t.appendField(id);
+        keyNames << s.autoCol;
+    }
+    for (const Col& c : s.data) {
+        FieldDef f(c.name, c.type, c.type == FieldType::Text ? 50 : 0);
+        f.allowZeroLength = true;
+        t.appendField(f);
+    }
+    t.appendIndex({QStringLiteral("PrimaryKey"), keyNames.join(QLatin1Char(';')), !s.autoCol.isEmpty()});
+    return t;
+}
+
+// ---- The files ---------------------------------------------------------------------------
+
+[[noreturn]] void die(sqlite3* db, const char* what) {
+    std::fprintf(stderr, "%s: %s\n", what, db ? sqlite3_errmsg(db) : "");
+    std::exit(1);
+}
+
+int rawCollate(void*, int n1, const void* p1, int n2, const void* p2) {
+    // The bench's names are ASCII: case-insensitive byte order is the layer's order for them.
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    for (int i = 0; i < std::min(n1, n2); ++i) {
+        const int x = std::tolower(a[i]), y = std::tolower(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+}
+
+struct RawDb {
+    sqlite3* db = nullptr;
+    std::map<QString, sqlite3_stmt*> stmts;
+    explicit RawDb(const QString& path) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            die(db, "open");
+        sqlite3_create_collation(db, "QNOCASE", SQLITE_UTF8, nullptr, rawCollate);
+        exec("PRAGMA cache_size=-16384");  // the same page cache as the layer's
+    }
+    ~RawDb() {
+        for (auto& [sql, st] : stmts)
+            sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    sqlite3_stmt* prepare(const QString& sql) {
+        auto& st = stmts[sql];
+        if (!st && sqlite3_prepare_v3(db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st,
+                                      nullptr) != SQLITE_OK)
+            die(db, "prepare");
+        return st;
+    }
+    void exec(const char* sql) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            die(db, sql);
+    }
+};
+
+QString quoted(const QString& n) { return QLatin1Char('"') + n + QLatin1Char('"'); }
+
+struct World {
+    QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quillon-bench-XXXXXX")
+                                                               : QDir::tempPath() + QStringLiteral("/quillon-bench-XXXXXX")};
+    QString itemsPath, clientsPath;
+    Engine engine;
+    Database items, clients;
+    std::unique_ptr<RawDb> rawItems, rawClients;
+    int loadClient = 7, loadItem = 0;
+};
+
+void saveItemLayer(const Database& db, int client, int* itemId);
+void saveItemRaw(RawDb& raw, int client, int* itemId);
+
+World& world() {
+    static World* w = [] {
+        auto* w = new World;
+        w->itemsPath = w->dir.filePath(QStringLiteral("DUDIVERU.MDB"));
+        w->clientsPath = w->dir.filePath(QStringLiteral("clients.mdb"));
+        w->items = w->engine.createDatabase(w->itemsPath);
+        for (const Spec& s : specs())
+            w->items.createTable(tableDef(s));
+        // Earlier appraisals, so that the tables are not empty.
+        w->engine.beginTrans();
+        for (int c = 1; c <= 150; ++c) {
+            int id = 0;
+            saveItemLayer(w->items, c, &id);
+            if (c == w->loadClient)
+                w->loadItem = id;
+        }
+        w->engine.commitTrans();
+
+        w->clients = w->engine.createDatabase(w->clientsPath);
+        TableDef t(QStringLiteral("1Clients"));
+        FieldDef id(QStringLiteral("numClient_Id"), FieldType::Long);
+        id.autoIncrement = true;
+        t.appendField(id);
+        for (const char* n : {"txtFirst", "txtMI", "txtLast", "txtStreet", "txtCity", "txtState", "txtZip",
+                              "txtTelephone", "txtPicture", "txtComments"})
+            t.appendField(FieldDef(QString::fromLatin1(n), FieldType::Text, 100));
+        t.appendField(FieldDef(QStringLiteral("numPicture"), FieldType::Integer));
+        t.appendIndex({QStringLiteral("PrimaryKey"), QStringLiteral("numClient_Id"), true});
+        t.appendIndex({QStringLiteral("Name"), QStringLiteral("txtLast;txtFirst"), false});
+        w->clients.createTable(t);
+        static const char* const lasts[] = {
+            "Smith", "Johnson", "Williams", "Brown", "Jones", "Garcia", "Miller", "Davis", "Rodriguez",
+            "Martinez", "Hernandez", "Lopez", "Gonzalez", "Wilson", "Anderson", "Thomas", "Taylor", "Moore",
+            "Jackson", "Martin", "Lee", "Perez", "Thompson", "White", "Harris", "Sanchez", "Clark", "Ramirez",
+            "Lewis", "Robinson", "Walker", "Young", "Allen", "King", "Wright", "Scott", "Torres", "Nguyen",
+            "Hill", "Flores", "Green", "Adams", "Nelson", "Baker", "Hall", "Rivera", "Campbell", "Mitchell",
+            "Carter", "Roberts", "Gomez", "Phillips", "Evans", "Turner", "Diaz", "Parker", "Cruz", "Edwards",
+            "Collins", "Reyes", "Stewart", "Morris", "Morales", "Murphy", "Cook", "Rogers", "Gutierrez",
+            "Ortiz", "Morgan", "Cooper", "Peterson", "Bailey", "Reed", "Kelly", "Howard", "Ramos", "Kim",
+            "Cox", "Ward", "Richardson", "Watson", "Brooks", "Chavez", "Wood", "James", "Bennett", "Gray",
+            "Mendoza", "Ruiz", "Hughes", "Price", "Alvarez", "Castillo", "Sanders", "Patel", "Myers", "Long",
+            "Ross", "Foster", "Smiley"};
+        w->engine.beginTrans();
+        Recordset rs = w->clients.openRecordset(u"1Clients");
+        const int nLasts = int(std::size(lasts));
+        for (int i = 0; i < 100000; ++i) {
+            rs.addNew();
+            const QString last = QString::fromLatin1(lasts[(qint64(i) * 7919) % nLasts]);
+            rs.setValue("txtLast", (i % 3) ? last : last.toLower());
+            rs.setValue("txtFirst", QStringLiteral("First%1").arg((qint64(i) * 104729) % 5000));
+            rs.setValue("txtMI", QStringLiteral("Q"));
+            rs.setValue("txtStreet", QStringLiteral("%1 Main Street").arg(i));
+            rs.setValue("txtCity", QStringLiteral("Springfield"));
+            rs.setValue("txtState", QStringLiteral("IL"));
+            rs.setValue("txtZip", QStringLiteral("627%1").arg(i % 100, 2, 10, QLatin1Char('0')));
+            rs.setValue("txtTelephone", QStringLiteral("555-%1").arg(i, 6, 10, QLatin1Char('0')));
+            rs.setValue("numPicture", 0);
+            rs.update();
+        }
+        rs.close();
+        w->engine.commitTrans();
+        w->rawItems = std::make_unique<RawDb>(w->itemsPath);
+        w->rawClients = std::make_unique<RawDb>(w->clientsPath);
+        return w;
+    }();
+    return *w;
+}
+
+// The fastest of the repetitions: the machine's other work only ever adds time.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// ---- 1. Saving a whole item --------------------------------------------------------------
+
+// Layer: the table family's way: each list opens its table, adds its rows and closes it.
+int addRowLayer(Recordset& rs, const Spec& s, const std::vector<QVariant>& keys, int number) {
+    rs.addNew();
+    const int id = s.autoCol.isEmpty() ? 0 : rs.getInt32(s.autoCol);
+    for (size_t k = 0; k < keys.size(); ++k)
+        rs.setValue(s.keys[k].name, keys[k]);
+    for (size_t i = 0; i < s.data.size(); ++i)
+        rs.setValue(s.data[i].name, i == 0 ? QVariant(number) : s.values[i]);
+    rs.update();
+    return id;
+}
+
+void saveListLayer(const Database& db, const Spec& s, const std::vector<QVariant>& keys, int n) {
+    Recordset rs = db.openRecordset(s.name);
+    for (int i = 0; i < n; ++i)
+        addRowLayer(rs, s, keys, i);
+}
+
+void saveItemLayer(const Database& db, int client, int* itemId) {
+    const auto& S = specs();
+    int j;
+    {
+        Recordset rs = db.openRecordset(S[Jewelry].name);
+        j = addRowLayer(rs, S[Jewelry], {client}, 0);
+    }
+    {
+        Recordset rs = db.openRecordset(S[Gems].name);
+        for (int g = 0; g < 10; ++g) {
+            const bool diamond = g < 5;
+            const int gid = addRowLayer(rs, S[Gems], {client, j, diamond}, g);
+            const std::vector<QVariant> keys{client, j, diamond, gid};
+            saveListLayer(db, S[Incl], keys, 20);
+            saveListLayer(db, S[Enh], keys, 11);
+            saveListLayer(db, S[Girdles], keys, 9);
+        }
+    }
+    {
+        Recordset rs = db.openRecordset(S[Metals].name);
+        for (int m = 0; m < 3; ++m)
+            saveListLayer(db, S[Precious], {client, j, addRowLayer(rs, S[Metals], {client, j}, m)}, 9);
+    }
+    {
+        Recordset rs = db.openRecordset(S[Pearls].name);
+        for (int p = 0; p < 2; ++p)
+            saveListLayer(db, S[PearlEnh], {client, j, addRowLayer(rs, S[Pearls], {client, j}, p)}, 3);
+    }
+    {
+        Recordset rs = db.openRecordset(S[Watches].name);
+        saveListLayer(db, S[WatchComp], {client, j, addRowLayer(rs, S[Watches], {client, j}, 0)}, 39);
+    }
+    saveListLayer(db, S[Instruments], {client, j}, 20);
+    *itemId = j;
+}
+
+// Raw: one prepared INSERT per table, values bound by position.
+void bindRaw(sqlite3_stmt* st, int index, const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, index, v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toInt());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, index, v.toDouble());
+        break;
+    default: {
+        const QString s = v.toString();
+        sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+int addRowRaw(RawDb& raw, const Spec& s, const std::vector<QVariant>& keys, int number) {
+    QStringList names, marks;
+    for (const Col& k : s.keys)
+        names << quoted(k.name);
+    for (const Col& c : s.data)
+        names << quoted(c.name);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    static std::map<QString, QString> sqls;
+    QString& sql = sqls[s.name];
+    if (sql.isEmpty())
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted(s.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    sqlite3_stmt* st = raw.prepare(sql);
+    int b = 1;
+    for (const QVariant& k : keys)
+        bindRaw(st, b++, k);
+    for (size_t i = 0; i < s.data.size(); ++i)
+        bindRaw(st, b++, i == 0 ? QVariant(number) : s.values[i]);
+    if (sqlite3_step(st) != SQLITE_DONE)
+        die(raw.db, "insert");
+    sqlite3_reset(st);
+    return int(sqlite3_last_insert_rowid(raw.db));
+}
+
+void saveListRaw(RawDb& raw, const Spec& s, const std::vector<QVariant>& keys, int n) {
+    for (int i = 0; i < n; ++i)
+        addRowRaw(raw, s, keys, i);
+}
+
+void saveItemRaw(RawDb& raw, int client, int* itemId) {
+    const auto& S = specs();
+    const int j = addRowRaw(raw, S[Jewelry], {client}, 0);
+    for (int g = 0; g < 10; ++g) {
+        const bool diamond = g < 5;
+        const int gid = addRowRaw(raw, S[Gems], {client, j, diamond}, g);
+        const std::vector<QVariant> keys{client, j, diamond, gid};
+        saveListRaw(raw, S[Incl], keys, 20);
+        saveListRaw(raw, S[Enh], keys, 11);
+        saveListRaw(raw, S[Girdles], keys, 9);
+    }
+    for (int m = 0; m < 3; ++m)
+        saveListRaw(raw, S[Precious], {client, j, addRowRaw(raw, S[Metals], {client, j}, m)}, 9);
+    for (int p = 0; p < 2; ++p)
+        saveListRaw(raw, S[PearlEnh], {client, j, addRowRaw(raw, S[Pearls], {client, j}, p)}, 3);
+    saveListRaw(raw, S[WatchComp], {client, j, addRowRaw(raw, S[Watches], {client, j}, 0)}, 39);
+    saveListRaw(raw, S[Instruments], {client, j}, 20);
+    *itemId = j;
+}
+
+void BM_SaveItem_Layer(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        int id = 0;
+        w.engine.beginTrans();
+        saveItemLayer(w.items, 900, &id);
+        w.engine.commitTrans();
+        benchmark::DoNotOptimize(id);
+    }
+}
+BENCHMARK(BM_SaveItem_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+void BM_SaveItem_Raw(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        int id = 0;
+        w.rawItems->exec("BEGIN");
+        saveItemRaw(*w.rawItems, 901, &id);
+        w.rawItems->exec("COMMIT");
+        benchmark::DoNotOptimize(id);
+    }
+}
+BENCHMARK(BM_SaveItem_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// ---- 2. Loading the item back row by row -------------------------------------------------
+
+qint64 readRowLayer(const Recordset& rs, const Spec& s) {
+    qint64 sink = 0;
+    for (const Col& k : s.keys)
+        sink += rs.getInt32(k.name);
+    if (!s.autoCol.isEmpty())
+        sink += rs.getInt32(s.autoCol);
+    for (const Col& c : s.data) {
+        switch (c.type) {
+        case FieldType::Integer:
+            sink += rs.getInt16(c.name);
+            break;
+        case FieldType::Single:
+            sink += qint64(rs.getSingle(c.name));
+            break;
+        default:
+            sink += rs.getText(c.name).size();
+            break;
+        }
+    }
+    return sink;
+}
+
+// The rows of one table under the given keys, walked with the row reader.
+qint64 loadListLayer(const Database& db, const Spec& s, const QString& criteria, std::vector<int>* ids = nullptr) {
+    qint64 sink = 0;
+    Recordset rs = db.openRecordset(s.name, criteria, s.autoCol.isEmpty() ? s.keys.back().name : s.autoCol);
+    for (; !rs.eof(); rs.moveNext()) {
+        sink += readRowLayer(rs, s);
+        if (ids)
+            ids->push_back(rs.getInt32(s.autoCol));
+    }
+    return sink;
+}
+
+qint64 loadItemLayer(const Database& db, int client, int item) {
+    const auto& S = specs();
+    const QString key = QStringLiteral("numClient_ID = %1 AND numJewelry_ID = %2").arg(client).arg(item);
+    qint64 sink = loadListLayer(db, S[Jewelry], key);
+    for (const bool diamond : {true, false}) {
+        std::vector<int> gems;
+        const QString gemKey = key + QStringLiteral(" AND numDiamond_Rec = %1").arg(diamond ? QStringLiteral("True") : QStringLiteral("False"));
+        sink += loadListLayer(db, S[Gems], gemKey, &gems);
+        for (int g : gems) {
+            const QString sub = gemKey + QStringLiteral(" AND numGem_Id = %1").arg(g);
+            sink += loadListLayer(db, S[Incl], sub) + loadListLayer(db, S[Enh], sub) + loadListLayer(db, S[Girdles], sub);
+        }
+    }
+    std::vector<int> metals, pearls, watches;
+    sink += loadListLayer(db, S[Metals], key, &metals);
+    for (int m : metals)
+        sink += loadListLayer(db, S[Precious], key + QStringLiteral(" AND numMetal_Id = %1").arg(m));
+    sink += loadListLayer(db, S[Pearls], key, &pearls);
+    for (int p : pearls)
+        sink += loadListLayer(db, S[PearlEnh], key + QStringLiteral(" AND numPearl_Id = %1").arg(p));
+    sink += loadListLayer(db, S[Watches], key, &watches);
+    for (int wt : watches)
+        sink += loadListLayer(db, S[WatchComp], key + QStringLiteral(" AND numWatch_Id = %1").arg(wt));
+    sink += loadListLayer(db, S[Instruments], key);
+    return sink;
+}
+
+using Where = std::vector<std::pair<QString, QVariant>>;
+
+qint64 loadListRaw(RawDb& raw, const Spec& s, const Where& where, std::vector<int>* ids = nullptr) {
+    static std::map<QString, QString> sqls;
+    QStringList terms;
+    for (const auto& w : where)
+        terms << quoted(w.first) + QStringLiteral(" = ?");
+    const QString key = s.name + QLatin1Char('|') + terms.join(QLatin1Char(','));
+    QString& sql = sqls[key];
+    if (sql.isEmpty())
+        sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
+                  .arg(quoted(s.name), terms.join(QLatin1String(" AND ")),
+                       quoted(s.autoCol.isEmpty() ? s.keys.back().name : s.autoCol));
+    sqlite3_stmt* st = raw.prepare(sql);
+    for (size_t k = 0; k < where.size(); ++k)
+        bindRaw(st, int(k) + 1, where[k].second);
+    qint64 sink = 0;
+    const int first = int(s.keys.size()) + (s.autoCol.isEmpty() ? 0 : 1);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int k = 0; k < first; ++k)
+            sink += sqlite3_column_int(st, k);
+        for (size_t i = 0; i < s.data.size(); ++i) {
+            const int c = first + int(i);
+            switch (s.data[i].type) {
+            case FieldType::Integer:
+                sink += qint16(sqlite3_column_int(st, c));
+                break;
+            case FieldType::Single:
+                sink += qint64(float(sqlite3_column_double(st, c)));
+                break;
+            default:
+                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)).size();
+                break;
+            }
+        }
+        if (ids)
+            ids->push_back(sqlite3_column_int(st, first - 1));
+    }
+    sqlite3_reset(st);
+    return sink;
+}
+
+qint64 loadItemRaw(RawDb& raw, int client, int item) {
+    const auto& S = specs();
+    const QString c = QStringLiteral("numClient_Id"), j = QStringLiteral("numJewelry_Id");
+    const Where key{{c, client}, {j, item}};
+    qint64 sink = loadListRaw(raw, S[Jewelry], key);
+    for (const bool diamond : {true, false}) {
+        std::vector<int> gems;
+        Where gemKey = key;
+        gemKey.emplace_back(QStringLiteral("numDiamond_Rec"), diamond);
+        sink += loadListRaw(raw, S[Gems], gemKey, &gems);
+        for (int g : gems) {
+            Where sub = gemKey;
+            sub.emplace_back(QStringLiteral("numGem_Id"), g);
+            sink += loadListRaw(raw, S[Incl], sub) + loadListRaw(raw, S[Enh], sub) + loadListRaw(raw, S[Girdles], sub);
+        }
+    }
+    auto with = [&](const char* name, int id) {
+        Where w = key;
+        w.emplace_back(QString::fromLatin1(name), id);
+        return w;
+    };
+    std::vector<int> metals, pearls, watches;
+    sink += loadListRaw(raw, S[Metals], key, &metals);
+    for (int m : metals)
+        sink += loadListRaw(raw, S[Precious], with("numMetal_Id", m));
+    sink += loadListRaw(raw, S[Pearls], key, &pearls);
+    for (int p : pearls)
+        sink += loadListRaw(raw, S[PearlEnh], with("numPearl_Id", p));
+    sink += loadListRaw(raw, S[Watches], key, &watches);
+    for (int wt : watches)
+        sink += loadListRaw(raw, S[WatchComp], with("numWatch_Id", wt));
+    sink += loadListRaw(raw, S[Instruments], key);
+    return sink;
+}
+
+void BM_LoadItem_Layer(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadItemLayer(w.items, w.loadClient, w.loadItem));
+}
+BENCHMARK(BM_LoadItem_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+void BM_LoadItem_Raw(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadItemRaw(*w.rawItems, w.loadClient, w.loadItem));
+}
+BENCHMARK(BM_LoadItem_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// ---- 3. Client-name prefix search --------------------------------------------------------
+
+// What the client list shows of each row.
+const char* const kListColumns[] = {"txtFirst", "txtMI", "txtLast", "txtStreet", "txtCity",
+                                    "txtState", "txtZip", "txtTelephone"};
+
+void BM_ClientSearch_Layer(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        qint64 sink = 0;
+        Recordset rs = w.clients.openRecordset(u"1Clients", literalPrefixCriteria(u"txtLast", u"smi"),
+                                               u"txtLast, txtFirst");
+        for (; !rs.eof(); rs.moveNext()) {
+            sink += rs.getInt32("numClient_Id");
+            for (const char* c : kListColumns)
+                sink += rs.getText(c).size();
+        }
+        benchmark::DoNotOptimize(sink);
+        state.counters["rows"] = double(rs.recordCount());
+    }
+}
+BENCHMARK(BM_ClientSearch_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+void BM_ClientSearch_Raw(benchmark::State& state) {
+    World& w = world();
+    sqlite3_stmt* st = w.rawClients->prepare(QStringLiteral(
+        "SELECT numClient_Id, txtFirst, txtMI, txtLast, txtStreet, txtCity, txtState, txtZip, txtTelephone "
+        "FROM \"1Clients\" "
+        "WHERE txtLast >= ?1 AND txtLast < ?2 ORDER BY txtLast, txtFirst"));
+    for (auto _ : state) {
+        qint64 sink = 0, rows = 0;
+        sqlite3_bind_text(st, 1, "smi", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "smj", -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            sink += sqlite3_column_int(st, 0);
+            for (int c = 1; c <= 8; ++c)
+                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)).size();
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(sink);
+        state.counters["rows"] = double(rows);
+    }
+}
+BENCHMARK(BM_ClientSearch_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// ---- The ratios --------------------------------------------------------------------------
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration ? times_.count(r.run_name.function_name) == 0
+                                                : r.aggregate_name == "min")
+                times_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nlayer / raw (CPU time, fastest repetition):\n");
+        for (const auto& [name, t] : times_) {
+            const auto cut = name.rfind("_Layer");
+            if (cut == std::string::npos)
+                continue;
+            const auto raw = times_.find(name.substr(0, cut) + "_Raw");
+            if (raw != times_.end() && raw->second > 0)
+                std::printf("  %-16s %.2fx\n", name.substr(3, cut - 3).c_str(), t / raw->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Unless told otherwise: repetitions in random order, so that the ratio is steady on a
+    // busy machine.
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitions = false;
+    for (int i = 1; i < argc; ++i)
+        repetitions = repetitions || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    static char reps[] = "--benchmark_repetitions=7";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitions)
+        args.insert(args.end(), {reps, interleave, aggregates});
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    world();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

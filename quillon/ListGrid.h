@@ -1,0 +1,31 @@
+#pragma once
+// What the list screens of the program do with their grids: cells that widen their column
+// to fit, and the row marker in the first cell of the chosen row.
+#include "platform/FlexGrid.h"
+
+#include <QString>
+
+namespace quillon {
+
+// Writes `text` into column `col` of the grid's current row; when 1.1 times the text's
+// width exceeds the column's width, the column widens to that. Columns only grow.
+void WriteGridCell(platform::FlexGrid* grid, int col, const QString& text);
+
+// The row marker of a list: the main window's row-marker picture in column 0 of one row.
+class RowMarker {
+public:
+    explicit RowMarker(platform::FlexGrid* grid) : grid_(grid) {}
+    // Clears the marker where it is, makes `row` the grid's current row and marks it.
+    void moveTo(int row);
+    // Forgets the marked row (after the rows were rebuilt).
+    void reset() { row_ = -1; }
+    // After grid row `removed` was removed: the marked row follows the rows that moved.
+    void rowRemoved(int removed);
+    int row() const { return row_; }
+
+private:
+    platform::FlexGrid* grid_;
+    int row_ = -1;
+};
+
+} // namespace quillon

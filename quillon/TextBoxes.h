@@ -1,0 +1,21 @@
+#pragma once
+// Multi-line text boxes of the program's screens: stored texts keep CR LF line breaks, the
+// boxes show the platform's line break, and a box holds at most its maximum length.
+#include <QPlainTextEdit>
+#include <QString>
+
+namespace quillon {
+
+// The text without the blanks (and only the blanks) at both ends, as typed names are kept.
+QString TrimBlanks(const QString& text);
+
+// A stored multi-line text as a box shows it (CR LF and lone CR become line feeds).
+QString BoxTextFromStored(const QString& stored);
+// A box's text as it is stored (every line feed becomes CR LF).
+QString StoredTextFromBox(const QString& boxText);
+
+// A multi-line box with a vertical scroll bar that never holds more than `maxLength`
+// characters: what is typed or pasted beyond it is dropped.
+QPlainTextEdit* makeMultiLineBox(QWidget* parent, const char* name, int maxLength);
+
+} // namespace quillon
