@@ -14,6 +14,13 @@ void WriteGridCell(platform::FlexGrid* grid, int col, const QString& text) {
     grid->setText(text);
 }
 
+void FollowKeyboardRow(platform::FlexGrid* grid) {
+    QObject::connect(grid, &QTableWidget::currentCellChanged, grid, [grid](int row) {
+        if (row >= 0 && row + 1 != grid->Row())
+            grid->setRow(row + 1);
+    });
+}
+
 void RowMarker::moveTo(int row) {
     grid_->setCol(0);
     if (row_ >= 0 && row_ < grid_->Rows()) {

@@ -11,6 +11,10 @@ namespace quillon {
 // width exceeds the column's width, the column widens to that. Columns only grow.
 void WriteGridCell(platform::FlexGrid* grid, int col, const QString& text);
 
+// Makes the grid's current row follow the keyboard as well as clicks, so that Enter acts on
+// the row in view.
+void FollowKeyboardRow(platform::FlexGrid* grid);
+
 // The row marker of a list: the main window's row-marker picture in column 0 of one row.
 class RowMarker {
 public:

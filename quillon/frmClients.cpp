@@ -150,11 +150,7 @@ frmClients::frmClients() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmClients::cmdCancel_Click);
     connect(grdClients, &platform::FlexGrid::Click, this, &frmClients::grdClients_Click);
     connect(grdClients, &platform::FlexGrid::DblClick, this, &frmClients::grdClients_DblClick);
-    // The current row follows the keyboard as well.
-    connect(grdClients, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0 && row + 1 != grdClients->Row())
-            grdClients->setRow(row + 1);
-    });
+    FollowKeyboardRow(grdClients);
 }
 
 frmClients::~frmClients() { delete marker_; }

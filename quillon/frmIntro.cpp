@@ -7,6 +7,7 @@
 #include "common/records.h"
 #include "data/modDB.h"
 #include "data/modPM.h"
+#include "quillon/MenuButtons.h"
 #include "quillon/ScreenParts.h"
 #include "quillon/modCalc.h"
 #include "common/modService.h"
@@ -46,24 +47,13 @@ QPixmap buttonPicture(int which) {
         p.drawLine(QPointF(16, 14), QPointF(16, 24));
         break;
     default:
-        p.setBrush(QColor(200, 160, 110));
-        p.drawRect(QRectF(8, 3, 16, 26));
-        p.setBrush(QColor(120, 80, 40));
-        p.drawPolygon(QPolygonF({QPointF(8, 3), QPointF(17, 7), QPointF(17, 29), QPointF(8, 29)}));
-        break;
+        return DoorPicture();
     }
     return pm;
 }
 
 QToolButton* menuButton(QWidget* parent, const char* name, const QString& caption, int picture) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setIcon(QIcon(buttonPicture(picture)));
-    b->setIconSize(QSize(32, 32));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
+    return makeMenuButton(parent, name, caption, buttonPicture(picture));
 }
 
 // The root of the file system that holds the database, as the free-space message names it.

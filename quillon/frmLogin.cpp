@@ -6,7 +6,9 @@
 #include "common/modInput.h"
 #include "data/modPM.h"
 #include "platform/FlexGrid.h"
+#include "quillon/ListGrid.h"
 #include "quillon/ScreenParts.h"
+#include "quillon/TextBoxes.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -17,17 +19,6 @@ namespace quillon {
 namespace {
 
 constexpr int kMaxText = 80;
-
-// Removes the blanks (and only the blanks) at both ends of a text.
-QString trimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == QLatin1Char(' '))
-        ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
 
 // The screen's icon: a key.
 QPixmap loginIcon() {
@@ -111,11 +102,7 @@ frmLogin::frmLogin() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
     connect(grdLogins, &platform::FlexGrid::Click, this, &frmLogin::grdLogins_Click);
     connect(grdLogins, &platform::FlexGrid::DblClick, this, &frmLogin::grdLogins_DblClick);
-    // The current row follows the keyboard as well, so that Enter selects the row in view.
-    connect(grdLogins, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0 && row + 1 != grdLogins->Row())
-            grdLogins->setRow(row + 1);
-    });
+    FollowKeyboardRow(grdLogins);
 }
 
 void frmLogin::Form_Load() {
@@ -192,7 +179,7 @@ void frmLogin::grdLogins_Click() { moveMarker(grdLogins->Row()); }
 void frmLogin::grdLogins_DblClick() { cmdUpdate_Click(); }
 
 void frmLogin::cmdAdd_Click() {
-    const QString name = trimBlanks(txtName->text());
+    const QString name = TrimBlanks(txtName->text());
     if (name.isEmpty()) {
         ShowWarningMessage(msg::Log1);
         focusWhole(txtName);
@@ -207,7 +194,7 @@ void frmLogin::cmdAdd_Click() {
     }
     CurrentLogin = Login_Rec{};
     CurrentLogin.txtName = name;
-    AddLoginRecord(trimBlanks(txtPassword->text()));
+    AddLoginRecord(TrimBlanks(txtPassword->text()));
     signIn();
 }
 
@@ -218,7 +205,7 @@ void frmLogin::cmdUpdate_Click() {
         return;
     }
     CurrentLogin = logins_[size_t(row)];
-    if (VerifyLoginPassword(trimBlanks(txtcheckPass->text()))) {
+    if (VerifyLoginPassword(TrimBlanks(txtcheckPass->text()))) {
         signIn();
         return;
     }
@@ -232,7 +219,7 @@ void frmLogin::cmdDelete_Click() {
         return;
     // Only the appraiser who knows the password may remove the login.
     CurrentLogin = logins_[size_t(row)];
-    if (!VerifyLoginPassword(trimBlanks(txtcheckPass->text()))) {
+    if (!VerifyLoginPassword(TrimBlanks(txtcheckPass->text()))) {
         ShowWarningMessage(msg::Log3, CurrentLogin.txtName);
         focusWhole(txtcheckPass);
         return;

@@ -8,6 +8,7 @@
 #include "data/Jewelry.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
+#include "quillon/MenuButtons.h"
 #include "quillon/ScreenParts.h"
 
 #include <QPainter>
@@ -61,13 +62,8 @@ QPixmap stepPicture(int step) {
         for (int y = 9; y <= 21; y += 4)
             p.drawLine(QPointF(10, y), QPointF(22, y));
         break;
-    default: {
-        p.setBrush(QColor(200, 160, 110));
-        p.drawRect(QRectF(8, 3, 16, 26));
-        p.setBrush(QColor(120, 80, 40));
-        p.drawPolygon(QPolygonF({QPointF(8, 3), QPointF(17, 7), QPointF(17, 29), QPointF(8, 29)}));
-        break;
-    }
+    default:
+        return DoorPicture();
     }
     return pm;
 }
@@ -83,17 +79,6 @@ QPixmap pointerPicture() {
     p.drawPolygon(QPolygonF({QPointF(2, 16), QPointF(16, 4), QPointF(16, 11), QPointF(30, 11),
                              QPointF(30, 21), QPointF(16, 21), QPointF(16, 28)}));
     return pm;
-}
-
-QToolButton* stepButton(QWidget* parent, const char* name, const QString& caption, int step) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setIcon(QIcon(stepPicture(step)));
-    b->setIconSize(QSize(32, 32));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
 }
 
 // The screens a step opens; the step is offered only when the program has all of them.
@@ -145,8 +130,8 @@ frmMain::frmMain() {
         (*row.label)->setWordWrap(true);
         (*row.label)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         place(*row.label, 240, top, 4140, kButtonHeight);
-        *row.button = quillon::stepButton(this, row.buttonName, QString::fromLatin1(row.caption),
-                                          step++);
+        *row.button = makeMenuButton(this, row.buttonName, QString::fromLatin1(row.caption),
+                                     stepPicture(step++));
         place(*row.button, kButtonLeft, top, kButtonWidth, kButtonHeight);
         top += kRowStep;
     }
