@@ -4,25 +4,20 @@
 // validations and the heading that tells a new item from a stored one.
 #include "common/records.h"
 #include "quillon/ScreenParts.h"
+#include "quillon/TextBoxes.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QString>
-#include <QTextCursor>
-#include <algorithm>
 
 namespace quillon {
 
 inline const QString kCertypeForm = QStringLiteral("frmCertype");
 inline const QString kJewelryForm = QStringLiteral("frmJewelry");
 inline const QString kJPhotosForm = QStringLiteral("frmJPhotos");
-inline const QString kJewelrysForm = QStringLiteral("frmJewelrys");
 
 // True when the text is empty once its leading blanks are removed.
 inline bool IsBlankText(const QString& text) {
-    for (const QChar c : text)
-        if (c != QLatin1Char(' ')) return false;
-    return true;
+    return TrimBlanks(text).isEmpty();
 }
 
 // The top line of the description and photo screens: the screen's heading on the left, the
@@ -47,34 +42,6 @@ inline void ShowProcessMode(QLabel* const (&mode)[2]) {
     const bool isNew = CurrentJewelry.numJewelry_Id == -1;
     mode[0]->setVisible(isNew);
     mode[1]->setVisible(!isNew);
-}
-
-// A multi-line text as a text box shows it (one line feed per line break) and as the item
-// stores it (CR LF).
-inline QString ShownLines(const QString& stored) {
-    QString shown = stored;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
-}
-inline QString StoredLines(const QString& shown) {
-    QString stored = ShownLines(shown);
-    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return stored;
-}
-
-// Keeps a multi-line box to at most `maxLength` characters, as a line box's own limit does.
-inline void LimitTextLength(QPlainTextEdit* box, int maxLength) {
-    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
-        const QString text = box->toPlainText();
-        if (text.size() <= maxLength) return;
-        QTextCursor cursor = box->textCursor();
-        const int position = std::min(cursor.position(), maxLength);
-        box->setPlainText(text.left(maxLength));
-        cursor = box->textCursor();
-        cursor.setPosition(position);
-        box->setTextCursor(cursor);
-    });
 }
 
 } // namespace quillon

@@ -47,12 +47,7 @@ frmJewelry::frmJewelry() {
     auto* fraDescription = new QGroupBox(QStringLiteral("Description:"), this);
     fraDescription->setObjectName(QStringLiteral("fraDescription"));
     place(fraDescription, 120, 2760, 8160, 2415);
-    txtDesc = new QPlainTextEdit(fraDescription);
-    txtDesc->setObjectName(QStringLiteral("txtDesc"));
-    txtDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtDesc->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    txtDesc->setTabChangesFocus(true);
-    LimitTextLength(txtDesc, 4000);
+    txtDesc = makeMultiLineBox(fraDescription, "txtDesc", 4000);
     SetupSelectAllOnFocus(txtDesc);
     txtDesc->installEventFilter(this);
     place(txtDesc, 120, 270, 7920, 2025);
@@ -82,7 +77,7 @@ void frmJewelry::Form_Load() {
     const Jewelry_Rec& j = CurrentJewelry;
     if (j.numJewelry >= 0 && j.numJewelry < kKindCount) pnlJewel_Click(j.numJewelry);
     txtJewelry_Code->setText(j.txtJewelry_Code);
-    txtDesc->setPlainText(ShownLines(j.txtDesc));
+    txtDesc->setPlainText(BoxTextFromStored(j.txtDesc));
     platform::setHourglass(false);
 }
 
@@ -111,7 +106,8 @@ void frmJewelry::pnlJewel_Click(int index) {
 bool frmJewelry::changed() const {
     const Jewelry_Rec& j = CurrentJewelry;
     return txtJewelry_Code->text() != j.txtJewelry_Code ||
-           StoredLines(txtDesc->toPlainText()) != StoredLines(j.txtDesc) || chosen_ != j.numJewelry;
+           StoredTextFromBox(txtDesc->toPlainText()) != StoredTextFromBox(j.txtDesc) ||
+           chosen_ != j.numJewelry;
 }
 
 bool frmJewelry::valid() {
@@ -126,7 +122,8 @@ bool frmJewelry::valid() {
             return false;
         }
     }
-    if (StoredLines(desc) != StoredLines(CurrentJewelry.txtDesc) && !CheckSpelling(txtDesc))
+    if (StoredTextFromBox(desc) != StoredTextFromBox(CurrentJewelry.txtDesc) &&
+        !CheckSpelling(txtDesc))
         return false;
     return true;
 }
@@ -138,7 +135,7 @@ void frmJewelry::cmdOk_Click() {
         StepModified = kTrue;
         Jewelry_Rec& j = CurrentJewelry;
         j.txtJewelry_Code = txtJewelry_Code->text();
-        j.txtDesc = StoredLines(txtDesc->toPlainText());
+        j.txtDesc = StoredTextFromBox(txtDesc->toPlainText());
         j.numJewelry = chosen_;
         j.txtJewelry = chosen_ < 0 ? QString() : kindCaption_[chosen_];
     }

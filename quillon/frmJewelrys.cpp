@@ -12,6 +12,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Services.h"
 #include "quillon/ItemChain.h"
+#include "quillon/ListGrid.h"
 #include "quillon/ScreenParts.h"
 
 #include <QEvent>
@@ -67,6 +68,7 @@ frmJewelrys::frmJewelrys() {
     fraList->setObjectName(QStringLiteral("fraList"));
     grdJewelrys = new platform::FlexGrid(fraList);
     grdJewelrys->setObjectName(QStringLiteral("grdJewelrys"));
+    marker_ = RowMarker(grdJewelrys);
 
     pnlCommands = new QWidget(this);
     pnlCommands->setObjectName(QStringLiteral("pnlCommands"));
@@ -120,16 +122,13 @@ frmJewelrys::frmJewelrys() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmJewelrys::cmdCancel_Click);
     connect(grdJewelrys, &platform::FlexGrid::Click, this, &frmJewelrys::grdJewelrys_Click);
     connect(grdJewelrys, &platform::FlexGrid::DblClick, this, &frmJewelrys::grdJewelrys_DblClick);
-    // The current row follows the keyboard as well, so that Enter selects the row in view.
-    connect(grdJewelrys, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0 && row + 1 != grdJewelrys->Row()) grdJewelrys->setRow(row + 1);
-    });
+    FollowKeyboardRow(grdJewelrys);
 }
 
 void frmJewelrys::Form_Load() {
     frame()->setMinimumSize(platform::toPixels(kMinWidth), platform::toPixels(kMinHeight));
     multi_ = false;
-    markerRow_ = -1;
+    marker_.reset();
     lblClient->setText(FormatClientName());
 
     itemCount_ = JewelryList.isOpen() ? int16_t(JewelryList.recordCount()) : int16_t(0);
@@ -138,7 +137,7 @@ void frmJewelrys::Form_Load() {
     grdJewelrys->setCol(0);
     grdJewelrys->setCellPicture(jewelryIcon());
     for (int col = 1; col < kColumns; ++col)
-        writeCell(col, QString::fromLatin1(kHeadings[col]));
+        WriteGridCell(grdJewelrys, col, QString::fromLatin1(kHeadings[col]));
     grdJewelrys->setRow(1);
 
     if (itemCount_ > 0) {
@@ -184,12 +183,9 @@ bool frmJewelrys::eventFilter(QObject* watched, QEvent* event) {
     return Form::eventFilter(watched, event);
 }
 
-void frmJewelrys::writeCell(int col, const QString& text) {
-    grdJewelrys->setCol(col);
-    const double needed = grdJewelrys->TextWidthTwips(text);
-    if (grdJewelrys->ColWidth(col) < needed)
-        grdJewelrys->setColWidth(col, int(std::lround(needed * 1.1)));
-    grdJewelrys->setText(text);
+void frmJewelrys::clearMarker() {
+    if (marker_.row() >= 0) setMarker(marker_.row(), false);
+    marker_.reset();
 }
 
 void frmJewelrys::setMarker(int row, bool on) {
@@ -201,24 +197,18 @@ void frmJewelrys::setMarker(int row, bool on) {
     grdJewelrys->setRow(current);
 }
 
-void frmJewelrys::moveMarker(int row) {
-    if (markerRow_ >= 0) setMarker(markerRow_, false);
-    setMarker(row, true);
-    markerRow_ = row;
-}
-
 void frmJewelrys::writeRow(int row) {
     const Jewelry_Rec& j = items_[size_t(row)];
     grdJewelrys->setRow(row);
-    writeCell(0, QString::number(row));
-    moveMarker(row);
-    writeCell(1, j.txtJewelry);
-    writeCell(2, j.txtDesc.left(kDescShown));
-    writeCell(3, j.txtAppraisal_Type);
-    writeCell(4, j.txtCertNo);
-    writeCell(5, FormatMoney(j.numGrand_Total_Value));
-    writeCell(6, j.txtU_Date);
-    writeCell(7, j.txtJewelry_Code);
+    WriteGridCell(grdJewelrys, 0, QString::number(row));
+    marker_.moveTo(row);
+    WriteGridCell(grdJewelrys, 1, j.txtJewelry);
+    WriteGridCell(grdJewelrys, 2, j.txtDesc.left(kDescShown));
+    WriteGridCell(grdJewelrys, 3, j.txtAppraisal_Type);
+    WriteGridCell(grdJewelrys, 4, j.txtCertNo);
+    WriteGridCell(grdJewelrys, 5, FormatMoney(j.numGrand_Total_Value));
+    WriteGridCell(grdJewelrys, 6, j.txtU_Date);
+    WriteGridCell(grdJewelrys, 7, j.txtJewelry_Code);
 }
 
 int frmJewelrys::currentItemRow() const {
@@ -229,7 +219,7 @@ int frmJewelrys::currentItemRow() const {
 void frmJewelrys::grdJewelrys_Click() {
     const int row = grdJewelrys->Row();
     if (!multi_) {
-        moveMarker(row);
+        marker_.moveTo(row);
         return;
     }
     if (row < 1 || row > itemCount_) return;
@@ -280,8 +270,7 @@ void frmJewelrys::cmdDelete_Click() {
         return;
     }
 
-    if (markerRow_ >= 0) setMarker(markerRow_, false);
-    markerRow_ = -1;
+    clearMarker();
     grdJewelrys->RemoveItem(row);
     items_.erase(items_.begin() + row);
     --itemCount_;
@@ -320,8 +309,7 @@ void frmJewelrys::cmdMulti_Click() {
     cmdMulti->hide();
     cmdCopy->hide();
     fraCommands->hide();
-    if (markerRow_ >= 0) setMarker(markerRow_, false);
-    markerRow_ = -1;
+    clearMarker();
     grdJewelrys->setRows(itemCount_ + 1);
     for (int i = 1; i <= itemCount_; ++i)
         items_[size_t(i)].numSelected = kFalse;

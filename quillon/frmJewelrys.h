@@ -4,6 +4,7 @@
 // appraisal menu's Jewelry step with JewelryList open on the client's items.
 #include "common/records.h"
 #include "platform/Form.h"
+#include "quillon/ListGrid.h"
 
 #include <cstdint>
 #include <vector>
@@ -38,7 +39,7 @@ public:
     // Item `row` of the list (1 to the count).
     const Jewelry_Rec& item(int row) const { return items_[size_t(row)]; }
     // The grid row that carries the row marker, -1 for none.
-    int markerRow() const { return markerRow_; }
+    int markerRow() const { return marker_.row(); }
     bool multiItemMode() const { return multi_; }
 
     // The source of a copy, as it was when Transfer opened the client search: a copy that
@@ -67,9 +68,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void writeCell(int col, const QString& text);
+    // Shows or clears the marker picture of one row (the choices of multi-item mode).
     void setMarker(int row, bool on);
-    void moveMarker(int row);
+    // Removes the row marker of normal mode.
+    void clearMarker();
     void writeRow(int row);
     // The grid's current row when it holds an item, else 0.
     int currentItemRow() const;
@@ -77,7 +79,7 @@ private:
 
     int16_t itemCount_ = 0;
     std::vector<Jewelry_Rec> items_{1}; // entry 0 unused
-    int markerRow_ = -1;
+    RowMarker marker_{nullptr};
     bool multi_ = false;
     Client_Rec copySourceClient_;
     Jewelry_Rec copySourceItem_;
