@@ -8,6 +8,7 @@
 #include "data/modDB.h"
 #include "quillon/ItemChain.h"
 #include "quillon/ScreenParts.h"
+#include "quillon/TextBoxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -49,14 +50,6 @@ struct ComponentBox {
 constexpr ComponentBox kComponents[4] = {
     {"Cover Letter", 0}, {"Limiting Conditions", 1}, {"Appendix", 3}, {"Certificate", 2}};
 
-QLineEdit* textBox(QWidget* parent, const char* name, int maxLength) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setMaxLength(maxLength);
-    SetupSelectAllOnFocus(t);
-    return t;
-}
-
 QGroupBox* frameBox(QWidget* parent, const char* name, const QString& caption) {
     auto* f = new QGroupBox(caption, parent);
     f->setObjectName(QString::fromLatin1(name));
@@ -66,7 +59,7 @@ QGroupBox* frameBox(QWidget* parent, const char* name, const QString& caption) {
 QLineEdit* labelledBox(QGroupBox* frame, const char* name, const char* caption, int top,
                        int maxLength) {
     place(makeLabel(frame, QString::fromLatin1(caption)), 120, top + 45, 1335, 255);
-    QLineEdit* box = textBox(frame, name, maxLength);
+    QLineEdit* box = makeTextBox(frame, name, maxLength);
     place(box, 1470, top, 2415, 315);
     return box;
 }
@@ -93,7 +86,7 @@ frmCertype::frmCertype() {
     fraType = frameBox(this, "fraType", QStringLiteral("Appraisal Type:"));
     place(fraType, 120, 360, 4095, 4140);
     typeGroup = new OptionGroup(this);
-    txtAppraisalType = textBox(fraType, "txtAppraisalType", 50);
+    txtAppraisalType = makeTextBox(fraType, "txtAppraisalType", 50);
     for (int16_t i = 0; i < kTypeCount; ++i) {
         auto* b = new QRadioButton(QString::fromLatin1(kTypes[i].caption), fraType);
         b->setObjectName(QStringLiteral("btnAppraisalType_%1").arg(i));
@@ -107,7 +100,7 @@ frmCertype::frmCertype() {
 
     fraAssign = frameBox(this, "fraAssign", QStringLiteral("Certificate Number:"));
     place(fraAssign, 4335, 360, 4545, 825);
-    txtCertNo = textBox(fraAssign, "txtCertNo", 50);
+    txtCertNo = makeTextBox(fraAssign, "txtCertNo", 50);
     place(txtCertNo, 120, 330, 2295, 315);
     cmdAssign = makeButton(fraAssign, "cmdAssign", QStringLiteral("<<  Assign New Number"));
     place(cmdAssign, 2535, 285, 1890, 405);
@@ -131,7 +124,7 @@ frmCertype::frmCertype() {
         place(makeLabel(fraPrices, QString::fromLatin1(priceCaptions[i])), 120, 315 + i * 360, 840,
               255);
         place(makeLabel(fraPrices, QStringLiteral("$")), 975, 315 + i * 360, 150, 255);
-        QLineEdit* box = textBox(fraPrices, priceNames[i], 8);
+        QLineEdit* box = makeTextBox(fraPrices, priceNames[i], 8);
         SetupNumberBox(box, true);
         place(box, 1140, 270 + i * 360, 1035, 315);
         *prices[i] = box;
@@ -144,7 +137,7 @@ frmCertype::frmCertype() {
     fraReference = frameBox(this, "fraReference", QStringLiteral("Reference:"));
     place(fraReference, 4335, 3030, 4545, 1470);
     place(makeLabel(fraReference, QStringLiteral("(e.g., sales receipt)")), 120, 300, 4200, 255);
-    txtAppraisalReference = textBox(fraReference, "txtAppraisalReference", 50);
+    txtAppraisalReference = makeTextBox(fraReference, "txtAppraisalReference", 50);
     place(txtAppraisalReference, 120, 600, 4305, 315);
 
     fraId = frameBox(this, "fraId", QStringLiteral("Identification:"));

@@ -38,10 +38,7 @@ frmJewelry::frmJewelry() {
     }
 
     place(makeLabel(this, QStringLiteral("Manufacturer Code:")), 120, 2325, 1800, 255);
-    txtJewelry_Code = new QLineEdit(this);
-    txtJewelry_Code->setObjectName(QStringLiteral("txtJewelry_Code"));
-    txtJewelry_Code->setMaxLength(40);
-    SetupSelectAllOnFocus(txtJewelry_Code);
+    txtJewelry_Code = makeTextBox(this, "txtJewelry_Code", 40);
     place(txtJewelry_Code, 1995, 2280, 3495, 315);
 
     auto* fraDescription = new QGroupBox(QStringLiteral("Description:"), this);
