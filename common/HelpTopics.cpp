@@ -12,6 +12,10 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmMain", 120, "The appraisal menu"},
     {"frmDB", 190, "Database maintenance"},
     {"frmDetails", 200, "The jewelry details"},
+    {"frmJewelrys", 150, "The client's jewelry items"},
+    {"frmCertype", 160, "Appraisal type and certificate number"},
+    {"frmJewelry", 170, "Describing the jewelry"},
+    {"frmJPhotos", 180, "Photos of the jewelry"},
     {"frmClients", 130, "Finding a client"},
     {"frmClient", 140, "The client record"},
 };

@@ -51,6 +51,14 @@ struct LabelKey {
     X(DB25, "DB25")                                                                        \
     X(DB31, "DB31")                                                                        \
     X(PM1, "PM1")                                                                          \
+    X(DB22, "DB22")                                                                        \
+    X(Mul1, "Mul1")                                                                        \
+    X(Typ1, "Typ1")                                                                        \
+    X(Typ2, "Typ2")                                                                        \
+    X(Prt1, "Prt1")                                                                        \
+    X(Crt2, "Crt2")                                                                        \
+    X(Jwl1, "Jwl1")                                                                        \
+    X(Jwl2, "Jwl2")                                                                        \
     X(Quo1, "Quo1")                                                                        \
     X(DB3, "DB3")                                                                          \
     X(DB5, "DB5")                                                                          \
@@ -73,6 +81,10 @@ struct LabelKey {
     X(DeleteAllReally, "34")                                                               \
     X(DeleteAllCount, "9")                                                                 \
     X(ConvertDatabaseAsk, "29")                                                            \
+    X(AssignNewNumber, "31")                                                               \
+    X(NoExecutor, "Exe1")                                                                  \
+    X(NoDeceased, "Des1")                                                                  \
+    X(NoDateOfDeath, "Dod1")                                                               \
     X(ClientWithoutName, "21")                                                             \
     /* end of label keys */
 

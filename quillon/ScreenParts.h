@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers that the main program's screens use to build their controls: geometry in
 // twips, labels that never interpret markup, command buttons that keep their names.
+#include "common/modIniErr.h"
 #include "platform/Twips.h"
 
 #include <QLabel>
@@ -31,6 +32,15 @@ inline QPushButton* makeButton(QWidget* parent, const char* name, const QString&
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
+}
+
+// Asks whether the entry in row `row` of a list, shown as `shown`, is to be deleted:
+// label "16", the row number, a colon, the entry and label "7". True on Yes.
+inline bool ConfirmRowDelete(int row, const QString& shown) {
+    const QString question = GetLabelText(lbl::DeleteEntryHead) + QLatin1Char(' ') +
+                             QString::number(row) + QStringLiteral(": ") + shown +
+                             QLatin1Char(' ') + GetLabelText(lbl::DeleteEntryTail);
+    return ConfirmOperation(question, lbl::DeleteEntryHead);
 }
 
 } // namespace quillon

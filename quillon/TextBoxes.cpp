@@ -1,5 +1,7 @@
 #include "quillon/TextBoxes.h"
 
+#include "common/modInput.h"
+
 #include <QTextCursor>
 
 namespace quillon {
@@ -25,6 +27,14 @@ QString StoredTextFromBox(const QString& boxText) {
     QString text = BoxTextFromStored(boxText);
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
+}
+
+QLineEdit* makeTextBox(QWidget* parent, const char* name, int maxLength) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(maxLength);
+    SetupSelectAllOnFocus(box);
+    return box;
 }
 
 QPlainTextEdit* makeMultiLineBox(QWidget* parent, const char* name, int maxLength) {

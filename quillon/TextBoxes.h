@@ -1,6 +1,7 @@
 #pragma once
 // Multi-line text boxes of the program's screens: stored texts keep CR LF line breaks, the
 // boxes show the platform's line break, and a box holds at most its maximum length.
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -13,6 +14,10 @@ QString TrimBlanks(const QString& text);
 QString BoxTextFromStored(const QString& stored);
 // A box's text as it is stored (every line feed becomes CR LF).
 QString StoredTextFromBox(const QString& boxText);
+
+// A one-line text box that keeps its name, holds at most `maxLength` characters and selects
+// its whole text when it gets the focus.
+QLineEdit* makeTextBox(QWidget* parent, const char* name, int maxLength);
 
 // A multi-line box with a vertical scroll bar that never holds more than `maxLength`
 // characters: what is typed or pasted beyond it is dropped.

@@ -21,14 +21,6 @@ namespace {
 
 constexpr int kHeight = 6720;
 
-QLineEdit* textBox(QWidget* parent, const char* name, int maxLength) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setMaxLength(maxLength);
-    SetupSelectAllOnFocus(t);
-    return t;
-}
-
 QGroupBox* frameBox(QWidget* parent, const char* name, const char* caption) {
     auto* f = new QGroupBox(QString::fromLatin1(caption), parent);
     f->setObjectName(QString::fromLatin1(name));
@@ -51,9 +43,9 @@ frmClient::frmClient() {
 
     fraName = frameBox(this, "fraName", "Name:");
     place(fraName, 240, 480, 5895, 1080);
-    txtFirst = textBox(fraName, "txtFirst", 80);
-    txtMI = textBox(fraName, "txtMI", 1);
-    txtLast = textBox(fraName, "txtLast", 80);
+    txtFirst = makeTextBox(fraName, "txtFirst", 80);
+    txtMI = makeTextBox(fraName, "txtMI", 1);
+    txtLast = makeTextBox(fraName, "txtLast", 80);
     place(makeLabel(fraName, QStringLiteral("First:")), 120, 300, 2400, 255);
     place(txtFirst, 120, 570, 2520, 330);
     place(makeLabel(fraName, QStringLiteral("M.I.:")), 2760, 300, 600, 255);
@@ -63,10 +55,10 @@ frmClient::frmClient() {
 
     fraAddress = frameBox(this, "fraAddress", "Address:");
     place(fraAddress, 240, 1680, 5895, 1560);
-    txtStreet = textBox(fraAddress, "txtStreet", 80);
-    txtCity = textBox(fraAddress, "txtCity", 80);
-    txtState = textBox(fraAddress, "txtState", 40);
-    txtZip = textBox(fraAddress, "txtZip", 10);
+    txtStreet = makeTextBox(fraAddress, "txtStreet", 80);
+    txtCity = makeTextBox(fraAddress, "txtCity", 80);
+    txtState = makeTextBox(fraAddress, "txtState", 40);
+    txtZip = makeTextBox(fraAddress, "txtZip", 10);
     place(makeLabel(fraAddress, QStringLiteral("Street:")), 120, 330, 1560, 255);
     place(txtStreet, 1680, 300, 4095, 330);
     place(makeLabel(fraAddress, QStringLiteral("City:")), 120, 750, 1560, 255);
@@ -77,7 +69,7 @@ frmClient::frmClient() {
     place(txtZip, 4620, 1140, 1155, 330);
 
     place(makeLabel(this, QStringLiteral("Telephone:")), 240, 3390, 1200, 255);
-    txtTelephone = textBox(this, "txtTelephone", 30);
+    txtTelephone = makeTextBox(this, "txtTelephone", 30);
     place(txtTelephone, 1440, 3360, 2400, 330);
     chkPicture = new QCheckBox(QStringLiteral("Photo Available:"), this);
     chkPicture->setObjectName(QStringLiteral("chkPicture"));

@@ -224,11 +224,7 @@ void frmLogin::cmdDelete_Click() {
         focusWhole(txtcheckPass);
         return;
     }
-    const QString question = GetLabelText(lbl::DeleteEntryHead) + QLatin1Char(' ') +
-                             QString::number(row) + QStringLiteral(": ") +
-                             grdLogins->TextMatrix(row, 1) + QLatin1Char(' ') +
-                             GetLabelText(lbl::DeleteEntryTail);
-    if (!ConfirmOperation(question, lbl::DeleteEntryHead))
+    if (!ConfirmRowDelete(row, grdLogins->TextMatrix(row, 1)))
         return;
     DeleteLoginRecord();
 

@@ -7,9 +7,13 @@
 #include "quillon/frmDB.h"
 #include "quillon/frmDetails.h"
 #include "common/records.h"
+#include "quillon/frmCertype.h"
 #include "quillon/frmClient.h"
 #include "quillon/frmClients.h"
 #include "quillon/frmIntro.h"
+#include "quillon/frmJPhotos.h"
+#include "quillon/frmJewelry.h"
+#include "quillon/frmJewelrys.h"
 #include "quillon/frmLogin.h"
 #include "quillon/frmMain.h"
 #include "quillon/modGemCatalogue.h"
@@ -24,11 +28,17 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmDetails"), [] { return new frmDetails; });
     RegisterForm(QStringLiteral("frmClients"), [] { return new frmClients; });
     RegisterForm(QStringLiteral("frmClient"), [] { return new frmClient; });
+    RegisterForm(QStringLiteral("frmCertype"), [] { return new frmCertype; });
+    RegisterForm(QStringLiteral("frmJewelrys"), [] { return new frmJewelrys; });
+    RegisterForm(QStringLiteral("frmJewelry"), [] { return new frmJewelry; });
+    RegisterForm(QStringLiteral("frmJPhotos"), [] { return new frmJPhotos; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
     RegisterReturnHandler(QStringLiteral("frmMain"), OnMainChildClosed);
     RegisterReturnHandler(QStringLiteral("frmClient"), OnClientChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmJPhotos"), OnJPhotosChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmJewelrys"), OnJewelrysChildClosed);
 
     SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
 }
