@@ -452,8 +452,7 @@ TEST_F(JewelryStepTest, DeleteRenumbersTheRowsAndTheLastDeleteHidesTransferAndMu
     list->cmdDelete_Click();
     EXPECT_EQ(
         box.last().text.section(QLatin1Char('\r'), -1),
-        QStringLiteral("Do you want to delete 2: Brooch from the list, with everything stored "
-                       "for it? This cannot be undone."));
+        QStringLiteral("Do you want to delete entry 2: Brooch from the list?"));
     EXPECT_EQ(list->itemCount(), 2);
     EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 0), QStringLiteral("2"));
     EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 1), QStringLiteral("Watch"));
