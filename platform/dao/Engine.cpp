@@ -51,6 +51,7 @@ void EngineCore::closeAll() {
     closeConnection(db);
     db = nullptr;
     reservedIds.clear();
+    nextIds.clear();
 }
 
 void EngineCore::checkWritable() {
@@ -63,6 +64,7 @@ void EngineCore::checkWritable() {
 void EngineCore::clearSchemaCaches() {
     for (auto& s : open)
         s->forgetSchema();
+    nextIds.clear();
 }
 
 void EngineCore::closeDatabase(const std::shared_ptr<DatabaseState>& state) {
@@ -220,7 +222,8 @@ void Engine::commitTrans() {
         exec(c.db, c.transLevel == 1 ? QStringLiteral("COMMIT")
                                      : QStringLiteral("RELEASE t%1").arg(c.transLevel));
     }
-    --c.transLevel;
+    if (--c.transLevel == 0)
+        c.nextIds.clear();
 }
 
 void Engine::rollback() {

@@ -7,7 +7,6 @@
 
 #include <sqlite3.h>
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -144,7 +143,7 @@ private:
         qsizetype size = -1;
         int column = -1;
     };
-    mutable std::array<Hit, 64> hits_{};
+    mutable std::vector<Hit> hits_;                 // a power of two, four per column
 };
 
 // Field type and size from a declared SQLite type.
@@ -177,6 +176,9 @@ struct EngineCore {
     quint64 dataGen = 1;      // changes whenever stored rows may have changed
     QHash<QString, sqlite3_stmt*> stmts;
     QHash<QString, qint64> reservedIds;                 // alias|table -> highest pending id
+    // alias|table -> the next free id, known while a transaction that wrote the table is
+    // open (no other program can add rows to the file then).
+    QHash<QString, qint64> nextIds;
 
     ~EngineCore();
     sqlite3_stmt* prepare(const QString& sql);          // cached; reset by Query
@@ -184,7 +186,7 @@ struct EngineCore {
     void closeAll();
     void checkWritable();     // the transaction is still there when we believe it is
     void changed() { ++dataGen; }
-    void clearSchemaCaches();
+    void clearSchemaCaches();           // also forgets the next ids
     void closeDatabase(const std::shared_ptr<DatabaseState>& state);
 };
 

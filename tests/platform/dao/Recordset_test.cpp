@@ -45,6 +45,21 @@ TEST_F(Rows, TheNewIdIsKnownAtOnceAndNeverReused) {
     other.update();
     rs.update();
     EXPECT_EQ(ids(db, {}), (std::vector<int>{1, 2, 4, 5}));
+
+    // The same inside a transaction; its rollback gives back the ids it handed out.
+    engine.beginTrans();
+    rs.addNew();
+    rs.update();
+    rs.addNew();
+    other.addNew();
+    EXPECT_EQ(rs.getInt32("numLine_Id"), 7);
+    EXPECT_EQ(other.getInt32("numLine_Id"), 8);
+    other.update();
+    rs.update();
+    engine.rollback();
+    EXPECT_EQ(ids(db, {}), (std::vector<int>{1, 2, 4, 5}));
+    rs.addNew();
+    EXPECT_EQ(rs.getInt32("numLine_Id"), 6);
 }
 
 // Whole tables are read in pages; filtered and sorted sets at once: both walk alike.
