@@ -170,7 +170,6 @@ namespace platform::dao {
 struct EngineCore {
     sqlite3* db = nullptr;
     std::vector<std::shared_ptr<DatabaseState>> open;   // in the order they were opened
-    std::shared_ptr<DatabaseState> idleMain;            // main file kept after its close
     int nextAlias = 1;
     int transLevel = 0;
     quint64 dataGen = 1;      // changes whenever stored rows may have changed
@@ -233,7 +232,6 @@ DatabaseState& requireOpen(const std::shared_ptr<DatabaseState>& d);
 struct DatabaseState {
     EngineCore* core = nullptr;   // null once closed
     QString path;
-    QString canonicalPath;
     QString alias;                        // "main" or "dbN"
     QHash<QString, std::shared_ptr<const detail::TableInfo>> tables;   // by lower-case name
 
