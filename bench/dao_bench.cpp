@@ -74,6 +74,9 @@ Spec spec(const char* name, std::vector<const char*> keys, const char* autoCol, 
     return s;
 }
 
+// Column = value conditions that select the rows of one list.
+using Where = std::vector<std::pair<QString, QVariant>>;
+
 enum T { Jewelry, Gems, Incl, Enh, Girdles, Metals, Precious, Pearls, PearlEnh, Watches, WatchComp, Instruments, Count };
 
 const std::vector<Spec>& specs() {
@@ -187,8 +190,329 @@ struct World {
     int loadClient = 7, loadItem = 0;
 };
 
-void saveItemLayer(const Database& db, int client, int* itemId);
-void saveItemRaw(RawDb& raw, int client, int* itemId);
+
+World& world();
+
+// The fastest of the repetitions: the machine's other work only ever adds time.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// ---- Writing rows ------------------------------------------------------------------------
+
+// Layer: the table family's way: each list opens its table, adds its rows and closes it.
+int addRowLayer(Recordset& rs, const Spec& s, const std::vector<QVariant>& keys, int number) {
+    rs.addNew();
+    const int id = s.autoCol.isEmpty() ? 0 : rs.getInt32(s.autoCol);
+    for (size_t k = 0; k < keys.size(); ++k)
+        rs.setValue(s.keys[k].name, keys[k]);
+    for (size_t i = 0; i < s.data.size(); ++i)
+        rs.setValue(s.data[i].name, i == 0 ? QVariant(number) : s.values[i]);
+    rs.update();
+    return id;
+}
+
+void saveListLayer(const Database& db, const Spec& s, const std::vector<QVariant>& keys, int n) {
+    Recordset rs = db.openRecordset(s.name);
+    for (int i = 0; i < n; ++i)
+        addRowLayer(rs, s, keys, i);
+}
+
+// Raw: one prepared INSERT per table, values bound by position.
+void bindRaw(sqlite3_stmt* st, int index, const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, index, v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toInt());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, index, v.toDouble());
+        break;
+    default: {
+        const QString s = v.toString();
+        sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+int addRowRaw(RawDb& raw, const Spec& s, const std::vector<QVariant>& keys, int number) {
+    QStringList names, marks;
+    for (const Col& k : s.keys)
+        names << quoted(k.name);
+    for (const Col& c : s.data)
+        names << quoted(c.name);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    static std::map<QString, QString> sqls;
+    QString& sql = sqls[s.name];
+    if (sql.isEmpty())
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted(s.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    sqlite3_stmt* st = raw.prepare(sql);
+    int b = 1;
+    for (const QVariant& k : keys)
+        bindRaw(st, b++, k);
+    for (size_t i = 0; i < s.data.size(); ++i)
+        bindRaw(st, b++, i == 0 ? QVariant(number) : s.values[i]);
+    if (sqlite3_step(st) != SQLITE_DONE)
+        die(raw.db, "insert");
+    sqlite3_reset(st);
+    return int(sqlite3_last_insert_rowid(raw.db));
+}
+
+void saveListRaw(RawDb& raw, const Spec& s, const std::vector<QVariant>& keys, int n) {
+    for (int i = 0; i < n; ++i)
+        addRowRaw(raw, s, keys, i);
+}
+
+// ---- Reading rows ------------------------------------------------------------------------
+
+qint64 readRowLayer(const Recordset& rs, const Spec& s) {
+    qint64 sink = 0;
+    for (const Col& k : s.keys)
+        sink += rs.getInt32(k.name);
+    if (!s.autoCol.isEmpty())
+        sink += rs.getInt32(s.autoCol);
+    for (const Col& c : s.data) {
+        switch (c.type) {
+        case FieldType::Integer:
+            sink += rs.getInt16(c.name);
+            break;
+        case FieldType::Single:
+            sink += qint64(rs.getSingle(c.name));
+            break;
+        default:
+            sink += rs.getText(c.name).size();
+            break;
+        }
+    }
+    return sink;
+}
+
+// The rows of one table under the given keys, walked with the row reader.
+qint64 loadListLayer(const Database& db, const Spec& s, const QString& criteria, std::vector<int>* ids = nullptr) {
+    qint64 sink = 0;
+    Recordset rs = db.openRecordset(s.name, criteria, s.autoCol.isEmpty() ? s.keys.back().name : s.autoCol);
+    for (; !rs.eof(); rs.moveNext()) {
+        sink += readRowLayer(rs, s);
+        if (ids)
+            ids->push_back(rs.getInt32(s.autoCol));
+    }
+    return sink;
+}
+
+qint64 loadListRaw(RawDb& raw, const Spec& s, const Where& where, std::vector<int>* ids = nullptr) {
+    static std::map<QString, QString> sqls;
+    QStringList terms;
+    for (const auto& w : where)
+        terms << quoted(w.first) + QStringLiteral(" = ?");
+    const QString key = s.name + QLatin1Char('|') + terms.join(QLatin1Char(','));
+    QString& sql = sqls[key];
+    if (sql.isEmpty())
+        sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
+                  .arg(quoted(s.name), terms.join(QLatin1String(" AND ")),
+                       quoted(s.autoCol.isEmpty() ? s.keys.back().name : s.autoCol));
+    sqlite3_stmt* st = raw.prepare(sql);
+    for (size_t k = 0; k < where.size(); ++k)
+        bindRaw(st, int(k) + 1, where[k].second);
+    qint64 sink = 0;
+    const int first = int(s.keys.size()) + (s.autoCol.isEmpty() ? 0 : 1);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int k = 0; k < first; ++k)
+            sink += sqlite3_column_int(st, k);
+        for (size_t i = 0; i < s.data.size(); ++i) {
+            const int c = first + int(i);
+            switch (s.data[i].type) {
+            case FieldType::Integer:
+                sink += qint16(sqlite3_column_int(st, c));
+                break;
+            case FieldType::Single:
+                sink += qint64(float(sqlite3_column_double(st, c)));
+                break;
+            default:
+                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)).size();
+                break;
+            }
+        }
+        if (ids)
+            ids->push_back(sqlite3_column_int(st, first - 1));
+    }
+    sqlite3_reset(st);
+    return sink;
+}
+
+// ---- 1. and 2. Saving a whole item and loading it back ----------------------------------
+
+// One side of the comparison: how a row is added, a list saved, a list loaded.
+struct LayerSide {
+    const Database& db;
+    int row(const Spec& s, const std::vector<QVariant>& keys, int number) {
+        Recordset rs = db.openRecordset(s.name);
+        return addRowLayer(rs, s, keys, number);
+    }
+    void list(const Spec& s, const std::vector<QVariant>& keys, int n) { saveListLayer(db, s, keys, n); }
+    qint64 load(const Spec& s, const Where& where, std::vector<int>* ids = nullptr) {
+        QStringList terms;
+        for (const auto& [name, v] : where)
+            terms << name + QStringLiteral(" = ") +
+                         (v.typeId() == QMetaType::Bool ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
+                                                       : v.toString());
+        return loadListLayer(db, s, terms.join(QLatin1String(" AND ")), ids);
+    }
+};
+
+struct RawSide {
+    RawDb& raw;
+    int row(const Spec& s, const std::vector<QVariant>& keys, int number) { return addRowRaw(raw, s, keys, number); }
+    void list(const Spec& s, const std::vector<QVariant>& keys, int n) { saveListRaw(raw, s, keys, n); }
+    qint64 load(const Spec& s, const Where& where, std::vector<int>* ids = nullptr) {
+        return loadListRaw(raw, s, where, ids);
+    }
+};
+
+// The whole item: 10 stone lines with 20 marks, 11 treatments and 9 girdles each; 3 metals
+// with 9 precious metals; 2 pearls with 3 enhancements; a watch with 39 components; 20
+// instruments. Gives the new item's id.
+template <class Side>
+int saveItem(Side& side, int client) {
+    const auto& S = specs();
+    const int j = side.row(S[Jewelry], {client}, 0);
+    for (int g = 0; g < 10; ++g) {
+        const bool diamond = g < 5;
+        const std::vector<QVariant> keys{client, j, diamond, side.row(S[Gems], {client, j, diamond}, g)};
+        side.list(S[Incl], keys, 20);
+        side.list(S[Enh], keys, 11);
+        side.list(S[Girdles], keys, 9);
+    }
+    for (int m = 0; m < 3; ++m)
+        side.list(S[Precious], {client, j, side.row(S[Metals], {client, j}, m)}, 9);
+    for (int p = 0; p < 2; ++p)
+        side.list(S[PearlEnh], {client, j, side.row(S[Pearls], {client, j}, p)}, 3);
+    side.list(S[WatchComp], {client, j, side.row(S[Watches], {client, j}, 0)}, 39);
+    side.list(S[Instruments], {client, j}, 20);
+    return j;
+}
+
+void BM_SaveItem_Layer(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        LayerSide side{w.items};
+        w.engine.beginTrans();
+        const int id = saveItem(side, 900);
+        w.engine.commitTrans();
+        benchmark::DoNotOptimize(id);
+    }
+}
+BENCHMARK(BM_SaveItem_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+void BM_SaveItem_Raw(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        RawSide side{*w.rawItems};
+        w.rawItems->exec("BEGIN");
+        const int id = saveItem(side, 901);
+        w.rawItems->exec("COMMIT");
+        benchmark::DoNotOptimize(id);
+    }
+}
+BENCHMARK(BM_SaveItem_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// The item back, list by list, each row read column by column.
+template <class Side>
+qint64 loadItem(Side& side, int client, int item) {
+    const auto& S = specs();
+    const Where key{{QStringLiteral("numClient_ID"), client}, {QStringLiteral("numJewelry_ID"), item}};
+    auto with = [&](const Where& base, const char* name, const QVariant& v) {
+        Where w = base;
+        w.emplace_back(QString::fromLatin1(name), v);
+        return w;
+    };
+    qint64 sink = side.load(S[Jewelry], key);
+    for (const bool diamond : {true, false}) {
+        std::vector<int> gems;
+        const Where gemKey = with(key, "numDiamond_Rec", diamond);
+        sink += side.load(S[Gems], gemKey, &gems);
+        for (int g : gems) {
+            const Where sub = with(gemKey, "numGem_Id", g);
+            sink += side.load(S[Incl], sub) + side.load(S[Enh], sub) + side.load(S[Girdles], sub);
+        }
+    }
+    std::vector<int> metals, pearls, watches;
+    sink += side.load(S[Metals], key, &metals);
+    for (int m : metals)
+        sink += side.load(S[Precious], with(key, "numMetal_Id", m));
+    sink += side.load(S[Pearls], key, &pearls);
+    for (int p : pearls)
+        sink += side.load(S[PearlEnh], with(key, "numPearl_Id", p));
+    sink += side.load(S[Watches], key, &watches);
+    for (int wt : watches)
+        sink += side.load(S[WatchComp], with(key, "numWatch_Id", wt));
+    return sink + side.load(S[Instruments], key);
+}
+
+void BM_LoadItem_Layer(benchmark::State& state) {
+    World& w = world();
+    LayerSide side{w.items};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadItem(side, w.loadClient, w.loadItem));
+}
+BENCHMARK(BM_LoadItem_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+void BM_LoadItem_Raw(benchmark::State& state) {
+    World& w = world();
+    RawSide side{*w.rawItems};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadItem(side, w.loadClient, w.loadItem));
+}
+BENCHMARK(BM_LoadItem_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// ---- 3. Client-name prefix search --------------------------------------------------------
+
+// What the client list shows of each row.
+const char* const kListColumns[] = {"txtFirst", "txtMI", "txtLast", "txtStreet", "txtCity",
+                                    "txtState", "txtZip", "txtTelephone"};
+
+void BM_ClientSearch_Layer(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        qint64 sink = 0;
+        Recordset rs = w.clients.openRecordset(u"1Clients", literalPrefixCriteria(u"txtLast", u"smi"),
+                                               u"txtLast, txtFirst");
+        for (; !rs.eof(); rs.moveNext()) {
+            sink += rs.getInt32("numClient_Id");
+            for (const char* c : kListColumns)
+                sink += rs.getText(c).size();
+        }
+        benchmark::DoNotOptimize(sink);
+        state.counters["rows"] = double(rs.recordCount());
+    }
+}
+BENCHMARK(BM_ClientSearch_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+void BM_ClientSearch_Raw(benchmark::State& state) {
+    World& w = world();
+    sqlite3_stmt* st = w.rawClients->prepare(QStringLiteral(
+        "SELECT numClient_Id, txtFirst, txtMI, txtLast, txtStreet, txtCity, txtState, txtZip, txtTelephone "
+        "FROM \"1Clients\" "
+        "WHERE txtLast >= ?1 AND txtLast < ?2 ORDER BY txtLast, txtFirst"));
+    for (auto _ : state) {
+        qint64 sink = 0, rows = 0;
+        sqlite3_bind_text(st, 1, "smi", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "smj", -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            sink += sqlite3_column_int(st, 0);
+            for (int c = 1; c <= 8; ++c)
+                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)).size();
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(sink);
+        state.counters["rows"] = double(rows);
+    }
+}
+BENCHMARK(BM_ClientSearch_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// ---- The data ------------------------------------------------------------------------
 
 World& world() {
     static World* w = [] {
@@ -201,8 +525,8 @@ World& world() {
         // Earlier appraisals, so that the tables are not empty.
         w->engine.beginTrans();
         for (int c = 1; c <= 150; ++c) {
-            int id = 0;
-            saveItemLayer(w->items, c, &id);
+            LayerSide side{w->items};
+            const int id = saveItem(side, c);
             if (c == w->loadClient)
                 w->loadItem = id;
         }
@@ -258,358 +582,6 @@ World& world() {
     return *w;
 }
 
-// The fastest of the repetitions: the machine's other work only ever adds time.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-// ---- 1. Saving a whole item --------------------------------------------------------------
-
-// Layer: the table family's way: each list opens its table, adds its rows and closes it.
-int addRowLayer(Recordset& rs, const Spec& s, const std::vector<QVariant>& keys, int number) {
-    rs.addNew();
-    const int id = s.autoCol.isEmpty() ? 0 : rs.getInt32(s.autoCol);
-    for (size_t k = 0; k < keys.size(); ++k)
-        rs.setValue(s.keys[k].name, keys[k]);
-    for (size_t i = 0; i < s.data.size(); ++i)
-        rs.setValue(s.data[i].name, i == 0 ? QVariant(number) : s.values[i]);
-    rs.update();
-    return id;
-}
-
-void saveListLayer(const Database& db, const Spec& s, const std::vector<QVariant>& keys, int n) {
-    Recordset rs = db.openRecordset(s.name);
-    for (int i = 0; i < n; ++i)
-        addRowLayer(rs, s, keys, i);
-}
-
-void saveItemLayer(const Database& db, int client, int* itemId) {
-    const auto& S = specs();
-    int j;
-    {
-        Recordset rs = db.openRecordset(S[Jewelry].name);
-        j = addRowLayer(rs, S[Jewelry], {client}, 0);
-    }
-    {
-        Recordset rs = db.openRecordset(S[Gems].name);
-        for (int g = 0; g < 10; ++g) {
-            const bool diamond = g < 5;
-            const int gid = addRowLayer(rs, S[Gems], {client, j, diamond}, g);
-            const std::vector<QVariant> keys{client, j, diamond, gid};
-            saveListLayer(db, S[Incl], keys, 20);
-            saveListLayer(db, S[Enh], keys, 11);
-            saveListLayer(db, S[Girdles], keys, 9);
-        }
-    }
-    {
-        Recordset rs = db.openRecordset(S[Metals].name);
-        for (int m = 0; m < 3; ++m)
-            saveListLayer(db, S[Precious], {client, j, addRowLayer(rs, S[Metals], {client, j}, m)}, 9);
-    }
-    {
-        Recordset rs = db.openRecordset(S[Pearls].name);
-        for (int p = 0; p < 2; ++p)
-            saveListLayer(db, S[PearlEnh], {client, j, addRowLayer(rs, S[Pearls], {client, j}, p)}, 3);
-    }
-    {
-        Recordset rs = db.openRecordset(S[Watches].name);
-        saveListLayer(db, S[WatchComp], {client, j, addRowLayer(rs, S[Watches], {client, j}, 0)}, 39);
-    }
-    saveListLayer(db, S[Instruments], {client, j}, 20);
-    *itemId = j;
-}
-
-// Raw: one prepared INSERT per table, values bound by position.
-void bindRaw(sqlite3_stmt* st, int index, const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        sqlite3_bind_int(st, index, v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toInt());
-        break;
-    case QMetaType::Double:
-        sqlite3_bind_double(st, index, v.toDouble());
-        break;
-    default: {
-        const QString s = v.toString();
-        sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
-    }
-    }
-}
-
-int addRowRaw(RawDb& raw, const Spec& s, const std::vector<QVariant>& keys, int number) {
-    QStringList names, marks;
-    for (const Col& k : s.keys)
-        names << quoted(k.name);
-    for (const Col& c : s.data)
-        names << quoted(c.name);
-    for (qsizetype i = 0; i < names.size(); ++i)
-        marks << QStringLiteral("?");
-    static std::map<QString, QString> sqls;
-    QString& sql = sqls[s.name];
-    if (sql.isEmpty())
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(s.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-    sqlite3_stmt* st = raw.prepare(sql);
-    int b = 1;
-    for (const QVariant& k : keys)
-        bindRaw(st, b++, k);
-    for (size_t i = 0; i < s.data.size(); ++i)
-        bindRaw(st, b++, i == 0 ? QVariant(number) : s.values[i]);
-    if (sqlite3_step(st) != SQLITE_DONE)
-        die(raw.db, "insert");
-    sqlite3_reset(st);
-    return int(sqlite3_last_insert_rowid(raw.db));
-}
-
-void saveListRaw(RawDb& raw, const Spec& s, const std::vector<QVariant>& keys, int n) {
-    for (int i = 0; i < n; ++i)
-        addRowRaw(raw, s, keys, i);
-}
-
-void saveItemRaw(RawDb& raw, int client, int* itemId) {
-    const auto& S = specs();
-    const int j = addRowRaw(raw, S[Jewelry], {client}, 0);
-    for (int g = 0; g < 10; ++g) {
-        const bool diamond = g < 5;
-        const int gid = addRowRaw(raw, S[Gems], {client, j, diamond}, g);
-        const std::vector<QVariant> keys{client, j, diamond, gid};
-        saveListRaw(raw, S[Incl], keys, 20);
-        saveListRaw(raw, S[Enh], keys, 11);
-        saveListRaw(raw, S[Girdles], keys, 9);
-    }
-    for (int m = 0; m < 3; ++m)
-        saveListRaw(raw, S[Precious], {client, j, addRowRaw(raw, S[Metals], {client, j}, m)}, 9);
-    for (int p = 0; p < 2; ++p)
-        saveListRaw(raw, S[PearlEnh], {client, j, addRowRaw(raw, S[Pearls], {client, j}, p)}, 3);
-    saveListRaw(raw, S[WatchComp], {client, j, addRowRaw(raw, S[Watches], {client, j}, 0)}, 39);
-    saveListRaw(raw, S[Instruments], {client, j}, 20);
-    *itemId = j;
-}
-
-void BM_SaveItem_Layer(benchmark::State& state) {
-    World& w = world();
-    for (auto _ : state) {
-        int id = 0;
-        w.engine.beginTrans();
-        saveItemLayer(w.items, 900, &id);
-        w.engine.commitTrans();
-        benchmark::DoNotOptimize(id);
-    }
-}
-BENCHMARK(BM_SaveItem_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-
-void BM_SaveItem_Raw(benchmark::State& state) {
-    World& w = world();
-    for (auto _ : state) {
-        int id = 0;
-        w.rawItems->exec("BEGIN");
-        saveItemRaw(*w.rawItems, 901, &id);
-        w.rawItems->exec("COMMIT");
-        benchmark::DoNotOptimize(id);
-    }
-}
-BENCHMARK(BM_SaveItem_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-
-// ---- 2. Loading the item back row by row -------------------------------------------------
-
-qint64 readRowLayer(const Recordset& rs, const Spec& s) {
-    qint64 sink = 0;
-    for (const Col& k : s.keys)
-        sink += rs.getInt32(k.name);
-    if (!s.autoCol.isEmpty())
-        sink += rs.getInt32(s.autoCol);
-    for (const Col& c : s.data) {
-        switch (c.type) {
-        case FieldType::Integer:
-            sink += rs.getInt16(c.name);
-            break;
-        case FieldType::Single:
-            sink += qint64(rs.getSingle(c.name));
-            break;
-        default:
-            sink += rs.getText(c.name).size();
-            break;
-        }
-    }
-    return sink;
-}
-
-// The rows of one table under the given keys, walked with the row reader.
-qint64 loadListLayer(const Database& db, const Spec& s, const QString& criteria, std::vector<int>* ids = nullptr) {
-    qint64 sink = 0;
-    Recordset rs = db.openRecordset(s.name, criteria, s.autoCol.isEmpty() ? s.keys.back().name : s.autoCol);
-    for (; !rs.eof(); rs.moveNext()) {
-        sink += readRowLayer(rs, s);
-        if (ids)
-            ids->push_back(rs.getInt32(s.autoCol));
-    }
-    return sink;
-}
-
-qint64 loadItemLayer(const Database& db, int client, int item) {
-    const auto& S = specs();
-    const QString key = QStringLiteral("numClient_ID = %1 AND numJewelry_ID = %2").arg(client).arg(item);
-    qint64 sink = loadListLayer(db, S[Jewelry], key);
-    for (const bool diamond : {true, false}) {
-        std::vector<int> gems;
-        const QString gemKey = key + QStringLiteral(" AND numDiamond_Rec = %1").arg(diamond ? QStringLiteral("True") : QStringLiteral("False"));
-        sink += loadListLayer(db, S[Gems], gemKey, &gems);
-        for (int g : gems) {
-            const QString sub = gemKey + QStringLiteral(" AND numGem_Id = %1").arg(g);
-            sink += loadListLayer(db, S[Incl], sub) + loadListLayer(db, S[Enh], sub) + loadListLayer(db, S[Girdles], sub);
-        }
-    }
-    std::vector<int> metals, pearls, watches;
-    sink += loadListLayer(db, S[Metals], key, &metals);
-    for (int m : metals)
-        sink += loadListLayer(db, S[Precious], key + QStringLiteral(" AND numMetal_Id = %1").arg(m));
-    sink += loadListLayer(db, S[Pearls], key, &pearls);
-    for (int p : pearls)
-        sink += loadListLayer(db, S[PearlEnh], key + QStringLiteral(" AND numPearl_Id = %1").arg(p));
-    sink += loadListLayer(db, S[Watches], key, &watches);
-    for (int wt : watches)
-        sink += loadListLayer(db, S[WatchComp], key + QStringLiteral(" AND numWatch_Id = %1").arg(wt));
-    sink += loadListLayer(db, S[Instruments], key);
-    return sink;
-}
-
-using Where = std::vector<std::pair<QString, QVariant>>;
-
-qint64 loadListRaw(RawDb& raw, const Spec& s, const Where& where, std::vector<int>* ids = nullptr) {
-    static std::map<QString, QString> sqls;
-    QStringList terms;
-    for (const auto& w : where)
-        terms << quoted(w.first) + QStringLiteral(" = ?");
-    const QString key = s.name + QLatin1Char('|') + terms.join(QLatin1Char(','));
-    QString& sql = sqls[key];
-    if (sql.isEmpty())
-        sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
-                  .arg(quoted(s.name), terms.join(QLatin1String(" AND ")),
-                       quoted(s.autoCol.isEmpty() ? s.keys.back().name : s.autoCol));
-    sqlite3_stmt* st = raw.prepare(sql);
-    for (size_t k = 0; k < where.size(); ++k)
-        bindRaw(st, int(k) + 1, where[k].second);
-    qint64 sink = 0;
-    const int first = int(s.keys.size()) + (s.autoCol.isEmpty() ? 0 : 1);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int k = 0; k < first; ++k)
-            sink += sqlite3_column_int(st, k);
-        for (size_t i = 0; i < s.data.size(); ++i) {
-            const int c = first + int(i);
-            switch (s.data[i].type) {
-            case FieldType::Integer:
-                sink += qint16(sqlite3_column_int(st, c));
-                break;
-            case FieldType::Single:
-                sink += qint64(float(sqlite3_column_double(st, c)));
-                break;
-            default:
-                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c)).size();
-                break;
-            }
-        }
-        if (ids)
-            ids->push_back(sqlite3_column_int(st, first - 1));
-    }
-    sqlite3_reset(st);
-    return sink;
-}
-
-qint64 loadItemRaw(RawDb& raw, int client, int item) {
-    const auto& S = specs();
-    const QString c = QStringLiteral("numClient_Id"), j = QStringLiteral("numJewelry_Id");
-    const Where key{{c, client}, {j, item}};
-    qint64 sink = loadListRaw(raw, S[Jewelry], key);
-    for (const bool diamond : {true, false}) {
-        std::vector<int> gems;
-        Where gemKey = key;
-        gemKey.emplace_back(QStringLiteral("numDiamond_Rec"), diamond);
-        sink += loadListRaw(raw, S[Gems], gemKey, &gems);
-        for (int g : gems) {
-            Where sub = gemKey;
-            sub.emplace_back(QStringLiteral("numGem_Id"), g);
-            sink += loadListRaw(raw, S[Incl], sub) + loadListRaw(raw, S[Enh], sub) + loadListRaw(raw, S[Girdles], sub);
-        }
-    }
-    auto with = [&](const char* name, int id) {
-        Where w = key;
-        w.emplace_back(QString::fromLatin1(name), id);
-        return w;
-    };
-    std::vector<int> metals, pearls, watches;
-    sink += loadListRaw(raw, S[Metals], key, &metals);
-    for (int m : metals)
-        sink += loadListRaw(raw, S[Precious], with("numMetal_Id", m));
-    sink += loadListRaw(raw, S[Pearls], key, &pearls);
-    for (int p : pearls)
-        sink += loadListRaw(raw, S[PearlEnh], with("numPearl_Id", p));
-    sink += loadListRaw(raw, S[Watches], key, &watches);
-    for (int wt : watches)
-        sink += loadListRaw(raw, S[WatchComp], with("numWatch_Id", wt));
-    sink += loadListRaw(raw, S[Instruments], key);
-    return sink;
-}
-
-void BM_LoadItem_Layer(benchmark::State& state) {
-    World& w = world();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(loadItemLayer(w.items, w.loadClient, w.loadItem));
-}
-BENCHMARK(BM_LoadItem_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-
-void BM_LoadItem_Raw(benchmark::State& state) {
-    World& w = world();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(loadItemRaw(*w.rawItems, w.loadClient, w.loadItem));
-}
-BENCHMARK(BM_LoadItem_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-
-// ---- 3. Client-name prefix search --------------------------------------------------------
-
-// What the client list shows of each row.
-const char* const kListColumns[] = {"txtFirst", "txtMI", "txtLast", "txtStreet", "txtCity",
-                                    "txtState", "txtZip", "txtTelephone"};
-
-void BM_ClientSearch_Layer(benchmark::State& state) {
-    World& w = world();
-    for (auto _ : state) {
-        qint64 sink = 0;
-        Recordset rs = w.clients.openRecordset(u"1Clients", literalPrefixCriteria(u"txtLast", u"smi"),
-                                               u"txtLast, txtFirst");
-        for (; !rs.eof(); rs.moveNext()) {
-            sink += rs.getInt32("numClient_Id");
-            for (const char* c : kListColumns)
-                sink += rs.getText(c).size();
-        }
-        benchmark::DoNotOptimize(sink);
-        state.counters["rows"] = double(rs.recordCount());
-    }
-}
-BENCHMARK(BM_ClientSearch_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-
-void BM_ClientSearch_Raw(benchmark::State& state) {
-    World& w = world();
-    sqlite3_stmt* st = w.rawClients->prepare(QStringLiteral(
-        "SELECT numClient_Id, txtFirst, txtMI, txtLast, txtStreet, txtCity, txtState, txtZip, txtTelephone "
-        "FROM \"1Clients\" "
-        "WHERE txtLast >= ?1 AND txtLast < ?2 ORDER BY txtLast, txtFirst"));
-    for (auto _ : state) {
-        qint64 sink = 0, rows = 0;
-        sqlite3_bind_text(st, 1, "smi", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, "smj", -1, SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            sink += sqlite3_column_int(st, 0);
-            for (int c = 1; c <= 8; ++c)
-                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c)).size();
-        }
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(sink);
-        state.counters["rows"] = double(rows);
-    }
-}
-BENCHMARK(BM_ClientSearch_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-
 // ---- The ratios --------------------------------------------------------------------------
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -647,11 +619,12 @@ int main(int argc, char** argv) {
     bool repetitions = false;
     for (int i = 1; i < argc; ++i)
         repetitions = repetitions || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    static char reps[] = "--benchmark_repetitions=7";
+    static char reps[] = "--benchmark_repetitions=15";
+    static char minTime[] = "--benchmark_min_time=0.3";
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     static char aggregates[] = "--benchmark_report_aggregates_only=true";
     if (!repetitions)
-        args.insert(args.end(), {reps, interleave, aggregates});
+        args.insert(args.end(), {reps, minTime, interleave, aggregates});
     argc = int(args.size());
     args.push_back(nullptr);
     argv = args.data();

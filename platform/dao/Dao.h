@@ -16,7 +16,7 @@
 //   transaction undoes the inner ones. A failed commit throws and leaves the transaction
 //   open: the caller rolls it back.
 // * Names. Table names begin with digits ("1Clients") and are always quoted by the layer.
-//   Table, column and index names ignore case.
+//   Table, column and index names ignore the case of the letters A to Z (as SQLite does).
 // * Text. Every text column compares and sorts without regard to case, for all letters
 //   (a collation of ours, "QNOCASE", registered on every connection that the layer
 //   opens; other tools cannot query text columns of these files without it).
@@ -24,7 +24,8 @@
 // * Dates are ISO texts "YYYY-MM-DD" in Date columns.
 // * Text sizes are recorded as documentation and never enforced; AllowZeroLength is
 //   recorded and never enforced either (every text column accepts "").
-// * Journal: single-file rollback journal (journal mode DELETE), never WAL.
+// * Journal: single-file rollback journal (journal mode DELETE), never WAL. Each open
+//   database gets a page cache of 16 MiB.
 //
 // Errors
 // ------
@@ -227,13 +228,15 @@ enum class EditMode { None = 0, InProgress = 1, Add = 2 };
 // While a row is being added or edited, the readers see the values set so far.
 //
 // Writing: `addNew` (the new row's AutoNumber id is known at once: read it from its
-// column before `update`), or `edit` on the current row; then `setValue` / `setNull` /
+// column before `update`; setting that column is refused with error 3164), or `edit` on
+// the current row; then `setValue` / `setNull` /
 // `appendChunk`; then `update` stores the row, or `cancelUpdate` forgets it. After
 // `update` of an added row the current row is the one before `addNew`; `lastModified`
 // gives the bookmark of the row stored last. Columns never set on an added row hold
-// Null. `setValue` converts to the column's type: text to a number column must be a
-// number (error 3421), numbers must fit the column (error 6), Boolean stores -1 / 0,
-// Single stores the value as a float.
+// Null. Moving to another row forgets an unfinished addNew / edit, as does `close`;
+// `cancelUpdate` without one does nothing. `setValue` converts to the column's type:
+// text to a number column must be a number (error 3421), numbers must fit the column
+// (error 6), Boolean stores -1 / 0, Single stores the value as a float.
 class Recordset {
 public:
     Recordset();
@@ -299,7 +302,7 @@ public:
     QByteArray getBytes(int index) const;       // a long-binary column read whole
     QByteArray getBytes(QAnyStringView name) const;
 
-    void setValue(int index, const QVariant& v); // a null QVariant stores Null
+    void setValue(int index, const QVariant& v); // QVariant() stores Null; QString() stores ""
     void setValue(QAnyStringView name, const QVariant& v);
     void setNull(int index);
     void setNull(QAnyStringView name);

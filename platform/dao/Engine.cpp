@@ -2,8 +2,6 @@
 // transactions over all of them.
 #include "platform/dao/Internal.h"
 
-#include <QFileInfo>
-
 namespace platform::dao {
 
 using namespace detail;
@@ -46,11 +44,11 @@ void EngineCore::closeAll() {
         s->forgetSchema();
     }
     open.clear();
-    idleMain.reset();
     finalizeAll();
     closeConnection(db);
     db = nullptr;
     reservedIds.clear();
+    nextIds.clear();
 }
 
 void EngineCore::checkWritable() {
@@ -63,6 +61,7 @@ void EngineCore::checkWritable() {
 void EngineCore::clearSchemaCaches() {
     for (auto& s : open)
         s->forgetSchema();
+    nextIds.clear();
 }
 
 void EngineCore::closeDatabase(const std::shared_ptr<DatabaseState>& state) {
@@ -73,14 +72,10 @@ void EngineCore::closeDatabase(const std::shared_ptr<DatabaseState>& state) {
              QStringLiteral("A database cannot be closed inside a transaction."));
     finalizeAll();
     std::erase(open, state);
-    if (state->alias == QLatin1String("main")) {
-        // The main file carries the connection: it stays attached, unused, until the
-        // last database closes.
-        idleMain = std::make_shared<DatabaseState>();
-        idleMain->path = state->path;
-        idleMain->canonicalPath = state->canonicalPath;
-        idleMain->alias = state->alias;
-    } else {
+    // The main file carries the connection: it stays attached, unused, until the last
+    // database closes (opening its path again attaches the file afresh: it may have been
+    // replaced meanwhile, by a repair for example). Every other file is detached.
+    if (state->alias != QLatin1String("main")) {
         try {
             exec(db, QStringLiteral("DETACH DATABASE %1").arg(state->alias));
         } catch (const DaoError&) {
@@ -112,15 +107,6 @@ Database Engine::openDatabase(const QString& path) {
     checkExistingFile(path);
     auto state = std::make_shared<DatabaseState>();
     state->path = path;
-    state->canonicalPath = QFileInfo(path).canonicalFilePath();
-
-    if (c.idleMain && c.idleMain->canonicalPath == state->canonicalPath) {
-        state->alias = c.idleMain->alias;
-        c.idleMain.reset();
-        state->core = &c;
-        c.open.push_back(state);
-        return Database(state);
-    }
 
     const bool first = c.db == nullptr;
     const QByteArray uri = fileUri(path, "rw");
@@ -220,7 +206,8 @@ void Engine::commitTrans() {
         exec(c.db, c.transLevel == 1 ? QStringLiteral("COMMIT")
                                      : QStringLiteral("RELEASE t%1").arg(c.transLevel));
     }
-    --c.transLevel;
+    if (--c.transLevel == 0)
+        c.nextIds.clear();
 }
 
 void Engine::rollback() {

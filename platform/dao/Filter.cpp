@@ -1,5 +1,6 @@
 // The filter language: LIKE patterns, criteria and sort texts, turned into SQL with every
 // value bound as a parameter.
+#define QT_USE_QSTRINGBUILDER
 #include "platform/dao/Internal.h"
 
 #include <QDate>
@@ -229,7 +230,8 @@ namespace {
 
 struct Tok {
     enum Kind { End, Name, Number, String, Date, Op, LParen, RParen, Comma } kind = End;
-    QString text;       // Name: the name; String / Date: the value; Op: the operator
+    QStringView view;   // Name: the name; Op: the operator; Number: its digits
+    QString text;       // String / Date: the value
     QVariant number;
     bool bracketed = false;
 };
@@ -246,7 +248,7 @@ public:
     QStringView source() const { return s_; }
     bool isKeyword(const char* kw) const {
         return cur_.kind == Tok::Name && !cur_.bracketed &&
-               cur_.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+               cur_.view.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
     }
     bool acceptKeyword(const char* kw) {
         if (!isKeyword(kw))
@@ -302,7 +304,7 @@ private:
                 syntax(s_, QStringLiteral("missing ]"));
             cur_.kind = Tok::Name;
             cur_.bracketed = true;
-            cur_.text = s_.mid(i_ + 1, end - i_ - 1).toString();
+            cur_.view = s_.mid(i_ + 1, end - i_ - 1);
             i_ = end + 1;
         } else if (c.isDigit() || c == QLatin1Char('.') ||
                    (c == QLatin1Char('-') && i_ + 1 < s_.size() &&
@@ -325,7 +327,7 @@ private:
                     break;
                 }
             }
-            const QString num = s_.mid(start, i_ - start).toString();
+            const QStringView num = s_.mid(start, i_ - start);
             bool ok = false;
             cur_.kind = Tok::Number;
             if (!isReal) {
@@ -336,7 +338,7 @@ private:
             if (!ok) {
                 const double v = QLocale::c().toDouble(num, &ok);
                 if (!ok)
-                    syntax(s_, QStringLiteral("number '%1'").arg(num));
+                    syntax(s_, QStringLiteral("number '%1'").arg(num.toString()));
                 cur_.number = v;
             }
         } else if (c.isLetter() || c == QLatin1Char('_')) {
@@ -344,14 +346,14 @@ private:
             while (i_ < s_.size() && (s_[i_].isLetterOrNumber() || s_[i_] == QLatin1Char('_')))
                 ++i_;
             cur_.kind = Tok::Name;
-            cur_.text = s_.mid(start, i_ - start).toString();
+            cur_.view = s_.mid(start, i_ - start);
         } else {
             static const char* const ops[] = {"<>", "<=", ">=", "!=", "=", "<", ">"};
             for (const char* op : ops) {
                 const QLatin1String o(op);
                 if (s_.mid(i_).startsWith(o)) {
                     cur_.kind = Tok::Op;
-                    cur_.text = o == QLatin1String("!=") ? QStringLiteral("<>") : QString(o);
+                    cur_.view = o == QLatin1String("!=") ? QStringView(u"<>") : s_.mid(i_, o.size());
                     i_ += o.size();
                     return;
                 }
@@ -408,7 +410,7 @@ private:
         const Tok t = lx_.take();
         if (t.kind != Tok::Name)
             syntax(lx_.source(), QStringLiteral("a column name is expected"));
-        return t_.columns[size_t(t_.require(t.text))];
+        return t_.columns[size_t(t_.require(t.view))];
     }
 
     QVariant value() {
@@ -421,11 +423,11 @@ private:
             return t.text;
         case Tok::Name:
             if (!t.bracketed) {
-                if (t.text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+                if (t.view.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
                     return qlonglong(-1);
-                if (t.text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+                if (t.view.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
                     return qlonglong(0);
-                if (t.text.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
+                if (t.view.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
                     return QVariant();
             }
             break;
@@ -449,7 +451,7 @@ private:
         if (c.isText() && !p.literalPrefix().isEmpty()) {
             s += c.sqlRef + QLatin1String(" >= ") + param(p.literalPrefix());
             s += QLatin1String(" AND ") + c.sqlRef + QLatin1String(" < ") +
-                 param(p.literalPrefix() + QChar(0xFFFF));
+                 param(QString(p.literalPrefix() + QChar(0xFFFF)));
             s += QLatin1String(" AND ");
         }
         if (c.isText() && p.isPrefixOnly()) {
@@ -466,7 +468,7 @@ private:
         const ColumnInfo& c = column();
         const Tok& next = lx_.peek();
         if (next.kind == Tok::Op) {
-            const QString op = lx_.take().text;
+            const QString op = lx_.take().view.toString();
             return c.sqlRef + QLatin1Char(' ') + op + QLatin1Char(' ') + param(value());
         }
         if (lx_.acceptKeyword("IS")) {
@@ -528,7 +530,7 @@ QString compileSort(QStringView sort, const TableInfo& t) {
         const Tok name = lx.take();
         if (name.kind != Tok::Name)
             syntax(sort, QStringLiteral("a column name is expected"));
-        QString part = t.columns[size_t(t.require(name.text))].sqlRef;
+        QString part = t.columns[size_t(t.require(name.view))].sqlRef;
         if (lx.acceptKeyword("DESC"))
             part += QLatin1String(" DESC");
         else

@@ -7,7 +7,6 @@
 
 #include <sqlite3.h>
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -144,7 +143,7 @@ private:
         qsizetype size = -1;
         int column = -1;
     };
-    mutable std::array<Hit, 64> hits_{};
+    mutable std::vector<Hit> hits_;                 // a power of two, four per column
 };
 
 // Field type and size from a declared SQLite type.
@@ -171,12 +170,14 @@ namespace platform::dao {
 struct EngineCore {
     sqlite3* db = nullptr;
     std::vector<std::shared_ptr<DatabaseState>> open;   // in the order they were opened
-    std::shared_ptr<DatabaseState> idleMain;            // main file kept after its close
     int nextAlias = 1;
     int transLevel = 0;
     quint64 dataGen = 1;      // changes whenever stored rows may have changed
     QHash<QString, sqlite3_stmt*> stmts;
     QHash<QString, qint64> reservedIds;                 // alias|table -> highest pending id
+    // alias|table -> the next free id, known while a transaction that wrote the table is
+    // open (no other program can add rows to the file then).
+    QHash<QString, qint64> nextIds;
 
     ~EngineCore();
     sqlite3_stmt* prepare(const QString& sql);          // cached; reset by Query
@@ -184,7 +185,7 @@ struct EngineCore {
     void closeAll();
     void checkWritable();     // the transaction is still there when we believe it is
     void changed() { ++dataGen; }
-    void clearSchemaCaches();
+    void clearSchemaCaches();           // also forgets the next ids
     void closeDatabase(const std::shared_ptr<DatabaseState>& state);
 };
 
@@ -231,7 +232,6 @@ DatabaseState& requireOpen(const std::shared_ptr<DatabaseState>& d);
 struct DatabaseState {
     EngineCore* core = nullptr;   // null once closed
     QString path;
-    QString canonicalPath;
     QString alias;                        // "main" or "dbN"
     QHash<QString, std::shared_ptr<const detail::TableInfo>> tables;   // by lower-case name
 

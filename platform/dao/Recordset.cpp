@@ -14,7 +14,6 @@
 #include <QSet>
 
 #include <cfloat>
-#include <deque>
 #include <cmath>
 
 namespace platform::dao {
@@ -39,11 +38,26 @@ struct Cell {
     };
 };
 
-struct Row {
+// Values of rows: one cell per column for each row kept, and the texts of those cells.
+struct Arena {
     std::vector<Cell> cells;
     QByteArray bytes;
+    void clear() {
+        cells.clear();
+        bytes.clear();
+    }
+};
+
+// The values of one row as the readers see them; valid until the next row is read.
+struct RowView {
+    const Cell* cells;
+    const char* bytes;
+};
+
+// A row id of the window: whether its values are kept, and since when.
+struct Row {
     quint64 gen = 0;
-    bool loaded = false;
+    int32_t cells = -1;       // its first cell in the arena, or -1 when its values are not kept
     bool deleted = false;
 };
 
@@ -164,7 +178,11 @@ struct RecordsetState {
     QString order;
 
     std::vector<qint64> keys;
-    std::deque<Row> rows;
+    std::vector<Row> rows;
+    Arena arena;              // the rows that came with the query
+    Arena spare;              // the row read last on its own
+    qint64 spareKey = 0;
+    quint64 spareGen = 0;     // 0: the spare holds nothing
     bool loaded = false;      // the window was filled at least once
     bool atStart = true;      // the window begins with the first row of the set
     bool atEnd = true;        // the window ends with the last row of the set
@@ -191,16 +209,14 @@ struct RecordsetState {
 
     // ---- window ----
 
-    mutable qsizetype lastRowBytes = 64;
-
-    void readRow(Row& r, const Query& q, int first) const {
-        r.cells.assign(t->columns.size(), Cell());
-        const qsizetype hint = std::max(r.bytes.capacity(), lastRowBytes + 64);
-        r.bytes.clear();
-        r.bytes.reserve(hint);
+    // Appends the values of the query's current row (columns from `first` on) to an arena;
+    // gives the index of its first cell.
+    int32_t readInto(Arena& a, const Query& q, int first) const {
+        const size_t start = a.cells.size();
+        a.cells.resize(start + t->columns.size());
         sqlite3_stmt* st = q.get();
         for (size_t j = 0; j < t->cachedColumns.size(); ++j) {
-            Cell& c = r.cells[size_t(t->cachedColumns[j])];
+            Cell& c = a.cells[start + size_t(t->cachedColumns[j])];
             sqlite3_value* v = sqlite3_column_value(st, first + int(j));
             switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
@@ -211,39 +227,38 @@ struct RecordsetState {
                 c.kind = Cell::Real;
                 c.d = sqlite3_value_double(v);
                 break;
-            case SQLITE_TEXT: {
-                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                c.kind = Cell::Text;
-                c.len = uint32_t(sqlite3_value_bytes(v));
-                c.off = uint32_t(r.bytes.size());
-                r.bytes.append(p, c.len);
-                break;
-            }
+            case SQLITE_TEXT:
             case SQLITE_BLOB: {
-                const char* p = static_cast<const char*>(sqlite3_value_blob(v));
-                c.kind = Cell::Bytes;
+                const bool text = sqlite3_value_type(v) == SQLITE_TEXT;
+                const char* p = text ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                                     : static_cast<const char*>(sqlite3_value_blob(v));
+                c.kind = text ? Cell::Text : Cell::Bytes;
                 c.len = uint32_t(sqlite3_value_bytes(v));
-                c.off = uint32_t(r.bytes.size());
-                r.bytes.append(p, c.len);
+                c.off = uint32_t(a.bytes.size());
+                a.bytes.append(p, c.len);
                 break;
             }
             default:
                 break;
             }
         }
-        lastRowBytes = r.bytes.size();
-        r.loaded = true;
-        r.gen = core().dataGen;
+        return int32_t(start);
     }
 
     void setWindow(Query& q, bool reverse, size_t cacheLimit) {
         keys.clear();
         rows.clear();
+        arena.clear();
+        spareGen = 0;
+        const quint64 gen = core().dataGen;
         while (q.step()) {
             keys.push_back(q.intValue(0));
-            rows.emplace_back();
-            if (rows.size() <= cacheLimit)
-                readRow(rows.back(), q, 1);
+            Row r;
+            if (rows.size() < cacheLimit) {
+                r.cells = readInto(arena, q, 1);
+                r.gen = gen;
+            }
+            rows.push_back(r);
         }
         if (reverse) {
             std::reverse(keys.begin(), keys.end());
@@ -352,15 +367,7 @@ struct RecordsetState {
         pos = i >= 0 ? i : qsizetype(keys.size());
     }
 
-    void leaveRow() {
-        cancelEdit();
-        if (where == AtRow && !tableMode && size_t(pos) >= cachedRows() && size_t(pos) < rows.size()) {
-            Row& r = rows[size_t(pos)];
-            r.cells = {};
-            r.bytes = {};
-            r.loaded = false;
-        }
-    }
+    void leaveRow() { cancelEdit(); }
 
     void goTo(qsizetype i) {
         leaveRow();
@@ -455,24 +462,33 @@ struct RecordsetState {
 
     // ---- current row ----
 
-    Row& currentRow() {
+    RowView currentRow() {
         start();
         if (where != AtRow)
             fail(errors::NoCurrentRecord, QStringLiteral("No current record."));
         Row& r = rows[size_t(pos)];
         if (r.deleted)
             fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
-        if (!r.loaded || r.gen != core().dataGen) {
-            Query q(core(), t->fetchRowSql);
-            q.bindInt(1, keys[size_t(pos)]);
-            if (!q.step()) {
-                r.deleted = true;
-                --live;
-                fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
-            }
-            readRow(r, q, 0);
+        const quint64 gen = core().dataGen;
+        if (r.cells >= 0 && r.gen == gen)
+            return {arena.cells.data() + r.cells, arena.bytes.constData()};
+        const qint64 key = keys[size_t(pos)];
+        if (spareGen == gen && spareKey == key)
+            return {spare.cells.data(), spare.bytes.constData()};
+        // Read the row again: it may have changed since it came, or never came.
+        r.cells = -1;
+        Query q(core(), t->fetchRowSql);
+        q.bindInt(1, key);
+        if (!q.step()) {
+            r.deleted = true;
+            --live;
+            fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
         }
-        return r;
+        spare.clear();
+        readInto(spare, q, 0);
+        spareKey = key;
+        spareGen = gen;
+        return {spare.cells.data(), spare.bytes.constData()};
     }
 
     qint64 currentKey() {
@@ -506,32 +522,31 @@ struct RecordsetState {
             scratch = storedBlob(i);
             return scratch;
         }
-        const Row& r = currentRow();
-        scratch = cellValue(r, r.cells[size_t(i)]);
+        const RowView r = currentRow();
+        scratch = cellValue(r, r.cells[i]);
         return scratch;
     }
     QVariant scratch;
 
     // The stored cell of column i of the current row, or nullptr when the readers must see
     // an edit, a row being added or a long binary (then `value` gives it).
-    const Cell* cell(int i, const Row** row) {
+    const Cell* cell(int i, RowView* row) {
         if (mode != EditMode::None || col(i).isBlob())
             return nullptr;
-        const Row& r = currentRow();
-        *row = &r;
-        return &r.cells[size_t(i)];
+        *row = currentRow();
+        return &row->cells[i];
     }
 
-    static QVariant cellValue(const Row& r, const Cell& c) {
+    static QVariant cellValue(const RowView& r, const Cell& c) {
         switch (c.kind) {
         case Cell::Int:
             return QVariant(qlonglong(c.i));
         case Cell::Real:
             return QVariant(c.d);
         case Cell::Text:
-            return QVariant(QString::fromUtf8(r.bytes.constData() + c.off, c.len));
+            return QVariant(QString::fromUtf8(r.bytes + c.off, c.len));
         case Cell::Bytes:
-            return QVariant(r.bytes.mid(c.off, c.len));
+            return QVariant(QByteArray(r.bytes + c.off, c.len));
         case Cell::Null:
             break;
         }
@@ -557,18 +572,25 @@ struct RecordsetState {
         EngineCore& c = core();
         if (reserveKey.isEmpty())
             reserveKey = db->alias + QLatin1Char('|') + t->name.toLower();
-        Query q(c, QStringLiteral("SELECT max(ifnull((SELECT seq FROM %1.sqlite_sequence WHERE name = ?), 0), "
-                                  "ifnull((SELECT max(rowid) FROM %2), 0))")
-                       .arg(db->alias, t->qualified));
-        q.bind(1, t->name);
-        q.step();
-        qint64 next = q.intValue(0) + 1;
-        const auto it = c.reservedIds.constFind(reserveKey);
-        if (it != c.reservedIds.constEnd() && it.value() >= next)
-            next = it.value() + 1;
+        qint64 next = 0;
+        const auto known = c.transLevel > 0 ? c.nextIds.constFind(reserveKey) : c.nextIds.constEnd();
+        if (known != c.nextIds.constEnd()) {
+            next = known.value();
+            c.nextIds.insert(reserveKey, next + 1);
+        } else {
+            Query q(c, QStringLiteral("SELECT max(ifnull((SELECT seq FROM %1.sqlite_sequence WHERE name = ?), 0), "
+                                      "ifnull((SELECT max(rowid) FROM %2), 0))")
+                           .arg(db->alias, t->qualified));
+            q.bind(1, t->name);
+            q.step();
+            next = q.intValue(0) + 1;
+            const auto it = c.reservedIds.constFind(reserveKey);
+            if (it != c.reservedIds.constEnd() && it.value() >= next)
+                next = it.value() + 1;
+        }
         if (next > INT32_MAX)
             fail(errors::Overflow, QStringLiteral("Table '%1' has used every id.").arg(t->name));
-        c.reservedIds.insert(reserveKey, next);
+        c.reservedIds.insert(reserveKey, std::max(next, c.reservedIds.value(reserveKey)));
         addId = next;
     }
 
@@ -631,13 +653,17 @@ struct RecordsetState {
             }
             const qint64 key = t->autoColumn >= 0 ? addId : sqlite3_last_insert_rowid(c.db);
             releaseId();
+            if (t->autoColumn >= 0 && c.transLevel > 0) {
+                const qint64 highest = std::max({key, c.reservedIds.value(reserveKey), c.nextIds.value(reserveKey) - 1});
+                c.nextIds.insert(reserveKey, highest + 1);
+            }
             mode = EditMode::None;
             c.changed();
             hasLastModified = true;
             lastModified = key;
             if (!tableMode || (loaded && atEnd)) {
                 keys.push_back(key);
-                rows.emplace_back();
+                rows.push_back(Row());
                 ++live;
             }
             return;
@@ -689,11 +715,8 @@ struct RecordsetState {
         q.bindInt(1, key);
         q.step();
         c.changed();
-        Row& r = rows[size_t(pos)];
         const bool gone = sqlite3_changes(c.db) > 0;
-        r.deleted = true;
-        r.cells = {};
-        r.bytes = {};
+        rows[size_t(pos)].deleted = true;
         --live;
         if (!gone)
             fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
@@ -920,7 +943,7 @@ QVariant Recordset::value(QAnyStringView name) const { return value(fieldIndex(n
 
 bool Recordset::isNull(int index) const {
     RecordsetState& s = open(d_);
-    const Row* row = nullptr;
+    RowView row{};
     if (const Cell* c = s.cell(index, &row))
         return c->kind == Cell::Null;
     return s.value(index).isNull();
@@ -929,10 +952,10 @@ bool Recordset::isNull(QAnyStringView name) const { return isNull(fieldIndex(nam
 
 QString Recordset::getText(int index) const {
     RecordsetState& s = open(d_);
-    const Row* row = nullptr;
+    RowView row{};
     if (const Cell* c = s.cell(index, &row)) {
         if (c->kind == Cell::Text || c->kind == Cell::Bytes)
-            return QString::fromUtf8(row->bytes.constData() + c->off, c->len);
+            return QString::fromUtf8(row.bytes + c->off, c->len);
         if (c->kind == Cell::Null)
             return QString();
     }
@@ -942,7 +965,7 @@ QString Recordset::getText(QAnyStringView name) const { return getText(fieldInde
 
 namespace {
 qint64 wholeOf(RecordsetState& s, int index, qint64 lo, qint64 hi) {
-    const Row* row = nullptr;
+    RowView row{};
     if (const Cell* c = s.cell(index, &row)) {
         if (c->kind == Cell::Null)
             return 0;
@@ -968,7 +991,7 @@ int32_t Recordset::getInt32(QAnyStringView name) const { return getInt32(fieldIn
 
 double Recordset::getDouble(int index) const {
     RecordsetState& s = open(d_);
-    const Row* row = nullptr;
+    RowView row{};
     if (const Cell* c = s.cell(index, &row)) {
         switch (c->kind) {
         case Cell::Null:

@@ -178,6 +178,7 @@ void TableInfo::buildLookup() {
     while (n < columns.size() * 2)
         n *= 2;
     lookup_.assign(n, {0, 0});
+    hits_.assign(n * 2, Hit());
     latin1_.clear();
     for (const ColumnInfo& c : columns)
         latin1_.push_back(c.name.toLatin1());
@@ -191,8 +192,11 @@ void TableInfo::buildLookup() {
 }
 
 int TableInfo::find(QAnyStringView name) const {
+    if (hits_.empty())
+        return findSlow(name);
     const size_t slot =
-        size_t(((uint64_t(reinterpret_cast<uintptr_t>(name.data())) ^ uint64_t(name.size())) * 0x9E3779B97F4A7C15ull) >> 58);
+        size_t((uint64_t(reinterpret_cast<uintptr_t>(name.data())) ^ uint64_t(name.size())) * 0x9E3779B97F4A7C15ull >> 40) &
+        (hits_.size() - 1);
     Hit& hit = hits_[slot];
     if (hit.data == name.data() && hit.size == name.size() && hit.column >= 0) {
         // The same characters as last time, if they still spell the same name.

@@ -115,12 +115,15 @@ TEST_F(TwoFiles, AFileStaysUsableWhateverOrderTheFilesCloseIn) {
     db.close();                      // the first file opened closes first
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(errorOf([&] { db.countRows(u"3Lines"); }), errors::ObjectClosed);
+    // A restore may put another file at the closed path: opening it again reads that file.
+    Engine::backupDatabase(dir.file(QStringLiteral("b.mdb")), dir.file(QStringLiteral("a.mdb")));
     engine.beginTrans();
     addLine(other, {2, 2, false, QStringLiteral("c"), {}, 0}, QStringLiteral("4Marks"));
     engine.commitTrans();
     EXPECT_EQ(other.countRows(u"4Marks"), 2);
     Database again = engine.openDatabase(dir.file(QStringLiteral("a.mdb")));
-    EXPECT_EQ(again.countRows(u"3Lines"), 1);
+    EXPECT_FALSE(again.hasTable(u"3Lines"));
+    EXPECT_EQ(again.countRows(u"4Marks"), 1);
     EXPECT_EQ(engine.openDatabases().size(), 2u);
     other.close();
     again.close();

@@ -38,13 +38,26 @@ TEST_F(Rows, TheNewIdIsKnownAtOnceAndNeverReused) {
     EXPECT_EQ(db.deleteRows(u"3Lines", u"numLine_Id = 3"), 1);
     // Two rows being added at once get different ids.
     Recordset other = db.openRecordset(u"3Lines");
-    rs.addNew();
-    other.addNew();
-    EXPECT_EQ(rs.getInt32("numLine_Id"), 4);
-    EXPECT_EQ(other.getInt32("numLine_Id"), 5);
-    other.update();
-    rs.update();
+    auto addTwoAtOnce = [&](int first) {
+        rs.addNew();
+        other.addNew();
+        EXPECT_EQ(rs.getInt32("numLine_Id"), first);
+        EXPECT_EQ(other.getInt32("numLine_Id"), first + 1);
+        other.update();
+        rs.update();
+    };
+    addTwoAtOnce(4);
     EXPECT_EQ(ids(db, {}), (std::vector<int>{1, 2, 4, 5}));
+
+    // The same inside a transaction; its rollback gives back the ids it handed out.
+    engine.beginTrans();
+    rs.addNew();
+    rs.update();
+    addTwoAtOnce(7);
+    engine.rollback();
+    EXPECT_EQ(ids(db, {}), (std::vector<int>{1, 2, 4, 5}));
+    rs.addNew();
+    EXPECT_EQ(rs.getInt32("numLine_Id"), 6);
 }
 
 // Whole tables are read in pages; filtered and sorted sets at once: both walk alike.
