@@ -16,4 +16,7 @@ QToolButton* makeMenuButton(QWidget* parent, const char* name, const QString& ca
 // An open door: the picture of the buttons that leave a menu.
 QPixmap DoorPicture();
 
+// The pointer beside the step to do next, in the appraisal menu and the hubs.
+QPixmap pointerPicture();
+
 } // namespace quillon
