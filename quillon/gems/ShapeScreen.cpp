@@ -53,15 +53,17 @@ ShapeScreen::ShapeScreen(const QString& title, const std::vector<Frame>& frames)
     picStone = new QLabel(this);
     picStone->setObjectName(QStringLiteral("picStone"));
     picStone->setAlignment(Qt::AlignCenter);
-    picStone->setEnabled(false);
+    // Shown in full colour, but it takes no clicks and no focus.
+    picStone->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picStone->setFocusPolicy(Qt::NoFocus);
     place(picStone, 120, 60, 510, 510);
     lblShapeOf = makeLabel(this, QStringLiteral("Enter the Shape of"), "lblShapeOf");
-    place(lblShapeOf, 750, 180, 1680, 285);
+    place(lblShapeOf, 750, 180, 2100, 285);
     lblStone = makeLabel(this, QString(), "lblStone");
     QFont bold = lblStone->font();
     bold.setBold(true);
     lblStone->setFont(bold);
-    place(lblStone, 2430, 180, 4500, 285);
+    place(lblStone, 2880, 180, 4500, 285);
 
     int left = 120;
     for (size_t i = 0; i < frames.size(); ++i)

@@ -55,7 +55,7 @@ protected:
     }
 
     template <class F> F* open(const char* name) {
-        GoToForm(kBelow);
+        if (FormStackTop < 0) GoToForm(kBelow);
         CallForm(QString::fromLatin1(name), 0);
         QCoreApplication::processEvents();
         return qobject_cast<F*>(CurrentForm());
@@ -252,7 +252,9 @@ TEST_P(ShapeOk, ValidatesAndStores) {
         EXPECT_EQ(box.codes(), QStringList({QString::fromLatin1(c.warning)}));
         EXPECT_EQ(topName(), s->objectName());
         QWidget* f = s->focusWidget();
-        if (*c.focus) EXPECT_EQ(f ? f->objectName() : QString(), QString::fromLatin1(c.focus));
+        if (*c.focus) {
+            EXPECT_EQ(f ? f->objectName() : QString(), QString::fromLatin1(c.focus));
+        }
         return;
     }
     EXPECT_TRUE(box.codes().isEmpty());

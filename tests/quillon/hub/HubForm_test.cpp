@@ -72,7 +72,7 @@ protected:
     // Opens the hub over the screen below with return code 0, as the details screen does.
     void openHub(int steps, bool switchOn, int16_t editMode) {
         RegisterForm(kHub, [steps, switchOn] { return new HubForm(testHub(steps, switchOn)); });
-        GoToForm(kBelow);
+        if (FormStackTop < 0) GoToForm(kBelow);
         EditMode = editMode;
         CallForm(kHub, 0);
         QCoreApplication::processEvents();
