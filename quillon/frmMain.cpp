@@ -8,8 +8,8 @@
 #include "data/Jewelry.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
-#include "quillon/MenuButtons.h"
-#include "quillon/ScreenParts.h"
+#include "common/MenuButtons.h"
+#include "common/ScreenParts.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,9 +3,9 @@
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/records.h"
-#include "quillon/MenuButtons.h"
-#include "quillon/ScreenParts.h"
-#include "quillon/TextBoxes.h"
+#include "common/MenuButtons.h"
+#include "common/ScreenParts.h"
+#include "common/TextBoxes.h"
 #include "quillon/modGemCatalogue.h"
 
 #include <QGroupBox>

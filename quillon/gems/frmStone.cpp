@@ -2,8 +2,8 @@
 
 #include "common/modDispatch.h"
 #include "common/records.h"
-#include "quillon/MenuButtons.h"
-#include "quillon/ScreenParts.h"
+#include "common/MenuButtons.h"
+#include "common/ScreenParts.h"
 #include "quillon/modGemCatalogue.h"
 
 #include <QFrame>

@@ -3,8 +3,8 @@
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/records.h"
-#include "quillon/MenuButtons.h"
-#include "quillon/ScreenParts.h"
+#include "common/MenuButtons.h"
+#include "common/ScreenParts.h"
 #include "quillon/modReturn.h"
 
 #include <QPainter>

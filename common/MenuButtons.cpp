@@ -1,9 +1,7 @@
-#include "quillon/MenuButtons.h"
+#include "common/MenuButtons.h"
 
 #include <QPainter>
 #include <QToolButton>
-
-namespace quillon {
 
 QToolButton* makeMenuButton(QWidget* parent, const char* name, const QString& caption,
                             const QPixmap& picture) {
@@ -30,7 +28,6 @@ QPixmap DoorPicture() {
     return pm;
 }
 
-// The step pointer: a hand-drawn arrow pointing back at the button.
 QPixmap pointerPicture() {
     QPixmap pm(32, 32);
     pm.fill(Qt::transparent);
@@ -42,5 +39,3 @@ QPixmap pointerPicture() {
                              QPointF(30, 21), QPointF(16, 21), QPointF(16, 28)}));
     return pm;
 }
-
-} // namespace quillon
