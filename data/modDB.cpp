@@ -4,10 +4,10 @@
 #include "common/records.h"
 #include "data/AppraisalConversion.h"
 #include "data/AppraisalSchema.h"
-#include "data/Hourglass.h"
 #include "data/NamedValues.h"
 #include "data/TableFamily.h"
 #include "data/TransactionGuard.h"
+#include "platform/Hourglass.h"
 #include "platform/Services.h"
 
 #include <QFile>
