@@ -91,7 +91,7 @@ void OpenAppraisalDatabase(const QString& path) {
     if (version > data::schema::kAppraisalVersion) fatal(db, msg::DB19, 0, path);
 
     const bool convert =
-        ConfirmOperation(GetLabelText(lbl::ConvertDatabaseAsk) + QStringLiteral("\r\n\r\n") + path,
+        ConfirmOperation(GetLabelText(lbl::ConvertDatabaseAsk) + QStringLiteral("\r\r") + path,
                          lbl::ConvertDatabaseAsk) &&
         ConfirmLabel(lbl::ConvertDatabaseConfirm);
     if (!convert) {
