@@ -33,7 +33,8 @@ struct Col {
     FieldType type;
 };
 
-struct Spec {
+// The shape of one table of the benchmark: its name, parent keys, counter and data columns.
+struct TableShape {
     QString name;
     std::vector<Col> keys;    // parent keys, written first
     QString autoCol;          // the table's own counter, or empty
@@ -52,8 +53,8 @@ std::vector<Col> dataCols(const char* stem, int ints, int singles, int texts) {
     return out;
 }
 
-Spec spec(const char* name, std::vector<const char*> keys, const char* autoCol, std::vector<Col> data) {
-    Spec s{QString::fromLatin1(name), {}, QString::fromLatin1(autoCol), std::move(data), {}};
+TableShape spec(const char* name, std::vector<const char*> keys, const char* autoCol, std::vector<Col> data) {
+    TableShape s{QString::fromLatin1(name), {}, QString::fromLatin1(autoCol), std::move(data), {}};
     for (const char* k : keys) {
         const QString n = QString::fromLatin1(k);
         s.keys.push_back({n, n == QLatin1String("numDiamond_Rec") ? FieldType::Boolean : FieldType::Long});
@@ -79,9 +80,9 @@ using Where = std::vector<std::pair<QString, QVariant>>;
 
 enum T { Jewelry, Gems, Incl, Enh, Girdles, Metals, Precious, Pearls, PearlEnh, Watches, WatchComp, Instruments, Count };
 
-const std::vector<Spec>& specs() {
-    static const std::vector<Spec> all = [] {
-        std::vector<Spec> v(Count);
+const std::vector<TableShape>& specs() {
+    static const std::vector<TableShape> all = [] {
+        std::vector<TableShape> v(Count);
         v[Jewelry] = spec("2Jewelry", {"numClient_Id"}, "numJewelry_Id", dataCols("J", 15, 10, 15));
         v[Gems] = spec("3GemStones", {"numClient_Id", "numJewelry_Id"}, "numGem_Id", dataCols("G", 30, 10, 30));
         v[Gems].keys.push_back({QStringLiteral("numDiamond_Rec"), FieldType::Boolean});
@@ -110,7 +111,7 @@ const std::vector<Spec>& specs() {
     return all;
 }
 
-TableDef tableDef(const Spec& s) {
+TableDef tableDef(const TableShape& s) {
     TableDef t(s.name);
     QStringList keyNames;
     for (const Col& k : s.keys) {
@@ -199,7 +200,7 @@ double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 // ---- Writing rows ------------------------------------------------------------------------
 
 // Layer: the table family's way: each list opens its table, adds its rows and closes it.
-int addRowLayer(Recordset& rs, const Spec& s, const std::vector<QVariant>& keys, int number) {
+int addRowLayer(Recordset& rs, const TableShape& s, const std::vector<QVariant>& keys, int number) {
     rs.addNew();
     const int id = s.autoCol.isEmpty() ? 0 : rs.getInt32(s.autoCol);
     for (size_t k = 0; k < keys.size(); ++k)
@@ -210,7 +211,7 @@ int addRowLayer(Recordset& rs, const Spec& s, const std::vector<QVariant>& keys,
     return id;
 }
 
-void saveListLayer(const Database& db, const Spec& s, const std::vector<QVariant>& keys, int n) {
+void saveListLayer(const Database& db, const TableShape& s, const std::vector<QVariant>& keys, int n) {
     Recordset rs = db.openRecordset(s.name);
     for (int i = 0; i < n; ++i)
         addRowLayer(rs, s, keys, i);
@@ -233,7 +234,7 @@ void bindRaw(sqlite3_stmt* st, int index, const QVariant& v) {
     }
 }
 
-int addRowRaw(RawDb& raw, const Spec& s, const std::vector<QVariant>& keys, int number) {
+int addRowRaw(RawDb& raw, const TableShape& s, const std::vector<QVariant>& keys, int number) {
     QStringList names, marks;
     for (const Col& k : s.keys)
         names << quoted(k.name);
@@ -258,14 +259,14 @@ int addRowRaw(RawDb& raw, const Spec& s, const std::vector<QVariant>& keys, int 
     return int(sqlite3_last_insert_rowid(raw.db));
 }
 
-void saveListRaw(RawDb& raw, const Spec& s, const std::vector<QVariant>& keys, int n) {
+void saveListRaw(RawDb& raw, const TableShape& s, const std::vector<QVariant>& keys, int n) {
     for (int i = 0; i < n; ++i)
         addRowRaw(raw, s, keys, i);
 }
 
 // ---- Reading rows ------------------------------------------------------------------------
 
-qint64 readRowLayer(const Recordset& rs, const Spec& s) {
+qint64 readRowLayer(const Recordset& rs, const TableShape& s) {
     qint64 sink = 0;
     for (const Col& k : s.keys)
         sink += rs.getInt32(k.name);
@@ -288,7 +289,7 @@ qint64 readRowLayer(const Recordset& rs, const Spec& s) {
 }
 
 // The rows of one table under the given keys, walked with the row reader.
-qint64 loadListLayer(const Database& db, const Spec& s, const QString& criteria, std::vector<int>* ids = nullptr) {
+qint64 loadListLayer(const Database& db, const TableShape& s, const QString& criteria, std::vector<int>* ids = nullptr) {
     qint64 sink = 0;
     Recordset rs = db.openRecordset(s.name, criteria, s.autoCol.isEmpty() ? s.keys.back().name : s.autoCol);
     for (; !rs.eof(); rs.moveNext()) {
@@ -299,7 +300,7 @@ qint64 loadListLayer(const Database& db, const Spec& s, const QString& criteria,
     return sink;
 }
 
-qint64 loadListRaw(RawDb& raw, const Spec& s, const Where& where, std::vector<int>* ids = nullptr) {
+qint64 loadListRaw(RawDb& raw, const TableShape& s, const Where& where, std::vector<int>* ids = nullptr) {
     static std::map<QString, QString> sqls;
     QStringList terms;
     for (const auto& w : where)
@@ -345,12 +346,12 @@ qint64 loadListRaw(RawDb& raw, const Spec& s, const Where& where, std::vector<in
 // One side of the comparison: how a row is added, a list saved, a list loaded.
 struct LayerSide {
     const Database& db;
-    int row(const Spec& s, const std::vector<QVariant>& keys, int number) {
+    int row(const TableShape& s, const std::vector<QVariant>& keys, int number) {
         Recordset rs = db.openRecordset(s.name);
         return addRowLayer(rs, s, keys, number);
     }
-    void list(const Spec& s, const std::vector<QVariant>& keys, int n) { saveListLayer(db, s, keys, n); }
-    qint64 load(const Spec& s, const Where& where, std::vector<int>* ids = nullptr) {
+    void list(const TableShape& s, const std::vector<QVariant>& keys, int n) { saveListLayer(db, s, keys, n); }
+    qint64 load(const TableShape& s, const Where& where, std::vector<int>* ids = nullptr) {
         QStringList terms;
         for (const auto& [name, v] : where)
             terms << name + QStringLiteral(" = ") +
@@ -362,9 +363,9 @@ struct LayerSide {
 
 struct RawSide {
     RawDb& raw;
-    int row(const Spec& s, const std::vector<QVariant>& keys, int number) { return addRowRaw(raw, s, keys, number); }
-    void list(const Spec& s, const std::vector<QVariant>& keys, int n) { saveListRaw(raw, s, keys, n); }
-    qint64 load(const Spec& s, const Where& where, std::vector<int>* ids = nullptr) {
+    int row(const TableShape& s, const std::vector<QVariant>& keys, int number) { return addRowRaw(raw, s, keys, number); }
+    void list(const TableShape& s, const std::vector<QVariant>& keys, int n) { saveListRaw(raw, s, keys, n); }
+    qint64 load(const TableShape& s, const Where& where, std::vector<int>* ids = nullptr) {
         return loadListRaw(raw, s, where, ids);
     }
 };
@@ -520,7 +521,7 @@ World& world() {
         w->itemsPath = w->dir.filePath(QStringLiteral("DUDIVERU.MDB"));
         w->clientsPath = w->dir.filePath(QStringLiteral("clients.mdb"));
         w->items = w->engine.createDatabase(w->itemsPath);
-        for (const Spec& s : specs())
+        for (const TableShape& s : specs())
             w->items.createTable(tableDef(s));
         // Earlier appraisals, so that the tables are not empty.
         w->engine.beginTrans();

@@ -5,6 +5,7 @@
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modMDIservices.h"
+#include "platform/Dialogs.h"
 #include "platform/Twips.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ void frmIconDial::Form_Load() {
             SetPictureFolder(folder);
         setPicturePath(SelectedPicturePath);
     } else {
-        SetPictureFolder(QDir::homePath());
+        SetPictureFolder(platform::dialogs().homeFolder());
     }
 }
 

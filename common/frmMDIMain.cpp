@@ -7,6 +7,7 @@
 #include "common/modInput.h"
 #include "platform/Form.h"
 #include "platform/Services.h"
+#include "platform/SystemServices.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -142,8 +143,8 @@ void frmMDIMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMDIMain::updateClock() {
-    panels_[0]->setText(QLocale::system().toString(platform::clock().now().time(),
-                                                   QLocale::ShortFormat));
+    panels_[0]->setText(platform::localeSettings().dateLocale().toString(
+        platform::clock().now().time(), QLocale::ShortFormat));
 }
 
 void frmMDIMain::updateKeyPanels() {

@@ -32,7 +32,9 @@ constexpr int kOpenFlags = platform::CdlFlags::FileMustExist | platform::CdlFlag
                            platform::CdlFlags::ShowHelp; // 4116
 constexpr int kSaveFlags = platform::CdlFlags::OverwritePrompt | platform::CdlFlags::ShowHelp; // 18
 
-QString inHomeFolder(const QString& name) { return QDir::homePath() + QLatin1Char('/') + name; }
+QString inHomeFolder(const QString& name) {
+    return platform::dialogs().homeFolder() + QLatin1Char('/') + name;
+}
 
 QSize toTwips(QSize pixels) {
     return {platform::toTwips(pixels.width()), platform::toTwips(pixels.height())};

@@ -1,6 +1,7 @@
 #include "common/modService.h"
 
 #include "common/records.h"
+#include "platform/SystemServices.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -155,7 +156,7 @@ QString applyPattern(DecimalDigits d, const QString& pattern) {
 
 // ---- Dates ------------------------------------------------------------------------------------
 
-QLocale dateLocale() { return QLocale::system(); }
+QLocale dateLocale() { return platform::localeSettings().dateLocale(); }
 
 // Every run of "y" outside quoted text becomes "yyyy".
 QString withFourDigitYear(const QString& format) {

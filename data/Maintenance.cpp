@@ -7,9 +7,9 @@
 #include "common/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
-#include "data/Hourglass.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
+#include "platform/Hourglass.h"
 #include "platform/dao/Dao.h"
 
 #include <QDir>

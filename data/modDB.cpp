@@ -4,10 +4,10 @@
 #include "common/records.h"
 #include "data/AppraisalConversion.h"
 #include "data/AppraisalSchema.h"
-#include "data/Hourglass.h"
 #include "data/NamedValues.h"
 #include "data/TableFamily.h"
 #include "data/TransactionGuard.h"
+#include "platform/Hourglass.h"
 #include "platform/Services.h"
 
 #include <QFile>
@@ -91,7 +91,7 @@ void OpenAppraisalDatabase(const QString& path) {
     if (version > data::schema::kAppraisalVersion) fatal(db, msg::DB19, 0, path);
 
     const bool convert =
-        ConfirmOperation(GetLabelText(lbl::ConvertDatabaseAsk) + QStringLiteral("\r\n\r\n") + path,
+        ConfirmOperation(GetLabelText(lbl::ConvertDatabaseAsk) + QStringLiteral("\r\r") + path,
                          lbl::ConvertDatabaseAsk) &&
         ConfirmLabel(lbl::ConvertDatabaseConfirm);
     if (!convert) {

@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QDir>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -160,6 +161,8 @@ public:
 };
 
 } // namespace
+
+QString IDialogs::homeFolder() { return QDir::homePath(); }
 
 template <> IDialogs& ServiceSlot<IDialogs>::defaultInstance() {
     static StandardDialogs s;

@@ -68,6 +68,8 @@ public:
     virtual bool printerSetup(int flags) = 0;
     // The chosen font, or nullopt on Cancel or a failure of the dialog.
     virtual std::optional<FontChoice> fontDialog(const FontDialogRequest& request) = 0;
+    // The user's home folder, where the file dialogs start when nothing else is known.
+    virtual QString homeFolder();
 };
 
 template <> IDialogs& ServiceSlot<IDialogs>::defaultInstance();

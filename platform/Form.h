@@ -7,6 +7,8 @@
 // - F1 opens the screen's help topic.
 // Inside a main window a screen lives in a sub-window of the main window's work area;
 // geometry is in twips.
+#include "platform/Hourglass.h"
+
 #include <QAbstractButton>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -89,9 +91,5 @@ private:
 // The help file that F1 opens.
 void setHelpFilePath(const QString& path);
 QString helpFilePath();
-
-// The hourglass: one on/off state, whatever the number of calls.
-void setHourglass(bool on);
-bool hourglassOn();
 
 } // namespace platform

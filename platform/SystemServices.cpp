@@ -1,6 +1,8 @@
 #include "platform/SystemServices.h"
 
+#include <QFileInfo>
 #include <QLocale>
+#include <QStorageInfo>
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +16,7 @@ public:
         return {system.decimalPoint(), system.groupSeparator(),
                 system.currencySymbol(QLocale::CurrencySymbol)};
     }
+    QLocale dateLocale() override { return QLocale::system(); }
 };
 
 class FileSystemDiskSpace final : public IDiskSpace {
@@ -25,6 +28,12 @@ public:
         if (error || info.available == static_cast<std::uintmax_t>(-1))
             return std::nullopt;
         return uint64_t(info.available);
+    }
+    QString rootOf(const QString& existingPath) override {
+        const QFileInfo info(existingPath);
+        const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+        const QStorageInfo disk(folder);
+        return disk.isValid() ? disk.rootPath() : folder;
     }
 };
 

@@ -4,6 +4,7 @@
 // interface, a default that does the real thing, an accessor.
 #include "platform/Services.h"
 
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,9 @@ class ILocaleSettings {
 public:
     virtual ~ILocaleSettings() = default;
     virtual LocaleValues read() = 0;
+    // The locale whose short and long date formats, month and day names the dates and the
+    // clock use.
+    virtual QLocale dateLocale() = 0;
 };
 
 class IDiskSpace {
@@ -29,6 +33,9 @@ public:
     // Bytes that this user may still write on the file system that holds the existing
     // folder or file `existingPath`; nullopt when the query fails.
     virtual std::optional<uint64_t> availableBytes(const QString& existingPath) = 0;
+    // The root of the file system that holds the existing folder or file `existingPath`, as
+    // messages name the disk; the folder itself when the query fails.
+    virtual QString rootOf(const QString& existingPath) = 0;
 };
 
 template <> ILocaleSettings& ServiceSlot<ILocaleSettings>::defaultInstance();

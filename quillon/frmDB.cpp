@@ -12,7 +12,7 @@ namespace {
 
 // The question of a label followed by a path on lines of its own.
 bool ConfirmLabelWithPath(LabelKey key, const QString& path) {
-    return ConfirmOperation(GetLabelText(key) + QStringLiteral("\r\n\r\n") + path, key);
+    return ConfirmOperation(GetLabelText(key) + QStringLiteral("\r\r") + path, key);
 }
 
 } // namespace

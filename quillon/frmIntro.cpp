@@ -11,11 +11,11 @@
 #include "common/ScreenParts.h"
 #include "quillon/modCalc.h"
 #include "common/modService.h"
+#include "platform/SystemServices.h"
 #include "quillon/modGemCatalogue.h"
 
 #include <QFileInfo>
 #include <QPainter>
-#include <QStorageInfo>
 #include <QToolButton>
 
 namespace quillon {
@@ -58,9 +58,7 @@ QToolButton* menuButton(QWidget* parent, const char* name, const QString& captio
 
 // The root of the file system that holds the database, as the free-space message names it.
 QString DiskRootOf(const QString& path) {
-    const QString folder = QFileInfo(path).absolutePath();
-    const QStorageInfo disk(folder);
-    return disk.isValid() ? disk.rootPath() : folder;
+    return platform::diskSpace().rootOf(QFileInfo(path).absolutePath());
 }
 
 } // namespace

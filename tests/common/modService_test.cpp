@@ -2,8 +2,8 @@
 // as the decimal separator (the thousands separator then being the other one).
 #include "common/modService.h"
 #include "common/records.h"
+#include "tests/support/FakeServices.h"
 
-#include <QLocale>
 #include <cfloat>
 #include <gtest/gtest.h>
 #include <vector>
@@ -277,38 +277,6 @@ TEST_P(ServiceTest, FormatClientAddress) {
     }
 }
 
-TEST_P(ServiceTest, FormatDate) {
-    const QLocale loc = QLocale::system();
-    const QDate date(2002, 3, 15);
-    const QString stored = ShortDateText(date);
-    ASSERT_TRUE(stored.contains(QLatin1String("2002"))) << s(stored);
-    ASSERT_EQ(ParseShortDate(stored), date);
-    ASSERT_EQ(ParseShortDate(QStringLiteral("2002-03-15")), date);
-
-    const QString month = loc.monthName(3, QLocale::LongFormat);
-    struct Case {
-        const char* format;
-        QString text;
-        QString expected;
-    };
-    const std::vector<Case> cases = {
-        {"Medium Date", stored, QStringLiteral("15-") + loc.monthName(3, QLocale::ShortFormat) +
-                                    QStringLiteral("-02")},
-        {"mmmm d, yyyy", stored, month + QStringLiteral(" 15, 2002")},
-        {"d mmmm yyyy", stored, QStringLiteral("15 ") + month + QStringLiteral(" 2002")},
-        {"Long Date", stored, loc.toString(date, QLocale::LongFormat)},
-        {"Short Date", stored, stored},
-        {"Short Date", QStringLiteral("2002-03-15"), stored},
-        {"", stored, stored},
-        {"Long Date", QString(), QString()},
-        {"Long Date", QStringLiteral("no date"), QStringLiteral("no date")},
-    };
-    for (const Case& c : cases) {
-        Margins.Date_Format = QString::fromLatin1(c.format);
-        EXPECT_EQ(s(FormatDate(c.text)), s(c.expected)) << c.format << " " << s(c.text);
-    }
-}
-
 TEST_P(ServiceTest, GemCodePredicates) {
     struct Case {
         const char* name;
@@ -364,6 +332,73 @@ TEST_P(ServiceTest, CanPlotInclusions) {
         CurrentGem.numCutMethod = c.cut;
         EXPECT_EQ(CanPlotInclusions(), c.expected)
             << c.quantity << " " << c.shape << " " << c.cut;
+    }
+}
+
+// ---- Dates: the locale comes from the locale service, whatever the process's LANG ----------
+
+struct DateCase {
+    const char* locale;
+    const char* shortDate;  // 15 March 2002 as the short date, four-digit year
+    const char* longDate;   // "Long Date"
+    const char* mediumDate; // "Medium Date"
+    const char* monthFirst; // "mmmm d, yyyy"
+    const char* dayFirst;   // "d mmmm yyyy"
+};
+
+class DateTest : public ::testing::TestWithParam<DateCase> {
+protected:
+    DateTest() { locale_.dates = QLocale(QString::fromLatin1(GetParam().locale)); }
+    ~DateTest() override { Margins.Date_Format = savedFormat_; }
+    static std::string s(const QString& text) { return text.toStdString(); }
+
+    test::FakeLocaleSettings locale_;
+    platform::ServiceOverride<platform::ILocaleSettings> override_{&locale_};
+    QString savedFormat_ = Margins.Date_Format;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, DateTest,
+    ::testing::Values(DateCase{"en_US", "3/15/2002", "Friday, March 15, 2002", "15-Mar-02",
+                               "March 15, 2002", "15 March 2002"},
+                      DateCase{"en_GB", "15/03/2002", "Friday, 15 March 2002", "15-Mar-02",
+                               "March 15, 2002", "15 March 2002"},
+                      DateCase{"de_DE", "15.03.2002", "Freitag, 15. M\u00e4rz 2002", "15-M\u00e4rz-02",
+                               "M\u00e4rz 15, 2002", "15 M\u00e4rz 2002"}),
+    [](const auto& info) { return std::string(info.param.locale); });
+
+TEST_P(DateTest, ShortDateTextAndBack) {
+    const DateCase& c = GetParam();
+    const QDate date(2002, 3, 15);
+    EXPECT_EQ(s(ShortDateText(date)), c.shortDate);
+    EXPECT_EQ(ParseShortDate(QString::fromUtf8(c.shortDate)), date);
+    EXPECT_EQ(ParseShortDate(QStringLiteral(" 2002-03-15 ")), date) << "stored ISO text";
+    EXPECT_FALSE(ParseShortDate(QStringLiteral("no date")).isValid());
+}
+
+TEST_P(DateTest, FormatDate) {
+    const DateCase& c = GetParam();
+    const QString stored = QString::fromUtf8(c.shortDate);
+    struct Case {
+        const char* format;
+        QString text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"Medium Date", stored, c.mediumDate},
+        {"mmmm d, yyyy", stored, c.monthFirst},
+        {"d mmmm yyyy", stored, c.dayFirst},
+        {"Long Date", stored, c.longDate},
+        {"long date", QStringLiteral("2002-03-15"), c.longDate},
+        {"Short Date", stored, c.shortDate},
+        {"Short Date", QStringLiteral("2002-03-15"), c.shortDate},
+        {"", stored, c.shortDate},
+        {"Long Date", QString(), ""},
+        {"Long Date", QStringLiteral("no date"), "no date"},
+    };
+    for (const Case& k : cases) {
+        Margins.Date_Format = QString::fromLatin1(k.format);
+        EXPECT_EQ(s(FormatDate(k.text)), k.expected) << k.format << " " << s(k.text);
     }
 }
 

@@ -76,7 +76,7 @@ TEST_F(ModDbTest, OlderDatabaseAsksBothQuestionsAndIsNeverMarkedCurrentWithoutCo
         KeepUpdateDates = kTrue;
         EXPECT_THROW(OpenAppraisalDatabase(dbPath), ProcessExited);
         EXPECT_EQ(box.questions(), (QStringList{QStringLiteral("29"), QStringLiteral("25")}));
-        EXPECT_TRUE(box.calls[0].text.endsWith(QStringLiteral("\r\n\r\n") + dbPath));
+        EXPECT_TRUE(box.calls[0].text.endsWith(QStringLiteral("\r\r") + dbPath));
         EXPECT_EQ(box.codes().last(), QStringLiteral("DB31"));
         EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 ") + dbPath));
         EXPECT_EQ(KeepUpdateDates, kTrue) << "the caller's setting comes back";

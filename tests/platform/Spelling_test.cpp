@@ -21,8 +21,10 @@ const QString kDic = QStringLiteral("/usr/share/hunspell/en_US.dic");
 class SpellingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFileInfo::exists(kAff) || !QFileInfo::exists(kDic))
-            GTEST_SKIP() << "the English dictionary (hunspell-en-us) is not installed";
+        // setup.sh installs the dictionary: without it the spell check is not tested at all.
+        ASSERT_TRUE(QFileInfo::exists(kAff) && QFileInfo::exists(kDic))
+            << "the English dictionary is missing: install the Debian package hunspell-en-us "
+               "(./setup.sh installs it)";
         speller = std::make_unique<Speller>(kAff, kDic, listPath);
     }
     test::TempFolder folder;

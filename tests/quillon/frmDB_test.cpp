@@ -75,7 +75,7 @@ protected:
     }
     QString questionAbout(const QString& path) const {
         return GetLabelText(lbl::ConfirmHeading) + QStringLiteral("\r\r") +
-               GetLabelText(lbl::MaintainDatabase) + QStringLiteral("\r\n\r\n") + path;
+               GetLabelText(lbl::MaintainDatabase) + QStringLiteral("\r\r") + path;
     }
 };
 
@@ -162,7 +162,7 @@ TEST_F(frmDBTest, AppendAsksAboutBothDatabasesAndCopiesTheClients) {
     box.answerYes();
     screen()->cmdAppend_Click();
     EXPECT_EQ(box.questions(), (QStringList{"4", "25"}));
-    EXPECT_TRUE(box.calls[1].text.endsWith(QStringLiteral("\r\n\r\n") + source));
+    EXPECT_TRUE(box.calls[1].text.endsWith(QStringLiteral("\r\r") + source));
     EXPECT_EQ(box.codes().last(), QStringLiteral("DB14"));
     EXPECT_EQ(clients(), 2);
     EXPECT_EQ(KeepUpdateDates, kFalse);

@@ -105,7 +105,9 @@ QString sourcePath(const QString& relative);
 #include "platform/Spelling.h"
 #include "platform/SystemServices.h"
 
+#include <QDir>
 #include <QHash>
+#include <QLocale>
 #include <optional>
 
 namespace test {
@@ -113,7 +115,9 @@ namespace test {
 class FakeLocaleSettings : public platform::ILocaleSettings {
 public:
     platform::LocaleValues read() override { return values; }
+    QLocale dateLocale() override { return dates; }
     platform::LocaleValues values{QStringLiteral("."), QStringLiteral(","), QStringLiteral("$")};
+    QLocale dates{QLocale::English, QLocale::UnitedStates};
 };
 
 class FakeDiskSpace : public platform::IDiskSpace {
@@ -122,7 +126,9 @@ public:
         asked << path;
         return available;
     }
+    QString rootOf(const QString&) override { return root; }
     std::optional<uint64_t> available = uint64_t(1) << 40;
+    QString root = QStringLiteral("/");
     QStringList asked; // the existing paths queried
 };
 
@@ -161,6 +167,8 @@ public:
     void answerPrinter(bool ok) { printers.push_back(ok); }
     void answerFont(const platform::FontChoice& font) { fonts.push_back(font); }
     void cancelFont() { fonts.push_back(std::nullopt); }
+    QString homeFolder() override { return home; }
+    QString home = QDir::homePath();
 
     std::deque<std::optional<QString>> files;
     std::deque<bool> printers;

@@ -1,0 +1,252 @@
+// One whole appraisal through the program's real screens, registered exactly as the program
+// registers them: sign-in, the introduction menu, Appraise, the Client step (search, New,
+// the client record, Next), the Jewelry step (appraisal type, description, photos), the
+// Details step (manual value, additional costs, two taxes) and Finish. Then the program's
+// screens are closed, the database is opened again and what was stored is checked field by
+// field. Only the message boxes and the dialogs are scripted; no screen is a stand-in.
+//
+// The Print step's screen does not exist yet, so the walk checks that its button stays
+// disabled. As later work adds screens (the component hubs, printing), this walk grows with
+// them: a new stone through its wizard on the Details step, then Print before Finish.
+#include "common/frmIconDial.h"
+#include "common/frmMDIMain.h"
+#include "common/modDispatch.h"
+#include "common/modInput.h"
+#include "common/records.h"
+#include "data/Clients.h"
+#include "data/Jewelry.h"
+#include "data/ParameterSchema.h"
+#include "data/modDB.h"
+#include "data/modPM.h"
+#include "platform/SingleInstance.h"
+#include "quillon/frmCertype.h"
+#include "quillon/frmClient.h"
+#include "quillon/frmClients.h"
+#include "quillon/frmDetails.h"
+#include "quillon/frmIntro.h"
+#include "quillon/frmJPhotos.h"
+#include "quillon/frmJewelry.h"
+#include "quillon/frmLogin.h"
+#include "quillon/frmMain.h"
+#include "quillon/modMain.h"
+#include "tests/support/FakeServices.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace test;
+using namespace quillon;
+
+namespace {
+
+class AppraisalWalkTest : public InputServicesFixture {
+protected:
+    AppraisalWalkTest() {
+        QDir().mkpath(programDir.file(QStringLiteral("DATA")));
+        QDir().mkpath(programDir.file(QStringLiteral("BMPS")));
+        data::CreateParameterDatabase(programDir.file(QStringLiteral("DATA/pagewright.MDB")));
+        data::CreateAppraisalDatabase(programDir.file(QStringLiteral("DATA/DUDIVERU.MDB")), 5);
+        programDir.write(QStringLiteral("varadazo.ini"),
+                         "[Registration]\r\nName=Ann Owner\r\n[FileId]\r\nVersion=5.0\r\n");
+        CurrentVaradazor.clear();
+    }
+    ~AppraisalWalkTest() override { end(); }
+
+    // Lets the program go as if it had ended, keeping its folder.
+    void end() {
+        if (frmMDIMain::instance()) {
+            UnloadAllForms();
+            delete frmMDIMain::instance();
+        }
+        LoginList.close();
+        JewelryList.close();
+        ClientList.close();
+        CloseParameterDatabase();
+        DatabaseSelector = 0;
+        CloseAppraisalDatabase();
+        platform::releaseSingleInstanceLock();
+        SetFormStackHooks({});
+        ClearFormRegistry();
+        ClearReturnHandlers();
+        QCoreApplication::processEvents();
+    }
+
+    QString topName() const {
+        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
+    }
+    template <class F> F* top() const { return qobject_cast<F*>(CurrentForm()); }
+    frmMain* menu() const { return qobject_cast<frmMain*>(FindLoadedForm(QStringLiteral("frmMain"))); }
+
+    QString photo() const {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString path = programDir.file(QStringLiteral("ring.png"));
+        image.save(path, "PNG");
+        return path;
+    }
+};
+
+TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
+    // Start-up and sign-in: a new appraiser without a password.
+    quillon::Main();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
+    top<frmLogin>()->txtName->setText(QStringLiteral("Ann Owner, G.G."));
+    top<frmLogin>()->txtPassword->setText(QString());
+    top<frmLogin>()->cmdAdd_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+
+    // Appraise: the appraisal menu with only Client and Finish offered.
+    top<frmIntro>()->cmdVaradazo_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_TRUE(menu()->cmdClient->isEnabled());
+    EXPECT_FALSE(menu()->cmdJewelry->isEnabled());
+    EXPECT_FALSE(menu()->cmdCertificate->isEnabled()) << "the print screen does not exist yet";
+
+    // Client: a search that finds nobody, then New, the record and Next.
+    menu()->cmdClient_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmClients"));
+    top<frmClients>()->txtLast->setText(QStringLiteral("Lovelace"));
+    top<frmClients>()->cmdFind_Click();
+    EXPECT_EQ(top<frmClients>()->listedCount(), 0);
+    box.clear();
+    top<frmClients>()->cmdAdd_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmClient"));
+    frmClient* client = top<frmClient>();
+    client->txtFirst->setText(QStringLiteral("Ada"));
+    client->txtMI->setText(QStringLiteral("K"));
+    client->txtLast->setText(QStringLiteral("Lovelace"));
+    client->txtStreet->setText(QStringLiteral("12 St James's Square"));
+    client->txtCity->setText(QStringLiteral("London"));
+    client->txtState->setText(QStringLiteral("LDN"));
+    client->txtZip->setText(QStringLiteral("SW1Y 4JH"));
+    client->txtTelephone->setText(QStringLiteral("555-0199"));
+    client->txtComments->setPlainText(QStringLiteral("Prefers mornings\nCalls ahead"));
+    client->cmdOk_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(box.codes(), QStringList({"DB4"}));
+    const int32_t clientId = CurrentClient.numClient_Id;
+    EXPECT_GE(clientId, 0);
+    ASSERT_TRUE(menu()->cmdJewelry->isEnabled());
+
+    // Jewelry: a new item, its appraisal type, its description and one photo.
+    box.clear();
+    menu()->cmdJewelry_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmCertype"));
+    frmCertype* type = top<frmCertype>();
+    type->typeGroup->optionClicked(3);
+    const QString certNo = type->txtCertNo->text();
+    EXPECT_FALSE(certNo.isEmpty());
+    type->txtAppraisalReference->setText(QStringLiteral("Receipt 77"));
+    type->cmdOk_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmJewelry"));
+    top<frmJewelry>()->pnlJewel_Click(5);
+    top<frmJewelry>()->txtDesc->setPlainText(QStringLiteral("Gold ring\nwith a sapphire"));
+    top<frmJewelry>()->cmdOk_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmJPhotos"));
+    frmJPhotos* photos = top<frmJPhotos>();
+    photos->chkPicture[0]->setChecked(true);
+    ASSERT_TRUE(photos->cmdPicture[0]->isEnabled());
+    photos->cmdPicture_Click(0);
+    ASSERT_EQ(topName(), QStringLiteral("frmIconDial"));
+    const QString photoPath = photo();
+    top<frmIconDial>()->setPicturePath(photoPath);
+    top<frmIconDial>()->cmdOk_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmJPhotos"));
+    photos->cmdOk_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(box.codes(), QStringList({"DB2"}));
+    const int32_t itemId = CurrentJewelry.numJewelry_Id;
+    ASSERT_TRUE(menu()->cmdDetails->isEnabled());
+
+    // Details: a manual value, additional costs and two taxes on the same base.
+    box.clear();
+    menu()->cmdDetails_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmDetails"));
+    QCoreApplication::processEvents(); // the screen's load and activation
+    frmDetails* details = top<frmDetails>();
+    details->txtJewelryManualValue->setText(QStringLiteral("1500"));
+    details->txtAdditionalCosts->setText(QStringLiteral("100"));
+    details->btnTaxGroup->optionClicked(1);
+    details->txtTaxPercent->setText(QStringLiteral("8"));
+    details->btnTax2Group->optionClicked(1);
+    details->txtTaxPercent2->setText(QStringLiteral("2"));
+    EXPECT_FLOAT_EQ(details->BeforeTaxValue, 1600);
+    EXPECT_FLOAT_EQ(details->TaxAmount, 128);
+    EXPECT_FLOAT_EQ(details->Tax2Amount, 32);
+    EXPECT_FLOAT_EQ(details->GrandTotalValue, 1760);
+    details->cmdOK_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(box.codes(), QStringList({"DB2"}));
+    EXPECT_NE(CurrentJewelry.numJewelry_Id, itemId) << "the item is written anew";
+
+    // Finish: back on the introduction menu with the database closed.
+    box.clear();
+    menu()->cmdNext_Click();
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_FALSE(AppraisalDatabase.isOpen());
+
+    // The program's screens closed; the database opened again and read back.
+    end();
+    DatabaseSelector = 0;
+    OpenAppraisalDatabase(programDir.file(QStringLiteral("DATA/DUDIVERU.MDB")));
+    CurrentClient = Client_Rec{};
+    CurrentClient.numClient_Id = clientId;
+    SelectClientList(ClientKeyCriteria());
+    ASSERT_FALSE(ClientList.eof());
+    ReadClientListRecord();
+    ASSERT_TRUE(ReadClientPictureAndComments());
+    CloseRecordset(ClientList);
+    const Client_Rec& c = CurrentClient;
+    EXPECT_EQ(c.numClient_Id, clientId);
+    EXPECT_EQ(c.txtFirst, QStringLiteral("Ada"));
+    EXPECT_EQ(c.txtMI, QStringLiteral("K"));
+    EXPECT_EQ(c.txtLast, QStringLiteral("Lovelace"));
+    EXPECT_EQ(c.txtStreet, QStringLiteral("12 St James's Square"));
+    EXPECT_EQ(c.txtCity, QStringLiteral("London"));
+    EXPECT_EQ(c.txtState, QStringLiteral("LDN"));
+    EXPECT_EQ(c.txtZip, QStringLiteral("SW1Y 4JH"));
+    EXPECT_EQ(c.txtTelephone, QStringLiteral("555-0199"));
+    EXPECT_EQ(c.txtComments, QStringLiteral("Prefers mornings\r\nCalls ahead"));
+
+    std::vector<Jewelry_Rec> items;
+    SelectJewelryList(QStringLiteral("numClient_ID = %1").arg(clientId));
+    while (!JewelryList.eof()) {
+        ReadJewelryListRecord();
+        items.push_back(CurrentJewelry);
+        JewelryList.moveNext();
+    }
+    CloseRecordset(JewelryList);
+    ASSERT_EQ(items.size(), 1u);
+    CurrentJewelry = items[0];
+    ASSERT_TRUE(LoadJewelryItem());
+    const Jewelry_Rec& j = CurrentJewelry;
+    EXPECT_EQ(j.numAppraisal_Type, 3);
+    EXPECT_EQ(j.txtAppraisal_Type, QStringLiteral("Insurance Appraisal"));
+    EXPECT_EQ(j.txtCertNo, certNo);
+    EXPECT_EQ(j.txtAppraisal_Reference, QStringLiteral("Receipt 77"));
+    EXPECT_EQ(j.numJewelry, 5);
+    EXPECT_EQ(j.txtDesc, QStringLiteral("Gold ring\r\nwith a sapphire"));
+    EXPECT_EQ(j.numPicture, kTrue);
+    EXPECT_EQ(j.txtJewelry_Manual_Value, QStringLiteral("1500"));
+    EXPECT_EQ(j.txtAdditional_Costs, QStringLiteral("100"));
+    EXPECT_EQ(j.numType_Of_Tax, 1);
+    EXPECT_EQ(j.txtTax_Percent, QStringLiteral("8"));
+    EXPECT_EQ(j.numType_Of_Tax2, 1);
+    EXPECT_EQ(j.txtTax_Percent2, QStringLiteral("2"));
+    EXPECT_FLOAT_EQ(j.numBefore_Tax_Value, 1600);
+    EXPECT_FLOAT_EQ(j.numTax, 128);
+    EXPECT_FLOAT_EQ(j.numTax2, 32);
+    EXPECT_FLOAT_EQ(j.numGrand_Total_Value, 1760);
+}
+
+} // namespace
