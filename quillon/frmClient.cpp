@@ -19,7 +19,8 @@
 namespace quillon {
 namespace {
 
-constexpr int kHeight = 6720;
+// The inside holds the commands (their bottom at 6540) and a margin of 120 below them.
+constexpr int kHeight = 6540 + 120 + platform::kFrameHeightTwips;
 
 QGroupBox* frameBox(QWidget* parent, const char* name, const char* caption) {
     auto* f = new QGroupBox(QString::fromLatin1(caption), parent);

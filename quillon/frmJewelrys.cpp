@@ -126,7 +126,7 @@ frmJewelrys::frmJewelrys() {
 }
 
 void frmJewelrys::Form_Load() {
-    frame()->setMinimumSize(platform::toPixels(kMinWidth), platform::toPixels(kMinHeight));
+    setMinimumSizeTwips(kMinWidth, kMinHeight);
     multi_ = false;
     marker_.reset();
     lblClient->setText(FormatClientName());

@@ -138,6 +138,8 @@ void frmLogin::Form_Load() {
         cmdCancel->move(cmdCancel->x(), platform::toPixels(top));
         setSizeTwips(widthTwips(), top + 2 * buttonHeight + third);
         CenterFormInMdi(this);
+        // Select is hidden with the list frame: Enter presses New instead of an unseen button.
+        setDefaultButton(cmdAdd);
     }
     LoginList.close();
     platform::setHourglass(false);
