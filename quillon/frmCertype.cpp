@@ -104,7 +104,8 @@ frmCertype::frmCertype() {
     txtCertNo = makeTextBox(fraAssign, "txtCertNo", 50);
     place(txtCertNo, 120, 330, 2295, 315);
     cmdAssign = makeButton(fraAssign, "cmdAssign", QStringLiteral("<<  Assign New Number"));
-    place(cmdAssign, 2535, 285, 1890, 405);
+    // 30 twips wider than designed: the caption needs them in the screen font.
+    place(cmdAssign, 2535, 285, 1920, 405);
 
     fraPrintedComponent =
         frameBox(this, "fraPrintedComponent", QStringLiteral("Components to Print:"));

@@ -138,6 +138,9 @@ void frmClient::Form_Load() {
 
 void frmClient::setWide(bool wide) {
     setSizeTwips(wide ? kWideWidth : kNarrowWidth, kHeight);
+    // The narrow screen leaves the photo area out: hidden, not merely cut off at the edge.
+    for (QWidget* w : {static_cast<QWidget*>(lblPhoto), ImageMan1, static_cast<QWidget*>(cmdPicture)})
+        w->setVisible(wide);
 }
 
 void frmClient::chkPicture_Click() {

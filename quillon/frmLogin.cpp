@@ -63,7 +63,7 @@ frmLogin::frmLogin() {
     pnlNew = new QGroupBox(QStringLiteral("Login a new appraiser:"), this);
     pnlNew->setObjectName(QStringLiteral("pnlNew"));
     place(pnlNew, 120, 60, 5895, 2340);
-    place(makeLabel(pnlNew, QStringLiteral("Varadazor Name and Title")), 240, 300, 5400, 255);
+    place(makeLabel(pnlNew, QStringLiteral("Varadazor Name and Title")), 240, 300, 5400, 240);
     place(makeLabel(pnlNew, QStringLiteral("(as will appear on the certificate):")), 240, 540,
           5400, 255);
     txtName = textBox(pnlNew, "txtName", false);

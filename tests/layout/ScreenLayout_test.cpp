@@ -27,8 +27,10 @@ struct Stacked {
     const char* reason;
 };
 const Stacked kStacked[] = {
-    {"frmClients", "lblProcess_Mode_0", "lblProcess_Mode_1",
-     "the two process-mode labels share one place; only the one of the edit mode is shown"},
+    {"frmDetails", "pnlCommands", "cmdTab",
+     "New, Select and Delete stand inside the tab control, under the tab that is shown"},
+    {"frmDetails", "pnlTotals", "cmdTab",
+     "the subtotal of each kind stands at the foot of the tab control, under its tab"},
 };
 
 bool stackedOnPurpose(const QString& screen, const QWidget* a, const QWidget* b) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -147,8 +148,31 @@ private:
             checkLabel(l, fm);
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             if (!g->title().isEmpty())
-                needs(w, g->minimumSizeHint().width(), fm.height(), "title");
+                checkFrameTitle(g);
         }
+    }
+
+    // The title where the style draws it: whole, and inside the frame.
+    void checkFrameTitle(QGroupBox* g) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.midLineWidth = 0;
+        opt.textAlignment = g->alignment();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (g->isCheckable())
+            opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+        const QRect label =
+            g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        const int text = textWidth(g->font(), withoutMnemonics(g->title()));
+        if (label.width() < text || label.height() < g->fontMetrics().height() ||
+            !g->rect().contains(label))
+            add(g, QStringLiteral("title needs %1 pixels from %2, has %3")
+                       .arg(text)
+                       .arg(label.left())
+                       .arg(g->width()));
     }
 
     void checkLabel(QLabel* l, const QFontMetrics& fm) {
