@@ -47,23 +47,31 @@ HelpFile HelpFile::load(const QString& path) {
 }
 
 QString ReflowHelpText(const QString& text) {
-    QString out;
-    bool inParagraph = false;
+    QStringList out;
+    QString paragraph;
+    bool open = false;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         if (line.trimmed().isEmpty()) {
-            out += QLatin1Char('\n');
-            inParagraph = false;
+            if (open)
+                out << paragraph;
+            open = false;
+            out << QString();
             continue;
         }
-        const bool ownLine = line.startsWith(QLatin1String("- ")) || line.startsWith(QLatin1Char(' '));
-        if (inParagraph && !ownLine)
-            out += QLatin1Char(' ');
-        else if (!out.isEmpty() && !out.endsWith(QLatin1Char('\n')))
-            out += QLatin1Char('\n');
-        out += ownLine ? line : line.trimmed();
-        inParagraph = true;
+        const bool ownLine =
+            line.startsWith(QLatin1String("- ")) || line.startsWith(QLatin1Char(' '));
+        if (open && !ownLine) {
+            paragraph += QLatin1Char(' ') + line.trimmed();
+            continue;
+        }
+        if (open)
+            out << paragraph;
+        paragraph = ownLine ? line : line.trimmed();
+        open = true;
     }
-    return out;
+    if (open)
+        out << paragraph;
+    return out.join(QLatin1Char('\n'));
 }
 
 HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLabel>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 using namespace platform;

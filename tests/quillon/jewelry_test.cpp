@@ -600,6 +600,7 @@ TEST_F(JewelryStepTest, TheKeyboardGoesThroughTheScreensInTheOrderTheyAreSeen) {
                                                        "txtAppraisalReference", "cmdCancel",
                                                        "cmdOk"};
     EXPECT_EQ(tabOrder(top<frmCertype>(), typeScreen), typeScreen);
+    box.answerYes(); // the drawn number counts as a change: discard it
     top<frmCertype>()->cmdCancel_Click();
 
     CallForm(QStringLiteral("frmJPhotos"), 0);
