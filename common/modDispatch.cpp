@@ -170,6 +170,12 @@ void RegisterForm(const QString& name, FormCreator creator) {
 }
 void UnregisterForm(const QString& name) { gRegistry.remove(name); }
 bool IsFormRegistered(const QString& name) { return gRegistry.contains(name); }
+QStringList RegisteredFormNames() {
+    QStringList names = gRegistry.keys();
+    names.sort();
+    return names;
+}
+
 void ClearFormRegistry() {
     gRegistry.clear();
     gInstances.clear();

@@ -8,6 +8,7 @@
 #include "platform/Form.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -61,6 +62,8 @@ void RegisterForm(const QString& name, FormCreator creator);
 void UnregisterForm(const QString& name);
 bool IsFormRegistered(const QString& name);
 void ClearFormRegistry();
+// The names of every registered screen, sorted: what a program registers is all it can open.
+QStringList RegisteredFormNames();
 // CreateFormByName over the registry: a screen already loaded under that name is reused
 // (each screen is the program's single instance); an unknown name shows "Error Form Loop"
 // and ends the program.

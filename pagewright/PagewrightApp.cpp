@@ -1,16 +1,26 @@
 #include "pagewright/PagewrightApp.h"
 
 #include "common/AppPaths.h"
+#include "common/CommonForms.h"
+#include "common/modDispatch.h"
 #include "common/frmMDIMain.h"
+#include "platform/ScreenFont.h"
 
 #include <QApplication>
 
 namespace pagewright {
 
+void RegisterPagewrightForms() {
+    RegisterCommonForms();
+    SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
+}
+
 int RunPagewright(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pagewright"));
+    platform::UseScreenFont();
     SetProgramFilePaths();
+    RegisterPagewrightForms();
     frmMDIMain main;
     main.show();
     return app.exec();

@@ -17,6 +17,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     setWordWrap(false);
     setTabKeyNavigation(false);
     verticalHeader()->hide();
+    // A row is one line of text high with a little room, as list rows were: a grid of the
+    // screens' size shows several rows, not one and a half.
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -50,6 +54,7 @@ void FlexGrid::setCols(int cols) {
     setColumnCount(cols);
     colWidths_.resize(size_t(std::max(cols, 0)), toTwips(horizontalHeader()->defaultSectionSize()));
     colAlign_.resize(size_t(std::max(cols, 0)), Qt::AlignLeft | Qt::AlignVCenter);
+    pictureRoom_.resize(size_t(std::max(cols, 0)), 0);
     if (col_ >= cols)
         col_ = std::max(cols - 1, 0);
 }
@@ -94,6 +99,28 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
 void FlexGrid::setCellPicture(const QPixmap& picture) {
     if (QTableWidgetItem* it = cell(row_, col_, !picture.isNull()))
         it->setData(Qt::DecorationRole, picture.isNull() ? QVariant() : QVariant(picture));
+    // A picture beside a row's text (the row marker beside the row number) takes room of its
+    // own; the column keeps that room once given, so that it does not jump as rows change.
+    if (!picture.isNull() && row_ >= 1 && col_ >= 0 && size_t(col_) < pictureRoom_.size()) {
+        const int room = int(std::ceil(picture.width() / picture.devicePixelRatio())) +
+                         cellPaddingPixels();
+        if (room > pictureRoom_[size_t(col_)]) {
+            pictureRoom_[size_t(col_)] = room;
+            applyWidth(col_);
+        }
+    }
+}
+
+int FlexGrid::cellPaddingPixels() const {
+    const int itemMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int headerMargin =
+        style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    return 2 * std::max(itemMargin, headerMargin) + (showGrid() ? 1 : 0);
+}
+
+void FlexGrid::applyWidth(int col) {
+    setColumnWidth(col, std::max(toPixels(colWidths_[size_t(col)]), 1) + cellPaddingPixels() +
+                            pictureRoom_[size_t(col)]);
 }
 
 bool FlexGrid::hasCellPicture(int row, int col) const {
@@ -109,7 +136,7 @@ void FlexGrid::setColWidth(int col, int twips) {
     if (col < 0 || size_t(col) >= colWidths_.size())
         return;
     colWidths_[size_t(col)] = twips;
-    setColumnWidth(col, std::max(toPixels(twips), 1));
+    applyWidth(col);
 }
 
 int FlexGrid::RowHeight(int row) const {

@@ -35,8 +35,13 @@ public:
     void setCellPicture(const QPixmap& picture);
     bool hasCellPicture(int row, int col) const;
 
+    // A column's width in twips is the room for its text: the column is drawn that wide plus
+    // the style's padding around a cell's text and, in a column whose rows hold pictures,
+    // the room of the widest picture, so that a text that fits the width is shown whole.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // The pixels the style takes around a cell's text (both sides and the grid line).
+    int cellPaddingPixels() const;
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
     Qt::Alignment ColAlignment(int col) const;
@@ -61,11 +66,13 @@ private:
     QTableWidgetItem* cell(int row, int col, bool create);
     QTableWidgetItem* cellConst(int row, int col) const;
     void applyAlignment(int col);
+    void applyWidth(int col);
 
     int row_ = 0;
     int col_ = 0;
     std::vector<int> colWidths_;
     std::vector<Qt::Alignment> colAlign_;
+    std::vector<int> pictureRoom_; // pixels, per column: the widest picture of its rows
     int headerHeight_ = 0;
 };
 

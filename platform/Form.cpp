@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -52,11 +53,36 @@ void Form::showHelp() { helpViewer().showTopic(gHelpFile, helpTopic_); }
 void Form::setSizeTwips(int width, int height) {
     widthTwips_ = width;
     heightTwips_ = height;
-    frame()->resize(toPixels(width), toPixels(height));
+    resize(std::max(toPixels(width - kFrameWidthTwips), 1),
+           std::max(toPixels(height - kFrameHeightTwips), 1));
+    fitFrame();
 }
 
-int Form::widthTwips() const { return toTwips(frame()->width()); }
-int Form::heightTwips() const { return toTwips(frame()->height()); }
+int Form::widthTwips() const { return toTwips(width()) + kFrameWidthTwips; }
+int Form::heightTwips() const { return toTwips(height()) + kFrameHeightTwips; }
+
+void Form::setMinimumSizeTwips(int width, int height) {
+    const QSize inside(std::max(toPixels(width - kFrameWidthTwips), 0),
+                       std::max(toPixels(height - kFrameHeightTwips), 0));
+    setMinimumSize(inside);
+    if (sub_) {
+        const QMargins m = sub_->contentsMargins();
+        sub_->setMinimumSize(inside.isEmpty() ? QSize(0, 0)
+                                              : inside.grownBy(m));
+    }
+}
+
+void Form::fitFrame() {
+    if (!sub_)
+        return;
+    // The sub-window's own frame: its title bar and border, as the style draws them.
+    sub_->ensurePolished();
+    const QMargins m = sub_->contentsMargins();
+    const QSize outer = size().grownBy(m);
+    if (sub_->minimumWidth() > outer.width() || sub_->minimumHeight() > outer.height())
+        sub_->setMinimumSize(sub_->minimumSize().boundedTo(outer));
+    sub_->resize(outer);
+}
 int Form::leftTwips() const { return toTwips(frame()->x()); }
 int Form::topTwips() const { return toTwips(frame()->y()); }
 void Form::moveTwips(int left, int top) { frame()->move(toPixels(left), toPixels(top)); }
@@ -73,8 +99,7 @@ void Form::attachToHost() {
     sub_ = gHost->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint);
     sub_->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (widthTwips_ > 0)
-        sub_->resize(toPixels(widthTwips_), toPixels(heightTwips_));
+    fitFrame();
 }
 
 void Form::setVisible(bool visible) {

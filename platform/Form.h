@@ -19,6 +19,11 @@ class QMdiArea;
 
 namespace platform {
 
+// The frame that the designed outer sizes count: a border of 3 pixels on each side and a
+// title bar of 19 pixels (with the border below it), in twips.
+inline constexpr int kFrameWidthTwips = 90;
+inline constexpr int kFrameHeightTwips = 375;
+
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -43,13 +48,21 @@ public:
     int helpTopic() const { return helpTopic_; }
     void showHelp();
 
-    // Outer size and position in twips (the sub-window's when hosted).
+    // Sizes in twips are outer sizes, as the screens were designed: they count a window frame
+    // of a fixed size (kFrameWidthTwips, kFrameHeightTwips), so that the inside of the screen
+    // is the outer size less that frame, whatever title bar and border the toolkit draws
+    // around it. The sub-window takes the toolkit's own frame around that inside.
     void setSizeTwips(int width, int height);
     int widthTwips() const;
     int heightTwips() const;
+    // The smallest outer size the user may give the screen by dragging its border.
+    void setMinimumSizeTwips(int width, int height);
+    // The position of the frame in the work area.
     int leftTwips() const;
     int topTwips() const;
     void moveTwips(int left, int top);
+    // The inside of the screen as the toolkit sizes it: the form itself.
+    QSize sizeHint() const override { return size(); }
 
     // The widget that frames the screen: its sub-window when hosted, else itself.
     QWidget* frame() const;
@@ -74,6 +87,8 @@ protected:
 private:
     void runActivate();
     void attachToHost();
+    // Gives the sub-window the size that holds the screen's inside in the toolkit's frame.
+    void fitFrame();
 
     bool loaded_ = false;
     bool unloaded_ = false;

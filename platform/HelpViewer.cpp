@@ -7,6 +7,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QKeyEvent>
+#include <QStyle>
+#include <algorithm>
 
 namespace platform {
 
@@ -43,6 +46,34 @@ HelpFile HelpFile::load(const QString& path) {
     return hf;
 }
 
+QString ReflowHelpText(const QString& text) {
+    QStringList out;
+    QString paragraph;
+    bool open = false;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty()) {
+            if (open)
+                out << paragraph;
+            open = false;
+            out << QString();
+            continue;
+        }
+        const bool ownLine =
+            line.startsWith(QLatin1String("- ")) || line.startsWith(QLatin1Char(' '));
+        if (open && !ownLine) {
+            paragraph += QLatin1Char(' ') + line.trimmed();
+            continue;
+        }
+        if (open)
+            out << paragraph;
+        paragraph = ownLine ? line : line.trimmed();
+        open = true;
+    }
+    if (open)
+        out << paragraph;
+    return out.join(QLatin1Char('\n'));
+}
+
 HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("QUILLON - Help"));
@@ -52,15 +83,16 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     txtTopic_ = new QPlainTextEdit(this);
     txtTopic_->setObjectName(QStringLiteral("txtTopic"));
     txtTopic_->setReadOnly(true);
-    layout->addWidget(lstTopics_, 1);
-    layout->addWidget(txtTopic_, 3);
-    resize(720, 480);
+    txtTopic_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    layout->addWidget(lstTopics_, 0);
+    layout->addWidget(txtTopic_, 1);
+    resize(760, 480);
     connect(lstTopics_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0)
             return;
         const int topic = lstTopics_->item(row)->data(Qt::UserRole).toInt();
         const HelpTopic t = file_.topics().value(topic);
-        txtTopic_->setPlainText(t.title + QStringLiteral("\n\n") + t.text);
+        txtTopic_->setPlainText(t.title + QStringLiteral("\n\n") + ReflowHelpText(t.text));
     });
 }
 
@@ -76,12 +108,33 @@ HelpViewer* HelpViewer::open(const QString& helpFile, int topic) {
             auto* item = new QListWidgetItem(t.title, viewer->lstTopics_);
             item->setData(Qt::UserRole, t.number);
         }
+        viewer->fitTopicList();
     }
     viewer->showTopic(topic);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();
     return viewer;
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString HelpViewer::shownText() const { return txtTopic_->toPlainText(); }
+
+void HelpViewer::fitTopicList() {
+    // Every title whole: the list is as wide as its longest title, its frame and scroll bar.
+    const int titles = lstTopics_->sizeHintForColumn(0);
+    const int chrome = 2 * lstTopics_->frameWidth() +
+                       lstTopics_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    lstTopics_->setFixedWidth(std::max(titles, 0) + chrome);
+    resize(std::max(width(), lstTopics_->width() + 480), height());
 }
 
 void HelpViewer::showTopic(int topic) {

@@ -27,15 +27,27 @@ private:
     QMap<int, HelpTopic> topics_;
 };
 
-// A small window that lists the topics and shows one; one window serves the program.
+// A topic's text as the viewer shows it: the lines of one paragraph joined by blanks, so that
+// the viewer wraps them to its own width. Blank lines separate paragraphs; a line that
+// begins with "- " or a blank starts a line of its own.
+QString ReflowHelpText(const QString& text);
+
+// A small window that lists the topics and shows one; one window serves the program. The
+// topic list is as wide as its longest title; Esc closes the window.
 class HelpViewer : public QWidget {
     Q_OBJECT
 public:
     static HelpViewer* open(const QString& helpFile, int topic);
     void showTopic(int topic);
+    // The topic text in view (for tests).
+    QString shownText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     HelpViewer();
+    void fitTopicList();
     HelpFile file_;
     QString path_;
     QListWidget* lstTopics_;

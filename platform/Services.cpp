@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "platform/HelpViewer.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -52,6 +53,8 @@ public:
 class RealProcessExit final : public IProcessExit {
 public:
     [[noreturn]] void exitNow(int code) override {
+        // Ending at once runs no destructor: the program's lock file is given back here.
+        releaseSingleInstanceLock();
         std::fflush(nullptr);
         std::_Exit(code);
     }

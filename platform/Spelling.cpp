@@ -142,13 +142,20 @@ SpellDialog::SpellDialog(Speller& speller, const QString& text, QWidget* parent)
     bold.setBold(true);
     lblWord->setFont(bold);
     grid->addWidget(lblWord, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Change &to:"), this), 1, 0);
+    // The two captions carry mnemonics: each label hands its key to the box beside it.
+    auto* lblChangeTo = new QLabel(QStringLiteral("Change &to:"), this);
+    lblChangeTo->setObjectName(QStringLiteral("lblChangeTo"));
+    grid->addWidget(lblChangeTo, 1, 0);
     txtChangeTo = new QLineEdit(this);
     txtChangeTo->setObjectName(QStringLiteral("txtChangeTo"));
+    lblChangeTo->setBuddy(txtChangeTo);
     grid->addWidget(txtChangeTo, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("&Suggestions:"), this), 2, 0, Qt::AlignTop);
+    auto* lblSuggestions = new QLabel(QStringLiteral("&Suggestions:"), this);
+    lblSuggestions->setObjectName(QStringLiteral("lblSuggestions"));
+    grid->addWidget(lblSuggestions, 2, 0, Qt::AlignTop);
     lstSuggestions = new QListWidget(this);
     lstSuggestions->setObjectName(QStringLiteral("lstSuggestions"));
+    lblSuggestions->setBuddy(lstSuggestions);
     grid->addWidget(lstSuggestions, 2, 1);
 
     auto* buttons = new QVBoxLayout;

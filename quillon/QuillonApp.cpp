@@ -2,6 +2,7 @@
 
 #include "common/frmMDIMain.h"
 #include "quillon/modMain.h"
+#include "platform/ScreenFont.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ namespace quillon {
 int RunQuillon(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillon"));
+    platform::UseScreenFont();
     Main();
     const int result = app.exec();
     delete frmMDIMain::instance();

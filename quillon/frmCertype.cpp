@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -103,7 +104,8 @@ frmCertype::frmCertype() {
     txtCertNo = makeTextBox(fraAssign, "txtCertNo", 50);
     place(txtCertNo, 120, 330, 2295, 315);
     cmdAssign = makeButton(fraAssign, "cmdAssign", QStringLiteral("<<  Assign New Number"));
-    place(cmdAssign, 2535, 285, 1890, 405);
+    // 30 twips wider than designed: the caption needs them in the screen font.
+    place(cmdAssign, 2535, 285, 1920, 405);
 
     fraPrintedComponent =
         frameBox(this, "fraPrintedComponent", QStringLiteral("Components to Print:"));
@@ -154,6 +156,30 @@ frmCertype::frmCertype() {
     setSizeTwips(9120, 6510);
     setDefaultButton(cmdOk);
     setCancelButton(cmdCancel);
+
+    // The keyboard follows the screen: the types from the top down, the identification that
+    // an estate appraisal shows below them, then the right column from the top, then the
+    // commands.
+    std::vector<QWidget*> order;
+    for (int row = 0; row <= 10; ++row)
+        for (int16_t i = 0; i < kTypeCount; ++i)
+            if (kTypes[i].row == row)
+                order.push_back(btnAppraisalType[i]);
+    for (QWidget* w : {static_cast<QWidget*>(txtAppraisalType), static_cast<QWidget*>(txtExecutor),
+                       static_cast<QWidget*>(txtDeceased), static_cast<QWidget*>(txtDOD),
+                       static_cast<QWidget*>(txtCertNo), static_cast<QWidget*>(cmdAssign)})
+        order.push_back(w);
+    for (int row = 0; row < 4; ++row)
+        for (int i = 0; i < 4; ++i)
+            if (kComponents[i].row == row)
+                order.push_back(chkPrintedComponent[i]);
+    for (QWidget* w : {static_cast<QWidget*>(txtTodayGold), static_cast<QWidget*>(txtTodayPlatinum),
+                       static_cast<QWidget*>(txtTodaySilver),
+                       static_cast<QWidget*>(txtAppraisalReference), static_cast<QWidget*>(cmdCancel),
+                       static_cast<QWidget*>(cmdOk)})
+        order.push_back(w);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     connect(typeGroup, &OptionGroup::Click, this, &frmCertype::btnAppraisalType_Click);
     connect(typeGroup, &OptionGroup::DblClick, this, &frmCertype::btnAppraisalType_DblClick);

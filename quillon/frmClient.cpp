@@ -19,7 +19,8 @@
 namespace quillon {
 namespace {
 
-constexpr int kHeight = 6720;
+// The inside holds the commands (their bottom at 6540) and a margin of 120 below them.
+constexpr int kHeight = 6540 + 120 + platform::kFrameHeightTwips;
 
 QGroupBox* frameBox(QWidget* parent, const char* name, const char* caption) {
     auto* f = new QGroupBox(QString::fromLatin1(caption), parent);
@@ -137,6 +138,9 @@ void frmClient::Form_Load() {
 
 void frmClient::setWide(bool wide) {
     setSizeTwips(wide ? kWideWidth : kNarrowWidth, kHeight);
+    // The narrow screen leaves the photo area out: hidden, not merely cut off at the edge.
+    for (QWidget* w : {static_cast<QWidget*>(lblPhoto), ImageMan1, static_cast<QWidget*>(cmdPicture)})
+        w->setVisible(wide);
 }
 
 void frmClient::chkPicture_Click() {

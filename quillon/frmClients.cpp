@@ -180,19 +180,18 @@ void frmClients::Form_Load() {
 void frmClients::showList(bool show) {
     const int listTop = platform::toTwips(pnlClients->y());
     const int commandsHeight = platform::toTwips(pnlCommands->height());
-    // The title bar and border of the window around the screen.
-    const int decoration = platform::toTwips(frame()->height() - height());
+    // Outer heights: the screen's frame is counted in them (see platform::Form).
     pnlClients->setVisible(show);
     if (show) {
         pnlCommands->move(pnlCommands->x(), pnlClients->geometry().bottom() + 1);
-        frame()->setMinimumSize(platform::toPixels(minWidth_), platform::toPixels(minHeight_));
+        setMinimumSizeTwips(minWidth_, minHeight_);
         setSizeTwips(std::max(widthTwips(), minWidth_),
-                     listTop + platform::toTwips(pnlClients->height()) + commandsHeight +
-                         decoration);
+                     std::max(listTop + platform::toTwips(pnlClients->height()) + commandsHeight,
+                              minHeight_));
     } else {
         pnlCommands->move(pnlCommands->x(), pnlClients->y());
-        frame()->setMinimumSize(0, 0);
-        setSizeTwips(widthTwips(), listTop + 2 * commandsHeight + decoration);
+        setMinimumSizeTwips(0, 0);
+        setSizeTwips(widthTwips(), listTop + 2 * commandsHeight);
     }
     CenterFormInMdi(this);
 }

@@ -60,7 +60,8 @@ frmDB::frmDB() {
         place(label(row.label, QString::fromLatin1(row.text)), 1935, top + 75, 5505, 300);
         top += 540;
     }
-    setSizeTwips(7680, top + 240);
+    // The inside holds the last row (its bottom 120 twips above `top`) and a margin of 240.
+    setSizeTwips(7680, top - 120 + 240 + platform::kFrameHeightTwips);
     setCancelButton(cmdNext);
 
     connect(cmdCompact, &QPushButton::clicked, this, &frmDB::cmdCompact_Click);

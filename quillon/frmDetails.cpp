@@ -617,7 +617,7 @@ void frmDetails::resizeEvent(QResizeEvent* event) {
     place(cmdTab, kTabLeft, kTabTop, tabWidth, tabHeight);
     // Equal tabs, so that the command panel and each subtotal stand under their tab.
     cmdTab->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }")
-                              .arg(platform::toPixels(tabWidth / kComponentTabCount) - 4));
+                              .arg(platform::toPixels(tabWidth / kComponentTabCount) - 3));
     const int pageHeight = tabHeight - toTwips(cmdTab->tabBar()->sizeHint().height());
     for (int i = 0; i < kComponentTabCount; ++i) {
         place(grdTab[size_t(i)], kTabLeft, kGridTop, tabWidth - 2 * kTabLeft,

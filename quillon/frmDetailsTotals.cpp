@@ -71,7 +71,8 @@ template <class... T> float extendedSum(T... values) {
 
 void frmDetails::buildTotalsPanel() {
     const auto label = [this](const char* name, const char* caption, int left, int top, int width) {
-        place(makeLabel(pnlBottom, QString::fromLatin1(caption), name), left, top, width, 255);
+        // One line high, so that a label ends where the row below it begins.
+        place(makeLabel(pnlBottom, QString::fromLatin1(caption), name), left, top, width, 240);
     };
     label("Label0_11", "Total value of items priced individually:", 3330, 90, 3900);
     pnlJewelryComputedValue = readOnlyField(pnlBottom, "pnlJewelryComputedValue");

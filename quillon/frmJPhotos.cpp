@@ -71,6 +71,11 @@ frmJPhotos::frmJPhotos() {
     setSizeTwips(8640, 6255);
     setDefaultButton(cmdOk);
     setCancelButton(cmdCancel);
+    // The keyboard goes from the left slot (slot 1) to the right one, then to the commands.
+    QWidget* order[] = {chkPicture[1], cmdPicture[1], chkPicture[0], cmdPicture[0], cmdCancel,
+                        cmdOk};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     connect(cmdOk, &QPushButton::clicked, this, &frmJPhotos::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmJPhotos::cmdCancel_Click);

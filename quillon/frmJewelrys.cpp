@@ -126,7 +126,7 @@ frmJewelrys::frmJewelrys() {
 }
 
 void frmJewelrys::Form_Load() {
-    frame()->setMinimumSize(platform::toPixels(kMinWidth), platform::toPixels(kMinHeight));
+    setMinimumSizeTwips(kMinWidth, kMinHeight);
     multi_ = false;
     marker_.reset();
     lblClient->setText(FormatClientName());
@@ -169,7 +169,7 @@ void frmJewelrys::resizeEvent(QResizeEvent* event) {
     const int width = platform::toTwips(this->width());
     const int height = platform::toTwips(this->height());
     const int listHeight = std::max(height - 360 - kPanelHeight - 60, 600);
-    place(lblClient, 120, 60, width - 240, 255);
+    place(lblClient, 120, 60, width - 240, 240);
     place(fraList, 120, 300, width - 240, listHeight);
     place(grdJewelrys, 105, 120, width - 450, listHeight - 210);
     place(pnlCommands, 120, 300 + listHeight + 60, width - 240, kPanelHeight);

@@ -63,7 +63,7 @@ frmLogin::frmLogin() {
     pnlNew = new QGroupBox(QStringLiteral("Login a new appraiser:"), this);
     pnlNew->setObjectName(QStringLiteral("pnlNew"));
     place(pnlNew, 120, 60, 5895, 2340);
-    place(makeLabel(pnlNew, QStringLiteral("Varadazor Name and Title")), 240, 300, 5400, 255);
+    place(makeLabel(pnlNew, QStringLiteral("Varadazor Name and Title")), 240, 300, 5400, 240);
     place(makeLabel(pnlNew, QStringLiteral("(as will appear on the certificate):")), 240, 540,
           5400, 255);
     txtName = textBox(pnlNew, "txtName", false);
@@ -139,6 +139,8 @@ void frmLogin::Form_Load() {
         cmdCancel->move(cmdCancel->x(), platform::toPixels(top));
         setSizeTwips(widthTwips(), top + 2 * buttonHeight + third);
         CenterFormInMdi(this);
+        // Select is hidden with the list frame: Enter presses New instead of an unseen button.
+        setDefaultButton(cmdAdd);
     }
     LoginList.close();
     platform::setHourglass(false);

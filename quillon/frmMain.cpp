@@ -127,7 +127,8 @@ frmMain::frmMain() {
     imgPointL->setPixmap(pointerPicture());
     imgPointL->setAlignment(Qt::AlignCenter);
     place(imgPointL, kButtonLeft + kButtonWidth + 120, kFirstTop, 600, kButtonHeight);
-    setSizeTwips(7215, top + 150);
+    // The inside holds the last row and, below it, the margin above the first.
+    setSizeTwips(7215, top - kRowStep + kButtonHeight + kFirstTop + platform::kFrameHeightTwips);
 
     connect(cmdClient, &QToolButton::clicked, this, &frmMain::cmdClient_Click);
     connect(cmdJewelry, &QToolButton::clicked, this, &frmMain::cmdJewelry_Click);

@@ -5,6 +5,7 @@
 #include "common/modInit.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Services.h"
+#include "platform/SingleInstance.h"
 #include "varadazo/frmQuillonWelcome.h"
 
 #include <QApplication>
@@ -67,6 +68,8 @@ void LaunchSelectedProgram() {
     platform::setHourglass(false);
     if (!started)
         ShowErrorMessage(msg::Err3, path);
+    // The launcher's work is done: its lock file goes with it.
+    platform::releaseSingleInstanceLock();
     platform::processExit().exitNow(0);
 }
 

@@ -303,6 +303,38 @@ TEST_F(MainWindowTest, GrowsHalfWayTowardsALargerScreenAndHostsScreens) {
     EXPECT_EQ(main->workArea()->subWindowList().size(), 1);
 }
 
+TEST_F(MainWindowTest, TheInsideOfAScreenIsItsOuterSizeLessTheDesignedFrame) {
+    GoToForm(QStringLiteral("A"));
+    TestForm* f = at(0);
+    const struct {
+        int width, height;
+    } sizes[] = {{3000, 2000}, {9015, 5985}, {6255, 7380}};
+    for (const auto& s : sizes) {
+        f->setSizeTwips(s.width, s.height);
+        // The inside: the designed frame of 90 x 375 twips taken off, whatever Qt draws.
+        EXPECT_EQ(f->width(), (s.width - platform::kFrameWidthTwips) / 15);
+        EXPECT_EQ(f->height(), (s.height - platform::kFrameHeightTwips) / 15);
+        EXPECT_NEAR(f->widthTwips(), s.width, 14);
+        EXPECT_NEAR(f->heightTwips(), s.height, 14);
+        // The sub-window holds the whole inside within its own title bar and border.
+        QWidget* frame = f->frame();
+        ASSERT_NE(frame, f);
+        EXPECT_TRUE(frame->rect().contains(QRect(f->mapTo(frame, QPoint(0, 0)), f->size())));
+        EXPECT_GT(frame->height(), f->height());
+    }
+    // A screen sized again from its own outer size keeps its inside.
+    const QSize inside = f->size();
+    f->setSizeTwips(f->widthTwips(), f->heightTwips());
+    EXPECT_EQ(f->size(), inside);
+}
+
+TEST_F(FormStackTest, RegisteredFormNamesAreWhatWasRegisteredSorted) {
+    EXPECT_EQ(RegisteredFormNames(),
+              QStringList({"A", "B", "Base", "C", "D", "E", "F", "G"}));
+    UnregisterForm(QStringLiteral("C"));
+    EXPECT_FALSE(RegisteredFormNames().contains(QStringLiteral("C")));
+}
+
 TEST_F(MainWindowTest, ScreensAreCentredOrPlacedAtTheEdgeWhenTooLarge) {
     GoToForm(QStringLiteral("A"));
     TestForm* f = at(0);

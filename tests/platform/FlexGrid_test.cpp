@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPixmap>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using platform::FlexGrid;
@@ -56,13 +57,40 @@ TEST(FlexGrid, ClicksMoveTheCurrentRowBeforeTheHandlerRuns) {
     EXPECT_EQ(doubled, QList<int>({3}));
 }
 
+TEST(FlexGrid, ATextAsWideAsItsColumnIsShownWholeBesideARowPicture) {
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(3);
+    const QString text = QStringLiteral("$10,450.00");
+    // The lists' rule: a column gets 1.1 times the width of its text.
+    const int textTwips = int(std::lround(grid.TextWidthTwips(text) * 1.1));
+    for (int col : {0, 1}) {
+        grid.setColWidth(col, textTwips);
+        grid.setTextMatrix(1, col, text);
+    }
+    QPixmap marker(12, 12);
+    marker.fill(Qt::black);
+    grid.setRow(1);
+    grid.setCol(0);
+    grid.setCellPicture(marker);
+    grid.setCellPicture(QPixmap()); // the room stays when the marker moves on
+    EXPECT_EQ(grid.ColWidth(0), textTwips);
+    EXPECT_EQ(grid.columnWidth(0), grid.columnWidth(1) + 12 + grid.cellPaddingPixels());
+    // The style's own text rectangle of a cell holds the whole text.
+    const int textPixels =
+        int(std::ceil(QFontMetricsF(grid.font()).horizontalAdvance(text)));
+    EXPECT_GE(grid.columnWidth(1) - grid.cellPaddingPixels(), textPixels);
+}
+
 TEST(FlexGrid, SizesAreKeptInTwips) {
     FlexGrid grid;
     grid.setCols(2);
     grid.setRows(3);
     grid.setColWidth(1, 1234);
     EXPECT_EQ(grid.ColWidth(1), 1234);
-    EXPECT_EQ(grid.columnWidth(1), 82);
+    // Drawn as wide as the room for text plus the style's padding around a cell's text.
+    EXPECT_GT(grid.cellPaddingPixels(), 0);
+    EXPECT_EQ(grid.columnWidth(1), 82 + grid.cellPaddingPixels());
     grid.setRowHeight(0, 600);
     EXPECT_EQ(grid.RowHeight(0), 600);
     EXPECT_EQ(grid.horizontalHeader()->height(), 40);

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -84,6 +86,21 @@ TEST_F(SpellingTest, DialogChangesIgnoresAndAddsThenReportsNothingLeft) {
     QFile list(listPath);
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll(), QByteArray("zzyzx\n"));
+}
+
+TEST_F(SpellingTest, TheDialogsCaptionsUnderlineTheirKeysInsteadOfShowingAnAmpersand) {
+    SpellDialog dialog(*speller, QStringLiteral("A recieve"));
+    // A label shows its "&" as the underlined key only when it hands the key to a buddy.
+    const struct {
+        const char* label;
+        QWidget* buddy;
+    } captions[] = {{"lblChangeTo", dialog.txtChangeTo}, {"lblSuggestions", dialog.lstSuggestions}};
+    for (const auto& c : captions) {
+        auto* label = dialog.findChild<QLabel*>(QLatin1String(c.label));
+        ASSERT_NE(label, nullptr) << c.label;
+        EXPECT_TRUE(label->text().contains(QLatin1Char('&')));
+        EXPECT_EQ(label->buddy(), c.buddy) << c.label;
+    }
 }
 
 TEST_F(SpellingTest, CancelReportsTheWordsLeftAndIgnoreAllLastsTheSession) {

@@ -574,6 +574,41 @@ TEST_F(JewelryStepTest, DescriptionNeedsAKindOrATextAndKeepsListCaptions) {
     EXPECT_TRUE(speller.checked.isEmpty()); // an empty description is not checked
 }
 
+// The names of `wanted` in the order the Tab key visits them on the screen.
+QStringList tabOrder(QWidget* screen, const QStringList& wanted) {
+    QStringList order;
+    QWidget* w = screen->nextInFocusChain();
+    for (int guard = 0; w != screen && guard < 500; ++guard, w = w->nextInFocusChain())
+        if (wanted.contains(w->objectName()) && !order.contains(w->objectName()))
+            order << w->objectName();
+    return order;
+}
+
+TEST_F(JewelryStepTest, TheKeyboardGoesThroughTheScreensInTheOrderTheyAreSeen) {
+    ResetJewelryRecord();
+    CallForm(QStringLiteral("frmCertype"), 0);
+    // The types from the top down (Certificate of Sale stands above the reports).
+    const QStringList types = {"btnAppraisalType_0", "btnAppraisalType_1", "btnAppraisalType_2",
+                               "btnAppraisalType_3", "btnAppraisalType_4", "btnAppraisalType_5",
+                               "btnAppraisalType_6", "btnAppraisalType_10", "btnAppraisalType_7",
+                               "btnAppraisalType_8", "btnAppraisalType_9"};
+    const QStringList typeScreen = types + QStringList{"txtAppraisalType", "txtCertNo",
+                                                       "cmdAssign", "chkPrintedComponent_0",
+                                                       "chkPrintedComponent_1",
+                                                       "chkPrintedComponent_3",
+                                                       "chkPrintedComponent_2", "txtTodayGold",
+                                                       "txtAppraisalReference", "cmdCancel",
+                                                       "cmdOk"};
+    EXPECT_EQ(tabOrder(top<frmCertype>(), typeScreen), typeScreen);
+    box.answerYes(); // the drawn number counts as a change: discard it
+    top<frmCertype>()->cmdCancel_Click();
+
+    CallForm(QStringLiteral("frmJPhotos"), 0);
+    const QStringList photoScreen = {"chkPicture_1", "cmdPicture_1", "chkPicture_0",
+                                     "cmdPicture_0", "cmdCancel", "cmdOk"};
+    EXPECT_EQ(tabOrder(top<frmJPhotos>(), photoScreen), photoScreen);
+}
+
 TEST_F(JewelryStepTest, PhotoSlotsFollowTheirCheckBoxes) {
     ResetJewelryRecord();
     const QString stored = picture(QStringLiteral("stored.png"));

@@ -171,6 +171,25 @@ TEST_F(MenuTest, OpensWithClientAndFinishOnlyAndThePointerBesideClient) {
     EXPECT_EQ(m->cmdCertificate->text(), QStringLiteral("&Print"));
 }
 
+TEST_F(MenuTest, TheSearchIsLaidOutWholeBeforeItIsFirstShownOnEveryClientStep) {
+    for (int step = 0; step < 2; ++step) {
+        clientStep();
+        frmClients* screen = search();
+        ASSERT_TRUE(screen->pnlClients->isHidden());
+        // The commands sit right under the search area, and the screen holds them whole.
+        const QRect cancel(screen->cmdCancel->mapTo(screen, QPoint(0, 0)),
+                           screen->cmdCancel->size());
+        EXPECT_TRUE(screen->rect().contains(cancel)) << step;
+        const QRect searchArea = screen->fraSpace->geometry();
+        EXPECT_TRUE(screen->rect().contains(searchArea)) << step;
+        // Its window holds the whole screen inside its own frame.
+        EXPECT_TRUE(screen->frame()->rect().contains(
+            QRect(screen->mapTo(screen->frame(), QPoint(0, 0)), screen->size())));
+        screen->cmdCancel_Click();
+        ASSERT_EQ(topName(), kMain);
+    }
+}
+
 TEST_F(MenuTest, SearchFindsPrefixesInNameOrderWithTypedTextAsData) {
     addClient("Smith", "John", "555-0100");
     addClient("smith", "anna", "555-0199");

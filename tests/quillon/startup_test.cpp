@@ -188,6 +188,27 @@ TEST_F(StartupTest, FirstStartOffersTheOwnersNameAndNewSignsInToTheIntroduction)
     EXPECT_EQ(CurrentVaradazor, kOwner);
 }
 
+TEST_F(StartupTest, EnterPressesNewWhileTheListIsHiddenAndSelectOnceItShows) {
+    ASSERT_TRUE(start());
+    ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
+    EXPECT_TRUE(login()->pnlLogins->isHidden());
+    EXPECT_EQ(login()->defaultButton(), login()->cmdAdd);
+    login()->txtPassword->setText(QStringLiteral("opal"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(login(), &enter);
+    EXPECT_TRUE(box.calls.empty());
+    ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(CurrentVaradazor, kOwner);
+
+    restart();
+    ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
+    EXPECT_EQ(login()->defaultButton(), login()->cmdUpdate);
+    login()->txtcheckPass->setText(QStringLiteral("opal"));
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(login(), &again);
+    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+}
+
 TEST_F(StartupTest, NewChecksTheNameAgainstTheListExactly) {
     addLogins({{"Kim", ""}});
     ASSERT_TRUE(start());

@@ -1,5 +1,7 @@
 // The main() of every test binary: a temporary home of its own, a headless application
 // object, then the tests.
+#include "platform/ScreenFont.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,5 +18,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillon"));
+    platform::UseScreenFont();
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include "varadazo/modMainWell.h"
 
 #include <QApplication>
+#include <QFile>
 
 using namespace test;
 using namespace varadazo;
@@ -62,6 +63,23 @@ TEST(Launcher, CommandLineChoosesTheProgramExactly) {
     for (const auto& c : cases)
         EXPECT_EQ(ProgramForCommand(CommandLineText(c.args)), QString::fromLatin1(c.program))
             << c.args.join(' ').toStdString();
+}
+
+TEST_F(LauncherTest, LeavesNoLockFileBehindOnceItHasStartedTheProgram) {
+    const QString lockFile = programDir.file(QStringLiteral("varadazo.lock"));
+    bool ended = false;
+    try {
+        Main({QStringLiteral("varadazo")});
+        EXPECT_TRUE(QFile::exists(lockFile)); // held while the welcome screen shows
+        for (int i = 0; i < 50 && !ended; ++i)
+            QCoreApplication::processEvents();
+    } catch (const ProcessExited&) {
+        ended = true;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(starter.started.size(), 1);
+    EXPECT_FALSE(QFile::exists(lockFile));
+    QCoreApplication::processEvents();
 }
 
 TEST_F(LauncherTest, ShowsTheProgramsPictureAndStartsItFromItsOwnFolderWithoutArguments) {

@@ -1,0 +1,58 @@
+// screenshots OUTPUT_FOLDER [PROGRAM [SCREEN]]
+// Writes OUTPUT_FOLDER/<program>/<screen>.png for every screen that quillon, pagewright and
+// reports register, each opened alone in its program's main window (offscreen, with its Load
+// and first Activate run on reset records), so that a developer can look at every screen.
+// A program and a screen name narrow the run. Exit code 1 when a screen could not be opened.
+#include "platform/ScreenFont.h"
+#include "tools/screenwalk/ScreenWalk.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quillon"));
+    platform::UseScreenFont();
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER [PROGRAM [SCREEN]]\n");
+        return 2;
+    }
+    const QString output = args.at(1);
+    const QString onlyProgram = args.value(2);
+    const QString onlyScreen = args.value(3);
+    int failures = 0;
+    int written = 0;
+    screenwalk::Stage stage(QStringLiteral(QUILLON_PROGRAM_DIR));
+    for (const screenwalk::Program& program : screenwalk::Programs()) {
+        if (!onlyProgram.isEmpty() && program.name != onlyProgram)
+            continue;
+        const QString folder = output + QLatin1Char('/') + program.name;
+        QDir().mkpath(folder);
+        for (const QString& screen : screenwalk::ScreenNames(program)) {
+            if (!onlyScreen.isEmpty() && screen != onlyScreen)
+                continue;
+            QString problem;
+            platform::Form* form = stage.open(program, screen, &problem);
+            if (!form) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(program.name), qPrintable(problem));
+                ++failures;
+                continue;
+            }
+            const QString file = folder + QLatin1Char('/') + screen + QStringLiteral(".png");
+            if (!screenwalk::ScreenPicture(form).save(file)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+                ++failures;
+                continue;
+            }
+            ++written;
+        }
+        stage.close();
+    }
+    std::printf("%d screens written to %s\n", written, qPrintable(output));
+    return failures ? 1 : 0;
+}

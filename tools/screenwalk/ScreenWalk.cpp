@@ -1,0 +1,278 @@
+#include "tools/screenwalk/ScreenWalk.h"
+
+#include "common/AppPaths.h"
+#include "common/frmMDIMain.h"
+#include "common/modDispatch.h"
+#include "common/modIniErr.h"
+#include "common/modInit.h"
+#include "common/records.h"
+#include "data/Clients.h"
+#include "data/Jewelry.h"
+#include "data/ParameterSchema.h"
+#include "data/modDB.h"
+#include "pagewright/PagewrightApp.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramStarter.h"
+#include "platform/Services.h"
+#include "platform/Spelling.h"
+#include "platform/SystemServices.h"
+#include "quillon/frmIntro.h"
+#include "quillon/modReturn.h"
+#include "reports/ReportsApp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QMdiSubWindow>
+
+namespace screenwalk {
+namespace {
+
+struct ProcessExited {
+    int code;
+};
+
+class QuietMessageBox : public platform::IMessageBox {
+public:
+    int show(const platform::MessageBoxRequest& request) override {
+        shown << (request.code.isEmpty() ? request.labelKey.isEmpty() ? request.text
+                                                                       : request.labelKey
+                                         : request.code);
+        return (request.style & platform::MsgStyle::YesNo) ? platform::MsgResult::No
+                                                           : platform::MsgResult::Ok;
+    }
+    void beep() override {}
+    QStringList shown;
+};
+
+class QuietExit : public platform::IProcessExit {
+public:
+    [[noreturn]] void exitNow(int code) override { throw ProcessExited{code}; }
+};
+
+class FixedClock : public platform::IClock {
+public:
+    QDate today() override { return {2026, 12, 14}; }
+    QDateTime now() override { return {today(), QTime(10, 30)}; }
+    double secondsSinceMidnight() override { return 10.5 * 3600; }
+};
+
+class Folder : public platform::IProgramFolder {
+public:
+    QString path() override { return folder; }
+    QString folder;
+};
+
+class NoHelp : public platform::IHelpViewer {
+public:
+    void showTopic(const QString&, int) override {}
+};
+
+class NoDialogs : public platform::IDialogs {
+public:
+    std::optional<QString> fileDialog(const platform::FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    bool printerSetup(int) override { return false; }
+    std::optional<platform::FontChoice> fontDialog(const platform::FontDialogRequest&) override {
+        return std::nullopt;
+    }
+};
+
+class NothingStarted : public platform::IProgramStarter {
+public:
+    bool startDetached(const QString&) override { return false; }
+};
+
+class FixedLocale : public platform::ILocaleSettings {
+public:
+    platform::LocaleValues read() override {
+        return {QStringLiteral("."), QStringLiteral(","), QStringLiteral("$")};
+    }
+};
+
+class RoomyDisk : public platform::IDiskSpace {
+public:
+    std::optional<uint64_t> availableBytes(const QString&) override { return uint64_t(1) << 40; }
+};
+
+class KnowsEveryWord : public platform::ISpellChecker {
+public:
+    int check(QString&) override { return 0; }
+};
+
+void copyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
+
+void resetRecords() {
+    ResetClientRecord();
+    ResetJewelryRecord();
+    ResetGemRecord();
+    ResetMetalRecord();
+    ResetPearlRecord();
+    ResetWatchRecord();
+    ResetMiscRecord();
+    Diamonds.clear();
+    ColoredStones.clear();
+    Metals.clear();
+    Pearls.clear();
+    Watches.clear();
+    Miscs.clear();
+    DiamondCount = ColoredStoneCount = MetalCount = PearlCount = WatchCount = MiscCount = 0;
+    SelectedItemCount = 0;
+    EditMode = 0;
+    StepModified = ItemModified = kFalse;
+    LastFormOk = kFalse;
+}
+
+} // namespace
+
+const std::vector<Program>& Programs() {
+    static const std::vector<Program> programs = {
+        {QStringLiteral("quillon"), quillon::RegisterQuillonForms, quillon::PrepareAppraisal},
+        {QStringLiteral("pagewright"), pagewright::RegisterPagewrightForms, {}},
+        {QStringLiteral("reports"), reports::RegisterReportsForms, {}},
+    };
+    return programs;
+}
+
+const Program* FindProgram(const QString& name) {
+    for (const Program& p : Programs())
+        if (p.name == name)
+            return &p;
+    return nullptr;
+}
+
+QStringList ScreenNames(const Program& program) {
+    ClearFormRegistry();
+    ClearReturnHandlers();
+    program.registerScreens();
+    const QStringList names = RegisteredFormNames();
+    ClearFormRegistry();
+    ClearReturnHandlers();
+    SetFormStackHooks({});
+    return names;
+}
+
+struct Stage::Services {
+    QuietMessageBox box;
+    QuietExit exit;
+    FixedClock clock;
+    Folder folder;
+    NoHelp help;
+    NoDialogs dialogs;
+    NothingStarted starter;
+    FixedLocale locale;
+    RoomyDisk disk;
+    KnowsEveryWord speller;
+    platform::ServiceOverride<platform::IMessageBox> o1{&box};
+    platform::ServiceOverride<platform::IProcessExit> o2{&exit};
+    platform::ServiceOverride<platform::IClock> o3{&clock};
+    platform::ServiceOverride<platform::IProgramFolder> o4{&folder};
+    platform::ServiceOverride<platform::IHelpViewer> o5{&help};
+    platform::ServiceOverride<platform::IDialogs> o6{&dialogs};
+    platform::ServiceOverride<platform::IProgramStarter> o7{&starter};
+    platform::ServiceOverride<platform::ILocaleSettings> o8{&locale};
+    platform::ServiceOverride<platform::IDiskSpace> o9{&disk};
+    platform::ServiceOverride<platform::ISpellChecker> o10{&speller};
+    frmMDIMain* main = nullptr;
+};
+
+Stage::Stage(const QString& builtProgramFolder) : services_(std::make_unique<Services>()) {
+    const QString folder = dir_.path();
+    services_->folder.folder = folder;
+    for (const char* file : {"DUDIVERU.QTX", "DUDIVERU.HLP"})
+        QFile::copy(builtProgramFolder + QLatin1Char('/') + QLatin1String(file),
+                    folder + QLatin1Char('/') + QLatin1String(file));
+    // Settings of a fresh installation (the built folder's are the developer's own).
+    QFile ini(folder + QStringLiteral("/varadazo.ini"));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[FileId]\r\nDB_Path=\r\nVersion=5.0\r\n\r\n[Registration]\r\n"
+                  "Name=Jane Appraiser, G.G.\r\nCompany=Fine Gems Appraisal\r\nAddress=\r\n");
+    ini.close();
+    copyFolder(builtProgramFolder + QStringLiteral("/BMPS"), folder + QStringLiteral("/BMPS"));
+    QDir().mkpath(folder + QStringLiteral("/DATA"));
+    data::CreateAppraisalDatabase(folder + QStringLiteral("/DATA/DUDIVERU.MDB"), 5);
+    data::CreateParameterDatabase(folder + QStringLiteral("/DATA/pagewright.MDB"));
+    SetProgramFilePaths();
+    ReadStartupSettings();
+    SetDatabasePaths();
+    CurrentVaradazor = QStringLiteral("Jane Appraiser, G.G.");
+    services_->main = new frmMDIMain;
+    services_->main->show();
+}
+
+Stage::~Stage() {
+    close();
+    delete services_->main;
+    QCoreApplication::processEvents();
+}
+
+frmMDIMain* Stage::mainWindow() const { return services_->main; }
+
+QStringList Stage::messages() const { return services_->box.shown; }
+
+platform::Form* Stage::open(const Program& program, const QString& screen, QString* problem) {
+    close();
+    services_->box.shown.clear();
+    try {
+        ClearReturnHandlers();
+        program.registerScreens();
+        if (!IsFormRegistered(screen)) {
+            if (problem)
+                *problem = QStringLiteral("%1 does not register %2").arg(program.name, screen);
+            return nullptr;
+        }
+        if (program.prepare)
+            program.prepare();
+        resetRecords();
+        GoToForm(screen);
+        // The first Activate runs once the showing has returned to the event loop.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    } catch (const ProcessExited& e) {
+        if (problem)
+            *problem = QStringLiteral("%1 ended the program (code %2) after the boxes %3")
+                           .arg(screen)
+                           .arg(e.code)
+                           .arg(services_->box.shown.join(QStringLiteral(", ")));
+        return nullptr;
+    } catch (const std::exception& e) {
+        if (problem)
+            *problem = QStringLiteral("%1 failed: %2").arg(screen, QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+    platform::Form* form = CurrentForm();
+    if (!form && problem)
+        *problem = QStringLiteral("%1 was not opened").arg(screen);
+    return form;
+}
+
+void Stage::close() {
+    try {
+        while (FormStackTop >= 0)
+            UnloadCurrentForm();
+    } catch (const ProcessExited&) {
+    }
+    QCoreApplication::processEvents();
+    CloseRecordset(ClientList);
+    CloseRecordset(JewelryList);
+    CloseAppraisalDatabase();
+    SetFormStackHooks({});
+    ClearFormRegistry();
+    ClearReturnHandlers();
+}
+
+QImage ScreenPicture(platform::Form* form) { return form->frame()->grab().toImage(); }
+
+} // namespace screenwalk
