@@ -1,5 +1,7 @@
 #include "platform/SystemServices.h"
 
+#include "platform/dao/Dao.h"
+
 #include <QLocale>
 #include <filesystem>
 #include <system_error>
@@ -12,7 +14,7 @@ public:
     LocaleValues read() override {
         const QLocale system = QLocale::system();
         return {system.decimalPoint(), system.groupSeparator(),
-                system.currencySymbol(QLocale::CurrencySymbol)};
+                system.currencySymbol(QLocale::CurrencySymbol), system.collation()};
     }
 };
 
@@ -41,5 +43,9 @@ template <> IDiskSpace& ServiceSlot<IDiskSpace>::defaultInstance() {
 
 ILocaleSettings& localeSettings() { return ServiceSlot<ILocaleSettings>::get(); }
 IDiskSpace& diskSpace() { return ServiceSlot<IDiskSpace>::get(); }
+
+void UseLocaleServiceForSorting() {
+    dao::setSortLocaleSource([]() -> QLocale { return localeSettings().read().collation; });
+}
 
 } // namespace platform

@@ -3,12 +3,12 @@
 #include "common/frmMDIMain.h"
 #include "quillon/modMain.h"
 
-#include <QApplication>
+#include "common/GuardedApplication.h"
 
 namespace quillon {
 
 int RunQuillon(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillon"));
     Main();
     const int result = app.exec();

@@ -3,12 +3,12 @@
 #include "common/AppPaths.h"
 #include "common/frmMDIMain.h"
 
-#include <QApplication>
+#include "common/GuardedApplication.h"
 
 namespace reports {
 
 int RunReports(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("reports"));
     SetProgramFilePaths();
     frmMDIMain main;

@@ -2,12 +2,12 @@
 
 #include "varadazo/modMainWell.h"
 
-#include <QApplication>
+#include "common/GuardedApplication.h"
 
 namespace varadazo {
 
 int RunVaradazo(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varadazo"));
     Main(QCoreApplication::arguments());
     return app.exec();

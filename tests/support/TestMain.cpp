@@ -1,4 +1,6 @@
 // The main() of every test binary: a headless application object, then the tests.
+#include "platform/SystemServices.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +10,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillon"));
+    platform::UseLocaleServiceForSorting();
     return RUN_ALL_TESTS();
 }
