@@ -323,7 +323,7 @@ TEST_F(StartupTest, AWriteRefusedOnTheSignInScreenShowsItsMessageAndTheScreenSta
     box.answerYes();
     login()->cmdDelete_Click();
     EXPECT_EQ(box.questions(), QStringList({"16"}));
-    EXPECT_EQ(box.codes(), QStringList({"DB33"}));
+    EXPECT_EQ(box.codes(), QStringList({"", "DB33"})); // the question, then the message
     EXPECT_EQ(login()->loginCount(), 1);
     EXPECT_EQ(topName(), QStringLiteral("frmLogin"));
 
