@@ -1,6 +1,7 @@
 // The database layer against plain sqlite3 prepared statements doing the same work in the
-// same run: saving one large item in one transaction, loading it back row by row, and a
-// client-name prefix search over 100,000 clients. The ratios are printed at the end.
+// same run: saving one large item in one transaction, loading it back row by row, a
+// client-name prefix search over 100,000 clients, and a list of about 5,000 of them sorted by
+// name in the user's language. The ratios are printed at the end.
 //
 // The files live in /dev/shm when it exists, so that the disk's flush time (the same for
 // both sides) does not hide what the layer itself costs.
@@ -513,6 +514,52 @@ void BM_ClientSearch_Raw(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientSearch_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
+// ---- 4. A name list in the user's order ---------------------------------------------------
+
+// The clients whose names begin with "B", about 5,000, among them a few with an accented
+// letter ("Bäcker"): the layer sorts them by the user's language (here American English),
+// the plain query by the index (code points, ASCII case folded).
+void BM_ClientSort_Layer(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        qint64 sink = 0;
+        Recordset rs = w.clients.openRecordset(u"1Clients", literalPrefixCriteria(u"txtLast", u"b"),
+                                               u"txtLast, txtFirst");
+        for (; !rs.eof(); rs.moveNext()) {
+            sink += rs.getInt32("numClient_Id");
+            for (const char* c : kListColumns)
+                sink += rs.getText(c).size();
+        }
+        benchmark::DoNotOptimize(sink);
+        state.counters["rows"] = double(rs.recordCount());
+    }
+}
+BENCHMARK(BM_ClientSort_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+void BM_ClientSort_Raw(benchmark::State& state) {
+    World& w = world();
+    sqlite3_stmt* st = w.rawClients->prepare(QStringLiteral(
+        "SELECT numClient_Id, txtFirst, txtMI, txtLast, txtStreet, txtCity, txtState, txtZip, txtTelephone "
+        "FROM \"1Clients\" "
+        "WHERE txtLast >= ?1 AND txtLast < ?2 ORDER BY txtLast, txtFirst"));
+    for (auto _ : state) {
+        qint64 sink = 0, rows = 0;
+        sqlite3_bind_text(st, 1, "b", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "c", -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            sink += sqlite3_column_int(st, 0);
+            for (int c = 1; c <= 8; ++c)
+                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)).size();
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(sink);
+        state.counters["rows"] = double(rows);
+    }
+}
+BENCHMARK(BM_ClientSort_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
 // ---- The data ------------------------------------------------------------------------
 
 World& world() {
@@ -574,6 +621,15 @@ World& world() {
             rs.setValue("numPicture", 0);
             rs.update();
         }
+        // A few names with an accented letter among the "B" names.
+        for (int i = 0; i < 20; ++i) {
+            rs.addNew();
+            rs.setValue("txtLast", QString::fromUtf8("B\xc3\xa4" "cker"));
+            rs.setValue("txtFirst", QStringLiteral("First%1").arg(i));
+            rs.setValue("txtMI", QStringLiteral("Q"));
+            rs.setValue("numPicture", 0);
+            rs.update();
+        }
         rs.close();
         w->engine.commitTrans();
         w->rawItems = std::make_unique<RawDb>(w->itemsPath);
@@ -632,6 +688,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    setSortLocaleSource([]() -> QLocale { return QLocale(QLocale::English, QLocale::UnitedStates); });
     world();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -36,10 +36,12 @@ struct LabelKey {
     X(DB21, "DB21")                                                                        \
     X(DB7, "DB7")                                                                          \
     X(DB8, "DB8")                                                                          \
+    X(DB38, "DB38")                                                                        \
     X(DB9, "DB9")                                                                          \
     X(DB12, "DB12")                                                                        \
     X(DB13, "DB13")                                                                        \
     X(DB14, "DB14")                                                                        \
+    X(DB39, "DB39")                                                                        \
     X(DB16, "DB16")                                                                        \
     X(DB27, "DB27")                                                                        \
     X(DB28, "DB28")                                                                        \
@@ -48,6 +50,7 @@ struct LabelKey {
     X(DB32, "DB32")                                                                        \
     X(DB10, "DB10")                                                                        \
     X(DB19, "DB19")                                                                        \
+    X(DB40, "DB40")                                                                        \
     X(DB25, "DB25")                                                                        \
     X(DB31, "DB31")                                                                        \
     X(PM1, "PM1")                                                                          \

@@ -20,12 +20,27 @@ namespace {
 
 QString gPictureFolder;
 
-const QString kPictureFilter = QStringLiteral(
-    "All Picture Files|*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf;*.ico;*.cur"
-    "|Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|GIF Images (*.gif)|*.gif|JPEG Images (*.jpg)|*.jpg"
-    "|Metafiles (*.wmf;*.emf)|*.wmf;*.emf|Icons (*.ico;*.cur)|*.ico;*.cur|All Files (*.*)|*.*");
-const QString kAppendFilter =
-    QStringLiteral("QUILLON Database (varadazo.mdb)|varadazo.mdb|All Files (*.*)|*.*");
+// The picture kinds of the original list, then every other kind that the program reads
+// (PNG and JPEG under their other name among them).
+QString pictureFilter() {
+    QStringList patterns = {QStringLiteral("*.bmp"), QStringLiteral("*.dib"), QStringLiteral("*.gif"),
+                            QStringLiteral("*.jpg"), QStringLiteral("*.wmf"), QStringLiteral("*.emf"),
+                            QStringLiteral("*.ico"), QStringLiteral("*.cur"), QStringLiteral("*.png"),
+                            QStringLiteral("*.jpeg")};
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+        if (!patterns.contains(pattern))
+            patterns << pattern;
+    }
+    return QStringLiteral("All Picture Files|") + patterns.join(QLatin1Char(';')) +
+           QStringLiteral("|Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|GIF Images (*.gif)|*.gif"
+                          "|JPEG Images (*.jpg)|*.jpg|Metafiles (*.wmf;*.emf)|*.wmf;*.emf"
+                          "|Icons (*.ico;*.cur)|*.ico;*.cur|All Files (*.*)|*.*");
+}
+
+// The appraisal database as the programs name it, and any other ".MDB" file, in either case.
+const QString kAppendFilter = QStringLiteral(
+    "QUILLON Database (DUDIVERU.MDB, *.MDB)|DUDIVERU.MDB;*.MDB;*.mdb|All Files (*.*)|*.*");
 const QString kBackupFilter = QStringLiteral("Databases (*.mdb)|*.mdb|All Files (*.*)|*.*");
 
 constexpr int kOpenFlags = platform::CdlFlags::FileMustExist | platform::CdlFlags::HideReadOnly |
@@ -62,14 +77,15 @@ QString ChoosePictureFile() {
     const QString lastName = GetPathPart(0, dialog.FileName);
     const QString keptInitDir = dialog.InitDir;
     dialog.InitDir = gPictureFolder;
-    const QString chosen = dialog.ShowOpen(kPictureFilter, kOpenFlags, lastName);
+    static const QString filter = pictureFilter();
+    const QString chosen = dialog.ShowOpen(filter, kOpenFlags, lastName);
     dialog.InitDir = keptInitDir;
     return chosen;
 }
 
 QString ChooseDatabaseToAppend() {
     return CommonDialogControl().ShowOpen(kAppendFilter, kOpenFlags,
-                                          inHomeFolder(QStringLiteral("varadazo.mdb")));
+                                          inHomeFolder(QStringLiteral("DUDIVERU.MDB")));
 }
 
 QString ChooseBackupFile() {

@@ -31,7 +31,8 @@ QString PictureFolder();
 
 // Open and save dialogs; each gives the chosen path, or "" on Cancel or a failure.
 QString ChoosePictureFile();
-// Proposes "varadazo.mdb" in the user's home folder.
+// Proposes "DUDIVERU.MDB" in the user's home folder; the first filter shows "DUDIVERU.MDB"
+// and every "*.MDB" file, letter case ignored.
 QString ChooseDatabaseToAppend();
 // Proposes "quillon" + today as yyyymmdd + ".mdb" in the user's home folder.
 QString ChooseBackupFile();

@@ -57,7 +57,11 @@ NumberPattern parsePattern(const QString& pattern) {
     return p;
 }
 
-// The seven-significant-digit reading of a single.
+void roundDigits(DecimalDigits& d, int decimals);
+
+// The seven-significant-digit reading of a single: its exact decimal expansion rounded to
+// seven significant digits, halves away from zero (so that 12345.625, which a single holds
+// exactly, reads as 12345.63 and not as the even neighbour).
 DecimalDigits digitsOfSingle(float value) {
     DecimalDigits d;
     if (std::isnan(value))
@@ -70,13 +74,20 @@ DecimalDigits digitsOfSingle(float value) {
         d.pointPos = 1;
         return d;
     }
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                   std::chars_format::scientific, 6);
-    const std::string text(buf, res.ptr); // "d.dddddde+XX"
+    // Every single is a double, and a double's exact expansion has at most 767 significant
+    // digits; a single's has at most 112. 120 digits after the first give it exactly.
+    char buf[160];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(static_cast<double>(value)),
+                                   std::chars_format::scientific, 120);
+    const std::string text(buf, res.ptr); // "d.ddd...e+XX"
     const auto e = text.find('e');
     d.digits = text.substr(0, 1) + text.substr(2, e - 2);
     d.pointPos = std::stoi(text.substr(e + 1)) + 1;
+    // Seven significant digits: roundDigits keeps pointPos + decimals digits.
+    roundDigits(d, 7 - d.pointPos);
+    while (d.digits.size() > 1 && d.digits.back() == '0' &&
+           static_cast<int>(d.digits.size()) > d.pointPos)
+        d.digits.pop_back();
     return d;
 }
 

@@ -86,7 +86,12 @@ void copyRows(const schema::Table& table, const Database& from, const Database& 
         return;
     const schema::Column* counter = table.counter();
     const QString counterName = counter ? text(counter->name) : QString();
-    Recordset src = from.openRecordset(name, criteria, counterName);
+    // A client's items oldest first, as its item list shows them; other rows in the order
+    // they were added.
+    QString order = counterName;
+    if (table.name == schema::names::Jewelry && !counterName.isEmpty())
+        order = QStringLiteral("txtDate, ") + counterName;
+    Recordset src = from.openRecordset(name, criteria, order);
     if (src.eof())
         return;
     QSet<QString> sourceColumns;
@@ -130,8 +135,9 @@ QString freeDamagedName(const QString& path) {
     return name;
 }
 
-// Rebuilds a damaged file from its readable rows; the damaged file is kept beside it.
-void rebuildFromReadableRows(const QString& path) {
+// Rebuilds a damaged file from its readable rows; the damaged file is kept beside it under
+// the name returned.
+QString rebuildFromReadableRows(const QString& path) {
     const QString fresh = path + QStringLiteral(".repairing");
     QFile::remove(fresh); // left over from an interrupted repair
     Engine::copyReadableRows(path, fresh);
@@ -145,6 +151,7 @@ void rebuildFromReadableRows(const QString& path) {
         throw DaoError(errors::ReadOnly,
                        QStringLiteral("'%1' cannot take the place of '%2'.").arg(fresh, path));
     }
+    return damaged;
 }
 
 int16_t errorNumberOf(const DaoError& e) { return int16_t(e.number()); }
@@ -152,6 +159,27 @@ int16_t errorNumberOf(const DaoError& e) { return int16_t(e.number()); }
 } // namespace
 
 namespace data {
+
+bool IsAppraisalDatabaseFile(const QString& path) {
+    const schema::Table& clients = schema::AppraisalTable(schema::names::Clients);
+    const schema::Table& items = schema::AppraisalTable(schema::names::Jewelry);
+    Database db;
+    try {
+        db = platform::dao::DBEngine().openDatabase(path);
+    } catch (const DaoError& e) {
+        // Not an SQLite file at all, or one beyond reading: not ours. Any other failure
+        // (the file in use, no permission) is for the opening proper to report.
+        return e.number() != errors::UnrecognizedFormat && e.number() != errors::DatabaseDamaged;
+    }
+    bool ours = false;
+    try {
+        ours = db.hasTable(text(clients.name)) && db.hasTable(text(items.name));
+    } catch (const DaoError&) {
+        ours = false;
+    }
+    platform::dao::DBEngine().closeDatabase(db);
+    return ours;
+}
 
 bool SameFilePath(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty())
@@ -179,13 +207,17 @@ bool CompactDatabaseFile(const QString& path) {
 }
 
 void RepairAppraisalDatabase(const QString& path) {
+    QString damaged;
     try {
         if (!Engine::checkIntegrity(path).isEmpty())
-            rebuildFromReadableRows(path);
+            damaged = rebuildFromReadableRows(path);
     } catch (const DaoError& e) {
         ShowFatalError(msg::DB12, errorNumberOf(e), path);
     }
-    ShowInfoMessage(msg::DB8, path);
+    if (damaged.isEmpty())
+        ShowInfoMessage(msg::DB8, path);
+    else
+        ShowInfoMessage(msg::DB38, damaged);
 }
 
 void BackupAppraisalDatabase() {
@@ -217,6 +249,10 @@ void AppendAppraisalDatabase() {
         return;
     if (data::SameFilePath(ChosenDbPath, DatabasePath)) {
         ShowErrorMessage(msg::DB13);
+        return;
+    }
+    if (!data::IsAppraisalDatabaseFile(ChosenDbPath)) {
+        ShowErrorMessage(msg::DB39, ChosenDbPath);
         return;
     }
     platform::setHourglass(true);

@@ -14,6 +14,12 @@ namespace data {
 // (".", "..", doubled separators, links) is the same file; two names that differ only in
 // letter case are different files unless the file system makes them one.
 bool SameFilePath(const QString& a, const QString& b);
+// True when the file at `path` holds the clients and items of an appraisal database (of any
+// version); false for a file that is not a database, or a database of another kind (the
+// parameter database). Opens and closes the file without writing it; a file that cannot be
+// opened for another reason (in use, no permission) counts as one, so that opening it
+// reports that reason.
+bool IsAppraisalDatabaseFile(const QString& path);
 } // namespace data
 
 // Compacts the database file in place (VACUUM), so the file is never missing. "DB7" with
@@ -24,8 +30,9 @@ bool CompactDatabaseFile(const QString& path);
 
 // Checks the file's integrity; a damaged file is rebuilt from every readable row into a
 // fresh file that takes its place, the damaged file being kept beside it (its name with
-// ".damaged" and, when that exists, a number). "DB8" with the path when done; a failure is
-// fatal "DB12" with the error number and the path.
+// ".damaged" and, when that exists, a number): "DB38" with the name of the kept copy. "DB8"
+// with the path when the file was in order; a failure is fatal "DB12" with the error number
+// and the path.
 void RepairAppraisalDatabase(const QString& path);
 
 // The backup sequence: the target from the save dialog (ChosenDbPath; Cancel ends it);
@@ -40,7 +47,8 @@ void BackupAppraisalDatabase();
 // and everything below it, in one transaction per client; dates and pictures are copied as
 // stored. Both databases open through the version gate. The progress bar follows the
 // clients. "DB13" (nothing opened) when the source is the working database; "DB14" with the
-// number of clients copied; on a database failure "DB32" with the clients copied so far
+// number of clients copied; "DB39" with the path (nothing opened for good, nothing changed)
+// when the file is not an appraisal database at all; on a database failure "DB32" with the clients copied so far
 // (the client being copied is not added). Ends with both databases closed.
 void AppendAppraisalDatabase();
 

@@ -284,15 +284,16 @@ std::vector<SeedRow> ParameterSeedRows() {
                      col("Date_Format", text("mmmm d, yyyy")),
                      col("Sort_Index", i16(0))}});
 
-    // GIA grading; carats and grams to two decimals, money to whole units; the American
-    // depth factor; grams, inches and millimetres; no default taxes.
+    // GIA grading; carats and grams to two decimals; computed money rounded to whole units
+    // and shown with its cents (so that the figures shown add up); the American depth
+    // factor; grams, inches and millimetres; no default taxes.
     rows.push_back(
         {"2Factors",
          {col("Parameter_Id", text("Factors")), col("Grading_Index", i16(0)),
           col("Grading_System", text("QUILLON-GIA")), col("No_SI3", i16(0)),
           col("Carat_Rounding_Factor", i16(-2)), col("Gram_Rounding_Factor", i16(-2)),
           col("Value_Rounding_Factor", i16(0)), col("Carat_Display_Factor", i16(-2)),
-          col("Gram_Display_Factor", i16(-2)), col("Value_Display_Factor", i16(0)),
+          col("Gram_Display_Factor", i16(-2)), col("Value_Display_Factor", i16(-2)),
           col("Depth_Index", i16(0)), col("Depth_Factor", single(0.593f)),
           col("Weight_Units", i16(0)), col("Length_Units", i16(0)), col("Width_Units", i16(1)),
           col("Tax_Percent", single(0)), col("Tax_Percent2", single(0))}});

@@ -6,7 +6,7 @@
 #include "common/frmMDIMain.h"
 #include "platform/ScreenFont.h"
 
-#include <QApplication>
+#include "common/GuardedApplication.h"
 
 namespace pagewright {
 
@@ -16,7 +16,7 @@ void RegisterPagewrightForms() {
 }
 
 int RunPagewright(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pagewright"));
     platform::UseScreenFont();
     SetProgramFilePaths();

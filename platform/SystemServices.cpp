@@ -1,5 +1,7 @@
 #include "platform/SystemServices.h"
 
+#include "platform/dao/Dao.h"
+
 #include <QFileInfo>
 #include <QLocale>
 #include <QStorageInfo>
@@ -14,7 +16,7 @@ public:
     LocaleValues read() override {
         const QLocale system = QLocale::system();
         return {system.decimalPoint(), system.groupSeparator(),
-                system.currencySymbol(QLocale::CurrencySymbol)};
+                system.currencySymbol(QLocale::CurrencySymbol), system.collation()};
     }
     QLocale dateLocale() override { return QLocale::system(); }
 };
@@ -50,5 +52,9 @@ template <> IDiskSpace& ServiceSlot<IDiskSpace>::defaultInstance() {
 
 ILocaleSettings& localeSettings() { return ServiceSlot<ILocaleSettings>::get(); }
 IDiskSpace& diskSpace() { return ServiceSlot<IDiskSpace>::get(); }
+
+void UseLocaleServiceForSorting() {
+    dao::setSortLocaleSource([]() -> QLocale { return localeSettings().read().collation; });
+}
 
 } // namespace platform

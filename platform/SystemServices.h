@@ -16,6 +16,8 @@ struct LocaleValues {
     QString decimalSeparator;
     QString thousandsSeparator;
     QString currencySymbol;
+    // The language whose alphabetical order lists sorted by a name follow.
+    QLocale collation{QLocale::English, QLocale::UnitedStates};
 };
 
 class ILocaleSettings {
@@ -43,5 +45,9 @@ template <> IDiskSpace& ServiceSlot<IDiskSpace>::defaultInstance();
 
 ILocaleSettings& localeSettings();
 IDiskSpace& diskSpace();
+
+// Makes the database layer sort names in the order of the locale service's language,
+// asked afresh before each sorted query (so that a test's locale takes effect at once).
+void UseLocaleServiceForSorting();
 
 } // namespace platform

@@ -4,12 +4,12 @@
 #include "quillon/modMain.h"
 #include "platform/ScreenFont.h"
 
-#include <QApplication>
+#include "common/GuardedApplication.h"
 
 namespace quillon {
 
 int RunQuillon(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillon"));
     platform::UseScreenFont();
     Main();

@@ -1,14 +1,15 @@
 #include "quillon/frmLogin.h"
 
+#include "common/ListGrid.h"
+#include "common/ScreenParts.h"
+#include "common/TextBoxes.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modInput.h"
 #include "data/modPM.h"
 #include "platform/FlexGrid.h"
-#include "common/ListGrid.h"
-#include "common/ScreenParts.h"
-#include "common/TextBoxes.h"
+#include "platform/dao/Dao.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -52,6 +53,20 @@ QLineEdit* textBox(QWidget* parent, const char* name, bool secret) {
     }
     SetupSelectAllOnFocus(t);
     return t;
+}
+
+// Runs a write of the sign-in screen. When the database refuses it (a read-only data folder,
+// a locked or damaged file), the message says so with the database's own report, nothing is
+// changed, and the screen stays usable; false then.
+template <class Write> bool writeOrReport(Write&& write) {
+    try {
+        write();
+        return true;
+    } catch (const platform::dao::DaoError& e) {
+        platform::setHourglass(false);
+        ShowErrorMessage(msg::DB33, QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 } // namespace
@@ -183,7 +198,10 @@ void frmLogin::cmdAdd_Click() {
     }
     CurrentLogin = Login_Rec{};
     CurrentLogin.txtName = name;
-    AddLoginRecord(TrimBlanks(txtPassword->text()));
+    if (!writeOrReport([&] { AddLoginRecord(TrimBlanks(txtPassword->text())); })) {
+        focusWhole(txtName);
+        return;
+    }
     signIn();
 }
 
@@ -194,7 +212,11 @@ void frmLogin::cmdUpdate_Click() {
         return;
     }
     CurrentLogin = logins_[size_t(row)];
-    if (VerifyLoginPassword(TrimBlanks(txtcheckPass->text()))) {
+    // Checking the password of a converted login also stores its new hash: a write.
+    bool verified = false;
+    if (!writeOrReport([&] { verified = VerifyLoginPassword(TrimBlanks(txtcheckPass->text())); }))
+        return;
+    if (verified) {
         signIn();
         return;
     }
@@ -208,14 +230,18 @@ void frmLogin::cmdDelete_Click() {
         return;
     // Only the appraiser who knows the password may remove the login.
     CurrentLogin = logins_[size_t(row)];
-    if (!VerifyLoginPassword(TrimBlanks(txtcheckPass->text()))) {
+    bool verified = false;
+    if (!writeOrReport([&] { verified = VerifyLoginPassword(TrimBlanks(txtcheckPass->text())); }))
+        return;
+    if (!verified) {
         ShowWarningMessage(msg::Log3, CurrentLogin.txtName);
         focusWhole(txtcheckPass);
         return;
     }
     if (!ConfirmRowDelete(row, grdLogins->TextMatrix(row, 1)))
         return;
-    DeleteLoginRecord();
+    if (!writeOrReport([] { DeleteLoginRecord(); }))
+        return;
 
     grdLogins->RemoveItem(row);
     marker_.rowRemoved(row);

@@ -6,7 +6,7 @@
 #include "common/frmMDIMain.h"
 #include "platform/ScreenFont.h"
 
-#include <QApplication>
+#include "common/GuardedApplication.h"
 
 namespace reports {
 
@@ -16,7 +16,7 @@ void RegisterReportsForms() {
 }
 
 int RunReports(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("reports"));
     platform::UseScreenFont();
     SetProgramFilePaths();

@@ -3,12 +3,12 @@
 #include "varadazo/modMainWell.h"
 #include "platform/ScreenFont.h"
 
-#include <QApplication>
+#include "common/GuardedApplication.h"
 
 namespace varadazo {
 
 int RunVaradazo(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varadazo"));
     platform::UseScreenFont();
     Main(QCoreApplication::arguments());

@@ -17,9 +17,12 @@
 //   open: the caller rolls it back.
 // * Names. Table names begin with digits ("1Clients") and are always quoted by the layer.
 //   Table, column and index names ignore the case of the letters A to Z (as SQLite does).
-// * Text. Every text column compares and sorts without regard to case, for all letters
-//   (a collation of ours, "QNOCASE", registered on every connection that the layer
-//   opens; other tools cannot query text columns of these files without it).
+// * Text. Every text comparison of a criteria text ignores case for all letters, and text
+//   sorts follow the user's language (see setSortLocaleSource). The files name only what
+//   stock SQLite has (text columns and their indexes are NOCASE), so that any SQLite tool
+//   can check, query and dump them; our own collations are registered on the layer's
+//   connections and named in its queries. Files of earlier builds, whose columns name our
+//   "QNOCASE", still open.
 // * Flags. True is stored as -1 and False as 0; Boolean columns store exactly -1 or 0.
 // * Dates are ISO texts "YYYY-MM-DD" in Date columns.
 // * Text sizes are recorded as documentation and never enforced; AllowZeroLength is
@@ -70,6 +73,7 @@
 
 #include <QAnyStringView>
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -398,6 +402,9 @@ public:
     // Creates a new, empty database file and opens it. Error 3204 when the file exists.
     Database createDatabase(const QString& path);
     void closeDatabase(Database& db);    // an empty handle: nothing; 3246 inside a transaction
+    // The last resort before the program ends: rolls back an open transaction and closes
+    // every database; never throws.
+    void closeAllDatabases() noexcept;
     std::vector<Database> openDatabases() const;
 
     // Transactions over every open database.
@@ -427,5 +434,14 @@ private:
 
 // The process-wide engine of the program.
 Engine& DBEngine();
+
+// ---- The order of names ------------------------------------------------------------------
+
+// Text columns sort in the order of the user's language, as a person reading a paper list
+// expects: letters with accents beside their base letter, case ignored ("Aaron, Ávila,
+// Baker"; "ß" as "ss"). The layer asks `source` for the locale before each query that sorts
+// text (the program hands it its locale service); without one it takes the system's.
+using SortLocaleSource = QLocale (*)();
+void setSortLocaleSource(SortLocaleSource source);
 
 } // namespace platform::dao

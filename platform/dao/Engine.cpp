@@ -94,6 +94,14 @@ Engine::Engine() : core_(std::make_shared<EngineCore>()) {}
 
 Engine::~Engine() { core_->closeAll(); }
 
+void Engine::closeAllDatabases() noexcept {
+    try {
+        core_->closeAll();
+    } catch (...) {
+        // Ending anyway: what SQLite could not close, the end of the process lets go.
+    }
+}
+
 Engine& DBEngine() {
     static Engine engine;
     return engine;

@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace platform::dao {
 
 QString quoteText(QStringView text) { return detail::quoteSqlText(text); }
@@ -80,8 +82,9 @@ LikePattern::LikePattern(QStringView pattern) {
             while (j < n && cps[j] != U']')
                 ++j;
             if (j >= n) {
-                malformed = true;
-                break;
+                // A "[" without its "]" is the character itself; the rest keeps its meaning.
+                tokens_.push_back(charToken(c));
+                continue;
             }
             qsizetype k = i + 1;
             Token set(Token::Set);
@@ -144,6 +147,10 @@ LikePattern::LikePattern(QStringView pattern) {
             qsizetype j = i + 1;
             while (j < n && cps[j] != U']')
                 ++j;
+            if (j >= n) { // unclosed: the character itself
+                prefix += QLatin1Char('[');
+                continue;
+            }
             if (j == i + 2 && cps[i + 1] != U'!') {
                 prefix += QString::fromUcs4(reinterpret_cast<const char32_t*>(&cps[i + 1]), 1);
                 i = j;
@@ -393,10 +400,29 @@ private:
             s = s + QLatin1String(" AND ") + notExpr();
         return s;
     }
+    // NOT and "(" nest; deeper than this is refused before the engine sees it (its own
+    // parser gives up a little beyond, and the recursion here must stay bounded).
+    static constexpr int kMaxNesting = 64;
+    struct Nesting {
+        CriteriaParser& p;
+        explicit Nesting(CriteriaParser& parser) : p(parser) {
+            if (++p.depth_ > kMaxNesting)
+                syntax(p.lx_.source().left(200),
+                       QStringLiteral("more than %1 levels of NOT or parentheses").arg(kMaxNesting));
+        }
+        ~Nesting() { --p.depth_; }
+    };
+
     QString notExpr() {
-        if (lx_.acceptKeyword("NOT"))
-            return QLatin1String("NOT (") + notExpr() + QLatin1Char(')');
+        if (lx_.acceptKeyword("NOT")) {
+            const Nesting level(*this);
+            // Every operand is a parenthesised expression, a NOT or a single condition,
+            // which NOT takes whole: no parentheses of its own (the engine's parser nests
+            // them too).
+            return QLatin1String("NOT ") + notExpr();
+        }
         if (lx_.peek().kind == Tok::LParen) {
+            const Nesting level(*this);
             lx_.take();
             const QString inner = orExpr();
             if (lx_.take().kind != Tok::RParen)
@@ -442,20 +468,63 @@ private:
         return QStringLiteral("?");
     }
 
+    // The characters of `text` up to its first one beyond ASCII: under NOCASE they compare
+    // as under our collation.
+    static QString asciiLead(const QString& text) {
+        qsizetype n = 0;
+        while (n < text.size() && text[n].unicode() < 0x80)
+            ++n;
+        return text.left(n);
+    }
+
+    // `column >= lead AND column < lead + the last character`: every text that begins
+    // with `lead`, found through an index on the column.
+    QString asciiRange(const ColumnInfo& c, const QString& lead) {
+        static const QString top = QString::fromUcs4(U"\U0010FFFF", 1);
+        QString s = c.ident + QLatin1String(" >= ") + param(lead);
+        s += QLatin1String(" AND ") + c.ident + QLatin1String(" < ") + param(QString(lead + top));
+        return s;
+    }
+
+    // `column = text`, ignoring case for every letter, through an index when there is one.
+    QString textEquals(const ColumnInfo& c, const QString& text) {
+        if (!c.asciiIndexable)
+            return c.sqlRef + QLatin1String(" = ") + param(text);
+        const QString lead = asciiLead(text);
+        if (lead.size() == text.size())
+            return c.ident + QLatin1String(" = ") + param(text);
+        if (lead.isEmpty())
+            return c.sqlRef + QLatin1String(" = ") + param(text);
+        return QLatin1Char('(') + asciiRange(c, lead) + QLatin1String(" AND ") + c.sqlRef +
+               QLatin1String(" = ") + param(text) + QLatin1Char(')');
+    }
+
     QString like(const ColumnInfo& c, const QString& pattern) {
         const LikePattern p(pattern);
         if (p.isLiteral())
-            return c.sqlRef + QLatin1String(" = ") + param(p.literalPrefix());
+            return c.isText() ? textEquals(c, p.literalPrefix())
+                              : c.sqlRef + QLatin1String(" = ") + param(p.literalPrefix());
         // Parameters are taken one after the other: their order is the order of the binds.
         QString s = QStringLiteral("(");
+        bool whole = false; // the range alone is the whole test
         if (c.isText() && !p.literalPrefix().isEmpty()) {
-            s += c.sqlRef + QLatin1String(" >= ") + param(p.literalPrefix());
-            s += QLatin1String(" AND ") + c.sqlRef + QLatin1String(" < ") +
-                 param(QString(p.literalPrefix() + QChar(0xFFFF)));
-            s += QLatin1String(" AND ");
+            if (c.asciiIndexable) {
+                const QString lead = asciiLead(p.literalPrefix());
+                if (!lead.isEmpty()) {
+                    s += asciiRange(c, lead) + QLatin1String(" AND ");
+                    whole = p.isPrefixOnly() && lead.size() == p.literalPrefix().size();
+                }
+            } else if (c.sqlRef == c.ident) {
+                // A column of an earlier build, ordered by our collation itself.
+                s += c.ident + QLatin1String(" >= ") + param(p.literalPrefix());
+                s += QLatin1String(" AND ") + c.ident + QLatin1String(" < ") +
+                     param(QString(p.literalPrefix() + QChar(0xFFFF)));
+                s += QLatin1String(" AND ");
+                whole = p.isPrefixOnly();
+            }
         }
-        if (c.isText() && p.isPrefixOnly()) {
-            // The range is the whole test: an index answers it alone.
+        if (whole) {
+            // An index answers it alone.
             s.chop(5);
             return s + QLatin1Char(')');
         }
@@ -469,7 +538,10 @@ private:
         const Tok& next = lx_.peek();
         if (next.kind == Tok::Op) {
             const QString op = lx_.take().view.toString();
-            return c.sqlRef + QLatin1Char(' ') + op + QLatin1Char(' ') + param(value());
+            const QVariant v = value();
+            if (op == QLatin1String("=") && c.isText() && v.typeId() == QMetaType::QString)
+                return textEquals(c, v.toString());
+            return c.sqlRef + QLatin1Char(' ') + op + QLatin1Char(' ') + param(v);
         }
         if (lx_.acceptKeyword("IS")) {
             const bool negated = lx_.acceptKeyword("NOT");
@@ -511,6 +583,7 @@ private:
     Lexer lx_;
     const TableInfo& t_;
     QVariantList binds_;
+    int depth_ = 0;
 };
 
 } // namespace
@@ -521,28 +594,50 @@ SqlFilter compileCriteria(QStringView criteria, const TableInfo& t) {
     return CriteriaParser(criteria, t).run();
 }
 
-QString compileSort(QStringView sort, const TableInfo& t) {
+SqlSort compileSort(QStringView sort, const TableInfo& t) {
+    SqlSort out;
     if (sort.trimmed().isEmpty())
-        return {};
+        return out;
     Lexer lx(sort);
-    QStringList parts;
+    QStringList parts, localeParts;
     for (;;) {
         const Tok name = lx.take();
         if (name.kind != Tok::Name)
             syntax(sort, QStringLiteral("a column name is expected"));
-        QString part = t.columns[size_t(t.require(name.view))].sqlRef;
+        const int index = t.require(name.view);
+        const ColumnInfo& c = t.columns[size_t(index)];
+        QString part = c.ident, localePart = c.ident;
+        if (c.isText()) {
+            localePart = c.sortRef;
+            // Columns of our own make (NOCASE, or our collation in files of earlier builds)
+            // are in index order a candidate for the user's order; any other sorts by it.
+            if (c.asciiIndexable || c.sqlRef == c.ident) {
+                const auto at = std::find(t.cachedColumns.begin(), t.cachedColumns.end(), index);
+                out.textColumns.push_back(1 + int(at - t.cachedColumns.begin()));
+            } else {
+                part = c.sortRef;
+            }
+        }
+        const char* direction = "";
         if (lx.acceptKeyword("DESC"))
-            part += QLatin1String(" DESC");
+            direction = " DESC";
         else
             lx.acceptKeyword("ASC");
-        parts << part;
+        parts << part + QLatin1String(direction);
+        localeParts << localePart + QLatin1String(direction);
         const Tok sep = lx.take();
         if (sep.kind == Tok::End)
             break;
         if (sep.kind != Tok::Comma)
             syntax(sort, QStringLiteral("a comma is expected"));
     }
-    return parts.join(QLatin1String(", "));
+    out.order = parts.join(QLatin1String(", "));
+    const QString locale = localeParts.join(QLatin1String(", "));
+    if (locale != out.order) {
+        refreshSortOrder();
+        out.localeOrder = locale;
+    }
+    return out;
 }
 
 } // namespace platform::dao::detail

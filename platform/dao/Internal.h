@@ -26,7 +26,13 @@ inline void check(sqlite3* db, int rc, const QString& context = {}) {
 
 QString quoteIdent(QStringView name);            // "1Clients" with inner quotes doubled
 QString quoteSqlText(QStringView text);          // 'text' with inner quotes doubled
+// Our comparison that ignores case for every letter. Named in queries only, never in a
+// schema; files of earlier builds still name it in their columns, so it stays registered.
 inline constexpr char kCollation[] = "QNOCASE";
+// The collation that a file may name: stock SQLite's (ASCII letters only).
+inline constexpr char kFileCollation[] = "NOCASE";
+// The order of text in sorts: the user's language, ignoring case (a collator).
+inline constexpr char kSortCollation[] = "QSORT";
 inline constexpr char kLikeFunction[] = "qlike";
 inline QString fieldPropsTable() { return QStringLiteral("_quillon_fields"); }
 inline constexpr int kApplicationId = 0x514C4C4E; // "QLLN"
@@ -40,7 +46,7 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
 
 // The file name SQLite should open: a URI with the given mode ("rw", "ro", "rwc").
 QByteArray fileUri(const QString& path, const char* mode);
-// Registers our collation and LIKE function on a connection.
+// Registers our collations and LIKE function on a connection.
 void registerExtensions(sqlite3* db);
 // Checks that `path` names an existing, non-empty file (3024 / 3051 / 3343).
 void checkExistingFile(const QString& path);
@@ -73,6 +79,11 @@ private:
 // ---- Text comparison and LIKE ------------------------------------------------------------
 
 int compareNoCase(QStringView a, QStringView b);
+// The order of texts in sorts (the user's language, case ignored), and the locale it
+// follows: asked again of the source before every query that sorts text.
+int compareForSort(QStringView a, QStringView b);
+void setSortSource(SortLocaleSource source);
+void refreshSortOrder();
 // A LIKE pattern of the filter language, compiled once.
 class LikePattern {
 public:
@@ -115,7 +126,12 @@ struct ColumnInfo {
     QString defaultSql;       // the default's SQL text, or empty
     bool isText() const { return type == FieldType::Text || type == FieldType::Memo; }
     bool isBlob() const { return type == FieldType::LongBinary; }
+    QString ident;            // the quoted name: the column's own collation (index order)
     QString sqlRef;           // the quoted name, with our collation when the column lacks it
+    QString sortRef;          // the quoted name as a sort term (texts by the user's language)
+    // The column and its indexes compare with NOCASE: a range of ASCII letters finds the same
+    // rows under it as under our collation, and an index on the column can answer it.
+    bool asciiIndexable = false;
 };
 
 struct TableInfo {
@@ -157,7 +173,30 @@ struct SqlFilter {
     QVariantList binds;
 };
 SqlFilter compileCriteria(QStringView criteria, const TableInfo& t);
-QString compileSort(QStringView sort, const TableInfo& t);  // "a, b DESC" or empty
+// A sort text as SQL. `order` sorts text columns by the order of their indexes (NOCASE): for
+// texts made only of ASCII letters, digits and blanks that is the user's language's order
+// too, when that language does not change the order of those letters (English, French,
+// German ...). `localeOrder` sorts them by the user's language itself; empty when no text
+// column is sorted. `textColumns` are the places in the select list of those columns.
+struct SqlSort {
+    QString order;
+    QString localeOrder;
+    std::vector<int> textColumns;
+    bool isEmpty() const { return order.isEmpty(); }
+};
+SqlSort compileSort(QStringView sort, const TableInfo& t);
+// True when the user's language orders texts of ASCII letters, digits and blanks as NOCASE
+// does (checked once per language against the collator itself).
+bool sortOrderFollowsAscii();
+// True when the UTF-8 text holds only ASCII letters, digits and blanks.
+inline bool isPlainAscii(const unsigned char* p, int n) {
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = p[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '))
+            return false;
+    }
+    return true;
+}
 // The query of a dynaset: row id and cached columns, filtered and ordered (row ids last).
 QString selectSql(const TableInfo& t, const SqlFilter& f, const QString& order);
 

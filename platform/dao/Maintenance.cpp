@@ -2,6 +2,8 @@
 // a damaged file, online backup. Each works on its own connection.
 #include "platform/dao/Internal.h"
 
+#include <QRegularExpression>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -187,6 +189,14 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         report.problems << QStringLiteral("The list of tables could not be read completely: %1")
                                .arg(e.description());
     }
+    // The fresh file names only what stock SQLite has: columns of an earlier build that
+    // named our collation get NOCASE (a unique index stays unique: NOCASE tells apart at
+    // least what our collation tells apart).
+    static const QRegularExpression ours(
+        QStringLiteral("\\bCOLLATE\\s+\"?%1\"?(?![\\w\"])").arg(QLatin1String(kCollation)),
+        QRegularExpression::CaseInsensitiveOption);
+    for (Entry& e : schema)
+        e.sql.replace(ours, QStringLiteral("COLLATE ") + QLatin1String(kFileCollation));
     createDatabaseFile(newPath);
     Connection dst(openPrivate(newPath, true));
     exec(dst.db, QStringLiteral("BEGIN"));

@@ -175,7 +175,7 @@ struct RecordsetState {
     std::shared_ptr<const TableInfo> t;
     bool tableMode = false;
     SqlFilter filter;
-    QString order;
+    SqlSort order;
 
     std::vector<qint64> keys;
     std::vector<Row> rows;
@@ -245,13 +245,26 @@ struct RecordsetState {
         return int32_t(start);
     }
 
-    void setWindow(Query& q, bool reverse, size_t cacheLimit) {
+    // Reads the rows of a query. With `plainColumns`, stops and gives false at the first row
+    // whose text in one of those columns is not plain ASCII (letters, digits, blanks).
+    bool setWindow(Query& q, bool reverse, size_t cacheLimit,
+                   const std::vector<int>* plainColumns = nullptr) {
         keys.clear();
         rows.clear();
         arena.clear();
         spareGen = 0;
         const quint64 gen = core().dataGen;
         while (q.step()) {
+            if (plainColumns) {
+                sqlite3_stmt* st = q.get();
+                for (int c : *plainColumns) {
+                    if (sqlite3_column_type(st, c) != SQLITE_TEXT)
+                        continue;
+                    const auto* p = sqlite3_column_text(st, c);
+                    if (!isPlainAscii(p, sqlite3_column_bytes(st, c)))
+                        return false;
+                }
+            }
             keys.push_back(q.intValue(0));
             Row r;
             if (rows.size() < cacheLimit) {
@@ -266,14 +279,28 @@ struct RecordsetState {
         }
         live = qsizetype(keys.size());
         loaded = true;
+        return true;
     }
 
     size_t cachedRows() const { return kCachedCells / std::max<size_t>(t->cachedColumns.size(), 1); }
 
     void runQuery() {
-        Query q(core(), selectSql(*t, filter, order));
-        q.bindAll(filter.binds);
-        setWindow(q, false, cachedRows());
+        // Text sorted in index order is the user's order when every sorted text is plain
+        // ASCII and the language keeps those letters in their usual order; otherwise the
+        // rows are sorted again by the language itself.
+        const bool indexOrder = order.localeOrder.isEmpty() || sortOrderFollowsAscii();
+        bool done = false;
+        {
+            Query q(core(), selectSql(*t, filter, indexOrder ? order.order : order.localeOrder));
+            q.bindAll(filter.binds);
+            done = setWindow(q, false, cachedRows(),
+                             indexOrder && !order.localeOrder.isEmpty() ? &order.textColumns : nullptr);
+        }
+        if (!done) {
+            Query q(core(), selectSql(*t, filter, order.localeOrder));
+            q.bindAll(filter.binds);
+            setWindow(q, false, cachedRows());
+        }
         atStart = atEnd = true;
     }
 
@@ -1178,7 +1205,7 @@ QStringList Database::queryPlan(QStringView table, QStringView criteria, QString
     const auto t = d.table(table);
     const SqlFilter f = compileCriteria(criteria, *t);
     Statement st(d.engine().db,
-                 QLatin1String("EXPLAIN QUERY PLAN ") + selectSql(*t, f, compileSort(sort, *t)));
+                 QLatin1String("EXPLAIN QUERY PLAN ") + selectSql(*t, f, compileSort(sort, *t).order));
     for (int i = 0; i < f.binds.size(); ++i)
         st.bind(i + 1, f.binds[i]);
     QStringList out;

@@ -99,7 +99,7 @@ QString columnSql(const FieldDef& f) {
     if (f.autoIncrement)
         s += QLatin1String(" PRIMARY KEY AUTOINCREMENT");
     if (f.type == FieldType::Text || f.type == FieldType::Memo)
-        s += QLatin1String(" COLLATE ") + QLatin1String(kCollation);
+        s += QLatin1String(" COLLATE ") + QLatin1String(kFileCollation);
     return s;
 }
 
@@ -112,7 +112,11 @@ QString columnSql(const ColumnInfo& c) {
         s += QLatin1String(" NOT NULL");
     if (!c.defaultSql.isEmpty())
         s += QLatin1String(" DEFAULT ") + c.defaultSql;
-    if (!c.collation.isEmpty() && c.collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+    // A column of an earlier build that named our collation gets stock SQLite's instead.
+    if (c.collation.compare(QLatin1String(kCollation), Qt::CaseInsensitive) == 0)
+        s += QLatin1String(" COLLATE ") + QLatin1String(kFileCollation);
+    else if (!c.collation.isEmpty() &&
+             c.collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
         s += QLatin1String(" COLLATE ") + c.collation;
     return s;
 }
@@ -306,9 +310,16 @@ std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
         col.autoIncrement = autoInc != 0;
         if (col.autoIncrement)
             t->autoColumn = int(i);
-        col.sqlRef = quoteIdent(col.name);
-        if (col.isText() && col.collation.compare(QLatin1String(kCollation), Qt::CaseInsensitive) != 0)
-            col.sqlRef += QLatin1String(" COLLATE ") + QLatin1String(kCollation);
+        col.ident = quoteIdent(col.name);
+        col.sqlRef = col.ident;
+        col.sortRef = col.ident;
+        if (col.isText()) {
+            if (col.collation.compare(QLatin1String(kCollation), Qt::CaseInsensitive) != 0)
+                col.sqlRef += QLatin1String(" COLLATE ") + QLatin1String(kCollation);
+            col.sortRef += QLatin1String(" COLLATE ") + QLatin1String(kSortCollation);
+            col.asciiIndexable =
+                col.collation.compare(QLatin1String(kFileCollation), Qt::CaseInsensitive) == 0;
+        }
         if (!col.isBlob())
             t->cachedColumns.push_back(int(i));
     }
@@ -424,7 +435,8 @@ void createIndexIn(DatabaseState& s, const TableInfo& t, const IndexDef& def) {
             desc = part.startsWith(QLatin1Char('-'));
             part = part.mid(1).trimmed();
         }
-        cols << t.columns[size_t(t.require(part))].sqlRef + (desc ? QLatin1String(" DESC") : QString());
+        // The column's own collation: an index never names a collation of ours.
+        cols << t.columns[size_t(t.require(part))].ident + (desc ? QLatin1String(" DESC") : QString());
     }
     if (cols.isEmpty())
         fail(errors::InvalidArgument, QStringLiteral("Index '%1' has no fields.").arg(def.name));

@@ -1,17 +1,25 @@
 // Errors, values and connections: what every file of the layer needs of SQLite.
 #include "platform/dao/Internal.h"
 
+#include <QCollator>
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace platform::dao {
 
 DaoError::DaoError(int number, QString description)
     : number_(number), description_(std::move(description)),
       what_(QStringLiteral("Error %1: %2").arg(number).arg(description_).toUtf8()) {}
+
+void setSortLocaleSource(SortLocaleSource source) {
+    detail::setSortSource(source);
+}
 
 int errorNumberFromSqlite(int rc) {
     switch (rc & 0xff) {
@@ -222,9 +230,113 @@ int compareNoCase(QStringView a, QStringView b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// ---- The order of names ------------------------------------------------------------------
+
+namespace {
+
+struct SortOrder {
+    SortLocaleSource source = nullptr;
+    QString localeName;       // of the collator below; empty before the first sort
+    QCollator collator;
+    int followsAscii = -1;    // sortOrderFollowsAscii for this collator; -1 not yet known
+};
+
+SortOrder& sortOrder() {
+    static SortOrder order;
+    return order;
+}
+
+void useLocale(SortOrder& o, const QLocale& locale) {
+    const QString name = locale.bcp47Name();
+    if (!o.localeName.isEmpty() && name == o.localeName)
+        return;
+    QCollator collator(locale);
+    // Letters with accents sort beside their base letter; case plays no part.
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    collator.setIgnorePunctuation(false);
+    o.collator = std::move(collator);
+    o.localeName = name;
+    o.followsAscii = -1;
+}
+
+// NOCASE's order of ASCII letters, digits and blanks.
+int compareAsciiNoCase(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Whether the collator orders every text of up to two characters of blank, digits and
+// letters as NOCASE does: languages that sort a letter elsewhere ("y" beside "i", "z" after
+// "s") or take two letters as one ("ch", "aa", "ll", "cs", "dz") fail it.
+bool probeFollowsAscii(const QCollator& collator) {
+    QStringList probes;
+    const QString chars = QStringLiteral(" 0123456789abcdefghijklmnopqrstuvwxyz");
+    for (QChar a : chars) {
+        probes << QString(a);
+        for (QChar b : chars)
+            probes << QString(a) + b;
+    }
+    probes << QStringLiteral("a b") << QStringLiteral("ab") << QStringLiteral("a1b")
+           << QStringLiteral("AB") << QStringLiteral("aB c");
+    QStringList byCollator = probes, byAscii = probes;
+    std::stable_sort(byCollator.begin(), byCollator.end(),
+                     [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
+    std::stable_sort(byAscii.begin(), byAscii.end(),
+                     [](const QString& x, const QString& y) { return compareAsciiNoCase(x, y) < 0; });
+    if (byCollator != byAscii)
+        return false;
+    for (qsizetype i = 0; i + 1 < byAscii.size(); ++i)
+        if ((collator.compare(byAscii[i], byAscii[i + 1]) == 0) !=
+            (compareAsciiNoCase(byAscii[i], byAscii[i + 1]) == 0))
+            return false;
+    return true;
+}
+
+int collateSort(void*, int n1, const void* p1, int n2, const void* p2) {
+    const QStringView a(static_cast<const char16_t*>(p1), n1 / 2);
+    const QStringView b(static_cast<const char16_t*>(p2), n2 / 2);
+    SortOrder& o = sortOrder();
+    if (o.localeName.isEmpty())
+        refreshSortOrder();
+    const int c = o.collator.compare(a, b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+void setSortSource(SortLocaleSource source) {
+    sortOrder().source = source;
+    sortOrder().localeName.clear();
+}
+
+void refreshSortOrder() {
+    SortOrder& o = sortOrder();
+    useLocale(o, o.source ? o.source() : QLocale::system().collation());
+}
+
+bool sortOrderFollowsAscii() {
+    SortOrder& o = sortOrder();
+    if (o.localeName.isEmpty())
+        refreshSortOrder();
+    if (o.followsAscii < 0)
+        o.followsAscii = probeFollowsAscii(o.collator) ? 1 : 0;
+    return o.followsAscii == 1;
+}
+
+int compareForSort(QStringView a, QStringView b) {
+    SortOrder& o = sortOrder();
+    if (o.localeName.isEmpty())
+        refreshSortOrder();
+    const int c = o.collator.compare(a, b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 void registerExtensions(sqlite3* db) {
     check(db, sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collateNoCase,
                                           nullptr));
+    check(db, sqlite3_create_collation_v2(db, kSortCollation, SQLITE_UTF16_ALIGNED, nullptr,
+                                          collateSort, nullptr));
     check(db, sqlite3_create_function_v2(db, kLikeFunction, 2,
                                          SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                          nullptr, likeFunction, nullptr, nullptr, nullptr));

@@ -7,9 +7,11 @@
 #include "common/records.h"
 #include "platform/Dialogs.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QImageReader>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -48,15 +50,30 @@ TEST_F(DialogTest, BackupProposesTodaysNameInTheHomeFolderAndAsksBeforeOverwriti
     EXPECT_EQ(ChooseBackupFile(), QString());
 }
 
-TEST_F(DialogTest, AppendProposesVaradazoMdbAndTheFileMustExist) {
-    dialogs.answerFile(QStringLiteral("/old/varadazo.mdb"));
-    EXPECT_EQ(ChooseDatabaseToAppend(), QStringLiteral("/old/varadazo.mdb"));
+TEST_F(DialogTest, AppendProposesTheAppraisalDatabaseNameAndTheFileMustExist) {
+    dialogs.answerFile(QStringLiteral("/old/DUDIVERU.MDB"));
+    EXPECT_EQ(ChooseDatabaseToAppend(), QStringLiteral("/old/DUDIVERU.MDB"));
     const platform::FileDialogRequest& r = dialogs.fileRequests.back();
     EXPECT_FALSE(r.save);
-    EXPECT_EQ(r.fileName, QDir::homePath() + QStringLiteral("/varadazo.mdb"));
-    EXPECT_EQ(r.filter,
-              QStringLiteral("QUILLON Database (varadazo.mdb)|varadazo.mdb|All Files (*.*)|*.*"));
+    EXPECT_EQ(r.fileName, QDir::homePath() + QStringLiteral("/DUDIVERU.MDB"));
+    EXPECT_EQ(r.filter, QStringLiteral("QUILLON Database (DUDIVERU.MDB, *.MDB)|DUDIVERU.MDB;*.MDB;"
+                                       "*.mdb|All Files (*.*)|*.*"));
+    EXPECT_EQ(r.filterIndex, 1);
     EXPECT_EQ(r.flags, 4116);
+}
+
+TEST_F(DialogTest, AppendFilterShowsTheDatabaseFilesInAnyLetterCase) {
+    TempFolder folder;
+    for (const char* name : {"DUDIVERU.MDB", "old.mdb", "Other.Mdb", "notes.txt", "pagewright.MDB"})
+        folder.write(QString::fromLatin1(name), "x");
+    dialogs.cancelFile();
+    ChooseDatabaseToAppend();
+    const QStringList parts = dialogs.fileRequests.back().filter.split(QLatin1Char('|'));
+    QDir dir(folder.path());
+    dir.setNameFilters(parts.at(1).split(QLatin1Char(';')));
+    dir.setFilter(QDir::Files);
+    EXPECT_EQ(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+              QStringList({"DUDIVERU.MDB", "old.mdb", "Other.Mdb", "pagewright.MDB"}));
 }
 
 TEST_F(DialogTest, PictureDialogStartsInThePictureFolderWithTheLastName) {
@@ -69,8 +86,13 @@ TEST_F(DialogTest, PictureDialogStartsInThePictureFolderWithTheLastName) {
     EXPECT_EQ(r.initialDir, QStringLiteral("/photos"));
     EXPECT_EQ(r.fileName, QStringLiteral("ring.jpg"));
     EXPECT_EQ(r.flags, 4116);
-    EXPECT_TRUE(r.filter.startsWith(
-        QStringLiteral("All Picture Files|*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf;*.ico;*.cur|")));
+    EXPECT_TRUE(r.filter.startsWith(QStringLiteral(
+        "All Picture Files|*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf;*.ico;*.cur;*.png;*.jpeg")));
+    // Every kind the program can read is in the first filter.
+    const QStringList first = r.filter.section(QLatin1Char('|'), 1, 1).split(QLatin1Char(';'));
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        EXPECT_TRUE(first.contains(QStringLiteral("*.") + QString::fromLatin1(format).toLower()))
+            << format.constData();
     EXPECT_TRUE(
         r.filter.endsWith(QStringLiteral("|Icons (*.ico;*.cur)|*.ico;*.cur|All Files (*.*)|*.*")));
     // Other dialogs keep their own start folder.

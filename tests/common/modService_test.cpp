@@ -184,6 +184,40 @@ TEST_P(ServiceTest, FormatMoney) {
     }
 }
 
+// A single that holds an exact half rounds away from zero, as its seven-digit reading says.
+TEST_P(ServiceTest, ExactHalvesRoundAwayFromZero) {
+    struct Case {
+        float value;
+        int16_t code;
+        const char* shown;   // FormatByDisplayFactor, or FormatMoney for code -2
+        float rounded;       // RoundByFactor
+    };
+    const std::vector<Case> cases = {
+        {12345.625f, -2, "12,345.63", 12345.63f},  // 98765 x 0.125
+        {12345.875f, -2, "12,345.88", 12345.88f},
+        {12345.375f, -2, "12,345.38", 12345.38f},
+        {-12345.625f, -2, "-12,345.63", -12345.625f}, // negatives are never rounded
+        {1234566.5f, 0, "1,234,567", 1234567.0f},
+        {1000000.5f, 0, "1,000,001", 1000001.0f},
+        {1234.5625f, -3, "1,234.563", 1234.563f},
+        {0.125f, -2, "0.13", 0.13f},
+        {2.5f, 0, "3", 3.0f},
+        {2.675f, -2, "2.68", 2.68f},
+        {1234.5f, -2, "1,234.50", 1234.5f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(s(FormatByDisplayFactor(c.value, c.code)), s(local(QString::fromLatin1(c.shown))))
+            << c.value;
+        EXPECT_FLOAT_EQ(RoundByFactor(c.value, c.code), c.rounded) << c.value;
+        if (c.code == -2) {
+            Factors.Value_Display_Factor = -2;
+            EXPECT_EQ(s(FormatMoney(c.value)),
+                      s(QStringLiteral("$") + local(QString::fromLatin1(c.shown))))
+                << c.value;
+        }
+    }
+}
+
 TEST_P(ServiceTest, FormatCount) {
     const std::vector<std::pair<int16_t, const char*>> cases = {
         {0, "0"}, {7, "7"}, {999, "999"}, {1000, "1,000"}, {32767, "32,767"}, {-32768, "-32,768"},

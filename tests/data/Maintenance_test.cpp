@@ -196,13 +196,16 @@ TEST_F(MaintenanceTest, RepairReportsDB8AndRebuildsADamagedFileKeepingIt) {
         DBEngine().closeDatabase(db);
         QFile f(dbPath);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek((f.size() / 4096 / 2) * 4096);
+        // A page of the rows just added (the pages of the tables' definitions come first).
+        f.seek((f.size() / 4096 - 2) * 4096);
         f.write(QByteArray(4096, '\xff'));
     }
     const QByteArray damaged = fileBytes(dbPath);
     box.clear();
     RepairAppraisalDatabase(dbPath);
-    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB8")});
+    // The user learns that the file was rebuilt, and where the damaged copy is.
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB38")});
+    EXPECT_TRUE(box.last().text.endsWith(dbPath + QStringLiteral(".damaged")));
     EXPECT_EQ(fileBytes(dbPath + QStringLiteral(".damaged")), damaged);
     EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
     const int kept = rowsBelowClients(dbPath)[kClients];
@@ -339,6 +342,49 @@ TEST_F(MaintenanceTest, AppendingTheWorkingDatabaseItselfGivesDB13AndOpensNothin
     EXPECT_FALSE(AppraisalDatabase.isOpen());
     EXPECT_FALSE(AppendSourceDatabase.isOpen());
     EXPECT_EQ(rowsBelowClients(dbPath)[kClients], 1);
+}
+
+TEST_F(MaintenanceTest, AppendingAFileThatIsNoAppraisalDatabaseGivesDB39AndChangesNothing) {
+    addTargetClient();
+    const QByteArray target = fileBytes(dbPath);
+    const QByteArray parameters = fileBytes(ParameterDbPath);
+    const QString text = programDir.write(QStringLiteral("notes.txt"), "Ring, gold, 14k\r\n");
+    for (const QString& chosen : {text, ParameterDbPath}) {
+        box.clear();
+        ChosenDbPath = chosen;
+        EXPECT_NO_THROW(AppendAppraisalDatabase()) << chosen.toStdString();
+        EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB39")});
+        EXPECT_TRUE(box.last().text.endsWith(chosen));
+        EXPECT_FALSE(AppraisalDatabase.isOpen());
+        EXPECT_FALSE(AppendSourceDatabase.isOpen());
+        EXPECT_TRUE(DBEngine().openDatabases().empty());
+        EXPECT_EQ(fileBytes(dbPath), target);
+    }
+    EXPECT_EQ(fileBytes(ParameterDbPath), parameters);
+    EXPECT_EQ(fileBytes(text), QByteArray("Ring, gold, 14k\r\n"));
+}
+
+TEST_F(MaintenanceTest, AppendCopiesTheItemsOfAClientOldestFirst) {
+    const QString path = programDir.file(QStringLiteral("dated.mdb"));
+    data::CreateAppraisalDatabase(path, 5);
+    {
+        Database db = DBEngine().openDatabase(path);
+        const int32_t client = addRow(db, kClients, {{"txtLast", "Dated"}});
+        for (const char* date : {"2015-05-05", "2003-03-03", "2010-10-10"})
+            addRow(db, kJewelry, {{"numClient_Id", client}, {"txtDate", date}, {"txtDesc", date}});
+        DBEngine().closeDatabase(db);
+    }
+    ChosenDbPath = path;
+    AppendAppraisalDatabase();
+    ASSERT_EQ(box.codes(), QStringList{QStringLiteral("DB14")});
+    Database db = DBEngine().openDatabase(dbPath);
+    Recordset items = db.openRecordset(kJewelry, {}, u"numJewelry_ID");
+    QStringList dates;
+    for (; !items.eof(); items.moveNext())
+        dates << items.getText("txtDesc");
+    items.close();
+    DBEngine().closeDatabase(db);
+    EXPECT_EQ(dates, QStringList({"2003-03-03", "2010-10-10", "2015-05-05"}));
 }
 
 TEST_F(MaintenanceTest, DeleteAllRemovesEveryClientItemAndComponentInOneGo) {

@@ -40,6 +40,8 @@ TEST_F(ParameterSeedTest, FreshDatabaseLoadsEveryParameterWithoutAMissingRow) {
 
     EXPECT_EQ(Factors.Grading_System, QStringLiteral("QUILLON-GIA"));
     EXPECT_FLOAT_EQ(Factors.Depth_Factor, 0.593f);
+    // Money is shown with its cents, so that the figures on a screen add up.
+    EXPECT_EQ(Factors.Value_Display_Factor, -2);
     EXPECT_EQ(Margins.Date_Format, QStringLiteral("mmmm d, yyyy"));
     EXPECT_EQ(Margins.MI_Separator, 2);
     EXPECT_EQ(TextElement.Align, 3);

@@ -177,6 +177,26 @@ TEST_F(frmDBTest, AppendAsksAboutBothDatabasesAndCopiesTheClients) {
     EXPECT_EQ(clients(), 2);
 }
 
+TEST_F(frmDBTest, AppendingAFileThatIsNoAppraisalDatabaseShowsDB39AndTheScreenStays) {
+    addClient(DatabasePath);
+    const QByteArray target = bytes(DatabasePath);
+    const QString text = programDir.write(QStringLiteral("notes.txt"), "not a database\r\n");
+    for (const QString& chosen : {text, ParameterDbPath}) {
+        box.clear();
+        box.answerYes();
+        dialogs.answerFile(chosen);
+        box.answerYes();
+        EXPECT_NO_THROW(screen()->cmdAppend_Click()) << chosen.toStdString();
+        EXPECT_EQ(box.codes().last(), QStringLiteral("DB39"));
+        EXPECT_TRUE(box.last().text.endsWith(chosen));
+        EXPECT_EQ(bytes(DatabasePath), target);
+        ASSERT_NE(screen(), nullptr);
+        EXPECT_TRUE(screen()->cmdAppend->isEnabled());
+        EXPECT_EQ(KeepUpdateDates, kFalse);
+    }
+    EXPECT_EQ(clients(), 1);
+}
+
 TEST_F(frmDBTest, DeleteAllAsksThreeQuestionsTheLastWithTheCount) {
     addClient(DatabasePath);
     addClient(DatabasePath);

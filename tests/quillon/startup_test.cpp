@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -307,6 +308,55 @@ TEST_F(StartupTest, DeleteNeedsThatAppraisersPasswordAndRenumbersTheRows) {
     login()->txtName->clear();
     login()->cmdUpdate_Click();
     EXPECT_EQ(box.codes(), QStringList({"Log1"}));
+}
+
+TEST_F(StartupTest, AppraisersAreListedInAlphabeticalOrderAsAPersonReadsIt) {
+    addLogins({{"Zed", ""}, {"\xc3\xa1vila", ""}, {"baker", ""}, {"Aaron", ""}, {"\xc3\x87" "elik", ""}});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(gridNames(), QStringList({" 1|Aaron", QString::fromUtf8(" 2|\xc3\xa1vila"), " 3|baker",
+                                        QString::fromUtf8(" 4|\xc3\x87" "elik"), " 5|Zed"}));
+}
+
+TEST_F(StartupTest, AWriteRefusedOnTheSignInScreenShowsItsMessageAndTheScreenStaysUsable) {
+    addLogins({{"Ann", "1"}});
+    ASSERT_TRUE(start());
+    const QString data = programDir.file(QStringLiteral("DATA"));
+    const QString journal = programDir.file(QStringLiteral("DATA/pagewright.MDB-journal"));
+    // The data folder read-only, the files in it writable.
+    ASSERT_TRUE(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    // The superuser is not bound by the folder's permissions: then the database's journal
+    // is made to lead nowhere, which refuses every write in the same way.
+    if (QFileInfo(data).isWritable())
+        ASSERT_TRUE(QFile::link(programDir.file(QStringLiteral("no/such/folder/journal")), journal));
+
+    box.clear();
+    login()->txtName->setText(QStringLiteral("Bo Newman"));
+    login()->cmdAdd_Click(); // New
+    EXPECT_EQ(box.codes(), QStringList({"DB33"}));
+    EXPECT_EQ(topName(), QStringLiteral("frmLogin"));
+    EXPECT_EQ(login()->loginCount(), 1);
+    EXPECT_EQ(login()->txtName->selectedText(), QStringLiteral("Bo Newman"));
+
+    box.clear();
+    clickRow(1);
+    login()->txtcheckPass->setText(QStringLiteral("1"));
+    box.answerYes();
+    login()->cmdDelete_Click();
+    EXPECT_EQ(box.questions(), QStringList({"16"}));
+    EXPECT_EQ(box.codes(), QStringList({"", "DB33"})); // the question, then the message
+    EXPECT_EQ(login()->loginCount(), 1);
+    EXPECT_EQ(topName(), QStringLiteral("frmLogin"));
+
+    // Once the folder can be written again, the same screen goes on.
+    QFile::remove(journal);
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    box.clear();
+    login()->cmdAdd_Click();
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(CurrentVaradazor, QStringLiteral("Bo Newman"));
 }
 
 TEST_F(StartupTest, AppraisePreparesEverythingAndOpensTheAppraisalMenu) {

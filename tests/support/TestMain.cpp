@@ -1,6 +1,7 @@
 // The main() of every test binary: a temporary home of its own, a headless application
 // object, then the tests.
 #include "platform/ScreenFont.h"
+#include "platform/SystemServices.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillon"));
     platform::UseScreenFont();
+    platform::UseLocaleServiceForSorting();
     return RUN_ALL_TESTS();
 }
