@@ -34,7 +34,9 @@ constexpr int kPhotoBytes = 300 * 1024, kPhoto2Bytes = 120 * 1024;
 // it, so that no two versions in a row share a value. Photos are written below `folder`.
 void FillVersion(int v, const TempFolder& folder) {
     Filler f;
-    f.n = (v % 7) * 2000;
+    // A multiple of three: every version then chooses the same options of each list (the
+    // filler chooses by position and count), so every version has the same number of rows.
+    f.n = (v % 7) * 2001;
     FillWholeItem(f);
     CurrentJewelry.txtJewelry_Code = QStringLiteral("version %1").arg(v);
     CurrentJewelry.numPicture = kTrue;
