@@ -1,0 +1,90 @@
+// The number parser and formatters of common/modService. The input is a settings byte (which
+// decimal and thousands separators are in force), then the typed text, then, after a zero
+// byte, a number pattern. Besides not crashing:
+// - a parsed number is never infinite or NaN;
+// - a parsed number written back in its shortest exact form (with the decimal separator in
+//   force) parses to the same single;
+// - the number formatted with every decimal shown parses to the single nearest its
+//   seven-significant-digit reading;
+// - rounding by a precision code gives a finite number.
+#include "common/modService.h"
+#include "common/records.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+QString show(float v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+// `text` with its "." replaced by the decimal separator in force.
+QString localized(const char* first, const char* last) {
+    QString s = QString::fromLatin1(first, last - first);
+    s.replace(QLatin1Char('.'), DecimalSeparator);
+    return s;
+}
+
+void check(bool ok, const char* what, const QString& text, float value, float again) {
+    if (!ok)
+        fuzz::finding(what, QStringLiteral("text: %1\nseparators: '%2' '%3'\nvalue: %4\nagain: %5")
+                                .arg(text, DecimalSeparator, ThousandsSeparator, show(value),
+                                     show(again)));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    static const char* const separators[][2] = {{".", ","}, {",", "."}, {",", " "}, {".", "'"}};
+    const auto& sep = separators[data[0] % 4];
+    DecimalSeparator = QString::fromLatin1(sep[0]);
+    ThousandsSeparator = QString::fromLatin1(sep[1]);
+    const char* rest = reinterpret_cast<const char*>(data + 1);
+    const size_t restSize = size - 1;
+    const char* zero = static_cast<const char*>(std::memchr(rest, 0, restSize));
+    const size_t textSize = zero ? size_t(zero - rest) : restSize;
+    const QString text = QString::fromUtf8(rest, qsizetype(textSize));
+    const QString pattern =
+        zero ? QString::fromUtf8(zero + 1, qsizetype(restSize - textSize - 1)) : QString();
+
+    const float value = ParseLocaleNumber(text);
+    check(std::isfinite(value), "a parsed number is not finite", text, value, 0);
+
+    // The shortest exact form, back through the parser.
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    float again = ParseLocaleNumber(localized(buf, r.ptr));
+    check(again == value, "the shortest form parses to another single", text, value, again);
+
+    // Every decimal of the seven-significant-digit reading, back through the parser.
+    const QString full = FormatNumber(value, QStringLiteral("0.") + QString(64, QLatin1Char('#')));
+    again = ParseLocaleNumber(full);
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
+    float nearest = 0;
+    std::from_chars(buf, r.ptr, nearest);
+    check(again == nearest, "the formatted number parses to another single",
+          text + QStringLiteral("\nformatted: ") + full, nearest, again);
+
+    for (int16_t code = -4; code <= 2; ++code) {
+        const float rounded = RoundByFactor(value, code);
+        check(std::isfinite(rounded), "rounding gives a number that is not finite", text, value,
+              rounded);
+    }
+
+    // Any pattern: no crash, for the single and for whole numbers.
+    if (pattern.size() <= 256) {
+        (void)FormatNumber(value, pattern);
+        int64_t whole = 0;
+        std::memcpy(&whole, data, std::min<size_t>(size, sizeof whole));
+        (void)FormatInteger(whole, pattern);
+    }
+    return 0;
+}
