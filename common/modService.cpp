@@ -319,6 +319,23 @@ QString FormatByDisplayFactor(float value, int16_t code) {
     return FormatNumber(value, pattern);
 }
 
+int64_t RoundHalfEven(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9.2e18)
+        return std::numeric_limits<int64_t>::max();
+    if (value <= -9.2e18)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(std::nearbyint(value)); // the default rounding: halves to even
+}
+
+int64_t IntegerDivide(double dividend, double divisor) {
+    const int64_t d = RoundHalfEven(divisor);
+    if (d == 0)
+        return 0;
+    return RoundHalfEven(dividend) / d;
+}
+
 QString FormatMoney(float value) {
     return CurrencySymbol + FormatByDisplayFactor(value, Factors.Value_Display_Factor);
 }

@@ -28,6 +28,14 @@ float ParseLocaleNumber(const QString& text);
 // Rounds by a precision code: 1 tens, 0 units, -1..-3 decimals; other codes, and values
 // below the code's threshold (every negative value among them), come back unchanged.
 float RoundByFactor(float value, int16_t code);
+// The nearest whole number, halves to the even one (2.5 gives 2, 3.5 gives 4, -2.5 gives -2),
+// as every assignment of a fraction to a whole twip or count rounds. Values beyond the 64-bit
+// range give its nearest end; NaN gives 0.
+int64_t RoundHalfEven(double value);
+// Whole-number division as the original runtime's "\" made it: both operands rounded
+// (RoundHalfEven) first, then the quotient cut toward zero (7 \ 2 = 3, -7 \ 2 = -3).
+// A divisor that rounds to 0 gives 0.
+int64_t IntegerDivide(double dividend, double divisor);
 
 // ---- Numbers, money and counts --------------------------------------------------------------
 // Display codes 0..-4 give "###,###,##0" to "###,###,##0.0000"; any other code gives "Err".

@@ -437,3 +437,16 @@ TEST_P(DateTest, FormatDate) {
 }
 
 } // namespace
+
+TEST(modServiceRounding, HalvesToEvenAndDivisionTowardZero) {
+    EXPECT_EQ(RoundHalfEven(2.5), 2);
+    EXPECT_EQ(RoundHalfEven(3.5), 4);
+    EXPECT_EQ(RoundHalfEven(-2.5), -2);
+    EXPECT_EQ(RoundHalfEven(2.5000001), 3);
+    EXPECT_EQ(RoundHalfEven(-0.4), 0);
+    EXPECT_EQ(IntegerDivide(7, 2), 3);
+    EXPECT_EQ(IntegerDivide(-7, 2), -3);
+    EXPECT_EQ(IntegerDivide(9360, 3), 3120);
+    EXPECT_EQ(IntegerDivide(7.5, 2), 4); // 7.5 rounds to 8 first
+    EXPECT_EQ(IntegerDivide(5, 0.2), 0); // a divisor that rounds to 0
+}

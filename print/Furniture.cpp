@@ -1,0 +1,189 @@
+#include "print/Furniture.h"
+
+#include "common/modService.h"
+#include "common/records.h"
+#include "print/TextFlow.h"
+#include "print/modPrint.h"
+
+#include <algorithm>
+
+QImage StoreLogo;
+QString ListHeaderDate;
+
+namespace {
+int toTwips(double value) { return int(RoundHalfEven(value)); }
+bool certificateMode() {
+    return CompositionMode == ModeSingleCertificate || CompositionMode == ModeSummaryCertificate ||
+           CompositionMode == ModeCombinedCertificate;
+}
+} // namespace
+
+void PrintLogo() {
+    print::FurnitureScope furniture;
+    LastPictureHeight = 0;
+    if (PictureElement.Printme == kTrue)
+        PaintPictureWithoutBreak(StoreLogo, PictureElement.Align, TopY, Margins.Min_Artwork_Plot);
+}
+
+void PrintPageHeader() {
+    print::FurnitureScope furniture;
+    print::Surface& device = *OutputDevice;
+    if (certificateMode())
+        PrintDisclaimer();
+    if (CompositionMode != ModeCoverLetter && CompositionMode != ModeListReport)
+        PrintPageFrame();
+    device.CurrentY = TopY;
+    if (CompanyElement.Printme == kTrue) {
+        PrintElement(CompanyElement);
+        NewLine();
+        PrintElement(AddressElement);
+        NewLine();
+        if (Margins.Line_Under_Header > 0) {
+            const int x1 = AlignedX(AddressElement);
+            const int x2 = toTwips(x1 + ElementTextWidth);
+            device.DrawWidth = Margins.Line_Under_Header;
+            device.Line(x1, device.CurrentY, x2, device.CurrentY, AddressElement.FontColor);
+            NewLine();
+        }
+    }
+    MoveBelowPicture();
+}
+
+void PrintDisclaimer() {
+    if (DisclaimerElement.Printme != kTrue)
+        return;
+    print::Surface& device = *OutputDevice;
+    device.CurrentY = BottomLimit + 2.0 * DisclaimerGap + (Margins.Frame_All_Around > 0 ? FrameInset : 0);
+    ApplyElementFont(DisclaimerElement);
+    device.CurrentX = AlignedX(DisclaimerElement);
+    device.Print(DisclaimerElement.Value);
+}
+
+void PrintPageFrame() {
+    print::Surface& device = *OutputDevice;
+    auto box = [&](double d, int width) {
+        device.DrawWidth = width;
+        device.Box(LeftX - d, TopY - d, RightX + d, BottomLimit + d, 0);
+    };
+    const int style = Margins.Frame_All_Around;
+    const double f = FrameInset;
+    if (style >= 1 && style <= 4) {
+        box(f, style);
+    } else if (style == 5) {
+        box(f, 1);
+        box(1.5 * f, 1);
+    } else if (style == 6) {
+        box(0.5 * f, 1);
+        box(f, 1);
+        box(1.5 * f, 1);
+    } else if (style == 7) {
+        box(f, 1);
+        box(1.5 * f, 2);
+    }
+}
+
+void PrintTitle() {
+    if (TitleElement.Printme != kTrue)
+        return;
+    TitleElement.Value = CurrentJewelry.txtAppraisal_Type;
+    PrintElement(TitleElement);
+    NewLine();
+    if (CertNoElement.Printme != kTrue) {
+        ApplyElementFont(LabelElement);
+        NewLine();
+    }
+}
+
+void PrintCertificateNumber() {
+    print::FurnitureScope furniture;
+    if (CertNoElement.Printme != kTrue)
+        return;
+    CertNoElement.Value = CurrentJewelry.txtCertNo;
+    PrintElement(CertNoElement);
+    NewLine();
+}
+
+void PrintPageNumber() {
+    print::FurnitureScope furniture;
+    if (CurrentJewelry.numPage_Numbers != kTrue)
+        return;
+    Layout_Rec number = LabelElement;
+    number.Value = PrintLabel(31) + QString::number(PageNumber);
+    number.Align = 1;
+    PrintElement(number);
+    AdvanceLines(2);
+}
+
+void PrintPageNumberAndClientName() {
+    if (CurrentJewelry.numPage_Numbers != 0) {
+        LabelElement.Value = PrintLabel(31) + QString::number(PageNumber);
+        LabelElement.Align = 1;
+        PrintElement(LabelElement);
+    }
+    LabelElement.Value = PrintLabel(1);
+    TextElement.Value = FormatClientName();
+    PrintLabelLine(true);
+    NewLine();
+}
+
+void PrintSignatureBlock() {
+    if (SignatureElement.Printme != kTrue)
+        return;
+    print::Surface& device = *OutputDevice;
+    ApplyElementFont(SignatureElement);
+    const int sx = AlignedX(SignatureElement);
+    const int sw = toTwips(ElementTextWidth);
+
+    Layout_Rec company = CompanyElement;
+    company.FontSize = TextElement.FontSize;
+    company.Align = SignatureElement.Align;
+    ApplyElementFont(company);
+    const int cx = AlignedX(company);
+    const int cw = toTwips(ElementTextWidth);
+
+    const int x = std::min(sx, cx);
+    const int w = std::max(sw, cw);
+    AdvanceLines(2);
+
+    if (Margins.Signature_Line == 1) {
+        AdvanceLines(1);
+        device.DrawWidth = 1;
+        if (device.CurrentY + LineHeight > BottomLimit && print::BreakAllowed()) {
+            PageBreak();
+            AdvanceLines(3);
+        }
+        const double y = device.CurrentY - 2.0 * device.DrawWidth;
+        const double keepY = device.CurrentY;
+        device.Line(x, y, x + w, y, 0);
+        device.CurrentY = keepY;
+    }
+
+    Layout_Rec signature = SignatureElement;
+    signature.Align = 3;
+    device.CurrentX = x;
+    PrintElement(signature);
+    NewLine();
+
+    if (Margins.Signature_Line == 2 && SignatureElement.Align != 1) {
+        device.DrawWidth = 1;
+        const double y = device.CurrentY;
+        const double end = std::min<double>(x + sw + w, RightX);
+        device.Line(x + sw, y, end, y, 0);
+        device.CurrentY = y;
+    }
+
+    company.Align = 3;
+    device.CurrentX = x;
+    PrintElement(company);
+}
+
+void PrintListHeader() {
+    print::FurnitureScope furniture;
+    OutputDevice->CurrentY = TopY;
+    PrintElement(CompanyElement);
+    NewLine();
+    LabelElement.Value = ListHeaderDate;
+    LabelElement.Align = 0;
+    PrintElement(LabelElement);
+    PrintPageNumber();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The page furniture: the store logo, the company name and address with the rule under them,
+// the disclaimer line at the foot of certificate pages, the page frame, the title, the
+// certificate number, the page number (with the client's name), the signature block, and the
+// list report's page header. Each piece is printed from its layout element and only when the
+// element's Printme is -1 (the list header prints the company whatever its flag).
+//
+// PrintLogo, PrintPageHeader, PrintCertificateNumber, PrintPageNumber and PrintListHeader
+// never break the page: what does not fit runs past BottomLimit. The logo is painted at TopY,
+// shrunk (proportions kept) to the room down to BottomLimit; TopY never changes.
+#include <QImage>
+#include <QString>
+
+// The store logo and the list header's date, set by the preparation of a composition (the
+// preview window: the exported logo file, and FormatDate of today).
+extern QImage StoreLogo;
+extern QString ListHeaderDate;
+
+// Forgets the last picture; paints the logo at TopY when the Picture element prints. The
+// cursor is not moved.
+void PrintLogo();
+// The disclaimer (modes 3, 5, 6), the frame (modes 1, 2, 3, 5, 6), then company, address and
+// the rule from TopY; ends on the line below the header, below the logo when it reaches lower.
+void PrintPageHeader();
+// The disclaimer on the reserved line at the foot of the page; no page break.
+void PrintDisclaimer();
+// The boxes of the frame style (Frame_All_Around 1 to 7).
+void PrintPageFrame();
+// The title line (the item's appraisal type); an empty Label-high line follows it when the
+// certificate number does not print.
+void PrintTitle();
+// The certificate number line.
+void PrintCertificateNumber();
+// When page numbers are on: print label 31 and the page number at the right edge, then two
+// lines down. Otherwise nothing, and the cursor stays.
+void PrintPageNumber();
+// The page number at the right edge (when on), then print label 1 and the client's name on the
+// same line, then an empty line.
+void PrintPageNumberAndClientName();
+// The signature and the company name under it, with the signature line style (1 above, 2 to
+// the right); ends on the company name's line.
+void PrintSignatureBlock();
+// The list report's page header: the company, the date at the left margin and the page number
+// at the right of the same line, then two lines down.
+void PrintListHeader();

@@ -1,0 +1,164 @@
+#include "print/PrinterSurface.h"
+
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace print {
+
+QPageSize DefaultPaperForLocale(const QLocale& locale) {
+    return locale.territory() == QLocale::UnitedStates ? QPageSize(QPageSize::Letter)
+                                                       : QPageSize(QPageSize::A4);
+}
+
+PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer) {
+    landscape_ = printer_.pageLayout().orientation() == QPageLayout::Landscape;
+}
+
+PrinterSurface::~PrinterSurface() {
+    if (JobOpen())
+        KillDoc();
+}
+
+bool PrinterSurface::WritesPdf() const {
+    if (printer_.outputFormat() == QPrinter::PdfFormat || !printer_.outputFileName().isEmpty())
+        return true;
+    return QPrinterInfo::availablePrinters().isEmpty() || printer_.printerName().isEmpty();
+}
+
+QString PrinterSurface::PdfPath() const {
+    return pdfPath_.isEmpty() ? printer_.outputFileName() : pdfPath_;
+}
+
+QPageLayout PrinterSurface::PdfLayout() const {
+    // A printer that Qt lists gives its paper; otherwise the locale's.
+    const bool realPrinter = !QPrinterInfo::availablePrinters().isEmpty() &&
+                             !printer_.printerName().isEmpty();
+    const QPageSize size = realPrinter ? printer_.pageLayout().pageSize()
+                                       : DefaultPaperForLocale(QLocale::system());
+    return QPageLayout(size, landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+QSizeF PrinterSurface::paperTwips() const {
+    QSizeF points;
+    if (JobOpen() ? toPdf_ : WritesPdf())
+        points = PdfLayout().fullRect(QPageLayout::Point).size();
+    else
+        points = printer_.pageLayout().fullRect(QPageLayout::Point).size();
+    return points * 20.0;
+}
+
+double PrinterSurface::Height() const { return paperTwips().height(); }
+double PrinterSurface::Width() const { return paperTwips().width(); }
+
+double PrinterSurface::TwipsPerPixelX() const {
+    if (JobOpen() ? toPdf_ : WritesPdf())
+        return 1440.0 / kPdfResolution;
+    return 1440.0 / std::max(1, printer_.resolution());
+}
+
+double PrinterSurface::TwipsPerPixelY() const { return TwipsPerPixelX(); }
+
+void PrinterSurface::SetLandscape(bool landscape) {
+    landscape_ = landscape;
+    printer_.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+int PrinterSurface::SetCopies(int copies) {
+    copies = std::max(1, copies);
+    if (!WritesPdf() && printer_.supportsMultipleCopies()) {
+        printer_.setCopyCount(copies);
+        copies_ = printer_.copyCount();
+    } else {
+        copies_ = 1;
+    }
+    return copies_;
+}
+
+QString PrinterSurface::deviceName() const {
+    return WritesPdf() ? PdfPath() : printer_.printerName();
+}
+
+bool PrinterSurface::openDevice() {
+    toPdf_ = WritesPdf();
+    if (toPdf_) {
+        const QString path = PdfPath();
+        if (path.isEmpty())
+            return false;
+        pdfFile_ = std::make_unique<QSaveFile>(path);
+        if (!pdfFile_->open(QIODevice::WriteOnly)) {
+            pdfFile_.reset();
+            return false;
+        }
+        pdfWriter_ = std::make_unique<QPdfWriter>(pdfFile_.get());
+        pdfWriter_->setResolution(kPdfResolution);
+        pdfWriter_->setPageLayout(PdfLayout());
+        pdfWriter_->setCreator(QStringLiteral("Quillon"));
+        if (!painter_.begin(pdfWriter_.get())) {
+            closePdf(false);
+            return false;
+        }
+    } else {
+        printer_.setFullPage(false);
+        if (!painter_.begin(&printer_))
+            return false;
+    }
+    const double scale = 1.0 / TwipsPerPixelX();
+    painter_.scale(scale, scale);
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    return true;
+}
+
+void PrinterSurface::beginPage(int index) {
+    // The device began the first page with the job.
+    if (index == 0)
+        return;
+    if (toPdf_)
+        pdfWriter_->newPage();
+    else
+        printer_.newPage();
+}
+
+void PrinterSurface::closePdf(bool keep) {
+    if (painter_.isActive())
+        painter_.end();
+    pdfWriter_.reset();
+    if (pdfFile_) {
+        if (keep) {
+            const bool ok = pdfFile_->commit();
+            pdfFile_.reset();
+            if (!ok)
+                throw PrintJobError(PdfPath());
+        } else {
+            pdfFile_->cancelWriting();
+            pdfFile_.reset();
+        }
+    }
+}
+
+void PrinterSurface::endDevice(bool drawn) {
+    if (toPdf_) {
+        closePdf(drawn);
+        return;
+    }
+    if (!drawn)
+        printer_.abort();
+    if (painter_.isActive())
+        painter_.end();
+}
+
+void PrinterSurface::killDevice() {
+    if (toPdf_) {
+        closePdf(false);
+        return;
+    }
+    printer_.abort();
+    if (painter_.isActive())
+        painter_.end();
+}
+
+} // namespace print

@@ -1,0 +1,74 @@
+#pragma once
+// The programs' printer as a drawing surface: Qt's printer (`platform::programPrinter`, which
+// the printer setup dialog changes), or, when no printer is set up, a PDF file.
+//
+// Paper and orientation come from the printer; without one, Letter under a US locale, else
+// A4. A real printer's origin is the corner of its printable area; the PDF has no unprintable
+// border, so its pages match the preview. The PDF is written whole: into a temporary file
+// beside the target, moved into place when the job ends; a killed job, or one in which
+// nothing was drawn, leaves no file.
+#include "print/Surface.h"
+
+#include <QLocale>
+#include <QPageLayout>
+#include <QPainter>
+#include <memory>
+
+class QPrinter;
+class QPdfWriter;
+class QSaveFile;
+
+namespace print {
+
+class PrinterSurface : public PainterSurface {
+public:
+    // Dots per inch of the PDF file (what DrawWidth counts there).
+    static constexpr int kPdfResolution = 600;
+
+    explicit PrinterSurface(QPrinter& printer);
+    ~PrinterSurface() override;
+
+    // True when the jobs go to a PDF file: Qt lists no printer, or the printer setup chose
+    // a file.
+    bool WritesPdf() const;
+    // The PDF file of the next jobs; "" = the file the printer setup chose.
+    void SetPdfPath(const QString& path) { pdfPath_ = path; }
+    QString PdfPath() const;
+
+    double Height() const override;
+    double Width() const override;
+    double TwipsPerPixelX() const override;
+    double TwipsPerPixelY() const override;
+    void SetLandscape(bool landscape) override;
+    // The printer keeps what it was asked for when it copies by itself; the PDF keeps 1.
+    int SetCopies(int copies) override;
+
+    // The page layout a PDF job gets: the printer's paper when one is set up, else the
+    // locale's (Letter in the US, A4 elsewhere); no margins; the current orientation.
+    QPageLayout PdfLayout() const;
+
+protected:
+    bool openDevice() override;
+    void beginPage(int index) override;
+    void endPage() override {}
+    void endDevice(bool drawn) override;
+    void killDevice() override;
+    QString deviceName() const override;
+    QPainter& painter() override { return painter_; }
+
+private:
+    QSizeF paperTwips() const;
+    void closePdf(bool keep);
+
+    QPrinter& printer_;
+    QString pdfPath_;
+    QPainter painter_;
+    bool toPdf_ = false; // the running job writes a PDF
+    std::unique_ptr<QSaveFile> pdfFile_;
+    std::unique_ptr<QPdfWriter> pdfWriter_;
+};
+
+// Letter under a US locale, else A4.
+QPageSize DefaultPaperForLocale(const QLocale& locale);
+
+} // namespace print

@@ -1,0 +1,250 @@
+#include "print/TextFlow.h"
+
+#include "common/modIniErr.h"
+#include "common/modService.h"
+#include "print/modPrint.h"
+
+#include <QImageReader>
+#include <algorithm>
+#include <utility>
+
+int LastPictureLeft = 0;
+int LastPictureTop = 0;
+int LastPictureHeight = 0;
+int LastPicturePage = 0;
+long RightPictureLeft = -1;
+
+namespace {
+int toTwips(double value) { return int(RoundHalfEven(value)); }
+constexpr double kScreenTwipsPerPixel = 15;
+} // namespace
+
+void ForgetPictures() {
+    LastPictureLeft = 0;
+    LastPictureTop = 0;
+    LastPictureHeight = 0;
+    LastPicturePage = 0;
+    RightPictureLeft = -1;
+}
+
+QImage LoadPrintPicture(const QString& path) {
+    const QString real = ResolveExistingFile(path);
+    if (real.isEmpty())
+        return {};
+    QImageReader reader(real);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+double PictureScaleWidth(const QImage& picture) {
+    return picture.isNull() ? 0 : picture.width() * kScreenTwipsPerPixel;
+}
+
+double PictureScaleHeight(const QImage& picture) {
+    return picture.isNull() ? 0 : picture.height() * kScreenTwipsPerPixel;
+}
+
+namespace {
+
+int pictureX(int align, int width) {
+    switch (align) {
+    case 0:
+        return LeftX;
+    case 1:
+        RightPictureLeft = RightX - width;
+        return RightX - width;
+    case 2:
+        return toTwips((RightX - width - LeftX) / 2.0 + LeftX);
+    case 3:
+        return toTwips(OutputDevice->CurrentX);
+    case 4: {
+        const long x = RightPictureLeft < 0 ? RightX - width
+                                            : RightPictureLeft - PictureGap - width;
+        RightPictureLeft = x;
+        return int(x);
+    }
+    default:
+        return 0;
+    }
+}
+
+// Paints the picture and records it; `breakable` allows the page break of a picture that does
+// not fit.
+void paintPicture(const QImage& picture, int align, int& y, int lines, bool breakable) {
+    if (picture.isNull())
+        return;
+    ApplyElementFont(LabelElement);
+    const int target = toTwips(lines * LineHeight);
+    const int h = toTwips(PictureScaleHeight(picture));
+    const int w = toTwips(PictureScaleWidth(picture));
+    if (h <= 0 || w <= 0 || target <= 0)
+        return;
+    const double scale = target == h ? 1.0 : double(target) / h;
+    if (breakable && y + toTwips(h * scale) > BottomLimit && print::BreakAllowed()) {
+        PageBreak();
+        y = toTwips(OutputDevice->CurrentY);
+    }
+    int height = toTwips(h * scale);
+    int width = toTwips(w * scale);
+    // What cannot fit even so (a fresh page, the logo) is shrunk to the room left.
+    if (y + height > BottomLimit) {
+        const int room = BottomLimit - y;
+        if (room <= 0)
+            return;
+        width = std::max(1, toTwips(double(width) * room / height));
+        height = room;
+    }
+    const int x = pictureX(align, width);
+    OutputDevice->PaintPicture(picture, x, y, width, height);
+    LastPictureLeft = x;
+    LastPictureTop = y;
+    LastPictureHeight = height;
+    LastPicturePage = PageNumber;
+}
+
+} // namespace
+
+void PrintPicture(const QImage& picture, int align, int& y, int lines) {
+    paintPicture(picture, align, y, lines, true);
+    if (!picture.isNull())
+        print::MarkContentPrinted();
+}
+
+void PaintPictureWithoutBreak(const QImage& picture, int align, int y, int lines) {
+    paintPicture(picture, align, y, lines, false);
+}
+
+void EnsurePictureFits(const QImage& picture, int y, int lines) {
+    if (picture.isNull())
+        return;
+    ApplyElementFont(LabelElement);
+    const int target = toTwips(lines * LineHeight);
+    int h = toTwips(Printer().TwipsPerPixelY() * (PictureScaleHeight(picture) / kScreenTwipsPerPixel));
+    if (h < target)
+        h = target;
+    if (h > 2 * target)
+        h = 2 * target;
+    if (y + h > BottomLimit && print::BreakAllowed())
+        PageBreak();
+}
+
+bool IsBesidePicture() {
+    return LastPictureHeight > 0 && LastPicturePage == PageNumber &&
+           OutputDevice->CurrentY < LastPictureTop + LastPictureHeight;
+}
+
+void MoveBelowPicture() {
+    if (IsBesidePicture())
+        OutputDevice->CurrentY = LastPictureTop + LastPictureHeight + PictureGap;
+}
+
+void MoveBelowLeftPicture() {
+    if (LastPictureLeft < IntegerDivide(RightX, 3))
+        MoveBelowPicture();
+}
+
+int AvailableLineWidth(bool narrow) {
+    const double x = OutputDevice->CurrentX;
+    if (narrow)
+        return toTwips((RightX - IntegerDivide(RightX, 3)) - x);
+    if (IsBesidePicture()) {
+        const double beside = LastPictureLeft - x - 2.0 * PictureGap;
+        if (beside > 0)
+            return toTwips(beside);
+    }
+    return toTwips(RightX - x);
+}
+
+Layout_Rec& WrapElement() {
+    if (CompositionMode >= ModeCoverLetter && CompositionMode <= ModeAppendix)
+        return SectionElements[size_t(CompositionMode)];
+    return TextElement;
+}
+
+void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow) {
+    print::Surface& device = *OutputDevice;
+    Layout_Rec& element = WrapElement();
+    QString text = LeftTrimmed(element.Value);
+    if (text.isEmpty()) {
+        if (skipWhenBlank)
+            return;
+        text = QStringLiteral(" ");
+    }
+    PrintElement(LabelElement);
+    if (device.CurrentX < minX)
+        device.CurrentX = minX;
+
+    // Text aligned right or centred wraps in the room from minX and places each line by its
+    // alignment; text at the left or at the cursor starts every line where the text starts.
+    const bool placed = element.Align == 1 || element.Align == 2;
+    element.Value = text;
+    ApplyElementFont(element);
+    const double x0 = placed ? double(minX) : double(AlignedX(element));
+    device.CurrentX = x0;
+    int width = AvailableLineWidth(narrow);
+
+    auto printLine = [&](const QString& s) {
+        if (placed)
+            device.CurrentX = x0; // AlignedX places it; the page break keeps this X
+        element.Value = s;
+        PrintElement(element);
+    };
+    auto nextLine = [&] {
+        NewLine();
+        device.CurrentX = x0;
+        width = AvailableLineWidth(narrow);
+    };
+
+    QString line;
+    QString word;
+    QChar previous;
+    for (const QChar ch : std::as_const(text)) {
+        const QChar before = previous;
+        previous = ch;
+        if (ch == QChar(13) || (ch == QChar(10) && before != QChar(13))) {
+            printLine(line + word);
+            nextLine();
+            line.clear();
+            word.clear();
+        } else if (ch == QChar(10)) {
+            // the LF of a CR LF pair
+        } else if (ch == QLatin1Char(' ')) {
+            line += word + QLatin1Char(' ');
+            word.clear();
+        } else {
+            if (device.TextWidth(line + word + ch) > width) {
+                if (!line.isEmpty()) {
+                    printLine(line);
+                    line.clear();
+                } else {
+                    printLine(word);
+                    word.clear();
+                }
+                nextLine();
+            }
+            word += ch;
+        }
+    }
+    if (!(line + word).isEmpty()) {
+        printLine(line + word);
+        NewLine();
+    }
+    if (newLineAfter)
+        NewLine();
+}
+
+void PrintLabelValue(const QString& label, const QString& value) {
+    LabelElement.Value = label;
+    TextElement.Value = value;
+    OutputDevice->CurrentX = ValueColumnX;
+    LabelElement.Align = 3;
+    PrintWrappedText(false, true, ValueColumnX, false);
+}
+
+void PrintLabelValueNarrow(const QString& label, const QString& value) {
+    LabelElement.Value = label;
+    TextElement.Value = value;
+    OutputDevice->CurrentX = ValueColumnX;
+    LabelElement.Align = 3;
+    PrintWrappedText(false, true, ValueColumnX, true);
+}

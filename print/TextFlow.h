@@ -1,0 +1,74 @@
+#pragma once
+// Word-wrapped text and pictures in the text flow, on the page engine (print/modPrint.h).
+//
+// Pictures are plain images. A picture's "scale size" is its pixel size x 15 twips, the size
+// it has on the screen; `PrintPicture` scales it to a whole number of caption lines keeping
+// its proportions. An empty picture (a file that was missing or did not load) is never painted
+// and changes nothing.
+//
+// The picture memory describes the last painted picture, so that the text printed next runs
+// beside a picture standing at the right and can be moved below it.
+#include "common/records.h"
+
+#include <QImage>
+#include <QString>
+
+// ---- Picture memory (twips) ---------------------------------------------------------------
+extern int LastPictureLeft;
+extern int LastPictureTop;
+extern int LastPictureHeight; // 0 = no picture
+extern int LastPicturePage;   // the PageNumber it was painted on
+extern long RightPictureLeft; // left X of the last picture of a row from the right; -1 empty
+
+// Forgets the last picture and empties the row (as at the start of a composition).
+void ForgetPictures();
+
+// ---- Pictures ----------------------------------------------------------------------------------
+// The picture of a file, found as LoadPictureIfExists finds it (the exact name, then ignoring
+// case); a null image when the file is missing or does not load.
+QImage LoadPrintPicture(const QString& path);
+// The picture's size in twips at screen resolution (pixels x 15).
+double PictureScaleWidth(const QImage& picture);
+double PictureScaleHeight(const QImage& picture);
+
+// Paints the picture `lines` caption lines high (Label font) at (aligned X, y), keeping its
+// proportions, breaking the page first when it does not fit (y then becomes the new page's
+// CurrentY). On a page where nothing has been printed since a break's furniture it shrinks to
+// the room left instead. Align: 0 LeftX, 1 at RightX (starts a row from the right), 2 centred,
+// 3 CurrentX, 4 left of the row's previous picture (RightX when the row is empty), other 0.
+// Records the picture memory; the cursor is not moved.
+void PrintPicture(const QImage& picture, int align, int& y, int lines);
+// Breaks the page when the picture's expected printed height (one printer dot per pixel,
+// clamped to one to two times `lines` caption lines) would pass BottomLimit from y.
+void EnsurePictureFits(const QImage& picture, int y, int lines);
+// The logo's painting: at y, never breaking the page; a picture taller than the room down to
+// BottomLimit is shrunk to that room (proportions kept). Used by PrintLogo.
+void PaintPictureWithoutBreak(const QImage& picture, int align, int y, int lines);
+
+// ---- Text beside a picture ---------------------------------------------------------------------
+bool IsBesidePicture();
+// Below the last picture (+ PictureGap) when it still stands beside the cursor.
+void MoveBelowPicture();
+// MoveBelowPicture when the last picture lies in the left third of the text area.
+void MoveBelowLeftPicture();
+// Width left for text on the current line from CurrentX: to two thirds of RightX when narrow;
+// else two gaps before a picture beside the line (to RightX when that leaves nothing); else
+// to RightX. Whole twips.
+int AvailableLineWidth(bool narrow);
+
+// ---- Word-wrap ----------------------------------------------------------------------------------
+// The element whose Value is wrapped: TextElement in the certificate modes (3, 5, 6) and the
+// list report, the section element of the cover letter, limiting conditions or appendix in
+// modes 0, 1 and 2.
+Layout_Rec& WrapElement();
+// Prints LabelElement, then the wrap element's text word-wrapped from at least minX; ends at
+// the start of the line below the text (one more empty line with newLineAfter). A blank text
+// prints nothing with skipWhenBlank, else the caption alone. CR, LF and CR LF each end a
+// paragraph; two in a row give an empty line. A word longer than the line is cut where it no
+// longer fits. A section element aligned right or centred wraps to the width from minX to the
+// right limit and places each line by its alignment. May break pages.
+void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow);
+// Caption and value from the value column, the value wrapped; nothing when it is blank.
+void PrintLabelValue(const QString& label, const QString& value);
+// The same, the lines ending at two thirds of RightX.
+void PrintLabelValueNarrow(const QString& label, const QString& value);

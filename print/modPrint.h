@@ -1,0 +1,149 @@
+#pragma once
+// The page engine: the lowest layer of certificate composition. It draws on one surface at a
+// time (`OutputDevice`) through the surface's text cursor, in twips, and offers the page
+// geometry computed from the page setup (`Margins`), fonts taken from layout elements,
+// alignment, printing of one element with an automatic page break, line advance, the end of
+// a page, the page break that reprints the furniture of the part being composed, the two
+// label/value line printers with their value column, and the amount column.
+//
+// Everything a section printer needs is here, in print/TextFlow.h (word-wrap and pictures)
+// and in print/Furniture.h (logo, header, frame, title, numbers, signature, list header).
+// The engine reads the layout elements, Margins, PrintLabels and CurrentJewelry of
+// common/records.h; it writes only Value, Align and Underline of its in-memory elements.
+//
+// Typical use by a composition:
+//     OutputDevice = &PreviewCanvas();          // or &Printer()
+//     CompositionMode = ModeSingleCertificate;  PageNumber = 1;
+//     SizePreviewCanvas();  SetupPageGeometry();
+//     PrintLogo(); PrintPageHeader(); ...section printers...; EndPage();
+//     OutputDevice->EndDoc();                   // the job's owner ends the job
+//
+// No page is broken twice for the same thing: the furniture (logo, page header, certificate
+// number, page number, list header) never breaks the page, and on a page where nothing has
+// been printed since a break's furniture no further break happens: a line prints there
+// anyway and a picture shrinks to the room left.
+//
+// The engine traps no errors: a failure of a back end (PrintJobError) reaches the caller.
+#include "common/records.h"
+#include "print/Surface.h"
+
+#include <cstdint>
+
+namespace print {
+class CanvasSurface;
+}
+
+// ---- Composition modes ---------------------------------------------------------------------
+inline constexpr int16_t ModeCoverLetter = 0;
+inline constexpr int16_t ModeLimitingConditions = 1;
+inline constexpr int16_t ModeAppendix = 2;
+inline constexpr int16_t ModeSingleCertificate = 3;
+inline constexpr int16_t ModeListReport = 4;
+inline constexpr int16_t ModeSummaryCertificate = 5;
+inline constexpr int16_t ModeCombinedCertificate = 6;
+
+// ---- Process-wide values of printing ---------------------------------------------------------
+// The surface composed on: the printer or the preview canvas. Must be set before any
+// operation of the engine runs.
+extern print::Surface* OutputDevice;
+// Which part of a document is being composed (the Mode constants).
+extern int16_t CompositionMode;
+// The number of the page being composed; `EndPage` adds 1.
+extern int16_t PageNumber;
+
+// The programs' printer: a stand-in installed for tests (`PrinterOverride`), else the
+// printer back end over platform::programPrinter().
+print::Surface& Printer();
+
+namespace print {
+// Installs a surface as the programs' printer for the life of the object.
+class PrinterOverride {
+public:
+    explicit PrinterOverride(Surface* printer);
+    ~PrinterOverride();
+    PrinterOverride(const PrinterOverride&) = delete;
+    PrinterOverride& operator=(const PrinterOverride&) = delete;
+
+private:
+    Surface* previous_;
+};
+} // namespace print
+
+// ---- Engine state (twips) -------------------------------------------------------------------
+extern int PrintUnit;        // twips per margin unit: 1440 (inches) or 567 (centimetres)
+extern int TopY;             // Y of the first header line of a page
+extern int BottomLimit;      // no text line may reach below it
+extern int LeftX;            // left edge of the text area
+extern int RightX;           // right edge of the text area
+extern int ValueColumnX;     // where values start: LeftX + the subtitle indent
+extern int FrameInset;       // between the page frame and the text area (0 without frame)
+extern int DisclaimerGap;    // a tenth of the disclaimer's line height
+extern int PictureGap;       // half the width of "x" in the Text font
+extern double LineHeight;    // line height of the element whose font was applied last
+extern double ElementTextWidth; // width of that element's Value (first 3000 characters)
+
+// ---- Operations ----------------------------------------------------------------------------
+// Computes the engine state from Margins and the paper of OutputDevice; run at the start of
+// every composition after OutputDevice is chosen and the canvas sized. Leaves LineHeight 0
+// and TextElement.Value "x"; forgets the picture memory and the page-break guard.
+void SetupPageGeometry();
+// Sets the element's font and colour on OutputDevice; LineHeight := its line height,
+// ElementTextWidth := the width of its Value (first 3000 characters). Cursor unchanged.
+void ApplyElementFont(const Layout_Rec& element);
+// X at which the element's Value starts by its Align (0 LeftX, 1 ends at RightX, 2 centred,
+// any other value CurrentX), from the current ElementTextWidth; whole twips.
+int AlignedX(const Layout_Rec& element);
+// Prints the element's Value at its aligned X on the current line, breaking the page first
+// when the line would pass BottomLimit (a line ending exactly on it stays). The cursor then
+// stands at the end of the text. Printme is not consulted.
+void PrintElement(const Layout_Rec& element);
+// CurrentY += LineHeight; CurrentX := 0.
+void NewLine();
+// CurrentY += n x LineHeight; CurrentX unchanged.
+void AdvanceLines(int n);
+// Closes the page (a new sheet on the printer; the next preview page on the canvas);
+// PageNumber += 1. A page on which nothing was drawn produces nothing.
+void EndPage();
+// EndPage, then the furniture of the next page by CompositionMode; CurrentX is kept and
+// CurrentY stands below the furniture.
+void PageBreak();
+// Asks the printer for that many copies when it holds another number; returns the number it
+// keeps.
+int SetPrinterCopies(int copies);
+// One line from LabelElement (at LeftX) and TextElement (at least at the value column).
+// With printWhenBlank False a blank value prints nothing at all.
+void PrintLabelLine(bool printWhenBlank);
+// One attribute line of a component: the caption and the value from the value column (after a
+// heading that reached past it: on a new line when SubTitle_New_Line is set, else on the same).
+// A blank value prints nothing.
+void PrintSubTitleLine(const QString& label, const QString& value);
+// The amount in the amount column (the middle of the value area), with or without the caption
+// print label 9; it ends where `reference` (as a rule the grand total) would end. No line feed.
+void PrintAmount(float amount, bool showLabel, float reference);
+// The value line of a component: PrintAmount(amount, True, grand total) and NewLine; prints
+// nothing and returns False when grand-total-only is set or the amount is not above 0.
+bool PrintComponentValue(float amount);
+
+// ---- Helpers for the section printers -----------------------------------------------------------
+// Print label k ("" when the list has no such entry).
+QString PrintLabel(int k);
+// The text with leading blanks removed.
+QString LeftTrimmed(const QString& text);
+
+namespace print {
+// True while furniture is printed: no page break happens then.
+bool InFurniture();
+// Marks the furniture being printed for the life of the object.
+class FurnitureScope {
+public:
+    FurnitureScope();
+    ~FurnitureScope();
+    FurnitureScope(const FurnitureScope&) = delete;
+    FurnitureScope& operator=(const FurnitureScope&) = delete;
+};
+// Whether a page break may happen now: not inside furniture, and not on a page where nothing
+// has been printed since the last break's furniture.
+bool BreakAllowed();
+// Something other than furniture was put on the page: the next overflow may break again.
+void MarkContentPrinted();
+} // namespace print

@@ -1,0 +1,32 @@
+#include "print/modPrintPreview.h"
+
+#include "common/AppPaths.h"
+#include "print/CanvasSurface.h"
+#include "print/modPrint.h"
+
+int16_t PreviewPageCount = 0;
+
+print::CanvasSurface& PreviewCanvas() {
+    static auto* canvas = [] {
+        auto* c = new print::CanvasSurface();
+        c->SetPageHandler([](const QImage& page) { SavePreviewPage(page); });
+        return c;
+    }();
+    return *canvas;
+}
+
+void SizePreviewCanvas() {
+    const print::Surface& printer = Printer();
+    PreviewCanvas().SetPaperSize(printer.Width(), printer.Height());
+}
+
+QString PreviewPagePath(int page) {
+    return ProgramFolder() + QLatin1Char('/') + QString::number(page) + QStringLiteral(".bmp");
+}
+
+void SavePreviewPage(const QImage& page) {
+    ++PreviewPageCount;
+    const QString path = PreviewPagePath(PreviewPageCount);
+    if (!page.save(path, "BMP"))
+        throw print::PrintJobError(path);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The preview canvas and its page files. The canvas is one process-wide surface, sized to the
+// printer's page; each page it finishes is saved as `<page number>.bmp` in the program folder.
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+namespace print {
+class CanvasSurface;
+}
+
+// Number of page files of the current preview; 0 at each new preview, +1 per saved page.
+extern int16_t PreviewPageCount;
+
+// The preview canvas. Its finished pages go to `SavePreviewPage` unless its owner gave it
+// another page handler (CanvasSurface::SetPageHandler).
+print::CanvasSurface& PreviewCanvas();
+// Gives the canvas the printer's paper in the printer's current orientation.
+void SizePreviewCanvas();
+// PreviewPageCount + 1; writes the page as `<PreviewPageCount>.bmp` in the program folder.
+// A page that cannot be written throws print::PrintJobError with the file's path.
+void SavePreviewPage(const QImage& page);
+// The file of preview page n.
+QString PreviewPagePath(int page);

@@ -1,0 +1,258 @@
+// The page engine on a recording surface with fixed metrics (120 twips per character and 240
+// per line at 12 points): geometry, page breaks, the line printers and the amount column.
+#include "tests/print/PrintFixture.h"
+
+using print::RecordedOp;
+
+namespace {
+
+class PageEngine : public test::PrintFixture {};
+
+// ---- Geometry ----------------------------------------------------------------------------------
+
+struct GeometryCase {
+    int16_t units;
+    bool disclaimer;
+    int16_t frame;
+    int printUnit, topY, bottomLimit, leftX, rightX, valueColumnX, frameInset;
+};
+
+class Geometry : public test::PrintFixture, public ::testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(Geometry, FollowsUnitsDisclaimerAndFrame) {
+    const GeometryCase& c = GetParam();
+    Margins.Print_Units = c.units;
+    Margins.Frame_All_Around = c.frame;
+    DisclaimerElement.Printme = c.disclaimer ? kTrue : 0;
+    setup();
+    EXPECT_EQ(PrintUnit, c.printUnit);
+    EXPECT_EQ(TopY, c.topY);
+    EXPECT_EQ(BottomLimit, c.bottomLimit);
+    EXPECT_EQ(LeftX, c.leftX);
+    EXPECT_EQ(RightX, c.rightX);
+    EXPECT_EQ(ValueColumnX, c.valueColumnX);
+    EXPECT_EQ(FrameInset, c.frameInset);
+    EXPECT_EQ(PictureGap, 60);
+    EXPECT_EQ(LineHeight, 0);
+    EXPECT_EQ(TextElement.Value, QStringLiteral("x"));
+    if (c.disclaimer) {
+        EXPECT_EQ(DisclaimerGap, 20); // a tenth of the 10-point disclaimer's 200 twips
+    }
+}
+
+// Letter 12240 x 15840; margins 1, indent 2; "x" in the Text font 120 wide; the disclaimer line
+// 200 high with gaps of 20. The bottom margin counts twice; LeftX is taken off RightX as well.
+INSTANTIATE_TEST_SUITE_P(
+    PageEngine, Geometry,
+    ::testing::Values(GeometryCase{0, false, 0, 1440, 1440, 12960, 1440, 9360, 4320, 0},
+                      GeometryCase{1, false, 0, 567, 567, 14706, 567, 11106, 1701, 0},
+                      GeometryCase{0, true, 0, 1440, 1440, 12720, 1440, 9360, 4320, 0},
+                      GeometryCase{1, true, 0, 567, 567, 14466, 567, 11106, 1701, 0},
+                      GeometryCase{0, false, 1, 1440, 1560, 12840, 1560, 9240, 4440, 120},
+                      GeometryCase{0, true, 7, 1440, 1560, 12600, 1560, 9240, 4440, 120},
+                      GeometryCase{1, true, 3, 567, 687, 14346, 687, 10986, 1821, 120},
+                      GeometryCase{0, false, -1, 1440, 1440, 12960, 1440, 9360, 4320, 0}));
+
+TEST_F(PageEngine, HalfTwipsRoundToTheEvenTwip) {
+    Margins.Print_Units = 1;
+    Margins.Top_Margin = 0.5f;   // 283.5 -> 284
+    Margins.Left_Margin = 1.5f;  // 850.5 -> 850
+    setup();
+    EXPECT_EQ(TopY, 284);
+    EXPECT_EQ(LeftX, 850);
+}
+
+TEST_F(PageEngine, AlignmentOfAnElement) {
+    setup();
+    Layout_Rec e = test::element(QStringLiteral("abcd")); // 480 wide
+    const std::pair<int16_t, int> cases[] = {{0, 1440}, {1, 8880}, {2, 5160}, {3, 777}, {9, 777}};
+    for (auto [align, x] : cases) {
+        e.Align = align;
+        ApplyElementFont(e);
+        OutputDevice->CurrentX = 777;
+        EXPECT_EQ(AlignedX(e), x) << "align " << align;
+    }
+}
+
+// ---- Page break ---------------------------------------------------------------------------------
+
+struct BreakCase {
+    int16_t mode;
+    QStringList page2; // texts of the new page, in order
+    int helloY;
+};
+
+class PageBreakByMode : public test::PrintFixture,
+                        public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(PageBreakByMode, ReprintsTheFurnitureAndContinuesAtTheSameX) {
+    const BreakCase& c = GetParam();
+    CompositionMode = c.mode;
+    CompanyElement.Printme = kTrue;
+    CertNoElement.Printme = kTrue;
+    CurrentJewelry.txtCertNo = QStringLiteral("C-100");
+    CurrentJewelry.numPage_Numbers = c.mode == ModeListReport ? kTrue : 0;
+    setup();
+    TextElement.Value = QStringLiteral("Above"); // page 1 has begun
+    PrintElement(TextElement);
+    TextElement.Value = QStringLiteral("Hello");
+    OutputDevice->CurrentX = 5000;
+    OutputDevice->CurrentY = BottomLimit - 240 + 1; // one twip too low
+    PrintElement(TextElement);
+
+    EXPECT_EQ(surface.PagesEnded(), 1);
+    EXPECT_EQ(PageNumber, 2);
+    EXPECT_EQ(surface.TextsOnPage(2), c.page2);
+    const RecordedOp& company = text(QStringLiteral("ACME Gems"));
+    EXPECT_EQ(company.y, TopY);
+    const RecordedOp& hello = text(QStringLiteral("Hello"));
+    EXPECT_EQ(hello.page, 2);
+    EXPECT_EQ(hello.x, 5000);
+    EXPECT_EQ(hello.y, c.helloY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PageEngine, PageBreakByMode,
+    ::testing::Values(
+        // Company, address, certificate number (mode 3 only).
+        BreakCase{ModeSingleCertificate,
+                  {"ACME Gems", "1 Main St", "C-100", "Hello"}, 1440 + 3 * 240},
+        BreakCase{ModeCoverLetter, {"ACME Gems", "1 Main St", "Hello"}, 1440 + 2 * 240},
+        BreakCase{ModeCombinedCertificate, {"ACME Gems", "1 Main St", "Hello"}, 1440 + 2 * 240},
+        // The list header: company, date and page number, two lines down.
+        BreakCase{ModeListReport,
+                  {"ACME Gems", "December 14, 2026", "Page 2", "Hello"}, 1440 + 3 * 240}));
+
+TEST_F(PageEngine, ALineEndingOnTheLimitStaysOnItsPage) {
+    setup();
+    TextElement.Value = QStringLiteral("Hello");
+    OutputDevice->CurrentY = BottomLimit - 240;
+    PrintElement(TextElement);
+    EXPECT_EQ(surface.PagesEnded(), 0);
+    EXPECT_EQ(PageNumber, 1);
+    EXPECT_EQ(text(QStringLiteral("Hello")).page, 1);
+}
+
+TEST_F(PageEngine, EndPageClosesThePageAndCountsIt) {
+    setup();
+    TextElement.Value = QStringLiteral("one");
+    PrintElement(TextElement);
+    EndPage();
+    EndPage(); // nothing drawn: no page
+    EXPECT_EQ(PageNumber, 3);
+    OutputDevice->EndDoc();
+    EXPECT_EQ(surface.PagesOfLastJob(), 1);
+}
+
+// ---- Line printers ---------------------------------------------------------------------------------
+
+TEST_F(PageEngine, LabelLineOfBlanksPrintsNothingUnlessAsked) {
+    setup();
+    OutputDevice->CurrentY = 3000;
+    LabelElement.Value = QStringLiteral("Caption: ");
+    TextElement.Value = QStringLiteral("   ");
+    PrintLabelLine(false);
+    EXPECT_TRUE(surface.Ops().empty());
+    EXPECT_EQ(OutputDevice->CurrentY, 3000);
+
+    PrintLabelLine(true);
+    EXPECT_EQ(surface.Texts(), (QStringList{"Caption: ", "   "}));
+    EXPECT_EQ(text(QStringLiteral("Caption: ")).x, LeftX);
+    EXPECT_EQ(text(QStringLiteral("   ")).x, ValueColumnX);
+    EXPECT_EQ(OutputDevice->CurrentY, 3240);
+}
+
+TEST_F(PageEngine, LabelLinePastTheValueColumnContinues) {
+    setup();
+    LabelElement.Value = QString(30, QLatin1Char('L')); // ends at 1440 + 3600, past 4320
+    TextElement.Value = QStringLiteral("V");
+    PrintLabelLine(false);
+    EXPECT_EQ(text(QStringLiteral("V")).x, 1440 + 3600);
+}
+
+struct SubTitleCase {
+    double startX;
+    int16_t newLine;
+    double x, y;
+};
+
+class SubTitle : public test::PrintFixture, public ::testing::WithParamInterface<SubTitleCase> {};
+
+TEST_P(SubTitle, StartsAtTheValueColumnOrAfterAHeading) {
+    const SubTitleCase& c = GetParam();
+    Margins.SubTitle_New_Line = c.newLine;
+    setup();
+    OutputDevice->CurrentY = 3000;
+    ApplyElementFont(LabelElement);      // the heading's line height
+    OutputDevice->CurrentX = c.startX; // a heading that ended here
+    PrintSubTitleLine(QStringLiteral("Color: "), QStringLiteral("red"));
+    const RecordedOp& label = text(QStringLiteral("Color: "));
+    EXPECT_EQ(label.x, c.x);
+    EXPECT_EQ(label.y, c.y);
+    EXPECT_EQ(text(QStringLiteral("red")).x, c.x + 7 * 120);
+    EXPECT_EQ(OutputDevice->CurrentY, c.y + 240);
+    EXPECT_EQ(OutputDevice->CurrentX, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PageEngine, SubTitle,
+                         ::testing::Values(SubTitleCase{0, 0, 4320, 3000},
+                                           SubTitleCase{0, 1, 4320, 3000},
+                                           SubTitleCase{5000, 0, 5000, 3000},
+                                           SubTitleCase{5000, 1, 4320, 3240}));
+
+TEST_F(PageEngine, SubTitleWithABlankValuePrintsNothing) {
+    setup();
+    PrintSubTitleLine(QStringLiteral("Color: "), QStringLiteral("  "));
+    EXPECT_TRUE(surface.Ops().empty());
+    EXPECT_EQ(LabelElement.Value, QStringLiteral("Color: "));
+}
+
+TEST_F(PageEngine, AmountsShareOneRightEdge) {
+    setup();
+    const float reference = 12345; // "$12,345": 7 characters
+    OutputDevice->CurrentY = 3000;
+    PrintAmount(5, true, reference);
+    NewLine();
+    PrintAmount(250, false, reference);
+    NewLine();
+    PrintAmount(reference, true, reference);
+    NewLine();
+    PrintAmount(1234567, false, reference); // wider than the reference
+
+    // The column: (9360 - 4320) / 2 + 4320 = 6840; the caption "Value: " is 840 wide.
+    EXPECT_EQ(text(QStringLiteral("Value: ")).x, 6840);
+    const double edge = 6840 + 840 + 7 * 120;
+    for (const QString& t : {QStringLiteral("$5"), QStringLiteral("$250"), QStringLiteral("$12,345"),
+                             QStringLiteral("$1,234,567")})
+        EXPECT_EQ(text(t).x2, edge) << t.toStdString();
+    EXPECT_LT(text(QStringLiteral("$1,234,567")).x, 6840 + 840);
+    EXPECT_EQ(surface.Texts().count(QStringLiteral("Value: ")), 2);
+}
+
+TEST_F(PageEngine, ComponentValuePrintsOnlyARealAmount) {
+    setup();
+    CurrentJewelry.numGrand_Total_Value = 900;
+    struct Case {
+        int16_t grandTotalOnly;
+        float amount;
+        bool printed;
+    } cases[] = {{kTrue, 100, false}, {0, 0, false}, {0, -5, false}, {0, 100, true}};
+    for (const Case& c : cases) {
+        surface.Clear();
+        CurrentJewelry.numGrand_Total_Only = c.grandTotalOnly;
+        OutputDevice->CurrentY = 3000;
+        EXPECT_EQ(PrintComponentValue(c.amount), c.printed);
+        EXPECT_EQ(surface.Ops().empty(), !c.printed);
+        EXPECT_EQ(OutputDevice->CurrentY, c.printed ? 3240 : 3000);
+    }
+}
+
+TEST_F(PageEngine, CopiesAreThoseThePrinterKeeps) {
+    surface.keepsCopies = 1;
+    EXPECT_EQ(SetPrinterCopies(3), 1);
+    surface.keepsCopies = 0;
+    EXPECT_EQ(SetPrinterCopies(3), 3);
+    EXPECT_EQ(SetPrinterCopies(3), 3);
+}
+
+} // namespace
