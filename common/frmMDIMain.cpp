@@ -4,6 +4,7 @@
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modInput.h"
+#include "common/modMDIservices.h"
 #include "platform/Form.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
@@ -139,6 +140,11 @@ bool frmMDIMain::requestClose() {
 void frmMDIMain::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();
+        return;
+    }
+    // Work that must not be cut short (a database conversion) is running.
+    if (IsUserInputBlocked()) {
+        event->ignore();
         return;
     }
     if (IsFormStackDeep() && !ConfirmLabel(lbl::CloseWithScreensOpen)) {

@@ -383,6 +383,8 @@ struct RepairReport {
 
 struct EngineCore;
 
+enum class TransactionLock { AtFirstWrite, Write };
+
 class Engine {
 public:
     Engine();
@@ -400,8 +402,12 @@ public:
     void closeDatabase(Database& db);    // an empty handle: nothing; 3246 inside a transaction
     std::vector<Database> openDatabases() const;
 
-    // Transactions over every open database.
-    void beginTrans();
+    // Transactions over every open database. An outermost transaction begun with
+    // TransactionLock::Write takes the write lock of every open database at once, so that
+    // no other program can write them until it ends (error 3260 when another program holds
+    // a lock beyond the engine's wait); by default the lock is taken at the first write.
+    // An inner transaction runs under the outer one's lock whatever it asks.
+    void beginTrans(TransactionLock lock = TransactionLock::AtFirstWrite);
     void commitTrans();                  // error 3034 without a transaction
     void rollback();                     // error 3034 without a transaction
     int transactionLevel() const;        // 0 outside any transaction
