@@ -1,11 +1,11 @@
 #pragma once
-// Multi-line text boxes of the program's screens: stored texts keep CR LF line breaks, the
-// boxes show the platform's line break, and a box holds at most its maximum length.
+// The screen kit's text boxes. A screen author takes from here the one-line box
+// (`makeTextBox`) and the multi-line box (`makeMultiLineBox`) that every screen uses, and the
+// conversions of multi-line texts: stored texts keep CR LF line breaks, the boxes show the
+// platform's line break, and a box holds at most its maximum length.
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
-
-namespace quillon {
 
 // The text without the blanks (and only the blanks) at both ends, as typed names are kept.
 QString TrimBlanks(const QString& text);
@@ -22,5 +22,3 @@ QLineEdit* makeTextBox(QWidget* parent, const char* name, int maxLength);
 // A multi-line box with a vertical scroll bar that never holds more than `maxLength`
 // characters: what is typed or pasted beyond it is dropped.
 QPlainTextEdit* makeMultiLineBox(QWidget* parent, const char* name, int maxLength);
-
-} // namespace quillon

@@ -1,10 +1,8 @@
-#include "quillon/TextBoxes.h"
+#include "common/TextBoxes.h"
 
 #include "common/modInput.h"
 
 #include <QTextCursor>
-
-namespace quillon {
 
 QString TrimBlanks(const QString& text) {
     qsizetype first = 0;
@@ -61,5 +59,3 @@ QPlainTextEdit* makeMultiLineBox(QWidget* parent, const char* name, int maxLengt
     });
     return box;
 }
-
-} // namespace quillon
