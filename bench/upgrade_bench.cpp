@@ -6,6 +6,7 @@
 //
 // The files live in /dev/shm when it exists, so that the disk's flush time (the same for
 // both sides) does not hide what the layer itself costs.
+#include "common/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/modDB.h"
 #include "data/upgrade/AppraisalConversion.h"
@@ -383,6 +384,11 @@ private:
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The notices read their texts from a message file of their own.
+    MessageFilePath = folder().path() + QStringLiteral("/DUDIVERU.QTX");
+    QFile messages(MessageFilePath);
+    if (messages.open(QIODevice::WriteOnly)) messages.write("[Messages]\n[Labels]\n");
+    messages.close();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
