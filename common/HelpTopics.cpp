@@ -18,6 +18,11 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmJPhotos", 180, "Photos of the jewelry"},
     {"frmClients", 130, "Finding a client"},
     {"frmClient", 140, "The client record"},
+    // The stone hub's colored-stone topic is the diamond's + 1.
+    {"frmGemStone", 300, "Describing a diamond"},
+    {"frmStone", 310, "Choosing the gemstone"},
+    {"frmShapeDiamond", 320, "The shape of a diamond"},
+    {"frmShapeGemstone", 330, "The shape and cut of a gemstone"},
 };
 } // namespace
 
