@@ -53,6 +53,8 @@ struct LabelKey {
     X(DB40, "DB40")                                                                        \
     X(DB25, "DB25")                                                                        \
     X(DB31, "DB31")                                                                        \
+    X(DB34, "DB34")                                                                        \
+    X(DB18, "DB18")                                                                        \
     X(PM1, "PM1")                                                                          \
     X(DB22, "DB22")                                                                        \
     X(Mul1, "Mul1")                                                                        \
@@ -88,6 +90,8 @@ struct LabelKey {
     X(DeleteAllReally, "34")                                                               \
     X(DeleteAllCount, "9")                                                                 \
     X(ConvertDatabaseAsk, "29")                                                            \
+    X(ConversionGoesOn, "18")                                                              \
+    X(GirdlesOwnTable, "19")                                                               \
     X(AssignNewNumber, "31")                                                               \
     X(NoExecutor, "Exe1")                                                                  \
     X(NoDeceased, "Des1")                                                                  \

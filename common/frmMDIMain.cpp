@@ -5,6 +5,7 @@
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modInput.h"
+#include "common/modMDIservices.h"
 #include "platform/Form.h"
 #include "platform/Services.h"
 #include "platform/SystemServices.h"
@@ -130,6 +131,11 @@ bool frmMDIMain::requestClose() {
 void frmMDIMain::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();
+        return;
+    }
+    // Work that must not be cut short (a database conversion) is running.
+    if (IsUserInputBlocked()) {
+        event->ignore();
         return;
     }
     if (IsFormStackDeep() && !ConfirmLabel(lbl::CloseWithScreensOpen)) {

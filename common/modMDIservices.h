@@ -56,3 +56,16 @@ void ShowProgressBar();
 void HideProgressBar();
 // Sets the progress bar to `percent` (0..100); a value outside that range is ignored.
 void SetProgressBarValue(int percent);
+
+// While one of these exists, no keyboard or mouse input reaches the program's windows (it is
+// dropped, not kept for later), except a message box or question opened meanwhile; waits
+// go on dispatching every other event, and the main window refuses to close. For work that
+// must not be interrupted or started twice, such as a database conversion.
+class UserInputBlock {
+public:
+    UserInputBlock();
+    ~UserInputBlock();
+    UserInputBlock(const UserInputBlock&) = delete;
+    UserInputBlock& operator=(const UserInputBlock&) = delete;
+};
+bool IsUserInputBlocked();

@@ -25,6 +25,10 @@ constexpr Column Sng(std::string_view n, int16_t since = 1) {
 constexpr Column Txt(std::string_view n, int16_t size, int16_t since = 1) {
     return {n, Type::Text, size, false, since};
 }
+// A text column of the first schema versions up to `until`.
+constexpr Column TxtUntil(std::string_view n, int16_t size, int16_t until) {
+    return {n, Type::Text, size, false, 1, until};
+}
 constexpr Column Yes(std::string_view n, int16_t since = 1) {
     return {n, Type::Boolean, 0, false, since};
 }
@@ -207,9 +211,9 @@ constexpr auto kGemStones = join(
         Int("numGirdleVisible", 3),
         Txt("txtGirdleVisible", 50, 3),
         Int("numGirdle"),
-        // The girdle's caption of the first schema versions; the step to version 3 copies it
-        // into the girdle list. The stone record no longer reads or writes it.
-        Txt("txtGirdle", 50),
+        // The girdle's caption of schema versions 1 and 2; the step to version 3 copies it
+        // into the girdle list. Converted files keep the column, unused; fresh files lack it.
+        TxtUntil("txtGirdle", 50, 2),
         Int("numGirdle2"),
         Txt("txtGirdle2", 50),
         Int("numBowTie"),

@@ -34,6 +34,12 @@ struct Column {
     int16_t size = 0;        // Text: characters; 0 for the other types
     bool autoNumber = false; // a Long that the database fills when a row is added
     int16_t since = 1;       // the schema version that brought the column
+    int16_t until = 0;       // the last schema version that has it; 0 while the current one does
+
+    // True when files of schema `version` have the column.
+    constexpr bool inVersion(int version) const {
+        return since <= version && (until == 0 || version <= until);
+    }
 };
 
 struct Index {

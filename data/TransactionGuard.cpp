@@ -4,8 +4,9 @@
 
 namespace data {
 
-TransactionGuard::TransactionGuard() {
-    platform::dao::DBEngine().beginTrans();
+TransactionGuard::TransactionGuard(Lock lock) {
+    platform::dao::DBEngine().beginTrans(lock == Lock::AtOnce ? platform::dao::TransactionLock::Write
+                                                              : platform::dao::TransactionLock::AtFirstWrite);
     active_ = true;
 }
 

@@ -18,7 +18,12 @@ namespace data {
 
 class TransactionGuard {
 public:
-    TransactionGuard();
+    // How the transaction takes the write lock of the open databases: at its first write,
+    // or at once (a transaction that must not wait for another program half-way).
+    enum class Lock { AtFirstWrite, AtOnce };
+
+    // Begins the transaction; a lock that cannot be had throws (nothing is begun then).
+    explicit TransactionGuard(Lock lock = Lock::AtFirstWrite);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;

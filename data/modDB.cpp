@@ -2,7 +2,7 @@
 
 #include "common/modIniErr.h"
 #include "common/records.h"
-#include "data/AppraisalConversion.h"
+#include "data/upgrade/AppraisalConversion.h"
 #include "data/AppraisalSchema.h"
 #include "data/NamedValues.h"
 #include "data/TableFamily.h"
@@ -99,26 +99,8 @@ void OpenAppraisalDatabase(const QString& path) {
         platform::processExit().exitNow(0);
     }
 
-    // The conversion keeps every stored update date; the caller's setting comes back after.
-    const int16_t keptUpdateDates = KeepUpdateDates;
-    KeepUpdateDates = kTrue;
-    platform::setHourglass(true);
-    struct Restore {
-        int16_t kept;
-        ~Restore() {
-            KeepUpdateDates = kept;
-            platform::setHourglass(false);
-        }
-    } restore{keptUpdateDates};
-    bool converted = false;
-    try {
-        converted = data::ConvertAppraisalDatabase(version);
-        if (converted) WriteAppraisalDatabaseVersion();
-    } catch (const DaoError& e) {
-        fatal(db, msg::DB10, e.number(), path);
-    }
-    if (!converted) fatal(db, msg::DB31, 0, path);
-    ShowInfoNotice(msg::DB21);
+    // Converts in place, writes version 5 and shows "DB21", or ends the program.
+    data::ConvertAppraisalDatabase();
 }
 
 void CloseAppraisalDatabase() {
@@ -159,33 +141,36 @@ void CloseRecordset(Recordset& recordset) {
 
 namespace data {
 
+platform::dao::FieldDef AppraisalFieldDef(const schema::Column& column, int16_t version) {
+    platform::dao::FieldDef f(NameText(column.name), platform::dao::FieldType(int16_t(column.type)),
+                              column.size);
+    f.autoIncrement = column.autoNumber;
+    // Text columns accept "" from version 5 on; before, only those that the conversion steps
+    // added did.
+    f.allowZeroLength = (column.type == schema::Type::Text || column.type == schema::Type::Memo) &&
+                        (version >= 5 || column.since > 1);
+    return f;
+}
+
+platform::dao::TableDef AppraisalTableDef(const schema::Table& table, int16_t version) {
+    platform::dao::TableDef def(NameText(table.name));
+    for (const schema::Column& c : table.columns)
+        if (c.inVersion(version)) def.appendField(AppraisalFieldDef(c, version));
+    for (const schema::Index& idx : table.indexes) {
+        const QString fields = NameText(idx.fields);
+        bool present = true;
+        for (const QString& field : fields.split(QLatin1Char(';')))
+            present = present && def.field(field) != nullptr;
+        if (present) def.appendIndex({NameText(idx.name), fields, idx.unique, false});
+    }
+    return def;
+}
+
 void CreateAppraisalDatabase(const QString& path, int16_t version) {
-    namespace dao = platform::dao;
     Database db = DBEngine().createDatabase(path);
     try {
-        for (const schema::Table& table : schema::AppraisalTables()) {
-            if (table.since > version) continue;
-            dao::TableDef def(NameText(table.name));
-            for (const schema::Column& c : table.columns) {
-                if (c.since > version) continue;
-                dao::FieldDef f(NameText(c.name), dao::FieldType(int16_t(c.type)), c.size);
-                f.autoIncrement = c.autoNumber;
-                // Text columns accept "" from version 5 on; before, only those that the
-                // conversion steps added did.
-                f.allowZeroLength =
-                    (c.type == schema::Type::Text || c.type == schema::Type::Memo) &&
-                    (version >= 5 || c.since > 1);
-                def.appendField(std::move(f));
-            }
-            for (const schema::Index& idx : table.indexes) {
-                const QString fields = NameText(idx.fields);
-                bool present = true;
-                for (const QString& field : fields.split(QLatin1Char(';')))
-                    present = present && def.field(field) != nullptr;
-                if (present) def.appendIndex({NameText(idx.name), fields, idx.unique, false});
-            }
-            db.createTable(def);
-        }
+        for (const schema::Table& table : schema::AppraisalTables())
+            if (table.since <= version) db.createTable(AppraisalTableDef(table, version));
         if (version > 0) writeNamedValue(db, kVersionRow, version);
         DBEngine().closeDatabase(db);
     } catch (...) {

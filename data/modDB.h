@@ -30,9 +30,9 @@ platform::dao::Database& SelectedDatabase();
 // - version 5: done;
 // - version 6 or above: fatal "DB19" with the path; nothing is written;
 // - version 4 or below: label "29" with the path, then label "25"; any answer but Yes ends
-//   the program at once, writing nothing; then the conversion runs with KeepUpdateDates
-//   set (its value is restored afterwards), version 5 is written and "DB21" is shown. A
-//   build that cannot convert ends with fatal "DB31" and the path instead, writing nothing.
+//   the program at once, writing nothing; then data::ConvertAppraisalDatabase converts the
+//   file in place in one transaction, writes version 5 and shows "DB21", or ends the
+//   program with the file as it was.
 void OpenAppraisalDatabase(const QString& path);
 // Closes the handle that DatabaseSelector names and empties it.
 void CloseAppraisalDatabase();
@@ -52,7 +52,18 @@ void WriteCertificateCounter(int32_t value);
 // Closes a recordset of any database; closing a closed one does nothing.
 void CloseRecordset(platform::dao::Recordset& recordset);
 
+namespace data::schema {
+struct Column;
+struct Table;
+} // namespace data::schema
+
 namespace data {
+// The definition of a column (a table) of the one description as files of schema `version`
+// hold it: its type, size and counter; texts accept "" from version 5 on, and before only
+// those that a conversion step added. A table gets the columns of that version and the
+// indexes whose columns it has.
+platform::dao::FieldDef AppraisalFieldDef(const schema::Column& column, int16_t version);
+platform::dao::TableDef AppraisalTableDef(const schema::Table& table, int16_t version);
 // Creates a new appraisal database file at `path` holding the tables of schema version
 // `version` (1 to 5), empty, with its version row; error 3204 when the file exists.
 void CreateAppraisalDatabase(const QString& path, int16_t version);

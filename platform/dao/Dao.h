@@ -387,6 +387,8 @@ struct RepairReport {
 
 struct EngineCore;
 
+enum class TransactionLock { AtFirstWrite, Write };
+
 class Engine {
 public:
     Engine();
@@ -407,8 +409,12 @@ public:
     void closeAllDatabases() noexcept;
     std::vector<Database> openDatabases() const;
 
-    // Transactions over every open database.
-    void beginTrans();
+    // Transactions over every open database. An outermost transaction begun with
+    // TransactionLock::Write takes the write lock of every open database at once, so that
+    // no other program can write them until it ends (error 3260 when another program holds
+    // a lock beyond the engine's wait); by default the lock is taken at the first write.
+    // An inner transaction runs under the outer one's lock whatever it asks.
+    void beginTrans(TransactionLock lock = TransactionLock::AtFirstWrite);
     void commitTrans();                  // error 3034 without a transaction
     void rollback();                     // error 3034 without a transaction
     int transactionLevel() const;        // 0 outside any transaction

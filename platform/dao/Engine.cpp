@@ -195,12 +195,15 @@ std::vector<Database> Engine::openDatabases() const {
     return out;
 }
 
-void Engine::beginTrans() {
+void Engine::beginTrans(TransactionLock lock) {
     EngineCore& c = *core_;
     if (c.db) {
         c.checkWritable();
-        exec(c.db, c.transLevel == 0 ? QStringLiteral("BEGIN")
-                                     : QStringLiteral("SAVEPOINT t%1").arg(c.transLevel + 1));
+        if (c.transLevel > 0)
+            exec(c.db, QStringLiteral("SAVEPOINT t%1").arg(c.transLevel + 1));
+        else
+            exec(c.db, lock == TransactionLock::Write ? QStringLiteral("BEGIN IMMEDIATE")
+                                                      : QStringLiteral("BEGIN"));
     }
     ++c.transLevel;
 }

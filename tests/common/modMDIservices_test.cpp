@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -220,6 +221,41 @@ TEST_F(DialogTest, ProgressBarShowsAtZeroWithTheHourglassAndHides) {
     HideProgressBar();
     EXPECT_FALSE(main.picProgress()->isVisible());
     EXPECT_FALSE(platform::hourglassOn());
+}
+
+// ---- Blocking user input ------------------------------------------------------------------------
+
+TEST_F(DialogTest, BlockedInputIsDroppedAndTheMainWindowRefusesToClose) {
+    frmMDIMain main;
+    main.show();
+    QPushButton button(&main);
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    auto click = [&] {
+        const QPointF at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, button.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button.mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&button, &press);
+        QApplication::sendEvent(&button, &release);
+    };
+    {
+        UserInputBlock block;
+        EXPECT_TRUE(IsUserInputBlocked());
+        {
+            UserInputBlock nested;
+        }
+        EXPECT_TRUE(IsUserInputBlocked());
+        click();
+        EXPECT_EQ(clicks, 0);
+        EXPECT_FALSE(main.requestClose());
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_TRUE(box.questions().isEmpty());
+    }
+    EXPECT_FALSE(IsUserInputBlocked());
+    click();
+    EXPECT_EQ(clicks, 1);
 }
 
 // ---- The image selection screen and the about box -----------------------------------------------

@@ -20,7 +20,7 @@ std::vector<std::string> namesOf(std::span<const Table* const> tables) {
 std::vector<std::string> columnsAt(const Table& t, int16_t version) {
     std::vector<std::string> out;
     for (const Column& c : t.columns)
-        if (c.since <= version) out.emplace_back(c.name);
+        if (c.inVersion(version)) out.emplace_back(c.name);
     return out;
 }
 
@@ -156,6 +156,17 @@ TEST(AppraisalSchema, OlderVersionsLackTheColumnsThatLaterVersionsAdded) {
     EXPECT_EQ(columnsAt(AppraisalTable("3GemStones"), 2).size(), 91u - 9u);
     EXPECT_EQ(columnsAt(AppraisalTable("3Pearls"), 3).size(), 49u - 8u);
     EXPECT_EQ(columnsAt(AppraisalTable("3Metals"), 3).size(), 46u - 2u);
+}
+
+TEST(AppraisalSchema, TheStoneLinesGirdleTextBelongsToVersionsOneAndTwoOnly) {
+    const Column* text = AppraisalTable("3GemStones").column("txtGirdle");
+    ASSERT_NE(text, nullptr);
+    for (int version = 1; version <= 5; ++version)
+        EXPECT_EQ(text->inVersion(version), version <= 2) << version;
+    EXPECT_EQ(columnsAt(AppraisalTable("3GemStones"), 5).size(), 91u - 1u);
+    for (const Table& t : AppraisalTables())
+        for (const Column& c : t.columns)
+            if (&c != text) EXPECT_EQ(c.until, 0) << t.name << "." << c.name;
 }
 
 TEST(AppraisalSchema, IndexesNameExistingColumns) {

@@ -67,6 +67,7 @@ TEST_F(ModDbTest, OlderDatabaseAsksBothQuestionsAndIsNeverMarkedCurrentWithoutCo
         int16_t version;
         QString text; // null: no version row
     } cases[] = {{4, QStringLiteral(" 4")}, {2, QStringLiteral(" 2")}, {1, QString()}};
+    clock.step = 0.5; // lets the pauses between the steps end
     for (const auto& c : cases) {
         makeWithVersionText(c.version, c.text);
         const QByteArray before = fileBytes(dbPath);
@@ -208,7 +209,7 @@ TEST_F(ModDbTest, CreatedDatabasesHoldTheTablesAndColumnsOfTheirVersion) {
             const auto def = db.tableDef(name);
             size_t expected = 0;
             for (const auto& column : table.columns) {
-                if (column.since > version) continue;
+                if (!column.inVersion(version)) continue;
                 ++expected;
                 const QString c =
                     QString::fromLatin1(column.name.data(), qsizetype(column.name.size()));

@@ -1,0 +1,397 @@
+// Converting a version-1 appraisal file to version 4 through the conversion steps (the runner
+// with its pauses off) against the same changes made with plain sqlite3 prepared statements,
+// row by row, in one transaction, in the same run. The file: 10,000 items, 30,000 stone lines
+// (a third of them diamonds with a girdle), 10,000 metals and 10,000 pearls. The ratio is
+// printed at the end.
+//
+// The files live in /dev/shm when it exists, so that the disk's flush time (the same for
+// both sides) does not hide what the layer itself costs.
+#include "common/records.h"
+#include "data/AppraisalSchema.h"
+#include "data/modDB.h"
+#include "data/upgrade/AppraisalConversion.h"
+#include "platform/Services.h"
+#include "tests/support/OlderFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace dao = platform::dao;
+
+namespace {
+
+constexpr int kItems = 10000, kStonesPerItem = 3;
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/quillon-upgrade-bench-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/quillon-upgrade-bench-XXXXXX")};
+    return dir;
+}
+
+// Notices go nowhere.
+class SilentBox : public platform::IMessageBox {
+public:
+    int show(const platform::MessageBoxRequest&) override { return platform::MsgResult::Ok; }
+    void beep() override {}
+};
+
+// The version-1 file that both sides convert, made once.
+const QString& templateFile() {
+    static const QString path = [] {
+        const QString p = folder().path() + QStringLiteral("/v1.mdb");
+        test::older::MakeAppraisalDatabase(p, 1);
+        dao::Database db = dao::DBEngine().openDatabase(p);
+        dao::DBEngine().beginTrans();
+        dao::Recordset items = db.openRecordset(u"2Jewelry");
+        dao::Recordset stones = db.openRecordset(u"3GemStones");
+        dao::Recordset metals = db.openRecordset(u"3Metals");
+        dao::Recordset pearls = db.openRecordset(u"3Pearls");
+        for (int i = 0; i < kItems; ++i) {
+            items.addNew();
+            items.setValue("numClient_Id", i / 4 + 1);
+            items.setValue("txtDesc", QStringLiteral("Item %1").arg(i));
+            const int item = items.getInt32("numJewelry_ID");
+            items.update();
+            for (int s = 0; s < kStonesPerItem; ++s) {
+                stones.addNew();
+                stones.setValue("numClient_Id", i / 4 + 1);
+                stones.setValue("numJewelry_Id", item);
+                stones.setValue("numDiamond_Rec", s == 0 ? -1 : 0);
+                stones.setValue("numShape", s == 1 ? 8 : 2);
+                stones.setValue("numClarity", 10 + (i + s) % 10);
+                stones.setValue("numGirdle", s == 0 ? i % 12 - 1 : -1);
+                stones.setValue("txtGirdle", QStringLiteral("Medium"));
+                stones.setValue("numBulge", s == 2 ? i % 3 - 1 : -1);
+                stones.setValue("numColor2", (i + s) % 14);
+                stones.setValue("txtStone", QStringLiteral("Stone %1").arg(s));
+                stones.update();
+            }
+            metals.addNew();
+            metals.setValue("numJewelry_Id", item);
+            metals.setValue("txtPurity", QStringLiteral("14K"));
+            metals.update();
+            pearls.addNew();
+            pearls.setValue("numJewelry_Id", item);
+            pearls.setValue("numColor", i % 13);
+            pearls.setValue("txtMax_Size", i % 2 ? QStringLiteral("9.5") : QString());
+            pearls.update();
+        }
+        items.close();
+        stones.close();
+        metals.close();
+        pearls.close();
+        dao::DBEngine().commitTrans();
+        dao::DBEngine().closeDatabase(db);
+        return p;
+    }();
+    return path;
+}
+
+QString freshCopy(const char* name) {
+    const QString p = folder().path() + QLatin1Char('/') + QLatin1String(name);
+    QFile::remove(p);
+    if (!QFile::copy(templateFile(), p)) throw std::runtime_error("cannot copy the file");
+    return p;
+}
+
+// ---- The layer -----------------------------------------------------------------------------
+
+void BM_ConvertThroughTheSteps(benchmark::State& state) {
+    SilentBox box;
+    platform::ServiceOverride<platform::IMessageBox> silent(&box);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = freshCopy("layer.mdb");
+        DatabaseSelector = 0;
+        AppraisalDatabase = dao::DBEngine().openDatabase(path);
+        auto c = data::AppraisalConversion();
+        c.unfinished.reset();
+        c.writeVersion = [] {};
+        for (auto& step : c.steps)
+            step.pauseAfter = 0;
+        state.ResumeTiming();
+        data::upgrade::RunConversion(c);
+        state.PauseTiming();
+        dao::DBEngine().closeDatabase(AppraisalDatabase);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ConvertThroughTheSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- Plain statements ----------------------------------------------------------------------
+
+void exec(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const std::string message = err ? err : "?";
+        sqlite3_free(err);
+        throw std::runtime_error(sql + ": " + message);
+    }
+}
+
+struct Stmt {
+    Stmt(sqlite3* db, const std::string& sql) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sql + ": " + sqlite3_errmsg(db));
+    }
+    ~Stmt() { sqlite3_finalize(st); }
+    void run() {
+        if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error("step failed");
+        sqlite3_reset(st);
+    }
+    sqlite3_stmt* st = nullptr;
+};
+
+// For each row of `select` (rowid first), `row` binds and runs the update of that row.
+template <class Row> void eachRow(sqlite3* db, const std::string& select, Row row) {
+    Stmt s(db, select);
+    while (sqlite3_step(s.st) == SQLITE_ROW)
+        row(s.st);
+}
+
+void addColumns(sqlite3* db, const char* table, std::initializer_list<const char*> columns) {
+    for (const char* c : columns)
+        exec(db, std::string("ALTER TABLE \"") + table + "\" ADD COLUMN " + c);
+}
+
+void createTable(sqlite3* db, std::string_view name, int16_t version) {
+    const auto def = data::AppraisalTableDef(data::schema::AppraisalTable(name), version);
+    std::string sql = "CREATE TABLE \"" + std::string(name) + "\" (";
+    for (size_t i = 0; i < def.fields.size(); ++i) {
+        const auto& f = def.fields[i];
+        sql += (i ? ", \"" : "\"") + f.name.toStdString() + "\" " +
+               (f.autoIncrement ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "NUMERIC");
+    }
+    exec(db, sql + ")");
+    const auto& idx = def.indexes.front();
+    std::string fields = idx.fields.toStdString();
+    for (char& ch : fields)
+        if (ch == ';') ch = ',';
+    exec(db, std::string("CREATE ") + (idx.unique ? "UNIQUE " : "") + "INDEX \"" +
+                 std::string(name) + ".PrimaryKey\" ON \"" + std::string(name) + "\" (" + fields + ")");
+}
+
+void convertPlainly(sqlite3* db) {
+    exec(db, "BEGIN IMMEDIATE");
+    // Version 2.
+    addColumns(db, "2Jewelry", {"numType_Of_Sale SMALLINT", "numSale_Price FLOAT",
+                                "txtSale_Price VARCHAR(50)"});
+    {
+        Stmt u(db, "UPDATE \"2Jewelry\" SET numType_Of_Sale = -1, numSale_Price = 0, "
+                   "txtSale_Price = '' WHERE rowid = ?");
+        eachRow(db, "SELECT rowid FROM \"2Jewelry\"", [&](sqlite3_stmt* r) {
+            sqlite3_bind_int64(u.st, 1, sqlite3_column_int64(r, 0));
+            u.run();
+        });
+        Stmt c(db, "UPDATE \"3GemStones\" SET numColor2 = 11 WHERE rowid = ?");
+        eachRow(db, "SELECT rowid, numColor2 FROM \"3GemStones\"", [&](sqlite3_stmt* r) {
+            if (sqlite3_column_type(r, 1) == SQLITE_NULL || sqlite3_column_int(r, 1) <= 11) return;
+            sqlite3_bind_int64(c.st, 1, sqlite3_column_int64(r, 0));
+            c.run();
+        });
+        Stmt p(db, "UPDATE \"3Pearls\" SET numColor = 10 WHERE rowid = ?");
+        eachRow(db, "SELECT rowid, numColor FROM \"3Pearls\"", [&](sqlite3_stmt* r) {
+            if (sqlite3_column_type(r, 1) == SQLITE_NULL || sqlite3_column_int(r, 1) <= 10) return;
+            sqlite3_bind_int64(p.st, 1, sqlite3_column_int64(r, 0));
+            p.run();
+        });
+    }
+    // Version 3.
+    addColumns(db, "2Jewelry", {"numMiscs_Total_Value FLOAT", "txtToday_Platinum VARCHAR(50)",
+                                "txtToday_Silver VARCHAR(50)", "numType_Of_Tax2 SMALLINT",
+                                "numTax_Percent2 FLOAT", "txtTax_Percent2 VARCHAR(50)",
+                                "numTax2 FLOAT"});
+    {
+        Stmt u(db, "UPDATE \"2Jewelry\" SET numMiscs_Total_Value = 0, txtToday_Platinum = '', "
+                   "txtToday_Silver = '', numType_Of_Tax2 = -1, numTax_Percent2 = 0, "
+                   "txtTax_Percent2 = '', numTax2 = 0 WHERE rowid = ?");
+        eachRow(db, "SELECT rowid FROM \"2Jewelry\"", [&](sqlite3_stmt* r) {
+            sqlite3_bind_int64(u.st, 1, sqlite3_column_int64(r, 0));
+            u.run();
+        });
+    }
+    createTable(db, "4Girdles", 3);
+    addColumns(db, "3GemStones", {"numGirdleVisible SMALLINT", "txtGirdleVisible VARCHAR(50)",
+                                  "numBulgePresent SMALLINT", "txtBulgePresent VARCHAR(50)"});
+    {
+        Stmt g(db, "INSERT INTO \"4Girdles\" (numClient_Id, numJewelry_Id, numDiamond_Rec, "
+                   "numGem_Id, numGirdle, txtGirdle) VALUES (?, ?, ?, ?, ?, ?)");
+        Stmt u(db, "UPDATE \"3GemStones\" SET numClarity = ?, numGirdle = ?, numGirdleVisible = ?, "
+                   "txtGirdleVisible = ?, numBulgePresent = ?, txtBulgePresent = ? WHERE rowid = ?");
+        eachRow(db, "SELECT rowid, numDiamond_Rec, numClarity, numGirdle, txtGirdle, numBulge, "
+                    "numClient_Id, numJewelry_Id, numGem_Id FROM \"3GemStones\"",
+                [&](sqlite3_stmt* r) {
+                    const bool diamond = sqlite3_column_int(r, 1) == -1;
+                    int clarity = sqlite3_column_int(r, 2), girdle = sqlite3_column_int(r, 3);
+                    int visible = -1, present = -1;
+                    const char* visibleText = "";
+                    const char* presentText = "";
+                    if (diamond) {
+                        if (clarity > 14) clarity = clarity == 15 ? 16 : clarity + 2;
+                        if (girdle >= 0) {
+                            for (int k = 0; k < 4; ++k)
+                                sqlite3_bind_value(g.st, k + 1, sqlite3_column_value(r, k == 2 ? 1 : (k == 3 ? 8 : 6 + k)));
+                            sqlite3_bind_int(g.st, 5, girdle > 8 ? 8 : girdle);
+                            sqlite3_bind_value(g.st, 6, sqlite3_column_value(r, 4));
+                            g.run();
+                            visible = 1;
+                            visibleText = "Visible";
+                            girdle = -1;
+                        }
+                    } else {
+                        const int bulge = sqlite3_column_int(r, 5);
+                        if (bulge == 0) {
+                            present = 0;
+                            presentText = "Not Present";
+                        } else if (bulge > 0) {
+                            present = 1;
+                            presentText = "Present";
+                        }
+                    }
+                    sqlite3_bind_int(u.st, 1, clarity);
+                    sqlite3_bind_int(u.st, 2, girdle);
+                    sqlite3_bind_int(u.st, 3, visible);
+                    sqlite3_bind_text(u.st, 4, visibleText, -1, SQLITE_STATIC);
+                    sqlite3_bind_int(u.st, 5, present);
+                    sqlite3_bind_text(u.st, 6, presentText, -1, SQLITE_STATIC);
+                    sqlite3_bind_int64(u.st, 7, sqlite3_column_int64(r, 0));
+                    u.run();
+                });
+    }
+    createTable(db, "3Miscs", 3);
+    // Version 4.
+    addColumns(db, "2Jewelry", {"txtExecutor VARCHAR(50)", "txtDeceased VARCHAR(50)",
+                                "txtDOD VARCHAR(50)", "numPicture2 SMALLINT",
+                                "txtPicture2 VARCHAR(255)", "picPicture2 LONGBLOB",
+                                "numWatches_Total_Value FLOAT"});
+    {
+        Stmt u(db, "UPDATE \"2Jewelry\" SET txtExecutor = '', txtDeceased = '', txtDOD = '', "
+                   "numPicture2 = 0, txtPicture2 = '', picPicture2 = NULL, "
+                   "numWatches_Total_Value = 0 WHERE rowid = ?");
+        eachRow(db, "SELECT rowid FROM \"2Jewelry\"", [&](sqlite3_stmt* r) {
+            sqlite3_bind_int64(u.st, 1, sqlite3_column_int64(r, 0));
+            u.run();
+        });
+    }
+    addColumns(db, "3GemStones", {"numCutMethod SMALLINT", "txtCutMethod VARCHAR(50)",
+                                  "numPhenomena SMALLINT", "txtPhenomena VARCHAR(50)",
+                                  "numCurvature SMALLINT"});
+    {
+        Stmt u(db, "UPDATE \"3GemStones\" SET numShape = ?, txtShape = ?, numCutMethod = ?, "
+                   "txtCutMethod = ?, numPhenomena = -1, txtPhenomena = '', numCurvature = -1 "
+                   "WHERE rowid = ?");
+        eachRow(db, "SELECT rowid, numDiamond_Rec, numShape, txtShape FROM \"3GemStones\"",
+                [&](sqlite3_stmt* r) {
+                    int shape = sqlite3_column_int(r, 2), cut = 0;
+                    std::string shapeText = reinterpret_cast<const char*>(
+                        sqlite3_column_text(r, 3) ? sqlite3_column_text(r, 3) : (const unsigned char*)"");
+                    const char* cutText = "Fancy";
+                    if (sqlite3_column_int(r, 1) == -1) {
+                        cut = -1;
+                        cutText = "";
+                    } else if (shape == 8) {
+                        shape = 1;
+                        shapeText = "Round";
+                        cut = 1;
+                        cutText = "Cabochon";
+                    }
+                    sqlite3_bind_int(u.st, 1, shape);
+                    sqlite3_bind_text(u.st, 2, shapeText.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_int(u.st, 3, cut);
+                    sqlite3_bind_text(u.st, 4, cutText, -1, SQLITE_STATIC);
+                    sqlite3_bind_int64(u.st, 5, sqlite3_column_int64(r, 0));
+                    u.run();
+                });
+    }
+    addColumns(db, "3Metals", {"numDiameter FLOAT", "txtDiameter VARCHAR(20)"});
+    {
+        Stmt u(db, "UPDATE \"3Metals\" SET numDiameter = -1, txtDiameter = '' WHERE rowid = ?");
+        eachRow(db, "SELECT rowid FROM \"3Metals\"", [&](sqlite3_stmt* r) {
+            sqlite3_bind_int64(u.st, 1, sqlite3_column_int64(r, 0));
+            u.run();
+        });
+    }
+    addColumns(db, "3Pearls", {"numCircled SMALLINT", "numMatching SMALLINT",
+                               "txtMatching VARCHAR(50)", "numStrand SMALLINT",
+                               "txtLength1 VARCHAR(20)", "numLength1 FLOAT",
+                               "txtLength2 VARCHAR(20)", "numLength2 FLOAT"});
+    {
+        Stmt u(db, "UPDATE \"3Pearls\" SET numCircled = 0, numMatching = -1, txtMatching = '', "
+                   "numStrand = ?, numLength1 = -1, txtLength1 = '', numLength2 = -1, "
+                   "txtLength2 = '' WHERE rowid = ?");
+        eachRow(db, "SELECT rowid, txtMax_Size FROM \"3Pearls\"", [&](sqlite3_stmt* r) {
+            const unsigned char* size = sqlite3_column_text(r, 1);
+            sqlite3_bind_int(u.st, 1, size && *size ? -1 : 0);
+            sqlite3_bind_int64(u.st, 2, sqlite3_column_int64(r, 0));
+            u.run();
+        });
+    }
+    for (std::string_view table : {"4Pearl_Enhancements", "3Watches", "4Watch_Components", "5Reports"})
+        createTable(db, table, 4);
+    exec(db, "COMMIT");
+}
+
+void BM_ConvertWithPlainStatements(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = freshCopy("plain.mdb");
+        sqlite3* db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        exec(db, "PRAGMA cache_size=-16384");
+        state.ResumeTiming();
+        convertPlainly(db);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ConvertWithPlainStatements)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Prints layer / plain for the pair.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const std::string name = r.benchmark_name();
+            if (name.find("ThroughTheSteps") != std::string::npos) layer_ = r.GetAdjustedRealTime();
+            if (name.find("PlainStatements") != std::string::npos) plain_ = r.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (layer_ > 0 && plain_ > 0)
+            std::printf("conversion v1 -> v4, layer / plain statements: %.2f (goal: 2.00 or less)\n",
+                        layer_ / plain_);
+    }
+
+private:
+    double layer_ = 0, plain_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The notices read their texts from a message file of their own.
+    MessageFilePath = folder().path() + QStringLiteral("/DUDIVERU.QTX");
+    QFile messages(MessageFilePath);
+    if (messages.open(QIODevice::WriteOnly)) messages.write("[Messages]\n[Labels]\n");
+    messages.close();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,240 @@
+#include "data/upgrade/AppraisalSteps.h"
+
+#include "common/modIniErr.h"
+#include "common/records.h"
+#include "data/GemStones.h"
+#include "data/Jewelry.h"
+#include "data/Metals.h"
+#include "data/Pearls.h"
+#include "data/modDB.h"
+#include "data/upgrade/CreatedTables.h"
+#include "data/upgrade/TableWalk.h"
+
+#include <algorithm>
+#include <optional>
+
+using platform::dao::Recordset;
+using namespace data::upgrade;
+
+namespace {
+
+const QString kJewelryText = QStringLiteral(" Jewelry records. ");
+const QString kColoredText = QStringLiteral(" Colored Gemstones records. ");
+const QString kPearlText = QStringLiteral(" Pearl records. ");
+const QString kStoneText = QStringLiteral(" Diamond/Gemstone records. ");
+const QString kGirdleText = QStringLiteral(" Girdle records. ");
+const QString kMetalText = QStringLiteral(" Metal records. ");
+
+// Which value a 16-bit column holds, if any.
+std::optional<int> numberIn(const Recordset& rs, const char* column) {
+    if (rs.isNull(column)) return std::nullopt;
+    return rs.getInt16(column);
+}
+
+bool isDiamond(const Recordset& rs) { return numberIn(rs, "numDiamond_Rec") == kTrue; }
+
+void setText(Recordset& rs, const char* column, const QString& text) { rs.setValue(column, text); }
+void setNumber(Recordset& rs, const char* column, int value) { rs.setValue(column, value); }
+
+// A column value capped from above: a row holding more than `limit` gets `limit`.
+WalkCounts capColumn(void (*open)(), Recordset& table, const char* column, int limit) {
+    return WalkTable(open, table, [&](Recordset& rs) {
+        const auto value = numberIn(rs, column);
+        if (!value || *value <= limit) return false;
+        rs.edit();
+        setNumber(rs, column, limit);
+        rs.update();
+        return true;
+    });
+}
+
+// Closes a recordset that a step keeps open beside a walk, also when the step fails.
+struct ClosedAfterwards {
+    Recordset& table;
+    ~ClosedAfterwards() { CloseRecordset(table); }
+};
+
+} // namespace
+
+void UpgradeAppraisalDatabaseToV2() {
+    const QString goesOn = GetLabelText(lbl::ConversionGoesOn);
+    for (const char* column : {"numType_Of_Sale", "numSale_Price", "txtSale_Price"})
+        AddFieldToJewelryTable(column);
+    const WalkCounts items = WalkTable(OpenJewelryTable, JewelryTable, [](Recordset& rs) {
+        rs.edit();
+        setNumber(rs, "numType_Of_Sale", -1);
+        setNumber(rs, "numSale_Price", 0);
+        setText(rs, "txtSale_Price", QString());
+        rs.update();
+        return true;
+    });
+    ShowCountNotice(msg::DB18, items.walked, items.changed, kJewelryText, goesOn);
+
+    const WalkCounts stones =
+        capColumn(OpenGemStonesTableForColoredStones, ColoredStonesTable, "numColor2", 11);
+    ShowCountNotice(msg::DB18, stones.walked, stones.changed, kColoredText, goesOn);
+
+    const WalkCounts pearls = capColumn(OpenPearlsTable, PearlsTable, "numColor", 10);
+    ShowCountNotice(msg::DB18, pearls.walked, pearls.changed, kPearlText, goesOn);
+}
+
+void UpgradeAppraisalDatabaseToV3() {
+    const QString goesOn = GetLabelText(lbl::ConversionGoesOn);
+    for (const char* column : {"numMiscs_Total_Value", "txtToday_Platinum", "txtToday_Silver",
+                               "numType_Of_Tax2", "numTax_Percent2", "txtTax_Percent2", "numTax2"})
+        AddFieldToJewelryTable(column);
+    const WalkCounts items = WalkTable(OpenJewelryTable, JewelryTable, [](Recordset& rs) {
+        rs.edit();
+        setNumber(rs, "numMiscs_Total_Value", 0);
+        setText(rs, "txtToday_Platinum", QString());
+        setText(rs, "txtToday_Silver", QString());
+        setNumber(rs, "numType_Of_Tax2", -1);
+        setNumber(rs, "numTax_Percent2", 0);
+        setText(rs, "txtTax_Percent2", QString());
+        setNumber(rs, "numTax2", 0);
+        rs.update();
+        return true;
+    });
+    ShowCountNotice(msg::DB18, items.walked, items.changed, kJewelryText, goesOn);
+
+    CreateGirdlesTable();
+    OpenGirdlesTable();
+    ClosedAfterwards girdlesClosed{GirdlesTable};
+    for (const char* column :
+         {"numGirdleVisible", "txtGirdleVisible", "numBulgePresent", "txtBulgePresent"})
+        AddFieldToGemStonesTable(column);
+    int32_t girdleRows = 0;
+    const WalkCounts stones =
+        WalkTable(OpenGemStonesTableForColoredStones, ColoredStonesTable, [&](Recordset& rs) {
+            rs.edit();
+            if (isDiamond(rs)) {
+                if (const auto clarity = numberIn(rs, "numClarity"); clarity && *clarity > 14)
+                    setNumber(rs, "numClarity", *clarity == 15 ? 16 : *clarity + 2);
+                // A thickness moves into the girdle list; a diamond without one (below 0, or no
+                // value at all) has none.
+                const auto girdle = numberIn(rs, "numGirdle");
+                if (!girdle || *girdle < 0) {
+                    setNumber(rs, "numGirdleVisible", -1);
+                    setText(rs, "txtGirdleVisible", QString());
+                } else {
+                    setNumber(rs, "numGirdleVisible", 1);
+                    setText(rs, "txtGirdleVisible", QStringLiteral("Visible"));
+                    GirdlesTable.addNew();
+                    for (const char* key :
+                         {"numClient_Id", "numJewelry_Id", "numDiamond_Rec", "numGem_Id"})
+                        GirdlesTable.setValue(key, rs.value(key));
+                    setNumber(GirdlesTable, "numGirdle", std::min(*girdle, 8));
+                    GirdlesTable.setValue("txtGirdle", rs.value("txtGirdle"));
+                    GirdlesTable.update();
+                    ++girdleRows;
+                    // From now on numGirdle is the weight allowance in percent (0 to 10): the
+                    // thickness index would add its own number as percent to every weight
+                    // estimated again, so the stone's allowance becomes "not set".
+                    setNumber(rs, "numGirdle", -1);
+                }
+                setNumber(rs, "numBulgePresent", -1);
+                setText(rs, "txtBulgePresent", QString());
+            } else {
+                const auto bulge = numberIn(rs, "numBulge");
+                if (!bulge || *bulge < 0) {
+                    setNumber(rs, "numBulgePresent", -1);
+                    setText(rs, "txtBulgePresent", QString());
+                } else if (*bulge == 0) {
+                    setNumber(rs, "numBulgePresent", 0);
+                    setText(rs, "txtBulgePresent", QStringLiteral("Not Present"));
+                } else {
+                    setNumber(rs, "numBulgePresent", 1);
+                    setText(rs, "txtBulgePresent", QStringLiteral("Present"));
+                }
+                setNumber(rs, "numGirdleVisible", -1);
+                setText(rs, "txtGirdleVisible", QString());
+            }
+            rs.update();
+            return true;
+        });
+    CloseRecordset(GirdlesTable);
+    ShowCountNotice(msg::DB18, stones.walked, stones.changed, kStoneText, goesOn);
+    ShowCountNotice(msg::DB18, 0, girdleRows, kGirdleText, GetLabelText(lbl::GirdlesOwnTable));
+    CreateMiscsTable();
+}
+
+void UpgradeAppraisalDatabaseToV4() {
+    const QString goesOn = GetLabelText(lbl::ConversionGoesOn);
+    for (const char* column : {"txtExecutor", "txtDeceased", "txtDOD", "numPicture2",
+                               "txtPicture2", "picPicture2", "numWatches_Total_Value"})
+        AddFieldToJewelryTable(column);
+    const WalkCounts items = WalkTable(OpenJewelryTable, JewelryTable, [](Recordset& rs) {
+        rs.edit();
+        setText(rs, "txtExecutor", QString());
+        setText(rs, "txtDeceased", QString());
+        setText(rs, "txtDOD", QString());
+        setNumber(rs, "numPicture2", 0);
+        setText(rs, "txtPicture2", QString());
+        // No second photo: stored as the item writer stores a missing one.
+        rs.setNull("picPicture2");
+        setNumber(rs, "numWatches_Total_Value", 0);
+        rs.update();
+        return true;
+    });
+    ShowCountNotice(msg::DB18, items.walked, items.changed, kJewelryText, goesOn);
+
+    for (const char* column :
+         {"numCutMethod", "txtCutMethod", "numPhenomena", "txtPhenomena", "numCurvature"})
+        AddFieldToGemStonesTable(column);
+    const WalkCounts stones =
+        WalkTable(OpenGemStonesTableForColoredStones, ColoredStonesTable, [](Recordset& rs) {
+            rs.edit();
+            if (isDiamond(rs)) {
+                setNumber(rs, "numCutMethod", -1);
+                setText(rs, "txtCutMethod", QString());
+            } else if (numberIn(rs, "numShape") == 8) {
+                setNumber(rs, "numShape", 1);
+                setText(rs, "txtShape", QStringLiteral("Round"));
+                setNumber(rs, "numCutMethod", 1);
+                setText(rs, "txtCutMethod", QStringLiteral("Cabochon"));
+            } else {
+                setNumber(rs, "numCutMethod", 0);
+                setText(rs, "txtCutMethod", QStringLiteral("Fancy"));
+            }
+            setNumber(rs, "numPhenomena", -1);
+            setText(rs, "txtPhenomena", QString());
+            setNumber(rs, "numCurvature", -1);
+            rs.update();
+            return true;
+        });
+    ShowCountNotice(msg::DB18, stones.walked, stones.changed, kStoneText, goesOn);
+
+    for (const char* column : {"numDiameter", "txtDiameter"})
+        AddFieldToMetalsTable(column);
+    const WalkCounts metals = WalkTable(OpenMetalsTable, MetalsTable, [](Recordset& rs) {
+        rs.edit();
+        setNumber(rs, "numDiameter", -1);
+        setText(rs, "txtDiameter", QString());
+        rs.update();
+        return true;
+    });
+    ShowCountNotice(msg::DB18, metals.walked, metals.changed, kMetalText, goesOn);
+
+    for (const char* column : {"numCircled", "numMatching", "txtMatching", "numStrand",
+                               "txtLength1", "numLength1", "txtLength2", "numLength2"})
+        AddFieldToPearlsTable(column);
+    const WalkCounts pearls = WalkTable(OpenPearlsTable, PearlsTable, [](Recordset& rs) {
+        rs.edit();
+        setNumber(rs, "numCircled", 0);
+        setNumber(rs, "numMatching", -1);
+        setText(rs, "txtMatching", QString());
+        setNumber(rs, "numStrand", rs.getText("txtMax_Size").isEmpty() ? kFalse : kTrue);
+        setNumber(rs, "numLength1", -1);
+        setText(rs, "txtLength1", QString());
+        setNumber(rs, "numLength2", -1);
+        setText(rs, "txtLength2", QString());
+        rs.update();
+        return true;
+    });
+    ShowCountNotice(msg::DB18, pearls.walked, pearls.changed, kPearlText, goesOn);
+
+    CreatePearlEnhancementsTable();
+    CreateWatchesTable();
+    CreateWatchComponentsTable();
+    CreateReportsTable();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The steps that bring an appraisal database from one schema version to the next, in place.
+// Each works on the database that DatabaseSelector names, inside the runner's transaction:
+// it adds its columns and tables, walks the tables whose rows it changes, and shows a count
+// notice ("DB18") after each walk. None writes the version row or traps an error.
+
+// Version 1 to 2: the sale columns of the items; colour codes of stones above 11 become 11,
+// of pearls above 10 become 10.
+void UpgradeAppraisalDatabaseToV2();
+// Version 2 to 3: the platinum, silver, second tax and other-items columns of the items; the
+// girdle and bulge columns of the stone lines; a diamond's girdle thickness moves into the
+// new table 4Girdles; diamond clarity codes above 14 are renumbered; 3Miscs is created.
+void UpgradeAppraisalDatabaseToV3();
+// Version 3 to 4: estate data, second photo and watch total of the items; cut method,
+// phenomena and curvature of the stone lines (colored stones of shape 8 become round
+// cabochons); the metals' diameter; circled, matching, strand and two more lengths of the
+// pearls; the tables 4Pearl_Enhancements, 3Watches, 4Watch_Components and 5Reports.
+void UpgradeAppraisalDatabaseToV4();

@@ -1,0 +1,341 @@
+// The conversion of a whole appraisal file: the steps each stored version runs with their
+// pauses, one transaction per file, the failures that leave the file as it was, and what a
+// converted file holds.
+#include "data/upgrade/AppraisalConversion.h"
+
+#include "common/modMDIservices.h"
+#include "data/AppraisalSchema.h"
+#include "data/TableFamily.h"
+#include "data/modDB.h"
+#include "platform/Form.h"
+#include "tests/data/ItemFixture.h"
+#include "tests/data/upgrade/UpgradeFixture.h"
+
+#include <sqlite3.h>
+
+#include <set>
+
+using namespace test;
+using platform::dao::Database;
+using platform::dao::DBEngine;
+
+namespace {
+
+// Records the test clock at every message box.
+class TimedBox : public platform::IMessageBox {
+public:
+    TimedBox(FakeMessageBox& inner, FakeClock& clock) : inner_(inner), clock_(clock) {}
+    int show(const platform::MessageBoxRequest& r) override {
+        at.push_back(clock_.seconds);
+        return inner_.show(r);
+    }
+    void beep() override { inner_.beep(); }
+    std::vector<double> at;
+
+private:
+    FakeMessageBox& inner_;
+    FakeClock& clock_;
+};
+
+// Tables, columns (name and type) and indexes of a file, without column order; the girdle
+// text of the stone lines, kept only by converted files, left out.
+std::map<QString, QStringList> schemaOf(const Database& db) {
+    std::map<QString, QStringList> out;
+    for (const QString& table : db.tableNames()) {
+        const auto def = db.tableDef(table);
+        QStringList parts;
+        for (const auto& f : def.fields)
+            if (!(table == u"3GemStones" && f.name == u"txtGirdle"))
+                parts << QStringLiteral("%1 %2%3").arg(f.name.toLower()).arg(int(f.type))
+                                                  .arg(f.autoIncrement ? QStringLiteral(" auto") : QString());
+        for (const auto& i : def.indexes)
+            parts << QStringLiteral("index %1 %2 %3").arg(i.name, i.fields.toLower()).arg(i.unique);
+        parts.sort();
+        out[table] = parts;
+    }
+    return out;
+}
+
+class AppraisalConversionTest : public UpgradeFixture {
+protected:
+    // The steps that the file's version needs, run through the runner but without the
+    // (missing) step to version 5, and without marking the file as converted.
+    void convertWithoutStepFive() {
+        auto c = data::AppraisalConversion();
+        c.unfinished.reset();
+        c.writeVersion = [] {};
+        clock.step = 0.5;
+        data::upgrade::RunConversion(c);
+    }
+
+    void answerBoth() {
+        box.answerYes();
+        box.answerYes();
+    }
+
+    // Opens the file through the gate again: both questions come, the second answered No.
+    void expectBothQuestionsAgain() {
+        box.clear();
+        box.answerYes();
+        box.answerNo();
+        try {
+            OpenAppraisalDatabase(dbPath);
+            ADD_FAILURE() << "the gate let an unconverted file through";
+        } catch (const ProcessExited& e) {
+            EXPECT_EQ(e.code, 0);
+        }
+        EXPECT_EQ(box.questions(), (QStringList{QStringLiteral("29"), QStringLiteral("25")}));
+    }
+};
+
+} // namespace
+
+TEST_F(AppraisalConversionTest, EachStoredVersionRunsItsStepsWithThreeSecondPauses) {
+    const struct {
+        int16_t version;
+        std::vector<int> notices; // per step run: its count notices
+    } cases[] = {{0, {3, 3, 4}}, {1, {3, 3, 4}}, {2, {3, 4}}, {3, {4}}, {4, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        older::MakeAppraisalDatabase(dbPath, c.version);
+        const QByteArray before = fileBytes(dbPath);
+        box.clear();
+        answerBoth();
+        TimedBox timed(box, clock);
+        platform::ServiceOverride<platform::IMessageBox> useTimed(&timed);
+        EXPECT_THROW(OpenAppraisalDatabase(dbPath), ProcessExited);
+
+        QStringList expected = {QString(), QString()};
+        for (int n : c.notices)
+            for (int i = 0; i < n; ++i)
+                expected << QStringLiteral("DB18");
+        expected << QStringLiteral("DB31");
+        ASSERT_EQ(box.codes(), expected);
+        // Notices of one step come at once; 3 seconds (and a little for the clock's steps)
+        // lie between the steps and before the end.
+        size_t at = 2;
+        for (int n : c.notices) {
+            for (int i = 1; i < n; ++i)
+                EXPECT_EQ(timed.at[at + size_t(i)], timed.at[at]);
+            const double pause = timed.at[at + size_t(n)] - timed.at[at + size_t(n) - 1];
+            EXPECT_GE(pause, 3.0);
+            EXPECT_LT(pause, 4.0);
+            at += size_t(n);
+        }
+        if (c.notices.empty()) EXPECT_EQ(timed.at[2], timed.at[1]);
+        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 ") + dbPath));
+        EXPECT_EQ(fileBytes(dbPath), before);
+        QFile::remove(dbPath);
+    }
+}
+
+TEST_F(AppraisalConversionTest, AFailedConversionLeavesTheFileAsItWasAndEndsTheProgram) {
+    const struct {
+        const char* name;
+        int16_t version;
+        std::function<void()> prepare; // on the closed file
+        MsgCode end;
+        int number;
+        int16_t keepUpdateDates;
+    } cases[] = {
+        {"engine error in the step to 3", 2,
+         [this] {
+             // A stone table without numBulge: the step to 3 fails at the first colored stone,
+             // after it has added columns and a table and changed the items.
+             Database db = DBEngine().openDatabase(dbPath);
+             db.dropTable(u"3GemStones");
+             auto def = data::AppraisalTableDef(data::schema::AppraisalTable("3GemStones"), 2);
+             std::erase_if(def.fields, [](const auto& f) { return f.name == u"numBulge"; });
+             db.createTable(def);
+             older::AddRow(db, "2Jewelry", {{"numClient_Id", 1}});
+             older::AddRow(db, "3GemStones", {{"numDiamond_Rec", -1}, {"numGirdle", 3}});
+             older::AddRow(db, "3GemStones", {{"numDiamond_Rec", 0}});
+             DBEngine().closeDatabase(db);
+         },
+         msg::DB34, platform::dao::errors::ItemNotFound, kFalse},
+        {"the write lock held by another program", 1, [] {}, msg::DB34,
+         platform::dao::errors::Locked, kTrue},
+        {"the interim end after the step to 4", 3,
+         [this] {
+             Database db = DBEngine().openDatabase(dbPath);
+             older::AddSampleAppraisal(db, 3);
+             DBEngine().closeDatabase(db);
+         },
+         msg::DB31, 0, kFalse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        older::MakeAppraisalDatabase(dbPath, c.version);
+        c.prepare();
+        const QByteArray before = fileBytes(dbPath);
+        sqlite3* other = nullptr;
+        if (c.number == platform::dao::errors::Locked) {
+            ASSERT_EQ(sqlite3_open(dbPath.toUtf8().constData(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        box.clear();
+        answerBoth();
+        KeepUpdateDates = c.keepUpdateDates;
+        EXPECT_THROW(OpenAppraisalDatabase(dbPath), ProcessExited);
+        if (other) {
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        EXPECT_EQ(box.codes().last(), QLatin1String(c.end.value));
+        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" %1 ").arg(c.number) + dbPath))
+            << box.last().text.toStdString();
+        EXPECT_EQ(KeepUpdateDates, c.keepUpdateDates);
+        EXPECT_FALSE(IsUserInputBlocked());
+        EXPECT_FALSE(platform::hourglassOn());
+        EXPECT_EQ(DBEngine().transactionLevel(), 0);
+        EXPECT_FALSE(AppraisalDatabase.isOpen());
+        EXPECT_EQ(fileBytes(dbPath), before);
+        expectBothQuestionsAgain();
+        QFile::remove(dbPath);
+    }
+}
+
+TEST_F(AppraisalConversionTest, TheRunnerCommitsWritesTheVersionAndPutsEverythingBack) {
+    openOlder(4);
+    static bool blockedInStep = false;
+    static int16_t keepInStep = 0;
+    auto c = data::AppraisalConversion();
+    c.unfinished.reset();
+    c.steps = {{5, [] {
+                    blockedInStep = IsUserInputBlocked();
+                    keepInStep = KeepUpdateDates;
+                    older::AddRow(AppraisalDatabase, "0Parameter_Rec",
+                                  {{"Parmameter_Id", "Probe"}, {"Last_Client", " 1"}});
+                }}};
+    KeepUpdateDates = kFalse;
+    data::upgrade::RunConversion(c);
+    EXPECT_TRUE(blockedInStep);
+    EXPECT_EQ(keepInStep, kTrue);
+    EXPECT_EQ(KeepUpdateDates, kFalse);
+    EXPECT_FALSE(IsUserInputBlocked());
+    EXPECT_FALSE(platform::hourglassOn());
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB21")});
+    EXPECT_EQ(ReadAppraisalDatabaseVersion(), 5);
+    EXPECT_EQ(AppraisalDatabase.countRows(u"0Parameter_Rec", u"Parmameter_Id = 'Probe'"), 1);
+
+    // Opened again (as after another program converted it meanwhile): no step, no notice.
+    box.clear();
+    blockedInStep = false;
+    data::upgrade::RunConversion(c);
+    EXPECT_FALSE(blockedInStep);
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_EQ(AppraisalDatabase.countRows(u"0Parameter_Rec", u"Parmameter_Id = 'Probe'"), 1);
+}
+
+TEST_F(AppraisalConversionTest, AFailureAStepReportsEndsWithItsOwnCodeAfterTheRollback) {
+    older::MakeAppraisalDatabase(dbPath, 4);
+    const QByteArray before = fileBytes(dbPath);
+    AppraisalDatabase = DBEngine().openDatabase(dbPath);
+    auto c = data::AppraisalConversion();
+    c.unfinished.reset();
+    c.steps = {{5, [] {
+                    older::AddRow(AppraisalDatabase, "0Parameter_Rec", {{"Parmameter_Id", "Probe"}});
+                    AppraisalDatabase.appendField(u"3Metals", {QStringLiteral("numProbe"),
+                                                              platform::dao::FieldType::Integer});
+                    data::upgrade::FailStep(msg::PM1, 0, QStringLiteral("Prt53"));
+                }}};
+    EXPECT_THROW(data::upgrade::RunConversion(c), ProcessExited);
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("PM1")});
+    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 Prt53")));
+    EXPECT_FALSE(AppraisalDatabase.isOpen());
+    EXPECT_EQ(fileBytes(dbPath), before);
+}
+
+TEST_F(AppraisalConversionTest, ConvertedFilesHoldTheTablesColumnsAndIndexesOfAFreshFile) {
+    const QString freshPath = programDir.file(QStringLiteral("fresh.mdb"));
+    data::CreateAppraisalDatabase(freshPath, 5);
+    Database fresh = DBEngine().openDatabase(freshPath);
+    const auto expected = schemaOf(fresh);
+    EXPECT_EQ(fresh.tableDef(u"3GemStones").field(u"txtGirdle"), nullptr);
+    DBEngine().closeDatabase(fresh);
+    for (int16_t version : {0, 1, 2, 3}) {
+        SCOPED_TRACE(version);
+        openOlder(version);
+        older::AddSampleAppraisal(AppraisalDatabase, version);
+        convertWithoutStepFive();
+        const auto converted = schemaOf(AppraisalDatabase);
+        EXPECT_EQ(converted, expected);
+        for (const auto& [table, parts] : expected)
+            EXPECT_EQ(converted.count(table) ? converted.at(table) : QStringList(), parts)
+                << table.toStdString();
+        // Files of versions 0 to 2 keep the girdle text of their stone lines.
+        EXPECT_EQ(AppraisalDatabase.tableDef(u"3GemStones").field(u"txtGirdle") != nullptr,
+                  version <= 2);
+        DBEngine().closeDatabase(AppraisalDatabase);
+        QFile::remove(dbPath);
+    }
+}
+
+TEST_F(AppraisalConversionTest, AConvertedItemLoadsSavesAndLoadsAgainUnchanged) {
+    openOlder(1);
+    const auto ids = older::AddSampleAppraisal(AppraisalDatabase, 1);
+    convertWithoutStepFive();
+
+    CurrentClient.numClient_Id = ids.client;
+    CurrentJewelry.numJewelry_Id = ids.item;
+    ASSERT_TRUE(LoadJewelryItem());
+    ASSERT_EQ(DiamondCount, 1);
+    ASSERT_EQ(ColoredStoneCount, 1);
+    ASSERT_EQ(PearlCount, 1);
+    ASSERT_EQ(MetalCount, 1);
+    const Gem_Rec& diamond = Diamonds[1];
+    EXPECT_EQ(diamond.Girdles[5], (Flag_Rec{kTrue, QStringLiteral("Thick")}));
+    EXPECT_EQ(diamond.numGirdle, -1);
+    EXPECT_EQ(diamond.numClarity, 16);
+    EXPECT_EQ(diamond.numShape, 8);
+    EXPECT_EQ(diamond.numCutMethod, -1);
+    EXPECT_EQ(diamond.numGirdleVisible, 1);
+    const Gem_Rec& colored = ColoredStones[1];
+    EXPECT_EQ(colored.numShape, 1);
+    EXPECT_EQ(colored.txtShape, QStringLiteral("Round"));
+    EXPECT_EQ(colored.numCutMethod, 1);
+    EXPECT_EQ(colored.txtCutMethod, QStringLiteral("Cabochon"));
+    EXPECT_EQ(colored.numBulgePresent, 1);
+    EXPECT_EQ(colored.numColor2, 11);
+    EXPECT_EQ(Pearls[1].numStrand, kTrue);
+    EXPECT_EQ(Pearls[1].numColor, 10);
+    EXPECT_EQ(Metals[1].txtDiameter, QString());
+    EXPECT_EQ(CurrentJewelry.numPicture2, 0);
+    EXPECT_EQ(CurrentJewelry.txtDesc, QStringLiteral("Ring of an older file"));
+
+    WholeItem expected = WholeItem::current(true);
+    {
+        data::TransactionGuard guard;
+        data::KeepItemRecords(guard);
+        ASSERT_TRUE(DeleteJewelryItem());
+        SaveNewJewelryItem();
+        guard.commit();
+    }
+    const int32_t saved = CurrentJewelry.numJewelry_Id;
+    ResetJewelryRecord();
+    CurrentJewelry.numJewelry_Id = saved;
+    ASSERT_TRUE(LoadJewelryItem());
+    expected.item.numJewelry_Id = saved;
+    expected.item.txtU_Date = CurrentJewelry.txtU_Date; // stamped with today by the save
+    expected.item.numU_Year = CurrentJewelry.numU_Year;
+    expected.item.numU_Month = CurrentJewelry.numU_Month;
+    expected.item.numU_Day = CurrentJewelry.numU_Day;
+    ExpectSameItem(WholeItem::current(true), expected);
+}
+
+TEST_F(AppraisalConversionTest, WithTheSelectorAtOneOnlyTheSourceFileChanges) {
+    const QString sourcePath = programDir.file(QStringLiteral("source.mdb"));
+    older::MakeAppraisalDatabase(dbPath, 1);
+    older::MakeAppraisalDatabase(sourcePath, 1);
+    const QByteArray working = fileBytes(dbPath);
+    AppraisalDatabase = DBEngine().openDatabase(dbPath);
+    AppendSourceDatabase = DBEngine().openDatabase(sourcePath);
+    older::AddSampleAppraisal(AppendSourceDatabase, 1);
+    DatabaseSelector = 1;
+    convertWithoutStepFive();
+    EXPECT_TRUE(AppendSourceDatabase.hasTable(u"5Reports"));
+    EXPECT_EQ(AppendSourceDatabase.countRows(u"4Girdles"), 1);
+    EXPECT_FALSE(AppraisalDatabase.hasTable(u"5Reports"));
+    DBEngine().closeDatabase(AppraisalDatabase);
+    EXPECT_EQ(fileBytes(dbPath), working);
+}

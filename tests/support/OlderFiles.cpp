@@ -1,0 +1,83 @@
+#include "tests/support/OlderFiles.h"
+
+#include "data/modDB.h"
+
+namespace test::older {
+
+namespace dao = platform::dao;
+
+void MakeAppraisalDatabase(const QString& path, int16_t version) {
+    data::CreateAppraisalDatabase(path, version == 0 ? 1 : version);
+    if (version != 0) return;
+    dao::Database db = dao::DBEngine().openDatabase(path);
+    db.deleteRows(QStringLiteral("0Parameter_Rec"), QStringLiteral("Parmameter_Id = 'Version'"));
+    dao::DBEngine().closeDatabase(db);
+}
+
+int32_t AddRow(const dao::Database& db, const char* table, const Values& values) {
+    const QString name = QString::fromLatin1(table);
+    QString counter;
+    for (const dao::FieldDef& f : db.tableDef(name).fields)
+        if (f.autoIncrement) counter = f.name;
+    dao::Recordset rs = db.openRecordset(name);
+    rs.addNew();
+    const int32_t id = counter.isEmpty() ? 0 : rs.getInt32(counter);
+    for (const auto& [column, value] : values)
+        rs.setValue(column, value);
+    rs.update();
+    return id;
+}
+
+SampleIds AddSampleAppraisal(const dao::Database& db, int16_t version) {
+    SampleIds ids;
+    const QString date = QStringLiteral("1998-05-12");
+    ids.client = AddRow(db, "1Clients",
+                        {{"numYear", 1998}, {"numMonth", 5}, {"numDay", 12}, {"txtDate", date},
+                         {"numU_Year", 1998}, {"numU_Month", 5}, {"numU_Day", 12},
+                         {"txtU_Date", date}, {"txtFirst", QStringLiteral("Ada")},
+                         {"txtLast", QStringLiteral("Lindqvist")},
+                         {"txtCity", QStringLiteral("Tacoma")}, {"numPicture", 0}});
+    ids.item = AddRow(db, "2Jewelry",
+                      {{"numClient_Id", ids.client}, {"numYear", 1998}, {"numMonth", 5},
+                       {"numDay", 12}, {"txtDate", date}, {"numU_Year", 1998}, {"numU_Month", 5},
+                       {"numU_Day", 12}, {"txtU_Date", date}, {"numAppraisal_Type", 0},
+                       {"txtAppraisal_Type", QStringLiteral("Insurance")},
+                       {"txtCertNo", QStringLiteral("A-17")}, {"numPicture", 0},
+                       {"txtDesc", QStringLiteral("Ring of an older file")}, {"numJewelry", 1},
+                       {"txtJewelry", QStringLiteral("Ring")}, {"numGrading_System", 0},
+                       {"numDiamonds_Total_Value", 1200.0}, {"numGemStones_Total_Value", 300.0},
+                       {"numMetals_Total_Value", 150.0}, {"numPearls_Total_Value", 90.0},
+                       {"numType_Of_Tax", -1}, {"numBefore_Tax_Value", 1740.0},
+                       {"numGrand_Total_Value", 1740.0}});
+    Values diamond = {{"numClient_Id", ids.client}, {"numJewelry_Id", ids.item},
+                      {"numDiamond_Rec", -1},       {"numStone", 76},
+                      {"txtStone", QStringLiteral("Diamond")}, {"numShape", 8},
+                      {"txtShape", QStringLiteral("Antique")}, {"numQuantity", 1},
+                      {"txtQuantity", QStringLiteral("1")}, {"numClarity", 15},
+                      {"txtClarity", QStringLiteral("I1")}, {"numGirdle", 5},
+                      {"numBulge", -1},            {"numColor2", -1},
+                      {"numStone_Weight", 0.5},    {"numType_Of_Price", -1}};
+    Values colored = {{"numClient_Id", ids.client}, {"numJewelry_Id", ids.item},
+                      {"numDiamond_Rec", 0},        {"numStone", 3},
+                      {"txtStone", QStringLiteral("Sapphire")}, {"numShape", 8},
+                      {"txtShape", QStringLiteral("Antique")}, {"numQuantity", 2},
+                      {"txtQuantity", QStringLiteral("2")}, {"numClarity", 20},
+                      {"numGirdle", -1},           {"numBulge", 3},
+                      {"numColor2", 12},           {"numType_Of_Price", -1}};
+    // The girdle's text lives in the stone line only before version 3.
+    if (version <= 2) diamond.push_back({"txtGirdle", QStringLiteral("Thick")});
+    AddRow(db, "3GemStones", diamond);
+    AddRow(db, "3GemStones", colored);
+    AddRow(db, "3Metals",
+           {{"numClient_Id", ids.client}, {"numJewelry_Id", ids.item}, {"numQuantity", 1},
+            {"txtQuantity", QStringLiteral("1")}, {"numPurity", 2},
+            {"txtPurity", QStringLiteral("14K")}, {"numType_Of_Price", -1}});
+    AddRow(db, "3Pearls",
+           {{"numClient_Id", ids.client}, {"numJewelry_Id", ids.item},
+            {"txtQuantity", QStringLiteral("40")}, {"numQuantity", 40}, {"numSize", 6.5},
+            {"txtSize", QStringLiteral("6.5")}, {"numMax_Size", 9.5},
+            {"txtMax_Size", QStringLiteral("9.5")}, {"numColor", 11}, {"numType_Of_Price", -1}});
+    return ids;
+}
+
+} // namespace test::older

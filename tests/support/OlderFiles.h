@@ -1,0 +1,41 @@
+#pragma once
+// Database files of older schema versions, made for the tests, the benchmarks and by hand
+// (the command mkolderdatabases) from the one description of the tables: nothing of the
+// kind is kept in the repository.
+//
+// Rows go in with plain statements of the database layer, by column name: the record
+// writers know only the current version.
+#include "platform/dao/Dao.h"
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace test::older {
+
+// An appraisal database file of schema `version` at `path`, empty: versions 1 to 5 as a
+// fresh file of that version (with its version row), version 0 as version 1 without a
+// version row.
+void MakeAppraisalDatabase(const QString& path, int16_t version);
+
+using Values = std::vector<std::pair<const char*, QVariant>>;
+
+// Adds one row with the given values (every other column holds no value); gives the id
+// that the table's counter gave it, or 0 for a table without one.
+int32_t AddRow(const platform::dao::Database& db, const char* table, const Values& values);
+
+// The ids of the sample appraisal.
+struct SampleIds {
+    int32_t client = 0;
+    int32_t item = 0;
+};
+
+// One client with one item, as older versions stored them: a diamond (girdle thickness 5
+// with its text, clarity 15), a colored stone of shape 8, a metal, and a pearl strand with a
+// largest size; only columns that the file's version has. For the hand check and the tests
+// that load a converted item.
+SampleIds AddSampleAppraisal(const platform::dao::Database& db, int16_t version);
+
+} // namespace test::older
