@@ -1,14 +1,16 @@
 #pragma once
 // Multi-line text boxes of the program's screens: stored texts keep CR LF line breaks, the
 // boxes show the platform's line break, and a box holds at most its maximum length.
+#include "common/modService.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
 
 namespace quillon {
 
-// The text without the blanks (and only the blanks) at both ends, as typed names are kept.
-QString TrimBlanks(const QString& text);
+// TrimBlanks (common/modService.h) is the one trimming helper of every program.
+using ::TrimBlanks;
 
 // A stored multi-line text as a box shows it (CR LF and lone CR become line feeds).
 QString BoxTextFromStored(const QString& stored);
