@@ -1,5 +1,6 @@
 #include "common/frmAbout.h"
 
+#include "common/ScreenParts.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "platform/Twips.h"
@@ -20,9 +21,8 @@ frmAbout::frmAbout() {
     lblVersion_Number->setFont(big);
     lblVersion_Number->adjustSize(); // sized to its text
     lblVersion_Number->move(toPixels(480), toPixels(480));
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setGeometry(toPixels(1770), toPixels(1500), toPixels(1215), toPixels(420));
+    cmdOk = makeButton(this, "cmdOk", QStringLiteral("&Ok"));
+    place(cmdOk, 1770, 1500, 1215, 420);
     setSizeTwips(4755, 2760);
     setDefaultButton(cmdOk);
     connect(cmdOk, &QPushButton::clicked, this, &frmAbout::cmdOk_Click);

@@ -1,6 +1,7 @@
 #include "common/frmIconDial.h"
 
 #include "common/MessageCodes.h"
+#include "common/ScreenParts.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modMDIservices.h"
@@ -11,20 +12,6 @@
 #include <QPushButton>
 
 using platform::toPixels;
-
-namespace {
-// Places a control by its position and size in twips.
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
 
 frmIconDial::frmIconDial() {
     setWindowTitle(QStringLiteral("QUILLON - Image Selection"));
@@ -43,10 +30,10 @@ frmIconDial::frmIconDial() {
     imgStretched = new QLabel(ImageMan1);
     imgStretched->setObjectName(QStringLiteral("imgStretched"));
     imgStretched->setScaledContents(true);
-    cmdPicture = button(this, "cmdPicture", "&Select File");
-    cmdCancel = button(this, "cmdCancel", "&Cancel");
-    cmdOk = button(this, "cmdOk", "&Next >>");
-    cmdScan = button(this, "cmdScan", "&Acquire Photo");
+    cmdPicture = makeButton(this, "cmdPicture", QStringLiteral("&Select File"));
+    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdOk = makeButton(this, "cmdOk", QStringLiteral("&Next >>"));
+    cmdScan = makeButton(this, "cmdScan", QStringLiteral("&Acquire Photo"));
     cmdScan->setEnabled(false);
     cmdScan->hide();
 

@@ -1,5 +1,6 @@
 #include "common/frmMDIMain.h"
 
+#include "common/ListGrid.h"
 #include "common/MessageCodes.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
@@ -30,17 +31,6 @@ frmMDIMain* gInstance = nullptr;
 constexpr int kDesignWidth = 9450;
 constexpr int kDesignHeight = 6780;
 
-QPixmap drawRowMarker() {
-    QPixmap pm(12, 12);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::black);
-    p.setPen(Qt::NoPen);
-    const QPointF tri[3] = {{2, 1}, {10, 6}, {2, 11}};
-    p.drawPolygon(tri, 3);
-    return pm;
-}
 } // namespace
 
 frmMDIMain::frmMDIMain() {
@@ -83,7 +73,7 @@ frmMDIMain::frmMDIMain() {
     panels_[5]->setText(QStringLiteral("Press F1 for help..."));
     setStatusBar(statPanel_);
 
-    rowMarker_ = drawRowMarker();
+    rowMarker_ = DrawRowMarker();
 
     clockTimer_ = new QTimer(this);
     connect(clockTimer_, &QTimer::timeout, this, &frmMDIMain::updateClock);

@@ -3,8 +3,8 @@
 // and the photos) share: the names of the chain's screens, the blank test of their
 // validations and the heading that tells a new item from a stored one.
 #include "common/records.h"
-#include "quillon/ScreenParts.h"
-#include "quillon/TextBoxes.h"
+#include "common/ScreenParts.h"
+#include "common/TextBoxes.h"
 
 #include <QLabel>
 #include <QString>

@@ -7,8 +7,8 @@
 #include "common/records.h"
 #include "data/modDB.h"
 #include "quillon/ItemChain.h"
-#include "quillon/ScreenParts.h"
-#include "quillon/TextBoxes.h"
+#include "common/ScreenParts.h"
+#include "common/TextBoxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -7,8 +7,8 @@
 #include "common/modService.h"
 #include "common/records.h"
 #include "platform/Services.h"
-#include "quillon/ScreenParts.h"
-#include "quillon/TextBoxes.h"
+#include "common/ScreenParts.h"
+#include "common/TextBoxes.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -6,8 +6,8 @@
 #include "data/Clients.h"
 #include "data/modDB.h"
 #include "platform/FlexGrid.h"
-#include "quillon/ListGrid.h"
-#include "quillon/ScreenParts.h"
+#include "common/ListGrid.h"
+#include "common/ScreenParts.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

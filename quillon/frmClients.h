@@ -19,13 +19,13 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+class RowMarker;
+
 namespace platform {
 class FlexGrid;
 }
 
 namespace quillon {
-
-class RowMarker;
 
 class frmClients : public platform::Form {
     Q_OBJECT

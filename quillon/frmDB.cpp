@@ -5,7 +5,7 @@
 #include "common/modMDIservices.h"
 #include "common/records.h"
 #include "data/Maintenance.h"
-#include "quillon/ScreenParts.h"
+#include "common/ScreenParts.h"
 
 namespace quillon {
 namespace {

@@ -7,7 +7,8 @@
 #include "common/modService.h"
 #include "common/records.h"
 #include "platform/FlexGrid.h"
-#include "quillon/ScreenParts.h"
+#include "common/ListGrid.h"
+#include "common/ScreenParts.h"
 #include "quillon/modGemCatalogue.h"
 
 #include <QAbstractButton>
@@ -176,20 +177,6 @@ QPixmap finishPicture() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(20, 130, 40), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(QPolygonF({QPointF(6, 17), QPointF(13, 24), QPointF(26, 8)}));
-    return pm;
-}
-
-// The row marker of the main window, or a small arrow without one.
-QPixmap rowMarker() {
-    if (frmMDIMain* main = frmMDIMain::instance(); main && !main->imgPointR().isNull())
-        return main->imgPointR();
-    QPixmap pm(12, 12);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 128));
-    p.drawPolygon(QPolygonF({QPointF(2, 1), QPointF(10, 6), QPointF(2, 11)}));
     return pm;
 }
 
@@ -601,7 +588,7 @@ void frmDetails::MarkGridRow(int16_t tab, int row, int scroll) {
     marked = int16_t(row);
     grid->setRow(row);
     grid->setCol(0);
-    grid->setCellPicture(rowMarker());
+    grid->setCellPicture(RowMarkerPicture());
     grid->setCol(1);
 }
 

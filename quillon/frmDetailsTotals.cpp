@@ -6,7 +6,7 @@
 #include "common/modInput.h"
 #include "common/modService.h"
 #include "common/records.h"
-#include "quillon/ScreenParts.h"
+#include "common/ScreenParts.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

@@ -6,7 +6,7 @@
 #include "common/modService.h"
 #include "common/records.h"
 #include "quillon/ItemChain.h"
-#include "quillon/ScreenParts.h"
+#include "common/ScreenParts.h"
 
 #include <QEvent>
 #include <QGroupBox>

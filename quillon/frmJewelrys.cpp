@@ -12,8 +12,8 @@
 #include "platform/FlexGrid.h"
 #include "platform/Services.h"
 #include "quillon/ItemChain.h"
-#include "quillon/ListGrid.h"
-#include "quillon/ScreenParts.h"
+#include "common/ListGrid.h"
+#include "common/ScreenParts.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -192,8 +192,7 @@ void frmJewelrys::setMarker(int row, bool on) {
     const int current = grdJewelrys->Row();
     grdJewelrys->setRow(row);
     grdJewelrys->setCol(0);
-    frmMDIMain* main = frmMDIMain::instance();
-    grdJewelrys->setCellPicture(on && main ? main->imgPointR() : QPixmap());
+    grdJewelrys->setCellPicture(on ? RowMarkerPicture() : QPixmap());
     grdJewelrys->setRow(current);
 }
 

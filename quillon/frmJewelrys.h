@@ -4,7 +4,7 @@
 // appraisal menu's Jewelry step with JewelryList open on the client's items.
 #include "common/records.h"
 #include "platform/Form.h"
-#include "quillon/ListGrid.h"
+#include "common/ListGrid.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,9 +6,9 @@
 #include "common/modInput.h"
 #include "data/modPM.h"
 #include "platform/FlexGrid.h"
-#include "quillon/ListGrid.h"
-#include "quillon/ScreenParts.h"
-#include "quillon/TextBoxes.h"
+#include "common/ListGrid.h"
+#include "common/ScreenParts.h"
+#include "common/TextBoxes.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -103,11 +103,12 @@ frmLogin::frmLogin() {
     connect(grdLogins, &platform::FlexGrid::Click, this, &frmLogin::grdLogins_Click);
     connect(grdLogins, &platform::FlexGrid::DblClick, this, &frmLogin::grdLogins_DblClick);
     FollowKeyboardRow(grdLogins);
+    marker_ = RowMarker(grdLogins);
 }
 
 void frmLogin::Form_Load() {
     OpenParameterDatabase(ParameterDbPath);
-    markerRow_ = -1;
+    marker_.reset();
     SetupGrid(grdLogins, 2);
     grdLogins->setRow(0);
     grdLogins->setCol(0);
@@ -153,28 +154,14 @@ void frmLogin::writeCell(int col, const QString& text) {
     grdLogins->setText(text);
 }
 
-void frmLogin::moveMarker(int row) {
-    grdLogins->setCol(0);
-    if (markerRow_ >= 0) {
-        const int current = grdLogins->Row();
-        grdLogins->setRow(markerRow_);
-        grdLogins->setCellPicture(QPixmap());
-        grdLogins->setRow(current);
-    }
-    grdLogins->setRow(row);
-    if (frmMDIMain* main = frmMDIMain::instance())
-        grdLogins->setCellPicture(main->imgPointR());
-    markerRow_ = row;
-}
-
 void frmLogin::writeRow(int row) {
     grdLogins->setRow(row);
     writeCell(0, QLatin1Char(' ') + QString::number(row));
-    moveMarker(row);
+    marker_.moveTo(row);
     writeCell(1, logins_[size_t(row)].txtName);
 }
 
-void frmLogin::grdLogins_Click() { moveMarker(grdLogins->Row()); }
+void frmLogin::grdLogins_Click() { marker_.moveTo(grdLogins->Row()); }
 
 void frmLogin::grdLogins_DblClick() { cmdUpdate_Click(); }
 
@@ -229,10 +216,7 @@ void frmLogin::cmdDelete_Click() {
     DeleteLoginRecord();
 
     grdLogins->RemoveItem(row);
-    if (markerRow_ == row)
-        markerRow_ = -1;
-    else if (markerRow_ > row)
-        --markerRow_;
+    marker_.rowRemoved(row);
     logins_.erase(logins_.begin() + row);
     --loginCount_;
     for (int i = 1; i <= loginCount_; ++i)

@@ -2,6 +2,7 @@
 // The appraiser login: lists the appraisers of the parameter database, signs one in with
 // a password, adds new appraisers and deletes them. The first screen of the program; once
 // an appraiser is signed in the introduction menu takes its place.
+#include "common/ListGrid.h"
 #include "common/records.h"
 #include "platform/Form.h"
 
@@ -37,7 +38,7 @@ public:
     int16_t loginCount() const { return loginCount_; }
     const Login_Rec& login(int row) const { return logins_[size_t(row)]; }
     // The grid row that carries the row marker, -1 for none.
-    int markerRow() const { return markerRow_; }
+    int markerRow() const { return marker_.row(); }
 
     QGroupBox* pnlNew;
     QLineEdit* txtName;
@@ -57,15 +58,13 @@ protected:
 private:
     // Writes one cell of the current row, widening its column to fit the text.
     void writeCell(int col, const QString& text);
-    // Moves the row marker into the first cell of `row`, clearing it where it was.
-    void moveMarker(int row);
     // Writes grid row `row` from the screen's list: number, marker, name.
     void writeRow(int row);
     void signIn();
 
     int16_t loginCount_ = 0;
     std::vector<Login_Rec> logins_{1}; // entry 0 unused
-    int markerRow_ = -1;
+    RowMarker marker_{nullptr};
 };
 
 } // namespace quillon

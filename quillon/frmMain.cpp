@@ -8,8 +8,8 @@
 #include "data/Jewelry.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
-#include "quillon/MenuButtons.h"
-#include "quillon/ScreenParts.h"
+#include "common/MenuButtons.h"
+#include "common/ScreenParts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -65,19 +65,6 @@ QPixmap stepPicture(int step) {
     default:
         return DoorPicture();
     }
-    return pm;
-}
-
-// The step pointer: a hand-drawn arrow pointing back at the button.
-QPixmap pointerPicture() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(120, 20, 20), 1));
-    p.setBrush(QColor(210, 40, 40));
-    p.drawPolygon(QPolygonF({QPointF(2, 16), QPointF(16, 4), QPointF(16, 11), QPointF(30, 11),
-                             QPointF(30, 21), QPointF(16, 21), QPointF(16, 28)}));
     return pm;
 }
 

@@ -1,10 +1,8 @@
-#include "quillon/TextBoxes.h"
+#include "common/TextBoxes.h"
 
 #include "common/modInput.h"
 
 #include <QTextCursor>
-
-namespace quillon {
 
 QString BoxTextFromStored(const QString& stored) {
     QString text = stored;
@@ -51,5 +49,3 @@ QPlainTextEdit* makeMultiLineBox(QWidget* parent, const char* name, int maxLengt
     });
     return box;
 }
-
-} // namespace quillon

@@ -1,10 +1,27 @@
-#include "quillon/ListGrid.h"
+#include "common/ListGrid.h"
 
 #include "common/frmMDIMain.h"
 
+#include <QPainter>
 #include <cmath>
 
-namespace quillon {
+QPixmap DrawRowMarker() {
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::black);
+    p.setPen(Qt::NoPen);
+    const QPointF tri[3] = {{2, 1}, {10, 6}, {2, 11}};
+    p.drawPolygon(tri, 3);
+    return pm;
+}
+
+QPixmap RowMarkerPicture() {
+    if (frmMDIMain* main = frmMDIMain::instance(); main && !main->imgPointR().isNull())
+        return main->imgPointR();
+    return DrawRowMarker();
+}
 
 void WriteGridCell(platform::FlexGrid* grid, int col, const QString& text) {
     grid->setCol(col);
@@ -28,8 +45,7 @@ void RowMarker::moveTo(int row) {
         grid_->setCellPicture(QPixmap());
     }
     grid_->setRow(row);
-    if (frmMDIMain* main = frmMDIMain::instance())
-        grid_->setCellPicture(main->imgPointR());
+    grid_->setCellPicture(RowMarkerPicture());
     row_ = row;
 }
 
@@ -39,5 +55,3 @@ void RowMarker::rowRemoved(int removed) {
     else if (row_ > removed)
         --row_;
 }
-
-} // namespace quillon

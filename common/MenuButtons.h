@@ -1,12 +1,13 @@
 #pragma once
-// The big picture buttons of the program's menus.
+// The screen kit's menu buttons. A screen author takes from here the big picture button of a
+// menu (`makeMenuButton`) and the pictures that every program's menus share: the open door of
+// the buttons that leave a menu (`DoorPicture`) and the arrow that points at a menu's next
+// step (`pointerPicture`).
 #include <QPixmap>
 #include <QString>
 
 class QToolButton;
 class QWidget;
-
-namespace quillon {
 
 // A menu button: a 32 x 32 picture above its caption; it takes the focus like a command
 // button.
@@ -16,4 +17,5 @@ QToolButton* makeMenuButton(QWidget* parent, const char* name, const QString& ca
 // An open door: the picture of the buttons that leave a menu.
 QPixmap DoorPicture();
 
-} // namespace quillon
+// The step pointer: a hand-drawn arrow pointing back at the button beside it.
+QPixmap pointerPicture();

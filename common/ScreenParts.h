@@ -1,6 +1,10 @@
 #pragma once
-// Small helpers that the main program's screens use to build their controls: geometry in
-// twips, labels that never interpret markup, command buttons that keep their names.
+// The screen kit's control makers. A screen author takes from here: `place` (a control's
+// left, top, width and height in twips), `makeLabel` (a label that never interprets markup),
+// `makeButton` (a command button that keeps its name and leaves Enter to the screen's default
+// button) and `ConfirmRowDelete` (the question before a list entry is deleted).
+// Text boxes are in TextBoxes.h, list grids and the row marker in ListGrid.h, menu buttons
+// and their pictures in MenuButtons.h.
 #include "common/modIniErr.h"
 #include "platform/Twips.h"
 
@@ -8,8 +12,6 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
-
-namespace quillon {
 
 // Places a control by its left, top, width and height in twips.
 inline void place(QWidget* w, int left, int top, int width, int height) {
@@ -42,5 +44,3 @@ inline bool ConfirmRowDelete(int row, const QString& shown) {
                              QLatin1Char(' ') + GetLabelText(lbl::DeleteEntryTail);
     return ConfirmOperation(question, lbl::DeleteEntryHead);
 }
-
-} // namespace quillon

@@ -1,16 +1,15 @@
 #pragma once
-// Multi-line text boxes of the program's screens: stored texts keep CR LF line breaks, the
-// boxes show the platform's line break, and a box holds at most its maximum length.
+// The screen kit's text boxes. A screen author takes from here the one-line box
+// (`makeTextBox`) and the multi-line box (`makeMultiLineBox`) that every screen uses, and the
+// conversions of multi-line texts: stored texts keep CR LF line breaks, the boxes show the
+// platform's line break, and a box holds at most its maximum length.
 #include "common/modService.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
 
-namespace quillon {
-
-// TrimBlanks (common/modService.h) is the one trimming helper of every program.
-using ::TrimBlanks;
+// TrimBlanks, the one trimming helper of every program, is in common/modService.h.
 
 // A stored multi-line text as a box shows it (CR LF and lone CR become line feeds).
 QString BoxTextFromStored(const QString& stored);
@@ -24,5 +23,3 @@ QLineEdit* makeTextBox(QWidget* parent, const char* name, int maxLength);
 // A multi-line box with a vertical scroll bar that never holds more than `maxLength`
 // characters: what is typed or pasted beyond it is dropped.
 QPlainTextEdit* makeMultiLineBox(QWidget* parent, const char* name, int maxLength);
-
-} // namespace quillon

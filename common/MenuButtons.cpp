@@ -1,9 +1,7 @@
-#include "quillon/MenuButtons.h"
+#include "common/MenuButtons.h"
 
 #include <QPainter>
 #include <QToolButton>
-
-namespace quillon {
 
 QToolButton* makeMenuButton(QWidget* parent, const char* name, const QString& caption,
                             const QPixmap& picture) {
@@ -30,4 +28,14 @@ QPixmap DoorPicture() {
     return pm;
 }
 
-} // namespace quillon
+QPixmap pointerPicture() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 20, 20), 1));
+    p.setBrush(QColor(210, 40, 40));
+    p.drawPolygon(QPolygonF({QPointF(2, 16), QPointF(16, 4), QPointF(16, 11), QPointF(30, 11),
+                             QPointF(30, 21), QPointF(16, 21), QPointF(16, 28)}));
+    return pm;
+}

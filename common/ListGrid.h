@@ -1,11 +1,11 @@
 #pragma once
-// What the list screens of the program do with their grids: cells that widen their column
-// to fit, and the row marker in the first cell of the chosen row.
+// The screen kit's list grids. A screen author takes from here what every list screen does
+// with its grid: cells that widen their column to fit (`WriteGridCell`), a current row that
+// follows the keyboard (`FollowKeyboardRow`), and the row marker in the first cell of the
+// chosen row (`RowMarker`, `RowMarkerPicture`).
 #include "platform/FlexGrid.h"
 
 #include <QString>
-
-namespace quillon {
 
 // Writes `text` into column `col` of the grid's current row; when 1.1 times the text's
 // width exceeds the column's width, the column widens to that. Columns only grow.
@@ -14,6 +14,11 @@ void WriteGridCell(platform::FlexGrid* grid, int col, const QString& text);
 // Makes the grid's current row follow the keyboard as well as clicks, so that Enter acts on
 // the row in view.
 void FollowKeyboardRow(platform::FlexGrid* grid);
+
+// The row marker's picture: the main window's, or the same small arrow without a main window.
+QPixmap RowMarkerPicture();
+// Draws the row marker's picture (the main window draws its own with it).
+QPixmap DrawRowMarker();
 
 // The row marker of a list: the main window's row-marker picture in column 0 of one row.
 class RowMarker {
@@ -31,5 +36,3 @@ private:
     platform::FlexGrid* grid_;
     int row_ = -1;
 };
-
-} // namespace quillon
