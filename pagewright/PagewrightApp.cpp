@@ -1,7 +1,7 @@
 #include "pagewright/PagewrightApp.h"
 
-#include "common/AppPaths.h"
 #include "common/frmMDIMain.h"
+#include "pagewright/modMainPrnt.h"
 
 #include <QApplication>
 
@@ -10,10 +10,10 @@ namespace pagewright {
 int RunPagewright(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pagewright"));
-    SetProgramFilePaths();
-    frmMDIMain main;
-    main.show();
-    return app.exec();
+    Main();
+    const int result = app.exec();
+    delete frmMDIMain::instance();
+    return result;
 }
 
 } // namespace pagewright
