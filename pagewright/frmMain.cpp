@@ -41,10 +41,6 @@ constexpr int kScreenOrder[10] = {0, 1, 2, 3, 8, 4, 5, 9, 6, 7};
 
 } // namespace
 
-const char* SetupMenuScreen(int index) {
-    return index >= 0 && index < 10 ? kRows[index].screen : "";
-}
-
 frmMain::frmMain() {
     setWindowTitle(QStringLiteral("QUILLON - Setup"));
     constexpr int kLeft = 360;

@@ -38,7 +38,4 @@ private:
     bool printOpened_ = false;
 };
 
-// The screen each button of the setup menu opens ("" for Finish).
-const char* SetupMenuScreen(int index);
-
 } // namespace pagewright
