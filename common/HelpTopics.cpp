@@ -20,6 +20,11 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmClient", 140, "The client record"},
     {"pagewright:frmIntro", 500, "The setup program's introduction menu"},
     {"pagewright:frmMain", 510, "The setup menu"},
+    // The stone hub's colored-stone topic is the diamond's + 1.
+    {"frmGemStone", 300, "Describing a diamond"},
+    {"frmStone", 310, "Choosing the gemstone"},
+    {"frmShapeDiamond", 320, "The shape of a diamond"},
+    {"frmShapeGemstone", 330, "The shape and cut of a gemstone"},
 };
 } // namespace
 

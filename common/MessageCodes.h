@@ -68,6 +68,10 @@ struct LabelKey {
     X(DB5, "DB5")                                                                          \
     X(DB17, "DB17")                                                                        \
     X(DB33, "DB33")                                                                        \
+    X(Shp1, "Shp1")                                                                        \
+    X(Shp2, "Shp2")                                                                        \
+    X(Ctm1, "Ctm1")                                                                        \
+    X(Ctm2, "Ctm2")                                                                        \
     /* end of message codes */
 
 // X(name, "key")

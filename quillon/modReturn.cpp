@@ -16,6 +16,9 @@
 #include "quillon/frmJewelrys.h"
 #include "quillon/frmLogin.h"
 #include "quillon/frmMain.h"
+#include "quillon/gems/ShapeScreen.h"
+#include "quillon/gems/frmGemStone.h"
+#include "quillon/gems/frmStone.h"
 #include "quillon/modGemCatalogue.h"
 
 namespace quillon {
@@ -33,6 +36,10 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmJewelrys"), [] { return new frmJewelrys; });
     RegisterForm(QStringLiteral("frmJewelry"), [] { return new frmJewelry; });
     RegisterForm(QStringLiteral("frmJPhotos"), [] { return new frmJPhotos; });
+    RegisterForm(QStringLiteral("frmGemStone"), [] { return new frmGemStone; });
+    RegisterForm(QStringLiteral("frmStone"), [] { return new frmStone; });
+    RegisterForm(QStringLiteral("frmShapeDiamond"), [] { return new frmShapeDiamond; });
+    RegisterForm(QStringLiteral("frmShapeGemstone"), [] { return new frmShapeGemstone; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
@@ -40,6 +47,7 @@ void RegisterQuillonForms() {
     RegisterReturnHandler(QStringLiteral("frmClient"), OnClientChildClosed);
     RegisterReturnHandler(QStringLiteral("frmJPhotos"), OnJPhotosChildClosed);
     RegisterReturnHandler(QStringLiteral("frmJewelrys"), OnJewelrysChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmGemStone"), OnGemStoneChildClosed);
 
     SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
 }

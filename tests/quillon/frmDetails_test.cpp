@@ -12,6 +12,7 @@
 #include "quillon/modReturn.h"
 #include "tests/data/ItemFixture.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/StandIn.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,19 +25,7 @@ using quillon::frmDetails;
 
 namespace {
 
-// A screen that only records that it was opened; a hub's load clears StepModified.
-class StandIn : public platform::Form {
-public:
-    explicit StandIn(bool hub) : hub_(hub) {}
-
-protected:
-    void Form_Load() override {
-        if (hub_) StepModified = kFalse;
-    }
-
-private:
-    bool hub_;
-};
+using test::StandIn;
 
 const char* const kHubs[] = {"frmGemStone", "frmMets", "frmPers", "frmWatch", "frmMiscs"};
 
@@ -175,6 +164,10 @@ TEST_F(DetailsTest, EmptyItemOpensOnDiamondsWithEmptyGrids) {
 }
 
 TEST_F(DetailsTest, CommandsThatOpenMissingScreensStayDisabled) {
+    // Whatever the program has by now: the rule is tested on screens it does not have.
+    for (const char* name : kHubs)
+        UnregisterForm(QString::fromLatin1(name));
+    UnregisterForm(QStringLiteral("frmInstruments"));
     open();
     EXPECT_FALSE(details()->cmdAdd->isEnabled());
     EXPECT_FALSE(details()->cmdUpdate->isEnabled());

@@ -1,0 +1,139 @@
+#include "quillon/gems/frmStone.h"
+
+#include "common/modDispatch.h"
+#include "common/records.h"
+#include "common/MenuButtons.h"
+#include "common/ScreenParts.h"
+#include "quillon/modGemCatalogue.h"
+
+#include <QFrame>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace quillon {
+namespace {
+constexpr int kColumns = 7;
+constexpr int kButtonWidth = 1155;
+constexpr int kButtonHeight = 855;
+constexpr int kPickerTabs = 3;
+} // namespace
+
+frmStone::frmStone() {
+    setWindowTitle(QStringLiteral("QUILLON - Stone"));
+    lblSelect = makeLabel(this, QStringLiteral("Select Gemstone"), "lblSelect");
+    QFont heading = lblSelect->font();
+    heading.setBold(true);
+    lblSelect->setFont(heading);
+    place(lblSelect, 120, 90, 4000, 285);
+
+    cmdTab = new QTabBar(this);
+    cmdTab->setObjectName(QStringLiteral("cmdTab"));
+    for (const char* caption : {"A..G", "H...Q", "R...Z"})
+        cmdTab->addTab(QString::fromLatin1(caption));
+    cmdTab->setDrawBase(false);
+    place(cmdTab, 120, 420, 8325, 360);
+
+    fraTab = new QFrame(this);
+    fraTab->setObjectName(QStringLiteral("fraTab"));
+    fraTab->setFrameShape(QFrame::StyledPanel);
+    place(fraTab, 120, 780, 8325, 4 * kButtonHeight + 240);
+    for (int i = 0; i < kButtonCount; ++i) {
+        QToolButton* b = makeMenuButton(fraTab, "cmdStone", QString(), QPixmap());
+        b->setObjectName(QStringLiteral("cmdStone_%1").arg(i));
+        place(b, 120 + (i % kColumns) * kButtonWidth, 120 + (i / kColumns) * kButtonHeight,
+              kButtonWidth, kButtonHeight);
+        b->hide();
+        cmdStone[size_t(i)] = b;
+        tag_[size_t(i)] = -1;
+        connect(b, &QToolButton::clicked, this, [this, i] { cmdStone_Click(i); });
+    }
+
+    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    place(cmdCancel, 7065, 4440, 1380, 375);
+    setCancelButton(cmdCancel);
+    setSizeTwips(8700, 5355);
+
+    connect(cmdTab, &QTabBar::currentChanged, this, [this] { cmdTab_Click(shownTab_); });
+    connect(cmdCancel, &QPushButton::clicked, this, &frmStone::cmdCancel_Click);
+}
+
+void frmStone::Form_Load() {
+    OpeningSpecies = CurrentGem.numStone;
+}
+
+void frmStone::Form_Activate() {
+    int tab = GetGemTab(OpeningSpecies);
+    if (OpeningSpecies < 0 || tab < 0 || tab >= kPickerTabs) tab = 0;
+    // Qt signals nothing when the tab is already shown: the tab is filled here either way.
+    const QSignalBlocker quiet(cmdTab);
+    cmdTab->setCurrentIndex(tab);
+    fillTab(tab);
+    markSpecies();
+}
+
+void frmStone::cmdTab_Click(int previousTab) {
+    const int tab = cmdTab->currentIndex();
+    if (tab == previousTab || tab < 0) return;
+    fillTab(tab);
+    markSpecies();
+}
+
+void frmStone::fillTab(int tab) {
+    shownTab_ = tab;
+    int next = 0;
+    for (int16_t species = 0; species <= kCustomSpecies && next < kButtonCount; ++species) {
+        if (GetGemTab(species) != tab) continue;
+        QToolButton* b = cmdStone[size_t(next)];
+        name_[size_t(next)] = GetGemName(species);
+        tag_[size_t(next)] = species;
+        b->setIcon(QIcon(GetGemPicture(species)));
+        b->setText(QString(name_[size_t(next)]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        b->show();
+        ++next;
+    }
+    for (; next < kButtonCount; ++next) {
+        tag_[size_t(next)] = -1;
+        name_[size_t(next)].clear();
+        cmdStone[size_t(next)]->hide();
+    }
+}
+
+void frmStone::markSpecies() {
+    bool marked = false;
+    for (int i = 0; i < kButtonCount; ++i) {
+        QToolButton* b = cmdStone[size_t(i)];
+        const bool mark = !marked && tag_[size_t(i)] >= 0 && tag_[size_t(i)] == CurrentGem.numStone;
+        QFont f = b->font();
+        f.setBold(mark);
+        f.setUnderline(mark);
+        b->setFont(f);
+        if (mark) {
+            marked = true;
+            b->setFocus();
+        }
+    }
+}
+
+int frmStone::markedButton() const {
+    for (int i = 0; i < kButtonCount; ++i)
+        if (!cmdStone[size_t(i)]->isHidden() && cmdStone[size_t(i)]->font().bold()) return i;
+    return -1;
+}
+
+void frmStone::cmdStone_Click(int index) {
+    if (index < 0 || index >= kButtonCount || tag_[size_t(index)] < 0) return;
+    platform::setHourglass(true);
+    const int16_t species = tag_[size_t(index)];
+    if (species != CurrentGem.numStone) {
+        StepModified = kTrue;
+        CurrentGem.numStone = species;
+        CurrentGem.txtStone = name_[size_t(index)];
+    }
+    CloseFormOk();
+}
+
+void frmStone::cmdCancel_Click() {
+    CloseFormCancel();
+}
+
+} // namespace quillon
