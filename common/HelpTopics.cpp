@@ -18,6 +18,8 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmJPhotos", 180, "Photos of the jewelry"},
     {"frmClients", 130, "Finding a client"},
     {"frmClient", 140, "The client record"},
+    {"pagewright:frmIntro", 500, "The setup program's introduction menu"},
+    {"pagewright:frmMain", 510, "The setup menu"},
     // The stone hub's colored-stone topic is the diamond's + 1.
     {"frmGemStone", 300, "Describing a diamond"},
     {"frmStone", 310, "Choosing the gemstone"},
@@ -28,7 +30,13 @@ constexpr HelpTopicRow kTopics[] = {
 
 std::span<const HelpTopicRow> HelpTopicTable() { return kTopics; }
 
-int HelpTopicFor(const QString& screen) {
+int HelpTopicFor(const QString& screen, const QString& program) {
+    if (!program.isEmpty()) {
+        const QString own = program + QLatin1Char(':') + screen;
+        for (const HelpTopicRow& row : kTopics)
+            if (own == QLatin1String(row.screen))
+                return row.topic;
+    }
     for (const HelpTopicRow& row : kTopics)
         if (screen == QLatin1String(row.screen))
             return row.topic;

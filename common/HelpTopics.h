@@ -5,11 +5,14 @@
 #include <span>
 
 struct HelpTopicRow {
-    const char* screen; // the screen's name ("frmMain"); programs' screens may share one
+    // The screen's name ("frmMain"). Where programs share a name, a program's own row is
+    // "<program>:<screen>" ("pagewright:frmIntro"); the plain name serves the others.
+    const char* screen;
     int topic;
     const char* title;
 };
 
 std::span<const HelpTopicRow> HelpTopicTable();
-// The topic of a screen by its name; 0 when it has none.
-int HelpTopicFor(const QString& screen);
+// The topic of a screen by its name: the program's own row when it has one, else the plain
+// name's; 0 when there is none.
+int HelpTopicFor(const QString& screen, const QString& program = {});

@@ -56,6 +56,10 @@ struct LabelKey {
     X(DB34, "DB34")                                                                        \
     X(DB18, "DB18")                                                                        \
     X(PM1, "PM1")                                                                          \
+    X(PM2, "PM2")                                                                          \
+    X(Sav1, "Sav1")                                                                        \
+    X(Sav2, "Sav2")                                                                        \
+    X(Sav3, "Sav3")                                                                        \
     X(DB22, "DB22")                                                                        \
     X(Mul1, "Mul1")                                                                        \
     X(Typ1, "Typ1")                                                                        \

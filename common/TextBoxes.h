@@ -3,22 +3,27 @@
 // (`makeTextBox`) and the multi-line box (`makeMultiLineBox`) that every screen uses, and the
 // conversions of multi-line texts: stored texts keep CR LF line breaks, the boxes show the
 // platform's line break, and a box holds at most its maximum length.
+#include "common/modService.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
 
-// The text without the blanks (and only the blanks) at both ends, as typed names are kept.
-QString TrimBlanks(const QString& text);
+// TrimBlanks, the one trimming helper of every program, is in common/modService.h.
 
 // A stored multi-line text as a box shows it (CR LF and lone CR become line feeds).
 QString BoxTextFromStored(const QString& stored);
 // A box's text as it is stored (every line feed becomes CR LF).
 QString StoredTextFromBox(const QString& boxText);
 
-// A one-line text box that keeps its name, holds at most `maxLength` characters and selects
-// its whole text when it gets the focus.
+// The length limit of both boxes applies to what the user types, pastes or drops: what goes
+// beyond it is dropped. A text set from code is never cut (a stored text longer than the
+// box's limit stays whole); the user may shorten it but not lengthen it.
+
+// A one-line text box that keeps its name, holds at most `maxLength` typed characters and
+// selects its whole text when it gets the focus.
 QLineEdit* makeTextBox(QWidget* parent, const char* name, int maxLength);
 
-// A multi-line box with a vertical scroll bar that never holds more than `maxLength`
-// characters: what is typed or pasted beyond it is dropped.
+// A multi-line box with a vertical scroll bar that holds at most `maxLength` typed
+// characters.
 QPlainTextEdit* makeMultiLineBox(QWidget* parent, const char* name, int maxLength);

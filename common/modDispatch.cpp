@@ -20,6 +20,8 @@ FormStackHooks gHooks;
 QHash<QString, FormCreator> gRegistry;
 QHash<QString, QPointer<platform::Form>> gInstances;
 QHash<QString, ReturnHandler> gReturnHandlers;
+QString gProgram;
+QString gUnknownFormText = QStringLiteral("Error Form Loop");
 
 platform::Form* top() { return FormStackTop >= 0 ? FormStack[size_t(FormStackTop)] : nullptr; }
 } // namespace
@@ -179,7 +181,16 @@ QStringList RegisteredFormNames() {
 void ClearFormRegistry() {
     gRegistry.clear();
     gInstances.clear();
+    gProgram.clear();
+    gUnknownFormText = QStringLiteral("Error Form Loop");
 }
+
+void SetFormRegistryProgram(const QString& program, const QString& unknownFormText) {
+    gProgram = program;
+    gUnknownFormText = unknownFormText;
+}
+
+QString FormRegistryProgram() { return gProgram; }
 
 platform::Form* FindLoadedForm(const QString& name) {
     platform::Form* f = gInstances.value(name);
@@ -191,13 +202,13 @@ void CreateRegisteredForm(const QString& name) {
     if (!form) {
         const auto it = gRegistry.constFind(name);
         if (it == gRegistry.constEnd()) {
-            ShowFixedBox(QStringLiteral("Error Form Loop"));
+            ShowFixedBox(gUnknownFormText);
             platform::processExit().exitNow(1);
         }
         form = it.value()();
         form->setObjectName(name);
         if (form->helpTopic() == 0)
-            form->setHelpTopic(HelpTopicFor(name));
+            form->setHelpTopic(HelpTopicFor(name, gProgram));
         gInstances.insert(name, form);
     }
     FormStack[size_t(FormStackTop)] = form;

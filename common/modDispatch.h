@@ -64,9 +64,15 @@ bool IsFormRegistered(const QString& name);
 void ClearFormRegistry();
 // The names of every registered screen, sorted: what a program registers is all it can open.
 QStringList RegisteredFormNames();
+// The program whose screens the registry holds: its name picks its own help topics where
+// programs share a screen name ("frmIntro"), and `unknownFormText` is the box that an
+// unknown screen name shows. Until a program says otherwise (and after ClearFormRegistry):
+// no name and "Error Form Loop".
+void SetFormRegistryProgram(const QString& program, const QString& unknownFormText);
+QString FormRegistryProgram();
 // CreateFormByName over the registry: a screen already loaded under that name is reused
-// (each screen is the program's single instance); an unknown name shows "Error Form Loop"
-// and ends the program.
+// (each screen is the program's single instance); an unknown name shows the program's
+// unknown-screen text ("Error Form Loop") and ends the program.
 void CreateRegisteredForm(const QString& name);
 // The loaded single instance of a screen, or nullptr.
 platform::Form* FindLoadedForm(const QString& name);

@@ -47,12 +47,22 @@ QString DataFolder() {
     return folder;
 }
 
+namespace {
+// The database file `name` in `folder` as it exists there: the exact name, else the file
+// whose name matches ignoring case, else the exact name.
+QString DatabaseFileIn(const QString& folder, const QString& name) {
+    const QString sep = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+    const QString exact = folder + sep + name;
+    const QString found = ResolveExistingFile(exact);
+    return found.isEmpty() ? exact : folder + sep + GetPathPart(0, found);
+}
+} // namespace
+
 void SetDatabasePaths() {
     const QString folder = DataFolder();
-    const QString sep = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
-    DatabasePath = folder + sep + QStringLiteral("DUDIVERU.MDB");
+    DatabasePath = DatabaseFileIn(folder, QStringLiteral("DUDIVERU.MDB"));
     AppraisalDbPath = DatabasePath;
-    ParameterDbPath = folder + sep + QStringLiteral("pagewright.MDB");
+    ParameterDbPath = DatabaseFileIn(folder, QStringLiteral("pagewright.MDB"));
 }
 
 void DeleteTemporaryPictures() {

@@ -15,7 +15,9 @@ bool DataVersionIsNewer(const QString& dataFileVersion);
 void InitializeApplication(const QString& programName);
 
 // The data folder: FileId/DB_Path when set, else DATA under the program folder. Sets
-// DatabasePath, AppraisalDbPath and ParameterDbPath from it.
+// DatabasePath, AppraisalDbPath and ParameterDbPath from it: each database file as it exists
+// in that folder (the exact name first, then ignoring case), the exact name when neither
+// exists. Every program and the data-folder dialog set the paths through it.
 QString DataFolder();
 void SetDatabasePaths();
 

@@ -190,6 +190,16 @@ QString withFourDigitYear(const QString& format) {
 
 } // namespace
 
+QString TrimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == QLatin1Char(' '))
+        ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
 QString FormatNumber(float value, const QString& pattern) {
     return applyPattern(digitsOfSingle(value), pattern);
 }

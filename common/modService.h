@@ -8,6 +8,11 @@
 #include <QString>
 #include <cstdint>
 
+// ---- Texts ------------------------------------------------------------------------------------
+// The text without the blanks (spaces, and only those) at both ends: typed names and list
+// entries are kept and stored so.
+QString TrimBlanks(const QString& text);
+
 // ---- Number patterns --------------------------------------------------------------------------
 // Formats by a number pattern: "0" a digit always shown, "#" a digit shown only when
 // significant, "," between integer placeholders groups by thousands with ThousandsSeparator,

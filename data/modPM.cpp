@@ -287,6 +287,10 @@ std::span<const ParameterList> ParameterLists() {
     return lists;
 }
 
+int ParameterListCount(const QString& countText) {
+    return std::max<int>(0, roundTo16(readNumber(countText)));
+}
+
 void LoadParameterList(const ParameterList& list) {
     const QString word = QString::fromLatin1(list.word);
     ParameterTableScope scope(QString::fromLatin1(list.table));
@@ -297,7 +301,7 @@ void LoadParameterList(const ParameterList& list) {
                          ParameterTable.getText("Txt_Value"));
     const auto count = rows.find(kListCountRow);
     if (count == rows.end()) missingRow(word);
-    const int n = std::max<int>(0, roundTo16(readNumber(count->second)));
+    const int n = ParameterListCount(count->second);
     QStringList entries;
     entries.reserve(n + 1);
     for (int k = 0; k < n; ++k) {

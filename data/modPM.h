@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <type_traits>
 #include <variant>
@@ -154,8 +155,65 @@ struct ParameterList {
 };
 // The seven list tables, in load order of LoadPrintSetup's list readers.
 std::span<const ParameterList> ParameterLists();
+// The number of entries that a count row's text gives (a negative or non-numeric one: 0).
+int ParameterListCount(const QString& countText);
 // Fills one list from its table (the list reader above).
 void LoadParameterList(const ParameterList& list);
+
+// ---- Writers --------------------------------------------------------------------------------
+// Each writer mirrors its reader: the same table, rows and columns. None opens the database
+// or a transaction: the caller opens ParameterDatabase and owns the transaction. Each opens
+// its table into ParameterTable and closes it again however it ends. Rows are changed in
+// place; only `12Watches` is rebuilt. A row that must be there and is not throws
+// data::MissingParameterRow (nothing of that row written); database failures throw
+// platform::dao::DaoError.
+namespace data {
+struct MissingParameterRow {
+    // What "PM2" names: the table's word and the row ("Factors", "TextTxt15", "Prt12").
+    QString detail;
+};
+} // namespace data
+
+// The one named-row editor: makes the row `name` of the table open in ParameterTable
+// current, edits it, lets `set` give the columns their values and updates it. A missing row
+// throws data::MissingParameterRow with `detail`.
+void EditNamedParameterRow(const QString& name, const QString& detail,
+                           const std::function<void(platform::dao::Recordset&)>& set);
+
+// 'Factors' of `2Factors` and 'Margin' of `1Margin` from Factors and Margins.
+void SaveFactors();
+void SaveMargins();
+// Writes one `3Layout` row (every stored column; the underline is not stored) or one
+// `14Text` row (Txt exactly as given, never trimmed); the caller opened the table.
+void WriteLayoutElement(const QString& name, const Layout_Rec& element);
+void WriteTextBody(const QString& name, const QString& text);
+// Txt0 (cover letter), Txt2 (appendix) and Txt10 .. Txt110 (limiting conditions).
+void SaveTextBodies();
+// The twelve `3Layout` rows. First sets the fixed values, in memory too: CertNoElement's
+// Value := CertNoPrefix, "\", the counter with a leading blank, "\", CertNoSuffix; Text's
+// Value "Sample Client" and Align 3; Label's Value "Client Name:" and Align 0; the three
+// sections' Value "desc".
+void SaveLayoutElements(int32_t counter);
+// Rows 0 to n-1 of one of the six fixed-size list tables (n from its row 9999, which is not
+// changed) from the list's entries trimmed of blanks; rows beyond stay as they are. A
+// missing count row throws with the table's word, a missing row i with the word and i.
+void SaveParameterList(const ParameterList& list);
+void SavePrintLabels();
+void SaveScreenLabels();
+void SaveJewelryTypeNames();
+void SaveShapeNames();
+void SaveStoneNames();
+void SaveInsertNames();
+// 'Artwork' of `10Art` := the bytes of ArtworkLogoPath() (a missing or empty file throws
+// data::PictureFileError).
+void ImportArtworkLogo();
+// `12Watches` rebuilt: every row deleted, then rows 0 to n-1 with the brands trimmed (n =
+// the list's last index: its last slot is spare) and row 9999 with n (" 3").
+void SaveWatchBrandNames();
+// Opens the database at ParameterDbPath through the gate, stores `path` as the Version of
+// 'GuidePath' of `0Parameters` and closes it. A missing row ends the program with "PM2"
+// and "GuidePath"; other failures close the database and reach the caller.
+void WritePricingGuidePath(const QString& path);
 
 // ---- Appraiser logins (`11Logins`) ------------------------------------------------------------
 // Passwords are never stored. A new login stores a salted Argon2id hash of its name followed

@@ -1,29 +1,20 @@
 #include "pagewright/PagewrightApp.h"
 
-#include "common/AppPaths.h"
-#include "common/CommonForms.h"
-#include "common/modDispatch.h"
+#include "common/GuardedApplication.h"
 #include "common/frmMDIMain.h"
+#include "pagewright/modMainPrnt.h"
 #include "platform/ScreenFont.h"
 
-#include "common/GuardedApplication.h"
-
 namespace pagewright {
-
-void RegisterPagewrightForms() {
-    RegisterCommonForms();
-    SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-}
 
 int RunPagewright(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pagewright"));
     platform::UseScreenFont();
-    SetProgramFilePaths();
-    RegisterPagewrightForms();
-    frmMDIMain main;
-    main.show();
-    return app.exec();
+    Main();
+    const int result = app.exec();
+    delete frmMDIMain::instance();
+    return result;
 }
 
 } // namespace pagewright

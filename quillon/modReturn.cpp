@@ -24,6 +24,7 @@
 namespace quillon {
 
 void RegisterQuillonForms() {
+    SetFormRegistryProgram(QStringLiteral("quillon"), QStringLiteral("Error Form Loop"));
     RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
     RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
     RegisterForm(QStringLiteral("frmLogin"), [] { return new frmLogin; });

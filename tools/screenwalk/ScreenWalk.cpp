@@ -10,7 +10,7 @@
 #include "data/Jewelry.h"
 #include "data/ParameterSchema.h"
 #include "data/modDB.h"
-#include "pagewright/PagewrightApp.h"
+#include "pagewright/modPReturn.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Services.h"

@@ -1,0 +1,76 @@
+#include "pagewright/SetupScreen.h"
+
+#include "common/ScreenParts.h"
+#include "common/modDispatch.h"
+#include "common/modIniErr.h"
+#include "common/records.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTabWidget>
+
+namespace pagewright {
+
+namespace {
+constexpr int kButtonWidth = 1215;
+constexpr int kButtonHeight = 420;
+constexpr int kPictureSize = 480;
+} // namespace
+
+SetupScreen::SetupScreen() {
+    QStyle* style = QApplication::style();
+    cmdFinish = makeButton(this, "cmdFinish", QStringLiteral("&Finish"));
+    cmdFinish->setIcon(style->standardIcon(QStyle::SP_DialogApplyButton));
+    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdCancel->setIcon(style->standardIcon(QStyle::SP_DialogCancelButton));
+    imgFinish = makeLabel(this, QString(), "imgFinish");
+    imgFinish->setPixmap(style->standardIcon(QStyle::SP_DialogApplyButton).pixmap(28, 28));
+    imgFinish->setAlignment(Qt::AlignCenter);
+    imgFinish->setCursor(Qt::PointingHandCursor);
+    imgFinish->installEventFilter(this);
+    setDefaultButton(cmdFinish);
+    setCancelButton(cmdCancel);
+    connect(cmdFinish, &QPushButton::clicked, this, &SetupScreen::cmdFinish_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &SetupScreen::cmdCancel_Click);
+}
+
+void SetupScreen::placeFrameButtons(int left, int top) {
+    place(imgFinish, left - kPictureSize - 60, top - (kPictureSize - kButtonHeight) / 2,
+          kPictureSize, kPictureSize);
+    place(cmdFinish, left, top, kButtonWidth, kButtonHeight);
+    place(cmdCancel, left + kButtonWidth + 120, top, kButtonWidth, kButtonHeight);
+}
+
+bool SetupScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == imgFinish && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (cmdFinish->isEnabled())
+            cmdFinish_Click();
+        return true;
+    }
+    return platform::Form::eventFilter(watched, event);
+}
+
+void SetupScreen::cmdFinish_Click() {
+    if (!ValidateScreen())
+        return;
+    if (IsScreenChanged()) {
+        StepModified = kTrue;
+        StoreScreen();
+    }
+    CloseFormOk();
+}
+
+void SetupScreen::cmdCancel_Click() {
+    if (IsScreenChanged() && !ConfirmDiscardChanges())
+        return;
+    CloseFormCancel();
+}
+
+void ShowPageBeforeWarning(QTabWidget* tabs, QWidget* page) {
+    if (tabs && page)
+        tabs->setCurrentWidget(page);
+}
+
+} // namespace pagewright

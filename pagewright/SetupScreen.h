@@ -1,0 +1,48 @@
+#pragma once
+// The frame of every setup screen. A screen derives from SetupScreen, builds its controls,
+// places the frame's buttons with placeFrameButtons, and gives the three steps of its OK:
+//   ValidateScreen  the checks, each failure telling the user (on a tabbed screen through
+//                   ShowPageBeforeWarning) and returning false;
+//   IsScreenChanged true when the controls differ from the in-memory setup;
+//   StoreScreen     copies the controls into the in-memory setup.
+// The frame gives "&Finish" (the default button) with the picture imgFinish beside it,
+// which acts as it, and "&Cancel" (Esc). Finish validates, then, when the screen changed
+// something, sets StepModified and stores, and closes with OK; Cancel asks label "17" only
+// when the screen changed something, and closes without OK. No setup screen writes a
+// database: Finish of the setup menu does.
+#include "platform/Form.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace pagewright {
+
+class SetupScreen : public platform::Form {
+    Q_OBJECT
+public:
+    SetupScreen();
+
+    void cmdFinish_Click();
+    void cmdCancel_Click();
+
+    QPushButton* cmdFinish;
+    QLabel* imgFinish;
+    QPushButton* cmdCancel;
+
+protected:
+    virtual bool ValidateScreen() { return true; }
+    virtual bool IsScreenChanged() = 0;
+    virtual void StoreScreen() = 0;
+
+    // Finish at (left, top) with its picture to its left, Cancel beside Finish; twips.
+    void placeFrameButtons(int left, int top);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Brings the page of a tabbed screen to the front, so that the warning that follows is
+// seen beside the control it names.
+void ShowPageBeforeWarning(QTabWidget* tabs, QWidget* page);
+
+} // namespace pagewright

@@ -1,0 +1,32 @@
+#include "pagewright/modMainPrnt.h"
+
+#include "common/AppPaths.h"
+#include "common/frmMDIMain.h"
+#include "common/modDispatch.h"
+#include "common/modInit.h"
+#include "pagewright/modPReturn.h"
+#include "platform/Form.h"
+
+namespace pagewright {
+
+void Main() {
+    RegisterPagewrightForms();
+    frmMDIMain* main = frmMDIMain::instance();
+    if (!main)
+        main = new frmMDIMain;
+    main->show();
+    platform::setHourglass(true);
+    InitializeApplication(QStringLiteral("pagewright"));
+    SetDatabasePaths();
+    DatabasePath = ProgramFolder() + QStringLiteral("/SAMPLE.MDB");
+    GoToForm(QStringLiteral("frmIntro"));
+}
+
+bool IsLayoutElementDifferent(const Layout_Rec& a, const Layout_Rec& b) {
+    return a.Value != b.Value || a.Printme != b.Printme || a.FontName != b.FontName ||
+           float(a.FontSize) != float(b.FontSize) || a.FontBold != b.FontBold ||
+           a.FontItalic != b.FontItalic || a.Align != b.Align || a.Underline != b.Underline ||
+           a.FontColor != b.FontColor;
+}
+
+} // namespace pagewright

@@ -1,0 +1,35 @@
+#include "pagewright/modPReturn.h"
+
+#include "common/CommonForms.h"
+#include "common/modDispatch.h"
+#include "pagewright/frmIntro.h"
+#include "pagewright/frmMain.h"
+
+namespace pagewright {
+
+void RegisterPagewrightForms() {
+    SetFormRegistryProgram(QStringLiteral("pagewright"), QStringLiteral("Error"));
+    RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
+    RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
+    RegisterCommonForms();
+
+    RegisterReturnHandler(QStringLiteral("frmMain"), OnSetupMainChildClosed);
+
+    SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
+}
+
+void CreateFormByName(const QString& name) { CreateRegisteredForm(name); }
+
+void DispatchChildClosed(platform::Form* parent, int16_t returnCode, const QString& name) {
+    DispatchRegisteredChildClosed(parent, returnCode, name);
+}
+
+void CleanUpOnExit() {}
+
+void OnSetupMainChildClosed(platform::Form*, int16_t returnCode) {
+    if (returnCode != 1)
+        return;
+    ShowCurrentForm();
+}
+
+} // namespace pagewright

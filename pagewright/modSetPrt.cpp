@@ -1,0 +1,51 @@
+#include "pagewright/modSetPrt.h"
+
+#include "common/modIniErr.h"
+#include "common/modInput.h"
+#include "common/records.h"
+#include "data/Clients.h"
+#include "data/Jewelry.h"
+#include "data/modDB.h"
+#include "data/modPM.h"
+#include "platform/Form.h"
+
+namespace pagewright {
+
+int32_t CertificateCounter = 1;
+int32_t CertificateCounterAtCustomize = 1;
+
+void LoadSampleClient() {
+    DatabaseSelector = 0;
+    OpenAppraisalDatabase(DatabasePath);
+    SelectClientList(QString());
+    if (ClientList.eof()) {
+        CloseRecordset(ClientList);
+        CloseAppraisalDatabase();
+        ShowFatalError(msg::DB3, 0, DatabasePath);
+    }
+    ReadClientListRecord();
+    ReadClientPictureAndComments();
+    SelectJewelryList(QStringLiteral("numClient_ID = ") + QString::number(CurrentClient.numClient_Id));
+    for (; !JewelryList.eof(); JewelryList.moveNext()) {
+        ReadJewelryListRecord();
+        LoadJewelryItem();
+    }
+    CloseRecordset(JewelryList);
+    CloseRecordset(ClientList);
+    CloseAppraisalDatabase();
+}
+
+void PrepareSetup() {
+    platform::setHourglass(true);
+    ReadLocaleSettings();
+    LoadPrintSetup();
+    DatabaseSelector = 0;
+    OpenAppraisalDatabase(AppraisalDbPath);
+    CertificateCounter = GetNextCertificateNumber(false);
+    CertificateCounterAtCustomize = CertificateCounter;
+    CloseAppraisalDatabase();
+    ResetClientRecord();
+    LoadSampleClient();
+}
+
+} // namespace pagewright

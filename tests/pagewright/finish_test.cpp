@@ -1,0 +1,237 @@
+// Finish of the setup menu: the whole setup written in one transaction, or nothing; the
+// certificate counter written only when the start number was changed.
+#include "tests/pagewright/SetupFixture.h"
+
+#include "pagewright/modSave.h"
+#include "pagewright/modSetPrt.h"
+
+#include <sqlite3.h>
+
+using namespace test;
+using pagewright::frmMain;
+
+namespace {
+
+class FinishTest : public SetupTest {
+protected:
+    // Starts, Customizes and stores `change` through a stand-in screen.
+    void customizeAndChange(std::function<void()> change) {
+        ASSERT_TRUE(start());
+        registerStandIns();
+        ASSERT_TRUE(customize()) << lastStop.toStdString();
+        storeChange(std::move(change));
+        ASSERT_TRUE(menu()->SetupModified);
+        box.clear();
+    }
+    // Finish; false when the program ended.
+    bool finish() {
+        try {
+            menu()->cmdCommon_Click(frmMain::kFinish);
+            QCoreApplication::processEvents();
+            return true;
+        } catch (const ProcessExited&) {
+            return false;
+        }
+    }
+};
+
+TEST_F(FinishTest, EveryTableIsWrittenAndReadsBackEqual) {
+    const QString artBefore = rowText(parameterDb(), QStringLiteral("10Art"),
+                                      row(QStringLiteral("Artwork")), "Parameter_Id");
+    customizeAndChange([] {
+        Factors.Tax_Percent = 6.5f;
+        Margins.Left_Margin = 0.875f;
+        CompanyElement.Value = QStringLiteral("Gem & Co.");
+        CompanyElement.FontName = QStringLiteral("Uninstalled Face Zq");
+        CoverLetterText = QStringLiteral("  Dear client  ");
+        AppendixText = QStringLiteral("Appendix\r\nline two");
+        LimitingConditionsTexts[10] = QStringLiteral("ten");
+        PrintLabels[3] = QStringLiteral("  Weight:  ");
+        ScreenLabels[2] = QStringLiteral("ct  ");
+        JewelryTypeNames[1] = QStringLiteral(" Brooch");
+        ShapeNames[0] = QStringLiteral("Round ");
+        StoneNames[1] = QStringLiteral(" Opal ");
+        InsertNames[0] = QStringLiteral(" inlay ");
+        WatchBrandNames = {QStringLiteral("Zenith "), QStringLiteral("Breguet "),
+                           QStringLiteral(" Omega"), QString()};
+        CertNoPrefix = QStringLiteral("A");
+        CertNoSuffix = QStringLiteral("B");
+        pagewright::CertificateCounter = 7;
+        PictureElement.Printme = 0;
+    });
+    const Factors_Rec factors = Factors;
+    const Margin_Rec margins = Margins;
+    const Layout_Rec company = CompanyElement;
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav1")});
+    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_FALSE(ParameterDatabase.isOpen());
+    EXPECT_FALSE(AppraisalDatabase.isOpen());
+
+    LoadPrintSetup();
+    EXPECT_EQ(Factors, factors);
+    EXPECT_EQ(Margins, margins);
+    EXPECT_EQ(CompanyElement, company);
+    EXPECT_EQ(CompanyElement.FontName, QStringLiteral("Uninstalled Face Zq"));
+    EXPECT_EQ(CoverLetterText, QStringLiteral("  Dear client  "));
+    EXPECT_EQ(AppendixText, QStringLiteral("Appendix\r\nline two"));
+    EXPECT_EQ(LimitingConditionsTexts[10], QStringLiteral("ten"));
+    EXPECT_EQ(PrintLabels[3], QStringLiteral("Weight: "));
+    EXPECT_EQ(ScreenLabels[2], QStringLiteral("ct "));
+    EXPECT_EQ(JewelryTypeNames[1], QStringLiteral("Brooch"));
+    EXPECT_EQ(ShapeNames[0], QStringLiteral("Round"));
+    EXPECT_EQ(StoneNames[1], QStringLiteral("Opal"));
+    EXPECT_EQ(InsertNames[0], QStringLiteral("inlay"));
+    EXPECT_EQ(WatchBrandNames, (QStringList{QStringLiteral("Zenith "), QStringLiteral("Breguet "),
+                                            QStringLiteral("Omega "), QString()}));
+    EXPECT_EQ(rowText(parameterDb(), QStringLiteral("12Watches"), row(9999), "Txt_Value"),
+              QStringLiteral(" 3"));
+    EXPECT_EQ(rowText(parameterDb(), QStringLiteral("3Layout"), row(QStringLiteral("CertNo")),
+                      "Value"),
+              QStringLiteral("A\\ 7\\B"));
+    EXPECT_EQ(TextElement.Value, QStringLiteral("Sample Client"));
+    EXPECT_EQ(TextElement.Align, 3);
+    EXPECT_EQ(LabelElement.Value, QStringLiteral("Client Name:"));
+    EXPECT_EQ(SectionElements[2].Value, QStringLiteral("desc"));
+    EXPECT_EQ(storedCounter(), 7);
+    EXPECT_EQ(rowText(parameterDb(), QStringLiteral("10Art"), row(QStringLiteral("Artwork")),
+                      "Parameter_Id"),
+              artBefore);
+}
+
+TEST_F(FinishTest, PrintingLogoIsStoredFromItsCopyAndAMissingOneSavesNothing) {
+    customizeAndChange([] {
+        PictureElement.Printme = kTrue;
+        PictureElement.Value = QStringLiteral("D:\\art\\shop.png");
+    });
+    const QString before = dump(parameterDb());
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav2")});
+    EXPECT_TRUE(box.last().text.endsWith(programDir.file(QStringLiteral("BMPS/logo.png"))));
+    EXPECT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(dump(parameterDb()), before);
+
+    programDir.write(QStringLiteral("BMPS/logo.png"), QByteArray("\x89PNG logo"));
+    box.clear();
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav1")});
+    onFile(parameterDb(), [](platform::dao::Database& db) {
+        auto rs = db.openRecordset(QStringLiteral("10Art"));
+        EXPECT_EQ(rs.getBytes("picPicture"), QByteArray("\x89PNG logo"));
+    });
+}
+
+TEST_F(FinishTest, MissingRowRollsEverythingBackAndEndsWithPM2) {
+    customizeAndChange([] {
+        Factors.Tax_Percent = 3;
+        CoverLetterText = QStringLiteral("changed");
+        WatchBrandNames = {QStringLiteral("Only"), QString()};
+        pagewright::CertificateCounter = 500;
+    });
+    // The row goes missing while the setup is edited.
+    onFile(parameterDb(), [](platform::dao::Database& db) {
+        db.deleteRows(QStringLiteral("14Text"), QStringLiteral("Parameter_Id = 'Txt15'"));
+    });
+    const QString parameters = dump(parameterDb());
+    const QString appraisals = dump(appraisalDb());
+    EXPECT_FALSE(finish());
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("PM2")});
+    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 TextTxt15")));
+    EXPECT_FALSE(ParameterDatabase.isOpen());
+    EXPECT_FALSE(AppraisalDatabase.isOpen());
+    EXPECT_EQ(dump(parameterDb()), parameters);
+    EXPECT_EQ(dump(appraisalDb()), appraisals);
+}
+
+// Holds the write lock of a database file through a second connection.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& path) {
+        sqlite3_open(path.toUtf8().constData(), &db_);
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~WriteLock() { release(); }
+    void release() {
+        if (!db_)
+            return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(FinishTest, LockedDatabaseSavesNothingAndFinishAfterReleaseSaves) {
+    customizeAndChange([] {
+        Factors.Tax_Percent = 4;
+        WatchBrandNames = {QStringLiteral("Only"), QString()};
+    });
+    const QString before = dump(parameterDb());
+    WriteLock lock(parameterDb());
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav2")});
+    EXPECT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_TRUE(menu()->SetupModified);
+    EXPECT_FALSE(ParameterDatabase.isOpen());
+    lock.release();
+    EXPECT_EQ(dump(parameterDb()), before);
+    box.clear();
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav1")});
+    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(rowText(parameterDb(), QStringLiteral("12Watches"), row(0), "Txt_Value"),
+              QStringLiteral("Only"));
+}
+
+// Each case: the counter Customize reads (10), numbers another program draws before Finish,
+// the start number typed; what is stored afterwards and what Finish says.
+TEST_F(FinishTest, CounterIsWrittenOnlyWhenChangedAndNeverBelowNumbersDrawn) {
+    struct Case {
+        const char* what;
+        int draws;
+        int32_t startNumber; // 0: left as read
+        int32_t stored;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unchanged, others drew meanwhile", 3, 0, 13, "Sav1"},
+        {"changed higher, no draw", 0, 25, 25, "Sav1"},
+        {"changed lower, no draw", 0, 4, 4, "Sav1"},
+        {"below a number drawn meanwhile", 5, 12, 15, "Sav3"},
+        {"at the number drawn meanwhile", 5, 15, 15, "Sav1"},
+        {"above a number drawn meanwhile", 5, 40, 40, "Sav1"},
+        {"an eight-digit start number", 0, 12345678, 12345678, "Sav1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        end();
+        setStoredCounter(10);
+        customizeAndChange([&] {
+            Factors.Tax_Percent = 2;
+            if (c.startNumber)
+                pagewright::CertificateCounter = c.startNumber;
+        });
+        ASSERT_EQ(pagewright::CertificateCounterAtCustomize, 10);
+        storedCounter(c.draws);
+        const QString appraisals = dump(appraisalDb());
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(box.codes(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(storedCounter(), c.stored);
+        if (!c.startNumber)
+            EXPECT_EQ(dump(appraisalDb()), appraisals); // not even opened for writing
+        if (QLatin1String(c.message) == QLatin1String("Sav3"))
+            EXPECT_TRUE(box.last().text.endsWith(QString::number(c.stored)));
+        EXPECT_EQ(Factors.Tax_Percent, 2.0f);
+        EXPECT_EQ(rowText(parameterDb(), QStringLiteral("2Factors"), row(QStringLiteral("Factors")),
+                          "Tax_Percent"),
+                  QStringLiteral("2"));
+        if (c.startNumber)
+            EXPECT_TRUE(rowText(parameterDb(), QStringLiteral("3Layout"),
+                                row(QStringLiteral("CertNo")), "Value")
+                            .contains(QLatin1Char(' ') + QString::number(c.stored)));
+    }
+}
+
+} // namespace
