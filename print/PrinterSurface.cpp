@@ -1,5 +1,7 @@
 #include "print/PrinterSurface.h"
 
+#include "platform/SystemServices.h"
+
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -37,7 +39,7 @@ QPageLayout PrinterSurface::PdfLayout() const {
     const bool realPrinter = !QPrinterInfo::availablePrinters().isEmpty() &&
                              !printer_.printerName().isEmpty();
     const QPageSize size = realPrinter ? printer_.pageLayout().pageSize()
-                                       : DefaultPaperForLocale(QLocale::system());
+                                       : DefaultPaperForLocale(platform::localeSettings().dateLocale());
     return QPageLayout(size, landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
