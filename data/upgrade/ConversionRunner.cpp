@@ -3,7 +3,7 @@
 #include "common/modIniErr.h"
 #include "common/modMDIservices.h"
 #include "common/records.h"
-#include "data/Hourglass.h"
+#include "platform/Hourglass.h"
 #include "data/TransactionGuard.h"
 
 #include <exception>

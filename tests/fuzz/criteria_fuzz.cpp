@@ -112,10 +112,6 @@ void runOnRows(sqlite3* db, const QString& sql, const QVariantList& binds) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Fixture fx;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    // Deep nesting of "(" is a known fault of the parser (no nesting limit yet; the database
-    // layer's fix adds one with error 3075). Until it lands such inputs are left out here.
-    if (bytes.count('(') > 200)
-        return 0;
     const QString text = QString::fromUtf8(bytes);
     try {
         const SqlFilter f = compileCriteria(text, fx.table);
@@ -125,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A syntax error or an unknown column: a refusal, as it should be.
     }
     try {
-        const QString order = compileSort(text, fx.table);
+        const QString order = compileSort(text, fx.table).order;
         checkOnlyOurText(order, fx.table, 0, text);
         runOnRows(fx.db, selectSql(fx.table, {}, order), {});
     } catch (const DaoError&) {

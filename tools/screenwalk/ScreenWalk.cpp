@@ -20,6 +20,7 @@
 #include "quillon/modReturn.h"
 #include "reports/ReportsApp.h"
 
+#include <QLocale>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -91,11 +92,13 @@ public:
     platform::LocaleValues read() override {
         return {QStringLiteral("."), QStringLiteral(","), QStringLiteral("$")};
     }
+    QLocale dateLocale() override { return QLocale(QLocale::English, QLocale::UnitedStates); }
 };
 
 class RoomyDisk : public platform::IDiskSpace {
 public:
     std::optional<uint64_t> availableBytes(const QString&) override { return uint64_t(1) << 40; }
+    QString rootOf(const QString& existingPath) override { return existingPath; }
 };
 
 class KnowsEveryWord : public platform::ISpellChecker {
