@@ -473,11 +473,13 @@ BENCHMARK(BM_LoadItem_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("mi
 const char* const kListColumns[] = {"txtFirst", "txtMI", "txtLast", "txtStreet", "txtCity",
                                     "txtState", "txtZip", "txtTelephone"};
 
-void BM_ClientSearch_Layer(benchmark::State& state) {
+// The clients whose last name begins with `prefix`, read as the list reads them: through the
+// layer's literal prefix criteria, sorted by name in the user's order.
+void ListClientsThroughLayer(benchmark::State& state, const char16_t* prefix) {
     World& w = world();
     for (auto _ : state) {
         qint64 sink = 0;
-        Recordset rs = w.clients.openRecordset(u"1Clients", literalPrefixCriteria(u"txtLast", u"smi"),
+        Recordset rs = w.clients.openRecordset(u"1Clients", literalPrefixCriteria(u"txtLast", prefix),
                                                u"txtLast, txtFirst");
         for (; !rs.eof(); rs.moveNext()) {
             sink += rs.getInt32("numClient_Id");
@@ -488,9 +490,9 @@ void BM_ClientSearch_Layer(benchmark::State& state) {
         state.counters["rows"] = double(rs.recordCount());
     }
 }
-BENCHMARK(BM_ClientSearch_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
-void BM_ClientSearch_Raw(benchmark::State& state) {
+// The same rows by a plain prepared statement over the index range [from, to).
+void ListClientsRaw(benchmark::State& state, const char* from, const char* to) {
     World& w = world();
     sqlite3_stmt* st = w.rawClients->prepare(QStringLiteral(
         "SELECT numClient_Id, txtFirst, txtMI, txtLast, txtStreet, txtCity, txtState, txtZip, txtTelephone "
@@ -498,8 +500,8 @@ void BM_ClientSearch_Raw(benchmark::State& state) {
         "WHERE txtLast >= ?1 AND txtLast < ?2 ORDER BY txtLast, txtFirst"));
     for (auto _ : state) {
         qint64 sink = 0, rows = 0;
-        sqlite3_bind_text(st, 1, "smi", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, "smj", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 1, from, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, to, -1, SQLITE_STATIC);
         while (sqlite3_step(st) == SQLITE_ROW) {
             ++rows;
             sink += sqlite3_column_int(st, 0);
@@ -512,6 +514,11 @@ void BM_ClientSearch_Raw(benchmark::State& state) {
         state.counters["rows"] = double(rows);
     }
 }
+
+void BM_ClientSearch_Layer(benchmark::State& state) { ListClientsThroughLayer(state, u"smi"); }
+BENCHMARK(BM_ClientSearch_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+void BM_ClientSearch_Raw(benchmark::State& state) { ListClientsRaw(state, "smi", "smj"); }
 BENCHMARK(BM_ClientSearch_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
 // ---- 4. A name list in the user's order ---------------------------------------------------
@@ -519,45 +526,10 @@ BENCHMARK(BM_ClientSearch_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics
 // The clients whose names begin with "B", about 5,000, among them a few with an accented
 // letter ("Bäcker"): the layer sorts them by the user's language (here American English),
 // the plain query by the index (code points, ASCII case folded).
-void BM_ClientSort_Layer(benchmark::State& state) {
-    World& w = world();
-    for (auto _ : state) {
-        qint64 sink = 0;
-        Recordset rs = w.clients.openRecordset(u"1Clients", literalPrefixCriteria(u"txtLast", u"b"),
-                                               u"txtLast, txtFirst");
-        for (; !rs.eof(); rs.moveNext()) {
-            sink += rs.getInt32("numClient_Id");
-            for (const char* c : kListColumns)
-                sink += rs.getText(c).size();
-        }
-        benchmark::DoNotOptimize(sink);
-        state.counters["rows"] = double(rs.recordCount());
-    }
-}
+void BM_ClientSort_Layer(benchmark::State& state) { ListClientsThroughLayer(state, u"b"); }
 BENCHMARK(BM_ClientSort_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
-void BM_ClientSort_Raw(benchmark::State& state) {
-    World& w = world();
-    sqlite3_stmt* st = w.rawClients->prepare(QStringLiteral(
-        "SELECT numClient_Id, txtFirst, txtMI, txtLast, txtStreet, txtCity, txtState, txtZip, txtTelephone "
-        "FROM \"1Clients\" "
-        "WHERE txtLast >= ?1 AND txtLast < ?2 ORDER BY txtLast, txtFirst"));
-    for (auto _ : state) {
-        qint64 sink = 0, rows = 0;
-        sqlite3_bind_text(st, 1, "b", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, "c", -1, SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            sink += sqlite3_column_int(st, 0);
-            for (int c = 1; c <= 8; ++c)
-                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c)).size();
-        }
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(sink);
-        state.counters["rows"] = double(rows);
-    }
-}
+void BM_ClientSort_Raw(benchmark::State& state) { ListClientsRaw(state, "b", "c"); }
 BENCHMARK(BM_ClientSort_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
 // ---- The data ------------------------------------------------------------------------
