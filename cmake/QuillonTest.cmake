@@ -3,9 +3,10 @@ include(GoogleTest)
 
 # quillon_add_tests(LIBS <libs...>): every *_test.cpp of the calling folder becomes one
 # test binary linked with the given libraries and the test support library. Every test
-# runs headless and with its own temporary home.
+# runs headless and with its own temporary home. NO_LEAK_CHECK names test files (without
+# .cpp) whose binaries run without the leak checker of the sanitizer build; each caller says why.
 function(quillon_add_tests)
-  cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(Q "" "" "LIBS;NO_LEAK_CHECK" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
@@ -17,9 +18,15 @@ function(quillon_add_tests)
     target_compile_definitions(${target} PRIVATE
       QUILLON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       QUILLON_PROGRAM_DIR="${QUILLON_PROGRAM_DIR}")
+    # The test discovery passes one variable through (a list would be split into properties);
+    # the headless platform is also the test main's default.
+    set(env "QT_QPA_PLATFORM=offscreen")
+    if(base IN_LIST Q_NO_LEAK_CHECK)
+      set(env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=1")
+    endif()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false"
+      PROPERTIES ENVIRONMENT "${env}"
       TEST_PREFIX "${prefix}.")
   endforeach()
 endfunction()

@@ -167,7 +167,7 @@ TEST_F(Backends, MissingFamilyDrawsWithASubstitute) {
     recording.FontName = missing;
     recording.Print(QStringLiteral("Hello"));
     ASSERT_EQ(recording.Drawn().size(), 1u);
-    const RecordedOp& op = recording.Drawn()[0];
+    const RecordedOp op = recording.Drawn()[0];
     EXPECT_EQ(op.font.name, missing);
     EXPECT_FALSE(op.family.isEmpty());
     EXPECT_NE(op.family, missing);
