@@ -40,9 +40,14 @@ struct Fixture {
             ci.name = QString::fromLatin1(c.name);
             ci.type = c.type;
             ci.declType = QString::fromLatin1(c.decl);
-            ci.sqlRef = quoteIdent(ci.name);
-            if (ci.isText())
+            // As the schema reader describes a column without a collation of its own.
+            ci.ident = quoteIdent(ci.name);
+            ci.sqlRef = ci.ident;
+            ci.sortRef = ci.ident;
+            if (ci.isText()) {
                 ci.sqlRef += QStringLiteral(" COLLATE ") + QLatin1String(kCollation);
+                ci.sortRef += QStringLiteral(" COLLATE ") + QLatin1String(kSortCollation);
+            }
             table.cachedColumns.push_back(int(table.columns.size()));
             table.columns.push_back(ci);
             defs << quoteIdent(ci.name) + QLatin1Char(' ') + ci.declType;
@@ -64,8 +69,11 @@ struct Fixture {
 // The SQL left when every column reference is taken out must be nothing but these.
 void checkOnlyOurText(const QString& sql, const TableInfo& t, qsizetype binds, QStringView input) {
     QString rest = sql;
-    for (const ColumnInfo& c : t.columns)
+    for (const ColumnInfo& c : t.columns) {
+        rest.replace(c.sortRef, QStringLiteral(" "));
         rest.replace(c.sqlRef, QStringLiteral(" "));
+        rest.replace(c.ident, QStringLiteral(" "));
+    }
     static const QRegularExpression token(
         QStringLiteral("\\s+|\\(|\\)|,|\\?|<>|<=|>=|=|<|>|\\b(?:OR|AND|NOT|IS|NULL|BETWEEN|IN|"
                        "DESC|qlike|0)\\b"));
@@ -121,9 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A syntax error or an unknown column: a refusal, as it should be.
     }
     try {
-        const QString order = compileSort(text, fx.table).order;
-        checkOnlyOurText(order, fx.table, 0, text);
-        runOnRows(fx.db, selectSql(fx.table, {}, order), {});
+        const SqlSort sort = compileSort(text, fx.table);
+        for (const QString& order : {sort.order, sort.localeOrder}) {
+            checkOnlyOurText(order, fx.table, 0, text);
+            runOnRows(fx.db, selectSql(fx.table, {}, order), {});
+        }
     } catch (const DaoError&) {
     }
     return 0;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -39,6 +40,25 @@ void check(bool ok, const char* what, const QString& text, float value, float ag
 }
 
 } // namespace
+
+// The single nearest to the value's seven-significant-digit reading: its exact decimal
+// expansion (a single has at most 112 significant digits) rounded half away from zero.
+static float sevenDigitReading(float value) {
+    char exact[160];
+    const auto r = std::to_chars(exact, exact + sizeof exact, std::fabs(value),
+                                 std::chars_format::scientific, 120);
+    const std::string text(exact, r.ptr);            // d.ddd...e[+-]xx
+    const size_t e = text.find('e');
+    const std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+    const int exponent = std::stoi(text.substr(e + 1));
+    long long kept = std::stoll(digits.substr(0, 7));
+    if (digits[7] >= '5')
+        ++kept;
+    const std::string reading = std::to_string(kept) + "e" + std::to_string(exponent - 6);
+    float nearest = 0;
+    std::from_chars(reading.data(), reading.data() + reading.size(), nearest);
+    return value < 0 ? -nearest : nearest;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
@@ -67,9 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every decimal of the seven-significant-digit reading, back through the parser.
     const QString full = FormatNumber(value, QStringLiteral("0.") + QString(64, QLatin1Char('#')));
     again = ParseLocaleNumber(full);
-    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
-    float nearest = 0;
-    std::from_chars(buf, r.ptr, nearest);
+    const float nearest = sevenDigitReading(value);
     check(again == nearest, "the formatted number parses to another single",
           text + QStringLiteral("\nformatted: ") + full, nearest, again);
 
