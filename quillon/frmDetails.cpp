@@ -1,4 +1,5 @@
 #include "quillon/frmDetails.h"
+#include "common/MenuButtons.h"
 
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
@@ -171,13 +172,10 @@ QPixmap tabPicture(int16_t tab) {
 }
 
 QPixmap finishPicture() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(20, 130, 40), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(6, 17), QPointF(13, 24), QPointF(26, 8)}));
-    return pm;
+    return DrawButtonPicture([&](QPainter& p) {
+        p.setPen(QPen(QColor(20, 130, 40), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(6, 17), QPointF(13, 24), QPointF(26, 8)}));
+    });
 }
 
 // The picture of the appraisal menu's Jewelry button, when the menu is in the stack.

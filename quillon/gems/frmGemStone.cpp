@@ -1,4 +1,5 @@
 #include "quillon/gems/frmGemStone.h"
+#include "common/MenuButtons.h"
 
 #include "common/modService.h"
 #include "common/records.h"
@@ -112,34 +113,28 @@ void OnGemStoneChildClosed(platform::Form* hub, int16_t returnCode) {
 
 // A faceted stone seen from the side.
 QPixmap StonePicture() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(20, 40, 110), 1.2));
-    p.setBrush(QColor(120, 170, 230));
-    const QPolygonF outline({QPointF(3, 12), QPointF(9, 5), QPointF(23, 5), QPointF(29, 12),
-                             QPointF(16, 28)});
-    p.drawPolygon(outline);
-    p.drawLine(QPointF(3, 12), QPointF(29, 12));
-    p.drawLine(QPointF(9, 5), QPointF(12, 12));
-    p.drawLine(QPointF(23, 5), QPointF(20, 12));
-    p.drawLine(QPointF(12, 12), QPointF(16, 28));
-    p.drawLine(QPointF(20, 12), QPointF(16, 28));
-    return pm;
+    return DrawButtonPicture([&](QPainter& p) {
+        p.setPen(QPen(QColor(20, 40, 110), 1.2));
+        p.setBrush(QColor(120, 170, 230));
+        const QPolygonF outline({QPointF(3, 12), QPointF(9, 5), QPointF(23, 5), QPointF(29, 12),
+                                 QPointF(16, 28)});
+        p.drawPolygon(outline);
+        p.drawLine(QPointF(3, 12), QPointF(29, 12));
+        p.drawLine(QPointF(9, 5), QPointF(12, 12));
+        p.drawLine(QPointF(23, 5), QPointF(20, 12));
+        p.drawLine(QPointF(12, 12), QPointF(16, 28));
+        p.drawLine(QPointF(20, 12), QPointF(16, 28));
+    });
 }
 
 // The outlines of a round and a fancy shape.
 QPixmap ShapePicture() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(20, 40, 110), 1.5));
-    p.setBrush(QColor(235, 240, 250));
-    p.drawEllipse(QRectF(2, 8, 14, 14));
-    p.drawPolygon(QPolygonF({QPointF(23, 3), QPointF(30, 16), QPointF(23, 29), QPointF(16, 16)}));
-    return pm;
+    return DrawButtonPicture([&](QPainter& p) {
+        p.setPen(QPen(QColor(20, 40, 110), 1.5));
+        p.setBrush(QColor(235, 240, 250));
+        p.drawEllipse(QRectF(2, 8, 14, 14));
+        p.drawPolygon(QPolygonF({QPointF(23, 3), QPointF(30, 16), QPointF(23, 29), QPointF(16, 16)}));
+    });
 }
 
 } // namespace quillon

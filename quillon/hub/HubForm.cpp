@@ -209,79 +209,66 @@ void OnHubChildClosed(platform::Form* hub, int16_t returnCode) {
 // ---- Pictures ---------------------------------------------------------------------------
 
 namespace {
-QPixmap blank() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    return pm;
-}
 const QColor kInk(20, 40, 110);
 } // namespace
 
 // A balance with a stone on one pan.
 QPixmap WeightPicture() {
-    QPixmap pm = blank();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kInk, 1.5));
-    p.drawLine(QPointF(16, 4), QPointF(16, 28));
-    p.drawLine(QPointF(4, 9), QPointF(28, 9));
-    p.drawLine(QPointF(10, 28), QPointF(22, 28));
-    p.setBrush(QColor(230, 200, 90));
-    p.drawChord(QRectF(1, 12, 12, 8), 180 * 16, 180 * 16);
-    p.drawChord(QRectF(19, 12, 12, 8), 180 * 16, 180 * 16);
-    p.setBrush(QColor(200, 30, 60));
-    p.drawPolygon(QPolygonF({QPointF(4, 14), QPointF(7, 11), QPointF(10, 14), QPointF(7, 16)}));
-    return pm;
+    return DrawButtonPicture([&](QPainter& p) {
+        p.setPen(QPen(kInk, 1.5));
+        p.drawLine(QPointF(16, 4), QPointF(16, 28));
+        p.drawLine(QPointF(4, 9), QPointF(28, 9));
+        p.drawLine(QPointF(10, 28), QPointF(22, 28));
+        p.setBrush(QColor(230, 200, 90));
+        p.drawChord(QRectF(1, 12, 12, 8), 180 * 16, 180 * 16);
+        p.drawChord(QRectF(19, 12, 12, 8), 180 * 16, 180 * 16);
+        p.setBrush(QColor(200, 30, 60));
+        p.drawPolygon(QPolygonF({QPointF(4, 14), QPointF(7, 11), QPointF(10, 14), QPointF(7, 16)}));
+    });
 }
 
 // A list of graded qualities with ticks.
 QPixmap AttributesPicture() {
-    QPixmap pm = blank();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kInk, 1.2));
-    p.setBrush(QColor(255, 252, 235));
-    p.drawRect(QRectF(5, 3, 22, 26));
-    for (int row = 0; row < 4; ++row) {
-        const qreal y = 8 + row * 5.5;
-        p.setPen(QPen(QColor(20, 130, 40), 1.8));
-        p.drawPolyline(QPolygonF({QPointF(8, y), QPointF(9.5, y + 1.5), QPointF(12, y - 1.5)}));
-        p.setPen(QPen(kInk, 1));
-        p.drawLine(QPointF(14, y), QPointF(24, y));
-    }
-    return pm;
+    return DrawButtonPicture([&](QPainter& p) {
+        p.setPen(QPen(kInk, 1.2));
+        p.setBrush(QColor(255, 252, 235));
+        p.drawRect(QRectF(5, 3, 22, 26));
+        for (int row = 0; row < 4; ++row) {
+            const qreal y = 8 + row * 5.5;
+            p.setPen(QPen(QColor(20, 130, 40), 1.8));
+            p.drawPolyline(QPolygonF({QPointF(8, y), QPointF(9.5, y + 1.5), QPointF(12, y - 1.5)}));
+            p.setPen(QPen(kInk, 1));
+            p.drawLine(QPointF(14, y), QPointF(24, y));
+        }
+    });
 }
 
 // A price tag.
 QPixmap PricePicture() {
-    QPixmap pm = blank();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kInk, 1.5));
-    p.setBrush(QColor(250, 215, 120));
-    p.drawPolygon(QPolygonF({QPointF(3, 16), QPointF(13, 6), QPointF(28, 6), QPointF(28, 26),
-                             QPointF(13, 26)}));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(9, 14, 4, 4));
-    QFont f = p.font();
-    f.setPixelSize(13);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRectF(14, 6, 14, 20), Qt::AlignCenter, QStringLiteral("$"));
-    return pm;
+    return DrawButtonPicture([&](QPainter& p) {
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(QColor(250, 215, 120));
+        p.drawPolygon(QPolygonF({QPointF(3, 16), QPointF(13, 6), QPointF(28, 6), QPointF(28, 26),
+                                 QPointF(13, 26)}));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(9, 14, 4, 4));
+        QFont f = p.font();
+        f.setPixelSize(13);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRectF(14, 6, 14, 20), Qt::AlignCenter, QStringLiteral("$"));
+    });
 }
 
 // A green tick in a circle: done.
 QPixmap FinishPicture() {
-    QPixmap pm = blank();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(20, 110, 40), 1.5));
-    p.setBrush(QColor(220, 245, 220));
-    p.drawEllipse(QRectF(3, 3, 26, 26));
-    p.setPen(QPen(QColor(20, 130, 40), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(9, 16), QPointF(14, 21), QPointF(23, 10)}));
-    return pm;
+    return DrawButtonPicture([&](QPainter& p) {
+        p.setPen(QPen(QColor(20, 110, 40), 1.5));
+        p.setBrush(QColor(220, 245, 220));
+        p.drawEllipse(QRectF(3, 3, 26, 26));
+        p.setPen(QPen(QColor(20, 130, 40), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(9, 16), QPointF(14, 21), QPointF(23, 10)}));
+    });
 }
 
 } // namespace quillon::hub
