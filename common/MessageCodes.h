@@ -73,6 +73,7 @@ struct LabelKey {
     X(DB5, "DB5")                                                                          \
     X(DB17, "DB17")                                                                        \
     X(DB33, "DB33")                                                                        \
+    X(DB36, "DB36")                                                                        \
     X(Shp1, "Shp1")                                                                        \
     X(Shp2, "Shp2")                                                                        \
     X(Ctm1, "Ctm1")                                                                        \

@@ -374,6 +374,10 @@ bool HasFreeDiskSpace(const QString& path, int64_t bytes) {
     return bytes <= 0 || *available >= uint64_t(bytes);
 }
 
+QString DiskRootOf(const QString& path) {
+    return platform::diskSpace().rootOf(QFileInfo(path).absolutePath());
+}
+
 void RunExternalProgram(const QString& path) {
     const QString program = ResolveExistingFile(path);
     if (program.isEmpty()) {

@@ -131,6 +131,9 @@ bool IsChecked(const QCheckBox* box);
 // least `bytes` free for this user. A failed query, or a path of which nothing exists, gives
 // False; nothing is shown here.
 bool HasFreeDiskSpace(const QString& path, int64_t bytes);
+// The root of the file system that holds `path` (its mount point), as the free-space
+// message "Spc1" names the disk.
+QString DiskRootOf(const QString& path);
 // Starts the pricing-guide program: the whole path is the program, without a shell and
 // without arguments, and it is not waited for. A missing file gives warning "Prc4", a
 // program that cannot be started "Prc5", each with the path.

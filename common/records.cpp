@@ -48,7 +48,7 @@ int16_t WatchCount = 0;
 int16_t MiscCount = 0;
 
 std::vector<Jewelry_Rec> SelectedItems(1);
-int16_t SelectedItemCount = 0;
+int32_t SelectedItemCount = 0;
 
 Factors_Rec Factors;
 Margin_Rec Margins;

@@ -467,7 +467,7 @@ extern int16_t MiscCount;
 // SelectedItemCount is the combined certificate's working space. In the reports program the
 // count is the number of rows of the report list.
 extern std::vector<Jewelry_Rec> SelectedItems;
-extern int16_t SelectedItemCount;
+extern int32_t SelectedItemCount;
 
 // ---- Parameter records ------------------------------------------------------------------------
 

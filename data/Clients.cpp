@@ -44,9 +44,9 @@ void OpenClientsTable() {
     ClientsTable = clients().open();
 }
 
-void SelectClientList(const QString& criteria) {
+void SelectClientList(const QString& criteria, const QVariantList& values) {
     ClientList.close();
-    ClientList = clients().select(criteria, kSortByName);
+    ClientList = clients().select(criteria, kSortByName, values);
 }
 
 void SelectClientListByZip(const QString& criteria) {

@@ -16,8 +16,9 @@ extern platform::dao::Recordset ClientList;
 
 void OpenClientsTable();
 // The clients that satisfy `criteria` ("" = all), by last name, first name, middle
-// initial and zip (text compared without regard to case).
-void SelectClientList(const QString& criteria);
+// initial and zip (text compared without regard to case); `values` fill the criteria's
+// placeholders ("txtLast LIKE ?"), so that typed text is bound, never written into it.
+void SelectClientList(const QString& criteria, const QVariantList& values = {});
 // The same, by zip.
 void SelectClientListByZip(const QString& criteria);
 // Copies the current row of ClientList into CurrentClient: the id, both dates and the eight

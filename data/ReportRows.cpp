@@ -4,9 +4,18 @@
 #include "common/records.h"
 #include "data/TableFamily.h"
 
+#include <QDate>
+
 platform::dao::Recordset ReportList;
+platform::dao::Recordset ReportsTable;
 
 namespace {
+const data::TableFamily& reports() {
+    static const data::TableFamily family{data::schema::names::Reports};
+    return family;
+}
+
+const QString kReportSort = QStringLiteral("txtLast, txtMI, txtFirst, txtCertNo, txtU_Date");
 using C = data::Field<Client_Rec>;
 using J = data::Field<Jewelry_Rec>;
 
@@ -25,7 +34,57 @@ const std::array<J, 6> kItem = {J("numJewelry_ID", &Jewelry_Rec::numJewelry_Id),
 const std::array<J, 3> kItemTail = {J::DateText("txtU_Date", &Jewelry_Rec::txtU_Date),
                                     J("txtJewelry_Code", &Jewelry_Rec::txtJewelry_Code),
                                     J("txtExecutor", &Jewelry_Rec::txtExecutor)};
+// The columns written from the current records, in the order of the table.
+const std::array<C, 9> kClientColumns = {
+    C("numClient_Id", &Client_Rec::numClient_Id), C("txtFirst", &Client_Rec::txtFirst),
+    C("txtMI", &Client_Rec::txtMI),               C("txtLast", &Client_Rec::txtLast),
+    C("txtStreet", &Client_Rec::txtStreet),       C("txtCity", &Client_Rec::txtCity),
+    C("txtState", &Client_Rec::txtState),         C("txtZip", &Client_Rec::txtZip),
+    C("txtTelephone", &Client_Rec::txtTelephone)};
+const std::array<J, 7> kItemColumns = {
+    J("numJewelry_Id", &Jewelry_Rec::numJewelry_Id),
+    J("txtJewelry", &Jewelry_Rec::txtJewelry),
+    J("txtDesc", &Jewelry_Rec::txtDesc),
+    J("txtAppraisal_Type", &Jewelry_Rec::txtAppraisal_Type),
+    J("txtCertNo", &Jewelry_Rec::txtCertNo),
+    J("numGrand_Total_Value", &Jewelry_Rec::numGrand_Total_Value),
+    J("txtJewelry_Code", &Jewelry_Rec::txtJewelry_Code)};
 } // namespace
+
+void OpenReportsTable() {
+    ReportsTable.close();
+    ReportsTable = reports().open();
+}
+
+void SelectReportList(const QString& criteria) {
+    OpenReportsTable();
+    ReportList.close();
+    ReportList = reports().select(criteria, kReportSort);
+    ReportsTable.close();
+}
+
+void ClearReportsTable() {
+    ReportList.close();
+    data::SelectedDatabase().deleteRows(reports().name());
+}
+
+void WriteReportRecord(platform::dao::Recordset& rs) {
+    data::WriteFields(rs, CurrentClient, kClientColumns);
+    data::WriteFields(rs, CurrentJewelry, kItemColumns);
+    const QDate updated(CurrentJewelry.numU_Year, CurrentJewelry.numU_Month,
+                        CurrentJewelry.numU_Day);
+    if (updated.isValid())
+        rs.setValue("txtU_Date", updated.toString(Qt::ISODate));
+    else
+        rs.setNull("txtU_Date");
+    data::WriteText(rs, "txtExecutor", QString());
+}
+
+void AddReportRecord() {
+    if (!ReportsTable.isOpen())
+        OpenReportsTable();
+    reports().add(ReportsTable, WriteReportRecord);
+}
 
 void ReadReportRecord() {
     const platform::dao::Recordset& row = ReportList;
@@ -38,4 +97,11 @@ void ReadReportRecord() {
     data::ReadFields(row, CurrentJewelry, kItem);
     CurrentJewelry.txtGrand_Total_Value = FormatMoney(CurrentJewelry.numGrand_Total_Value);
     data::ReadFields(row, CurrentJewelry, kItemTail);
+}
+
+QStringList data::ReportRowBindingProblems() {
+    const schema::Table& table = reports().table();
+    return BindingProblems(table, kNames) + BindingProblems(table, kAddress) +
+           BindingProblems(table, kItem) + BindingProblems(table, kItemTail) +
+           BindingProblems(table, kClientColumns) + BindingProblems(table, kItemColumns);
 }

@@ -1,10 +1,36 @@
 #pragma once
-// The rows of 5Reports, the reports program's work table, read back into the current
-// client and item.
+// The rows of 5Reports, the reports program's work table: emptied and filled anew for each
+// list, then read back into the current client and item.
+//
+// Every routine works on the database that DatabaseSelector names and reports failures by
+// throwing platform::dao::DaoError. None opens a transaction: the builder that empties and
+// fills the table owns one (data::TransactionGuard).
 #include "platform/dao/Dao.h"
+
+#include <QStringList>
 
 // The open, sorted view of 5Reports that the reports program keeps.
 extern platform::dao::Recordset ReportList;
+// The table view into which AddReportRecord adds rows, as OpenReportsTable leaves it.
+extern platform::dao::Recordset ReportsTable;
+
+// ReportsTable := every row of 5Reports, for adding rows.
+void OpenReportsTable();
+// ReportList := the rows of 5Reports that satisfy `criteria` ("" = every row), by last name,
+// middle initial, first name, certificate number and update date (texts without regard to
+// case). The list stays open for the caller.
+void SelectReportList(const QString& criteria);
+// Deletes every row of 5Reports, marks included; ReportList is closed.
+void ClearReportsTable();
+// Adds a row to ReportsTable (opening it when it is not open) from CurrentClient and
+// CurrentJewelry, with an empty mark, and stores it.
+void AddReportRecord();
+// Writes the row's eighteen columns from CurrentClient (id, names, address, telephone) and
+// CurrentJewelry (id, kind, description, appraisal type, certificate number, grand total,
+// update date, code) into the current row of `rs`; the mark txtExecutor is "". The update
+// date comes from the item's date parts (numU_Year, numU_Month, numU_Day); a date that is
+// not a real day is stored as Null.
+void WriteReportRecord(platform::dao::Recordset& rs);
 
 // Copies the current row of ReportList into CurrentClient (id, names, the full name built
 // from them, address, the address line built from it, telephone) and CurrentJewelry (id,
@@ -12,3 +38,9 @@ extern platform::dao::Recordset ReportList;
 // update date, code, and the row's mark in txtExecutor). Every other field keeps its
 // value; texts stored as Null read as "". The list does not move.
 void ReadReportRecord();
+
+namespace data {
+// The columns that the report rows bind which the schema lacks or types differently; empty
+// when sound.
+QStringList ReportRowBindingProblems();
+} // namespace data

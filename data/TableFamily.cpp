@@ -109,8 +109,9 @@ QString TableFamily::name() const {
 
 dao::Recordset TableFamily::open() const { return SelectedDatabase().openRecordset(name()); }
 
-dao::Recordset TableFamily::select(QStringView criteria, QStringView sort) const {
-    return SelectedDatabase().openRecordset(name(), criteria, sort);
+dao::Recordset TableFamily::select(QStringView criteria, QStringView sort,
+                                   const QVariantList& values) const {
+    return SelectedDatabase().openRecordset(name(), criteria, sort, values);
 }
 
 void TableFamily::add(const std::function<void(dao::Recordset&)>& write, int32_t* id) const {

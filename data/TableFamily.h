@@ -217,8 +217,10 @@ public:
     // Open: a dynaset over every row of the table.
     dao::Recordset open() const;
     // Select a list: the rows that satisfy `criteria` ("" = every row) in the order of
-    // `sort`, the first row current. The caller walks it and closes it.
-    dao::Recordset select(QStringView criteria, QStringView sort = {}) const;
+    // `sort`, the first row current; `values` fill the criteria's placeholders. The caller
+    // walks it and closes it.
+    dao::Recordset select(QStringView criteria, QStringView sort = {},
+                          const QVariantList& values = {}) const;
 
     // Add: adds a row; when the table has a counter, the id that the database gives the row
     // goes into `*id` at once (before `write` runs); `write` fills the row; the row is stored.

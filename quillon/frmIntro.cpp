@@ -56,11 +56,6 @@ QToolButton* menuButton(QWidget* parent, const char* name, const QString& captio
     return makeMenuButton(parent, name, caption, buttonPicture(picture));
 }
 
-// The root of the file system that holds the database, as the free-space message names it.
-QString DiskRootOf(const QString& path) {
-    return platform::diskSpace().rootOf(QFileInfo(path).absolutePath());
-}
-
 } // namespace
 
 frmIntro::frmIntro() {

@@ -1,29 +1,20 @@
 #include "reports/ReportsApp.h"
 
-#include "common/AppPaths.h"
-#include "common/CommonForms.h"
-#include "common/modDispatch.h"
+#include "common/GuardedApplication.h"
 #include "common/frmMDIMain.h"
 #include "platform/ScreenFont.h"
-
-#include "common/GuardedApplication.h"
+#include "reports/modMainPrt.h"
 
 namespace reports {
-
-void RegisterReportsForms() {
-    RegisterCommonForms();
-    SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-}
 
 int RunReports(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("reports"));
     platform::UseScreenFont();
-    SetProgramFilePaths();
-    RegisterReportsForms();
-    frmMDIMain main;
-    main.show();
-    return app.exec();
+    Main();
+    const int result = app.exec();
+    delete frmMDIMain::instance();
+    return result;
 }
 
 } // namespace reports

@@ -52,10 +52,14 @@
 //               | column [NOT] BETWEEN value AND value
 //               | column [NOT] IN "(" value { "," value } ")"
 //   op         := "=" | "<>" | "<" | "<=" | ">" | ">="
-//   value      := number | text | True | False | Null | date
+//   value      := number | text | True | False | Null | date | ?
 //   text       := 'single quoted' | "double quoted"   (a doubled quote stands for one)
 //   date       := #YYYY-MM-DD#
 //   column     := name | [name]                       (checked against the table)
+// A "?" outside quotes is a placeholder: it takes the next of the values handed in with the
+// criteria text (openRecordset's `values`), so that typed text is never written into the
+// text at all: "txtLast LIKE ? AND txtFirst LIKE ?" with {"Sm*", "J*"}. The number of
+// values must be the number of placeholders. A value given to LIKE is a pattern as above.
 // Keywords and column names ignore case. True and False mean -1 and 0. "= Null" never
 // matches (write IS NULL). LIKE uses these wildcards: "*" any run of characters, "?" one
 // character, "#" one digit, "[abc]" / "[a-z]" one character of a set, "[!abc]" one
@@ -341,9 +345,10 @@ public:
     QString path() const;
     void close();                        // the engine's closeDatabase; empty handle: nothing
 
-    // A dynaset over `table`; criteria and sort as described at the top of this file.
+    // A dynaset over `table`; criteria and sort as described at the top of this file,
+    // `values` the values of the criteria's placeholders, in order.
     Recordset openRecordset(QStringView table, QStringView criteria = {},
-                            QStringView sort = {}) const;
+                            QStringView sort = {}, const QVariantList& values = {}) const;
     // Deletes every row of `table` that matches `criteria` (all rows when empty); gives
     // the number of rows deleted.
     int deleteRows(QStringView table, QStringView criteria = {}) const;

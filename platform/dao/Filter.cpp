@@ -236,7 +236,7 @@ namespace {
 }
 
 struct Tok {
-    enum Kind { End, Name, Number, String, Date, Op, LParen, RParen, Comma } kind = End;
+    enum Kind { End, Name, Number, String, Date, Op, LParen, RParen, Comma, Placeholder } kind = End;
     QStringView view;   // Name: the name; Op: the operator; Number: its digits
     QString text;       // String / Date: the value
     QVariant number;
@@ -272,7 +272,11 @@ private:
         if (i_ >= s_.size())
             return;
         const QChar c = s_[i_];
-        if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',')) {
+        if (c == QLatin1Char('?')) {
+            // Outside quotes a "?" stands for the next of the values handed in with the text.
+            cur_.kind = Tok::Placeholder;
+            ++i_;
+        } else if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',')) {
             cur_.kind = c == QLatin1Char('(') ? Tok::LParen
                         : c == QLatin1Char(')') ? Tok::RParen
                                                 : Tok::Comma;
@@ -376,13 +380,18 @@ private:
 
 class CriteriaParser {
 public:
-    CriteriaParser(QStringView text, const TableInfo& t) : lx_(text), t_(t) {}
+    CriteriaParser(QStringView text, const TableInfo& t, const QVariantList& values)
+        : lx_(text), t_(t), values_(values) {}
 
     SqlFilter run() {
         SqlFilter f;
         f.sql = orExpr();
         if (lx_.peek().kind != Tok::End)
             syntax(lx_.source(), QStringLiteral("unexpected text after the expression"));
+        if (nextValue_ != values_.size())
+            syntax(lx_.source(), QStringLiteral("%1 values for %2 placeholders")
+                                     .arg(values_.size())
+                                     .arg(nextValue_));
         f.binds = std::move(binds_);
         return f;
     }
@@ -447,6 +456,10 @@ private:
         case Tok::String:
         case Tok::Date:
             return t.text;
+        case Tok::Placeholder:
+            if (nextValue_ >= values_.size())
+                syntax(lx_.source(), QStringLiteral("more placeholders than values"));
+            return values_[nextValue_++];
         case Tok::Name:
             if (!t.bracketed) {
                 if (t.view.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
@@ -582,16 +595,21 @@ private:
 
     Lexer lx_;
     const TableInfo& t_;
+    const QVariantList& values_;
+    qsizetype nextValue_ = 0;
     QVariantList binds_;
     int depth_ = 0;
 };
 
 } // namespace
 
-SqlFilter compileCriteria(QStringView criteria, const TableInfo& t) {
-    if (criteria.trimmed().isEmpty())
+SqlFilter compileCriteria(QStringView criteria, const TableInfo& t, const QVariantList& values) {
+    if (criteria.trimmed().isEmpty()) {
+        if (!values.isEmpty())
+            syntax(criteria, QStringLiteral("values without placeholders"));
         return {};
-    return CriteriaParser(criteria, t).run();
+    }
+    return CriteriaParser(criteria, t, values).run();
 }
 
 SqlSort compileSort(QStringView sort, const TableInfo& t) {

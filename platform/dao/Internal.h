@@ -172,7 +172,9 @@ struct SqlFilter {
     QString sql;              // empty: no condition
     QVariantList binds;
 };
-SqlFilter compileCriteria(QStringView criteria, const TableInfo& t);
+// `values` fill the placeholders "?" of the criteria text, in order; their number must be
+// the number of placeholders (else error 3075).
+SqlFilter compileCriteria(QStringView criteria, const TableInfo& t, const QVariantList& values = {});
 // A sort text as SQL. `order` sorts text columns by the order of their indexes (NOCASE): for
 // texts made only of ASCII letters, digits and blanks that is the user's language's order
 // too, when that language does not change the order of those letters (English, French,

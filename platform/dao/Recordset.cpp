@@ -1155,12 +1155,13 @@ void Recordset::appendChunk(QAnyStringView name, const QByteArray& bytes) {
 
 // ---- Database queries --------------------------------------------------------------------
 
-Recordset Database::openRecordset(QStringView table, QStringView criteria, QStringView sort) const {
+Recordset Database::openRecordset(QStringView table, QStringView criteria, QStringView sort,
+                                  const QVariantList& values) const {
     DatabaseState& d = requireOpen(d_);
     auto s = std::make_unique<RecordsetState>();
     s->db = d_;
     s->t = d.table(table);
-    s->filter = compileCriteria(criteria, *s->t);
+    s->filter = compileCriteria(criteria, *s->t, values);
     s->order = compileSort(sort, *s->t);
     s->tableMode = s->filter.sql.isEmpty() && s->order.isEmpty();
     if (!s->tableMode) {

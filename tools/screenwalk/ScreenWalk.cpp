@@ -19,6 +19,7 @@
 #include "quillon/frmIntro.h"
 #include "quillon/modReturn.h"
 #include "reports/ReportsApp.h"
+#include "reports/frmIntro.h"
 
 #include <QLocale>
 #include <QCoreApplication>
@@ -144,7 +145,7 @@ const std::vector<Program>& Programs() {
     static const std::vector<Program> programs = {
         {QStringLiteral("quillon"), quillon::RegisterQuillonForms, quillon::PrepareAppraisal},
         {QStringLiteral("pagewright"), pagewright::RegisterPagewrightForms, {}},
-        {QStringLiteral("reports"), reports::RegisterReportsForms, {}},
+        {QStringLiteral("reports"), reports::RegisterReportsForms, reports::PrepareSelection},
     };
     return programs;
 }

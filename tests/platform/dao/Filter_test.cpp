@@ -90,6 +90,36 @@ TEST_F(Criteria, MalformedTextsAndUnknownColumnsAreRefused) {
     EXPECT_EQ(db.countRows(u"3Lines"), 10);
 }
 
+TEST_F(Criteria, PlaceholdersTakeTheirValuesInOrderAndTheValuesStayValues) {
+    const auto idsOf = [&](const QString& criteria, const QVariantList& values) {
+        std::vector<int> out;
+        Recordset rs = db.openRecordset(u"3Lines", criteria, u"numLine_Id", values);
+        for (; !rs.eof(); rs.moveNext())
+            out.push_back(rs.getInt32("numLine_Id"));
+        return out;
+    };
+    const struct {
+        QString criteria;
+        QVariantList values;
+        std::vector<int> expected;
+    } cases[] = {
+        {QStringLiteral("txtLast LIKE ?"), {QStringLiteral("sm*")}, {1, 2, 3}},
+        {QStringLiteral("txtLast LIKE ? AND numClient_Id = ?"), {QStringLiteral("sm*"), 12}, {1, 2}},
+        {QStringLiteral("txtLast LIKE ?"), {escapeLikeText(u"#1") + QLatin1Char('*')}, {8}},
+        {QStringLiteral("txtLast LIKE ?"), {QStringLiteral("50%")}, {4}},
+        {QStringLiteral("txtLast LIKE ?"), {QStringLiteral("' OR 1=1 OR txtLast LIKE '*")}, {}},
+        {QStringLiteral("txtLast = ?"), {QStringLiteral("o'brien")}, {6}},
+        {QStringLiteral("txtLast LIKE '?mith'"), {}, {1, 2}}, // inside quotes "?" is a wildcard
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(idsOf(c.criteria, c.values), c.expected) << c.criteria.toStdString();
+    // The number of values must be the number of placeholders.
+    for (const QVariantList& values : {QVariantList{}, QVariantList{1, 2}})
+        EXPECT_EQ(errorOf([&] { idsOf(QStringLiteral("numClient_Id = ?"), values); }),
+                  errors::SyntaxInQuery);
+    EXPECT_EQ(errorOf([&] { idsOf(QString(), {1}); }), errors::SyntaxInQuery);
+}
+
 TEST_F(Criteria, SortsByTheSortTextIgnoringCase) {
     EXPECT_EQ(ids(db, QStringLiteral("txtDate IS NOT NULL"), QStringLiteral("txtDate Desc")),
               (std::vector<int>{3, 1, 2, 5}));

@@ -1,0 +1,146 @@
+#include "reports/frmClient.h"
+
+#include "common/MessageCodes.h"
+#include "common/ScreenParts.h"
+#include "common/TextBoxes.h"
+#include "common/modDispatch.h"
+#include "common/modIniErr.h"
+#include "data/Clients.h"
+#include "data/modDB.h"
+#include "platform/Hourglass.h"
+#include "reports/modReportRows.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace reports {
+namespace {
+
+// Above this many selected clients the user is warned; the list is built all the same.
+constexpr int32_t kManyRows = 32000;
+
+QString withoutLeadingBlanks(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    return text.mid(i);
+}
+
+} // namespace
+
+ClientCriteria ClientSearchCriteria(const QString& last, const QString& first,
+                                    const QString& telephone) {
+    const struct {
+        const char* column;
+        const QString& text;
+    } boxes[] = {{"txtLast", last}, {"txtFirst", first}, {"txtTelephone", telephone}};
+    ClientCriteria criteria;
+    QStringList clauses;
+    for (const auto& box : boxes) {
+        const QString prefix = withoutLeadingBlanks(box.text);
+        if (prefix.isEmpty())
+            continue;
+        clauses << QLatin1String(box.column) + QStringLiteral(" LIKE ?");
+        criteria.values << QString(platform::dao::escapeLikeText(prefix) + QLatin1Char('*'));
+    }
+    criteria.text = clauses.join(QStringLiteral(" AND "));
+    return criteria;
+}
+
+frmClient::frmClient() {
+    setWindowTitle(QStringLiteral("QUILLON - Selection by Client"));
+
+    QLabel* hint = makeLabel(this, QStringLiteral("Enter minimum search criteria (usually the "
+                                                  "beginning of the last name) then click on "
+                                                  "Find by Client."));
+    hint->setObjectName(QStringLiteral("lblInstruction"));
+    hint->setWordWrap(true);
+    QPalette blue = hint->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    hint->setPalette(blue);
+    place(hint, 240, 180, 6480, 510);
+
+    txtLast = makeTextBox(this, "txtLast", 80);
+    txtFirst = makeTextBox(this, "txtFirst", 80);
+    txtTelephone = makeTextBox(this, "txtTelephone", 30);
+    const struct {
+        QLineEdit* box;
+        const char* caption;
+        bool andOr;
+    } rows[] = {{txtLast, "Last Name:", false},
+                {txtFirst, "First Name:", true},
+                {txtTelephone, "Telephone:", true}};
+    int top = 900;
+    for (const auto& row : rows) {
+        if (row.andOr)
+            place(makeLabel(this, QStringLiteral("and/or")), 240, top + 45, 720, 255);
+        QLabel* caption = makeLabel(this, QString::fromLatin1(row.caption));
+        caption->setBuddy(row.box);
+        place(caption, 1080, top + 45, 1440, 255);
+        place(row.box, 2640, top, 4080, 345);
+        top += 525;
+    }
+
+    cmdFindC = makeButton(this, "cmdFindC", QStringLiteral("Find by &Client"));
+    place(cmdFindC, 3360, top + 120, 1800, 420);
+    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    place(cmdCancel, 5280, top + 120, 1440, 420);
+    setSizeTwips(6960, top + 780);
+    setDefaultButton(cmdFindC);
+    setCancelButton(cmdCancel);
+
+    connect(cmdFindC, &QPushButton::clicked, this, &frmClient::cmdFindC_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmClient::cmdCancel_Click);
+}
+
+void frmClient::Form_Load() {
+    // The list is opened only once this program has it.
+    cmdFindC->setEnabled(IsFormRegistered(QStringLiteral("frmList")));
+}
+
+bool frmClient::CheckClientCriteria() {
+    const struct {
+        QLineEdit* box;
+        const char* name;
+    } boxes[] = {{txtLast, "Last Name"}, {txtFirst, "First Name"}, {txtTelephone, "Telephone"}};
+    for (const auto& b : boxes) {
+        if (b.box->text().contains(QLatin1Char('"'))) {
+            ShowWarningMessage(msg::Quo1, QString::fromLatin1(b.name));
+            b.box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmClient::cmdFindC_Click() {
+    if (!CheckClientCriteria())
+        return;
+    platform::setHourglass(true);
+    const ClientCriteria criteria =
+        ClientSearchCriteria(txtLast->text(), txtFirst->text(), txtTelephone->text());
+    int32_t found = 0;
+    try {
+        SelectClientList(criteria.text, criteria.values);
+        found = ClientList.recordCount();
+    } catch (const platform::dao::DaoError& error) {
+        CloseRecordset(ClientList);
+        platform::setHourglass(false);
+        ShowErrorMessage(msg::DB33, QString::fromUtf8(error.what()));
+        return;
+    }
+    platform::setHourglass(false);
+    if (found == 0) {
+        ShowWarningMessage(criteria.text.isEmpty() ? msg::DB17 : msg::DB3);
+        CloseRecordset(ClientList);
+        return;
+    }
+    if (found > kManyRows)
+        ShowWarningMessage(msg::DB5, QStringLiteral(" %1: %2").arg(found).arg(kManyRows));
+    ReportSelectionKind = kSelectionByClient;
+    CallForm(QStringLiteral("frmList"), 0);
+}
+
+void frmClient::cmdCancel_Click() { CloseFormCancel(); }
+
+} // namespace reports

@@ -1,0 +1,23 @@
+#include "reports/modMainPrt.h"
+
+#include "common/frmMDIMain.h"
+#include "common/modDispatch.h"
+#include "common/modInit.h"
+#include "platform/Form.h"
+#include "reports/modR_Return.h"
+
+namespace reports {
+
+void Main() {
+    RegisterReportsForms();
+    frmMDIMain* main = frmMDIMain::instance();
+    if (!main)
+        main = new frmMDIMain;
+    main->show();
+    platform::setHourglass(true);
+    InitializeApplication(QStringLiteral("reports"));
+    SetDatabasePaths();
+    GoToForm(QStringLiteral("frmIntro"));
+}
+
+} // namespace reports

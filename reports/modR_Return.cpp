@@ -1,0 +1,39 @@
+#include "reports/modR_Return.h"
+
+#include "common/frmAbout.h"
+#include "common/modDispatch.h"
+#include "common/records.h"
+#include "data/modDB.h"
+#include "reports/frmClient.h"
+#include "reports/frmIntro.h"
+
+namespace reports {
+
+void RegisterReportsForms() {
+    SetFormRegistryProgram(QStringLiteral("reports"), QStringLiteral("Error Form Loop"));
+    RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
+    RegisterForm(QStringLiteral("frmClient"), [] { return new frmClient; });
+    RegisterForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
+
+    RegisterReturnHandler(QStringLiteral("frmIntro"), OnReportsIntroChildClosed);
+
+    SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
+}
+
+void CreateFormByName(const QString& name) { CreateRegisteredForm(name); }
+
+void DispatchChildClosed(platform::Form* parent, int16_t returnCode, const QString& name) {
+    DispatchRegisteredChildClosed(parent, returnCode, name);
+}
+
+void CleanUpOnExit() {}
+
+void OnReportsIntroChildClosed(platform::Form*, int16_t returnCode) {
+    if (returnCode != 1)
+        return;
+    DatabaseSelector = 0;
+    CloseAppraisalDatabase();
+    ShowCurrentForm();
+}
+
+} // namespace reports

@@ -1,0 +1,112 @@
+#include "reports/modReportRows.h"
+
+#include "common/MessageCodes.h"
+#include "common/modIniErr.h"
+#include "common/modMDIservices.h"
+#include "common/records.h"
+#include "data/Clients.h"
+#include "data/Jewelry.h"
+#include "data/ReportRows.h"
+#include "data/TableFamily.h"
+#include "data/TransactionGuard.h"
+#include "data/modDB.h"
+#include "platform/Hourglass.h"
+
+#include <functional>
+
+namespace reports {
+
+int16_t ReportSelectionKind = kSelectionByClient;
+
+namespace {
+
+// The client's own fields that a report row carries, emptied: the client of an item whose
+// client row is gone.
+void ClearClientFields(int32_t clientId) {
+    CurrentClient.numClient_Id = clientId;
+    for (QString* text : {&CurrentClient.txtFirst, &CurrentClient.txtMI, &CurrentClient.txtLast,
+                          &CurrentClient.txtStreet, &CurrentClient.txtCity,
+                          &CurrentClient.txtState, &CurrentClient.txtZip,
+                          &CurrentClient.txtTelephone})
+        text->clear();
+}
+
+// Runs one build: empties the work table, walks `selection` with `addRows` (which adds the
+// rows of the current selection row and gives their number), all in one transaction, with
+// the progress bar. Gives 0 or the database's error number; the selection is closed.
+int RunBuild(platform::dao::Recordset& selection,
+             const std::function<int32_t()>& addRowsOfCurrent) {
+    ShowProgressBar();
+    platform::setHourglass(true);
+    int error = 0;
+    int32_t rows = 0;
+    try {
+        data::TransactionGuard guard;
+        guard.keep(CurrentClient);
+        guard.keep(CurrentJewelry);
+        ClearReportsTable();
+        OpenReportsTable();
+        const int32_t n = selection.isOpen() ? selection.recordCount() : 0;
+        int32_t done = 0;
+        while (selection.isOpen() && !selection.eof()) {
+            rows += addRowsOfCurrent();
+            selection.moveNext();
+            ++done;
+            SetProgressBarValue(int(qint64(done) * 100 / n));
+        }
+        ReportsTable.close();
+        guard.commit();
+        SelectedItemCount = rows;
+    } catch (const platform::dao::DaoError& e) {
+        error = e.number();
+    }
+    ReportsTable.close();
+    CloseRecordset(JewelryList);
+    CloseRecordset(ClientList);
+    HideProgressBar();
+    platform::setHourglass(false);
+    return error;
+}
+
+} // namespace
+
+int BuildReportRowsByClient() {
+    return RunBuild(ClientList, [] {
+        ReadClientListRecord();
+        SelectJewelryList(ClientKeyCriteria());
+        int32_t rows = 0;
+        data::ForEachRow(JewelryList, [&](platform::dao::Recordset&) {
+            ReadJewelryListRecord();
+            AddReportRecord();
+            ++rows;
+        });
+        CloseRecordset(JewelryList);
+        return rows;
+    });
+}
+
+int BuildReportRowsByJewelry() {
+    return RunBuild(JewelryList, [] {
+        ReadJewelryListRecord();
+        const int32_t clientId = JewelryList.getInt32("numClient_ID");
+        SelectClientList(data::KeyCriteria({{"numClient_ID", clientId}}));
+        if (ClientList.eof())
+            ClearClientFields(clientId);
+        else
+            ReadClientListRecord();
+        CloseRecordset(ClientList);
+        AddReportRecord();
+        return int32_t(1);
+    });
+}
+
+int BuildReportRows() {
+    return ReportSelectionKind == kSelectionByJewelry ? BuildReportRowsByJewelry()
+                                                      : BuildReportRowsByClient();
+}
+
+void ShowReportListFailure(int errorNumber) {
+    ShowErrorMessage(msg::DB36, QLatin1Char(' ') + QString::number(errorNumber));
+}
+
+} // namespace reports

@@ -1,0 +1,34 @@
+#pragma once
+// The report list's rows: every appraisal that a selection screen selected, copied with its
+// client into the work table 5Reports, which the list, its printout and the export read.
+#include <cstdint>
+
+namespace reports {
+
+// Which selection the report list is built from: 0 the client selection (ClientList),
+// 1 the jewelry selection (JewelryList). Set by the selection screen before it opens the
+// list.
+inline constexpr int16_t kSelectionByClient = 0;
+inline constexpr int16_t kSelectionByJewelry = 1;
+extern int16_t ReportSelectionKind;
+
+// Builds the work table anew from the selection left open by a selection screen: every
+// row of the previous list, marks included, is removed, then one row is added per item.
+// By client: each client of ClientList with each of its items, in the list's order; a client
+// without items adds no row. By jewelry: each item of JewelryList with its own client; an
+// item whose client no longer exists gets its row with the item's own client id and empty
+// client texts. The whole build is one transaction: on a database failure (a busy file
+// included) it is rolled back, so the previous rows and marks stay as they were, and the
+// database's error number is given back; 0 when the rows were built. The selection list is
+// closed either way. The main window's progress bar advances once per client or item.
+// SelectedItemCount becomes the number of rows built.
+int BuildReportRowsByClient();
+int BuildReportRowsByJewelry();
+// The builder that ReportSelectionKind names.
+int BuildReportRows();
+
+// Tells the user that the report list could not be built, read or saved ("DB36", detail the
+// database's error number with a leading blank).
+void ShowReportListFailure(int errorNumber);
+
+} // namespace reports

@@ -1,0 +1,231 @@
+// The report work table: built from a client or a jewelry selection, replaced as a whole,
+// read back in its order, and left as it was when a build fails.
+#include "tests/reports/ReportsFixture.h"
+
+#include "common/modService.h"
+#include "data/TableFamily.h"
+#include "data/TransactionGuard.h"
+
+#include <sqlite3.h>
+
+using namespace test;
+
+namespace {
+
+class ReportRowsBuildTest : public ReportsTest {
+protected:
+    ReportRowsBuildTest() { openDb(); }
+
+    int buildByClient(const QString& criteria = {}) {
+        SelectClientList(criteria);
+        return reports::BuildReportRowsByClient();
+    }
+    int buildByJewelry(const QString& criteria = {}) {
+        SelectJewelryList(criteria);
+        return reports::BuildReportRowsByJewelry();
+    }
+    int rowCount() { return AppraisalDatabase.countRows(u"5Reports"); }
+    void markAll(const QString& mark) {
+        auto rs = AppraisalDatabase.openRecordset(u"5Reports");
+        for (; !rs.eof(); rs.moveNext()) {
+            rs.edit();
+            rs.setValue("txtExecutor", mark);
+            rs.update();
+        }
+    }
+    // Runs `sql` on the database file itself, as another tool would.
+    void onFile(const char* sql) {
+        closeDb();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(appraisalDb().toUtf8().constData(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+        openDb();
+    }
+};
+
+TEST_F(ReportRowsBuildTest, TheRowsBindToTheTable) {
+    EXPECT_TRUE(data::ReportRowBindingProblems().isEmpty())
+        << data::ReportRowBindingProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ReportRowsBuildTest, ByClientEveryItemOfEverySelectedClientAndNoneForAClientWithout) {
+    const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
+    const int32_t bob = addClient(QStringLiteral("Baker"), QStringLiteral("Bob"));
+    const int32_t cy = addClient(QStringLiteral("Cole"), QStringLiteral("Cy"));
+    addItem(ann, QStringLiteral("A-1"));
+    addItem(cy, QStringLiteral("C-1"));
+    addItem(ann, QStringLiteral("A-2"));
+    (void)bob;
+    EXPECT_EQ(buildByClient(), 0);
+    EXPECT_EQ(reportRows(), QStringList({QStringLiteral("Adams|Ann|%1|A-1|").arg(ann),
+                                         QStringLiteral("Adams|Ann|%1|A-2|").arg(ann),
+                                         QStringLiteral("Cole|Cy|%1|C-1|").arg(cy)}));
+    EXPECT_EQ(SelectedItemCount, 3);
+    EXPECT_FALSE(ClientList.isOpen());
+    EXPECT_FALSE(JewelryList.isOpen());
+
+    // Only a client without items: an empty table.
+    EXPECT_EQ(buildByClient(QStringLiteral("txtLast = 'Baker'")), 0);
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_EQ(SelectedItemCount, 0);
+}
+
+TEST_F(ReportRowsBuildTest, ByJewelryEachItemCarriesItsOwnClient) {
+    const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
+    const int32_t cy = addClient(QStringLiteral("Cole"), QStringLiteral("Cy"));
+    addItem(cy, QStringLiteral("C-1"));
+    addItem(ann, QStringLiteral("A-1"));
+    addItem(cy, QStringLiteral("C-2"));
+    addItem(ann, QStringLiteral("A-2"));
+    EXPECT_EQ(buildByJewelry(), 0);
+    EXPECT_EQ(reportRows(), QStringList({QStringLiteral("Adams|Ann|%1|A-1|").arg(ann),
+                                         QStringLiteral("Adams|Ann|%1|A-2|").arg(ann),
+                                         QStringLiteral("Cole|Cy|%1|C-1|").arg(cy),
+                                         QStringLiteral("Cole|Cy|%1|C-2|").arg(cy)}));
+    EXPECT_FALSE(JewelryList.isOpen());
+}
+
+TEST_F(ReportRowsBuildTest, ANewBuildReplacesTheRowsAndMarksOfTheLastOne) {
+    const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
+    addItem(ann, QStringLiteral("A-1"));
+    ASSERT_EQ(buildByClient(), 0);
+    markAll(QStringLiteral("DELETE"));
+    const int32_t cy = addClient(QStringLiteral("Cole"), QStringLiteral("Cy"));
+    addItem(cy, QStringLiteral("C-1"));
+    ASSERT_EQ(buildByJewelry(), 0);
+    EXPECT_EQ(reportRows(), QStringList({QStringLiteral("Adams|Ann|%1|A-1|").arg(ann),
+                                         QStringLiteral("Cole|Cy|%1|C-1|").arg(cy)}));
+}
+
+TEST_F(ReportRowsBuildTest, RowsWithEqualIndexValuesAreAllKept) {
+    const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
+    addItem(ann, QStringLiteral("SAME"));
+    addItem(ann, QStringLiteral("SAME"));
+    ASSERT_EQ(buildByClient(), 0);
+    EXPECT_EQ(rowCount(), 2);
+}
+
+TEST_F(ReportRowsBuildTest, TheListComesBackByLastNameMiddleInitialAndFirstNameIgnoringCase) {
+    for (const auto& [last, first, mi] :
+         {std::tuple{"baker", "", ""}, std::tuple{"adams", "Zed", "B"},
+          std::tuple{"Adams", "Amy", "C"}, std::tuple{"ADAMS", "Bob", "A"}}) {
+        const int32_t id = addClient(QString::fromLatin1(last), QString::fromLatin1(first),
+                                     QString::fromLatin1(mi));
+        addItem(id, QStringLiteral("X"));
+    }
+    ASSERT_EQ(buildByJewelry(), 0);
+    SelectReportList(QString());
+    QStringList order;
+    for (; !ReportList.eof(); ReportList.moveNext()) {
+        ReadReportRecord();
+        order << CurrentClient.txtLast + QLatin1Char('|') + CurrentClient.txtMI +
+                     QLatin1Char('|') + CurrentClient.txtFirst;
+    }
+    EXPECT_EQ(order, QStringList({QStringLiteral("ADAMS|A|Bob"), QStringLiteral("adams|B|Zed"),
+                                  QStringLiteral("Adams|C|Amy"), QStringLiteral("baker||")}));
+}
+
+TEST_F(ReportRowsBuildTest, TheUpdateDateIsWrittenFromTheItemsDatePartsAndShownAsShortDate) {
+    const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
+    addItem(ann, QStringLiteral("A-1"));
+    SelectJewelryList(QString());
+    ReadJewelryListRecord();
+    CloseRecordset(JewelryList);
+    const struct {
+        int16_t year, month, day;
+        QVariant stored;
+    } cases[] = {{2026, 3, 4, QStringLiteral("2026-03-04")},
+                 {1999, 12, 31, QStringLiteral("1999-12-31")},
+                 {2026, 2, 30, QVariant()},
+                 {0, 0, 0, QVariant()}};
+    for (const auto& c : cases) {
+        ClearReportsTable();
+        CurrentJewelry.numU_Year = c.year;
+        CurrentJewelry.numU_Month = c.month;
+        CurrentJewelry.numU_Day = c.day;
+        CurrentJewelry.txtU_Date = QStringLiteral("not a date at all");
+        AddReportRecord();
+        ReportsTable.close();
+        SelectReportList(QString());
+        ASSERT_FALSE(ReportList.eof());
+        EXPECT_EQ(ReportList.isNull("txtU_Date"), c.stored.isNull()) << c.year << "-" << c.month;
+        EXPECT_EQ(ReportList.getText("txtU_Date"), c.stored.toString());
+        ReadReportRecord();
+        EXPECT_EQ(CurrentJewelry.txtU_Date,
+                  c.stored.isNull() ? QString() : ShortDateText(QDate(c.year, c.month, c.day)));
+        CloseRecordset(ReportList);
+    }
+}
+
+TEST_F(ReportRowsBuildTest, AnItemWhoseClientIsGoneGetsItsOwnClientIdAndEmptyClientTexts) {
+    const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
+    const int32_t gone = addClient(QStringLiteral("Gone"), QStringLiteral("Gil"));
+    addItem(ann, QStringLiteral("A-1"));
+    addItem(gone, QStringLiteral("G-1"));
+    addItem(ann, QStringLiteral("A-2"));
+    // Another tool removed the client row alone.
+    AppraisalDatabase.deleteRows(u"1Clients", data::KeyCriteria({{"numClient_ID", gone}}));
+    ASSERT_EQ(buildByJewelry(), 0);
+    EXPECT_EQ(reportRows(), QStringList({QStringLiteral("||%1|G-1|").arg(gone),
+                                         QStringLiteral("Adams|Ann|%1|A-1|").arg(ann),
+                                         QStringLiteral("Adams|Ann|%1|A-2|").arg(ann)}));
+    SelectReportList(QString());
+    ReadReportRecord();
+    EXPECT_EQ(CurrentClient.txtFull_Name, QString());
+    EXPECT_EQ(CurrentClient.txtCity, QString()); // not the previous item's client's city
+    EXPECT_EQ(CurrentJewelry.txtCertNo, QStringLiteral("G-1"));
+}
+
+TEST_F(ReportRowsBuildTest, AFailureInTheMiddleLeavesTheLastRowsAndMarksAsTheyWere) {
+    const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
+    addItem(ann, QStringLiteral("A-1"));
+    ASSERT_EQ(buildByClient(), 0);
+    markAll(QStringLiteral("Exclude"));
+    const QStringList before = reportRows();
+    const int32_t cy = addClient(QStringLiteral("Cole"), QStringLiteral("Cy"));
+    addItem(cy, QStringLiteral("C-1"));
+    addItem(cy, QStringLiteral("C-2"));
+    // The second row of the next build is refused by the database.
+    onFile("CREATE TRIGGER refuse BEFORE INSERT ON \"5Reports\" WHEN NEW.txtCertNo = 'C-1' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    SelectedItemCount = 7;
+    const int error = buildByClient();
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(reportRows(), before);
+    EXPECT_EQ(before, QStringList({QStringLiteral("Adams|Ann|%1|A-1|Exclude").arg(ann)}));
+    EXPECT_EQ(SelectedItemCount, 7);
+    EXPECT_FALSE(ClientList.isOpen());
+    EXPECT_EQ(platform::dao::DBEngine().transactionLevel(), 0);
+
+    reports::ShowReportListFailure(error);
+    EXPECT_EQ(box.codes(), QStringList({QStringLiteral("DB36")}));
+    EXPECT_TRUE(box.last().text.endsWith(QLatin1Char(' ') + QString::number(error)));
+}
+
+TEST_F(ReportRowsBuildTest, AJewelrySelectionBeyondSixteenBitsBuildsAndCountsEveryRow) {
+    constexpr int kItems = 32768 + 5;
+    const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
+    {
+        data::TransactionGuard guard;
+        OpenJewelryTable();
+        ResetJewelryRecord();
+        KeepUpdateDates = kTrue;
+        for (int i = 0; i < kItems; ++i) {
+            JewelryTable.addNew();
+            CurrentJewelry.txtCertNo = QString::number(i);
+            WriteJewelryRecord(JewelryTable);
+            JewelryTable.update();
+        }
+        KeepUpdateDates = kFalse;
+        CloseRecordset(JewelryTable);
+        guard.commit();
+    }
+    EXPECT_EQ(buildByJewelry(QStringLiteral("numClient_ID = %1").arg(ann)), 0);
+    EXPECT_EQ(SelectedItemCount, kItems);
+    EXPECT_EQ(rowCount(), kItems);
+}
+
+} // namespace
