@@ -85,7 +85,7 @@ frmClient::frmClient() {
     place(cmdFindC, 3360, top + 120, 1800, 420);
     cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
     place(cmdCancel, 5280, top + 120, 1440, 420);
-    setSizeTwips(6960, top + 780);
+    setSizeTwips(6960, top + 1200);
     setDefaultButton(cmdFindC);
     setCancelButton(cmdCancel);
 
