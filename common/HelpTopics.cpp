@@ -25,6 +25,9 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmStone", 310, "Choosing the gemstone"},
     {"frmShapeDiamond", 320, "The shape of a diamond"},
     {"frmShapeGemstone", 330, "The shape and cut of a gemstone"},
+    // The weight and price screens of a colored stone take the diamond's topic + 1.
+    {"frmGemWeight", 340, "The weight of a diamond"},
+    {"frmGemPrice", 400, "The price of a diamond"},
 };
 } // namespace
 
