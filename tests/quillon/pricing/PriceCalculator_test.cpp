@@ -15,11 +15,13 @@ struct CalcCase {
     const char* cost;
     const char* discount;
     const char* markup;
+    const char* retail; // typed
     int16_t quantity;
     float totalWeight;
     int16_t rounding;
     const char* decimal; // DecimalSeparator
-    PriceAmounts expected;
+    PriceAmounts shown;  // the panels
+    StoredAmounts stored;
 };
 
 void PrintTo(const CalcCase& c, std::ostream* os) { *os << c.name; }
@@ -29,7 +31,7 @@ protected:
     ~Calculator() override { DecimalSeparator = QStringLiteral("."); }
 };
 
-TEST_P(Calculator, ComputesInSinglePrecisionSteps) {
+TEST_P(Calculator, ComputesInSinglePrecisionStepsAndStores) {
     const CalcCase& c = GetParam();
     DecimalSeparator = QString::fromLatin1(c.decimal);
     PriceInputs in;
@@ -41,72 +43,48 @@ TEST_P(Calculator, ComputesInSinglePrecisionSteps) {
     in.totalWeight = c.totalWeight;
     in.valueRounding = c.rounding;
     const PriceAmounts a = ComputePriceAmounts(in);
-    EXPECT_FLOAT_EQ(a.totalCost, c.expected.totalCost);
-    EXPECT_FLOAT_EQ(a.discountAmount, c.expected.discountAmount);
-    EXPECT_FLOAT_EQ(a.markupAmount, c.expected.markupAmount);
-    EXPECT_FLOAT_EQ(a.computedRetail, c.expected.computedRetail);
+    EXPECT_FLOAT_EQ(a.totalCost, c.shown.totalCost);
+    EXPECT_FLOAT_EQ(a.discountAmount, c.shown.discountAmount);
+    EXPECT_FLOAT_EQ(a.markupAmount, c.shown.markupAmount);
+    EXPECT_FLOAT_EQ(a.computedRetail, c.shown.computedRetail);
+    const StoredAmounts s = AmountsToStore(c.kind, a, QString::fromLatin1(c.retail));
+    EXPECT_FLOAT_EQ(s.cost, c.stored.cost);
+    EXPECT_FLOAT_EQ(s.discount, c.stored.discount);
+    EXPECT_FLOAT_EQ(s.markup, c.stored.markup);
+    EXPECT_FLOAT_EQ(s.retail, c.stored.retail);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, Calculator,
     ::testing::Values(
         // A stone by weight: the markup is taken on the discounted cost.
-        CalcCase{"StoneByWeight", PriceKind::ByWeight, "1500", "10", "100", 1, 1.25f, 0, ".",
-                 {1875, 187.5f, 1687.5f, 3375}},
-        CalcCase{"StoneByWeightComputedCarat", PriceKind::ByWeight, "1500", "", "100", 1, 1.03f,
-                 0, ".", {1545, 0, 1545, 3090}},
-        CalcCase{"ByStone", PriceKind::PerPiece, "200", "", "", 3, 0, 0, ".", {600, 0, 0, 600}},
-        CalcCase{"EachItem", PriceKind::PerPiece, "100", "10", "50", 2, 0, 0, ".",
-                 {200, 20, 90, 270}},
-        CalcCase{"MetalByWeight", PriceKind::ByWeight, "12.5", "", "", 1, 8, 0, ".",
-                 {100, 0, 0, 100}},
-        CalcCase{"CommaAsDecimalSeparator", PriceKind::ByWeight, "12,5", "", "", 1, 8, 0, ",",
-                 {100, 0, 0, 100}},
-        CalcCase{"CombinedIgnoresQuantityAndWeight", PriceKind::Combined, "250", "", "20", 7, 3,
-                 0, ".", {250, 0, 50, 300}},
+        CalcCase{"StoneByWeight", PriceKind::ByWeight, "1500", "10", "100", "", 1, 1.25f, 0, ".",
+                 {1875, 187.5f, 1687.5f, 3375}, {1875, 187.5f, 1687.5f, 3375}},
+        CalcCase{"StoneByWeightComputedCarat", PriceKind::ByWeight, "1500", "", "100", "", 1,
+                 1.03f, 0, ".", {1545, 0, 1545, 3090}, {1545, 0, 1545, 3090}},
+        CalcCase{"ByStone", PriceKind::PerPiece, "200", "", "", "", 3, 0, 0, ".", {600, 0, 0, 600},
+                 {600, 0, 0, 600}},
+        CalcCase{"EachItem", PriceKind::PerPiece, "100", "10", "50", "", 2, 0, 0, ".",
+                 {200, 20, 90, 270}, {200, 20, 90, 270}},
+        CalcCase{"MetalByWeight", PriceKind::ByWeight, "12.5", "", "", "", 1, 8, 0, ".",
+                 {100, 0, 0, 100}, {100, 0, 0, 100}},
+        CalcCase{"CommaAsDecimalSeparator", PriceKind::ByWeight, "12,5", "", "", "", 1, 8, 0, ",",
+                 {100, 0, 0, 100}, {100, 0, 0, 100}},
+        CalcCase{"CombinedIgnoresQuantityAndWeight", PriceKind::Combined, "250", "", "20", "", 7,
+                 3, 0, ".", {250, 0, 50, 300}, {250, 0, 50, 300}},
         // Below zero the rounding leaves the retail as computed.
-        CalcCase{"DiscountAbove100Percent", PriceKind::Combined, "100", "150", "50", 1, 0, 0, ".",
-                 {100, 150, -25, -75}},
-        CalcCase{"OnlyTheRetailIsRounded", PriceKind::Combined, "1234.4", "10", "", 1, 0, 1, ".",
-                 {1234.4f, 123.44f, 0, 1110}},
-        CalcCase{"RoundedToCents", PriceKind::PerPiece, "3.333", "", "", 3, 0, -2, ".",
-                 {9.999f, 0, 0, 10}},
-        CalcCase{"EmptyCost", PriceKind::PerPiece, "", "10", "50", 4, 0, 0, ".", {0, 0, 0, 0}},
-        CalcCase{"NotPricedIgnoresTheCost", PriceKind::NotPriced, "500", "10", "50", 2, 1, 0,
-                 ".", {0, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct StoreCase {
-    const char* name;
-    PriceKind kind;
-    PriceAmounts amounts;
-    const char* typedRetail;
-    StoredAmounts expected;
-};
-
-void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
-
-class StoredPrice : public ::testing::TestWithParam<StoreCase> {};
-
-TEST_P(StoredPrice, TypedRetailWinsUnroundedUnlessNotPriced) {
-    const StoreCase& c = GetParam();
-    const StoredAmounts s = AmountsToStore(c.kind, c.amounts, QString::fromLatin1(c.typedRetail));
-    EXPECT_FLOAT_EQ(s.cost, c.expected.cost);
-    EXPECT_FLOAT_EQ(s.discount, c.expected.discount);
-    EXPECT_FLOAT_EQ(s.markup, c.expected.markup);
-    EXPECT_FLOAT_EQ(s.retail, c.expected.retail);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StoredPrice,
-    ::testing::Values(
-        StoreCase{"ComputedRetail", PriceKind::ByWeight, {1875, 187.5f, 1687.5f, 3375}, "",
-                  {1875, 187.5f, 1687.5f, 3375}},
-        StoreCase{"TypedRetailKeptUnrounded", PriceKind::ByWeight, {1875, 187.5f, 1687.5f, 3375},
-                  "2500.55", {1875, 187.5f, 1687.5f, 2500.55f}},
-        StoreCase{"TypedRetailAlone", PriceKind::PerPiece, {0, 0, 0, 0}, "300", {0, 0, 0, 300}},
-        StoreCase{"NotPricedWithATypedRetailStoresZero", PriceKind::NotPriced, {0, 0, 0, 0}, "300",
-                  {0, 0, 0, 0}}),
+        CalcCase{"DiscountAbove100Percent", PriceKind::Combined, "100", "150", "50", "", 1, 0, 0,
+                 ".", {100, 150, -25, -75}, {100, 150, -25, -75}},
+        CalcCase{"OnlyTheRetailIsRounded", PriceKind::Combined, "1234.4", "10", "", "", 1, 0, 1,
+                 ".", {1234.4f, 123.44f, 0, 1110}, {1234.4f, 123.44f, 0, 1110}},
+        CalcCase{"RoundedToCents", PriceKind::PerPiece, "3.333", "", "", "", 3, 0, -2, ".",
+                 {9.999f, 0, 0, 10}, {9.999f, 0, 0, 10}},
+        CalcCase{"TypedRetailKeptUnrounded", PriceKind::ByWeight, "1500", "10", "100", "2500.55",
+                 1, 1.25f, 0, ".", {1875, 187.5f, 1687.5f, 3375}, {1875, 187.5f, 1687.5f, 2500.55f}},
+        CalcCase{"TypedRetailAlone", PriceKind::PerPiece, "", "10", "50", "300", 4, 0, 0, ".",
+                 {0, 0, 0, 0}, {0, 0, 0, 300}},
+        CalcCase{"NotPricedWithATypedRetailStoresZero", PriceKind::NotPriced, "500", "10", "50",
+                 "300", 2, 1, 0, ".", {0, 0, 0, 0}, {0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
