@@ -77,6 +77,9 @@ struct LabelKey {
     X(Shp2, "Shp2")                                                                        \
     X(Ctm1, "Ctm1")                                                                        \
     X(Ctm2, "Ctm2")                                                                        \
+    X(Rnd1, "Rnd1")                                                                        \
+    X(Dep2, "Dep2")                                                                        \
+    X(Plt1, "Plt1")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -101,6 +104,7 @@ struct LabelKey {
     X(NoDeceased, "Des1")                                                                  \
     X(NoDateOfDeath, "Dod1")                                                               \
     X(ClientWithoutName, "21")                                                             \
+    X(DepthOutsideRange, "Dep3")                                                           \
     /* end of label keys */
 
 namespace msg {
