@@ -121,7 +121,7 @@ frmFactors::frmFactors() {
 
     const int buttonsTop = kTabTop + kTabHeight + 240;
     placeFrameButtons(kTabLeft + kTabWidth - 2 * 1215 - 120, buttonsTop);
-    setSizeTwips(kFormWidth, buttonsTop + 420 + 300);
+    setSizeTwips(kFormWidth, buttonsTop + 420 + 780);
 }
 
 OptionGroup* frmFactors::makeGroup(Group g, QObject* parent) {

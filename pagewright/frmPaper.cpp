@@ -190,7 +190,7 @@ frmPaper::frmPaper() {
 
     constexpr int kButtonsTop = 5040;
     placeFrameButtons(7800 - 2 * 1215 - 120, kButtonsTop);
-    setSizeTwips(8040, kButtonsTop + 420 + 300);
+    setSizeTwips(8040, kButtonsTop + 420 + 780);
 }
 
 void frmPaper::lblOrientation_Click(int index) {
