@@ -20,6 +20,8 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmClient", 140, "The client record"},
     {"pagewright:frmIntro", 500, "The setup program's introduction menu"},
     {"pagewright:frmMain", 510, "The setup menu"},
+    {"frmPaper", 520, "Page setup"},
+    {"frmFactors", 530, "Factors"},
     // The stone hub's colored-stone topic is the diamond's + 1.
     {"frmGemStone", 300, "Describing a diamond"},
     {"frmStone", 310, "Choosing the gemstone"},

@@ -92,6 +92,9 @@ struct LabelKey {
     X(Grd2, "Grd2")                                                                        \
     X(Grd3, "Grd3")                                                                        \
     X(Cmp1, "Cmp1")                                                                        \
+    X(Rnd1, "Rnd1")                                                                        \
+    X(Dep2, "Dep2")                                                                        \
+    X(Plt1, "Plt1")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -120,6 +123,7 @@ struct LabelKey {
     X(TableOutsideRange, "Tbl1")                                                           \
     X(PavilionOutsideRange, "Pav1")                                                        \
     X(CrownOutsideRange, "Crn1")                                                           \
+    X(DepthOutsideRange, "Dep3")                                                           \
     /* end of label keys */
 
 namespace msg {
