@@ -15,6 +15,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 namespace platform::dao {
 
@@ -41,12 +42,60 @@ struct Cell {
 // Values of rows: one cell per column for each row kept, and the texts of those cells.
 struct Arena {
     std::vector<Cell> cells;
-    QByteArray bytes;
-    void clear() {
+    std::string bytes;
+    void clear() { // keeps the memory
         cells.clear();
         bytes.clear();
     }
 };
+
+// The row memory of closed recordsets, for the next ones on the same thread. A list that is
+// opened again and again (a search as the user types) then fills warm memory instead of
+// growing its arena from nothing and faulting in fresh pages each time.
+class SpareArenas {
+public:
+    ~SpareArenas() { gone() = true; }
+    // Set once this thread's arenas are destroyed; recordsets closed later (held by objects
+    // that outlive them at exit) simply free their memory.
+    static bool& gone() {
+        thread_local bool flag = false;
+        return flag;
+    }
+    Arena take() {
+        if (kept_.empty())
+            return {};
+        Arena a = std::move(kept_.back());
+        kept_.pop_back();
+        return a;
+    }
+    void give(Arena&& a) {
+        constexpr size_t kMostBytes = size_t(32) << 20;
+        if (kept_.size() >= 4 || a.cells.capacity() > 2 * kCachedCells || a.bytes.capacity() > kMostBytes)
+            return;
+        a.clear();
+        kept_.push_back(std::move(a));
+    }
+
+private:
+    std::vector<Arena> kept_;
+};
+
+SpareArenas* spareArenas() {
+    if (SpareArenas::gone())
+        return nullptr;
+    thread_local SpareArenas arenas;
+    return &arenas;
+}
+
+Arena takeSpareArena() {
+    SpareArenas* a = spareArenas();
+    return a ? a->take() : Arena{};
+}
+
+void giveSpareArena(Arena&& arena) {
+    if (SpareArenas* a = spareArenas())
+        a->give(std::move(arena));
+}
 
 // The values of one row as the readers see them; valid until the next row is read.
 struct RowView {
@@ -179,7 +228,7 @@ struct RecordsetState {
 
     std::vector<qint64> keys;
     std::vector<Row> rows;
-    Arena arena;              // the rows that came with the query
+    Arena arena = takeSpareArena(); // the rows that came with the query
     Arena spare;              // the row read last on its own
     qint64 spareKey = 0;
     quint64 spareGen = 0;     // 0: the spare holds nothing
@@ -199,6 +248,11 @@ struct RecordsetState {
     bool hasLastModified = false;
     qint64 lastModified = 0;
     bool noMatch = false;
+
+    RecordsetState() = default;
+    RecordsetState(const RecordsetState&) = delete;
+    RecordsetState& operator=(const RecordsetState&) = delete;
+    ~RecordsetState() { giveSpareArena(std::move(arena)); }
 
     EngineCore& core() const { return db->engine(); }
     const ColumnInfo& col(int i) const {
@@ -498,10 +552,10 @@ struct RecordsetState {
             fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
         const quint64 gen = core().dataGen;
         if (r.cells >= 0 && r.gen == gen)
-            return {arena.cells.data() + r.cells, arena.bytes.constData()};
+            return {arena.cells.data() + r.cells, arena.bytes.data()};
         const qint64 key = keys[size_t(pos)];
         if (spareGen == gen && spareKey == key)
-            return {spare.cells.data(), spare.bytes.constData()};
+            return {spare.cells.data(), spare.bytes.data()};
         // Read the row again: it may have changed since it came, or never came.
         r.cells = -1;
         Query q(core(), t->fetchRowSql);
@@ -515,7 +569,7 @@ struct RecordsetState {
         readInto(spare, q, 0);
         spareKey = key;
         spareGen = gen;
-        return {spare.cells.data(), spare.bytes.constData()};
+        return {spare.cells.data(), spare.bytes.data()};
     }
 
     qint64 currentKey() {
