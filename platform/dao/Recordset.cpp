@@ -232,6 +232,8 @@ struct RecordsetState {
     Arena spare;              // the row read last on its own
     qint64 spareKey = 0;
     quint64 spareGen = 0;     // 0: the spare holds nothing
+    quint64 windowGen = 0;    // when the kept rows were read
+    quint64 windowValidAt = 0; // the latest change that left them as they were
     bool loaded = false;      // the window was filled at least once
     bool atStart = true;      // the window begins with the first row of the set
     bool atEnd = true;        // the window ends with the last row of the set
@@ -308,6 +310,7 @@ struct RecordsetState {
         arena.clear();
         spareGen = 0;
         const quint64 gen = core().dataGen;
+        windowGen = windowValidAt = gen;
         while (q.step()) {
             if (plainColumns) {
                 sqlite3_stmt* st = q.get();
@@ -551,7 +554,7 @@ struct RecordsetState {
         if (r.deleted)
             fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
         const quint64 gen = core().dataGen;
-        if (r.cells >= 0 && r.gen == gen)
+        if (r.cells >= 0 && r.gen == windowGen && windowValidAt == gen)
             return {arena.cells.data() + r.cells, arena.bytes.data()};
         const qint64 key = keys[size_t(pos)];
         if (spareGen == gen && spareKey == key)
@@ -644,8 +647,18 @@ struct RecordsetState {
 
     void beginEdit(EditMode m) {
         cancelEdit();
-        editVals.assign(t->columns.size(), QVariant());
-        editSet.assign(t->columns.size(), 0);
+        // Only the values the last edit set need clearing: a wide table is edited row after
+        // row in a conversion.
+        if (editVals.size() != t->columns.size()) {
+            editVals.assign(t->columns.size(), QVariant());
+            editSet.assign(t->columns.size(), 0);
+        } else {
+            for (size_t i = 0; i < editSet.size(); ++i)
+                if (editSet[i]) {
+                    editVals[i] = QVariant();
+                    editSet[i] = 0;
+                }
+        }
         mode = m;
     }
 
@@ -682,6 +695,19 @@ struct RecordsetState {
         const auto it = ids.find(reserveKey);
         if (it != ids.end() && it.value() == addId)
             ids.erase(it);
+    }
+
+    // This recordset has just changed the stored rows itself (`key` when a row of the window
+    // changed, 0 when one was added). Without triggers nothing but that row changed, so the
+    // other rows it holds are still current and need not be read again.
+    void ownChange(quint64 before, qint64 key) {
+        if (t->hasTriggers)
+            return;
+        const quint64 now = core().dataGen;
+        if (windowValidAt == before)
+            windowValidAt = now;
+        if (spareGen == before && spareKey != key)
+            spareGen = now;
     }
 
     void bindEdit(Query& q, int index, int column) {
@@ -740,6 +766,7 @@ struct RecordsetState {
             }
             mode = EditMode::None;
             c.changed();
+            ownChange(c.dataGen - 1, 0);
             hasLastModified = true;
             lastModified = key;
             if (!tableMode || (loaded && atEnd)) {
@@ -777,6 +804,8 @@ struct RecordsetState {
             q.bindInt(b, key);
             q.step();
             c.changed();
+            rows[size_t(pos)].cells = -1;
+            ownChange(c.dataGen - 1, key);
             if (sqlite3_changes(c.db) == 0) {
                 rows[size_t(pos)].deleted = true;
                 --live;
@@ -796,6 +825,7 @@ struct RecordsetState {
         q.bindInt(1, key);
         q.step();
         c.changed();
+        ownChange(c.dataGen - 1, key);
         const bool gone = sqlite3_changes(c.db) > 0;
         rows[size_t(pos)].deleted = true;
         --live;
