@@ -139,6 +139,7 @@ struct TableInfo {
     QString qualified;        // alias."name"
     std::vector<ColumnInfo> columns;
     int autoColumn = -1;      // the auto-number column, or -1
+    bool hasTriggers = false; // a change of one row may change others
     std::vector<int> cachedColumns;  // every column but long binaries, in order
     QString selectList;       // rowid, then the cached columns
     QString fetchRowSql;      // the cached columns of one row by rowid

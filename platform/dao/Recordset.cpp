@@ -15,6 +15,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 namespace platform::dao {
 
@@ -41,12 +42,60 @@ struct Cell {
 // Values of rows: one cell per column for each row kept, and the texts of those cells.
 struct Arena {
     std::vector<Cell> cells;
-    QByteArray bytes;
-    void clear() {
+    std::string bytes;
+    void clear() { // keeps the memory
         cells.clear();
         bytes.clear();
     }
 };
+
+// The row memory of closed recordsets, for the next ones on the same thread. A list that is
+// opened again and again (a search as the user types) then fills warm memory instead of
+// growing its arena from nothing and faulting in fresh pages each time.
+class SpareArenas {
+public:
+    ~SpareArenas() { gone() = true; }
+    // Set once this thread's arenas are destroyed; recordsets closed later (held by objects
+    // that outlive them at exit) simply free their memory.
+    static bool& gone() {
+        thread_local bool flag = false;
+        return flag;
+    }
+    Arena take() {
+        if (kept_.empty())
+            return {};
+        Arena a = std::move(kept_.back());
+        kept_.pop_back();
+        return a;
+    }
+    void give(Arena&& a) {
+        constexpr size_t kMostBytes = size_t(32) << 20;
+        if (kept_.size() >= 4 || a.cells.capacity() > 2 * kCachedCells || a.bytes.capacity() > kMostBytes)
+            return;
+        a.clear();
+        kept_.push_back(std::move(a));
+    }
+
+private:
+    std::vector<Arena> kept_;
+};
+
+SpareArenas* spareArenas() {
+    if (SpareArenas::gone())
+        return nullptr;
+    thread_local SpareArenas arenas;
+    return &arenas;
+}
+
+Arena takeSpareArena() {
+    SpareArenas* a = spareArenas();
+    return a ? a->take() : Arena{};
+}
+
+void giveSpareArena(Arena&& arena) {
+    if (SpareArenas* a = spareArenas())
+        a->give(std::move(arena));
+}
 
 // The values of one row as the readers see them; valid until the next row is read.
 struct RowView {
@@ -179,10 +228,12 @@ struct RecordsetState {
 
     std::vector<qint64> keys;
     std::vector<Row> rows;
-    Arena arena;              // the rows that came with the query
+    Arena arena = takeSpareArena(); // the rows that came with the query
     Arena spare;              // the row read last on its own
     qint64 spareKey = 0;
     quint64 spareGen = 0;     // 0: the spare holds nothing
+    quint64 windowGen = 0;    // when the kept rows were read
+    quint64 windowValidAt = 0; // the latest change that left them as they were
     bool loaded = false;      // the window was filled at least once
     bool atStart = true;      // the window begins with the first row of the set
     bool atEnd = true;        // the window ends with the last row of the set
@@ -199,6 +250,11 @@ struct RecordsetState {
     bool hasLastModified = false;
     qint64 lastModified = 0;
     bool noMatch = false;
+
+    RecordsetState() = default;
+    RecordsetState(const RecordsetState&) = delete;
+    RecordsetState& operator=(const RecordsetState&) = delete;
+    ~RecordsetState() { giveSpareArena(std::move(arena)); }
 
     EngineCore& core() const { return db->engine(); }
     const ColumnInfo& col(int i) const {
@@ -254,6 +310,7 @@ struct RecordsetState {
         arena.clear();
         spareGen = 0;
         const quint64 gen = core().dataGen;
+        windowGen = windowValidAt = gen;
         while (q.step()) {
             if (plainColumns) {
                 sqlite3_stmt* st = q.get();
@@ -497,11 +554,11 @@ struct RecordsetState {
         if (r.deleted)
             fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
         const quint64 gen = core().dataGen;
-        if (r.cells >= 0 && r.gen == gen)
-            return {arena.cells.data() + r.cells, arena.bytes.constData()};
+        if (r.cells >= 0 && r.gen == windowGen && windowValidAt == gen)
+            return {arena.cells.data() + r.cells, arena.bytes.data()};
         const qint64 key = keys[size_t(pos)];
         if (spareGen == gen && spareKey == key)
-            return {spare.cells.data(), spare.bytes.constData()};
+            return {spare.cells.data(), spare.bytes.data()};
         // Read the row again: it may have changed since it came, or never came.
         r.cells = -1;
         Query q(core(), t->fetchRowSql);
@@ -515,7 +572,7 @@ struct RecordsetState {
         readInto(spare, q, 0);
         spareKey = key;
         spareGen = gen;
-        return {spare.cells.data(), spare.bytes.constData()};
+        return {spare.cells.data(), spare.bytes.data()};
     }
 
     qint64 currentKey() {
@@ -590,8 +647,18 @@ struct RecordsetState {
 
     void beginEdit(EditMode m) {
         cancelEdit();
-        editVals.assign(t->columns.size(), QVariant());
-        editSet.assign(t->columns.size(), 0);
+        // Only the values the last edit set need clearing: a wide table is edited row after
+        // row in a conversion.
+        if (editVals.size() != t->columns.size()) {
+            editVals.assign(t->columns.size(), QVariant());
+            editSet.assign(t->columns.size(), 0);
+        } else {
+            for (size_t i = 0; i < editSet.size(); ++i)
+                if (editSet[i]) {
+                    editVals[i] = QVariant();
+                    editSet[i] = 0;
+                }
+        }
         mode = m;
     }
 
@@ -628,6 +695,19 @@ struct RecordsetState {
         const auto it = ids.find(reserveKey);
         if (it != ids.end() && it.value() == addId)
             ids.erase(it);
+    }
+
+    // This recordset has just changed the stored rows itself (`key` when a row of the window
+    // changed, 0 when one was added). Without triggers nothing but that row changed, so the
+    // other rows it holds are still current and need not be read again.
+    void ownChange(quint64 before, qint64 key) {
+        if (t->hasTriggers)
+            return;
+        const quint64 now = core().dataGen;
+        if (windowValidAt == before)
+            windowValidAt = now;
+        if (spareGen == before && spareKey != key)
+            spareGen = now;
     }
 
     void bindEdit(Query& q, int index, int column) {
@@ -686,6 +766,7 @@ struct RecordsetState {
             }
             mode = EditMode::None;
             c.changed();
+            ownChange(c.dataGen - 1, 0);
             hasLastModified = true;
             lastModified = key;
             if (!tableMode || (loaded && atEnd)) {
@@ -723,6 +804,8 @@ struct RecordsetState {
             q.bindInt(b, key);
             q.step();
             c.changed();
+            rows[size_t(pos)].cells = -1;
+            ownChange(c.dataGen - 1, key);
             if (sqlite3_changes(c.db) == 0) {
                 rows[size_t(pos)].deleted = true;
                 --live;
@@ -742,6 +825,7 @@ struct RecordsetState {
         q.bindInt(1, key);
         q.step();
         c.changed();
+        ownChange(c.dataGen - 1, key);
         const bool gone = sqlite3_changes(c.db) > 0;
         rows[size_t(pos)].deleted = true;
         --live;

@@ -297,6 +297,12 @@ std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
             t->columns.push_back(std::move(col));
         }
     }
+    {
+        Query q(c, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' AND "
+                                  "tbl_name = ? COLLATE NOCASE LIMIT 1").arg(alias));
+        q.bind(1, canon);
+        t->hasTriggers = q.step();
+    }
     const QByteArray a = alias.toUtf8(), tn = canon.toUtf8();
     for (size_t i = 0; i < t->columns.size(); ++i) {
         ColumnInfo& col = t->columns[i];

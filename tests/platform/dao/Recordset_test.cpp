@@ -2,6 +2,8 @@
 // deleting, typed fields with Null and long values in pieces.
 #include "tests/platform/dao/DaoFixture.h"
 
+#include <sqlite3.h>
+
 using namespace test;
 
 namespace {
@@ -132,6 +134,48 @@ TEST_F(Rows, EditsDeletesAndSeesChangesMadeElsewhere) {
     rs.moveNext();
     EXPECT_EQ(rs.getInt32("numClient_Id"), 5);
     EXPECT_EQ(ids(db, {}), (std::vector<int>{1, 2, 5}));
+}
+
+// A recordset that changes rows itself keeps the others it holds; a table whose triggers
+// change further rows is read again.
+TEST_F(Rows, OwnChangesKeepTheOtherRowsUnlessTriggersChangeThem) {
+    addMany(3);
+    {
+        Recordset rs = db.openRecordset(u"3Lines", {}, u"numClient_Id");
+        rs.edit();
+        rs.setValue("txtLast", QStringLiteral("first"));
+        rs.update();
+        rs.moveNext();
+        rs.edit();
+        rs.setValue("numWeight", 7.5);
+        rs.update();
+        EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("name 2"));
+        rs.moveNext();
+        rs.deleteCurrent();
+        rs.moveFirst();
+        EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("first"));
+        rs.moveNext();
+        EXPECT_FLOAT_EQ(rs.getSingle("numWeight"), 7.5f);
+    }
+    const QString path = db.path();
+    engine.closeDatabase(db);
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "CREATE TRIGGER copied AFTER UPDATE OF txtLast ON \"3Lines\" BEGIN "
+                               "UPDATE \"3Lines\" SET txtLast = 'copied' WHERE rowid <> NEW.rowid; END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    db = engine.openDatabase(path);
+    Recordset rs = db.openRecordset(u"3Lines", {}, u"numClient_Id");
+    rs.edit();
+    rs.setValue("txtLast", QStringLiteral("one"));
+    rs.update();
+    rs.moveNext();
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("copied"));
 }
 
 TEST_F(Rows, FieldsConvertToTheirTypesAndReadNullAsEmpty) {
