@@ -155,7 +155,7 @@ void PrintSummaryItem() {
     PrintElement(TextElement);
 
     // The combined certificate's total, kept behind the selected items, is the reference.
-    const size_t combined = size_t(std::max<int16_t>(SelectedItemCount, 0));
+    const size_t combined = size_t(std::max<int32_t>(SelectedItemCount, 0));
     const float reference = combined < SelectedItems.size()
                                 ? SelectedItems[combined].numGrand_Total_Value
                                 : item.numGrand_Total_Value;
