@@ -259,10 +259,10 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     EXPECT_FLOAT_EQ(j.numTax, 128);
     EXPECT_FLOAT_EQ(j.numTax2, 32);
     EXPECT_FLOAT_EQ(j.numGrand_Total_Value, 1760);
-    QStringList instruments;
+    QStringList used;
     for (const Flag_Rec& f : j.Instruments)
-        if (f.numChecked) instruments << f.txtOption;
-    EXPECT_EQ(instruments, QStringList({"Binocular Microscope", "10x Loupe", "Refractometer"}));
+        if (f.numChecked) used << f.txtOption;
+    EXPECT_EQ(used, QStringList({"Binocular Microscope", "10x Loupe", "Refractometer"}));
 }
 
 } // namespace
