@@ -37,7 +37,7 @@ frmInstruments::frmInstruments() {
     setWindowTitle(QStringLiteral("QUILLON - Instruments"));
     fraInstrument = new QGroupBox(QStringLiteral("Instruments Used in Examination:"), this);
     fraInstrument->setObjectName(QStringLiteral("fraInstrument"));
-    place(fraInstrument, 60, 60, 5895, 4455);
+    place(fraInstrument, 60, 60, 5865, 4455);
 
     for (int16_t i = 0; i < kBoxCount; ++i) {
         auto* box = new QCheckBox(QString::fromLatin1(kCaptions[i]), fraInstrument);
@@ -62,9 +62,9 @@ frmInstruments::frmInstruments() {
         connect(cmdSelect[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSelect_Click(i); });
 
     cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
-    place(cmdCancel, 3420, 4620, 1215, 375);
+    place(cmdCancel, 3360, 4620, 1215, 375);
     cmdOk = makeButton(this, "cmdOk", QStringLiteral("&Next >>"));
-    place(cmdOk, 4740, 4620, 1215, 375);
+    place(cmdOk, 4680, 4620, 1215, 375);
     setDefaultButton(cmdOk);
     setCancelButton(cmdCancel);
     setSizeTwips(6030, 5490);

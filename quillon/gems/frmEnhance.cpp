@@ -84,7 +84,7 @@ QLineEdit* makeOtherBox(QGroupBox* frame, const char* name, int left, int top, i
 frmEnhance::frmEnhance() {
     setWindowTitle(QStringLiteral("QUILLON - Enhancements/Phenomena"));
 
-    fraBowTie = makeFrame(this, "fraBowTie", QStringLiteral("Bow-Tie Effect:"), 60, 60, 2175, 2235);
+    fraBowTie = makeFrame(this, "fraBowTie", QStringLiteral("Bow-Tie Effect:"), 60, 60, 2175, 2205);
     bowTieGroup = new OptionGroup(this);
     for (int16_t i = 0; i < kBowTieCount; ++i)
         btnBowTie[size_t(i)] = makeOption(fraBowTie, "btnBowTie", i, kBowTie[i], i, bowTieGroup);
@@ -145,7 +145,7 @@ frmEnhance::frmEnhance() {
     place(cmdOk, 3420, 4500, 1035, 375);
     setDefaultButton(cmdOk);
     setCancelButton(cmdCancel);
-    setSizeTwips(6720, 5370);
+    setSizeTwips(6720, 5490);
 
     connect(cmdOk, &QPushButton::clicked, this, &frmEnhance::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmEnhance::cmdCancel_Click);
