@@ -20,6 +20,8 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmClient", 140, "The client record"},
     {"pagewright:frmIntro", 500, "The setup program's introduction menu"},
     {"pagewright:frmMain", 510, "The setup menu"},
+    {"frmPaper", 520, "Page setup"},
+    {"frmFactors", 530, "Factors"},
     // The stone hub's colored-stone topic is the diamond's + 1.
     {"frmGemStone", 300, "Describing a diamond"},
     {"frmStone", 310, "Choosing the gemstone"},
@@ -29,6 +31,9 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmEnhance", 360, "Treatments of a diamond"},
     {"frmInclusions", 370, "The inclusion chart of a diamond"},
     {"frmInstruments", 380, "The instruments used"},
+    // The weight and price screens of a colored stone take the diamond's topic + 1.
+    {"frmGemWeight", 340, "The weight of a diamond"},
+    {"frmGemPrice", 400, "The price of a diamond"},
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "common/modService.h"
 #include "platform/Services.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 int16_t StepModified = kFalse;
@@ -145,6 +146,15 @@ void fillInclBlemList(std::array<Incl_Blem_Rec, kInclBlemCount + 1>& list) {
 }
 
 } // namespace
+
+QString GroupList(std::span<const Flag_Rec> entries, int count, const QString& separator) {
+    QStringList chosen;
+    const size_t used = std::min(entries.size(), size_t(std::max(count, 0)));
+    for (const Flag_Rec& entry : entries.first(used))
+        if (entry.numChecked != 0)
+            chosen << entry.txtOption;
+    return chosen.join(separator);
+}
 
 void ResetClientRecord() {
     Client_Rec& c = CurrentClient;

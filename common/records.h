@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Flags are 16-bit integers, True = -1.
@@ -74,6 +75,12 @@ struct Flag_Rec {
     QString txtOption;      // the caption, or the typed text of the option tagged "other"
     bool operator==(const Flag_Rec&) const = default;
 };
+
+// A group list: the chosen entries (numChecked not 0) among the first `count` entries of a
+// choice list, their texts in index order joined by `separator` ("; " for most lists, " - "
+// for girdle thicknesses); "" when none is chosen. The list's reserved extra entry is left out
+// by passing the number of entries in use.
+QString GroupList(std::span<const Flag_Rec> entries, int count, const QString& separator);
 
 // One plotted mark of a stone's chart. The empty mark (-1 code) ends a list.
 struct Incl_Blem_Rec {

@@ -2,6 +2,7 @@
 
 #include "common/modService.h"
 #include "common/records.h"
+#include "print/PrintLabelRoles.h"
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
 
@@ -108,7 +109,7 @@ void PrintPageNumber() {
     if (CurrentJewelry.numPage_Numbers != kTrue)
         return;
     Layout_Rec number = LabelElement;
-    number.Value = PrintLabel(31) + QString::number(PageNumber);
+    number.Value = PrintLabel(PrintLabelRole::PageNumber) + QString::number(PageNumber);
     number.Align = 1;
     PrintElement(number);
     AdvanceLines(2);
@@ -116,11 +117,11 @@ void PrintPageNumber() {
 
 void PrintPageNumberAndClientName() {
     if (CurrentJewelry.numPage_Numbers != 0) {
-        LabelElement.Value = PrintLabel(31) + QString::number(PageNumber);
+        LabelElement.Value = PrintLabel(PrintLabelRole::PageNumber) + QString::number(PageNumber);
         LabelElement.Align = 1;
         PrintElement(LabelElement);
     }
-    LabelElement.Value = PrintLabel(1);
+    LabelElement.Value = PrintLabel(PrintLabelRole::Customer);
     TextElement.Value = FormatClientName();
     PrintLabelLine(true);
     NewLine();

@@ -2,6 +2,7 @@
 
 #include "common/modService.h"
 #include "print/Furniture.h"
+#include "print/PrintLabelRoles.h"
 #include "print/PrinterSurface.h"
 #include "print/TextFlow.h"
 #include "platform/Dialogs.h"
@@ -211,7 +212,7 @@ void PrintSubTitleLine(const QString& label, const QString& value) {
 
 void PrintAmount(float amount, bool showLabel, float reference) {
     print::Surface& device = *OutputDevice;
-    LabelElement.Value = PrintLabel(9);
+    LabelElement.Value = PrintLabel(PrintLabelRole::ReplacementValue);
     LabelElement.Align = 3;
     device.CurrentX = (RightX - ValueColumnX) / 2.0 + ValueColumnX;
     if (showLabel) {

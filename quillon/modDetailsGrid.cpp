@@ -169,11 +169,7 @@ QStringList PearlRowCells(const Pearl_Rec& p) {
 }
 
 QStringList MetalRowCells(const Metal_Rec& m) {
-    QStringList metals;
-    for (int i = 0; i < kPreciousMetalCount; ++i)
-        if (m.PreciousMetals[size_t(i)].numChecked != 0)
-            metals << m.PreciousMetals[size_t(i)].txtOption;
-    return {metals.join(QStringLiteral("; ")),
+    return {GroupList(m.PreciousMetals, kPreciousMetalCount, QStringLiteral("; ")),
             gramWeightCell(m.numGiven_Weight, m),
             FormatCount(m.numQuantity),
             gramWeightCell(m.numTotal_Weight, m),

@@ -20,7 +20,9 @@
 #include "quillon/gems/ShapeScreen.h"
 #include "quillon/gems/frmEnhance.h"
 #include "quillon/gems/frmInclusions.h"
+#include "quillon/gems/frmGemPrice.h"
 #include "quillon/gems/frmGemStone.h"
+#include "quillon/gems/frmGemWeight.h"
 #include "quillon/gems/frmStone.h"
 #include "quillon/modGemCatalogue.h"
 
@@ -46,6 +48,8 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmEnhance"), [] { return new frmEnhance; });
     RegisterForm(QStringLiteral("frmInclusions"), [] { return new frmInclusions; });
     RegisterForm(QStringLiteral("frmInstruments"), [] { return new frmInstruments; });
+    RegisterForm(QStringLiteral("frmGemWeight"), [] { return new frmGemWeight; });
+    RegisterForm(QStringLiteral("frmGemPrice"), [] { return new frmGemPrice; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);

@@ -394,3 +394,42 @@ TEST_F(ResetTest, ListResetsClearOnlyTheirUsedEntries) {
 }
 
 } // namespace
+
+namespace {
+
+struct GroupListCase {
+    const char* name;
+    std::vector<std::pair<int, int16_t>> checked; // index and numChecked
+    int count;
+    QString separator;
+    QString expected;
+};
+
+class GroupLists : public ::testing::TestWithParam<GroupListCase> {};
+
+TEST_P(GroupLists, JoinsTheChosenEntriesInIndexOrder) {
+    const GroupListCase& c = GetParam();
+    std::array<Flag_Rec, kInstrumentCount + 1> list{};
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i].txtOption = QStringLiteral("e%1").arg(i);
+    for (const auto& [index, flag] : c.checked)
+        list[size_t(index)].numChecked = flag;
+    EXPECT_EQ(GroupList(list, c.count, c.separator), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GroupLists,
+    ::testing::Values(
+        GroupListCase{"none chosen", {}, kInstrumentCount, QStringLiteral("; "), QString()},
+        GroupListCase{"two, no separator at the end", {{5, kTrue}, {2, kTrue}}, kInstrumentCount,
+                      QStringLiteral("; "), QStringLiteral("e2; e5")},
+        GroupListCase{"any non-zero flag counts", {{0, 1}}, kInstrumentCount, QStringLiteral("; "),
+                      QStringLiteral("e0")},
+        GroupListCase{"the reserved entry is left out", {{3, kTrue}, {kInstrumentCount, kTrue}},
+                      kInstrumentCount, QStringLiteral("; "), QStringLiteral("e3")},
+        GroupListCase{"girdle separator", {{1, kTrue}, {2, kTrue}}, kGirdleCount,
+                      QStringLiteral(" - "), QStringLiteral("e1 - e2")},
+        GroupListCase{"a count beyond the list", {{kInstrumentCount, kTrue}}, 99,
+                      QStringLiteral("; "), QStringLiteral("e20")}));
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "print/ItemHeader.h"
+
+#include "common/modService.h"
+#include "common/records.h"
+#include "print/PrintLabelRoles.h"
+#include "print/TextFlow.h"
+#include "print/modPrint.h"
+
+#include <cmath>
+
+namespace {
+int currentLine() { return int(std::floor(OutputDevice->CurrentY)); }
+} // namespace
+
+void PrintDateAndClientAddress() {
+    const Client_Rec& client = CurrentClient;
+    LabelElement.Value = FormatDate(CurrentJewelry.txtU_Date);
+    LabelElement.Align = 1;
+    PrintElement(LabelElement);
+
+    LabelElement.Value = PrintLabel(PrintLabelRole::Address);
+    TextElement.Value = client.txtStreet;
+    LabelElement.Align = 0;
+    PrintWrappedText(false, false, ValueColumnX, false);
+
+    PrintLabelValue(QString(), client.txtCity);
+    QString stateZip = client.txtState;
+    if (!client.txtZip.isEmpty())
+        stateZip += QLatin1Char(' ') + client.txtZip;
+    PrintLabelValue(QString(), stateZip);
+    NewLine();
+}
+
+void PrintEstateData() {
+    const struct {
+        const QString& field;
+        int label;
+    } lines[] = {
+        {CurrentJewelry.txtExecutor, PrintLabelRole::Executor},
+        {CurrentJewelry.txtDeceased, PrintLabelRole::Deceased},
+        {CurrentJewelry.txtDOD, PrintLabelRole::DateOfDeath},
+    };
+    for (const auto& line : lines) {
+        if (line.field.isEmpty())
+            continue;
+        LabelElement.Value = PrintLabel(line.label);
+        TextElement.Value = line.field;
+        PrintLabelLine(true);
+        NewLine();
+    }
+}
+
+void PrintJewelryType() {
+    if (CurrentJewelry.txtJewelry.isEmpty())
+        return;
+    LabelElement.Value = PrintLabel(PrintLabelRole::Jewelry);
+    TextElement.Value = CurrentJewelry.txtJewelry;
+    PrintLabelLine(true);
+    NewLine();
+}
+
+void PrintJewelryPhotos() {
+    const Jewelry_Rec& item = CurrentJewelry;
+    const int lines = Margins.Min_Jewelry_Plot;
+    // The files are the photos that loading the item exported; a missing one stays empty.
+    const QImage photo1 = item.numPicture != 0 ? LoadPrintPicture(item.txtPicture) : QImage();
+    const QImage photo2 = item.numPicture2 != 0 ? LoadPrintPicture(item.txtPicture2) : QImage();
+    // Both are checked first, so that a page break never separates them.
+    if (!photo1.isNull())
+        EnsurePictureFits(photo1, currentLine(), lines);
+    if (!photo2.isNull())
+        EnsurePictureFits(photo2, currentLine(), lines);
+    RightPictureLeft = -1;
+    if (!photo1.isNull()) {
+        int y = currentLine();
+        PrintPicture(photo1, 1, y, lines);
+    }
+    if (!photo2.isNull()) {
+        int y = currentLine();
+        PrintPicture(photo2, 4, y, lines);
+    }
+}
+
+void PrintDescription() {
+    LabelElement.Value = PrintLabel(PrintLabelRole::Description);
+    LabelElement.Align = 0;
+    TextElement.Value = CurrentJewelry.txtDesc;
+    PrintWrappedText(true, true, ValueColumnX, false);
+}
+
+void PrintInstrumentList() {
+    const QString list =
+        GroupList(CurrentJewelry.Instruments, kInstrumentCount, QStringLiteral("; "));
+    if (list.isEmpty())
+        return;
+    LabelElement.Value = PrintLabel(PrintLabelRole::InstrumentsUsed);
+    LabelElement.Align = 0;
+    TextElement.Value = list;
+    PrintWrappedText(true, true, ValueColumnX, false);
+}

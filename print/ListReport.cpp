@@ -1,0 +1,120 @@
+#include "print/ListReport.h"
+
+#include "common/modIniErr.h"
+#include "common/modService.h"
+#include "common/records.h"
+#include "platform/Services.h"
+#include "print/modPrint.h"
+
+#include <cmath>
+
+long ListColumnX = 0;
+std::array<int, 6> ListColumnWidths{};
+
+void SetupListReport() {
+    Client_Rec& client = CurrentClient;
+    client.txtFirst = QStringLiteral("First Name");
+    client.txtMI = QStringLiteral("MI.");
+    client.txtLast = QStringLiteral("Last Name");
+    client.txtFull_Name = QStringLiteral("Name");
+    client.txtStreet = QStringLiteral("Street");
+    client.txtCity = QStringLiteral("City");
+    client.txtState = QStringLiteral("State");
+    client.txtZip = QStringLiteral("Zip");
+    client.txtAddress_Line = QStringLiteral("Address");
+    client.txtTelephone = QStringLiteral("Phone");
+    client.txtU_Date = FormatDate(ShortDateText(platform::clock().today()));
+
+    Jewelry_Rec& item = CurrentJewelry;
+    item.txtJewelry = QStringLiteral("Jewelry");
+    item.txtDesc = QStringLiteral("Description");
+    item.txtAppraisal_Type = QStringLiteral("Type");
+    item.txtCertNo = QStringLiteral("Certificate No.");
+    item.txtGrand_Total_Value = QStringLiteral("Value");
+    item.txtU_Date = QStringLiteral("Last Updated");
+    item.txtJewelry_Code = QStringLiteral("Code");
+    item.txtExecutor = QStringLiteral("Operation");
+    item.numPage_Numbers = kTrue;
+    item.numCopies = 1;
+    for (int k = 0; k < kPrintedComponentCount; ++k)
+        item.numPrinted_Component[size_t(k)] = 0;
+}
+
+int PrintColumnCaption(const QString& text) {
+    LabelElement.Value = text;
+    LabelElement.Align = 3;
+    OutputDevice->CurrentX = ListColumnX;
+    PrintElement(LabelElement);
+    return int(RoundHalfEven(ElementTextWidth));
+}
+
+void SetListColumns() {
+    const Jewelry_Rec& item = CurrentJewelry;
+    const QString captions[6] = {CurrentClient.txtFull_Name, CurrentClient.txtTelephone,
+                                 item.txtJewelry,            item.txtCertNo,
+                                 item.txtGrand_Total_Value,  item.txtU_Date};
+    ListColumnX = LeftX;
+    for (size_t i = 0; i < 6; ++i) {
+        const int w = PrintColumnCaption(captions[i]);
+        int width = 0;
+        switch (i) {
+        case 0: width = 5 * w; break;
+        case 2: width = int(std::floor(1.5 * w)); break;
+        case 3: width = int(RoundHalfEven(1.2 * w)); break;
+        default: width = 3 * w; break;
+        }
+        ListColumnWidths[i] = width;
+        ListColumnX += width;
+    }
+    AdvanceLines(2);
+}
+
+QString ClipTextToWidth(const QString& text, int width) {
+    ApplyElementFont(TextElement);
+    print::Surface& device = *OutputDevice;
+    const QString s = LeftTrimmed(text);
+    qsizetype end = 0;
+    while (end < s.size()) {
+        // A character written as a surrogate pair is taken whole.
+        const qsizetype next = end + (s.at(end).isHighSurrogate() && end + 1 < s.size() ? 2 : 1);
+        if (device.TextWidth(s.left(next)) > width)
+            break;
+        end = next;
+    }
+    return s.left(end);
+}
+
+void PrintListCell(const QString& text, int width) {
+    TextElement.Align = 3;
+    TextElement.Value = ClipTextToWidth(text, width);
+    OutputDevice->CurrentX = ListColumnX;
+    PrintElement(TextElement);
+    ListColumnX += width;
+}
+
+void PrintListRow() {
+    const Client_Rec& client = CurrentClient;
+    const Jewelry_Rec& item = CurrentJewelry;
+    const auto& w = ListColumnWidths;
+    ListColumnX = LeftX;
+    PrintListCell(client.txtFull_Name, w[0]);
+    PrintListCell(client.txtTelephone, w[1]);
+    PrintListCell(item.txtJewelry, w[2]);
+    PrintListCell(item.txtCertNo, w[3]);
+    PrintListCell(item.txtGrand_Total_Value, w[4]);
+    PrintListCell(item.txtU_Date, w[5]);
+    NewLine();
+    ListColumnX = LeftX;
+    PrintListCell(client.txtAddress_Line, w[0] + w[1]);
+    PrintListCell(item.txtAppraisal_Type, w[0]);
+    if (OutputDevice->CurrentY + 2 * LineHeight > BottomLimit)
+        PageBreak();
+    else
+        AdvanceLines(2);
+}
+
+void PrintListTotal(int16_t count) {
+    ListColumnX = LeftX;
+    // The whole text area, so that the count is never cut.
+    PrintListCell(QStringLiteral("Total: ") + NumberWithSign(count), RightX - LeftX);
+}

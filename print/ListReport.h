@@ -1,0 +1,35 @@
+#pragma once
+// The reports program's list of selected appraisals, printed by the page engine in the list
+// mode: the list header (print/Furniture.h), one row of six column captions, then two lines
+// per appraisal with an empty line between appraisals, and the count at the end. The captions
+// are written into the fields of the current client and item by SetupListReport, so that the
+// caption row is printed like an appraisal row; the reports program builds the headers of its
+// grid and its export from the same fields.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// The X where the next cell starts (twips).
+extern long ListColumnX;
+// The widths of the six columns (twips): name, telephone, jewelry, certificate number, value,
+// last update; fixed by SetListColumns from the captions.
+extern std::array<int, 6> ListColumnWidths;
+
+// Writes the captions into CurrentClient and CurrentJewelry, today's date into the client's
+// txtU_Date, and the print options of a list (page numbers on, one copy, no printed
+// components). Draws nothing.
+void SetupListReport();
+// Prints the caption row, fixes ListColumnWidths, then two lines down.
+void SetListColumns();
+// The two lines of the current appraisal, then two lines down, or a page break when two more
+// lines would not fit.
+void PrintListRow();
+// "Total: ", a blank and the count at the left margin, cut to the text area only.
+void PrintListTotal(int16_t count);
+// The caption (Label font) at ListColumnX; returns its width rounded to a whole twip.
+int PrintColumnCaption(const QString& text);
+// The text (Text font) at ListColumnX, cut to the width; ListColumnX moves on by the width.
+void PrintListCell(const QString& text, int width);
+// The longest beginning of the text, leading blanks removed, that is not wider than `width` in
+// the Text element's font on the output device. No ellipsis.
+QString ClipTextToWidth(const QString& text, int width);

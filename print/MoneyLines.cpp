@@ -1,0 +1,180 @@
+#include "print/MoneyLines.h"
+
+#include "common/modService.h"
+#include "common/records.h"
+#include "print/PrintLabelRoles.h"
+#include "print/TextFlow.h"
+#include "print/modPrint.h"
+
+#include <algorithm>
+
+namespace {
+
+bool grandTotalOnly() { return CurrentJewelry.numGrand_Total_Only != 0; }
+
+// The caption at the left margin, then the amount against the grand total; no line feed.
+void captionAndAmount(const QString& caption, float amount, float reference) {
+    LabelElement.Value = caption;
+    LabelElement.Align = 0;
+    PrintElement(LabelElement);
+    PrintAmount(amount, false, reference);
+}
+
+// The amount underlined (the totals).
+void underlinedAmount(float amount, float reference) {
+    const int16_t underline = TextElement.Underline;
+    TextElement.Underline = kTrue;
+    PrintAmount(amount, false, reference);
+    TextElement.Underline = underline;
+}
+
+QString taxCaption(int label, const QString& percent) {
+    return PrintLabel(label) + QStringLiteral(" (") + TrimBlanks(percent) + QStringLiteral("%):");
+}
+
+} // namespace
+
+void PrintCostsAndTaxes() {
+    const Jewelry_Rec& item = CurrentJewelry;
+    const float total = item.numGrand_Total_Value;
+    const double startY = OutputDevice->CurrentY;
+    if (!grandTotalOnly() && item.numJewelry_Manual_Value > 0) {
+        captionAndAmount(PrintLabel(PrintLabelRole::ItemsNotPricedIndividually),
+                         item.numJewelry_Manual_Value, total);
+        NewLine();
+    }
+    if (!grandTotalOnly() && item.numAdditional_Costs > 0) {
+        captionAndAmount(PrintLabel(PrintLabelRole::AdditionalValueCost), item.numAdditional_Costs,
+                         total);
+        NewLine();
+    }
+    if (item.numTax > 0 || item.numTax2 > 0) {
+        NewLine();
+        captionAndAmount(PrintLabel(PrintLabelRole::SubTotal), item.numBefore_Tax_Value, total);
+        NewLine();
+        NewLine();
+    }
+    if (item.numTax > 0) {
+        captionAndAmount(taxCaption(PrintLabelRole::Tax, item.txtTax_Percent), item.numTax, total);
+        NewLine();
+    }
+    if (item.numTax2 > 0) {
+        captionAndAmount(taxCaption(PrintLabelRole::LocalTax, item.txtTax_Percent2), item.numTax2,
+                         total);
+        NewLine();
+    }
+    if (OutputDevice->CurrentY != startY)
+        NewLine();
+}
+
+int CountPricedLines() {
+    const Jewelry_Rec& item = CurrentJewelry;
+    int count = DiamondCount + ColoredStoneCount + PearlCount + MetalCount + MiscCount + WatchCount;
+    for (float amount : {item.numJewelry_Manual_Value, item.numAdditional_Costs, item.numTax,
+                         item.numTax2})
+        if (amount > 0)
+            count += 2;
+    return count;
+}
+
+void PrintGrandTotal() {
+    const float total = CurrentJewelry.numGrand_Total_Value;
+    if (!(total > 0))
+        return;
+    if (!grandTotalOnly() && CountPricedLines() < 2)
+        return;
+    LabelElement.Value = PrintLabel(PrintLabelRole::Total);
+    LabelElement.Align = 0;
+    PrintElement(LabelElement);
+    underlinedAmount(total, total);
+    AdvanceLines(2);
+}
+
+void PrintSalePrice() {
+    if (CurrentJewelry.numType_Of_Sale <= 0)
+        return;
+    LabelElement.Value = PrintLabel(PrintLabelRole::ItemSoldByUsFor);
+    LabelElement.Align = 0;
+    TextElement.Value = FormatMoney(CurrentJewelry.numSale_Price);
+    PrintWrappedText(true, true, ValueColumnX, false);
+}
+
+void PrintMetalPrices() {
+    const Jewelry_Rec& item = CurrentJewelry;
+    const struct {
+        const QString& price;
+        int label;
+    } metals[] = {
+        {item.txtToday_Gold, PrintLabelRole::Gold},
+        {item.txtToday_Platinum, PrintLabelRole::Platinum},
+        {item.txtToday_Silver, PrintLabelRole::Silver},
+    };
+    QStringList prices;
+    for (const auto& metal : metals)
+        if (!metal.price.isEmpty())
+            // The prices are typed in dollars per ounce: the sign is fixed, not the locale's.
+            prices << PrintLabel(metal.label) + QLatin1Char('$') + metal.price + QLatin1Char(' ') +
+                          PrintLabel(PrintLabelRole::PerOunce);
+    if (prices.isEmpty())
+        return;
+    LabelElement.Value = PrintLabel(PrintLabelRole::TodaysPrices);
+    LabelElement.Align = 0;
+    TextElement.Value = prices.join(QStringLiteral("; "));
+    PrintWrappedText(true, true, ValueColumnX, false);
+}
+
+void PrintItemSeparator() {
+    print::Surface& device = *OutputDevice;
+    switch (Margins.MI_Separator) {
+    case 1: {
+        device.DrawWidth = 1;
+        const int q = int(IntegerDivide(RightX - LeftX, 4));
+        device.Line(LeftX + q, device.CurrentY, RightX - q, device.CurrentY, 0);
+        NewLine();
+        break;
+    }
+    case 2:
+        device.CurrentY = BottomLimit + 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void PrintSummaryItem() {
+    const Jewelry_Rec& item = CurrentJewelry;
+    print::Surface& device = *OutputDevice;
+    LabelElement.Value = item.txtCertNo;
+    LabelElement.Align = 0;
+    PrintElement(LabelElement);
+
+    TextElement.Value = item.txtJewelry;
+    TextElement.Align = 3;
+    if (device.CurrentX < ValueColumnX)
+        device.CurrentX = ValueColumnX;
+    PrintElement(TextElement);
+
+    // The combined certificate's total, kept behind the selected items, is the reference.
+    const size_t combined = size_t(std::max<int16_t>(SelectedItemCount, 0));
+    const float reference = combined < SelectedItems.size()
+                                ? SelectedItems[combined].numGrand_Total_Value
+                                : item.numGrand_Total_Value;
+    underlinedAmount(item.numGrand_Total_Value, reference);
+    NewLine();
+
+    PrintLabelValueNarrow(QString(), item.txtDesc);
+    NewLine();
+}
+
+void PrintSummaryTotals(int16_t count) {
+    const float total = CurrentJewelry.numGrand_Total_Value;
+    NewLine();
+    LabelElement.Value = PrintLabel(PrintLabelRole::NumberOfItems);
+    TextElement.Value = FormatCount(count);
+    PrintLabelLine(true);
+    LabelElement.Value = PrintLabel(PrintLabelRole::TotalValueOfItems);
+    LabelElement.Align = 0;
+    PrintElement(LabelElement);
+    underlinedAmount(total, total);
+    AdvanceLines(2);
+}

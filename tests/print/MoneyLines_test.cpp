@@ -1,0 +1,264 @@
+// The money lines of a certificate on fixed metrics: 120 twips per character, 240 per line;
+// the text area 1440..9360, the value column 4320, the amount column from 6840 with the
+// caption "Value: " (840) kept before it.
+#include "print/MoneyLines.h"
+#include "tests/print/PrintFixture.h"
+
+using print::RecordedOp;
+
+namespace {
+
+class MoneyLines : public test::PrintFixture {
+protected:
+    MoneyLines() {
+        CompositionMode = ModeSingleCertificate;
+        PrintLabels[24] = QStringLiteral("Total: ");
+        PrintLabels[62] = QStringLiteral("Additional Value/Cost (such as labor): ");
+        PrintLabels[64] = QStringLiteral("Value of items not priced individually: ");
+        PrintLabels[65] = QStringLiteral("Tax ");
+        PrintLabels[73] = QStringLiteral("Today's prices: ");
+        PrintLabels[75] = QStringLiteral("per ounce ");
+        PrintLabels[78] = QStringLiteral("Sub Total: ");
+        PrintLabels[79] = QStringLiteral("Number of items in this certificate: ");
+        PrintLabels[80] = QStringLiteral("Total value of items in this certificate: ");
+        PrintLabels[82] = QStringLiteral("Item sold by us for: ");
+        PrintLabels[84] = QStringLiteral("Gold- ");
+        PrintLabels[85] = QStringLiteral("Platinum- ");
+        PrintLabels[86] = QStringLiteral("Silver- ");
+        PrintLabels[87] = QStringLiteral("Local Tax ");
+        DiamondCount = ColoredStoneCount = MetalCount = PearlCount = WatchCount = MiscCount = 0;
+        setup();
+        OutputDevice->CurrentY = 3000;
+        ApplyElementFont(TextElement); // as after the line printed last
+    }
+    ~MoneyLines() override {
+        DiamondCount = ColoredStoneCount = MetalCount = PearlCount = WatchCount = MiscCount = 0;
+        SelectedItems.clear();
+        SelectedItemCount = 0;
+    }
+    QStringList texts() const {
+        QStringList out;
+        for (const QString& t : surface.Texts())
+            if (!t.trimmed().isEmpty())
+                out << t.trimmed();
+        return out;
+    }
+    // The drawn texts that are amounts (they begin with the currency symbol).
+    std::vector<RecordedOp> amounts() const {
+        std::vector<RecordedOp> out;
+        for (const RecordedOp& o : ofKind(RecordedOp::Text))
+            if (o.text.startsWith(QLatin1Char('$')))
+                out.push_back(o);
+        return out;
+    }
+};
+
+struct CostCase {
+    const char* name;
+    float manual, additional, tax, tax2;
+    QString percent, percent2;
+    int16_t grandTotalOnly;
+    QStringList texts;
+    double endY;
+};
+
+class CostsAndTaxes : public MoneyLines, public ::testing::WithParamInterface<CostCase> {};
+
+TEST_P(CostsAndTaxes, PrintWhatIsAboveZero) {
+    const CostCase& c = GetParam();
+    Jewelry_Rec& item = CurrentJewelry;
+    item.numJewelry_Manual_Value = c.manual;
+    item.numAdditional_Costs = c.additional;
+    item.numTax = c.tax;
+    item.txtTax_Percent = c.percent;
+    item.numTax2 = c.tax2;
+    item.txtTax_Percent2 = c.percent2;
+    item.numBefore_Tax_Value = 1000;
+    item.numGrand_Total_Value = 1083;
+    item.numGrand_Total_Only = c.grandTotalOnly;
+    PrintCostsAndTaxes();
+    EXPECT_EQ(texts(), c.texts) << c.name;
+    EXPECT_EQ(OutputDevice->CurrentY, c.endY) << c.name;
+    // Every amount ends where the grand total "$1,083" would end.
+    for (const RecordedOp& a : amounts())
+        EXPECT_EQ(a.x2, 7680 + 6 * 120) << c.name << " " << a.text.toStdString();
+    if (c.texts.isEmpty()) {
+        EXPECT_TRUE(surface.Ops().empty()) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoneyLines, CostsAndTaxes,
+    ::testing::Values(
+        CostCase{"no cost, no tax", 0, 0, 0, 0, "", "", 0, {}, 3000},
+        CostCase{"tax 1 of 8.25 percent", 0, 0, 83, 0, "8.25", "", 0,
+                 {"Sub Total:", "$1,000", "Tax  (8.25%):", "$83"}, 4200},
+        CostCase{"tax 1 with blanks around its percentage", 0, 0, 83, 0, " 8.25 ", "", 0,
+                 {"Sub Total:", "$1,000", "Tax  (8.25%):", "$83"}, 4200},
+        CostCase{"tax 1 with an empty percentage", 0, 0, 83, 0, "", "", 0,
+                 {"Sub Total:", "$1,000", "Tax  (%):", "$83"}, 4200},
+        CostCase{"only tax 2", 0, 0, 0, 50, "", "5", 0,
+                 {"Sub Total:", "$1,000", "Local Tax  (5%):", "$50"}, 4200},
+        CostCase{"both taxes", 0, 0, 33, 50, "3.3", "5", 0,
+                 {"Sub Total:", "$1,000", "Tax  (3.3%):", "$33", "Local Tax  (5%):", "$50"}, 4440},
+        CostCase{"manual value and additional costs", 200, 50, 0, 0, "", "", 0,
+                 {"Value of items not priced individually:", "$200",
+                  "Additional Value/Cost (such as labor):", "$50"},
+                 3720},
+        CostCase{"grand-total-only keeps subtotal and taxes", 200, 50, 83, 0, "8.25", "", kTrue,
+                 {"Sub Total:", "$1,000", "Tax  (8.25%):", "$83"}, 4200},
+        CostCase{"grand-total-only without tax prints nothing", 200, 50, 0, 0, "", "", kTrue, {},
+                 3000}));
+
+struct TotalCase {
+    const char* name;
+    int16_t diamonds, metals;
+    float tax;
+    int16_t grandTotalOnly;
+    float total;
+    int pricedLines;
+    bool prints;
+};
+
+class GrandTotals : public MoneyLines, public ::testing::WithParamInterface<TotalCase> {};
+
+TEST_P(GrandTotals, PrintOnlyForMoreThanOnePricedLine) {
+    const TotalCase& c = GetParam();
+    DiamondCount = c.diamonds;
+    MetalCount = c.metals;
+    CurrentJewelry.numTax = c.tax;
+    CurrentJewelry.numGrand_Total_Only = c.grandTotalOnly;
+    CurrentJewelry.numGrand_Total_Value = c.total;
+    EXPECT_EQ(CountPricedLines(), c.pricedLines) << c.name;
+    PrintGrandTotal();
+    if (!c.prints) {
+        EXPECT_TRUE(surface.Ops().empty()) << c.name;
+        EXPECT_EQ(OutputDevice->CurrentY, 3000) << c.name;
+        return;
+    }
+    EXPECT_EQ(texts(), (QStringList{"Total:", "$1,000"})) << c.name;
+    const RecordedOp& amount = text(QStringLiteral("$1,000"));
+    EXPECT_TRUE(amount.font.underline) << c.name;
+    EXPECT_EQ(amount.x2, 7680 + 720) << c.name;
+    EXPECT_FALSE(text(QStringLiteral("Total: ")).font.underline) << c.name;
+    EXPECT_EQ(TextElement.Underline, 0) << c.name;
+    EXPECT_EQ(OutputDevice->CurrentY, 3480) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoneyLines, GrandTotals,
+    ::testing::Values(TotalCase{"one diamond alone", 1, 0, 0, 0, 1000, 1, false},
+                      TotalCase{"two diamonds", 2, 0, 0, 0, 1000, 2, true},
+                      TotalCase{"a diamond and a metal", 1, 1, 0, 0, 1000, 2, true},
+                      TotalCase{"a diamond and a tax", 1, 0, 80, 0, 1000, 3, true},
+                      TotalCase{"a total of 0", 2, 1, 80, kTrue, 0, 5, false},
+                      TotalCase{"grand-total-only, one diamond", 1, 0, 0, kTrue, 1000, 1, true}));
+
+TEST_F(MoneyLines, SalePriceAtTheValueColumnOnlyForASale) {
+    CurrentJewelry.numSale_Price = 900;
+    PrintSalePrice();
+    EXPECT_TRUE(surface.Ops().empty());
+    CurrentJewelry.numType_Of_Sale = 1;
+    PrintSalePrice();
+    EXPECT_EQ(texts(), (QStringList{"Item sold by us for:", "$900"}));
+    EXPECT_EQ(text(QStringLiteral("$900")).x, 4320);
+    EXPECT_EQ(OutputDevice->CurrentY, 3480);
+}
+
+struct MetalCase {
+    const char* name;
+    QString gold, platinum, silver;
+    QStringList texts;
+    double endY;
+};
+
+class MetalPrices : public MoneyLines, public ::testing::WithParamInterface<MetalCase> {};
+
+TEST_P(MetalPrices, OneTextUnderTheCaption) {
+    const MetalCase& c = GetParam();
+    CurrencySymbol = QStringLiteral("EUR"); // the sign of the day's prices is fixed
+    CurrentJewelry.txtToday_Gold = c.gold;
+    CurrentJewelry.txtToday_Platinum = c.platinum;
+    CurrentJewelry.txtToday_Silver = c.silver;
+    PrintMetalPrices();
+    EXPECT_EQ(texts(), c.texts) << c.name;
+    EXPECT_EQ(OutputDevice->CurrentY, c.endY) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoneyLines, MetalPrices,
+    ::testing::Values(
+        MetalCase{"silver only", "", "", "12.50", {"Today's prices:", "Silver- $12.50 per ounce"},
+                  3480},
+        MetalCase{"gold and silver, wrapped", "1900", "", "12.50",
+                  {"Today's prices:", "Gold- $1900 per ounce ; Silver- $12.50 per", "ounce"}, 3720},
+        MetalCase{"none", "", "", "", {}, 3000}));
+
+TEST_F(MoneyLines, SeparatorRuleOverTheMiddleHalf) {
+    Margins.MI_Separator = 1;
+    LabelElement.Value = QStringLiteral("x");
+    ApplyElementFont(LabelElement);
+    PrintItemSeparator();
+    const auto rules = ofKind(RecordedOp::Line);
+    ASSERT_EQ(rules.size(), 1u);
+    // q = 7920 \ 4 = 1980
+    EXPECT_EQ(rules[0].x, 1440 + 1980);
+    EXPECT_EQ(rules[0].x2, 9360 - 1980);
+    EXPECT_EQ(rules[0].y, 3000);
+    EXPECT_EQ(rules[0].drawWidth, 1);
+    EXPECT_EQ(OutputDevice->CurrentY, 3240);
+}
+
+TEST_F(MoneyLines, NewPageSeparatorAfterTheLastItemAddsNoPage) {
+    Margins.MI_Separator = 2;
+    LabelElement.Value = QStringLiteral("Last item");
+    PrintElement(LabelElement);
+    PrintItemSeparator();
+    EXPECT_EQ(OutputDevice->CurrentY, BottomLimit + 1);
+    EndPage();
+    OutputDevice->EndDoc();
+    EXPECT_EQ(surface.PagesOfLastJob(), 1);
+}
+
+TEST_F(MoneyLines, NoSeparatorForOtherChoices) {
+    Margins.MI_Separator = 0;
+    PrintItemSeparator();
+    Margins.MI_Separator = 3;
+    PrintItemSeparator();
+    EXPECT_TRUE(surface.Ops().empty());
+    EXPECT_EQ(OutputDevice->CurrentY, 3000);
+}
+
+TEST_F(MoneyLines, SummaryLinesEndAtTheRightEdgeOfTheCombinedTotal) {
+    SelectedItemCount = 2;
+    SelectedItems.assign(3, Jewelry_Rec{});
+    SelectedItems[2].numGrand_Total_Value = 12345;
+    CurrentJewelry.txtCertNo = QStringLiteral("A-1001");
+    CurrentJewelry.txtJewelry = QStringLiteral("Ring");
+    CurrentJewelry.txtDesc = QStringLiteral("Gold ring");
+    CurrentJewelry.numGrand_Total_Value = 500;
+    PrintSummaryItem();
+    EXPECT_EQ(texts(), (QStringList{"A-1001", "Ring", "$500", "Gold ring"}));
+    EXPECT_EQ(text(QStringLiteral("A-1001")).x, 1440);
+    EXPECT_EQ(text(QStringLiteral("Ring")).x, 4320);
+    EXPECT_EQ(text(QStringLiteral("Gold ring")).x, 4320);
+    EXPECT_EQ(text(QStringLiteral("Gold ring")).y, 3240);
+    EXPECT_TRUE(text(QStringLiteral("$500")).font.underline);
+    EXPECT_EQ(OutputDevice->CurrentY, 3720);
+
+    // The combined certificate's record is current for the totals.
+    CurrentJewelry = SelectedItems[2];
+    PrintSummaryTotals(2);
+    const RecordedOp& count = text(QStringLiteral("2"));
+    EXPECT_EQ(count.x, 1440 + 37 * 120); // past the value column
+    EXPECT_EQ(count.y, 3960);
+    const RecordedOp& caption = text(QStringLiteral("Total value of items in this certificate: "));
+    EXPECT_EQ(caption.y, 4200);
+    const RecordedOp& total = text(QStringLiteral("$12,345"));
+    EXPECT_TRUE(total.font.underline);
+    EXPECT_EQ(total.x2, text(QStringLiteral("$500")).x2);
+    EXPECT_EQ(total.x2, 7680 + 7 * 120);
+    EXPECT_EQ(OutputDevice->CurrentY, 4200 + 480);
+}
+
+} // namespace
