@@ -29,6 +29,10 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmStone", 310, "Choosing the gemstone"},
     {"frmShapeDiamond", 320, "The shape of a diamond"},
     {"frmShapeGemstone", 330, "The shape and cut of a gemstone"},
+    // The treatments and chart screens' colored-stone topics are the diamond's + 1.
+    {"frmEnhance", 360, "Treatments of a diamond"},
+    {"frmInclusions", 370, "The inclusion chart of a diamond"},
+    {"frmInstruments", 380, "The instruments used"},
     // The weight and price screens of a colored stone take the diamond's topic + 1.
     {"frmGemWeight", 340, "The weight of a diamond"},
     {"frmGemPrice", 400, "The price of a diamond"},

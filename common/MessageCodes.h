@@ -80,6 +80,17 @@ struct LabelKey {
     X(Shp2, "Shp2")                                                                        \
     X(Ctm1, "Ctm1")                                                                        \
     X(Ctm2, "Ctm2")                                                                        \
+    X(Bow2, "Bow2")                                                                        \
+    X(Phe2, "Phe2")                                                                        \
+    X(Enh2, "Enh2")                                                                        \
+    X(Enh1, "Enh1")                                                                        \
+    X(Clr2, "Clr2")                                                                        \
+    X(Chr1, "Chr1")                                                                        \
+    X(Inc2, "Inc2")                                                                        \
+    X(Ble2, "Ble2")                                                                        \
+    X(Inc3, "Inc3")                                                                        \
+    X(Ble3, "Ble3")                                                                        \
+    X(Ins1, "Ins1")                                                                        \
     X(Qty1, "Qty1")                                                                        \
     X(Mnt1, "Mnt1")                                                                        \
     X(Wgt2, "Wgt2")                                                                        \
@@ -120,6 +131,7 @@ struct LabelKey {
     X(NoDeceased, "Des1")                                                                  \
     X(NoDateOfDeath, "Dod1")                                                               \
     X(ClientWithoutName, "21")                                                             \
+    X(RemoveChartMark, "10")                                                               \
     X(ConfirmZeroWeight, "22")                                                             \
     X(TableOutsideRange, "Tbl1")                                                           \
     X(PavilionOutsideRange, "Pav1")                                                        \

@@ -10,6 +10,7 @@
 #include "quillon/frmCertype.h"
 #include "quillon/frmClient.h"
 #include "quillon/frmClients.h"
+#include "quillon/frmInstruments.h"
 #include "quillon/frmIntro.h"
 #include "quillon/frmJPhotos.h"
 #include "quillon/frmJewelry.h"
@@ -17,6 +18,8 @@
 #include "quillon/frmLogin.h"
 #include "quillon/frmMain.h"
 #include "quillon/gems/ShapeScreen.h"
+#include "quillon/gems/frmEnhance.h"
+#include "quillon/gems/frmInclusions.h"
 #include "quillon/gems/frmGemPrice.h"
 #include "quillon/gems/frmGemStone.h"
 #include "quillon/gems/frmGemWeight.h"
@@ -42,6 +45,9 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmStone"), [] { return new frmStone; });
     RegisterForm(QStringLiteral("frmShapeDiamond"), [] { return new frmShapeDiamond; });
     RegisterForm(QStringLiteral("frmShapeGemstone"), [] { return new frmShapeGemstone; });
+    RegisterForm(QStringLiteral("frmEnhance"), [] { return new frmEnhance; });
+    RegisterForm(QStringLiteral("frmInclusions"), [] { return new frmInclusions; });
+    RegisterForm(QStringLiteral("frmInstruments"), [] { return new frmInstruments; });
     RegisterForm(QStringLiteral("frmGemWeight"), [] { return new frmGemWeight; });
     RegisterForm(QStringLiteral("frmGemPrice"), [] { return new frmGemPrice; });
     RegisterCommonForms();

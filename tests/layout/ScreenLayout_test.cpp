@@ -136,7 +136,8 @@ TEST(ScreenWalk, EveryProgramIsWalkedAndItsScreensComeFromItsRegistration) {
     EXPECT_EQ(programs, QStringList({"quillon", "pagewright", "reports"}));
     const QStringList quillon = ScreenNames(*FindProgram(QStringLiteral("quillon")));
     for (const char* name : {"frmLogin", "frmIntro", "frmMain", "frmClients", "frmClient",
-                             "frmCertype", "frmDetails", "frmDB", "frmAbout"})
+                             "frmCertype", "frmDetails", "frmDB", "frmAbout", "frmEnhance",
+                             "frmInclusions", "frmInstruments"})
         EXPECT_TRUE(quillon.contains(QLatin1String(name))) << name;
     // Walking leaves no registration behind.
     EXPECT_TRUE(RegisteredFormNames().isEmpty());

@@ -1,7 +1,7 @@
 // One whole appraisal through the program's real screens, registered exactly as the program
 // registers them: sign-in, the introduction menu, Appraise, the Client step (search, New,
 // the client record, Next), the Jewelry step (appraisal type, description, photos), the
-// Details step (manual value, additional costs, two taxes) and Finish. Then the program's
+// Details step (manual value, additional costs, two taxes, the instruments used) and Finish. Then the program's
 // screens are closed, the database is opened again and what was stored is checked field by
 // field. Only the message boxes and the dialogs are scripted; no screen is a stand-in.
 //
@@ -23,6 +23,7 @@
 #include "quillon/frmClient.h"
 #include "quillon/frmClients.h"
 #include "quillon/frmDetails.h"
+#include "quillon/frmInstruments.h"
 #include "quillon/frmIntro.h"
 #include "quillon/frmJPhotos.h"
 #include "quillon/frmJewelry.h"
@@ -183,6 +184,17 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     EXPECT_FLOAT_EQ(details->TaxAmount, 128);
     EXPECT_FLOAT_EQ(details->Tax2Amount, 32);
     EXPECT_FLOAT_EQ(details->GrandTotalValue, 1760);
+    // The instruments used: three boxes ticked, Next, back on the details.
+    ASSERT_TRUE(details->cmdInstrument->isEnabled());
+    details->cmdInstrument_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmInstruments"));
+    frmInstruments* instruments = top<frmInstruments>();
+    for (int i : {0, 1, 12})
+        instruments->chkInstrument[size_t(i)]->setChecked(true);
+    instruments->cmdOk_Click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(topName(), QStringLiteral("frmDetails"));
+    EXPECT_TRUE(box.codes().isEmpty());
     details->cmdOK_Click();
     ASSERT_EQ(topName(), QStringLiteral("frmMain"));
     EXPECT_EQ(box.codes(), QStringList({"DB2"}));
@@ -247,6 +259,10 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     EXPECT_FLOAT_EQ(j.numTax, 128);
     EXPECT_FLOAT_EQ(j.numTax2, 32);
     EXPECT_FLOAT_EQ(j.numGrand_Total_Value, 1760);
+    QStringList used;
+    for (const Flag_Rec& f : j.Instruments)
+        if (f.numChecked) used << f.txtOption;
+    EXPECT_EQ(used, QStringList({"Binocular Microscope", "10x Loupe", "Refractometer"}));
 }
 
 } // namespace
