@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <map>
 #include <set>
 #include <signal.h>
 #include <sqlite3.h>
@@ -290,4 +291,39 @@ TEST_F(PictureConverterTest, AConversionKilledWhileItsConverterRunsStartsAgainAt
     OpenAppraisalDatabase(dbPath);
     EXPECT_EQ(box.codes().last(), QStringLiteral("DB21"));
     EXPECT_EQ(value("1Clients", QStringLiteral("numPicture = -1"), "picPicture").toByteArray(), png);
+}
+
+TEST_F(ScriptedConverterTest, OnlyTheListedTextColumnsAreMadeToAcceptTheEmptyText) {
+    const auto acceptsEmpty = [] {
+        std::map<QString, bool> out;
+        for (const QString& table : AppraisalDatabase.tableNames())
+            for (const auto& f : AppraisalDatabase.tableDef(table).fields)
+                if (f.type == platform::dao::FieldType::Text)
+                    out[table + u'.' + f.name] = f.allowZeroLength;
+        return out;
+    };
+    for (const int16_t version : {4, 5}) {
+        SCOPED_TRACE(version);
+        openOlder(version);
+        const auto before = acceptsEmpty();
+        runStep(UpgradeAppraisalDatabaseToV5);
+        const auto after = acceptsEmpty();
+        if (version == 5) {
+            EXPECT_EQ(after, before); // nothing left to change
+        } else {
+            const struct {
+                const char* column;
+                bool accepts;
+            } columns[] = {{"1Clients.txtFirst", true},       {"2Jewelry.txtCertNo", true},
+                           {"3GemStones.txtCulet", true},      {"4Incl_Blems.txtIncl_Blem", true},
+                           {"5Reports.txtExecutor", true},     {"3GemStones.txtStone", false},
+                           {"3GemStones.txtShape", false}};
+            for (const auto& c : columns) {
+                ASSERT_TRUE(after.count(QLatin1String(c.column))) << c.column;
+                EXPECT_EQ(after.at(QLatin1String(c.column)), c.accepts) << c.column;
+            }
+        }
+        platform::dao::DBEngine().closeDatabase(AppraisalDatabase);
+        QFile::remove(dbPath);
+    }
 }
