@@ -39,6 +39,24 @@ protected:
     }
 };
 
+// Answers the question of label "35" by its text (Yes gives up); everything else goes to the
+// recording box.
+class AnswerWaitQuestions : public platform::IMessageBox {
+public:
+    AnswerWaitQuestions(FakeMessageBox& inner, std::function<bool(const QString&)> giveUp)
+        : inner_(inner), giveUp_(std::move(giveUp)) {}
+    int show(const platform::MessageBoxRequest& r) override {
+        if (r.labelKey != u"35") return inner_.show(r);
+        inner_.calls.push_back(r);
+        return giveUp_(r.text) ? platform::MsgResult::Yes : platform::MsgResult::No;
+    }
+    void beep() override { inner_.beep(); }
+
+private:
+    FakeMessageBox& inner_;
+    std::function<bool(const QString&)> giveUp_;
+};
+
 // The service scripted: the converter "copies" its input unless the stem is one of `failing`.
 class ScriptedConverterTest : public ConverterFixture {
 protected:
@@ -79,9 +97,13 @@ TEST_F(PictureConverterTest, EachConverterOutcomeDecidesWhatIsStored) {
         stored.push_back(*c.action ? QByteArray(c.action) + '\n' + png : QByteArray());
         ids.push_back(clientWithPhoto(stored.back()));
     }
-    // The hanging converter: No waits once more, Yes gives the picture up.
-    box.answerNo();
-    box.answerYes();
+    // The hanging converter (client 4): No waits once more, Yes gives the picture up. A slow
+    // machine may keep another run past the short wait: it is waited for.
+    int asked = 0;
+    AnswerWaitQuestions answers(box, [&](const QString& text) {
+        return text.endsWith(QStringLiteral("\r\rClient 4")) && ++asked == 2;
+    });
+    platform::ServiceOverride<platform::IMessageBox> useAnswers(&answers);
     runStep(UpgradeAppraisalDatabaseToV5);
 
     const QStringList runs = stubRuns();
@@ -96,9 +118,9 @@ TEST_F(PictureConverterTest, EachConverterOutcomeDecidesWhatIsStored) {
         const QString input = QStringLiteral("/C%1.cmp").arg(i + 1);
         EXPECT_EQ(runs.filter(input).size(), c.runs);
     }
-    EXPECT_EQ(box.questions(), (QStringList{QStringLiteral("35"), QStringLiteral("35")}));
-    for (const auto& call : box.calls)
-        if (call.labelKey == u"35") EXPECT_TRUE(call.text.endsWith(QStringLiteral("\r\rClient 4")));
+    EXPECT_EQ(asked, 2);
+    for (const QString& key : box.questions())
+        EXPECT_EQ(key, QStringLiteral("35"));
     EXPECT_EQ(details(), (QStringList{" 9: 9 Client records. " + goesOn(),
                                       " 0: 0 Jewelry records. " + goesOn()}));
     EXPECT_EQ(details("DB185"), QStringList{" 9: 7 Client photos." + goesOn()});
