@@ -20,11 +20,16 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmClient", 140, "The client record"},
     {"pagewright:frmIntro", 500, "The setup program's introduction menu"},
     {"pagewright:frmMain", 510, "The setup menu"},
+    {"frmPaper", 520, "Page setup"},
+    {"frmFactors", 530, "Factors"},
     // The stone hub's colored-stone topic is the diamond's + 1.
     {"frmGemStone", 300, "Describing a diamond"},
     {"frmStone", 310, "Choosing the gemstone"},
     {"frmShapeDiamond", 320, "The shape of a diamond"},
     {"frmShapeGemstone", 330, "The shape and cut of a gemstone"},
+    // The weight and price screens of a colored stone take the diamond's topic + 1.
+    {"frmGemWeight", 340, "The weight of a diamond"},
+    {"frmGemPrice", 400, "The price of a diamond"},
 };
 } // namespace
 

@@ -27,6 +27,8 @@ struct LabelKey {
     X(DB2, "DB2")                                                                          \
     X(DB4, "DB4")                                                                          \
     X(DB23, "DB23")                                                                        \
+    X(Prc1, "Prc1")                                                                        \
+    X(Prc2, "Prc2")                                                                        \
     X(Prc3, "Prc3")                                                                        \
     X(Prc4, "Prc4")                                                                        \
     X(Prc5, "Prc5")                                                                        \
@@ -79,6 +81,22 @@ struct LabelKey {
     X(Shp2, "Shp2")                                                                        \
     X(Ctm1, "Ctm1")                                                                        \
     X(Ctm2, "Ctm2")                                                                        \
+    X(Qty1, "Qty1")                                                                        \
+    X(Mnt1, "Mnt1")                                                                        \
+    X(Wgt2, "Wgt2")                                                                        \
+    X(Wgt1, "Wgt1")                                                                        \
+    X(Act1, "Act1")                                                                        \
+    X(Len1, "Len1")                                                                        \
+    X(Wid1, "Wid1")                                                                        \
+    X(Dep1, "Dep1")                                                                        \
+    X(Len2, "Len2")                                                                        \
+    X(Grd4, "Grd4")                                                                        \
+    X(Grd2, "Grd2")                                                                        \
+    X(Grd3, "Grd3")                                                                        \
+    X(Cmp1, "Cmp1")                                                                        \
+    X(Rnd1, "Rnd1")                                                                        \
+    X(Dep2, "Dep2")                                                                        \
+    X(Plt1, "Plt1")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -104,6 +122,11 @@ struct LabelKey {
     X(NoDeceased, "Des1")                                                                  \
     X(NoDateOfDeath, "Dod1")                                                               \
     X(ClientWithoutName, "21")                                                             \
+    X(ConfirmZeroWeight, "22")                                                             \
+    X(TableOutsideRange, "Tbl1")                                                           \
+    X(PavilionOutsideRange, "Pav1")                                                        \
+    X(CrownOutsideRange, "Crn1")                                                           \
+    X(DepthOutsideRange, "Dep3")                                                           \
     /* end of label keys */
 
 namespace msg {

@@ -352,6 +352,8 @@ QString FormatMoney(float value) {
 
 QString FormatCount(int16_t count) { return FormatInteger(count, QStringLiteral("##,##0")); }
 
+QString FormatMargin(float value) { return FormatNumber(value, QStringLiteral("##0.0##")); }
+
 QString FormatOptionalDecimal(float value) {
     const QString oneDecimal = FormatNumber(value, QStringLiteral("##0.0"));
     const double tenths = std::round(static_cast<double>(ParseLocaleNumber(oneDecimal)) * 10.0);
@@ -384,8 +386,11 @@ QString FormatDate(const QString& dateText) {
     const QDate date = ParseShortDate(dateText);
     if (!date.isValid())
         return dateText;
+    return FormatDate(date, Margins.Date_Format);
+}
+
+QString FormatDate(const QDate& date, const QString& format) {
     const QLocale loc = dateLocale();
-    const QString& format = Margins.Date_Format;
     if (format.compare(QLatin1String("Long Date"), Qt::CaseInsensitive) == 0)
         return loc.toString(date, QLocale::LongFormat);
     if (format.compare(QLatin1String("Medium Date"), Qt::CaseInsensitive) == 0)

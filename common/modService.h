@@ -48,6 +48,9 @@ QString FormatByDisplayFactor(float value, int16_t code);
 // CurrencySymbol followed directly by the value at Value_Display_Factor.
 QString FormatMoney(float value);
 QString FormatCount(int16_t count);
+// A margin or indent of the page setup: "##0.0##", one to three decimals, at least one digit
+// before DecimalSeparator (0.5 gives "0.5", 1 gives "1.0", 0.1234 gives "0.123").
+QString FormatMargin(float value);
 // One decimal, or none when the value rounded to one decimal has a zero decimal.
 QString FormatOptionalDecimal(float value);
 // "0" for a value of 0 or less, else one decimal.
@@ -65,6 +68,8 @@ QDate ParseShortDate(const QString& text);
 // "Medium Date", "Short Date", "mmmm d, yyyy", "d mmmm yyyy"); "" for ""; a text that is no
 // date comes back unchanged.
 QString FormatDate(const QString& dateText);
+// A date by one of those five formats, named by `format`; any other format gives the short date.
+QString FormatDate(const QDate& date, const QString& format);
 
 // ---- Certificate numbers and client texts ---------------------------------------------------
 // CertNoPrefix, the number by "######" (nothing for 0) and CertNoSuffix.

@@ -1,14 +1,18 @@
 #include "pagewright/SetupScreen.h"
 
 #include "common/ScreenParts.h"
+#include "common/TextBoxes.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
+#include "common/modInput.h"
 #include "common/records.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTabWidget>
+#include <charconv>
 
 namespace pagewright {
 
@@ -66,6 +70,30 @@ void SetupScreen::cmdCancel_Click() {
     if (IsScreenChanged() && !ConfirmDiscardChanges())
         return;
     CloseFormCancel();
+}
+
+void HandleOptionChoice(QAbstractButton* option, int16_t index, bool showOther, QWidget* otherBox,
+                        int16_t& selected) {
+    HandleOptionClick(option, index, showOther, otherBox, selected, false);
+}
+
+OptionGroup* MakeChoiceGroup(QObject* parent) {
+    auto* group = new OptionGroup(parent);
+    group->setClearable(false);
+    return group;
+}
+
+QLineEdit* MakeNumberBox(QWidget* parent, const char* name, int maxLength, bool allowDecimal) {
+    QLineEdit* box = makeTextBox(parent, name, maxLength);
+    SetupNumberBox(box, allowDecimal);
+    return box;
+}
+
+QString StoredNumberText(float value) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, double(value), std::chars_format::general, 7);
+    QString text = QString::fromLatin1(buf, int(res.ptr - buf));
+    return text.replace(QLatin1Char('.'), DecimalSeparator.isEmpty() ? QStringLiteral(".") : DecimalSeparator);
 }
 
 void ShowPageBeforeWarning(QTabWidget* tabs, QWidget* page) {

@@ -12,7 +12,12 @@
 // database: Finish of the setup menu does.
 #include "platform/Form.h"
 
+#include <cstdint>
+
+class OptionGroup;
+class QAbstractButton;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -40,6 +45,24 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// The option-group routine of the setup screens: as HandleOptionClick (common/modInput), but
+// a second click on the chosen option leaves it chosen. `selected` := index; the option tagged
+// "other" shows the box as `showOther` says (and gives it the focus when in view), any other
+// option hides it.
+void HandleOptionChoice(QAbstractButton* option, int16_t index, bool showOther, QWidget* otherBox,
+                        int16_t& selected);
+// An option group of a setup screen: its clicks go through HandleOptionChoice, so neither a
+// second click nor a double click clears it.
+OptionGroup* MakeChoiceGroup(QObject* parent);
+
+// A number box of a setup screen: keeps its name, takes at most `maxLength` characters,
+// digits only (and one DecimalSeparator when `allowDecimal`), selects its text on focus.
+QLineEdit* MakeNumberBox(QWidget* parent, const char* name, int maxLength, bool allowDecimal);
+
+// A stored single as a box shows it: its seven-significant-digit reading, without trailing
+// zeros, with DecimalSeparator (0.585 * 100 gives "58.5", 8.25 gives "8.25").
+QString StoredNumberText(float value);
 
 // Brings the page of a tabbed screen to the front, so that the warning that follows is
 // seen beside the control it names.

@@ -2,8 +2,10 @@
 
 #include "common/CommonForms.h"
 #include "common/modDispatch.h"
+#include "pagewright/frmFactors.h"
 #include "pagewright/frmIntro.h"
 #include "pagewright/frmMain.h"
+#include "pagewright/frmPaper.h"
 
 namespace pagewright {
 
@@ -11,6 +13,8 @@ void RegisterPagewrightForms() {
     SetFormRegistryProgram(QStringLiteral("pagewright"), QStringLiteral("Error"));
     RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
     RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
+    RegisterForm(QStringLiteral("frmPaper"), [] { return new frmPaper; });
+    RegisterForm(QStringLiteral("frmFactors"), [] { return new frmFactors; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmMain"), OnSetupMainChildClosed);

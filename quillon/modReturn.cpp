@@ -17,7 +17,9 @@
 #include "quillon/frmLogin.h"
 #include "quillon/frmMain.h"
 #include "quillon/gems/ShapeScreen.h"
+#include "quillon/gems/frmGemPrice.h"
 #include "quillon/gems/frmGemStone.h"
+#include "quillon/gems/frmGemWeight.h"
 #include "quillon/gems/frmStone.h"
 #include "quillon/modGemCatalogue.h"
 
@@ -40,6 +42,8 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmStone"), [] { return new frmStone; });
     RegisterForm(QStringLiteral("frmShapeDiamond"), [] { return new frmShapeDiamond; });
     RegisterForm(QStringLiteral("frmShapeGemstone"), [] { return new frmShapeGemstone; });
+    RegisterForm(QStringLiteral("frmGemWeight"), [] { return new frmGemWeight; });
+    RegisterForm(QStringLiteral("frmGemPrice"), [] { return new frmGemPrice; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);

@@ -236,6 +236,16 @@ TEST_P(ServiceTest, FormatOptionalDecimal) {
         EXPECT_EQ(s(FormatOptionalDecimal(value)), s(local(QString::fromLatin1(expected)))) << value;
 }
 
+TEST_P(ServiceTest, FormatMargin) {
+    const std::vector<std::pair<float, const char*>> cases = {
+        {0.5f, "0.5"},   {1, "1.0"},     {0.125f, "0.125"}, {0.1234f, "0.123"},
+        {0, "0.0"},      {12.5f, "12.5"}, {0.0005f, "0.001"}, {2.9996f, "3.0"},
+        {1234.5f, "1234.5"},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(s(FormatMargin(value)), s(local(QString::fromLatin1(expected)))) << value;
+}
+
 TEST_P(ServiceTest, FormatOneDecimal) {
     const std::vector<std::pair<float, const char*>> cases = {
         {0, "0"}, {-1, "0"}, {2, "2.0"}, {0.25f, "0.3"}, {0.04f, "0.0"}, {1234.56f, "1234.6"},
@@ -434,6 +444,12 @@ TEST_P(DateTest, FormatDate) {
         Margins.Date_Format = QString::fromLatin1(k.format);
         EXPECT_EQ(s(FormatDate(k.text)), k.expected) << k.format << " " << s(k.text);
     }
+    // The same formats named directly, whatever the page setup holds.
+    Margins.Date_Format = QStringLiteral("Long Date");
+    const QDate date(2002, 3, 15);
+    for (const Case& k : cases)
+        if (k.text == stored && *k.format)
+            EXPECT_EQ(s(FormatDate(date, QString::fromLatin1(k.format))), k.expected) << k.format;
 }
 
 } // namespace

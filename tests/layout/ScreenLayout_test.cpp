@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -63,15 +64,25 @@ protected:
     static void SetUpTestSuite() { stage = std::make_unique<Stage>(QStringLiteral(QUILLON_PROGRAM_DIR)); }
     static void TearDownTestSuite() { stage.reset(); }
     static inline std::unique_ptr<Stage> stage;
+
+    // Opens the screen of the case; nullptr (and a failure) when it cannot be opened.
+    static platform::Form* open(const ScreenCase& c) {
+        const Program* program = FindProgram(c.program);
+        EXPECT_NE(program, nullptr);
+        if (!program)
+            return nullptr;
+        QString problem;
+        platform::Form* form = stage->open(*program, c.screen, &problem);
+        EXPECT_NE(form, nullptr) << problem.toStdString();
+        return form;
+    }
 };
 
 TEST_P(ScreenLayout, NothingClippedAndEveryCaptionReadable) {
     const ScreenCase& c = GetParam();
-    const Program* program = FindProgram(c.program);
-    ASSERT_NE(program, nullptr);
-    QString problem;
-    platform::Form* form = stage->open(*program, c.screen, &problem);
-    ASSERT_NE(form, nullptr) << problem.toStdString();
+    platform::Form* form = open(c);
+    if (!form)
+        return;
     EXPECT_TRUE(form->isVisible());
     const QString screen = c.screen;
     const QStringList problems = LayoutProblems(
@@ -82,6 +93,36 @@ TEST_P(ScreenLayout, NothingClippedAndEveryCaptionReadable) {
         << problems.join(QStringLiteral("\n  ")).toStdString()
         << "\n(messages shown on opening: "
         << stage->messages().join(QStringLiteral(", ")).toStdString() << ")";
+    stage->close();
+}
+
+// A tabbed screen opens on one page; every other page must fit as well.
+TEST_P(ScreenLayout, EveryTabPageFits) {
+    const ScreenCase& c = GetParam();
+    platform::Form* form = open(c);
+    if (!form)
+        return;
+    const QString screen = c.screen;
+    for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (page == shown)
+                continue;
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            const QStringList problems = LayoutProblems(form, [&](const QWidget* a, const QWidget* b) {
+                return stackedOnPurpose(screen, a, b);
+            });
+            EXPECT_TRUE(problems.isEmpty())
+                << c.program.toStdString() << " " << c.screen.toStdString() << " page "
+                << tabs->tabText(page).toStdString() << " at scale "
+                << qgetenv("QT_SCALE_FACTOR").toStdString() << ":\n  "
+                << problems.join(QStringLiteral("\n  ")).toStdString();
+        }
+        tabs->setCurrentIndex(shown);
+    }
     stage->close();
 }
 

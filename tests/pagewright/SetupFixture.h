@@ -82,8 +82,9 @@ protected:
     QString appraisalDb() const { return programDir.file(QStringLiteral("DATA/DUDIVERU.MDB")); }
     QString sampleDb() const { return programDir.file(QStringLiteral("SAMPLE.MDB")); }
 
-    // Registers the stand-ins of the setup screens under their real names, as the program
-    // registers nothing for them yet; call after start().
+    // Registers the stand-ins of the setup screens under their real names (over the real
+    // screens where the program has them), so that a test sets what a screen stores; call
+    // after start().
     void registerStandIns(bool withPrint = true) {
         for (const char* name : {"frmPaper", "frmFonts", "frmLabels", "frmText", "frmStShs",
                                  "frmFactors", "frmText0", "frmWatches"})

@@ -2,13 +2,15 @@
 // Writes OUTPUT_FOLDER/<program>/<screen>.png for every screen that quillon, pagewright and
 // reports register, each opened alone in its program's main window (offscreen, with its Load
 // and first Activate run on reset records), so that a developer can look at every screen.
-// A program and a screen name narrow the run. Exit code 1 when a screen could not be opened.
+// A tabbed screen also gets <screen>-<page>.png for each of its other pages (page numbers
+// from 0). A program and a screen name narrow the run. Exit code 1 when a screen could not be opened.
 #include "platform/ScreenFont.h"
 #include "tools/screenwalk/ScreenWalk.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QTabWidget>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -50,6 +52,20 @@ int main(int argc, char** argv) {
                 continue;
             }
             ++written;
+            for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
+                const int shown = tabs->currentIndex();
+                for (int page = 0; tabs->isVisible() && page < tabs->count(); ++page) {
+                    if (page == shown)
+                        continue;
+                    tabs->setCurrentIndex(page);
+                    QApplication::processEvents();
+                    const QString pageFile = folder + QLatin1Char('/') + screen + QLatin1Char('-') +
+                                             QString::number(page) + QStringLiteral(".png");
+                    if (screenwalk::ScreenPicture(form).save(pageFile))
+                        ++written;
+                }
+                tabs->setCurrentIndex(shown);
+            }
         }
         stage.close();
     }

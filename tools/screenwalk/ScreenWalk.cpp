@@ -5,6 +5,7 @@
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modInit.h"
+#include "common/modService.h"
 #include "common/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
@@ -138,6 +139,35 @@ void resetRecords() {
     LastFormOk = kFalse;
 }
 
+// Screens that show most of their controls only for a record in a certain state are opened
+// on such a record, so that the walk sees what the user sees: the stone's weight and price
+// screens on a round diamond with a given weight, a visible girdle and a price by weight.
+void prepareRecordsFor(const QString& screen) {
+    if (screen != QLatin1String("frmGemWeight") && screen != QLatin1String("frmGemPrice"))
+        return;
+    Gem_Rec& g = CurrentGem;
+    g.numStone = kDiamondSpecies;
+    g.txtStone = QStringLiteral("Diamond");
+    g.numShape = 0;
+    g.txtShape = QStringLiteral("Round Brilliant cut");
+    g.numMounted_Unmounted = 0;
+    g.txtMounted_Unmounted = QStringLiteral("Mounted");
+    g.numType_Of_Weight = 0;
+    g.txtType_Of_Weight = QStringLiteral("Given weight of a single stone");
+    g.txtStone_Weight = QStringLiteral("1.25");
+    g.numStone_Weight = 1.25f;
+    g.numTotal_Weight = 1.25f;
+    g.numActual_Estimated = 0;
+    g.txtActual_Estimated = QStringLiteral("Actual");
+    g.numGirdleVisible = 1;
+    g.txtGirdleVisible = QStringLiteral("Visible");
+    g.numGirdle2 = 4;
+    g.txtGirdle2 = QStringLiteral("Bearded");
+    g.numType_Of_Price = 0;
+    g.txtCost_Price = QStringLiteral("1500");
+    g.txtMarkup = QStringLiteral("100");
+}
+
 } // namespace
 
 const std::vector<Program>& Programs() {
@@ -239,6 +269,7 @@ platform::Form* Stage::open(const Program& program, const QString& screen, QStri
         if (program.prepare)
             program.prepare();
         resetRecords();
+        prepareRecordsFor(screen);
         GoToForm(screen);
         // The first Activate runs once the showing has returned to the event loop.
         for (int i = 0; i < 3; ++i)

@@ -10,6 +10,9 @@
 #include "quillon/frmJewelry.h"
 #include "quillon/frmMain.h"
 #include "quillon/gems/ShapeScreen.h"
+#include "quillon/gems/frmGemPrice.h"
+#include "quillon/gems/frmGemWeight.h"
+#include "quillon/modCalc.h"
 #include "quillon/gems/frmStone.h"
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"
@@ -18,6 +21,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -394,18 +399,30 @@ TEST_F(StoneWizardTest, NewAndSelectAreOpenForStones) {
     EXPECT_EQ(topName(), "frmShapeDiamond");
 }
 
-TEST_F(StoneWizardTest, WithoutTheWeightScreenThePassStopsAtWeight) {
+TEST_F(StoneWizardTest, WithoutTheAttributesScreenThePassStopsAfterWeight) {
+    Factors.Carat_Rounding_Factor = -2;
     newSapphire();
+    auto* weight = top<quillon::frmGemWeight>();
+    ASSERT_NE(weight, nullptr);
+    weight->btnMountedUnmounted[0]->click();
+    weight->btnWeight[0]->click();
+    weight->txtGivenStoneWeight->setText(QStringLiteral("2.15"));
+    weight->btnActualEstimated[0]->click();
+    weight->cmdOk->click();
+    settle();
     auto* hub = top<frmGemStone>();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(CurrentGem.numStone, 56);
     EXPECT_EQ(CurrentGem.txtShape, "Oval");
     EXPECT_EQ(CurrentGem.txtCutMethod, "Faceted");
+    EXPECT_FLOAT_EQ(CurrentGem.numTotal_Weight, 2.15f);
     EXPECT_TRUE(hub->cmdStone->isEnabled());
     EXPECT_TRUE(hub->cmdShape->isEnabled());
-    EXPECT_FALSE(hub->cmdWeight->isEnabled());
+    EXPECT_TRUE(hub->cmdWeight->isEnabled());
+    EXPECT_FALSE(hub->cmdAttributes->isEnabled());
+    EXPECT_FALSE(hub->cmdPrice->isEnabled());
     EXPECT_FALSE(hub->cmdNext->isEnabled());
-    EXPECT_EQ(hub->pointerStep(), 2);
+    EXPECT_EQ(hub->pointerStep(), 3);
     EXPECT_EQ(hub->cmdStone->text(), "Sapphire");
     EXPECT_EQ(hub->cmdShape->text(), "Oval");
 }
@@ -441,6 +458,127 @@ TEST_F(StoneWizardTest, FinishAddsTheStoneAndSelectReopensIt) {
     for (int step = 0; step <= hub->finishIndex(); ++step)
         EXPECT_TRUE(hub->stepButton(step)->isEnabled()) << step;
     EXPECT_EQ(hub->cmdShape->text(), "Oval");
+}
+
+// A diamond from New to Finish through the real weight and price screens (a stand-in grades
+// it), then reshaped: the later steps are passed again and the row and total follow.
+TEST_F(StoneWizardTest, ComputedDiamondPricedByWeightFollowsAShapeChange) {
+    InitWeightFactorTables();
+    Factors.Carat_Rounding_Factor = -2;
+    Factors.Carat_Display_Factor = -2;
+    Factors.Value_Rounding_Factor = 0;
+    Factors.Value_Display_Factor = 0;
+    RegisterForm(QStringLiteral("frmDiamond"), [] { return new StandIn; });
+    auto* details = top<quillon::frmDetails>();
+    ASSERT_NE(details, nullptr);
+    const float totalBefore = details->GrandTotalValue;
+    details->cmdTab->setCurrentIndex(kTabDiamonds);
+    details->cmdAdd_Click();
+    settle();
+    auto* shape = top<quillon::frmShapeDiamond>();
+    ASSERT_NE(shape, nullptr);
+    shape->cmdShape[0]->click();
+    shape->cmdOk->click();
+    settle();
+
+    auto* weight = top<quillon::frmGemWeight>();
+    ASSERT_NE(weight, nullptr);
+    weight->btnMountedUnmounted[0]->click();
+    weight->btnWeight[2]->click();
+    weight->txtLength->setText(QStringLiteral("6.5"));
+    weight->txtWidth->setText(QStringLiteral("6.5"));
+    weight->txtDepth->setText(QStringLiteral("4.0"));
+    weight->btnVisible[0]->click();
+    weight->cmdCompute->click();
+    EXPECT_EQ(weight->txtComputedWeight->text(), "1.03");
+    weight->cmdOk->click();
+    settle();
+    ASSERT_EQ(topName(), "frmDiamond");
+    CloseFormOk();
+    settle();
+
+    auto* price = top<quillon::frmGemPrice>();
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->pnlTotalWeight->text(), "1.03");
+    price->btnPrice[0]->click();
+    price->txtCostPrice->setText(QStringLiteral("1500"));
+    price->txtMarkup->setText(QStringLiteral("100"));
+    EXPECT_EQ(price->pnlRetailPrice->text(), "$3,090");
+    price->cmdOk->click();
+    settle();
+    auto* hub = top<frmGemStone>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->cmdNext->isEnabled());
+    hub->cmdNext_Click();
+    settle();
+
+    details = top<quillon::frmDetails>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->EntryCount(kTabDiamonds), 1);
+    EXPECT_FLOAT_EQ(details->DiamondsValue, 3090);
+    EXPECT_FLOAT_EQ(details->GrandTotalValue, totalBefore + 3090);
+
+    // Reopened and reshaped as a heart.
+    details->grdTab[kTabDiamonds]->setRow(1);
+    details->cmdUpdate_Click();
+    settle();
+    hub = top<frmGemStone>();
+    ASSERT_NE(hub, nullptr);
+    hub->cmdShape->click();
+    settle();
+    shape = top<quillon::frmShapeDiamond>();
+    ASSERT_NE(shape, nullptr);
+    shape->cmdShape[10]->click();
+    shape->cmdOk->click();
+    settle();
+    hub = top<frmGemStone>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->cmdWeight->isEnabled());
+    EXPECT_FALSE(hub->cmdAttributes->isEnabled());
+    EXPECT_FALSE(hub->cmdPrice->isEnabled());
+    EXPECT_FALSE(hub->cmdNext->isEnabled());
+
+    hub->cmdWeight->click();
+    settle();
+    weight = top<quillon::frmGemWeight>();
+    ASSERT_NE(weight, nullptr);
+    weight->cmdOk->click();
+    settle();
+    EXPECT_FLOAT_EQ(CurrentGem.numStone_Weight, 1.0f);
+    EXPECT_FLOAT_EQ(CurrentGem.numTotal_Weight, 1.0f);
+    hub = top<frmGemStone>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->cmdAttributes->isEnabled());
+    EXPECT_FALSE(hub->cmdPrice->isEnabled());
+    EXPECT_FALSE(hub->cmdNext->isEnabled());
+
+    hub->cmdAttributes->click();
+    settle();
+    ASSERT_EQ(topName(), "frmDiamond");
+    CloseFormOk();
+    settle();
+    hub = top<frmGemStone>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->cmdPrice->isEnabled());
+    hub->cmdPrice->click();
+    settle();
+    price = top<quillon::frmGemPrice>();
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->pnlRetailPrice->text(), "$3,000");
+    price->cmdOk->click();
+    settle();
+    EXPECT_FLOAT_EQ(CurrentGem.numRetail_Price, 3000);
+    hub = top<frmGemStone>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->cmdNext->isEnabled());
+    hub->cmdNext_Click();
+    settle();
+
+    details = top<quillon::frmDetails>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->EntryCount(kTabDiamonds), 1);
+    EXPECT_FLOAT_EQ(details->DiamondsValue, 3000);
+    EXPECT_FLOAT_EQ(details->GrandTotalValue, totalBefore + 3000);
 }
 
 TEST(JewelryKinds, SevenKindsShowTheirPictures) {

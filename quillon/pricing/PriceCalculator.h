@@ -1,0 +1,54 @@
+#pragma once
+// The price of one component line, as every price screen computes it: a cost typed per
+// weight unit, per piece or for the whole, less a discount percent, plus a markup percent
+// taken on the discounted amount, rounded by the value rounding factor. Every step is held
+// in single precision, as the stored amounts are. Only the retail is rounded.
+#include <QString>
+#include <cstdint>
+
+namespace quillon::pricing {
+
+// How a method turns the typed cost into the total cost.
+enum class PriceKind {
+    ByWeight,  // cost x total weight
+    PerPiece,  // cost x quantity
+    Combined,  // the cost itself
+    NotPriced, // 0, whatever was typed
+};
+
+struct PriceInputs {
+    PriceKind kind = PriceKind::NotPriced; // no method chosen computes as not priced
+    QString cost;     // as typed; read by ParseLocaleNumber (empty = 0)
+    QString discount; // percent
+    QString markup;   // percent
+    int16_t quantity = 0;
+    float totalWeight = 0;
+    int16_t valueRounding = 0; // Value_Rounding_Factor
+};
+
+struct PriceAmounts {
+    float totalCost = 0;
+    float discountAmount = 0;
+    float markupAmount = 0;
+    float computedRetail = 0; // rounded
+    bool operator==(const PriceAmounts&) const = default;
+};
+
+PriceAmounts ComputePriceAmounts(const PriceInputs& in);
+
+// The amounts a store writes into the record's price block.
+struct StoredAmounts {
+    float cost = 0;
+    float discount = 0;
+    float markup = 0;
+    float retail = 0;
+    bool operator==(const StoredAmounts&) const = default;
+};
+
+// A line that is not priced stores 0 throughout, also when a retail price was typed before
+// the method was chosen; otherwise the computed amounts, and as the retail the typed retail
+// price (unrounded) when one is typed, else the computed one.
+StoredAmounts AmountsToStore(PriceKind kind, const PriceAmounts& amounts,
+                             const QString& typedRetail);
+
+} // namespace quillon::pricing

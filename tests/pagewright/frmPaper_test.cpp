@@ -1,0 +1,157 @@
+// The page setup screen under "." and "," as the decimal separator: what it shows, its change
+// test, the page sketches and what Finish stores.
+#include "pagewright/frmPaper.h"
+
+#include "common/modService.h"
+#include "tests/pagewright/ScreenFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+using namespace test;
+using pagewright::frmPaper;
+
+namespace {
+
+class PaperTest : public SetupScreenTest {
+protected:
+    frmPaper* open() { return SetupScreenTest::open<frmPaper>("frmPaper"); }
+    bool stillOpen() const { return SetupScreenTest::stillOpen("frmPaper"); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, PaperTest, ::testing::Values(".", ","), separatorName);
+
+TEST_P(PaperTest, MarginsShowAsStoredAndOnlyMoreThanThreeDecimalsCountAsAChange) {
+    struct Case {
+        float top, bottom, left, right, indent;
+        const char* shown[5];
+        bool changed;
+    };
+    const Case cases[] = {
+        {0.5f, 1, 0.125f, 0.75f, 0.25f, {"0.5", "1.0", "0.125", "0.75", "0.25"}, false},
+        {0, 2.5f, 10, 0.001f, 1.375f, {"0.0", "2.5", "10.0", "0.001", "1.375"}, false},
+        {0.1234f, 1, 1, 1, 1, {"0.123", "1.0", "1.0", "1.0", "1.0"}, true},
+        {0.5f, 1, 1, 1, 0.0005f, {"0.5", "1.0", "1.0", "1.0", "0.001"}, true},
+    };
+    for (const Case& c : cases) {
+        Margins.Top_Margin = c.top;
+        Margins.Bottom_Margin = c.bottom;
+        Margins.Left_Margin = c.left;
+        Margins.Right_Margin = c.right;
+        Margins.SubTitle_Indent = c.indent;
+        frmPaper* s = open();
+        ASSERT_NE(s, nullptr);
+        const QLineEdit* boxes[] = {s->txtTop, s->txtBottom, s->txtLeft, s->txtRight, s->txtSubTitleIndent};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(boxes[i]->text(), typed(c.shown[i])) << c.top << " box " << i;
+        s->cmdFinish_Click();
+        EXPECT_FALSE(stillOpen());
+        EXPECT_EQ(LastFormOk, kTrue);
+        EXPECT_EQ(StepModified, c.changed ? kTrue : kFalse) << c.top;
+        // What was stored is what the boxes showed.
+        EXPECT_EQ(Margins.Top_Margin, ParseLocaleNumber(typed(c.shown[0]))) << c.top;
+        EXPECT_EQ(Margins.SubTitle_Indent, ParseLocaleNumber(typed(c.shown[4]))) << c.top;
+        EXPECT_TRUE(box.calls.empty());
+        resetSetup();
+    }
+}
+
+TEST_P(PaperTest, FinishStoresWhatWasTypedAndChosen) {
+    struct Case {
+        const char* copies;
+        const char* top;
+        int16_t numCopies;
+        float topMargin;
+    };
+    const Case cases[] = {
+        {"3", "1.5", 3, 1.5f},
+        {"", "", 0, 0},         // empty boxes store 0
+        {"0", "0.75", 0, 0.75f}, // no check: the print dialog refuses 0 copies
+        {"99", "12.125", 99, 12.125f},
+    };
+    for (const Case& c : cases) {
+        frmPaper* s = open();
+        ASSERT_NE(s, nullptr);
+        type(s->txtNumCopies, c.copies);
+        type(s->txtTop, c.top);
+        s->borderGroup->optionClicked(5);
+        s->chkSubTitleNewLine->setChecked(true);
+        s->cmdFinish_Click();
+        EXPECT_FALSE(stillOpen());
+        EXPECT_EQ(StepModified, kTrue);
+        EXPECT_EQ(Margins.Num_Copies, c.numCopies) << c.copies;
+        EXPECT_EQ(Margins.Top_Margin, c.topMargin) << c.top;
+        EXPECT_EQ(Margins.Frame_All_Around, 5);
+        EXPECT_EQ(Margins.SubTitle_New_Line, kTrue);
+        resetSetup();
+    }
+}
+
+TEST_P(PaperTest, AClickOnASketchChoosesItsOrientation) {
+    frmPaper* s = open();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->btnOrientation[0]->isChecked());
+    for (int i : {1, 1, 0, 1}) {
+        const QPointF at(s->lblOrientation[size_t(i)]->width() / 2.0, s->lblOrientation[size_t(i)]->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, s->lblOrientation[size_t(i)]->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, s->lblOrientation[size_t(i)]->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(s->lblOrientation[size_t(i)], &press);
+        QApplication::sendEvent(s->lblOrientation[size_t(i)], &release);
+        EXPECT_EQ(s->chosenOrientation(), i);
+        EXPECT_TRUE(s->btnOrientation[size_t(i)]->isChecked()) << i;
+        EXPECT_FALSE(s->btnOrientation[size_t(1 - i)]->isChecked()) << i;
+    }
+    s->cmdFinish_Click();
+    EXPECT_EQ(Margins.Print_Orientation, 1);
+}
+
+TEST_P(PaperTest, SwitchingTheUnitConvertsNothing) {
+    const Margin_Rec before = Margins;
+    frmPaper* s = open();
+    ASSERT_NE(s, nullptr);
+    s->btnUnits[1]->click();
+    s->btnUnits[1]->click(); // a second click keeps the choice
+    EXPECT_TRUE(s->btnUnits[1]->isChecked());
+    s->cmdFinish_Click();
+    Margin_Rec expected = before;
+    expected.Print_Units = 1;
+    EXPECT_TRUE(Margins == expected);
+    EXPECT_EQ(StepModified, kTrue);
+}
+
+TEST_P(PaperTest, StoredChoicesOutsideTheirGroupsAreKept) {
+    Margins.Frame_All_Around = 12;
+    Margins.Print_Orientation = -1;
+    Margins.Print_Units = 2;
+    const Margin_Rec before = Margins;
+    frmPaper* s = open();
+    ASSERT_NE(s, nullptr);
+    for (auto* b : s->btnBorder)
+        EXPECT_FALSE(b->isChecked());
+    EXPECT_FALSE(s->btnOrientation[0]->isChecked() || s->btnOrientation[1]->isChecked());
+    EXPECT_FALSE(s->btnUnits[0]->isChecked() || s->btnUnits[1]->isChecked());
+    s->cmdCancel_Click(); // unchanged: no question
+    EXPECT_TRUE(box.calls.empty());
+
+    s = open();
+    type(s->txtNumCopies, "2");
+    s->cmdFinish_Click();
+    Margin_Rec expected = before;
+    expected.Num_Copies = 2;
+    EXPECT_TRUE(Margins == expected);
+}
+
+TEST_P(PaperTest, CancelAsksOnlyAfterAChange) {
+    frmPaper* s = open();
+    ASSERT_NE(s, nullptr);
+    type(s->txtLeft, "2.25");
+    cancelAfterChange(s, "frmPaper");
+    EXPECT_EQ(Margins.Left_Margin, 0.125f);
+    EXPECT_EQ(StepModified, kFalse);
+}
+
+} // namespace
