@@ -1,4 +1,4 @@
-// Converting a version-1 appraisal file to version 4 through the conversion steps (the runner
+// Converting a version-1 appraisal file to version 5 through the conversion steps (the runner
 // with its pauses off) against the same changes made with plain sqlite3 prepared statements,
 // row by row, in one transaction, in the same run. The file: 10,000 items, 30,000 stone lines
 // (a third of them diamonds with a girdle), 10,000 metals and 10,000 pearls. The ratio is
@@ -115,7 +115,6 @@ void BM_ConvertThroughTheSteps(benchmark::State& state) {
         DatabaseSelector = 0;
         AppraisalDatabase = dao::DBEngine().openDatabase(path);
         auto c = data::AppraisalConversion();
-        c.unfinished.reset();
         c.writeVersion = [] {};
         for (auto& step : c.steps)
             step.pauseAfter = 0;
@@ -338,6 +337,15 @@ void convertPlainly(sqlite3* db) {
     }
     for (std::string_view table : {"4Pearl_Enhancements", "3Watches", "4Watch_Components", "5Reports"})
         createTable(db, table, 4);
+    // Version 5: every text column accepts "" already; the photo flags of every client and
+    // item are read (the file has no photos, so nothing is converted).
+    int photos = 0;
+    eachRow(db, "SELECT numPicture FROM \"1Clients\"",
+            [&](sqlite3_stmt* r) { photos += sqlite3_column_int(r, 0) != 0; });
+    eachRow(db, "SELECT numPicture, numPicture2 FROM \"2Jewelry\"", [&](sqlite3_stmt* r) {
+        photos += sqlite3_column_int(r, 0) != 0 || sqlite3_column_int(r, 1) != 0;
+    });
+    if (photos != 0) throw std::runtime_error("the file holds photos");
     exec(db, "COMMIT");
 }
 
@@ -371,7 +379,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (layer_ > 0 && plain_ > 0)
-            std::printf("conversion v1 -> v4, layer / plain statements: %.2f (goal: 2.00 or less)\n",
+            std::printf("conversion v1 -> v5, layer / plain statements: %.2f (goal: 2.00 or less)\n",
                         layer_ / plain_);
     }
 

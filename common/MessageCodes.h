@@ -56,7 +56,9 @@ struct LabelKey {
     X(DB25, "DB25")                                                                        \
     X(DB31, "DB31")                                                                        \
     X(DB34, "DB34")                                                                        \
+    X(DB35, "DB35")                                                                        \
     X(DB18, "DB18")                                                                        \
+    X(DB185, "DB185")                                                                      \
     X(PM1, "PM1")                                                                          \
     X(PM2, "PM2")                                                                          \
     X(Sav1, "Sav1")                                                                        \
@@ -126,6 +128,7 @@ struct LabelKey {
     X(ConvertDatabaseAsk, "29")                                                            \
     X(ConversionGoesOn, "18")                                                              \
     X(GirdlesOwnTable, "19")                                                               \
+    X(ConverterNotFinished, "35")                                                          \
     X(AssignNewNumber, "31")                                                               \
     X(NoExecutor, "Exe1")                                                                  \
     X(NoDeceased, "Des1")                                                                  \

@@ -1,15 +1,20 @@
 #include "platform/ProgramStarter.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
 namespace platform {
 namespace {
+
+bool isRunnableFile(const QFileInfo& fi) { return fi.isFile() && fi.isExecutable(); }
+
 class RealProgramStarter final : public IProgramStarter {
 public:
     bool startDetached(const QString& program) override {
         const QFileInfo fi(program);
-        if (!fi.isFile() || !fi.isExecutable())
+        if (!isRunnableFile(fi))
             return false;
         QProcess p;
         p.setProgram(fi.absoluteFilePath());
@@ -17,7 +22,46 @@ public:
         p.setWorkingDirectory(fi.absolutePath());
         return p.startDetached();
     }
+
+    ProgramRunResult runAndWait(const ProgramRunRequest& request,
+                                const std::function<bool()>& keepWaiting) override {
+        using End = ProgramRunResult::End;
+        const QFileInfo fi(request.program);
+        if (!isRunnableFile(fi))
+            return {};
+        QProcess p;
+        p.setProgram(fi.absoluteFilePath());
+        p.setArguments(request.arguments);
+        p.setWorkingDirectory(request.workingFolder);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start();
+        if (!p.waitForStarted(-1))
+            return {};
+        const qint64 limit = qint64(request.waitSeconds * 1000);
+        QElapsedTimer waited;
+        waited.start();
+        while (p.state() != QProcess::NotRunning) {
+            if (p.waitForFinished(20))
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (p.state() == QProcess::NotRunning || waited.elapsed() < limit)
+                continue;
+            if (keepWaiting()) {
+                waited.restart();
+                continue;
+            }
+            p.kill();
+            p.waitForFinished(-1);
+            return {End::Stopped, -1};
+        }
+        if (p.exitStatus() == QProcess::CrashExit)
+            return {End::Crashed, -1};
+        return {End::Exited, p.exitCode()};
+    }
 };
+
 } // namespace
 
 template <> IProgramStarter& ServiceSlot<IProgramStarter>::defaultInstance() {

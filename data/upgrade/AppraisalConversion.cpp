@@ -18,12 +18,10 @@ upgrade::Conversion AppraisalConversion() {
     c.currentVersion = schema::kAppraisalVersion;
     c.steps = {{2, UpgradeAppraisalDatabaseToV2, kPauseSeconds},
                {3, UpgradeAppraisalDatabaseToV3, kPauseSeconds},
-               {4, UpgradeAppraisalDatabaseToV4, kPauseSeconds}};
+               {4, UpgradeAppraisalDatabaseToV4, kPauseSeconds},
+               {5, UpgradeAppraisalDatabaseToV5}};
     c.keepUpdateDates = true;
     c.doneNotice = msg::DB21;
-    // The step to version 5 (the pictures) is not part of this build: the file is never
-    // marked as converted without it.
-    c.unfinished = msg::DB31;
     return c;
 }
 

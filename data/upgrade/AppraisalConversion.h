@@ -6,7 +6,7 @@ namespace data {
 
 // The conversion of the appraisal database that DatabaseSelector names: the steps from its
 // stored version on, each of the steps to versions 2, 3 and 4 followed by a pause of 3
-// seconds, with KeepUpdateDates True; "DB21" when done.
+// seconds and the step to 5 last, with KeepUpdateDates True; "DB21" when done.
 upgrade::Conversion AppraisalConversion();
 
 // Converts the appraisal database that DatabaseSelector names in place (the gate has opened

@@ -2,12 +2,14 @@
 
 #include "common/modIniErr.h"
 #include "common/records.h"
+#include "data/Clients.h"
 #include "data/GemStones.h"
 #include "data/Jewelry.h"
 #include "data/Metals.h"
 #include "data/Pearls.h"
 #include "data/modDB.h"
 #include "data/upgrade/CreatedTables.h"
+#include "data/upgrade/PictureConverter.h"
 #include "data/upgrade/TableWalk.h"
 
 #include <algorithm>
@@ -24,6 +26,102 @@ const QString kPearlText = QStringLiteral(" Pearl records. ");
 const QString kStoneText = QStringLiteral(" Diamond/Gemstone records. ");
 const QString kGirdleText = QStringLiteral(" Girdle records. ");
 const QString kMetalText = QStringLiteral(" Metal records. ");
+const QString kClientText = QStringLiteral(" Client records. ");
+const QString kClientPhotoText = QStringLiteral(" Client photos.");
+const QString kJewelryPhotoText = QStringLiteral(" Jewelry photos.");
+
+// The text columns that accept the empty text from version 5 on, table by table, in the
+// order in which they are set.
+struct EmptyTextColumns {
+    const char16_t* table;
+    std::initializer_list<const char16_t*> columns;
+};
+const EmptyTextColumns kEmptyTextColumns[] = {
+    {u"1Clients",
+     {u"txtFirst", u"txtMI", u"txtLast", u"txtStreet", u"txtCity", u"txtState", u"txtZip",
+      u"txtTelephone", u"txtPicture", u"txtComments"}},
+    {u"2Jewelry",
+     {u"txtAppraisal_Type", u"txtAppraisal_Reference", u"txtToday_Gold", u"txtToday_Platinum",
+      u"txtToday_Silver", u"txtExecutor", u"txtDeceased", u"txtDOD", u"txtJewelry_Code",
+      u"txtCertNo", u"txtPicture", u"txtPicture2", u"txtDesc", u"txtJewelry",
+      u"txtGrading_System", u"txtJewelry_Manual_Value", u"txtAdditional_Costs",
+      u"txtTax_Percent", u"txtTax_Percent2", u"txtSale_Price"}},
+    {u"3GemStones",
+     {u"txtQuantity", u"txtMounted_Unmounted", u"txtType_Of_Weight", u"txtActual_Estimated",
+      u"txtWeight_Units", u"txtStone_Weight", u"txtTotal_Weight", u"txtLength", u"txtWidth",
+      u"txtWidth2", u"txtDepth", u"txtTable_Percent", u"txtPavilion_Depth_Percent",
+      u"txtCrown_Angle", u"txtGirdleVisible", u"txtGirdle2", u"txtBowTie", u"txtPhenomena",
+      u"txtBulgePresent", u"txtReference", u"txtCulet", u"txtPolish", u"txtSymmetry",
+      u"txtFluorescence", u"txtClarity", u"txtColor", u"txtColor2", u"txtIntensity",
+      u"txtTransparency", u"txtTone", u"txtNature", u"txtCost_Price", u"txtDiscount",
+      u"txtMarkup", u"txtRetail_Price", u"txtDesc", u"txtColor_Enhance"}},
+    {u"3Instruments", {u"txtInstrument"}},
+    {u"3Metals",
+     {u"txtQuantity", u"txtColor", u"txtPurity", u"txtTested_Stamped", u"txtCondition",
+      u"txtFinish", u"txtMethod", u"txtTrade_Marks", u"txtWeight_Units", u"txtGiven_Weight",
+      u"txtWeight_Incl_Gems", u"txtLength_Units", u"txtLength", u"txtWidth_Units", u"txtWidth",
+      u"txtDiameter", u"txtStyle", u"txtCost_Price", u"txtDiscount", u"txtMarkup",
+      u"txtRetail_Price", u"txtDesc"}},
+    {u"3Miscs",
+     {u"txtQuantity", u"txtCost_Price", u"txtDiscount", u"txtMarkup", u"txtRetail_Price",
+      u"txtDesc"}},
+    {u"3Pearls",
+     {u"txtQuantity", u"txtSize", u"txtMax_Size", u"txtLength_Units", u"txtLength",
+      u"txtLength1", u"txtLength2", u"txtComposition", u"txtStyle", u"txtNature", u"txtSurface",
+      u"txtColor", u"txtShape", u"txtNacre", u"txtLuster", u"txtOrient", u"txtMatching",
+      u"txtCost_Price", u"txtDiscount", u"txtMarkup", u"txtRetail_Price", u"txtDesc"}},
+    {u"3Watches",
+     {u"txtQuantity", u"txtType", u"txtWithCover", u"txtBrand", u"txtModel", u"txtSerial",
+      u"txtSizeGender", u"txtDiameter", u"txtShape", u"txtCrystal", u"txtDialColor",
+      u"txtStrapColor", u"txtMechanism", u"txtCost_Price", u"txtDiscount", u"txtMarkup",
+      u"txtRetail_Price", u"txtDesc"}},
+    {u"4Enhancements", {u"txtEnhancement"}},
+    {u"4Girdles", {u"txtGirdle"}},
+    {u"4Incl_Blems", {u"txtIncl_Blem_Code", u"txtIncl_Blem"}},
+    {u"4Pearl_Enhancements", {u"txtEnhancement"}},
+    {u"4Precious_Metals", {u"txtMetal"}},
+    {u"4Watch_Components", {u"txtComponent"}},
+    {u"5Reports",
+     {u"txtFirst", u"txtMI", u"txtLast", u"txtStreet", u"txtCity", u"txtState", u"txtZip",
+      u"txtTelephone", u"txtJewelry", u"txtDesc", u"txtAppraisal_Type", u"txtCertNo",
+      u"txtJewelry_Code", u"txtExecutor"}},
+};
+
+// The counts of one picture pass.
+struct PhotoCounts {
+    int32_t walked = 0;
+    int32_t withPhoto = 0;
+    int32_t failed = 0;
+};
+
+bool photoFlagSet(const Recordset& rs, const char* column) {
+    return !rs.isNull(column) && rs.getInt16(column) != 0;
+}
+
+// Walks a table and converts the photos of every row that has one; `convert` gets the row's
+// 1-based place in the walk.
+PhotoCounts convertPhotos(void (*open)(), Recordset& table, std::initializer_list<const char*> flags,
+                          bool (*convert)(int32_t)) {
+    PhotoCounts counts;
+    WalkTable(open, table, [&](Recordset& rs) {
+        ++counts.walked;
+        bool hasPhoto = false;
+        for (const char* flag : flags)
+            hasPhoto = hasPhoto || photoFlagSet(rs, flag);
+        if (!hasPhoto) return false;
+        ++counts.withPhoto;
+        if (!convert(counts.walked)) ++counts.failed;
+        return true;
+    });
+    return counts;
+}
+
+void showPhotoNotices(const PhotoCounts& counts, const QString& rowsText, const QString& photosText,
+                      const QString& goesOn) {
+    ShowCountNotice(msg::DB18, counts.walked, counts.withPhoto, rowsText, goesOn);
+    if (counts.failed > 0)
+        ShowCountNotice(msg::DB185, counts.withPhoto, counts.failed, photosText, goesOn);
+}
 
 // Which value a 16-bit column holds, if any.
 std::optional<int> numberIn(const Recordset& rs, const char* column) {
@@ -237,4 +335,23 @@ void UpgradeAppraisalDatabaseToV4() {
     CreateWatchesTable();
     CreateWatchComponentsTable();
     CreateReportsTable();
+}
+
+void UpgradeAppraisalDatabaseToV5() {
+    const QString goesOn = GetLabelText(lbl::ConversionGoesOn);
+    const platform::dao::Database& db = data::SelectedDatabase();
+    for (const EmptyTextColumns& table : kEmptyTextColumns)
+        for (const char16_t* column : table.columns)
+            db.setAllowZeroLength(table.table, column, true);
+
+    // The private folder lives for both passes and goes with everything in it, also when a
+    // pass fails.
+    ConverterSession converter;
+    const PhotoCounts clients =
+        convertPhotos(OpenClientsTable, ClientsTable, {"numPicture"}, ConvertClientPicture);
+    showPhotoNotices(clients, kClientText, kClientPhotoText, goesOn);
+    const PhotoCounts items = convertPhotos(OpenJewelryTable, JewelryTable,
+                                            {"numPicture", "numPicture2"}, ConvertJewelryPictures);
+    SendConverterCommand(ConverterCommand::Shut);
+    showPhotoNotices(items, kJewelryText, kJewelryPhotoText, goesOn);
 }

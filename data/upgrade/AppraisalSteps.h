@@ -16,3 +16,7 @@ void UpgradeAppraisalDatabaseToV3();
 // cabochons); the metals' diameter; circled, matching, strand and two more lengths of the
 // pearls; the tables 4Pearl_Enhancements, 3Watches, 4Watch_Components and 5Reports.
 void UpgradeAppraisalDatabaseToV4();
+// Version 4 to 5: the listed text columns of every table accept the empty text; every client
+// and item photo passes through the picture converter (a photo it cannot convert loses its
+// flag and path); "DB18" after each pass, "DB185" when photos failed.
+void UpgradeAppraisalDatabaseToV5();

@@ -62,7 +62,7 @@ TEST_F(ModDbTest, NewerDatabaseEndsWithDB19AndIsLeftUntouched) {
     }
 }
 
-TEST_F(ModDbTest, OlderDatabaseAsksBothQuestionsAndIsNeverMarkedCurrentWithoutConversion) {
+TEST_F(ModDbTest, OlderDatabaseAsksBothQuestionsAndIsConvertedToTheCurrentVersion) {
     const struct {
         int16_t version;
         QString text; // null: no version row
@@ -75,14 +75,14 @@ TEST_F(ModDbTest, OlderDatabaseAsksBothQuestionsAndIsNeverMarkedCurrentWithoutCo
         box.answerYes();
         box.answerYes();
         KeepUpdateDates = kTrue;
-        EXPECT_THROW(OpenAppraisalDatabase(dbPath), ProcessExited);
+        OpenAppraisalDatabase(dbPath);
         EXPECT_EQ(box.questions(), (QStringList{QStringLiteral("29"), QStringLiteral("25")}));
         EXPECT_TRUE(box.calls[0].text.endsWith(QStringLiteral("\r\r") + dbPath));
-        EXPECT_EQ(box.codes().last(), QStringLiteral("DB31"));
-        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 ") + dbPath));
+        EXPECT_EQ(box.codes().last(), QStringLiteral("DB21"));
         EXPECT_EQ(KeepUpdateDates, kTrue) << "the caller's setting comes back";
-        EXPECT_FALSE(AppraisalDatabase.isOpen());
-        EXPECT_EQ(fileBytes(dbPath), before);
+        EXPECT_EQ(ReadAppraisalDatabaseVersion(), 5);
+        platform::dao::DBEngine().closeDatabase(AppraisalDatabase);
+        EXPECT_NE(fileBytes(dbPath), before);
         QFile::remove(dbPath);
     }
 }

@@ -138,8 +138,20 @@ public:
         started << program;
         return ok;
     }
+    // Each run is recorded and handed to `onRun`, which acts as the program would (writes
+    // its files, asks `keepWaiting` as often as it "hangs") and gives the outcome; without a
+    // script nothing starts.
+    platform::ProgramRunResult runAndWait(const platform::ProgramRunRequest& request,
+                                          const std::function<bool()>& keepWaiting) override {
+        runs.push_back(request);
+        return onRun ? onRun(request, keepWaiting) : platform::ProgramRunResult{};
+    }
     QStringList started;
     bool ok = true;
+    std::vector<platform::ProgramRunRequest> runs;
+    std::function<platform::ProgramRunResult(const platform::ProgramRunRequest&,
+                                             const std::function<bool()>&)>
+        onRun;
 };
 
 // Knows every word but `unknownWords`; a correction scripted for an unknown word is made

@@ -2,6 +2,10 @@
 
 #include "data/modDB.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
 namespace test::older {
 
 namespace dao = platform::dao;
@@ -78,6 +82,45 @@ SampleIds AddSampleAppraisal(const dao::Database& db, int16_t version) {
             {"txtSize", QStringLiteral("6.5")}, {"numMax_Size", 9.5},
             {"txtMax_Size", QStringLiteral("9.5")}, {"numColor", 11}, {"numType_Of_Price", -1}});
     return ids;
+}
+
+QByteArray MakeSamplePicture(SamplePicture kind) {
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(QColor(180, 40, 60));
+    {
+        QPainter p(&image);
+        p.fillRect(4, 3, 10, 8, QColor(20, 160, 90));
+        p.fillRect(12, 6, 9, 7, QColor(250, 220, 40));
+    }
+    const char* format = kind == SamplePicture::Jpeg ? "JPEG" : kind == SamplePicture::Bmp ? "BMP" : "PNG";
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    if (kind == SamplePicture::Damaged) bytes.truncate(bytes.size() / 2);
+    return bytes;
+}
+
+void AddSamplePhotos(const dao::Database& db, int16_t version, const SampleIds& ids) {
+    dao::Recordset client =
+        db.openRecordset(u"1Clients", QStringLiteral("numClient_ID = %1").arg(ids.client));
+    client.edit();
+    client.setValue("numPicture", -1);
+    client.setValue("txtPicture", QStringLiteral("C:\\PHOTOS\\ADA.PNG"));
+    client.setValue("picPicture", MakeSamplePicture(SamplePicture::Png));
+    client.update();
+    dao::Recordset item =
+        db.openRecordset(u"2Jewelry", QStringLiteral("numJewelry_ID = %1").arg(ids.item));
+    item.edit();
+    item.setValue("numPicture", -1);
+    item.setValue("txtPicture", QStringLiteral("C:\\PHOTOS\\RING.JPG"));
+    item.setValue("picPicture", MakeSamplePicture(SamplePicture::Jpeg));
+    if (version >= 4) {
+        item.setValue("numPicture2", -1);
+        item.setValue("txtPicture2", QStringLiteral("C:\\PHOTOS\\RING2.BMP"));
+        item.setValue("picPicture2", MakeSamplePicture(SamplePicture::Bmp));
+    }
+    item.update();
 }
 
 } // namespace test::older

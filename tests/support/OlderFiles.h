@@ -7,6 +7,7 @@
 // writers know only the current version.
 #include "platform/dao/Dao.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -37,5 +38,14 @@ struct SampleIds {
 // largest size; only columns that the file's version has. For the hand check and the tests
 // that load a converted item.
 SampleIds AddSampleAppraisal(const platform::dao::Database& db, int16_t version);
+
+// Small pictures made with QImage for the photo columns: whole pictures in three formats and
+// one damaged picture (a PNG cut off after half its bytes).
+enum class SamplePicture { Png, Jpeg, Bmp, Damaged };
+QByteArray MakeSamplePicture(SamplePicture kind);
+
+// Gives the sample appraisal photos: the client a PNG, the item a JPEG as its first photo and,
+// in files of version 4 (which have a second photo), a BMP as its second.
+void AddSamplePhotos(const platform::dao::Database& db, int16_t version, const SampleIds& ids);
 
 } // namespace test::older

@@ -1,14 +1,15 @@
-// Makes an appraisal database of an older schema version holding one sample appraisal, for
-// trying the conversion by hand (built with the tests, never installed):
+// Makes an appraisal database of an older schema version holding one sample appraisal with
+// photos, for trying the conversion by hand (built with the tests, never installed):
 //   mkolderdatabases <version 0-4> <path>
 // Version 0 is a file of version 1 without its version row. The file must not exist yet.
 #include "tests/support/OlderFiles.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     bool ok = false;
     const int version = args.size() == 3 ? args[1].toInt(&ok) : -1;
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     try {
         test::older::MakeAppraisalDatabase(path, int16_t(version));
         dao::Database db = dao::DBEngine().openDatabase(path);
-        test::older::AddSampleAppraisal(db, int16_t(version));
+        const auto ids = test::older::AddSampleAppraisal(db, int16_t(version));
+        test::older::AddSamplePhotos(db, int16_t(version), ids);
         dao::DBEngine().closeDatabase(db);
     } catch (const dao::DaoError& e) {
         std::fprintf(stderr, "mkolderdatabases: error %d: %s\n", e.number(),

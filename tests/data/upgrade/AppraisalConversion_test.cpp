@@ -5,11 +5,12 @@
 
 #include "common/modMDIservices.h"
 #include "data/AppraisalSchema.h"
+#include "data/Maintenance.h"
 #include "data/TableFamily.h"
 #include "data/modDB.h"
 #include "platform/Form.h"
 #include "tests/data/ItemFixture.h"
-#include "tests/data/upgrade/UpgradeFixture.h"
+#include "tests/data/upgrade/ConverterFixture.h"
 
 #include <sqlite3.h>
 
@@ -18,6 +19,7 @@
 using namespace test;
 using platform::dao::Database;
 using platform::dao::DBEngine;
+using platform::dao::Recordset;
 
 namespace {
 
@@ -56,13 +58,12 @@ std::map<QString, QStringList> schemaOf(const Database& db) {
     return out;
 }
 
-class AppraisalConversionTest : public UpgradeFixture {
+class AppraisalConversionTest : public ConverterFixture {
 protected:
-    // The steps that the file's version needs, run through the runner but without the
-    // (missing) step to version 5, and without marking the file as converted.
-    void convertWithoutStepFive() {
+    // The steps that the file's version needs, run through the runner without marking the
+    // file as converted.
+    void convertKeepingTheVersion() {
         auto c = data::AppraisalConversion();
-        c.unfinished.reset();
         c.writeVersion = [] {};
         clock.step = 0.5;
         data::upgrade::RunConversion(c);
@@ -91,40 +92,64 @@ protected:
 } // namespace
 
 TEST_F(AppraisalConversionTest, EachStoredVersionRunsItsStepsWithThreeSecondPauses) {
+    installRealConverter();
     const struct {
         int16_t version;
         std::vector<int> notices; // per step run: its count notices
-    } cases[] = {{0, {3, 3, 4}}, {1, {3, 3, 4}}, {2, {3, 4}}, {3, {4}}, {4, {}}};
+    } cases[] = {{0, {3, 3, 4, 2}}, {1, {3, 3, 4, 2}}, {2, {3, 4, 2}}, {3, {4, 2}}, {4, {2}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         older::MakeAppraisalDatabase(dbPath, c.version);
-        const QByteArray before = fileBytes(dbPath);
+        {
+            Database db = DBEngine().openDatabase(dbPath);
+            older::AddSamplePhotos(db, c.version, older::AddSampleAppraisal(db, c.version));
+            DBEngine().closeDatabase(db);
+        }
         box.clear();
         answerBoth();
         TimedBox timed(box, clock);
         platform::ServiceOverride<platform::IMessageBox> useTimed(&timed);
-        EXPECT_THROW(OpenAppraisalDatabase(dbPath), ProcessExited);
+        OpenAppraisalDatabase(dbPath);
 
         QStringList expected = {QString(), QString()};
         for (int n : c.notices)
             for (int i = 0; i < n; ++i)
                 expected << QStringLiteral("DB18");
-        expected << QStringLiteral("DB31");
+        expected << QStringLiteral("DB21");
         ASSERT_EQ(box.codes(), expected);
         // Notices of one step come at once; 3 seconds (and a little for the clock's steps)
-        // lie between the steps and before the end.
+        // lie between the steps; "DB21" follows the step to 5 at once.
         size_t at = 2;
-        for (int n : c.notices) {
-            for (int i = 1; i < n; ++i)
-                EXPECT_EQ(timed.at[at + size_t(i)], timed.at[at]);
-            const double pause = timed.at[at + size_t(n)] - timed.at[at + size_t(n) - 1];
-            EXPECT_GE(pause, 3.0);
-            EXPECT_LT(pause, 4.0);
-            at += size_t(n);
+        for (size_t step = 0; step < c.notices.size(); ++step) {
+            const size_t n = size_t(c.notices[step]);
+            for (size_t i = 1; i < n; ++i)
+                EXPECT_LT(timed.at[at + i] - timed.at[at], 1.0);
+            const double pause = timed.at[at + n] - timed.at[at + n - 1];
+            if (step + 1 < c.notices.size()) {
+                EXPECT_GE(pause, 3.0);
+                EXPECT_LT(pause, 4.0);
+            } else {
+                EXPECT_LT(pause, 1.0);
+            }
+            at += n;
         }
-        if (c.notices.empty()) EXPECT_EQ(timed.at[2], timed.at[1]);
-        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 ") + dbPath));
-        EXPECT_EQ(fileBytes(dbPath), before);
+        // The photos of the sample: the client's and the item's (both of them in a file of
+        // version 4) all passed.
+        const int itemPhotos = c.version >= 4 ? 2 : 1;
+        const QStringList notices = details();
+        EXPECT_EQ(notices[notices.size() - 2], " 1: 1 Client records. " + goesOn());
+        EXPECT_EQ(notices.last(), " 1: 1 Jewelry records. " + goesOn());
+        EXPECT_TRUE(details("DB185").isEmpty());
+        EXPECT_EQ(AppraisalDatabase.countRows(u"2Jewelry", u"numPicture = -1"), 1);
+        EXPECT_EQ(AppraisalDatabase.countRows(u"2Jewelry", u"numPicture2 = -1"), itemPhotos - 1);
+        EXPECT_EQ(AppraisalDatabase.openRecordset(u"0Parameter_Rec", u"Parmameter_Id = 'Version'")
+                      .getText("Last_Client"),
+                  QStringLiteral(" 5"));
+        // Opened again: no question, nothing shown.
+        box.clear();
+        OpenAppraisalDatabase(dbPath);
+        EXPECT_TRUE(box.calls.empty());
+        DBEngine().closeDatabase(AppraisalDatabase);
         QFile::remove(dbPath);
     }
 }
@@ -155,13 +180,6 @@ TEST_F(AppraisalConversionTest, AFailedConversionLeavesTheFileAsItWasAndEndsTheP
          msg::DB34, platform::dao::errors::ItemNotFound, kFalse},
         {"the write lock held by another program", 1, [] {}, msg::DB34,
          platform::dao::errors::Locked, kTrue},
-        {"the interim end after the step to 4", 3,
-         [this] {
-             Database db = DBEngine().openDatabase(dbPath);
-             older::AddSampleAppraisal(db, 3);
-             DBEngine().closeDatabase(db);
-         },
-         msg::DB31, 0, kFalse},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,11 +271,24 @@ TEST_F(AppraisalConversionTest, ConvertedFilesHoldTheTablesColumnsAndIndexesOfAF
     const auto expected = schemaOf(fresh);
     EXPECT_EQ(fresh.tableDef(u"3GemStones").field(u"txtGirdle"), nullptr);
     DBEngine().closeDatabase(fresh);
-    for (int16_t version : {0, 1, 2, 3}) {
+    installRealConverter();
+    for (int16_t version : {0, 1, 2, 3, 4}) {
         SCOPED_TRACE(version);
         openOlder(version);
-        older::AddSampleAppraisal(AppraisalDatabase, version);
-        convertWithoutStepFive();
+        const auto ids = older::AddSampleAppraisal(AppraisalDatabase, version);
+        older::AddSamplePhotos(AppraisalDatabase, version, ids);
+        const auto photos = [&] {
+            QByteArrayList out;
+            auto client = AppraisalDatabase.openRecordset(u"1Clients");
+            out << client.getBytes("picPicture");
+            auto item = AppraisalDatabase.openRecordset(u"2Jewelry");
+            out << item.getBytes("picPicture");
+            if (version >= 4) out << item.getBytes("picPicture2");
+            return out;
+        };
+        const QByteArrayList before = photos();
+        convertKeepingTheVersion();
+        EXPECT_EQ(photos(), before);
         const auto converted = schemaOf(AppraisalDatabase);
         EXPECT_EQ(converted, expected);
         for (const auto& [table, parts] : expected)
@@ -274,7 +305,7 @@ TEST_F(AppraisalConversionTest, ConvertedFilesHoldTheTablesColumnsAndIndexesOfAF
 TEST_F(AppraisalConversionTest, AConvertedItemLoadsSavesAndLoadsAgainUnchanged) {
     openOlder(1);
     const auto ids = older::AddSampleAppraisal(AppraisalDatabase, 1);
-    convertWithoutStepFive();
+    convertKeepingTheVersion();
 
     CurrentClient.numClient_Id = ids.client;
     CurrentJewelry.numJewelry_Id = ids.item;
@@ -332,10 +363,46 @@ TEST_F(AppraisalConversionTest, WithTheSelectorAtOneOnlyTheSourceFileChanges) {
     AppendSourceDatabase = DBEngine().openDatabase(sourcePath);
     older::AddSampleAppraisal(AppendSourceDatabase, 1);
     DatabaseSelector = 1;
-    convertWithoutStepFive();
+    convertKeepingTheVersion();
     EXPECT_TRUE(AppendSourceDatabase.hasTable(u"5Reports"));
     EXPECT_EQ(AppendSourceDatabase.countRows(u"4Girdles"), 1);
     EXPECT_FALSE(AppraisalDatabase.hasTable(u"5Reports"));
     DBEngine().closeDatabase(AppraisalDatabase);
     EXPECT_EQ(fileBytes(dbPath), working);
+}
+
+TEST_F(AppraisalConversionTest, AnAppendConvertsAnOlderSourceInPlaceAndKeepsItsUpdateDates) {
+    installRealConverter();
+    const QString sourcePath = programDir.file(QStringLiteral("older.mdb"));
+    older::MakeAppraisalDatabase(sourcePath, 2);
+    {
+        Database db = DBEngine().openDatabase(sourcePath);
+        older::AddSamplePhotos(db, 2, older::AddSampleAppraisal(db, 2));
+        DBEngine().closeDatabase(db);
+    }
+    data::CreateAppraisalDatabase(dbPath, 5);
+    DatabasePath = dbPath;
+    ChosenDbPath = sourcePath;
+    answerBoth();
+    KeepUpdateDates = kTrue;
+    AppendAppraisalDatabase();
+    KeepUpdateDates = kFalse;
+    EXPECT_EQ(box.questions(), (QStringList{QStringLiteral("29"), QStringLiteral("25")}));
+    EXPECT_EQ(box.codes().mid(box.codes().size() - 2),
+              (QStringList{QStringLiteral("DB21"), QStringLiteral("DB14")}));
+
+    Database source = DBEngine().openDatabase(sourcePath);
+    EXPECT_EQ(source.openRecordset(u"0Parameter_Rec", u"Parmameter_Id = 'Version'").getText("Last_Client"),
+              QStringLiteral(" 5"));
+    DBEngine().closeDatabase(source);
+    Database target = DBEngine().openDatabase(dbPath);
+    Recordset client = target.openRecordset(u"1Clients");
+    EXPECT_EQ(client.getText("txtU_Date"), QStringLiteral("1998-05-12"));
+    EXPECT_EQ(client.getBytes("picPicture"), older::MakeSamplePicture(older::SamplePicture::Png));
+    Recordset item = target.openRecordset(u"2Jewelry");
+    EXPECT_EQ(item.getText("txtU_Date"), QStringLiteral("1998-05-12"));
+    EXPECT_EQ(item.getBytes("picPicture"), older::MakeSamplePicture(older::SamplePicture::Jpeg));
+    client.close();
+    item.close();
+    DBEngine().closeDatabase(target);
 }
