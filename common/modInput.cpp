@@ -251,6 +251,17 @@ void SetupSelectAllOnFocus(QWidget* box) {
         behaviourOf(box);
 }
 
+bool CheckNoDoubleQuotes(std::initializer_list<NamedBox> boxes) {
+    for (const NamedBox& b : boxes) {
+        if (b.box->text().contains(QLatin1Char('"'))) {
+            ShowWarningMessage(msg::Quo1, QString::fromLatin1(b.name));
+            b.box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool AcceptNumericKey(const QLineEdit* box, int keyCode, bool allowDecimal) {
     if ((keyCode >= '0' && keyCode <= '9') || keyCode == kBackspace)
         return true;

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class QAbstractButton;
@@ -85,6 +86,14 @@ private:
 void SelectAllText(QWidget* box);
 // Makes the box select its whole text whenever it gets the focus.
 void SetupSelectAllOnFocus(QWidget* box);
+
+// Search boxes whose text goes into criteria may not hold a double quote. Gives false after
+// "Quo1" with the name of the first box that holds one, the focus put into that box.
+struct NamedBox {
+    QLineEdit* box;
+    const char* name;
+};
+bool CheckNoDoubleQuotes(std::initializer_list<NamedBox> boxes);
 
 // True when the key (its character code; Backspace 8, Ctrl+V 22) may go into a number box:
 // digits, Backspace, and DecimalSeparator when `allowDecimal` and the text holds none yet.

@@ -212,17 +212,8 @@ void frmClients::resizeEvent(QResizeEvent* event) {
 }
 
 void frmClients::cmdFind_Click() {
-    const struct {
-        QLineEdit* box;
-        const char* name;
-    } boxes[] = {{txtLast, "Last Name"}, {txtFirst, "First Name"}, {txtTelephone, "Telephone"}};
-    for (const auto& b : boxes) {
-        if (b.box->text().contains(QLatin1Char('"'))) {
-            ShowWarningMessage(msg::Quo1, QString::fromLatin1(b.name));
-            b.box->setFocus();
-            return;
-        }
-    }
+    if (!CheckNoDoubleQuotes({{txtLast, "Last Name"}, {txtFirst, "First Name"}, {txtTelephone, "Telephone"}}))
+        return;
     platform::setHourglass(true);
     const QString criteria =
         ClientSearchCriteria(txtLast->text(), txtFirst->text(), txtTelephone->text());

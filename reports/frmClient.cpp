@@ -5,6 +5,7 @@
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
+#include "common/modInput.h"
 #include "data/Clients.h"
 #include "data/modDB.h"
 #include "platform/Hourglass.h"
@@ -99,18 +100,8 @@ void frmClient::Form_Load() {
 }
 
 bool frmClient::CheckClientCriteria() {
-    const struct {
-        QLineEdit* box;
-        const char* name;
-    } boxes[] = {{txtLast, "Last Name"}, {txtFirst, "First Name"}, {txtTelephone, "Telephone"}};
-    for (const auto& b : boxes) {
-        if (b.box->text().contains(QLatin1Char('"'))) {
-            ShowWarningMessage(msg::Quo1, QString::fromLatin1(b.name));
-            b.box->setFocus();
-            return false;
-        }
-    }
-    return true;
+    return CheckNoDoubleQuotes(
+        {{txtLast, "Last Name"}, {txtFirst, "First Name"}, {txtTelephone, "Telephone"}});
 }
 
 void frmClient::cmdFindC_Click() {

@@ -16,6 +16,7 @@
 #include "pagewright/modPReturn.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/ProgramRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,16 +65,7 @@ protected:
     }
     ~SetupTest() override { end(); }
 
-    static QString templateFolder() {
-        static TempFolder folder;
-        static const bool made = [] {
-            data::CreateParameterDatabase(folder.file(QStringLiteral("pagewright.MDB")));
-            data::CreateAppraisalDatabase(folder.file(QStringLiteral("DUDIVERU.MDB")), 5);
-            return true;
-        }();
-        (void)made;
-        return folder.path();
-    }
+    static QString templateFolder() { return test::ProgramTemplateFolder(); }
 
     void settings(const QByteArray& content) {
         programDir.write(QStringLiteral("varadazo.ini"), content);
@@ -93,29 +85,8 @@ protected:
             RegisterForm(QStringLiteral("frmPrint"), [] { return new StandInPrintDialog; });
     }
 
-    bool start() {
-        try {
-            pagewright::Main();
-            QCoreApplication::processEvents();
-            return true;
-        } catch (const ProcessExited&) {
-            return false;
-        }
-    }
-    void end() {
-        if (frmMDIMain::instance()) {
-            UnloadAllForms();
-            delete frmMDIMain::instance();
-        }
-        CloseParameterDatabase();
-        DatabaseSelector = 0;
-        CloseAppraisalDatabase();
-        platform::releaseSingleInstanceLock();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-    }
+    bool start() { return test::StartProgram(pagewright::Main); }
+    void end() { test::EndProgram(); }
 
     QString topName() const {
         return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();

@@ -31,6 +31,7 @@
 #include "quillon/frmMain.h"
 #include "quillon/modMain.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/ProgramRun.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -62,23 +63,7 @@ protected:
     ~AppraisalWalkTest() override { end(); }
 
     // Lets the program go as if it had ended, keeping its folder.
-    void end() {
-        if (frmMDIMain::instance()) {
-            UnloadAllForms();
-            delete frmMDIMain::instance();
-        }
-        LoginList.close();
-        JewelryList.close();
-        ClientList.close();
-        CloseParameterDatabase();
-        DatabaseSelector = 0;
-        CloseAppraisalDatabase();
-        platform::releaseSingleInstanceLock();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-    }
+    void end() { test::EndProgram(); }
 
     QString topName() const {
         return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();

@@ -16,6 +16,7 @@
 #include "quillon/modMain.h"
 #include "quillon/modReturn.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/ProgramRun.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,31 +70,9 @@ protected:
     }
 
     // Runs the start-up as the program does; false when it ended the process.
-    bool start() {
-        try {
-            quillon::Main();
-            QCoreApplication::processEvents();
-            return true;
-        } catch (const ProcessExited&) {
-            return false;
-        }
-    }
+    bool start() { return test::StartProgram(quillon::Main); }
     // Lets the program go as if it had ended, keeping the folder.
-    void end() {
-        if (frmMDIMain::instance()) {
-            UnloadAllForms();
-            delete frmMDIMain::instance();
-        }
-        LoginList.close();
-        CloseParameterDatabase();
-        DatabaseSelector = 0;
-        CloseAppraisalDatabase();
-        platform::releaseSingleInstanceLock();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-    }
+    void end() { test::EndProgram(); }
     void restart() {
         end();
         box.clear();

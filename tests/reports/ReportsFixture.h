@@ -19,6 +19,7 @@
 #include "reports/modR_Return.h"
 #include "reports/modReportRows.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/StandIn.h"
 
 #include <QCoreApplication>
@@ -59,16 +60,7 @@ protected:
     }
     ~ReportsTest() override { end(); }
 
-    static QString templateFolder() {
-        static TempFolder folder;
-        static const bool made = [] {
-            data::CreateParameterDatabase(folder.file(QStringLiteral("pagewright.MDB")));
-            data::CreateAppraisalDatabase(folder.file(QStringLiteral("DUDIVERU.MDB")), 5);
-            return true;
-        }();
-        (void)made;
-        return folder.path();
-    }
+    static QString templateFolder() { return test::ProgramTemplateFolder(); }
 
     void settings(const QByteArray& content) {
         programDir.write(QStringLiteral("varadazo.ini"), content);
@@ -117,31 +109,8 @@ protected:
         return CurrentJewelry.numJewelry_Id;
     }
 
-    bool start() {
-        try {
-            reports::Main();
-            QCoreApplication::processEvents();
-            return true;
-        } catch (const ProcessExited&) {
-            return false;
-        }
-    }
-    void end() {
-        if (frmMDIMain::instance()) {
-            try {
-                UnloadAllForms();
-            } catch (const ProcessExited&) {
-            }
-            delete frmMDIMain::instance();
-        }
-        CloseParameterDatabase();
-        closeDb();
-        platform::releaseSingleInstanceLock();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-    }
+    bool start() { return test::StartProgram(reports::Main); }
+    void end() { test::EndProgram(); }
 
     QString topName() const {
         return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
