@@ -154,6 +154,12 @@ QLineEdit* makeTextBox(QWidget* parent, const char* name, int maxLength) {
     return box;
 }
 
+QLineEdit* makeNumberBox(QWidget* parent, const char* name, int maxLength, bool allowDecimal) {
+    QLineEdit* box = makeTextBox(parent, name, maxLength);
+    SetupNumberBox(box, allowDecimal);
+    return box;
+}
+
 QPlainTextEdit* makeMultiLineBox(QWidget* parent, const char* name, int maxLength) {
     auto* box = new LimitedPlainTextEdit(parent, maxLength);
     box->setObjectName(QString::fromLatin1(name));

@@ -24,6 +24,10 @@ QString StoredTextFromBox(const QString& boxText);
 // selects its whole text when it gets the focus.
 QLineEdit* makeTextBox(QWidget* parent, const char* name, int maxLength);
 
+// A text box for a number: as makeTextBox, taking only digits (and the decimal separator when
+// `allowDecimal`) as the user types or pastes.
+QLineEdit* makeNumberBox(QWidget* parent, const char* name, int maxLength, bool allowDecimal);
+
 // A multi-line box with a vertical scroll bar that holds at most `maxLength` typed
 // characters.
 QPlainTextEdit* makeMultiLineBox(QWidget* parent, const char* name, int maxLength);

@@ -83,12 +83,6 @@ OptionGroup* MakeChoiceGroup(QObject* parent) {
     return group;
 }
 
-QLineEdit* MakeNumberBox(QWidget* parent, const char* name, int maxLength, bool allowDecimal) {
-    QLineEdit* box = makeTextBox(parent, name, maxLength);
-    SetupNumberBox(box, allowDecimal);
-    return box;
-}
-
 QString StoredNumberText(float value) {
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, double(value), std::chars_format::general, 7);

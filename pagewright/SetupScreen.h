@@ -56,10 +56,6 @@ void HandleOptionChoice(QAbstractButton* option, int16_t index, bool showOther, 
 // second click nor a double click clears it.
 OptionGroup* MakeChoiceGroup(QObject* parent);
 
-// A number box of a setup screen: keeps its name, takes at most `maxLength` characters,
-// digits only (and one DecimalSeparator when `allowDecimal`), selects its text on focus.
-QLineEdit* MakeNumberBox(QWidget* parent, const char* name, int maxLength, bool allowDecimal);
-
 // A stored single as a box shows it: its seven-significant-digit reading, without trailing
 // zeros, with DecimalSeparator (0.585 * 100 gives "58.5", 8.25 gives "8.25").
 QString StoredNumberText(float value);

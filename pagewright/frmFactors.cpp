@@ -2,6 +2,7 @@
 
 #include "common/MessageCodes.h"
 #include "common/ScreenParts.h"
+#include "common/TextBoxes.h"
 #include "common/modIniErr.h"
 #include "common/modInput.h"
 #include "common/modService.h"
@@ -84,7 +85,7 @@ QLabel* pageLabel(QWidget* page, const QString& text, int left, int top, int wid
 }
 
 QLineEdit* numberBox(QWidget* parent, const char* name, bool decimals) {
-    return MakeNumberBox(parent, name, 10, decimals);
+    return makeNumberBox(parent, name, 10, decimals);
 }
 
 bool outside(float value, float low, float high) { return value < low || value > high; }

@@ -1,6 +1,7 @@
 #include "pagewright/frmPaper.h"
 
 #include "common/ScreenParts.h"
+#include "common/TextBoxes.h"
 #include "common/modInput.h"
 #include "common/modService.h"
 #include "common/records.h"
@@ -123,7 +124,7 @@ frmPaper::frmPaper() {
 
     place(makeLabel(this, QStringLiteral("Number of copies:"), "lblNumCopies"), 240, 270, 1800,
           kLabelHeight);
-    txtNumCopies = MakeNumberBox(this, "txtNumCopies", 2, false);
+    txtNumCopies = makeNumberBox(this, "txtNumCopies", 2, false);
     place(txtNumCopies, 2160, 240, 600, kBoxHeight);
 
     QGroupBox* fraOrientation = makeFrame(this, "fraOrientation", QStringLiteral("Orientation:"));
@@ -165,11 +166,11 @@ frmPaper::frmPaper() {
                          {&txtRight, "txtRight", "Right", 2340, 1230}};
     for (const Box& b : boxes) {
         place(makeLabel(fraMargins, QString::fromLatin1(b.label)), b.left, b.top + 30, 960, kLabelHeight);
-        *b.box = MakeNumberBox(fraMargins, b.name, 6, true);
+        *b.box = makeNumberBox(fraMargins, b.name, 6, true);
         place(*b.box, b.left + 1020, b.top, kBoxWidth, kBoxHeight);
     }
     place(makeLabel(fraMargins, QStringLiteral("Sub-Title Indentation")), 180, 1710, 2400, kLabelHeight);
-    txtSubTitleIndent = MakeNumberBox(fraMargins, "txtSubTitleIndent", 6, true);
+    txtSubTitleIndent = makeNumberBox(fraMargins, "txtSubTitleIndent", 6, true);
     place(txtSubTitleIndent, 2640, 1680, kBoxWidth, kBoxHeight);
     chkSubTitleNewLine = new QCheckBox(QStringLiteral("Sub-Title always on a new line"), fraMargins);
     chkSubTitleNewLine->setObjectName(QStringLiteral("chkSubTitleNewLine"));

@@ -3,6 +3,7 @@
 // base, the grand total, and the sale price (which enters no total).
 #include "quillon/frmDetails.h"
 
+#include "common/TextBoxes.h"
 #include "common/modInput.h"
 #include "common/modService.h"
 #include "common/records.h"
@@ -27,12 +28,9 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name) {
 }
 
 QLineEdit* numberBox(QWidget* parent, const char* name, int maxLength) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setMaxLength(maxLength);
-    t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SetupNumberBox(t, true);
-    return t;
+    QLineEdit* box = makeNumberBox(parent, name, maxLength, true);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return box;
 }
 
 // A No / Yes pair in a frame of its own; the group never becomes empty by a click.

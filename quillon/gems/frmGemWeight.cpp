@@ -34,13 +34,6 @@ constexpr int kBoxHeight = 300;
 const QString kRange = QStringLiteral("0.1 to 99.99");
 const QString kWeightRange = QStringLiteral("0.01 to 99.99 carats");
 
-QLineEdit* numberBox(QWidget* parent, const char* name, int maxLength, bool decimal) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(maxLength);
-    SetupNumberBox(box, decimal);
-    return box;
-}
 
 QLineEdit* displayBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
@@ -98,7 +91,7 @@ frmGemWeight::frmGemWeight() {
 
     lblQuantity = makeLabel(this, QStringLiteral("Number of stones of this type:"), "lblQuantity");
     place(lblQuantity, 120, 735, 2640, 285);
-    txtQuantity = numberBox(this, "txtQuantity", 3, false);
+    txtQuantity = makeNumberBox(this, "txtQuantity", 3, false);
     place(txtQuantity, 2820, 720, 600, kBoxHeight);
     addOptions<2>(this, grpMounted, btnMountedUnmounted, "btnMountedUnmounted",
                   {"Mounted", "Unmounted"});
@@ -114,9 +107,9 @@ frmGemWeight::frmGemWeight() {
                    "Computed weight of a single stone (QUILLON est.)", "No specified weight"});
     for (int i = 0; i < 4; ++i) place(btnWeight[size_t(i)], 150, 270 + i * 300, 4560, kBoxHeight);
 
-    txtGivenStoneWeight = numberBox(this, "txtGivenStoneWeight", 5, true);
+    txtGivenStoneWeight = makeNumberBox(this, "txtGivenStoneWeight", 5, true);
     place(txtGivenStoneWeight, kWeightBoxLeft, kStoneWeightTop, kWeightBoxWidth, kBoxHeight);
-    txtGivenTotalWeight = numberBox(this, "txtGivenTotalWeight", 5, true);
+    txtGivenTotalWeight = makeNumberBox(this, "txtGivenTotalWeight", 5, true);
     place(txtGivenTotalWeight, kWeightBoxLeft, kTotalGivenTop, kWeightBoxWidth, kBoxHeight);
     txtComputedWeight = displayBox(this, "txtComputedWeight");
     place(txtComputedWeight, kWeightBoxLeft, kComputedTop, kWeightBoxWidth, kBoxHeight);
@@ -149,7 +142,7 @@ frmGemWeight::frmGemWeight() {
                                  const char* boxName, QLabel*& unit, const char* unitName) {
         label = makeLabel(s, QString(), labelName);
         place(label, 120, top, 1560, kBoxHeight);
-        box = numberBox(s, boxName, 5, true);
+        box = makeNumberBox(s, boxName, 5, true);
         place(box, 1740, top, 720, kBoxHeight);
         unit = makeLabel(s, QStringLiteral("mm."), unitName);
         place(unit, 2520, top, 420, kBoxHeight);
@@ -171,7 +164,7 @@ frmGemWeight::frmGemWeight() {
     const auto proportion = [&](int top, const char* caption, QLineEdit*& box, const char* boxName,
                                 int maxLength, bool decimal, const char* unit) {
         place(makeLabel(fraProportions, QString::fromLatin1(caption)), 0, top, 1500, kBoxHeight);
-        box = numberBox(fraProportions, boxName, maxLength, decimal);
+        box = makeNumberBox(fraProportions, boxName, maxLength, decimal);
         place(box, 1560, top, 600, kBoxHeight);
         place(makeLabel(fraProportions, QString::fromLatin1(unit)), 2220, top, 1200, kBoxHeight);
     };

@@ -1,5 +1,6 @@
 #include "quillon/pricing/PriceScreen.h"
 
+#include "common/TextBoxes.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modInput.h"
@@ -40,12 +41,9 @@ constexpr int kButtonHeight = 420;
 const QString kTagNone = QStringLiteral("none");
 const QString kTagOther = QStringLiteral("other");
 
-QLineEdit* makeNumberBox(QWidget* parent, const char* name, int maxLength) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(maxLength);
+QLineEdit* moneyBox(QWidget* parent, const char* name, int maxLength) {
+    QLineEdit* box = makeNumberBox(parent, name, maxLength, true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SetupNumberBox(box, true);
     return box;
 }
 
@@ -106,13 +104,13 @@ PriceScreen::PriceScreen(PriceScreenConfig config) : config_(std::move(config)) 
     lblCurrency0 = makeLabel(f, QStringLiteral("$"), "lblCurrency_0");
     lblCurrency0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblCurrency0, kCurrencyLeft, 570, kCurrencyWidth, kRowHeight);
-    txtCostPrice = makeNumberBox(f, "txtCostPrice", 10);
+    txtCostPrice = moneyBox(f, "txtCostPrice", 10);
     place(txtCostPrice, kBoxLeft, 570, kMoneyBoxWidth, kRowHeight);
     pnlCostPrice = makePanel(f, "pnlCostPrice");
     place(pnlCostPrice, kPanelLeft, 570, kPanelWidth, kRowHeight);
 
     row(1080, lblDiscountCaption, "lblDiscountCaption", QStringLiteral("Discount/Deduction:"));
-    txtDiscount = makeNumberBox(f, "txtDiscount", 5);
+    txtDiscount = moneyBox(f, "txtDiscount", 5);
     place(txtDiscount, kBoxLeft, 1080, kPercentBoxWidth, kRowHeight);
     lblDiscountPercent = makeLabel(f, QStringLiteral("%"), "lblDiscountPercent");
     place(lblDiscountPercent, kBoxLeft + kPercentBoxWidth + 60, 1080, 240, kRowHeight);
@@ -120,7 +118,7 @@ PriceScreen::PriceScreen(PriceScreenConfig config) : config_(std::move(config)) 
     place(pnlDiscount, kPanelLeft, 1080, kPanelWidth, kRowHeight);
 
     row(1500, lblMarkupCaption, "lblMarkupCaption", QStringLiteral("Markup:"));
-    txtMarkup = makeNumberBox(f, "txtMarkup", 5);
+    txtMarkup = moneyBox(f, "txtMarkup", 5);
     place(txtMarkup, kBoxLeft, 1500, kPercentBoxWidth, kRowHeight);
     lblMarkupPercent = makeLabel(f, QStringLiteral("%"), "lblMarkupPercent");
     place(lblMarkupPercent, kBoxLeft + kPercentBoxWidth + 60, 1500, 240, kRowHeight);
@@ -137,7 +135,7 @@ PriceScreen::PriceScreen(PriceScreenConfig config) : config_(std::move(config)) 
     lblCurrency1 = makeLabel(f, QStringLiteral("$"), "lblCurrency_1");
     lblCurrency1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblCurrency1, kCurrencyLeft, 2340, kCurrencyWidth, kRowHeight);
-    txtRetailPrice = makeNumberBox(f, "txtRetailPrice", 10);
+    txtRetailPrice = moneyBox(f, "txtRetailPrice", 10);
     place(txtRetailPrice, kBoxLeft, 2340, kMoneyBoxWidth, kRowHeight);
 
     int structureHeight = 2340 + kRowHeight + 180;
