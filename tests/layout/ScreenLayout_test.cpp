@@ -47,6 +47,9 @@ struct ScreenCase {
     QString screen;
 };
 
+// Test listings name a case by its program and screen.
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << (c.program + QLatin1Char('/') + c.screen).toStdString(); }
+
 std::vector<ScreenCase> AllScreens() {
     std::vector<ScreenCase> cases;
     for (const Program& program : Programs())
