@@ -2,7 +2,7 @@
 // The screen kit's control makers. A screen author takes from here: `place` (a control's
 // left, top, width and height in twips), `makeLabel` (a label that never interprets markup),
 // `makeButton` (a command button that keeps its name and leaves Enter to the screen's default
-// button) and `ConfirmRowDelete` (the question before a list entry is deleted).
+// button), `dataCaption` (a caption made of data) and `ConfirmRowDelete` (the question before a list entry is deleted).
 // Text boxes are in TextBoxes.h, list grids and the row marker in ListGrid.h, menu buttons
 // and their pictures in MenuButtons.h.
 #include "common/modIniErr.h"
@@ -34,6 +34,12 @@ inline QPushButton* makeButton(QWidget* parent, const char* name, const QString&
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
+}
+
+// A button caption made of data (a stone, shape or kind name): an "&" in it is shown, never
+// taken as an access key.
+inline QString dataCaption(const QString& text) {
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 // Asks whether the entry in row `row` of a list, shown as `shown`, is to be deleted:

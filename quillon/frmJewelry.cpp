@@ -149,8 +149,7 @@ void frmJewelry::Form_Load() {
     // One button per name of the list; buttons beyond it keep their own captions.
     for (int i = 0; i < kKindCount && i < JewelryTypeNames.size(); ++i) {
         kindCaption_[i] = JewelryTypeNames[i];
-        pnlJewel[i]->setText(
-            QString(kindCaption_[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        pnlJewel[i]->setText(dataCaption(kindCaption_[i]));
     }
     chosen_ = -1;
     lblClient->setText(FormatClientName());

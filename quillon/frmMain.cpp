@@ -320,8 +320,7 @@ void frmMain::printStepClosed() {
     if (!LastFormOk)
         return;
     CertificatePrinted = kTrue;
-    QString caption = CurrentJewelry.txtCertNo;
-    cmdCertificate->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    cmdCertificate->setText(dataCaption(CurrentJewelry.txtCertNo));
     pointAt(kFinish);
 }
 

@@ -27,11 +27,6 @@ bool isOtherShape(int16_t shape) {
     return shape == kOtherRoundShape || shape == kOtherFancyShape;
 }
 
-// A button caption from data: an "&" is shown, never taken as an access key.
-QString dataCaption(const QString& text) {
-    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 // The entries of a loaded list, without the empty entry that closes it.
 qsizetype listCount(const QStringList& list) {
     return !list.isEmpty() && list.back().isEmpty() ? list.size() - 1 : list.size();

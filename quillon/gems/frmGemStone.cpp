@@ -1,6 +1,7 @@
 #include "quillon/gems/frmGemStone.h"
-#include "common/MenuButtons.h"
 
+#include "common/MenuButtons.h"
+#include "common/ScreenParts.h"
 #include "common/modService.h"
 #include "common/records.h"
 #include "quillon/modGemCatalogue.h"
@@ -63,11 +64,6 @@ hub::HubConfig stoneHubConfig() {
     c.cancelLeft = 5040;
     c.cancelTop = 5505;
     return c;
-}
-
-// A button caption from data: an "&" is shown, never taken as an access key.
-QString dataCaption(const QString& text) {
-    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 } // namespace

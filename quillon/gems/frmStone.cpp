@@ -87,7 +87,7 @@ void frmStone::fillTab(int tab) {
         name_[size_t(next)] = GetGemName(species);
         tag_[size_t(next)] = species;
         b->setIcon(QIcon(GetGemPicture(species)));
-        b->setText(QString(name_[size_t(next)]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        b->setText(dataCaption(name_[size_t(next)]));
         b->show();
         ++next;
     }
