@@ -18,6 +18,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   clang libclang-rt-14-dev llvm
+  # a virtual display, a key and mouse driver and a screen grabber: the programs driven and
+  # looked at as a user sees them
+  xvfb xdotool imagemagick
 )
 
 install_packages() {

@@ -2,6 +2,9 @@
 // transactions over all of them.
 #include "platform/dao/Internal.h"
 
+#include <QFileInfo>
+#include <QSet>
+
 namespace platform::dao {
 
 using namespace detail;
@@ -84,8 +87,21 @@ void EngineCore::closeDatabase(const std::shared_ptr<DatabaseState>& state) {
     }
     state->core = nullptr;
     state->forgetSchema();
+    noteOpenFiles();
     if (open.empty())
         closeAll();
+}
+
+void EngineCore::noteOpenFiles() {
+    QSet<QString> files;
+    fileOpenTwice = false;
+    for (const auto& s : open) {
+        const QFileInfo info(s->path);
+        const QString file = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+        if (files.contains(file))
+            fileOpenTwice = true;
+        files.insert(file);
+    }
 }
 
 // ---- Engine ------------------------------------------------------------------------------
@@ -175,6 +191,7 @@ Database Engine::openDatabase(const QString& path) {
     }
     state->core = &c;
     c.open.push_back(state);
+    c.noteOpenFiles();
     return Database(state);
 }
 

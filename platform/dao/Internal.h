@@ -215,6 +215,11 @@ struct EngineCore {
     int nextAlias = 1;
     int transLevel = 0;
     quint64 dataGen = 1;      // changes whenever stored rows may have changed
+    // The latest change whose rows are not known (a rollback, a schema change, a table with
+    // triggers), and the latest change of each table (by its qualified name) otherwise.
+    quint64 wideGen = 1;
+    QHash<QString, quint64> tableGen;
+    bool fileOpenTwice = false;  // two open databases are one file: every change is wide
     QHash<QString, sqlite3_stmt*> stmts;
     QHash<QString, qint64> reservedIds;                 // alias|table -> highest pending id
     // alias|table -> the next free id, known while a transaction that wrote the table is
@@ -226,9 +231,22 @@ struct EngineCore {
     void finalizeAll();
     void closeAll();
     void checkWritable();     // the transaction is still there when we believe it is
-    void changed() { ++dataGen; }
+    void changed() { wideGen = ++dataGen; }
+    // A change of rows of that table alone (or, with triggers, of any table).
+    void changedTable(const detail::TableInfo& t) {
+        ++dataGen;
+        if (t.hasTriggers || fileOpenTwice)
+            wideGen = dataGen;
+        else
+            tableGen.insert(t.qualified, dataGen);
+    }
+    // Whether the rows of that table are as they were at `gen`.
+    bool unchangedSince(const detail::TableInfo& t, quint64 gen) const {
+        return wideGen <= gen && tableGen.value(t.qualified) <= gen;
+    }
     void clearSchemaCaches();           // also forgets the next ids
     void closeDatabase(const std::shared_ptr<DatabaseState>& state);
+    void noteOpenFiles();     // sets fileOpenTwice
 };
 
 } // namespace platform::dao

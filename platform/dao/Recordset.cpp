@@ -553,12 +553,12 @@ struct RecordsetState {
         Row& r = rows[size_t(pos)];
         if (r.deleted)
             fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
-        const quint64 gen = core().dataGen;
-        if (r.cells >= 0 && r.gen == windowGen && windowValidAt == gen)
+        if (r.cells >= 0 && r.gen == windowGen && stillCurrent(windowValidAt))
             return {arena.cells.data() + r.cells, arena.bytes.data()};
         const qint64 key = keys[size_t(pos)];
-        if (spareGen == gen && spareKey == key)
+        if (spareGen != 0 && spareKey == key && stillCurrent(spareGen))
             return {spare.cells.data(), spare.bytes.data()};
+        const quint64 gen = core().dataGen;
         // Read the row again: it may have changed since it came, or never came.
         r.cells = -1;
         Query q(core(), t->fetchRowSql);
@@ -697,17 +697,33 @@ struct RecordsetState {
             ids.erase(it);
     }
 
-    // This recordset has just changed the stored rows itself (`key` when a row of the window
-    // changed, 0 when one was added). Without triggers nothing but that row changed, so the
-    // other rows it holds are still current and need not be read again.
-    void ownChange(quint64 before, qint64 key) {
+    // Whether rows read at `at` are still as stored: nothing changed since, or only rows of
+    // other tables did. Moves `at` on to now when they are.
+    bool stillCurrent(quint64& at) const {
+        const EngineCore& c = core();
+        if (at == c.dataGen)
+            return true;
+        if (!c.unchangedSince(*t, at))
+            return false;
+        at = c.dataGen;
+        return true;
+    }
+
+    // Records that this recordset is changing the stored rows itself (the row `key`, or 0
+    // for a new one): `change` runs the statement. Without triggers nothing but that row
+    // changes, so the other rows it holds stay current and need not be read again.
+    template <class Change> void ownChange(qint64 key, Change change) {
+        const bool windowOk = stillCurrent(windowValidAt);
+        const bool spareOk = spareGen != 0 && spareKey != key && stillCurrent(spareGen);
+        change();
+        EngineCore& c = core();
+        c.changedTable(*t);
         if (t->hasTriggers)
             return;
-        const quint64 now = core().dataGen;
-        if (windowValidAt == before)
-            windowValidAt = now;
-        if (spareGen == before && spareKey != key)
-            spareGen = now;
+        if (windowOk)
+            windowValidAt = c.dataGen;
+        if (spareOk)
+            spareGen = c.dataGen;
     }
 
     void bindEdit(Query& q, int index, int column) {
@@ -756,7 +772,7 @@ struct RecordsetState {
                     else
                         bindEdit(q, b++, i);
                 }
-                q.step();
+                ownChange(0, [&] { q.step(); });
             }
             const qint64 key = t->autoColumn >= 0 ? addId : sqlite3_last_insert_rowid(c.db);
             releaseId();
@@ -765,8 +781,6 @@ struct RecordsetState {
                 c.nextIds.insert(reserveKey, highest + 1);
             }
             mode = EditMode::None;
-            c.changed();
-            ownChange(c.dataGen - 1, 0);
             hasLastModified = true;
             lastModified = key;
             if (!tableMode || (loaded && atEnd)) {
@@ -802,10 +816,8 @@ struct RecordsetState {
                 if (mask[i] == '1')
                     bindEdit(q, b++, i);
             q.bindInt(b, key);
-            q.step();
-            c.changed();
+            ownChange(key, [&] { q.step(); });
             rows[size_t(pos)].cells = -1;
-            ownChange(c.dataGen - 1, key);
             if (sqlite3_changes(c.db) == 0) {
                 rows[size_t(pos)].deleted = true;
                 --live;
@@ -823,9 +835,7 @@ struct RecordsetState {
         const qint64 key = currentKey();
         Query q(c, QLatin1String("DELETE FROM ") + t->qualified + QLatin1String(" WHERE rowid = ?"));
         q.bindInt(1, key);
-        q.step();
-        c.changed();
-        ownChange(c.dataGen - 1, key);
+        ownChange(key, [&] { q.step(); });
         const bool gone = sqlite3_changes(c.db) > 0;
         rows[size_t(pos)].deleted = true;
         --live;
@@ -1268,7 +1278,7 @@ int Database::deleteRows(QStringView table, QStringView criteria) const {
     Query q(c, sql);
     q.bindAll(f.binds);
     q.step();
-    c.changed();
+    c.changedTable(*t);
     return sqlite3_changes(c.db);
 }
 

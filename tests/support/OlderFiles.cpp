@@ -47,7 +47,7 @@ SampleIds AddSampleAppraisal(const dao::Database& db, int16_t version) {
                        {"numU_Day", 12}, {"txtU_Date", date}, {"numAppraisal_Type", 0},
                        {"txtAppraisal_Type", QStringLiteral("Insurance")},
                        {"txtCertNo", QStringLiteral("A-17")}, {"numPicture", 0},
-                       {"txtDesc", QStringLiteral("Ring of an older file")}, {"numJewelry", 1},
+                       {"txtDesc", QStringLiteral("Ring of an older file")}, {"numJewelry", 5},
                        {"txtJewelry", QStringLiteral("Ring")}, {"numGrading_System", 0},
                        {"numDiamonds_Total_Value", 1200.0}, {"numGemStones_Total_Value", 300.0},
                        {"numMetals_Total_Value", 150.0}, {"numPearls_Total_Value", 90.0},

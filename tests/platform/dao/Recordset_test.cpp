@@ -178,6 +178,50 @@ TEST_F(Rows, OwnChangesKeepTheOtherRowsUnlessTriggersChangeThem) {
     EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("copied"));
 }
 
+// Rows held by a recordset stay as they were read while only other tables change, and are read
+// again after a change of their own table by any way: another recordset, a delete by criteria,
+// a rollback, the same file opened a second time.
+TEST_F(Rows, HeldRowsFollowEveryChangeOfTheirTableAndOnlyThose) {
+    db.createTable(linesDef(QStringLiteral("4Other")));
+    addMany(3);
+    Recordset rs = db.openRecordset(u"3Lines", {}, u"numClient_Id");
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("name 1"));
+
+    // Another table: nothing of this one is read again, and still nothing is stale.
+    addLine(db, {9, 1, false, QStringLiteral("other"), {}, 1.0f}, QStringLiteral("4Other"));
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("name 1"));
+
+    Recordset other = db.openRecordset(u"3Lines", u"numClient_Id = 1");
+    other.edit();
+    other.setValue("txtLast", QStringLiteral("by the other"));
+    other.update();
+    addLine(db, {9, 2, false, QStringLiteral("other"), {}, 1.0f}, QStringLiteral("4Other"));
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("by the other"));
+
+    db.deleteRows(u"3Lines", u"numClient_Id = 2");
+    rs.moveNext();
+    EXPECT_EQ(errorOf([&] { rs.getText("txtLast"); }), errors::RecordDeleted);
+    rs.moveNext();
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("name 3"));
+
+    engine.beginTrans();
+    rs.edit();
+    rs.setValue("txtLast", QStringLiteral("undone"));
+    rs.update();
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("undone"));
+    engine.rollback();
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("name 3"));
+
+    Database twice = engine.openDatabase(db.path());
+    Recordset through = twice.openRecordset(u"3Lines", u"numClient_Id = 3");
+    through.edit();
+    through.setValue("txtLast", QStringLiteral("through the second"));
+    through.update();
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("through the second"));
+    through.close();
+    engine.closeDatabase(twice);
+}
+
 TEST_F(Rows, FieldsConvertToTheirTypesAndReadNullAsEmpty) {
     Recordset rs = db.openRecordset(u"3Lines");
     rs.addNew();
