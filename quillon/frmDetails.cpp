@@ -613,9 +613,14 @@ void frmDetails::resizeEvent(QResizeEvent* event) {
     const int tabWidth = scaleWidth - 2 * kTabLeft;
     const int tabHeight = scaleHeight - kTabTop - kBottomHeight;
     place(cmdTab, kTabLeft, kTabTop, tabWidth, tabHeight);
-    // Equal tabs, so that the command panel and each subtotal stand under their tab.
-    cmdTab->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }")
-                              .arg(platform::toPixels(tabWidth / kComponentTabCount) - 3));
+    // Equal tabs, so that the command panel and each subtotal stand under their tab; narrow
+    // margins leave a title with its count ("Diamonds (12)") room beside its picture.
+    cmdTab->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; padding: 4px 1px; "
+                                         "border: 1px solid palette(mid); border-bottom: none; "
+                                         "border-top-left-radius: 3px; border-top-right-radius: 3px; "
+                                         "background: palette(button); } "
+                                         "QTabBar::tab:selected { background: palette(window); }")
+                              .arg(platform::toPixels(tabWidth / kComponentTabCount) - 7)); // 4 px of border and padding
     const int pageHeight = tabHeight - toTwips(cmdTab->tabBar()->sizeHint().height());
     for (int i = 0; i < kComponentTabCount; ++i) {
         place(grdTab[size_t(i)], kTabLeft, kGridTop, tabWidth - 2 * kTabLeft,
