@@ -56,8 +56,12 @@ TEST_P(Scales, CellsCaptionsAndTexts) {
         for (int16_t i = 1; i <= s.last(); i += 2) EXPECT_EQ(s.captions[i], "-") << i;
         EXPECT_EQ(s.captions[0], c.first);
         EXPECT_EQ(s.text(0), c.first);
-        EXPECT_EQ(s.captions[2], c.gradeAt2);
-        EXPECT_EQ(s.text(c.last), c.lastCaption);
+        // Only the AGS colour grades hold a decimal separator.
+        const auto localised = [&](const char* text) {
+            return QString::fromLatin1(text).replace(QLatin1Char('.'), DecimalSeparator);
+        };
+        EXPECT_EQ(s.captions[2], localised(c.gradeAt2));
+        EXPECT_EQ(s.text(c.last), localised(c.lastCaption));
         EXPECT_EQ(s.text(c.between), separator == QLatin1String(".") ? c.betweenDot : c.betweenComma);
         EXPECT_EQ(s.text(-1), "");
         EXPECT_EQ(s.text(c.last + 1), "");
