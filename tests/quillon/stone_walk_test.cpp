@@ -108,8 +108,10 @@ protected:
         weight->btnWeight[0]->click();
         weight->txtGivenStoneWeight->setText(QString::fromLatin1(carats));
         weight->btnActualEstimated[0]->click();
+        if (weight->btnVisible[0]->isVisible()) weight->btnVisible[0]->click(); // the girdle
         weight->cmdOk->click();
         settle();
+        EXPECT_NE(topName(), QStringLiteral("frmGemWeight")) << box.codes().join(QLatin1Char(' ')).toStdString();
     }
     // The treatments step: one treatment ticked.
     void treat(int16_t treatment) {
