@@ -35,12 +35,12 @@ Header MakeHeader(QWidget* screen) {
     h.Label0 = makeLabel(screen, QStringLiteral("Enter attributes for"), "Label0");
     place(h.Label0, 120, 120, 1605, 255);
     h.picStone = picture(screen, "picStone");
-    place(h.picStone, 1800, 0, 495, 495);
+    place(h.picStone, 1800, 0, 495, 480);
     h.lblStone = boldLabel(screen, "lblStone");
     place(h.lblStone, 2400, 75, 1935, 285);
     h.picShape = picture(screen, "picShape");
     h.picShape->setEnabled(false);
-    place(h.picShape, 4440, 0, 495, 495);
+    place(h.picShape, 4440, 0, 495, 480);
     h.lblShape = boldLabel(screen, "lblShape");
     place(h.lblShape, 5040, 75, 3735, 285);
     return h;

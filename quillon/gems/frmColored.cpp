@@ -99,23 +99,23 @@ frmColored::frmColored() {
     picShape = header.picShape;
     lblShape = header.lblShape;
 
-    fraNature = makeGroup(this, "fraNature", QStringLiteral("Nature:"), 120, 480, 1935, 1935,
+    fraNature = makeGroup(this, "fraNature", QStringLiteral("Nature:"), 120, 480, 1935, 1920,
                           "btnNature", kNatures, btnNature, natureGroup, txtNature, "txtNature");
     fraSymmetry = makeGroup(this, "fraSymmetry", QStringLiteral("Symmetry:"), 120, 2400, 1935, 2235,
                             "btnSymmetry", kSymmetries, btnSymmetry, symmetryGroup, txtSymmetry,
                             "txtSymmetry");
     fraIntensity = makeGroup(this, "fraIntensity", QStringLiteral("Color Intensity:"), 4380, 480,
-                             2175, 2235, "btnIntensity", kIntensities, btnIntensity,
+                             2175, 2220, "btnIntensity", kIntensities, btnIntensity,
                              intensityGroup, txtIntensity, "txtIntensity");
     fraTransparency = makeGroup(this, "fraTransparency", QStringLiteral("Transparency:"), 4380,
-                                2700, 2175, 2475, "btnTransparency", kTransparencies,
+                                2700, 2175, 2460, "btnTransparency", kTransparencies,
                                 btnTransparency, transparencyGroup, txtTransparency,
                                 "txtTransparency");
-    fraTone = makeGroup(this, "fraTone", QStringLiteral("Tone:"), 6600, 480, 2235, 2235, "btnTone",
+    fraTone = makeGroup(this, "fraTone", QStringLiteral("Tone:"), 6600, 480, 2235, 2220, "btnTone",
                         kTones, btnTone, toneGroup, txtTone, "txtTone");
 
     // The colour frame: primary options, the swatches, secondary options.
-    fraColor = MakeFrame(this, "fraColor", QStringLiteral("Color:"), 2100, 480, 2235, 4695, true);
+    fraColor = MakeFrame(this, "fraColor", QStringLiteral("Color:"), 2100, 480, 2235, 4680, true);
     lblPrimary = verticalCaption(fraColor, "lblPrimary", QStringLiteral("P R I M A R Y"),
                                  kPrimaryCaptionLeft);
     lblSecondary = verticalCaption(fraColor, "lblSecondary", QStringLiteral("S E C O N D A R Y"),
