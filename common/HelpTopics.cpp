@@ -36,6 +36,8 @@ constexpr HelpTopicRow kTopics[] = {
     // The weight and price screens of a colored stone take the diamond's topic + 1.
     {"frmGemWeight", 340, "The weight of a diamond"},
     {"frmGemPrice", 400, "The price of a diamond"},
+    {"frmDiamond", 350, "Grading a diamond"},
+    {"frmColored", 390, "Grading a colored stone"},
 };
 } // namespace
 

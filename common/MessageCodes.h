@@ -87,6 +87,17 @@ struct LabelKey {
     X(Enh2, "Enh2")                                                                        \
     X(Enh1, "Enh1")                                                                        \
     X(Clr2, "Clr2")                                                                        \
+    X(Cla1, "Cla1")                                                                        \
+    X(Clr1, "Clr1")                                                                        \
+    X(Cul2, "Cul2")                                                                        \
+    X(Flu2, "Flu2")                                                                        \
+    X(Pol2, "Pol2")                                                                        \
+    X(Sym2, "Sym2")                                                                        \
+    X(Nat2, "Nat2")                                                                        \
+    X(Int2, "Int2")                                                                        \
+    X(Tra2, "Tra2")                                                                        \
+    X(Ton2, "Ton2")                                                                        \
+    X(Des1, "Des1")                                                                        \
     X(Chr1, "Chr1")                                                                        \
     X(Inc2, "Inc2")                                                                        \
     X(Ble2, "Ble2")                                                                        \
@@ -135,6 +146,9 @@ struct LabelKey {
     X(NoDateOfDeath, "Dod1")                                                               \
     X(ClientWithoutName, "21")                                                             \
     X(RemoveChartMark, "10")                                                               \
+    X(NatureNotChosen, "Nat1")                                                             \
+    X(ColorNotChosen, "Clr1")                                                              \
+    X(ClarityNotChosen, "Cla1")                                                            \
     X(ConfirmZeroWeight, "22")                                                             \
     X(TableOutsideRange, "Tbl1")                                                           \
     X(PavilionOutsideRange, "Pav1")                                                        \

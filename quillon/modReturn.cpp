@@ -18,6 +18,8 @@
 #include "quillon/frmLogin.h"
 #include "quillon/frmMain.h"
 #include "quillon/gems/ShapeScreen.h"
+#include "quillon/gems/frmColored.h"
+#include "quillon/gems/frmDiamond.h"
 #include "quillon/gems/frmEnhance.h"
 #include "quillon/gems/frmInclusions.h"
 #include "quillon/gems/frmGemPrice.h"
@@ -50,6 +52,8 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmInstruments"), [] { return new frmInstruments; });
     RegisterForm(QStringLiteral("frmGemWeight"), [] { return new frmGemWeight; });
     RegisterForm(QStringLiteral("frmGemPrice"), [] { return new frmGemPrice; });
+    RegisterForm(QStringLiteral("frmDiamond"), [] { return new frmDiamond; });
+    RegisterForm(QStringLiteral("frmColored"), [] { return new frmColored; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);

@@ -400,6 +400,7 @@ TEST_F(StoneWizardTest, NewAndSelectAreOpenForStones) {
 }
 
 TEST_F(StoneWizardTest, WithoutTheAttributesScreenThePassStopsAfterWeight) {
+    UnregisterForm(QStringLiteral("frmColored"));
     Factors.Carat_Rounding_Factor = -2;
     newSapphire();
     auto* weight = top<quillon::frmGemWeight>();

@@ -1,0 +1,56 @@
+#pragma once
+// The parts that the two grading screens of a stone share: the header with the species and
+// the shape, the option frames with their "other..." boxes, and the change test, check and
+// store of one option group.
+#include "common/modInput.h"
+
+#include <QString>
+#include <cstdint>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+
+namespace quillon::attributes {
+
+// "Enter attributes for", the species' picture and name, the shape's picture and name.
+struct Header {
+    QLabel* Label0;
+    QLabel* picStone;
+    QLabel* lblStone;
+    QLabel* picShape;
+    QLabel* lblShape;
+};
+Header MakeHeader(QWidget* screen);
+// Shows the stone of CurrentGem in the header.
+void LoadHeader(const Header& header);
+
+// A captioned frame; `highlight` draws the caption in the highlight colour (its children keep
+// the window text colour).
+QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                     int width, int height, bool highlight);
+// Option `index` of a group at row `row` of its frame (left 180, 300 twips a row from 300);
+// "other..." is tagged "other".
+QRadioButton* MakeOption(QGroupBox* frame, const char* name, int16_t index, const QString& caption,
+                         int row, OptionGroup* group, int left = 180, int width = 1800);
+// The text box of an "other..." option, over its caption on the row's height.
+QLineEdit* MakeOtherBox(QGroupBox* frame, const char* name, int left, int row, int width);
+
+// True when the group's choice (or, for "other...", its text) differs from the stored one.
+bool GroupDiffers(const OptionGroup* group, int16_t other, const QLineEdit* box, int16_t number,
+                  const QString& text);
+// The stored text of the group's choice: "" for none, the typed text for "other...", else
+// the option's caption.
+QString GroupText(const OptionGroup* group, int16_t other, const QLineEdit* box);
+// True when "other..." is chosen and its text is empty once leading blanks are removed.
+bool OtherTextMissing(const OptionGroup* group, int16_t other, const QLineEdit* box);
+// Loads a stored choice: an index that the group does not offer loads as nothing chosen; the
+// "other..." box gets the stored text.
+void LoadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number, const QString& text);
+
+// The description box of a stone: stored CR LF text against the box's text.
+bool DescriptionDiffers(const QWidget* box, const QString& stored);
+
+} // namespace quillon::attributes
