@@ -6,6 +6,7 @@
 #include "pagewright/frmIntro.h"
 #include "pagewright/frmMain.h"
 #include "pagewright/frmPaper.h"
+#include "pagewright/PathDialog.h"
 
 namespace pagewright {
 
@@ -15,6 +16,10 @@ void RegisterPagewrightForms() {
     RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
     RegisterForm(QStringLiteral("frmPaper"), [] { return new frmPaper; });
     RegisterForm(QStringLiteral("frmFactors"), [] { return new frmFactors; });
+    RegisterForm(QStringLiteral("frmDBDial"),
+                 [] { return new PathDialog(PathDialog::Kind::DataFolder); });
+    RegisterForm(QStringLiteral("frmEXEDial"),
+                 [] { return new PathDialog(PathDialog::Kind::PricingProgram); });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmMain"), OnSetupMainChildClosed);
