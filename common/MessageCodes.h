@@ -64,6 +64,9 @@ struct LabelKey {
     X(Drv1, "Drv1")                                                                        \
     X(Drv2, "Drv2")                                                                        \
     X(DB20, "DB20")                                                                        \
+    X(Brn2, "Brn2")                                                                        \
+    X(Brn3, "Brn3")                                                                        \
+    X(Brn4, "Brn4")                                                                        \
     X(Sav1, "Sav1")                                                                        \
     X(Sav2, "Sav2")                                                                        \
     X(Sav3, "Sav3")                                                                        \

@@ -7,6 +7,9 @@
 #include "pagewright/frmMain.h"
 #include "pagewright/frmPaper.h"
 #include "pagewright/PathDialog.h"
+#include "pagewright/frmLabels.h"
+#include "pagewright/frmStShs.h"
+#include "pagewright/frmWatches.h"
 
 namespace pagewright {
 
@@ -20,6 +23,9 @@ void RegisterPagewrightForms() {
                  [] { return new PathDialog(PathDialog::Kind::DataFolder); });
     RegisterForm(QStringLiteral("frmEXEDial"),
                  [] { return new PathDialog(PathDialog::Kind::PricingProgram); });
+    RegisterForm(QStringLiteral("frmLabels"), [] { return new frmLabels; });
+    RegisterForm(QStringLiteral("frmStShs"), [] { return new frmStShs; });
+    RegisterForm(QStringLiteral("frmWatches"), [] { return new frmWatches; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmMain"), OnSetupMainChildClosed);
