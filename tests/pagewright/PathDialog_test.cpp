@@ -9,6 +9,7 @@
 #include "pagewright/modDataFolder.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
@@ -69,8 +70,8 @@ TEST_F(PathDialogTest, TheIntroductionMenuOpensTheRealDialogs) {
     EXPECT_EQ(db->txtFileName->text(), appraisalDb());
     EXPECT_EQ(db->lblFileType->text(), QStringLiteral("(DUDIVERU.MDB)"));
     EXPECT_EQ(db->txtFileName->textFormat(), Qt::PlainText);
-    EXPECT_EQ(db->defaultButton(), db->cmdOk);
-    EXPECT_EQ(db->cancelButton(), db->cmdCancel);
+    EXPECT_EQ(db->defaultButton(), static_cast<QAbstractButton*>(db->cmdOk));
+    EXPECT_EQ(db->cancelButton(), static_cast<QAbstractButton*>(db->cmdCancel));
     EXPECT_EQ(db->helpTopic(), 540);
     db->cmdCancel_Click();
     QCoreApplication::processEvents();
