@@ -6,6 +6,7 @@
 #include "common/modService.h"
 
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -76,7 +77,9 @@ void DefaultTextsScreen::addPage(const QString& caption, const std::vector<Colum
 }
 
 void DefaultTextsScreen::finishLayout() {
-    const int tabWidth = std::max(widestPage_, 8400);
+    // Wide enough for its pages and for every tab caption in one row.
+    const int tabWidth = std::max({widestPage_, 8400,
+                                   platform::toTwips(cmdTab->tabBar()->sizeHint().width()) + 240});
     const int tabHeight = kTabBar + tallestColumn_ + 120;
     place(cmdTab, kMargin, kTabTop, tabWidth, tabHeight);
     const int buttonsTop = kTabTop + tabHeight + 240;
