@@ -24,6 +24,11 @@ constexpr HelpTopicRow kTopics[] = {
     {"reports:frmClient", 610, "Selecting appraisals by client"},
     {"frmPaper", 520, "Page setup"},
     {"frmFactors", 530, "Factors"},
+    {"frmDBDial", 540, "Choosing the data folder"},
+    {"frmEXEDial", 550, "Choosing the pricing program"},
+    {"frmLabels", 560, "Certificate labels"},
+    {"frmStShs", 570, "Terminology"},
+    {"frmWatches", 580, "Watch brands"},
     // The stone hub's colored-stone topic is the diamond's + 1.
     {"frmGemStone", 300, "Describing a diamond"},
     {"frmStone", 310, "Choosing the gemstone"},

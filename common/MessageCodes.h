@@ -61,6 +61,12 @@ struct LabelKey {
     X(DB185, "DB185")                                                                      \
     X(PM1, "PM1")                                                                          \
     X(PM2, "PM2")                                                                          \
+    X(Drv1, "Drv1")                                                                        \
+    X(Drv2, "Drv2")                                                                        \
+    X(DB20, "DB20")                                                                        \
+    X(Brn2, "Brn2")                                                                        \
+    X(Brn3, "Brn3")                                                                        \
+    X(Brn4, "Brn4")                                                                        \
     X(Sav1, "Sav1")                                                                        \
     X(Sav2, "Sav2")                                                                        \
     X(Sav3, "Sav3")                                                                        \
@@ -154,6 +160,8 @@ struct LabelKey {
     X(PavilionOutsideRange, "Pav1")                                                        \
     X(CrownOutsideRange, "Crn1")                                                           \
     X(DepthOutsideRange, "Dep3")                                                           \
+    X(UseFolderWithoutDatabase, "5")                                                       \
+    X(StorePricingProgram, "30")                                                           \
     /* end of label keys */
 
 namespace msg {

@@ -58,8 +58,9 @@ QString DatabaseFileIn(const QString& folder, const QString& name) {
 }
 } // namespace
 
-void SetDatabasePaths() {
-    const QString folder = DataFolder();
+void SetDatabasePaths() { SetDatabasePaths(DataFolder()); }
+
+void SetDatabasePaths(const QString& folder) {
     DatabasePath = DatabaseFileIn(folder, QStringLiteral("DUDIVERU.MDB"));
     AppraisalDbPath = DatabasePath;
     ParameterDbPath = DatabaseFileIn(folder, QStringLiteral("pagewright.MDB"));

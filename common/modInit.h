@@ -20,6 +20,8 @@ void InitializeApplication(const QString& programName);
 // exists. Every program and the data-folder dialog set the paths through it.
 QString DataFolder();
 void SetDatabasePaths();
+// The same for a data folder given directly (a folder just chosen).
+void SetDatabasePaths(const QString& folder);
 
 // Deletes the temporary picture exports (BMPS/client.*, BMPS/jewelry1.*, BMPS/jewelry2.*,
 // BMPS/scan*) and the preview pages (<digits>.bmp) of the program folder, ignoring any

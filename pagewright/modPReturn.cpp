@@ -6,6 +6,10 @@
 #include "pagewright/frmIntro.h"
 #include "pagewright/frmMain.h"
 #include "pagewright/frmPaper.h"
+#include "pagewright/PathDialog.h"
+#include "pagewright/frmLabels.h"
+#include "pagewright/frmStShs.h"
+#include "pagewright/frmWatches.h"
 
 namespace pagewright {
 
@@ -15,6 +19,13 @@ void RegisterPagewrightForms() {
     RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
     RegisterForm(QStringLiteral("frmPaper"), [] { return new frmPaper; });
     RegisterForm(QStringLiteral("frmFactors"), [] { return new frmFactors; });
+    RegisterForm(QStringLiteral("frmDBDial"),
+                 [] { return new PathDialog(PathDialog::Kind::DataFolder); });
+    RegisterForm(QStringLiteral("frmEXEDial"),
+                 [] { return new PathDialog(PathDialog::Kind::PricingProgram); });
+    RegisterForm(QStringLiteral("frmLabels"), [] { return new frmLabels; });
+    RegisterForm(QStringLiteral("frmStShs"), [] { return new frmStShs; });
+    RegisterForm(QStringLiteral("frmWatches"), [] { return new frmWatches; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmMain"), OnSetupMainChildClosed);

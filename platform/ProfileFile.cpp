@@ -21,6 +21,16 @@ QString trimValue(QString v) {
     return v;
 }
 
+QString decodeWindows1252(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        out.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
+    }
+    return out;
+}
+
 } // namespace
 
 QString decodeText(const QByteArray& bytes) {
@@ -31,13 +41,14 @@ QString decodeText(const QByteArray& bytes) {
             text.remove(0, 1);
         return text;
     }
-    QString out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        auto b = static_cast<unsigned char>(c);
-        out.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
-    }
-    return out;
+    return decodeWindows1252(bytes);
+}
+
+bool hasControlCharacter(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return true;
+    return false;
 }
 
 ProfileFile ProfileFile::load(const QString& path) {
@@ -45,12 +56,39 @@ ProfileFile ProfileFile::load(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return pf;
-    const QString text = decodeText(f.readAll());
+    QByteArray bytes = f.readAll();
+    {
+        QStringDecoder probe(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = probe.decode(bytes);
+        pf.cp1252_ = probe.hasError();
+    }
+    if (!pf.cp1252_ && bytes.startsWith("\xEF\xBB\xBF")) {
+        pf.bom_ = true;
+        bytes.remove(0, 3);
+    }
+    bool endingSeen = false;
     QString section;
-    for (QString raw : text.split(QLatin1Char('\n'))) {
-        if (raw.endsWith(QLatin1Char('\r')))
-            raw.chop(1);
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        const qsizetype nl = bytes.indexOf('\n', from);
         Line line;
+        if (nl < 0) {
+            line.raw = bytes.mid(from);
+            from = bytes.size();
+        } else {
+            line.raw = bytes.mid(from, nl - from);
+            line.ending = "\n";
+            if (line.raw.endsWith('\r')) {
+                line.raw.chop(1);
+                line.ending = "\r\n";
+            }
+            from = nl + 1;
+            if (!endingSeen) {
+                pf.ending_ = line.ending;
+                endingSeen = true;
+            }
+        }
+        const QString raw = pf.cp1252_ ? decodeWindows1252(line.raw) : QString::fromUtf8(line.raw);
         line.text = raw;
         const QString t = raw.trimmed();
         if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'))) {
@@ -65,10 +103,6 @@ ProfileFile ProfileFile::load(const QString& path) {
         }
         pf.lines_.append(line);
     }
-    // A final newline leaves one empty line behind; drop it so saving does not grow the file.
-    if (!pf.lines_.isEmpty() && pf.lines_.back().text.isEmpty() && !pf.lines_.back().header &&
-        pf.lines_.back().key.isEmpty())
-        pf.lines_.removeLast();
     return pf;
 }
 
@@ -101,16 +135,42 @@ bool ProfileFile::hasSection(const QString& section) const {
     return false;
 }
 
-void ProfileFile::setValue(const QString& section, const QString& key, const QString& value) {
+bool ProfileFile::encodes(const QString& text) const {
+    if (!cp1252_)
+        return true;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+            continue;
+        bool found = false;
+        for (char16_t high : kCp1252High)
+            if (high == u && high != 0xFFFD)
+                found = true;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+bool ProfileFile::setValue(const QString& section, const QString& key, const QString& value) {
+    if (hasControlCharacter(section) || hasControlCharacter(key) || hasControlCharacter(value))
+        return false;
+    // The reader trims a value and takes off one pair of quotes around it.
+    const QString written =
+        trimValue(value) == value ? value : QLatin1Char('"') + value + QLatin1Char('"');
     qsizetype lastOfSection = -1;
     for (qsizetype i = 0; i < lines_.size(); ++i) {
         Line& l = lines_[i];
         if (l.section.compare(section, Qt::CaseInsensitive) != 0)
             continue;
         if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0) {
+            const QString text = l.key + QLatin1Char('=') + written;
+            if (!encodes(text))
+                return false;
             l.value = value;
-            l.text = l.key + QLatin1Char('=') + value;
-            return;
+            l.text = text;
+            l.changed = true;
+            return true;
         }
         if (l.header || !l.text.trimmed().isEmpty())
             lastOfSection = i;
@@ -119,28 +179,59 @@ void ProfileFile::setValue(const QString& section, const QString& key, const QSt
     kv.section = section;
     kv.key = key;
     kv.value = value;
-    kv.text = key + QLatin1Char('=') + value;
+    kv.text = key + QLatin1Char('=') + written;
+    kv.ending = ending_;
+    kv.changed = true;
     if (lastOfSection < 0) {
         Line header;
         header.header = true;
         header.section = section;
         header.text = QLatin1Char('[') + section + QLatin1Char(']');
+        header.ending = ending_;
+        header.changed = true;
+        if (!encodes(header.text) || !encodes(kv.text))
+            return false;
         lines_.append(header);
         lines_.append(kv);
     } else {
+        if (!encodes(kv.text))
+            return false;
         lines_.insert(lastOfSection + 1, kv);
     }
+    return true;
 }
 
 bool ProfileFile::save(const QString& path) const {
+    QByteArray out;
+    if (bom_)
+        out += "\xEF\xBB\xBF";
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        if (l.changed) {
+            if (hasControlCharacter(l.text) || !encodes(l.text))
+                return false;
+            if (cp1252_) {
+                for (QChar c : l.text) {
+                    const char16_t u = c.unicode();
+                    char b = char(u);
+                    if (u >= 0x100)
+                        for (int h = 0; h < 32; ++h)
+                            if (kCp1252High[h] == u)
+                                b = char(0x80 + h);
+                    out += b;
+                }
+            } else {
+                out += l.text.toUtf8();
+            }
+        } else {
+            out += l.raw;
+        }
+        // A last line without an ending gets one when a line follows it.
+        out += l.ending.isEmpty() && i + 1 < lines_.size() ? ending_ : l.ending;
+    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    QByteArray out;
-    for (const Line& l : lines_) {
-        out += l.text.toUtf8();
-        out += "\r\n";
-    }
     if (f.write(out) != out.size())
         return false;
     return f.commit();
@@ -153,8 +244,7 @@ QString readProfileString(const QString& path, const QString& section, const QSt
 bool writeProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value) {
     ProfileFile pf = ProfileFile::load(path);
-    pf.setValue(section, key, value);
-    return pf.save(path);
+    return pf.setValue(section, key, value) && pf.save(path);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 // Errors, values and connections: what every file of the layer needs of SQLite.
 #include "platform/dao/Internal.h"
+#include "platform/dao/Collation.h"
 
 #include <QCollator>
 #include <QDate>
@@ -460,3 +461,7 @@ bool Query::step() {
 }
 
 } // namespace platform::dao::detail
+
+namespace platform::dao {
+int compareNoCase(QStringView a, QStringView b) { return detail::compareNoCase(a, b); }
+} // namespace platform::dao

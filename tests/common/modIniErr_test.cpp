@@ -106,6 +106,27 @@ TEST_F(MessagesTest, SettingsAreReadCutAndWrittenBack) {
     EXPECT_EQ(DataFileVersion, QString());
 }
 
+TEST_F(MessagesTest, SettingsWriterReadsBackWhatItWritesAndRefusesControlCharacters) {
+    const QByteArray before = "[FileId]\r\nVersion=5.0\r\n";
+    SettingsFilePath = programDir.write(QStringLiteral("varadazo.ini"), before);
+    const auto fileBytes = [] {
+        QFile f(SettingsFilePath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const QString& value : {QStringLiteral("/data/a\nVersion=9"), QStringLiteral("/data/a\rb"),
+                                 QStringLiteral("/data/a\tb")}) {
+        EXPECT_FALSE(WriteSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path"), value));
+        EXPECT_EQ(fileBytes(), before);
+    }
+    for (const QString& value : {QStringLiteral("/data/Zo\u00eb dossier"), QStringLiteral("/data/x "),
+                                 QStringLiteral("/")}) {
+        ASSERT_TRUE(WriteSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path"), value));
+        EXPECT_EQ(GetSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path")), value);
+        EXPECT_EQ(GetSettingValue(QStringLiteral("FileId"), QStringLiteral("Version")),
+                  QStringLiteral("5.0"));
+    }
+}
+
 TEST(TextRoutines, FileExtensionAndPathParts) {
     struct Case {
         const char* path;

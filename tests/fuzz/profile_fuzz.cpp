@@ -66,7 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              !key.contains(QLatin1Char('\r'));
         if (plainSection && plainKey && !quoted && oneLine) {
             ProfileFile edited = pf;
-            edited.setValue(section, key, value);
+            if (!edited.setValue(section, key, value)) {
+                // Refused: a control character, or a character a Windows-1252 file cannot hold.
+                if (!platform::hasControlCharacter(section + key + value) && !pf.isWindows1252())
+                    fuzz::finding("a plain value is refused", value);
+                return 0;
+            }
             if (!edited.save(copy))
                 fuzz::finding("a profile cannot be saved");
             bool found = false;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <set>
 
 using namespace test;
 
@@ -270,15 +271,15 @@ TEST_F(StartupTest, CancelledEditsAreGoneAtTheNextCustomize) {
 
 TEST_F(StartupTest, ScreensNotBuiltYetKeepTheirButtonsDisabled) {
     ASSERT_TRUE(start());
-    EXPECT_FALSE(intro()->cmdDB->isEnabled());
-    EXPECT_FALSE(intro()->cmdEXE->isEnabled());
+    EXPECT_TRUE(intro()->cmdDB->isEnabled());
+    EXPECT_TRUE(intro()->cmdEXE->isEnabled());
     EXPECT_TRUE(intro()->cmdCustomize->isEnabled());
     ASSERT_TRUE(customize()) << lastStop.toStdString();
-    // Built: the page setup (0) and the factors (5).
+    // Built: the page setup (0), the labels (2), the terminology (4), the factors (5) and
+    // the watch brands (9).
+    const std::set<int> built = {pagewright::frmMain::kFinish, 0, 2, 4, 5, 9};
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(menu()->cmdCommon[size_t(i)]->isEnabled(),
-                  i == pagewright::frmMain::kFinish || i == 0 || i == 5)
-            << i;
+        EXPECT_EQ(menu()->cmdCommon[size_t(i)]->isEnabled(), built.count(i) == 1) << i;
     // Finish without a change closes silently.
     menu()->cmdCommon_Click(pagewright::frmMain::kFinish);
     QCoreApplication::processEvents();

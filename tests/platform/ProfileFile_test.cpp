@@ -2,7 +2,9 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -42,4 +44,64 @@ TEST(SingleInstance, ASecondCopyOfTheSameProgramIsRefused) {
     releaseSingleInstanceLock();
     EXPECT_TRUE(acquireSingleInstanceLock(dir.path(), QStringLiteral("quillon")));
     releaseSingleInstanceLock();
+}
+
+TEST(ProfileFile, WritingChangesOnlyTheLineOfItsKeyAndKeepsTheFilesEncoding) {
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> before; // nullopt: no file
+        const char* section;
+        const char* key;
+        QString value;
+        std::optional<QByteArray> after; // nullopt: refused, the file as it was
+    };
+    const QString omega = QString(QChar(0x03A9));
+    const Case cases[] = {
+        {"key replaced, endings and comments kept", QByteArray("; top\r\n[A]\r\nx=1\n;c\r\n[B]\ny = 2"),
+         "b", "Y", QStringLiteral("3"), QByteArray("; top\r\n[A]\r\nx=1\n;c\r\n[B]\ny=3")},
+        {"key added after the last of its section", QByteArray("[A]\nx=1\n\n[B]\ny=2\n"), "A", "z",
+         QStringLiteral("v"), QByteArray("[A]\nx=1\nz=v\n\n[B]\ny=2\n")},
+        {"section added, the last line given an ending", QByteArray("[A]\r\nx=1"), "New", "k",
+         QStringLiteral("v"), QByteArray("[A]\r\nx=1\r\n[New]\r\nk=v\r\n")},
+        {"missing file created", std::nullopt, "FileId", "DB_Path", QStringLiteral("/data"),
+         QByteArray("[FileId]\r\nDB_Path=/data\r\n")},
+        {"Windows-1252 stays Windows-1252", QByteArray("[A]\r\nn=Zo\xEB\x81\r\nx=1\r\n[B]\r\nq=\x80\r\n"),
+         "A", "x", QString::fromUtf8("é€"), QByteArray("[A]\r\nn=Zo\xEB\x81\r\nx=\xE9\x80\r\n[B]\r\nq=\x80\r\n")},
+        {"Windows-1252 cannot hold the value", QByteArray("[A]\r\nn=Zo\xEB\r\n"), "A", "x", omega,
+         std::nullopt},
+        {"UTF-8 with its mark stays so", QByteArray("\xEF\xBB\xBF[A]\nn=Zo\xC3\xAB\n"), "A", "x",
+         omega, QByteArray("\xEF\xBB\xBF[A]\nn=Zo\xC3\xAB\nx=\xCE\xA9\n")},
+        {"blanks at the ends kept by quotes", QByteArray("[A]\n"), "A", "x",
+         QStringLiteral(" /tmp/x "), QByteArray("[A]\nx=\" /tmp/x \"\n")},
+        {"line feed refused", QByteArray("[A]\nx=1\n"), "A", "x", QStringLiteral("a\nVersion=9"),
+         std::nullopt},
+        {"carriage return refused", QByteArray("[A]\nx=1\n"), "A", "x", QStringLiteral("a\rb"),
+         std::nullopt},
+        {"tab refused", QByteArray("[A]\nx=1\n"), "A", "x", QStringLiteral("a\tb"), std::nullopt},
+        {"delete refused", QByteArray("[A]\nx=1\n"), "A", "x", QStringLiteral("a\x7f"), std::nullopt},
+        {"control character in a key refused", QByteArray("[A]\nx=1\n"), "A", "x\ny",
+         QStringLiteral("1"), std::nullopt},
+        {"control character in a section refused", std::nullopt, "A]\n[B", "x", QStringLiteral("1"),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        const QString p = dir.file(QStringLiteral("a.ini"));
+        if (c.before)
+            dir.write(QStringLiteral("a.ini"), *c.before);
+        const QString section = QString::fromLatin1(c.section), key = QString::fromLatin1(c.key);
+        EXPECT_EQ(writeProfileString(p, section, key, c.value), c.after.has_value());
+        QFile f(p);
+        if (!c.after && !c.before) {
+            EXPECT_FALSE(f.exists());
+            continue;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.after ? *c.after : *c.before);
+        if (c.after) {
+            EXPECT_EQ(readProfileString(p, section, key), c.value);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.ini")});
+    }
 }

@@ -26,6 +26,10 @@ struct Generated {
 const Generated kGenerated[] = {
     {"DATA/DUDIVERU.MDB", true,
      [](const QString& path) { data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion); }},
+    // The template of a new data folder, which the setup program copies there. The user may
+    // choose the program folder itself as data folder: then this file holds the user's data.
+    {"DUDIVERU.MDB", true,
+     [](const QString& path) { data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion); }},
     {"SAMPLE.MDB", false, MakeSampleAppraisalDatabase},
 };
 

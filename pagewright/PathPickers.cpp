@@ -1,0 +1,121 @@
+#include "pagewright/PathPickers.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QSortFilterProxyModel>
+#include <QStorageInfo>
+#include <QTreeView>
+
+namespace pagewright {
+namespace {
+
+// The file list's filter over the file system model: the files of the dialog's kind; the
+// folders on the way to the shown one pass, so that it can be shown at all.
+class FileFilter : public QSortFilterProxyModel {
+public:
+    FileFilter(QObject* parent, PathPickers::Files files, const QString& pattern)
+        : QSortFilterProxyModel(parent), files_(files), pattern_(pattern) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        auto* model = static_cast<QFileSystemModel*>(sourceModel());
+        const QFileInfo info = model->fileInfo(model->index(row, 0, parent));
+        if (info.isDir())
+            return true;
+        if (files_ == PathPickers::Files::Executables)
+            return info.isExecutable();
+        return info.fileName().compare(pattern_, Qt::CaseInsensitive) == 0;
+    }
+
+private:
+    PathPickers::Files files_;
+    QString pattern_;
+};
+
+} // namespace
+
+PathPickers::PathPickers(QWidget* parent, Files files, const QString& pattern) : QObject(parent) {
+    drvDrive = new QComboBox(parent);
+    drvDrive->setObjectName(QStringLiteral("drvDrive"));
+    for (const QString& root : volumeRoots())
+        drvDrive->addItem(root, root);
+
+    folders_ = new QFileSystemModel(this);
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    folders_->setReadOnly(true);
+    dirDir = new QTreeView(parent);
+    dirDir->setObjectName(QStringLiteral("dirDir"));
+    dirDir->setModel(folders_);
+    for (int column = 1; column < folders_->columnCount(); ++column)
+        dirDir->hideColumn(column);
+    dirDir->header()->hide();
+
+    files_ = new QFileSystemModel(this);
+    files_->setReadOnly(true);
+    files_->setFilter(QDir::Files);
+    filter_ = new FileFilter(this, files, pattern);
+    filter_->setSourceModel(files_);
+    filFile = new QListView(parent);
+    filFile->setObjectName(QStringLiteral("filFile"));
+    filFile->setModel(filter_);
+
+    connect(drvDrive, &QComboBox::activated, this,
+            [this](int index) { emit driveChosen(drvDrive->itemData(index).toString()); });
+    const auto open = [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit folderOpened(folders_->filePath(index));
+    };
+    connect(dirDir, &QTreeView::clicked, this, open);
+    connect(dirDir, &QTreeView::activated, this, open);
+    connect(filFile, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit fileClicked(files_->fileName(filter_->mapToSource(index)));
+    });
+
+    const QString current = QDir::currentPath();
+    showDrive(QStorageInfo(current).rootPath());
+    showFolder(current);
+}
+
+QStringList PathPickers::volumeRoots() {
+    QStringList roots{QDir::rootPath()};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && !roots.contains(volume.rootPath()))
+            roots << volume.rootPath();
+    return roots;
+}
+
+bool PathPickers::showDrive(const QString& root) {
+    const QFileInfo info(root);
+    if (root.isEmpty() || !info.isDir() || !info.isReadable() || !QStorageInfo(root).isReady()) {
+        const int back = drvDrive->findData(drive_);
+        if (back >= 0)
+            drvDrive->setCurrentIndex(back);
+        return false;
+    }
+    drive_ = root;
+    int index = drvDrive->findData(root);
+    if (index < 0) {
+        drvDrive->addItem(root, root);
+        index = drvDrive->count() - 1;
+    }
+    drvDrive->setCurrentIndex(index);
+    dirDir->setRootIndex(folders_->setRootPath(root));
+    return true;
+}
+
+void PathPickers::showFolder(const QString& folder) {
+    folder_ = folder;
+    const QModelIndex at = folders_->index(folder);
+    if (at.isValid()) {
+        dirDir->setCurrentIndex(at);
+        dirDir->scrollTo(at);
+    }
+    filFile->setRootIndex(filter_->mapFromSource(files_->setRootPath(folder)));
+}
+
+} // namespace pagewright
