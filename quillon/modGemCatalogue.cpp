@@ -237,7 +237,3 @@ QString GetCutMethodName(int16_t cutMethod) {
 QPixmap GetCutPicture(int16_t cutMethod) {
     return picture(gemoutline::HasCutIcon(cutMethod), gemoutline::CutIconFile(cutMethod));
 }
-
-QString GetChartOutlinePath(int16_t shape, int16_t side) {
-    return ProgramFolder() + QLatin1Char('/') + gemoutline::ChartOutlineFile(shape, side);
-}

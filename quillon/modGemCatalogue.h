@@ -7,6 +7,9 @@
 // The species names are defaults: each time an appraisal is prepared the stone names of the
 // parameter database replace them by code (RefreshGemNames). The pictures are files that
 // the build draws into the program folder; they are read when first asked for.
+// The chart outline paths (GetChartOutlinePath) are common to the chart screen and printing.
+#include "common/ChartOutline.h"
+
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -54,8 +57,3 @@ QString GetShapeDefaultName(int16_t shape);
 QPixmap GetShapePicture(int16_t shape); // null for 18, 19 and codes outside
 QString GetCutMethodName(int16_t cutMethod);
 QPixmap GetCutPicture(int16_t cutMethod); // null for 6 and codes outside
-
-// The chart outline file of a shape: <program folder>/BMPS/<shape><side>.bmp, side 0 the
-// top view and 1 the bottom view. The path is given for every shape; shapes 18 and 19 have
-// no such file.
-QString GetChartOutlinePath(int16_t shape, int16_t side);

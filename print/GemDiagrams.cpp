@@ -1,0 +1,89 @@
+// The gem diagrams of a stone on the certificate: the outlines of its shape with the marks
+// plotted on the inclusion chart.
+#include "common/ChartOutline.h"
+#include "common/records.h"
+#include "print/ComponentSections.h"
+#include "print/MarkFont.h"
+#include "print/Surface.h"
+#include "print/TextFlow.h"
+#include "print/modPrint.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+// Pictures are measured as on the screen: 15 twips to a pixel.
+constexpr double kTwipsPerPixel = 15;
+
+int currentLine() { return int(std::floor(OutputDevice->CurrentY)); }
+
+// The outline of one view with the marks of that view on a copy; a null picture when the
+// outline is missing or does not load.
+QImage markedOutline(int side) {
+    const QImage outline = LoadPrintPicture(GetChartOutlinePath(CurrentGem.numShape, int16_t(side)));
+    if (outline.isNull())
+        return outline;
+    QImage copy = outline.convertToFormat(QImage::Format_RGB32);
+    DrawChartMarks(copy, side);
+    return copy;
+}
+
+} // namespace
+
+void PrintGemDiagrams() {
+    LastPictureHeight = 0;
+    const Gem_Rec& g = CurrentGem;
+    if (g.numQuantity > 1 || g.numPrint != 0)
+        return;
+    const int lines = Margins.Min_Diagram_Plot;
+    const QImage bottom = markedOutline(1);
+    // The bottom view stands at the right margin; when it fits, the top view beside it does.
+    if (!bottom.isNull())
+        EnsurePictureFits(bottom, currentLine(), lines);
+    RightPictureLeft = -1;
+    if (!bottom.isNull()) {
+        int y = currentLine();
+        PrintPicture(bottom, 1, y, lines);
+    }
+    const QImage top = markedOutline(0);
+    if (top.isNull())
+        return;
+    int y = currentLine();
+    PrintPicture(top, 4, y, lines);
+}
+
+void DrawChartMarks(QImage& picture, int side) {
+    const Gem_Rec& g = CurrentGem;
+    // Without the height of the chart the marks were placed on there is no scale to draw by.
+    if (g.numChart_Height <= 0 || picture.isNull())
+        return;
+    // Blemishes first: an inclusion at the same place covers a blemish.
+    for (int i = 0; i < kInclBlemCount; ++i)
+        DrawChartMark(picture, g.Blemishes[size_t(i)], side, kBlemishMarkColor);
+    for (int i = 0; i < kInclBlemCount; ++i)
+        DrawChartMark(picture, g.Inclusions[size_t(i)], side, kInclusionMarkColor);
+}
+
+void DrawChartMark(QImage& picture, const Incl_Blem_Rec& mark, int side, int32_t color) {
+    const Gem_Rec& g = CurrentGem;
+    if (mark.numIncl_Blem == -1 || mark.numChart_Type != side || g.numChart_Height <= 0 ||
+        picture.isNull())
+        return;
+    // The picture's own coordinates in twips; the chart's twips scale to them by s.
+    const double s = picture.height() * kTwipsPerPixel / g.numChart_Height;
+    const print::FontSpec font{QString::fromLatin1(print::kChartMarkFont.family),
+                               g.numIncl_Blem_Height * s, print::kChartMarkFont.bold, false,
+                               false};
+    const double x = s * mark.numIncl_Blem_Left;
+    const double y = s * mark.numIncl_Blem_Top;
+    const QFontMetricsF metrics(print::TwipFont(font));
+    const double w = std::round(metrics.horizontalAdvance(mark.txtIncl_Blem_Code));
+    const double h = std::round(metrics.lineSpacing());
+
+    QPainter painter(&picture);
+    painter.scale(1 / kTwipsPerPixel, 1 / kTwipsPerPixel);
+    painter.fillRect(QRectF(x, y, w, h), Qt::white);
+    print::PaintTextAt(painter, font, color, x, y, mark.txtIncl_Blem_Code);
+}

@@ -1,0 +1,189 @@
+// The gem diagrams on the page: outlines drawn here into a temporary program folder, the marks
+// found on the painted pictures. Fixed metrics: 240 twips per caption line, so a diagram of
+// 4 lines is 960 twips high; the text area ends at 9360, PictureGap 60.
+#include "common/ChartOutline.h"
+#include "common/modService.h"
+#include "print/ComponentSections.h"
+#include "tests/print/PrintFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using print::RecordedOp;
+
+namespace {
+
+// The outlines are 240 pixels square, so that a chart of 1800 twips scales by 2: a mark
+// placed at (300, 600) twips on the chart stands at (600, 1200) twips, (40, 80) pixels, on the
+// picture, in a 16-point font.
+constexpr int kOutlinePixels = 240;
+const QColor kOutlineColor(0, 0, 255);
+
+bool isGreen(QRgb p) { return qGreen(p) >= 100 && qRed(p) < 80 && qBlue(p) < 80; }
+bool isRed(QRgb p) { return qRed(p) >= 200 && qGreen(p) < 80 && qBlue(p) < 80; }
+bool isWhite(QRgb p) { return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255; }
+
+// How many pixels of the rectangle satisfy the test.
+template <typename Test>
+int countIn(const QImage& image, QRect rect, Test test) {
+    int n = 0;
+    rect &= image.rect();
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            n += test(image.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+class GemDiagrams : public test::PrintFixture {
+protected:
+    GemDiagrams() {
+        CompositionMode = ModeSingleCertificate;
+        Margins.Min_Diagram_Plot = 4;
+        setup();
+        OutputDevice->CurrentY = 3000;
+        QDir(programDir.path()).mkpath(QStringLiteral("BMPS"));
+        Gem_Rec& g = CurrentGem;
+        g = Gem_Rec{};
+        g.numStone = kDiamondSpecies;
+        g.numShape = 0;
+        g.numQuantity = 1;
+        g.numPrint = 0;
+        g.numChart_Height = 1800;
+        g.numIncl_Blem_Height = 8;
+        for (auto* list : {&g.Inclusions, &g.Blemishes})
+            for (Incl_Blem_Rec& m : *list)
+                m = {-1, QString(), QString(), -1, -1, -1};
+    }
+    // An outline of shape 0 in one colour under the given file name (default: the exact one).
+    QString outline(int side, const QString& name = QString()) {
+        const QString path = name.isEmpty()
+                                 ? GetChartOutlinePath(0, int16_t(side))
+                                 : programDir.file(QStringLiteral("BMPS/") + name);
+        EXPECT_TRUE(picture(kOutlinePixels, kOutlinePixels, kOutlineColor).save(path, "BMP"));
+        return path;
+    }
+    std::vector<RecordedOp> pictures() const { return ofKind(RecordedOp::Picture); }
+};
+
+TEST_F(GemDiagrams, TopViewStandsLeftOfTheBottomViewAtTheRightMargin) {
+    outline(0);
+    outline(1);
+    PrintGemDiagrams();
+    const auto p = pictures();
+    ASSERT_EQ(p.size(), 2u);
+    // The bottom view first, at the right margin; then the top view left of it.
+    EXPECT_EQ(p[0].rect, QRectF(9360 - 960, 3000, 960, 960));
+    EXPECT_EQ(p[1].rect, QRectF(9360 - 960 - 60 - 960, 3000, 960, 960));
+    EXPECT_EQ(LastPictureHeight, 960);
+    // The cursor stays; the text runs beside the diagrams.
+    EXPECT_EQ(OutputDevice->CurrentY, 3000);
+}
+
+TEST_F(GemDiagrams, MissingBottomViewPutsTheTopViewAtTheRightMargin) {
+    outline(0);
+    PrintGemDiagrams();
+    const auto p = pictures();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].rect, QRectF(9360 - 960, 3000, 960, 960));
+}
+
+TEST_F(GemDiagrams, OutlineNamedInOtherLetterCaseIsFound) {
+    outline(0, QStringLiteral("00.BMP"));
+    PrintGemDiagrams();
+    EXPECT_EQ(pictures().size(), 1u);
+}
+
+struct NoDiagramCase {
+    const char* name;
+    int16_t print;
+    int16_t quantity;
+};
+
+class NoDiagrams : public GemDiagrams, public ::testing::WithParamInterface<NoDiagramCase> {};
+
+TEST_P(NoDiagrams, ForgetThePreviousPicture) {
+    outline(0);
+    outline(1);
+    LastPictureHeight = 500;
+    CurrentGem.numPrint = GetParam().print;
+    CurrentGem.numQuantity = GetParam().quantity;
+    PrintGemDiagrams();
+    EXPECT_TRUE(pictures().empty()) << GetParam().name;
+    EXPECT_EQ(LastPictureHeight, 0) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(GemDiagrams, NoDiagrams,
+                         ::testing::Values(NoDiagramCase{"chart not printed", 1, 1},
+                                           NoDiagramCase{"print option unset", -1, 1},
+                                           NoDiagramCase{"several stones", 0, 2}));
+
+TEST_F(GemDiagrams, MarksAreGreenAndRedAtTheirScaledPlaces) {
+    const QString top = outline(0);
+    const QString bottom = outline(1);
+    QFile topFile(top);
+    ASSERT_TRUE(topFile.open(QIODevice::ReadOnly));
+    const QByteArray before = topFile.readAll();
+    topFile.close();
+
+    Gem_Rec& g = CurrentGem;
+    g.Blemishes[0] = {16, QStringLiteral("[A]"), QStringLiteral("[A] Pit"), 0, 600, 300};
+    g.Inclusions[0] = {0, QStringLiteral("[1]"), QStringLiteral("[1] Feather"), 1, 900, 1200};
+    // A mark after an empty entry is drawn all the same.
+    g.Inclusions[2] = {5, QStringLiteral("[6]"), QStringLiteral("[6] Cloud"), 0, 150, 1500};
+    PrintGemDiagrams();
+    const auto p = pictures();
+    ASSERT_EQ(p.size(), 2u);
+    const QImage& bottomView = p[0].image;
+    const QImage& topView = p[1].image;
+    ASSERT_EQ(topView.size(), QSize(kOutlinePixels, kOutlinePixels));
+
+    // [A] on the top view: a white box from (40, 80) with green text on it; outside the box
+    // the outline is untouched.
+    EXPECT_TRUE(isWhite(topView.pixel(40, 80)));
+    EXPECT_EQ(topView.pixel(38, 78), kOutlineColor.rgb());
+    EXPECT_GT(countIn(topView, QRect(40, 80, 40, 25), isGreen), 10);
+    EXPECT_EQ(countIn(topView, QRect(40, 80, 40, 25), isRed), 0);
+    // [6] on the top view at (200, 20) pixels, red.
+    EXPECT_TRUE(isWhite(topView.pixel(200, 20)));
+    EXPECT_GT(countIn(topView, QRect(200, 20, 40, 25), isRed), 10);
+    // [1] on the bottom view at (160, 120) pixels, red; no green there.
+    EXPECT_TRUE(isWhite(bottomView.pixel(160, 120)));
+    EXPECT_GT(countIn(bottomView, QRect(160, 120, 40, 25), isRed), 10);
+    EXPECT_EQ(countIn(bottomView, bottomView.rect(), isGreen), 0);
+    // Nothing else on the bottom view.
+    EXPECT_EQ(bottomView.pixel(100, 100), kOutlineColor.rgb());
+
+    // The outline files are never written.
+    ASSERT_TRUE(topFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(topFile.readAll(), before);
+}
+
+TEST_F(GemDiagrams, InclusionCoversABlemishAtTheSamePlace) {
+    outline(0);
+    CurrentGem.Blemishes[0] = {16, QStringLiteral("[A]"), QStringLiteral("[A] Pit"), 0, 600, 300};
+    CurrentGem.Inclusions[0] = {0, QStringLiteral("[1]"), QStringLiteral("[1] Feather"), 0, 600,
+                                300};
+    PrintGemDiagrams();
+    const auto p = pictures();
+    ASSERT_EQ(p.size(), 1u);
+    // "[1]" is narrower than "[A]": the part of the [A] box that [1] leaves may still show
+    // green; where [1] stands the inclusion is on top.
+    EXPECT_GT(countIn(p[0].image, QRect(40, 80, 40, 25), isRed), 10);
+}
+
+TEST_F(GemDiagrams, ChartHeightOfZeroPrintsTheDiagramsWithoutMarks) {
+    outline(0);
+    outline(1);
+    CurrentGem.numChart_Height = 0;
+    CurrentGem.Blemishes[0] = {16, QStringLiteral("[A]"), QStringLiteral("[A] Pit"), 0, 600, 300};
+    CurrentGem.Inclusions[0] = {0, QStringLiteral("[1]"), QStringLiteral("[1] Feather"), 1, 0, 0};
+    PrintGemDiagrams();
+    const auto p = pictures();
+    ASSERT_EQ(p.size(), 2u);
+    for (const RecordedOp& o : p)
+        EXPECT_EQ(countIn(o.image, o.image.rect(),
+                          [](QRgb px) { return px != kOutlineColor.rgb(); }),
+                  0);
+}
+
+} // namespace
