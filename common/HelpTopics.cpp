@@ -36,6 +36,10 @@ constexpr HelpTopicRow kTopics[] = {
     // The weight and price screens of a colored stone take the diamond's topic + 1.
     {"frmGemWeight", 340, "The weight of a diamond"},
     {"frmGemPrice", 400, "The price of a diamond"},
+    {"frmMetal", 800, "Identifying the metal"},
+    {"frmMetalWeight", 810, "The weight and size of the metal"},
+    {"frmPearlSize", 820, "The size and strands of the pearls"},
+    {"frmPearl", 830, "The attributes of the pearls"},
 };
 } // namespace
 
