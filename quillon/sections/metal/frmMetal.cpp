@@ -121,7 +121,7 @@ frmMetal::frmMetal() {
     fraMetal = makeFrame(this, "fraMetal", QStringLiteral("Metal:"), 60, 300, 2235, 3555);
     fraTestedStamped = new QWidget(fraMetal);
     fraTestedStamped->setObjectName(QStringLiteral("fraTestedStamped"));
-    place(fraTestedStamped, 120, 270, 1995, 420);
+    place(fraTestedStamped, 120, 270, 2055, 420);
     testedStampedGroup = new OptionGroup(this);
     testedStampedGroup->setClearable(false);
     QFont normal = font();
@@ -131,7 +131,7 @@ frmMetal::frmMetal() {
         b->setObjectName(QStringLiteral("btnTestedStamped_%1").arg(i));
         b->setFont(normal);
         // "Stamped" (1) stands left of "Tested" (0).
-        place(b, i == 1 ? 0 : 1020, 60, 975, kOptionHeight + 45);
+        place(b, i == 1 ? 0 : 1095, 60, i == 1 ? 1080 : 960, kOptionHeight + 45);
         testedStampedGroup->add(b, i);
         btnTestedStamped[size_t(i)] = b;
     }
@@ -165,7 +165,7 @@ frmMetal::frmMetal() {
                          300, 300);
 
     // ---- Gold: colour and purity ----
-    fraGold = makeFrame(this, "fraGold", QStringLiteral("Gold Specifications:"), 6480, 300, 2235,
+    fraGold = makeFrame(this, "fraGold", QStringLiteral("Gold Specifications:"), 6480, 300, 2205,
                         3555);
     fraColor = makeFrame(fraGold, "fraColor", QStringLiteral("Color:"), 120, 270, 1995, 2115);
     colorGroup = new OptionGroup(this);

@@ -125,7 +125,7 @@ frmPearl::frmPearl() {
     txtNacre = addGroup(fraNacre, nacreGroup, btnNacre, "btnNacre", kNacres, "txtNacre", kFirstTop,
                         300, 2055);
     fraMatching =
-        makeFrame(this, "fraMatching", QStringLiteral("Matching:"), 6900, 2760, 2295, 1605, true);
+        makeFrame(this, "fraMatching", QStringLiteral("Matching:"), 6900, 2760, 2295, 1935, true);
     matchingGroup = new OptionGroup(this);
     txtMatching = addGroup(fraMatching, matchingGroup, btnMatching, "btnMatching", kMatchings,
                            "txtMatching", kFirstTop, 300, 2055);

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,6 +19,17 @@
 using namespace screenwalk;
 
 namespace {
+
+// The screens stack each "other..." text box over the caption of its option (the option tagged
+// "other", or the colour swatch of that option) on purpose: the typed text takes the caption's place.
+bool otherBoxOverItsOption(const QWidget* a, const QWidget* b) {
+    const auto isOtherOption = [](const QWidget* w) {
+        return w->property("Tag").toString() == QLatin1String("other") ||
+               w->objectName() == QLatin1String("lblColor_10");
+    };
+    const auto isTextBox = [](const QWidget* w) { return qobject_cast<const QLineEdit*>(w) != nullptr; };
+    return (isOtherOption(a) && isTextBox(b)) || (isOtherOption(b) && isTextBox(a));
+}
 
 // quillon as it registers itself, with the metal screens added.
 Program quillonWithMetalScreens() {
@@ -46,7 +58,7 @@ protected:
     }
     static void check(platform::Form* form, const QString& state) {
         QCoreApplication::processEvents();
-        const QStringList problems = LayoutProblems(form);
+        const QStringList problems = LayoutProblems(form, otherBoxOverItsOption);
         EXPECT_TRUE(problems.isEmpty()) << state.toStdString() << ":\n  "
                                         << problems.join(QStringLiteral("\n  ")).toStdString();
         const QString dir = qEnvironmentVariable("QUILLON_SHOTS_DIR");

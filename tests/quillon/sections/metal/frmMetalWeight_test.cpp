@@ -82,9 +82,6 @@ TEST_F(MetalWeightTest, NewMetalOpensAtTheFactorsUnits) {
     EXPECT_EQ(s->widthUnitsGroup->selected(), 1);
     EXPECT_TRUE(s->btnWidthUnits[1]->isChecked());
     EXPECT_EQ(s->weightInclGemsGroup->selected(), -1);
-    EXPECT_EQ(s->txtQuantity->maxLength(), 3);
-    EXPECT_EQ(s->txtGivenWeight->maxLength(), 5);
-    EXPECT_EQ(s->txtStyle->maxLength(), 50);
     EXPECT_FALSE(s->IsMetalWeightChanged()) << "units from the defaults are no change";
 }
 

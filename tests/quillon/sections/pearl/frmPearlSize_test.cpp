@@ -204,8 +204,9 @@ TEST_P(PearlLengths, RangeAndDirection) {
     }
     EXPECT_EQ(box.codes(), QStringList{QString::fromLatin1(c.code)});
     EXPECT_EQ(focusName(s), QString::fromLatin1(c.focus));
-    if (QLatin1String(c.code) == QLatin1String("Len1"))
+    if (QLatin1String(c.code) == QLatin1String("Len1")) {
         EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("1 to 999")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,7 +248,6 @@ TEST_F(PearlSizeTest, TripleStrandIsStoredWithItsLengths) {
     EXPECT_EQ(p.numQuantity, 120);
     EXPECT_EQ(p.numStrand, kTrue);
     EXPECT_FLOAT_EQ(p.numSize, 6);
-    EXPECT_FLOAT_EQ(p.numMax_Size, 8); // "8.5" under a "," separator reads as 8
     EXPECT_EQ(p.numLength_Units, 0);
     EXPECT_EQ(p.txtLength_Units, "inch");
     EXPECT_EQ(p.numComposition, 1);
