@@ -43,6 +43,10 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmGemPrice", 400, "The price of a diamond"},
     {"frmDiamond", 350, "Grading a diamond"},
     {"frmColored", 390, "Grading a colored stone"},
+    {"frmMetal", 800, "Identifying the metal"},
+    {"frmMetalWeight", 810, "The weight and size of the metal"},
+    {"frmPearlSize", 820, "The size and strands of the pearls"},
+    {"frmPearl", 830, "The attributes of the pearls"},
 };
 } // namespace
 

@@ -119,6 +119,28 @@ struct LabelKey {
     X(Wid1, "Wid1")                                                                        \
     X(Dep1, "Dep1")                                                                        \
     X(Len2, "Len2")                                                                        \
+    X(Met1, "Met1")                                                                        \
+    X(Met2, "Met2")                                                                        \
+    X(Met3, "Met3")                                                                        \
+    X(Stm1, "Stm1")                                                                        \
+    X(Clr1, "Clr1")                                                                        \
+    X(Con2, "Con2")                                                                        \
+    X(Fin2, "Fin2")                                                                        \
+    X(Meh2, "Meh2")                                                                        \
+    X(Dia1, "Dia1")                                                                        \
+    X(Wgt3, "Wgt3")                                                                        \
+    X(Nat2, "Nat2")                                                                        \
+    X(Siz1, "Siz1")                                                                        \
+    X(Siz2, "Siz2")                                                                        \
+    X(Siz3, "Siz3")                                                                        \
+    X(Len3, "Len3")                                                                        \
+    X(Com2, "Com2")                                                                        \
+    X(Sty2, "Sty2")                                                                        \
+    X(Lus2, "Lus2")                                                                        \
+    X(Sur2, "Sur2")                                                                        \
+    X(Nac2, "Nac2")                                                                        \
+    X(Mat2, "Mat2")                                                                        \
+    X(Ori2, "Ori2")                                                                        \
     X(Grd4, "Grd4")                                                                        \
     X(Grd2, "Grd2")                                                                        \
     X(Grd3, "Grd3")                                                                        \
@@ -156,6 +178,13 @@ struct LabelKey {
     X(ColorNotChosen, "Clr1")                                                              \
     X(ClarityNotChosen, "Cla1")                                                            \
     X(ConfirmZeroWeight, "22")                                                             \
+    X(PearlNoNature, "Nat1")                                                               \
+    X(PearlNoComposition, "Com1")                                                          \
+    X(PearlNoStyle, "Sty1")                                                                \
+    X(PearlNoShape, "Shp1")                                                                \
+    X(PearlNoColor, "Clr1")                                                                \
+    X(PearlNoBlemish, "Sur1")                                                              \
+    X(PearlNoMatching, "Mat1")                                                             \
     X(TableOutsideRange, "Tbl1")                                                           \
     X(PavilionOutsideRange, "Pav1")                                                        \
     X(CrownOutsideRange, "Crn1")                                                           \

@@ -1,0 +1,101 @@
+#pragma once
+// What the two pearl screens build their option groups with: the options of a captioned
+// frame in screen order (the stored number is the option's index, whatever its place), the
+// "other..." text box over its option's caption, and the load, change test and stored text
+// of a group with such an option.
+#include "common/ScreenParts.h"
+#include "common/TextBoxes.h"
+#include "common/modInput.h"
+#include "common/modService.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <array>
+#include <cstdint>
+
+namespace quillon::pearlparts {
+
+struct Option {
+    int16_t index;
+    const char* caption;
+    const char* tag; // "other" for the option with a text box; "" for none
+};
+
+inline constexpr int kOptionHeight = 255;
+inline constexpr int kBoxHeight = 285;
+
+// A frame; `highlight` puts its caption in the highlight colour while its controls keep the
+// window text colour.
+inline QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int left,
+                            int top, int width, int height, bool highlight) {
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    if (highlight) {
+        QPalette p = frame->palette();
+        p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
+        frame->setPalette(p);
+    }
+    place(frame, left, top, width, height);
+    return frame;
+}
+
+// The window text colour for a control inside a highlighted frame.
+template <class W> W* plainChild(W* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, QPalette().color(QPalette::WindowText));
+    w->setPalette(p);
+    return w;
+}
+
+// The options of a group in screen order, `step` twips apart from `top`; the option tagged
+// "other" gets its text box over its caption. Gives that box.
+template <size_t N, size_t M>
+QLineEdit* addGroup(QGroupBox* frame, OptionGroup* group, std::array<QRadioButton*, M>& options,
+                    const char* name, const Option (&list)[N], const char* boxName, int top,
+                    int step, int width) {
+    QLineEdit* box = nullptr;
+    for (size_t pos = 0; pos < N; ++pos) {
+        const Option& o = list[pos];
+        auto* b = plainChild(new QRadioButton(QString::fromLatin1(o.caption), frame));
+        b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(o.index));
+        if (*o.tag) b->setProperty("Tag", QString::fromLatin1(o.tag));
+        const int y = top + int(pos) * step;
+        place(b, 120, y, width, kOptionHeight);
+        group->add(b, o.index);
+        options[size_t(o.index)] = b;
+        if (QLatin1String(o.tag) == QLatin1String("other")) {
+            box = makeTextBox(frame, boxName, 50);
+            place(box, 375, y - 15, width - 255, kBoxHeight);
+        }
+    }
+    group->setOtherBox(box);
+    return box;
+}
+
+// A stored number that the group does not offer loads as nothing chosen.
+inline void loadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
+                      const QString& text) {
+    group->choose(number);
+    if (number >= 0 && number == other && group->selected() == other) box->setText(text);
+}
+
+inline bool groupDiffers(const OptionGroup* group, int16_t other, const QLineEdit* box,
+                         int16_t number, const QString& text) {
+    const int16_t index = group->selected();
+    if (index != number) return true;
+    return index >= 0 && index == other && box->text() != text;
+}
+
+// "" for none, the typed text for the "other" option, else the option's caption.
+inline QString groupText(const OptionGroup* group, int16_t other, const QLineEdit* box) {
+    const int16_t index = group->selected();
+    if (index < 0) return {};
+    if (index == other && box) return box->text();
+    return group->option(index)->text();
+}
+
+// Empty once leading blanks are removed.
+inline bool blank(const QLineEdit* box) { return TrimBlanks(box->text()).isEmpty(); }
+
+} // namespace quillon::pearlparts
