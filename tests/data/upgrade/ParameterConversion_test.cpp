@@ -284,6 +284,7 @@ TEST_F(ParameterConversionTest, AFailedConversionLeavesTheFileAsItWasAndEndsTheP
         EXPECT_EQ(schemaOf(after), schemaBefore);
         DBEngine().closeDatabase(after);
         expectTheQuestionAgain();
+        EXPECT_EQ(fileBytes(), bytes) << "a No leaves the file as it was";
     }
 }
 
