@@ -54,7 +54,6 @@ struct LabelKey {
     X(DB19, "DB19")                                                                        \
     X(DB40, "DB40")                                                                        \
     X(DB25, "DB25")                                                                        \
-    X(DB31, "DB31")                                                                        \
     X(DB34, "DB34")                                                                        \
     X(DB35, "DB35")                                                                        \
     X(DB18, "DB18")                                                                        \

@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/modIniErr.h"
 #include "data/StoredPictures.h"
+#include "data/upgrade/ParameterConversion.h"
 #include "platform/Services.h"
 
 #include <QDir>
@@ -127,8 +128,7 @@ void OpenParameterDatabase(const QString& path) {
         CloseParameterDatabase();
         platform::processExit().exitNow(0);
     }
-    // This build converts no parameter database: it is never marked as converted.
-    refuseDatabase(msg::DB31, 0, path);
+    data::ConvertParameterDatabase();
 }
 
 void CloseParameterDatabase() {
@@ -170,12 +170,17 @@ void AddParameterRow(int16_t id, const QString& text) {
     ParameterTable.update();
 }
 
-void UpdateParameterRow(int16_t id, const QString& text) {
+bool TryUpdateParameterRow(int16_t id, const QString& text) {
     ParameterTable.findFirst(numberedRow(id));
-    if (ParameterTable.noMatch()) missingRow(QString::number(id));
+    if (ParameterTable.noMatch()) return false;
     ParameterTable.edit();
     ParameterTable.setValue("Txt_Value", text);
     ParameterTable.update();
+    return true;
+}
+
+void UpdateParameterRow(int16_t id, const QString& text) {
+    if (!TryUpdateParameterRow(id, text)) missingRow(QString::number(id));
 }
 
 void AddFieldToLoginsTable(FieldDef field, const QString& name, int16_t typeCode, int16_t size) {

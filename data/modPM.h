@@ -4,8 +4,8 @@
 // process-wide records and lists of common/records, and the appraiser logins.
 //
 // Failures: a database that cannot be opened ("DB10"), one newer than this program ("DB19"),
-// one that needs a conversion ("DB31", after the question) and every missing row ("PM1")
-// end the program through ShowFatalError. Other database errors are not trapped: they reach
+// a conversion that fails (its own code, after everything was undone) and every missing row
+// ("PM1") end the program through ShowFatalError. Other database errors are not trapped: they reach
 // the caller as platform::dao::DaoError.
 #include "common/records.h"
 #include "platform/dao/Dao.h"
@@ -29,8 +29,9 @@ inline constexpr int16_t kListCountRow = 9999;
 
 // Opens the database at `path` into ParameterDatabase through the version gate: version 5
 // passes; 6 or more ends the program with "DB19"; below 5 asks label "29" with the path (No
-// ends the program) and then ends with "DB31", since this build converts no parameter
-// database. An open ParameterDatabase is closed first.
+// ends the program) and then converts the file in place to version 5 (ConvertParameterDatabase,
+// which shows "DB25" or ends the program with the file as it was). An open ParameterDatabase
+// is closed first.
 void OpenParameterDatabase(const QString& path);
 void CloseParameterDatabase();
 // ParameterTable := every row of the named table of ParameterDatabase.
@@ -53,6 +54,9 @@ void AddParameterRow(int16_t id, const QString& text);
 // Sets the text of row `id` of the list table open in ParameterTable; a missing row ends
 // the program with "PM1" and the id.
 void UpdateParameterRow(int16_t id, const QString& text);
+// The same for the conversion steps, which report a missing row instead: false then,
+// nothing changed.
+bool TryUpdateParameterRow(int16_t id, const QString& text);
 
 // ---- Column helpers of the conversion steps ----------------------------------------------------
 // Give the field its name, type code (the engine's: 3 16-bit, 4 32-bit, 10 text) and size,

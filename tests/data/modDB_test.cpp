@@ -104,7 +104,7 @@ TEST_F(ModDbTest, DecliningEitherQuestionEndsTheProgramAndWritesNothing) {
                                       ? QStringList{QStringLiteral("29"), QStringLiteral("25")}
                                       : QStringList{QStringLiteral("29")};
         EXPECT_EQ(box.questions(), asked);
-        EXPECT_FALSE(box.codes().contains(QStringLiteral("DB31")));
+        EXPECT_EQ(box.codes().size(), asked.size()) << "nothing but the questions is shown";
         EXPECT_EQ(fileBytes(dbPath), before);
         QFile::remove(dbPath);
     }

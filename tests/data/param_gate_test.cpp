@@ -30,28 +30,26 @@ TEST_F(ParameterGateTest, NewerVersionEndsWithDB19AndLeavesTheFileUntouched) {
     EXPECT_EQ(fileBytes(), before);
 }
 
-TEST_F(ParameterGateTest, OlderVersionAsksThenEndsWithoutConverting) {
-    struct Case {
-        const char* version; // nullptr: no 'FileId' row
-        bool yes;
-    };
-    for (const Case c : {Case{" 4", false}, Case{" 3", true}, Case{nullptr, true}}) {
-        if (c.version)
+TEST_F(ParameterGateTest, OlderVersionAsksAndNoEndsTheProgramLeavingTheFileUntouched) {
+    // A Yes converts the file: see the conversion's own tests.
+    for (const char* version : {" 4", " 3", static_cast<const char*>(nullptr)}) {
+        if (version)
             setText(QStringLiteral("0Parameters"), row(QStringLiteral("FileId")), "Version",
-                    QString::fromLatin1(c.version));
+                    QString::fromLatin1(version));
         else
             removeRows(QStringLiteral("0Parameters"), row(QStringLiteral("FileId")));
         const QByteArray before = fileBytes();
         box.clear();
-        box.answer(c.yes);
-        EXPECT_THROW(OpenParameterDatabase(dbPath), ProcessExited);
+        box.answerNo();
+        try {
+            OpenParameterDatabase(dbPath);
+            ADD_FAILURE() << "the program goes on";
+        } catch (const ProcessExited& e) {
+            EXPECT_EQ(e.code, 0);
+        }
         EXPECT_EQ(box.questions(), QStringList{QStringLiteral("29")});
         EXPECT_TRUE(box.calls.front().text.endsWith(QStringLiteral("\r\r") + dbPath));
-        // No ends at once; Yes ends with "DB31", since nothing can convert the file here.
-        EXPECT_EQ(box.codes().size(), c.yes ? 2 : 1);
-        if (c.yes) {
-            EXPECT_EQ(box.codes().last(), QStringLiteral("DB31"));
-        }
+        EXPECT_EQ(box.codes().size(), 1) << "No ends at once, without a message";
         EXPECT_FALSE(ParameterDatabase.isOpen());
         EXPECT_EQ(fileBytes(), before) << "the file was changed";
     }

@@ -1,10 +1,15 @@
 #include "tests/support/OlderFiles.h"
 
+#include "data/ParameterSchema.h"
+#include "data/ParameterSeed.h"
 #include "data/modDB.h"
+#include "data/modPM.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+
+#include <optional>
 
 namespace test::older {
 
@@ -121,6 +126,97 @@ void AddSamplePhotos(const dao::Database& db, int16_t version, const SampleIds& 
         item.setValue("picPicture2", MakeSamplePicture(SamplePicture::Bmp));
     }
     item.update();
+}
+
+namespace {
+
+bool isListTable(const char* table, const char* name) { return qstrcmp(table, name) == 0; }
+
+// Whether a column of a fresh file's table is left out of a file of `version`.
+bool laterColumn(const QString& table, const QString& column, int16_t version) {
+    if (version < 4) {
+        if (table == u"11Logins" && column == u"numLogin_Id") return true;
+        if (table == u"1Margin" && (column == u"Sort_Index" || column == u"MI_Separator"))
+            return true;
+    }
+    return table == u"11Logins" && column == QLatin1StringView(kLoginHashColumn);
+}
+
+// The text of a list row in a file of `version` below 4, or nullopt when the row is left out.
+std::optional<QVariant> olderListText(const char* table, int id, const QVariant& text) {
+    if (isListTable(table, "4Prt")) {
+        if (id >= 88 && id < 110) return std::nullopt;
+        if (id == kListCountRow) return QStringLiteral("88");
+    }
+    if (isListTable(table, "7Shapes")) {
+        if (id == 8) return QStringLiteral("Cabochon");
+        if (id == 18 || id == 19) return QString();
+        if (id == kListCountRow) return QStringLiteral("18");
+    }
+    return text;
+}
+
+} // namespace
+
+void MakeParameterDatabase(const QString& path, int16_t version) {
+    auto& engine = dao::DBEngine();
+    dao::Database db = engine.createDatabase(path);
+    try {
+        engine.beginTrans();
+        for (dao::TableDef def : data::ParameterTableDefs()) {
+            if (version < 4 && def.name == u"12Watches") continue;
+            std::erase_if(def.fields,
+                          [&](const dao::FieldDef& f) { return laterColumn(def.name, f.name, version); });
+            for (dao::FieldDef& f : def.fields)
+                f.allowZeroLength = false;
+            db.createTable(def);
+        }
+        const QByteArray logo = MakeSamplePicture(SamplePicture::Png);
+        QString openTable;
+        dao::Recordset rs;
+        for (const data::seed::SeedRow& row : data::seed::ParameterSeedRows()) {
+            const QString table = QString::fromLatin1(row.table);
+            if (version < 4 && table == u"12Watches") continue;
+            std::vector<std::pair<QString, QVariant>> values;
+            for (const auto& [column, value] : row.columns) {
+                const QString name = QString::fromLatin1(column);
+                if (!laterColumn(table, name, version)) values.emplace_back(name, value);
+            }
+            if (table == u"0Parameters" && values.front().second.toString() == u"FileId") {
+                if (version == 0) continue;
+                values[1].second = QStringLiteral(" %1").arg(version);
+            }
+            if (table == u"10Art") values[1].second = logo;
+            if (version < 4 && values.front().first == u"Parameter_Id" &&
+                values.size() == 2 && values[1].first == u"Txt_Value") {
+                const auto text = olderListText(row.table, values[0].second.toInt(), values[1].second);
+                if (!text) continue;
+                values[1].second = *text;
+            }
+            if (table != openTable) {
+                rs = db.openRecordset(table);
+                openTable = table;
+            }
+            rs.addNew();
+            for (const auto& [column, value] : values)
+                rs.setValue(column, value);
+            rs.update();
+        }
+        rs.close();
+        engine.commitTrans();
+    } catch (...) {
+        if (engine.transactionLevel() > 0) engine.rollback();
+        engine.closeDatabase(db);
+        throw;
+    }
+    engine.closeDatabase(db);
+}
+
+void AddOlderLogin(const dao::Database& db, const QString& name, const QString& password) {
+    // The digest of the login check with its weight base 13.
+    AddRow(db, "11Logins",
+           {{"txtName", name},
+            {"numPassword", ComputePasswordDigest(LoginSecretText(name, password), 13)}});
 }
 
 } // namespace test::older

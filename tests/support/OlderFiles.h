@@ -48,4 +48,22 @@ QByteArray MakeSamplePicture(SamplePicture kind);
 // in files of version 4 (which have a second photo), a BMP as its second.
 void AddSamplePhotos(const platform::dao::Database& db, int16_t version, const SampleIds& ids);
 
+// ---- Parameter databases (pagewright.MDB) ------------------------------------------------------
+
+// A parameter database of format `version` (0 to 4) at `path`, made from the tables and the
+// seed of a fresh file, without what later versions brought:
+// - below 4: the login key numLogin_Id, Sort_Index and MI_Separator of the page setup, the
+//   watch brand table, and the certificate captions 88 to 109 (the count row then reads
+//   "88"); caption 53 reads "Blemish:", shapes 8, 18 and 19 read "Cabochon", "" and "", and
+//   the shapes' count row "18";
+// - below 5: the login hash column, and no text column is marked as accepting the empty
+//   text.
+// The 'FileId' row holds " N" (version 0 has none); the logo ('Artwork') is the sample PNG;
+// there are no logins.
+void MakeParameterDatabase(const QString& path, int16_t version);
+
+// Adds the login `name` as older versions stored it: the name and the digest of the name and
+// `password` (no hash).
+void AddOlderLogin(const platform::dao::Database& db, const QString& name, const QString& password);
+
 } // namespace test::older
