@@ -36,6 +36,15 @@ constexpr HelpTopicRow kTopics[] = {
     // The weight and price screens of a colored stone take the diamond's topic + 1.
     {"frmGemWeight", 340, "The weight of a diamond"},
     {"frmGemPrice", 400, "The price of a diamond"},
+    {"frmMets", 700, "Describing a metal"},
+    {"frmPers", 710, "Describing pearls"},
+    {"frmWatch", 720, "Describing a watch"},
+    {"frmMiscs", 730, "Describing an other item"},
+    {"frmMetalPrc", 740, "The price of a metal"},
+    {"frmPearlPrc", 750, "The price of pearls"},
+    {"frmWatchPrc", 760, "The price of a watch"},
+    {"frmMiscPrc", 770, "The price of an other item"},
+    {"frmMiscItem", 780, "The attributes of an other item"},
 };
 } // namespace
 
