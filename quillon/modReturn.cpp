@@ -25,6 +25,9 @@
 #include "quillon/gems/frmGemWeight.h"
 #include "quillon/gems/frmStone.h"
 #include "quillon/modGemCatalogue.h"
+#include "quillon/sections/SectionHubs.h"
+#include "quillon/sections/SectionPrices.h"
+#include "quillon/sections/frmMiscItem.h"
 
 namespace quillon {
 
@@ -50,6 +53,9 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmInstruments"), [] { return new frmInstruments; });
     RegisterForm(QStringLiteral("frmGemWeight"), [] { return new frmGemWeight; });
     RegisterForm(QStringLiteral("frmGemPrice"), [] { return new frmGemPrice; });
+    RegisterForm(QStringLiteral("frmMiscs"), [] { return new frmMiscs; });
+    RegisterForm(QStringLiteral("frmMiscItem"), [] { return new frmMiscItem; });
+    RegisterForm(QStringLiteral("frmMiscPrc"), [] { return new frmMiscPrc; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
@@ -58,6 +64,10 @@ void RegisterQuillonForms() {
     RegisterReturnHandler(QStringLiteral("frmJPhotos"), OnJPhotosChildClosed);
     RegisterReturnHandler(QStringLiteral("frmJewelrys"), OnJewelrysChildClosed);
     RegisterReturnHandler(QStringLiteral("frmGemStone"), OnGemStoneChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmMets"), OnMetsChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmPers"), OnPersChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmWatch"), OnWatchChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmMiscs"), OnMiscsChildClosed);
 
     SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
 }
