@@ -136,7 +136,7 @@ frmPearlPrc::frmPearlPrc() : pricing::PriceScreen(pearlConfig()) {
     place(lblEnterFor, 120, kHeadingTop, summaryWidth(), 285);
     const int half = summaryWidth() / 2;
     summaryRow(this, lblQuantity, "lblQuantity", QStringLiteral("Number of Pearls"),
-               pnlQuantity = makePanel(this, "pnlQuantity"), 120, kRow1, 1500, 900, false);
+               pnlQuantity = makePanel(this, "pnlQuantity"), 120, kRow1, 1800, 900, false);
     summaryRow(this, lblSize, "lblSize", QStringLiteral("Size"),
                pnlSize = makePanel(this, "pnlSize"), 120 + half, kRow1, 900, 1500, false);
     summaryRow(this, lblShape, "lblShape", QStringLiteral("Shape"),
@@ -191,13 +191,13 @@ frmMiscPrc::frmMiscPrc() : pricing::PriceScreen(miscConfig()) {
                             "lblEnterFor");
     place(lblEnterFor, 120, kHeadingTop, summaryWidth(), 285);
     summaryRow(this, lblQuantity, "lblQuantity", QStringLiteral("Number of items"),
-               pnlQuantity = makePanel(this, "pnlQuantity"), 120, kRow1, 1500, 900, false);
+               pnlQuantity = makePanel(this, "pnlQuantity"), 120, kRow1, 1800, 900, false);
     lblDesc = makeLabel(this, QStringLiteral("Description"), "lblDesc");
-    place(lblDesc, 120, kRow1 + kRowStep, 1500, kRowHeight);
+    place(lblDesc, 120, kRow1 + kRowStep, 1800, kRowHeight);
     pnlDesc = makePanel(this, "pnlDesc");
     pnlDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pnlDesc->setWordWrap(true);
-    place(pnlDesc, 1680, kRow1 + kRowStep, summaryWidth() - 1560, kDescHeight);
+    place(pnlDesc, 1980, kRow1 + kRowStep, summaryWidth() - 1860, kDescHeight);
 }
 
 pricing::PriceBlock frmMiscPrc::priceBlock() const {
