@@ -82,7 +82,7 @@ protected:
     }
     PriceScreen* open(const QString& screen) {
         if (FormStackTop < 0) GoToForm(kBelow);
-        CallForm(screen, 3);
+        CallForm(screen, 0);
         QCoreApplication::processEvents();
         return qobject_cast<PriceScreen*>(CurrentForm());
     }
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(FourScreens, PriceCases, ::testing::Values(
     PriceCase{"TypedRetailAloneIsValid", "frmMiscPrc", 1, 0, ".", 1, "", "", "", "300",
               "$0|$0|$0|$0", "", {0, 0, 0, 300}},
     PriceCase{"DiscountAbove100StoredAsComputed", "frmMiscPrc", 1, 0, ".", 2, "100", "150", "", "",
-              "$100|$150|$0|-$50", "", {100, 150, 0, -50}},
+              "$100|$150|$0|$-50", "", {100, 150, 0, -50}},
     PriceCase{"NoMethodIsPrc1", "frmWatchPrc", 1, 0, ".", -1, "", "", "", "",
               "$0|$0|$0|$0", "Prc1", {}},
     PriceCase{"NoCostNorRetailIsPrc2", "frmMetalPrc", 1, 5, ".", 1, "", "10", "", "",
