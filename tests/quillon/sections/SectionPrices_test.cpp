@@ -285,6 +285,7 @@ TEST_F(SectionPriceTest, MetalWithoutWeightCannotBePricedByWeight) {
 TEST_F(SectionPriceTest, PearlPanelsAndPastePrice) {
     Pearl_Rec& p = CurrentPearl;
     p.txtQuantity = QStringLiteral("40");
+    p.numQuantity = 40;
     p.txtSize = QStringLiteral("7");
     p.txtMax_Size = QStringLiteral("8.5");
     p.txtShape = QStringLiteral("Round");
