@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace quillon::sections {
 namespace {
 
@@ -38,6 +40,8 @@ hub::HubConfig SectionHubConfig(const QString& caption, int width, int height, i
     c.firstTop = kFirstTop;
     c.rowStep = kRowStep;
     c.buttonHeight = kButtonHeight;
+    // A pointer at 6600 twips would cover the last 15 twips of a 1455-twip button.
+    c.buttonWidth = std::min(c.buttonWidth, pointerLeft - kButtonLeft);
     c.labelLeft = kLabelLeft;
     c.labelWidth = kLabelWidth;
     c.pointerLeft = pointerLeft;
