@@ -47,6 +47,15 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmMetalWeight", 810, "The weight and size of the metal"},
     {"frmPearlSize", 820, "The size and strands of the pearls"},
     {"frmPearl", 830, "The attributes of the pearls"},
+    {"frmMets", 700, "Describing a metal"},
+    {"frmPers", 710, "Describing pearls"},
+    {"frmWatch", 720, "Describing a watch"},
+    {"frmMiscs", 730, "Describing an other item"},
+    {"frmMetalPrc", 740, "The price of a metal"},
+    {"frmPearlPrc", 750, "The price of pearls"},
+    {"frmWatchPrc", 760, "The price of a watch"},
+    {"frmMiscPrc", 770, "The price of an other item"},
+    {"frmMiscItem", 780, "The attributes of an other item"},
 };
 } // namespace
 

@@ -110,6 +110,7 @@ struct LabelKey {
     X(Ble3, "Ble3")                                                                        \
     X(Ins1, "Ins1")                                                                        \
     X(Qty1, "Qty1")                                                                        \
+    X(Des2, "Des2")                                                                        \
     X(Mnt1, "Mnt1")                                                                        \
     X(Wgt2, "Wgt2")                                                                        \
     X(Wgt1, "Wgt1")                                                                        \

@@ -27,6 +27,13 @@
 #include "quillon/gems/frmGemWeight.h"
 #include "quillon/gems/frmStone.h"
 #include "quillon/modGemCatalogue.h"
+#include "quillon/sections/SectionHubs.h"
+#include "quillon/sections/SectionPrices.h"
+#include "quillon/sections/frmMiscItem.h"
+#include "quillon/sections/metal/frmMetal.h"
+#include "quillon/sections/metal/frmMetalWeight.h"
+#include "quillon/sections/pearl/frmPearl.h"
+#include "quillon/sections/pearl/frmPearlSize.h"
 
 namespace quillon {
 
@@ -54,6 +61,17 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmGemPrice"), [] { return new frmGemPrice; });
     RegisterForm(QStringLiteral("frmDiamond"), [] { return new frmDiamond; });
     RegisterForm(QStringLiteral("frmColored"), [] { return new frmColored; });
+    RegisterForm(QStringLiteral("frmMiscs"), [] { return new frmMiscs; });
+    RegisterForm(QStringLiteral("frmMiscItem"), [] { return new frmMiscItem; });
+    RegisterForm(QStringLiteral("frmMiscPrc"), [] { return new frmMiscPrc; });
+    RegisterForm(QStringLiteral("frmMets"), [] { return new frmMets; });
+    RegisterForm(QStringLiteral("frmMetal"), [] { return new frmMetal; });
+    RegisterForm(QStringLiteral("frmMetalWeight"), [] { return new frmMetalWeight; });
+    RegisterForm(QStringLiteral("frmMetalPrc"), [] { return new frmMetalPrc; });
+    RegisterForm(QStringLiteral("frmPers"), [] { return new frmPers; });
+    RegisterForm(QStringLiteral("frmPearlSize"), [] { return new frmPearlSize; });
+    RegisterForm(QStringLiteral("frmPearl"), [] { return new frmPearl; });
+    RegisterForm(QStringLiteral("frmPearlPrc"), [] { return new frmPearlPrc; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
@@ -62,6 +80,10 @@ void RegisterQuillonForms() {
     RegisterReturnHandler(QStringLiteral("frmJPhotos"), OnJPhotosChildClosed);
     RegisterReturnHandler(QStringLiteral("frmJewelrys"), OnJewelrysChildClosed);
     RegisterReturnHandler(QStringLiteral("frmGemStone"), OnGemStoneChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmMets"), OnMetsChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmPers"), OnPersChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmWatch"), OnWatchChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmMiscs"), OnMiscsChildClosed);
 
     SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
 }

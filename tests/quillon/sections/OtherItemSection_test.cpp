@@ -1,0 +1,146 @@
+// The other-item section under the program's own registrations: the real menu, details
+// screen, hub, attributes and price screens, from New on the "Other" tab to the item's list
+// and back through Select.
+#include "common/modDispatch.h"
+#include "common/records.h"
+#include "platform/FlexGrid.h"
+#include "quillon/frmDetails.h"
+#include "quillon/frmMain.h"
+#include "quillon/modDetailsGrid.h"
+#include "quillon/modReturn.h"
+#include "quillon/sections/SectionHubs.h"
+#include "quillon/sections/SectionPrices.h"
+#include "quillon/sections/frmMiscItem.h"
+#include "tests/support/FakeServices.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+class OtherItemSection : public test::InputServicesFixture {
+protected:
+    OtherItemSection() {
+        ResetJewelryRecord();
+        CurrentJewelry.numType_Of_Tax = -1;
+        CurrentJewelry.numType_Of_Tax2 = -1;
+        CurrentJewelry.numType_Of_Sale = -1;
+        Factors = Factors_Rec{};
+        StepModified = ItemModified = EditMode = 0;
+        InitFormStack();
+        quillon::RegisterQuillonForms();
+        // The clean-up at exit would delete files of the program folder.
+        SetFormStackHooks({quillon::CreateFormByName, quillon::DispatchChildClosed, {}});
+        GoToForm(QStringLiteral("frmMain"));
+        menu()->cmdDetails_Click();
+        settle();
+    }
+    ~OtherItemSection() override {
+        UnloadAllForms();
+        SetFormStackHooks({});
+        ClearFormRegistry();
+        ClearReturnHandlers();
+        QCoreApplication::processEvents();
+        ResetJewelryRecord();
+        ResetMiscRecord();
+        Factors = Factors_Rec{};
+    }
+    // Lets the queued activations run, each of which may show the next screen.
+    static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    quillon::frmMain* menu() const { return qobject_cast<quillon::frmMain*>(FormStack[0]); }
+    template <class F> F* top() const { return qobject_cast<F*>(CurrentForm()); }
+    QString topName() const { return FormStackEntries[size_t(FormStackTop)].FormName; }
+};
+
+// A kind opens once its hub and every screen of its steps are registered: the watch
+// section is not yet.
+TEST_F(OtherItemSection, EveryRegisteredSectionOpensAndTheWatchesWait) {
+    auto* details = top<quillon::frmDetails>();
+    ASSERT_NE(details, nullptr);
+    details->cmdTab->setCurrentIndex(kTabWatches);
+    EXPECT_FALSE(details->cmdAdd->isEnabled());
+    EXPECT_FALSE(details->cmdUpdate->isEnabled());
+    for (int16_t tab : {kTabPearls, kTabMetals, kTabOther}) {
+        details->cmdTab->setCurrentIndex(tab);
+        EXPECT_TRUE(details->cmdAdd->isEnabled()) << tab;
+        EXPECT_TRUE(details->cmdUpdate->isEnabled()) << tab;
+    }
+}
+
+TEST_F(OtherItemSection, NewItemFromDescriptionToTheListAndBack) {
+    auto* details = top<quillon::frmDetails>();
+    ASSERT_NE(details, nullptr);
+    const float totalBefore = details->GrandTotalValue;
+    details->cmdTab->setCurrentIndex(kTabOther);
+    details->cmdAdd_Click();
+    settle();
+
+    // The description screen opens at once, the hub hidden below it.
+    auto* item = top<quillon::frmMiscItem>();
+    ASSERT_NE(item, nullptr);
+    auto* hub = qobject_cast<quillon::frmMiscs*>(FindLoadedForm(QStringLiteral("frmMiscs")));
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->isHidden());
+    EXPECT_TRUE(item->cmdInstrument->isEnabled());
+    item->txtDesc->setPlainText(QStringLiteral("Engraved silver compact"));
+    item->txtQuantity->setText(QStringLiteral("2"));
+    item->cmdOK->click();
+    settle();
+
+    auto* price = top<quillon::frmMiscPrc>();
+    ASSERT_NE(price, nullptr);
+    EXPECT_TRUE(hub->isHidden());
+    EXPECT_EQ(price->pnlQuantity->text(), "2");
+    EXPECT_EQ(price->pnlDesc->text(), "Engraved silver compact");
+    price->methodOption(1)->click();
+    price->txtCostPrice->setText(QStringLiteral("60"));
+    price->txtMarkup->setText(QStringLiteral("100"));
+    EXPECT_EQ(price->pnlCostPrice->text(), "$120");
+    EXPECT_EQ(price->pnlMarkup->text(), "$120");
+    EXPECT_EQ(price->pnlRetailPrice->text(), "$240");
+    price->cmdOk->click();
+    settle();
+
+    ASSERT_EQ(top<quillon::frmMiscs>(), hub);
+    EXPECT_EQ(hub->focusWidget(), hub->cmdNext);
+    for (int step = 0; step <= hub->finishIndex(); ++step)
+        EXPECT_TRUE(hub->stepButton(step)->isEnabled()) << step;
+    hub->cmdNext->click();
+    settle();
+
+    details = top<quillon::frmDetails>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->EntryCount(kTabOther), 1);
+    EXPECT_EQ(details->cmdTab->tabText(kTabOther), "Other (1)");
+    platform::FlexGrid* grid = details->grdTab[kTabOther];
+    EXPECT_EQ(grid->TextMatrix(1, 2), "Engraved silver compact");
+    EXPECT_EQ(grid->TextMatrix(1, 3), "$240");
+    EXPECT_FLOAT_EQ(details->MiscsValue, 240);
+    EXPECT_FLOAT_EQ(details->GrandTotalValue, totalBefore + 240);
+
+    // Select opens the hub with every step open.
+    grid->setRow(1);
+    details->cmdUpdate_Click();
+    settle();
+    hub = top<quillon::frmMiscs>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(EditMode, 1);
+    for (int step = 0; step <= hub->finishIndex(); ++step)
+        EXPECT_TRUE(hub->stepButton(step)->isEnabled()) << step;
+    EXPECT_EQ(CurrentMisc.txtDesc, "Engraved silver compact");
+    EXPECT_FLOAT_EQ(CurrentMisc.numRetail_Price, 240);
+    hub->cmdCancel->click();
+    settle();
+    EXPECT_EQ(topName(), "frmDetails");
+}
+
+} // namespace
