@@ -22,6 +22,7 @@ constexpr HelpTopicRow kTopics[] = {
     {"pagewright:frmMain", 510, "The setup menu"},
     {"reports:frmIntro", 600, "The reports program's introduction menu"},
     {"reports:frmClient", 610, "Selecting appraisals by client"},
+    {"reports:frmList", 620, "The list of appraisals"},
     {"frmPaper", 520, "Page setup"},
     {"frmFactors", 530, "Factors"},
     // The stone hub's colored-stone topic is the diamond's + 1.

@@ -78,6 +78,11 @@ struct LabelKey {
     X(DB17, "DB17")                                                                        \
     X(DB33, "DB33")                                                                        \
     X(DB36, "DB36")                                                                        \
+    X(DB26, "DB26")                                                                        \
+    X(DB37, "DB37")                                                                        \
+    X(Rpt1, "Rpt1")                                                                        \
+    X(Rpt2, "Rpt2")                                                                        \
+    X(Rpt4, "Rpt4")                                                                        \
     X(Shp1, "Shp1")                                                                        \
     X(Shp2, "Shp2")                                                                        \
     X(Ctm1, "Ctm1")                                                                        \
@@ -140,6 +145,7 @@ struct LabelKey {
     X(PavilionOutsideRange, "Pav1")                                                        \
     X(CrownOutsideRange, "Crn1")                                                           \
     X(DepthOutsideRange, "Dep3")                                                           \
+    X(DeleteMarkedAppraisals, "Rpt3")                                                      \
     /* end of label keys */
 
 namespace msg {

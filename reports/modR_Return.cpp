@@ -6,6 +6,7 @@
 #include "data/modDB.h"
 #include "reports/frmClient.h"
 #include "reports/frmIntro.h"
+#include "reports/frmList.h"
 
 namespace reports {
 
@@ -13,6 +14,7 @@ void RegisterReportsForms() {
     SetFormRegistryProgram(QStringLiteral("reports"), QStringLiteral("Error Form Loop"));
     RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
     RegisterForm(QStringLiteral("frmClient"), [] { return new frmClient; });
+    RegisterForm(QStringLiteral("frmList"), [] { return new frmList; });
     RegisterForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnReportsIntroChildClosed);

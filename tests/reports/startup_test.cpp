@@ -122,9 +122,9 @@ TEST_F(ReportsStartupTest, ButtonsOfScreensStillToComeStayDisabled) {
     intro()->cmdClient_Click();
     QCoreApplication::processEvents();
     ASSERT_NE(client(), nullptr);
-    EXPECT_FALSE(client()->cmdFindC->isEnabled()); // nor the list
+    EXPECT_TRUE(client()->cmdFindC->isEnabled()); // the list is here
     EXPECT_TRUE(client()->cmdCancel->isEnabled());
-    EXPECT_FALSE(IsFormRegistered(QStringLiteral("frmList")));
+    EXPECT_TRUE(IsFormRegistered(QStringLiteral("frmList")));
 }
 
 TEST_F(ReportsStartupTest, FindByClientHandsTheSelectionToTheListAndDoneReturnsWithTheEntries) {
