@@ -23,6 +23,7 @@ constexpr HelpTopicRow kTopics[] = {
     {"reports:frmIntro", 600, "The reports program's introduction menu"},
     {"reports:frmClient", 610, "Selecting appraisals by client"},
     {"reports:frmList", 620, "The list of appraisals"},
+    {"reports:frmJewelry", 630, "Selecting appraisals by jewelry"},
     {"frmPaper", 520, "Page setup"},
     {"frmFactors", 530, "Factors"},
     // The stone hub's colored-stone topic is the diamond's + 1.

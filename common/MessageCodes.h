@@ -83,6 +83,8 @@ struct LabelKey {
     X(Rpt1, "Rpt1")                                                                        \
     X(Rpt2, "Rpt2")                                                                        \
     X(Rpt4, "Rpt4")                                                                        \
+    X(Dat1, "Dat1")                                                                        \
+    X(Dat2, "Dat2")                                                                        \
     X(Shp1, "Shp1")                                                                        \
     X(Shp2, "Shp2")                                                                        \
     X(Ctm1, "Ctm1")                                                                        \
@@ -146,6 +148,7 @@ struct LabelKey {
     X(CrownOutsideRange, "Crn1")                                                           \
     X(DepthOutsideRange, "Dep3")                                                           \
     X(DeleteMarkedAppraisals, "Rpt3")                                                      \
+    X(SearchWithoutDate, "Dat3")                                                           \
     /* end of label keys */
 
 namespace msg {

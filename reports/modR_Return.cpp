@@ -6,6 +6,7 @@
 #include "data/modDB.h"
 #include "reports/frmClient.h"
 #include "reports/frmIntro.h"
+#include "reports/frmJewelry.h"
 #include "reports/frmList.h"
 
 namespace reports {
@@ -15,6 +16,7 @@ void RegisterReportsForms() {
     RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
     RegisterForm(QStringLiteral("frmClient"), [] { return new frmClient; });
     RegisterForm(QStringLiteral("frmList"), [] { return new frmList; });
+    RegisterForm(QStringLiteral("frmJewelry"), [] { return new frmJewelry; });
     RegisterForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnReportsIntroChildClosed);
