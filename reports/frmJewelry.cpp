@@ -92,9 +92,9 @@ frmJewelry::frmJewelry() {
     }
     place(lblCurrency[0], 1260, 345, 240, 255);
     txtFromVal = makeNumberBox(fraCriteria, "txtFromVal", 80, true);
-    place(txtFromVal, 1500, 300, 1000, 315);
-    place(makeLabel(fraCriteria, QStringLiteral("and")), 2580, 345, 360, 255);
-    place(lblCurrency[1], 2880, 345, 240, 255);
+    place(txtFromVal, 1500, 300, 900, 315);
+    place(makeLabel(fraCriteria, QStringLiteral("and")), 2460, 345, 360, 255);
+    place(lblCurrency[1], 2850, 345, 240, 255);
     txtToVal = makeNumberBox(fraCriteria, "txtToVal", 80, true);
     place(txtToVal, 3120, 300, 960, 315);
 
