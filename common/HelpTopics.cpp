@@ -22,6 +22,8 @@ constexpr HelpTopicRow kTopics[] = {
     {"pagewright:frmMain", 510, "The setup menu"},
     {"reports:frmIntro", 600, "The reports program's introduction menu"},
     {"reports:frmClient", 610, "Selecting appraisals by client"},
+    {"reports:frmList", 620, "The list of appraisals"},
+    {"reports:frmJewelry", 630, "Selecting appraisals by jewelry"},
     {"frmPaper", 520, "Page setup"},
     {"frmFactors", 530, "Factors"},
     {"frmDBDial", 540, "Choosing the data folder"},

@@ -83,6 +83,13 @@ struct LabelKey {
     X(DB17, "DB17")                                                                        \
     X(DB33, "DB33")                                                                        \
     X(DB36, "DB36")                                                                        \
+    X(DB26, "DB26")                                                                        \
+    X(DB37, "DB37")                                                                        \
+    X(Rpt1, "Rpt1")                                                                        \
+    X(Rpt2, "Rpt2")                                                                        \
+    X(Rpt4, "Rpt4")                                                                        \
+    X(Dat1, "Dat1")                                                                        \
+    X(Dat2, "Dat2")                                                                        \
     X(Shp1, "Shp1")                                                                        \
     X(Shp2, "Shp2")                                                                        \
     X(Ctm1, "Ctm1")                                                                        \
@@ -191,6 +198,8 @@ struct LabelKey {
     X(DepthOutsideRange, "Dep3")                                                           \
     X(UseFolderWithoutDatabase, "5")                                                       \
     X(StorePricingProgram, "30")                                                           \
+    X(DeleteMarkedAppraisals, "Rpt3")                                                      \
+    X(SearchWithoutDate, "Dat3")                                                           \
     /* end of label keys */
 
 namespace msg {

@@ -44,6 +44,7 @@ QString pictureFilter() {
 const QString kAppendFilter = QStringLiteral(
     "QUILLON Database (DUDIVERU.MDB, *.MDB)|DUDIVERU.MDB;*.MDB;*.mdb|All Files (*.*)|*.*");
 const QString kBackupFilter = QStringLiteral("Databases (*.mdb)|*.mdb|All Files (*.*)|*.*");
+const QString kExportFilter = QStringLiteral("Text Documents (*.txt)|*.txt|All Files (*)|*");
 
 constexpr int kOpenFlags = platform::CdlFlags::FileMustExist | platform::CdlFlags::HideReadOnly |
                            platform::CdlFlags::ShowHelp; // 4116
@@ -132,6 +133,11 @@ QString ChooseBackupFile() {
                          platform::clock().today().toString(QStringLiteral("yyyyMMdd")) +
                          QStringLiteral(".mdb");
     return CommonDialogControl().ShowSave(kBackupFilter, kSaveFlags, inHomeFolder(name));
+}
+
+QString ChooseExportFile() {
+    return CommonDialogControl().ShowSave(kExportFilter, kSaveFlags,
+                                          inHomeFolder(QStringLiteral("quillon.txt")));
 }
 
 std::optional<QSize> PictureSizeTwips(const QString& path) {

@@ -36,6 +36,9 @@ QString ChoosePictureFile();
 QString ChooseDatabaseToAppend();
 // Proposes "quillon" + today as yyyymmdd + ".mdb" in the user's home folder.
 QString ChooseBackupFile();
+// Proposes "quillon.txt" in the user's home folder; the first filter shows text documents
+// ("*.txt"), the second every file. Asks before an existing file is replaced.
+QString ChooseExportFile();
 
 // The natural size of a picture file in twips (15 per pixel), read from the file's header
 // where the format allows; nullopt when the file is missing or no picture the program reads.

@@ -151,9 +151,9 @@ QString listSort(const QString& criteria) {
     }
 }
 
-void selectList(const QString& criteria, const QString& sort) {
+void selectList(const QString& criteria, const QString& sort, const QVariantList& values = {}) {
     JewelryList.close();
-    JewelryList = jewelry().select(criteria, sort);
+    JewelryList = jewelry().select(criteria, sort, values);
 }
 
 } // namespace
@@ -163,7 +163,9 @@ void OpenJewelryTable() {
     JewelryTable = jewelry().open();
 }
 
-void SelectJewelryList(const QString& criteria) { selectList(criteria, listSort(criteria)); }
+void SelectJewelryList(const QString& criteria, const QVariantList& values) {
+    selectList(criteria, listSort(criteria), values);
+}
 
 void SelectJewelryListByDate() {
     selectList(data::KeyCriteria({{"numClient_ID", CurrentClient.numClient_Id}}),

@@ -26,8 +26,9 @@ extern platform::dao::Recordset JewelryList;
 void OpenJewelryTable();
 // The items that satisfy `criteria`. With "" every item in the order of creation; otherwise
 // by client, then as Margins.Sort_Index says: 1 newest creation date first, 2 highest grand
-// total first (equal totals oldest first), any other value oldest first.
-void SelectJewelryList(const QString& criteria);
+// total first (equal totals oldest first), any other value oldest first. `values` fill the
+// criteria's placeholders ("txtAppraisal_Type = ?"), so that typed text is bound.
+void SelectJewelryList(const QString& criteria, const QVariantList& values = {});
 // The items of CurrentClient, oldest creation date first.
 void SelectJewelryListByDate();
 // Copies the columns that the items list shows from the current row of JewelryList into

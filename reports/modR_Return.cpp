@@ -6,6 +6,8 @@
 #include "data/modDB.h"
 #include "reports/frmClient.h"
 #include "reports/frmIntro.h"
+#include "reports/frmJewelry.h"
+#include "reports/frmList.h"
 
 namespace reports {
 
@@ -13,6 +15,8 @@ void RegisterReportsForms() {
     SetFormRegistryProgram(QStringLiteral("reports"), QStringLiteral("Error Form Loop"));
     RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
     RegisterForm(QStringLiteral("frmClient"), [] { return new frmClient; });
+    RegisterForm(QStringLiteral("frmList"), [] { return new frmList; });
+    RegisterForm(QStringLiteral("frmJewelry"), [] { return new frmJewelry; });
     RegisterForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnReportsIntroChildClosed);

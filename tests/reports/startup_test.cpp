@@ -112,19 +112,19 @@ TEST_F(ReportsStartupTest, AboutOpensAndTheMenuComesBack) {
     EXPECT_TRUE(intro()->isVisible());
 }
 
-TEST_F(ReportsStartupTest, ButtonsOfScreensStillToComeStayDisabled) {
+TEST_F(ReportsStartupTest, TheMenuAndTheClientSelectionOfferEveryScreen) {
     ASSERT_TRUE(start());
     EXPECT_TRUE(intro()->cmdClient->isEnabled());
     EXPECT_TRUE(intro()->cmdAbout->isEnabled());
     EXPECT_TRUE(intro()->cmdExit->isEnabled());
-    EXPECT_FALSE(intro()->cmdJewelry->isEnabled()); // the jewelry selection is not here yet
-    EXPECT_FALSE(IsFormRegistered(QStringLiteral("frmJewelry")));
+    EXPECT_TRUE(intro()->cmdJewelry->isEnabled()); // the jewelry selection is here
+    EXPECT_TRUE(IsFormRegistered(QStringLiteral("frmJewelry")));
     intro()->cmdClient_Click();
     QCoreApplication::processEvents();
     ASSERT_NE(client(), nullptr);
-    EXPECT_FALSE(client()->cmdFindC->isEnabled()); // nor the list
+    EXPECT_TRUE(client()->cmdFindC->isEnabled()); // the list is here
     EXPECT_TRUE(client()->cmdCancel->isEnabled());
-    EXPECT_FALSE(IsFormRegistered(QStringLiteral("frmList")));
+    EXPECT_TRUE(IsFormRegistered(QStringLiteral("frmList")));
 }
 
 TEST_F(ReportsStartupTest, FindByClientHandsTheSelectionToTheListAndDoneReturnsWithTheEntries) {

@@ -1,0 +1,345 @@
+// The selection and listing by jewelry criteria of the reports program, over an appraisal
+// database of 50,000 items (5,000 clients with ten items each), against the fastest plain
+// sqlite3 statements that fill the work table with the same rows and read them back in the
+// list's order, in the same run on the same file. Two cases: (a) a type, one calendar year and
+// a value range (a few hundred rows); (b) no criterion at all (every item).
+//
+// The layer's side: the criteria function, SelectJewelryList, BuildReportRowsByJewelry, then
+// SelectReportList and every row read with ReadReportRecord, as the list's pages and the
+// printout read them. The ratios are printed at the end.
+#include "common/modMDIservices.h"
+#include "common/records.h"
+#include "data/AppraisalSchema.h"
+#include "data/Jewelry.h"
+#include "data/ReportRows.h"
+#include "data/modDB.h"
+#include "platform/dao/Dao.h"
+#include "platform/dao/Internal.h"
+#include "reports/JewelrySearch.h"
+#include "reports/modReportRows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kClients = 5000;
+constexpr int kItemsPerClient = 10;
+constexpr int kFirstYear = 2016;
+const char* const kTypes[] = {"Appraisal",           "Comparison Appraisal", "Estate Appraisal",
+                              "Insurance Appraisal", "Liquidation Appraisal",
+                              "Replacement Estimate", "Collateral Appraisal", "Diamond Report",
+                              "Gemstone Report",     "Certificate of Sale",  "Probate, by hand"};
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/quillon-report-bench-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/quillon-report-bench-XXXXXX")};
+    return dir;
+}
+QString dbPath() { return folder().filePath(QStringLiteral("DUDIVERU.MDB")); }
+
+[[noreturn]] void die(sqlite3* db, const std::string& what) {
+    throw std::runtime_error(what + ": " + sqlite3_errmsg(db));
+}
+void exec(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        die(db, sql);
+}
+
+// One search of both sides.
+struct Search {
+    std::optional<QString> type;
+    QDate from, to;
+    float fromValue = 0, toValue = 0;
+};
+const Search kNarrow{QStringLiteral("Insurance Appraisal"), QDate(2022, 1, 1), QDate(2022, 12, 31),
+                     1000.0f, 7000.0f};
+const Search kEverything{};
+
+// The database, written once per run (not measured).
+void makeDatabase() {
+    data::CreateAppraisalDatabase(dbPath(), data::schema::kAppraisalVersion);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        die(db, "open");
+    exec(db, "BEGIN");
+    sqlite3_stmt* client = nullptr;
+    sqlite3_stmt* item = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"1Clients\" (txtFirst, txtMI, txtLast, txtStreet, txtCity, "
+                       "txtState, txtZip, txtTelephone) VALUES (?,?,?,?,?,?,?,?)",
+                       -1, &client, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"2Jewelry\" (numClient_ID, txtJewelry, txtDesc, "
+                       "txtAppraisal_Type, txtCertNo, numGrand_Total_Value, txtU_Date, numU_Year, "
+                       "numU_Month, numU_Day, txtDate, txtJewelry_Code) "
+                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                       -1, &item, nullptr);
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
+    int itemNumber = 0;
+    for (int c = 1; c <= kClients; ++c) {
+        const QByteArray texts[] = {
+            QStringLiteral("First%1").arg(next() % 700).toUtf8(),
+            QByteArray(1, char('A' + next() % 26)),
+            QStringLiteral("Last%1").arg(next() % 2000, 4, 10, QLatin1Char('0')).toUtf8(),
+            QStringLiteral("%1 Main Street").arg(c).toUtf8(), QByteArray("Reno"),
+            QByteArray("NV"), QByteArray("89501"), QByteArray("775-555-0100")};
+        for (int i = 0; i < 8; ++i)
+            sqlite3_bind_text(client, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(client) != SQLITE_DONE)
+            die(db, "client");
+        sqlite3_reset(client);
+        const sqlite3_int64 clientId = sqlite3_last_insert_rowid(db);
+        for (int k = 0; k < kItemsPerClient; ++k) {
+            ++itemNumber;
+            const QDate updated = QDate(kFirstYear, 1, 1).addDays(qint64(next() % 3652));
+            const QByteArray date = updated.toString(Qt::ISODate).toUtf8();
+            const QByteArray type = kTypes[next() % 11];
+            const QByteArray cert = QStringLiteral("%1-%2").arg(updated.year()).arg(itemNumber, 6, 10,
+                                                                                   QLatin1Char('0')).toUtf8();
+            const QByteArray desc = QStringLiteral("Ring with %1 stones").arg(next() % 9 + 1).toUtf8();
+            sqlite3_bind_int64(item, 1, clientId);
+            sqlite3_bind_text(item, 2, "Ring", -1, SQLITE_STATIC);
+            sqlite3_bind_text(item, 3, desc.constData(), int(desc.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(item, 4, type.constData(), int(type.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(item, 5, cert.constData(), int(cert.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(item, 6, double(float(next() % 1000000) / 100.0f));
+            sqlite3_bind_text(item, 7, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(item, 8, updated.year());
+            sqlite3_bind_int(item, 9, updated.month());
+            sqlite3_bind_int(item, 10, updated.day());
+            sqlite3_bind_text(item, 11, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(item, 12, "R-1", -1, SQLITE_STATIC);
+            if (sqlite3_step(item) != SQLITE_DONE)
+                die(db, "item");
+            sqlite3_reset(item);
+        }
+    }
+    sqlite3_finalize(client);
+    sqlite3_finalize(item);
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// A row of the list as both sides read it, for the check that they agree.
+struct ListedRow {
+    QString certNo, last, first;
+    int32_t client = 0;
+    bool operator==(const ListedRow&) const = default;
+};
+
+// ---- The layer -------------------------------------------------------------------------------
+
+int32_t runLayer(const Search& s, std::vector<ListedRow>* rows = nullptr) {
+    const reports::JewelryCriteria c =
+        reports::JewelrySearchCriteria(s.type, s.from, s.to, s.fromValue, s.toValue, QString());
+    SelectJewelryList(c.text, c.values);
+    if (reports::BuildReportRowsByJewelry() != 0)
+        throw std::runtime_error("the layer's build failed");
+    SelectReportList(QString());
+    int32_t n = 0;
+    for (; !ReportList.eof(); ReportList.moveNext()) {
+        ReadReportRecord();
+        ++n;
+        if (rows)
+            rows->push_back({CurrentJewelry.txtCertNo, CurrentClient.txtLast, CurrentClient.txtFirst,
+                             CurrentClient.numClient_Id});
+        benchmark::DoNotOptimize(CurrentJewelry.txtGrand_Total_Value);
+    }
+    CloseRecordset(ReportList);
+    return n;
+}
+
+// ---- Plain sqlite3 ----------------------------------------------------------------------------
+
+struct Raw {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* clear = nullptr;
+    sqlite3_stmt* fillNarrow = nullptr;
+    sqlite3_stmt* fillAll = nullptr;
+    sqlite3_stmt* list = nullptr;
+
+    Raw() {
+        if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            die(db, "open");
+        platform::dao::detail::registerExtensions(db);
+        clear = prepare("DELETE FROM \"5Reports\"");
+        const std::string fill =
+            "INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, txtFirst, txtMI, txtLast, "
+            "txtStreet, txtCity, txtState, txtZip, txtTelephone, txtJewelry, txtDesc, "
+            "txtAppraisal_Type, txtCertNo, numGrand_Total_Value, txtU_Date, txtJewelry_Code, "
+            "txtExecutor) SELECT j.numClient_ID, j.numJewelry_ID, c.txtFirst, c.txtMI, c.txtLast, "
+            "c.txtStreet, c.txtCity, c.txtState, c.txtZip, c.txtTelephone, j.txtJewelry, j.txtDesc, "
+            "j.txtAppraisal_Type, j.txtCertNo, j.numGrand_Total_Value, j.txtU_Date, "
+            "j.txtJewelry_Code, '' FROM \"2Jewelry\" j LEFT JOIN \"1Clients\" c "
+            "ON c.numClient_ID = j.numClient_ID";
+        fillNarrow = prepare(fill + " WHERE j.txtAppraisal_Type = ?1 COLLATE QNOCASE AND "
+                                    "j.txtU_Date >= ?2 AND j.txtU_Date < ?3 AND "
+                                    "j.numGrand_Total_Value >= ?4 AND j.numGrand_Total_Value <= ?5");
+        fillAll = prepare(fill);
+        list = prepare("SELECT numClient_Id, numJewelry_Id, txtFirst, txtMI, txtLast, txtStreet, "
+                       "txtCity, txtState, txtZip, txtTelephone, txtJewelry, txtDesc, "
+                       "txtAppraisal_Type, txtCertNo, numGrand_Total_Value, txtU_Date, "
+                       "txtJewelry_Code, txtExecutor FROM \"5Reports\" ORDER BY txtLast COLLATE "
+                       "QSORT, txtMI COLLATE QSORT, txtFirst COLLATE QSORT, txtCertNo COLLATE "
+                       "QSORT, txtU_Date");
+    }
+    ~Raw() {
+        for (sqlite3_stmt* s : {clear, fillNarrow, fillAll, list})
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    sqlite3_stmt* prepare(const std::string& sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            die(db, "prepare");
+        return s;
+    }
+    void step(sqlite3_stmt* s) {
+        if (sqlite3_step(s) != SQLITE_DONE)
+            die(db, "step");
+        sqlite3_reset(s);
+    }
+
+    int32_t run(const Search& s, std::vector<ListedRow>* rows = nullptr) {
+        exec(db, "BEGIN");
+        step(clear);
+        sqlite3_stmt* fill = s.type ? fillNarrow : fillAll;
+        if (s.type) {
+            const QByteArray type = s.type->toUtf8();
+            const QByteArray from = s.from.toString(Qt::ISODate).toUtf8();
+            const QByteArray to = s.to.addDays(1).toString(Qt::ISODate).toUtf8();
+            sqlite3_bind_text(fill, 1, type.constData(), int(type.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(fill, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(fill, 3, to.constData(), int(to.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(fill, 4, double(s.fromValue));
+            sqlite3_bind_double(fill, 5, double(s.toValue));
+        }
+        step(fill);
+        exec(db, "COMMIT");
+        int32_t n = 0;
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            ++n;
+            for (int col = 0; col < 18; ++col) {
+                if (sqlite3_column_type(list, col) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(list, col)),
+                        sqlite3_column_bytes(list, col)));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(list, col));
+            }
+            if (rows)
+                rows->push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 13))),
+                                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 4))),
+                                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 2))),
+                                 sqlite3_column_int(list, 0)});
+        }
+        sqlite3_reset(list);
+        return n;
+    }
+};
+
+Raw& raw() {
+    static Raw r;
+    return r;
+}
+
+// Both sides once: the same rows in the same order, or the run stops.
+void checkSameRows(const Search& s, const char* name) {
+    std::vector<ListedRow> layerRows, rawRows;
+    runLayer(s, &layerRows);
+    raw().run(s, &rawRows);
+    if (layerRows != rawRows || layerRows.empty())
+        throw std::runtime_error(std::string(name) + ": the layer and the baseline list different rows");
+    std::printf("%s: %zu rows, the same on both sides\n", name, layerRows.size());
+}
+
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void BM_Narrow_Layer(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runLayer(kNarrow));
+}
+BENCHMARK(BM_Narrow_Layer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+void BM_Narrow_Raw(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw().run(kNarrow));
+}
+BENCHMARK(BM_Narrow_Raw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+void BM_Everything_Layer(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runLayer(kEverything));
+}
+BENCHMARK(BM_Everything_Layer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+void BM_Everything_Raw(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw().run(kEverything));
+}
+BENCHMARK(BM_Everything_Raw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+// ---- The ratios ------------------------------------------------------------------------------
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration ? times_.count(r.run_name.function_name) == 0
+                                                : r.aggregate_name == "min")
+                times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nlayer / raw (real time, fastest repetition):\n");
+        for (const auto& [name, t] : times_) {
+            const auto cut = name.rfind("_Layer");
+            if (cut == std::string::npos)
+                continue;
+            const auto rawTime = times_.find(name.substr(0, cut) + "_Raw");
+            if (rawTime != times_.end() && rawTime->second > 0)
+                std::printf("  %-12s %.2fx\n", name.substr(3, cut - 3).c_str(), t / rawTime->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::dao::setSortLocaleSource(
+        []() -> QLocale { return QLocale(QLocale::English, QLocale::UnitedStates); });
+    makeDatabase();
+    DatabaseSelector = 0;
+    AppraisalDatabase = platform::dao::DBEngine().openDatabase(dbPath());
+    checkSameRows(kNarrow, "narrow");
+    checkSameRows(kEverything, "everything");
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    CloseRecordset(ReportList);
+    AppraisalDatabase.close();
+    return 0;
+}

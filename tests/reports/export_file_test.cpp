@@ -1,0 +1,239 @@
+// The export of the report list: the bytes of the file, the rows left out, the dialog, and a
+// file that cannot be written.
+#include "tests/reports/ReportListFixture.h"
+
+#include "reports/ExportFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace test;
+
+namespace {
+
+const QByteArray kHeader =
+    "\"First Name\",\"MI.\",\"Last Name\",\"Name\",\"Street\",\"City\",\"State\",\"Zip\","
+    "\"Address\",\"Phone\",\"Jewelry\",\"Description\",\"Type\",\"Certificate No.\",\"Value\","
+    "\"Last Updated\",\"Code\"\r\n";
+
+// The records of a file as an RFC 4180 reader reads them.
+std::vector<QStringList> readRecords(const QByteArray& bytes) {
+    const QString text = QString::fromUtf8(bytes);
+    std::vector<QStringList> records;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                    field += ch;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += ch;
+            }
+        } else if (ch == QLatin1Char('"')) {
+            quoted = true;
+        } else if (ch == QLatin1Char(',')) {
+            fields << field;
+            field.clear();
+        } else if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+            fields << field;
+            records.push_back(fields);
+            fields.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += ch;
+        }
+    }
+    return records;
+}
+
+// A device that takes `room` bytes and then refuses.
+class FullDevice : public QIODevice {
+public:
+    explicit FullDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 len) override {
+        if (len > room_)
+            return -1;
+        room_ -= len;
+        return len;
+    }
+
+private:
+    qint64 room_;
+};
+
+class ExportFileTest : public ReportListTest {
+protected:
+    // A client with one item, every exported field given.
+    void addExportClient(const QString& last, const QString& first, const QString& mi,
+                         const QString& desc, float total) {
+        openDb();
+        ResetClientRecord();
+        CurrentClient.numClient_Id = -1;
+        CurrentClient.txtLast = last;
+        CurrentClient.txtFirst = first;
+        CurrentClient.txtMI = mi;
+        CurrentClient.txtStreet = QStringLiteral("1 Main St");
+        CurrentClient.txtCity = QStringLiteral("Reno");
+        CurrentClient.txtState = QStringLiteral("NV");
+        CurrentClient.txtZip = QStringLiteral("89501");
+        CurrentClient.txtTelephone = QStringLiteral("+1 212 555 0100");
+        AddClientRecord();
+        ResetJewelryRecord();
+        CurrentJewelry.numJewelry_Id = -1;
+        CurrentJewelry.txtCertNo = QStringLiteral("C-") + first;
+        CurrentJewelry.txtJewelry = QStringLiteral("Ring");
+        CurrentJewelry.txtDesc = desc;
+        CurrentJewelry.txtAppraisal_Type = QStringLiteral("Insurance Appraisal");
+        CurrentJewelry.txtJewelry_Code = QStringLiteral("=SUM(A1)");
+        CurrentJewelry.numGrand_Total_Value = total;
+        SaveNewJewelryItem();
+    }
+    QString exportPath() const { return programDir.file(QStringLiteral("out/quillon.txt")); }
+    QByteArray exported() {
+        QFile f(exportPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+    void exportList() {
+        QDir().mkpath(programDir.file(QStringLiteral("out")));
+        dialogs.answerFile(exportPath());
+        list()->cmdSave_Click();
+    }
+};
+
+TEST_F(ExportFileTest, ATwoRowListGivesTheseBytesUnderEitherNumberSetting) {
+    const struct {
+        const char* decimal;
+        const char* thousands;
+        const char* currency;
+        const char* value;
+    } settings[] = {{".", ",", "$", "$1,234.50"}, {",", ".", "\xe2\x82\xac", "\xe2\x82\xac" "1.234,50"}};
+    addExportClient(QString::fromUtf8("B\xc3\xa9la"), QStringLiteral("Ann"), QString(),
+                    QString::fromUtf8("Gold \xe2\x82\xac ring \xc5\x81"), 1234.5f);
+    addExportClient(QStringLiteral("Cole"), QStringLiteral("Cy"), QStringLiteral("Q"),
+                    QStringLiteral("Pin"), 1234.5f);
+    for (const auto& s : settings) {
+        locale.values = {QString::fromUtf8(s.decimal), QString::fromUtf8(s.thousands),
+                         QString::fromUtf8(s.currency)};
+        openList();
+        exportList();
+        const QByteArray value = QByteArray(s.value);
+        const QByteArray expected =
+            kHeader +
+            "\"Ann\",\"\",\"B\xc3\xa9la\",\"Ann B\xc3\xa9la\",\"1 Main St\",\"Reno\",\"NV\",\"89501\","
+            "\"1 Main St, Reno, NV  89501\",\"+1 212 555 0100\",\"Ring\",\"Gold \xe2\x82\xac ring \xc5\x81\","
+            "\"Insurance Appraisal\",\"C-Ann\",\"" + value + "\",\"12/14/2026\",\"=SUM(A1)\"\r\n"
+            "\"Cy\",\"Q\",\"Cole\",\"Cy Q. Cole\",\"1 Main St\",\"Reno\",\"NV\",\"89501\","
+            "\"1 Main St, Reno, NV  89501\",\"+1 212 555 0100\",\"Ring\",\"Pin\","
+            "\"Insurance Appraisal\",\"C-Cy\",\"" + value + "\",\"12/14/2026\",\"=SUM(A1)\"\r\n";
+        EXPECT_EQ(exported(), expected) << exported().toStdString();
+        EXPECT_EQ(box.codes(), QStringList({QStringLiteral("Rpt1")}));
+        EXPECT_TRUE(box.last().text.endsWith(exportPath()));
+        ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+        const platform::FileDialogRequest& r = dialogs.fileRequests.back();
+        EXPECT_TRUE(r.save);
+        EXPECT_EQ(r.fileName, dialogs.home + QStringLiteral("/quillon.txt"));
+        EXPECT_EQ(r.filterIndex, 1);
+        EXPECT_TRUE(r.filter.startsWith(QStringLiteral("Text Documents (*.txt)|*.txt|All Files")));
+        end();
+        box.clear();
+        dialogs.fileRequests.clear();
+    }
+}
+
+TEST_F(ExportFileTest, MarkedRowsAreLeftOutAndAnEmptyListGivesTheHeaderAlone) {
+    addClient(QStringLiteral("Zed")); // a client without items: an empty list
+    openList();
+    exportList();
+    EXPECT_EQ(exported(), kHeader);
+    end();
+    addClients(0, 3);
+    openList();
+    mark(1, true);
+    mark(3, false);
+    exportList();
+    std::vector<QStringList> records = readRecords(exported());
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].value(2), lastName(2));
+    mark(2, true);
+    exportList();
+    EXPECT_EQ(exported(), kHeader);
+}
+
+TEST_F(ExportFileTest, AQuoteIsDoubledAndALineBreakKeptInsideItsField) {
+    addExportClient(QStringLiteral("Dunn"), QStringLiteral("Di"), QString(),
+                    QStringLiteral("A \"fine\" ring,\r\nwith \"\"two\"\" lines"), 50.0f);
+    openList();
+    exportList();
+    const QByteArray bytes = exported();
+    EXPECT_TRUE(bytes.contains("\"A \"\"fine\"\" ring,\r\nwith \"\"\"\"two\"\"\"\" lines\""));
+    EXPECT_TRUE(bytes.contains("\"Di\",\"\",\"Dunn\",\"Di Dunn\","));
+    const std::vector<QStringList> records = readRecords(bytes);
+    ASSERT_EQ(records.size(), 2u);
+    for (const QStringList& r : records)
+        EXPECT_EQ(r.size(), 17);
+    EXPECT_EQ(records[1].value(11), QStringLiteral("A \"fine\" ring,\r\nwith \"\"two\"\" lines"));
+}
+
+TEST_F(ExportFileTest, CancelWritesNothing) {
+    addClients(0, 2);
+    openList();
+    dialogs.cancelFile();
+    list()->cmdSave_Click();
+    EXPECT_FALSE(QFile::exists(exportPath()));
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_EQ(topName(), QStringLiteral("frmList"));
+}
+
+TEST_F(ExportFileTest, AFileThatCannotBeWrittenGivesRpt4AndLeavesWhatWasThere) {
+    addClients(0, 2);
+    openList();
+    // A folder that does not exist, and a path that is a folder.
+    QDir().mkpath(programDir.file(QStringLiteral("out/folder")));
+    for (const QString& path : {programDir.file(QStringLiteral("missing/quillon.txt")),
+                                programDir.file(QStringLiteral("out/folder"))}) {
+        box.clear();
+        dialogs.answerFile(path);
+        list()->cmdSave_Click();
+        EXPECT_EQ(box.codes(), QStringList({QStringLiteral("Rpt4")})) << path.toStdString();
+        EXPECT_TRUE(box.last().text.endsWith(path));
+    }
+    EXPECT_TRUE(QFileInfo(programDir.file(QStringLiteral("out/folder"))).isDir());
+    EXPECT_FALSE(QFile::exists(programDir.file(QStringLiteral("missing"))));
+    EXPECT_EQ(topName(), QStringLiteral("frmList"));
+
+    // A writer that fails half-way leaves an existing file whole and no other file behind.
+    programDir.write(QStringLiteral("out/quillon.txt"), QByteArray("kept"));
+    EXPECT_FALSE(reports::SaveExportFile(exportPath(), [](QIODevice& out) {
+        out.write("partial");
+        return false;
+    }));
+    EXPECT_EQ(exported(), QByteArray("kept"));
+    EXPECT_EQ(QDir(programDir.file(QStringLiteral("out"))).entryList(QDir::Files),
+              QStringList({QStringLiteral("quillon.txt")}));
+}
+
+TEST_F(ExportFileTest, TheWriterStopsAtTheFirstRefusedWrite) {
+    addClients(0, 3);
+    openList();
+    FullDevice full(kHeader.size() + 10);
+    EXPECT_FALSE(reports::WriteReportExport(full, SelectedItemCount));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(reports::WriteReportExport(buffer, SelectedItemCount));
+    EXPECT_EQ(readRecords(buffer.data()).size(), 4u);
+    EXPECT_TRUE(buffer.data().startsWith(kHeader));
+}
+
+} // namespace
