@@ -109,6 +109,10 @@ struct LabelKey {
     X(Rnd1, "Rnd1")                                                                        \
     X(Dep2, "Dep2")                                                                        \
     X(Plt1, "Plt1")                                                                        \
+    X(Cop1, "Cop1")                                                                        \
+    X(Add1, "Add1")                                                                        \
+    X(Fnt2, "Fnt2")                                                                        \
+    X(Pic2, "Pic2")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -140,6 +144,7 @@ struct LabelKey {
     X(PavilionOutsideRange, "Pav1")                                                        \
     X(CrownOutsideRange, "Crn1")                                                           \
     X(DepthOutsideRange, "Dep3")                                                           \
+    X(LogoWithLetterhead, "26")                                                            \
     /* end of label keys */
 
 namespace msg {

@@ -3,6 +3,7 @@
 #include "common/CommonForms.h"
 #include "common/modDispatch.h"
 #include "pagewright/frmFactors.h"
+#include "pagewright/frmFonts.h"
 #include "pagewright/frmIntro.h"
 #include "pagewright/frmMain.h"
 #include "pagewright/frmPaper.h"
@@ -15,9 +16,11 @@ void RegisterPagewrightForms() {
     RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
     RegisterForm(QStringLiteral("frmPaper"), [] { return new frmPaper; });
     RegisterForm(QStringLiteral("frmFactors"), [] { return new frmFactors; });
+    RegisterForm(QStringLiteral("frmFonts"), [] { return new frmFonts; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmMain"), OnSetupMainChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmFonts"), OnFontsChildClosed);
 
     SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
 }
