@@ -7,6 +7,8 @@
 #include "pagewright/frmIntro.h"
 #include "pagewright/frmMain.h"
 #include "pagewright/frmPaper.h"
+#include "pagewright/frmText.h"
+#include "pagewright/frmText0.h"
 
 namespace pagewright {
 
@@ -17,6 +19,8 @@ void RegisterPagewrightForms() {
     RegisterForm(QStringLiteral("frmPaper"), [] { return new frmPaper; });
     RegisterForm(QStringLiteral("frmFactors"), [] { return new frmFactors; });
     RegisterForm(QStringLiteral("frmFonts"), [] { return new frmFonts; });
+    RegisterForm(QStringLiteral("frmText"), [] { return new frmText; });
+    RegisterForm(QStringLiteral("frmText0"), [] { return new frmText0; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmMain"), OnSetupMainChildClosed);

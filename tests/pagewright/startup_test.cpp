@@ -274,10 +274,12 @@ TEST_F(StartupTest, ScreensNotBuiltYetKeepTheirButtonsDisabled) {
     EXPECT_FALSE(intro()->cmdEXE->isEnabled());
     EXPECT_TRUE(intro()->cmdCustomize->isEnabled());
     ASSERT_TRUE(customize()) << lastStop.toStdString();
-    // Built: the page setup (0), the layout (1) and the factors (5).
+    // Built: the page setup (0), the layout (1), the text (3), the factors (5) and the
+    // limiting conditions (8).
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(menu()->cmdCommon[size_t(i)]->isEnabled(),
-                  i == pagewright::frmMain::kFinish || i == 0 || i == 1 || i == 5)
+                  i == pagewright::frmMain::kFinish || i == 0 || i == 1 || i == 3 || i == 5 ||
+                      i == 8)
             << i;
     // Finish without a change closes silently.
     menu()->cmdCommon_Click(pagewright::frmMain::kFinish);
