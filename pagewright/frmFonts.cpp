@@ -355,9 +355,9 @@ void frmFonts::ShowLayoutArea() {
     chkPrintThisArea->setChecked(FlagToCheckValue(element.Printme) == 1);
     // Under the header of the current tab: centred in its ninth of the tab control, kept
     // inside the page.
-    const int ninth = page->width() > 0 ? cmdTab->width() / kAreaCount : 0;
+    const int ninth = cmdTab->width() / kAreaCount;
     int x = ninth * area_ + (ninth - chkPrintThisArea->width()) / 2;
-    x = std::clamp(x, 0, std::max(0, page->width() - chkPrintThisArea->width()));
+    x = std::clamp(x, 0, std::max(0, platform::toPixels(kPageWidth) - chkPrintThisArea->width()));
     chkPrintThisArea->move(x, chkPrintThisArea->y());
     chkPrintThisArea->show();
     fraAlignment->setVisible(area_ != kLabels && area_ != kText);

@@ -6,6 +6,7 @@
 #include "pagewright/modLayoutFont.h"
 #include "pagewright/modMainPrnt.h"
 #include "pagewright/modTextInsert.h"
+#include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -138,7 +139,7 @@ void frmText::ShowTextArea() {
     // Under the current tab's header: centred in its third of the tab control.
     const int third = cmdTab->width() / 3;
     int x = third * tab_ + (third - chkPrintThisArea->width()) / 2;
-    x = std::clamp(x, 0, std::max(0, page->width() - chkPrintThisArea->width()));
+    x = std::clamp(x, 0, std::max(0, platform::toPixels(kPageWidth) - chkPrintThisArea->width()));
     chkPrintThisArea->move(x, chkPrintThisArea->y());
     chkPrintThisArea->show();
     const bool inserts = tab_ != 1;
