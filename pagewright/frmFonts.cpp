@@ -283,7 +283,7 @@ frmFonts::frmFonts() {
 
     constexpr int kButtonsTop = kTabTop + kTabHeight + 180;
     placeFrameButtons(kTabLeft + kTabWidth - 2 * 1215 - 120, kButtonsTop);
-    setSizeTwips(kTabLeft + kTabWidth + 120, kButtonsTop + 420 + 240);
+    setSizeTwips(kTabLeft + kTabWidth + 240, kButtonsTop + 420 + 780);
 
     connect(cmdTab, &QTabWidget::currentChanged, this, [this](int) { cmdTab_Click(area_); });
     connect(chkPrintThisArea, &QCheckBox::toggled, this, [this] { chkPrintThisArea_Click(); });

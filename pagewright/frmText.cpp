@@ -95,7 +95,7 @@ frmText::frmText() {
 
     constexpr int kButtonsTop = kTabTop + kTabHeight + 180;
     placeFrameButtons(kSideLeft + kSideWidth - 2 * 1215 - 120, kButtonsTop);
-    setSizeTwips(kSideLeft + kSideWidth + 180, kButtonsTop + 420 + 240);
+    setSizeTwips(kSideLeft + kSideWidth + 240, kButtonsTop + 420 + 780);
 
     connect(cmdTab, &QTabWidget::currentChanged, this, [this](int) { cmdTab_Click(tab_); });
     connect(chkPrintThisArea, &QCheckBox::toggled, this, [this] { chkPrintThisArea_Click(); });

@@ -121,7 +121,7 @@ frmText0::frmText0() {
 
     constexpr int kButtonsTop = kTabTop + kTabHeight + 180;
     placeFrameButtons(kSideLeft + kSideWidth - 2 * 1215 - 120, kButtonsTop);
-    setSizeTwips(kSideLeft + kSideWidth + 180, kButtonsTop + 420 + 240);
+    setSizeTwips(kSideLeft + kSideWidth + 240, kButtonsTop + 420 + 780);
 
     connect(cmdTab, &TabRows::currentChanged, this, [this](int) { cmdTab_Click(tab_); });
     connect(cmdInsert, &QPushButton::clicked, this, &frmText0::cmdInsert_Click);
