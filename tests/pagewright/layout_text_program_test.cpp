@@ -29,6 +29,11 @@ namespace {
 class LayoutProgramTest : public SetupTest {
 protected:
     using SetupScreen = pagewright::SetupScreen;
+    // The letterhead and address come from the registration while the database has none.
+    LayoutProgramTest() {
+        settings("[FileId]\r\nVersion=5.0\r\n[Registration]\r\nCompany=Gem House\r\n"
+                 "Address=1 Main Street\r\n");
+    }
     static constexpr int kLayout = 1;
     static constexpr int kText = 3;
     static constexpr int kConditions = 8;
