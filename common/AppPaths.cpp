@@ -1,6 +1,8 @@
 #include "common/AppPaths.h"
 
+#include "common/HelpTopics.h"
 #include "common/records.h"
+#include "platform/FontPicker.h"
 #include "platform/Form.h"
 #include "platform/Services.h"
 
@@ -12,4 +14,5 @@ void SetProgramFilePaths() {
     SettingsFilePath = folder + QStringLiteral("/varadazo.ini");
     HelpFilePath = folder + QStringLiteral("/DUDIVERU.HLP");
     platform::setHelpFilePath(HelpFilePath);
+    platform::setFontDialogHelpTopic(HelpTopicFor(QStringLiteral("dlgFont")));
 }

@@ -31,6 +31,11 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmLabels", 560, "Certificate labels"},
     {"frmStShs", 570, "Terminology"},
     {"frmWatches", 580, "Watch brands"},
+    {"frmFonts", 900, "Certificate layout"},
+    // The font dialog of the dialog service.
+    {"dlgFont", 910, "Choosing a font"},
+    {"frmText", 920, "Cover letter and appendix texts"},
+    {"frmText0", 930, "Limiting conditions texts"},
     // The stone hub's colored-stone topic is the diamond's + 1.
     {"frmGemStone", 300, "Describing a diamond"},
     {"frmStone", 310, "Choosing the gemstone"},

@@ -155,6 +155,10 @@ struct LabelKey {
     X(Rnd1, "Rnd1")                                                                        \
     X(Dep2, "Dep2")                                                                        \
     X(Plt1, "Plt1")                                                                        \
+    X(Cop1, "Cop1")                                                                        \
+    X(Add1, "Add1")                                                                        \
+    X(Fnt2, "Fnt2")                                                                        \
+    X(Pic2, "Pic2")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -200,6 +204,7 @@ struct LabelKey {
     X(StorePricingProgram, "30")                                                           \
     X(DeleteMarkedAppraisals, "Rpt3")                                                      \
     X(SearchWithoutDate, "Dat3")                                                           \
+    X(LogoWithLetterhead, "26")                                                            \
     /* end of label keys */
 
 namespace msg {

@@ -3,6 +3,7 @@
 #include "common/CommonForms.h"
 #include "common/modDispatch.h"
 #include "pagewright/frmFactors.h"
+#include "pagewright/frmFonts.h"
 #include "pagewright/frmIntro.h"
 #include "pagewright/frmMain.h"
 #include "pagewright/frmPaper.h"
@@ -10,6 +11,8 @@
 #include "pagewright/frmLabels.h"
 #include "pagewright/frmStShs.h"
 #include "pagewright/frmWatches.h"
+#include "pagewright/frmText.h"
+#include "pagewright/frmText0.h"
 
 namespace pagewright {
 
@@ -26,9 +29,13 @@ void RegisterPagewrightForms() {
     RegisterForm(QStringLiteral("frmLabels"), [] { return new frmLabels; });
     RegisterForm(QStringLiteral("frmStShs"), [] { return new frmStShs; });
     RegisterForm(QStringLiteral("frmWatches"), [] { return new frmWatches; });
+    RegisterForm(QStringLiteral("frmFonts"), [] { return new frmFonts; });
+    RegisterForm(QStringLiteral("frmText"), [] { return new frmText; });
+    RegisterForm(QStringLiteral("frmText0"), [] { return new frmText0; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmMain"), OnSetupMainChildClosed);
+    RegisterReturnHandler(QStringLiteral("frmFonts"), OnFontsChildClosed);
 
     SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
 }

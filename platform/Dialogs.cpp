@@ -1,18 +1,13 @@
 #include "platform/Dialogs.h"
 
+#include "platform/FontPicker.h"
+
 #include <QDir>
 #include <QApplication>
-#include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace platform {
 namespace {
@@ -38,82 +33,6 @@ QStringList nameFilters(const QString& filter) {
     }
     return out;
 }
-
-QColor colorFromStored(int32_t stored) {
-    const auto v = uint32_t(stored);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
-int32_t storedFromColor(const QColor& c) {
-    return int32_t(uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16));
-}
-
-// The font dialog of the toolkit with a colour of its own, since the toolkit's has none.
-class FontColorDialog : public QDialog {
-public:
-    FontColorDialog(const FontDialogRequest& request, QWidget* parent)
-        : QDialog(parent), color_(colorFromStored(request.font.color)) {
-        setWindowTitle(request.title.isEmpty() ? QStringLiteral("Font") : request.title);
-        auto* layout = new QVBoxLayout(this);
-        fonts_ = new QFontDialog(this);
-        fonts_->setWindowFlags(Qt::Widget);
-        fonts_->setOption(QFontDialog::NoButtons);
-        QFont initial(request.font.name);
-        if (request.font.size > 0)
-            initial.setPointSizeF(double(request.font.size));
-        initial.setBold(request.font.bold);
-        initial.setItalic(request.font.italic);
-        initial.setUnderline(request.font.underline);
-        fonts_->setCurrentFont(initial);
-        layout->addWidget(fonts_);
-        if (request.flags & CdlFlags::Effects) {
-            auto* row = new QHBoxLayout;
-            swatch_ = new QLabel(this);
-            swatch_->setFixedSize(40, 20);
-            auto* pick = new QPushButton(QStringLiteral("&Color..."), this);
-            connect(pick, &QPushButton::clicked, this, [this] {
-                const QColor c = QColorDialog::getColor(color_, this);
-                if (c.isValid()) {
-                    color_ = c;
-                    paintSwatch();
-                }
-            });
-            row->addWidget(new QLabel(QStringLiteral("Color:"), this));
-            row->addWidget(swatch_);
-            row->addWidget(pick);
-            row->addStretch();
-            layout->addLayout(row);
-            paintSwatch();
-        }
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        layout->addWidget(buttons);
-    }
-
-    FontChoice choice(const FontChoice& before) const {
-        const QFont f = fonts_->currentFont();
-        FontChoice out = before;
-        out.name = f.family();
-        out.size = float(f.pointSizeF());
-        out.bold = f.weight() >= QFont::Bold;
-        out.italic = f.italic();
-        out.underline = f.underline();
-        if (swatch_)
-            out.color = storedFromColor(color_);
-        return out;
-    }
-
-private:
-    void paintSwatch() {
-        swatch_->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
-                                   .arg(color_.name()));
-    }
-
-    QFontDialog* fonts_ = nullptr;
-    QLabel* swatch_ = nullptr;
-    QColor color_;
-};
 
 class StandardDialogs final : public IDialogs {
 public:
@@ -153,10 +72,10 @@ public:
     }
 
     std::optional<FontChoice> fontDialog(const FontDialogRequest& r) override {
-        FontColorDialog dialog(r, QApplication::activeWindow());
+        FontPicker dialog(r, QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return dialog.choice(r.font);
+        return dialog.choice();
     }
 };
 

@@ -275,9 +275,8 @@ TEST_F(StartupTest, ScreensNotBuiltYetKeepTheirButtonsDisabled) {
     EXPECT_TRUE(intro()->cmdEXE->isEnabled());
     EXPECT_TRUE(intro()->cmdCustomize->isEnabled());
     ASSERT_TRUE(customize()) << lastStop.toStdString();
-    // Built: the page setup (0), the labels (2), the terminology (4), the factors (5) and
-    // the watch brands (9).
-    const std::set<int> built = {pagewright::frmMain::kFinish, 0, 2, 4, 5, 9};
+    // Every screen of the menu is built but the print dialog (6).
+    const std::set<int> built = {pagewright::frmMain::kFinish, 0, 1, 2, 3, 4, 5, 8, 9};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(menu()->cmdCommon[size_t(i)]->isEnabled(), built.count(i) == 1) << i;
     // Finish without a change closes silently.
