@@ -130,13 +130,11 @@ struct LabelKey {
     X(Met2, "Met2")                                                                        \
     X(Met3, "Met3")                                                                        \
     X(Stm1, "Stm1")                                                                        \
-    X(Clr1, "Clr1")                                                                        \
     X(Con2, "Con2")                                                                        \
     X(Fin2, "Fin2")                                                                        \
     X(Meh2, "Meh2")                                                                        \
     X(Dia1, "Dia1")                                                                        \
     X(Wgt3, "Wgt3")                                                                        \
-    X(Nat2, "Nat2")                                                                        \
     X(Siz1, "Siz1")                                                                        \
     X(Siz2, "Siz2")                                                                        \
     X(Siz3, "Siz3")                                                                        \
@@ -189,11 +187,9 @@ struct LabelKey {
     X(ColorNotChosen, "Clr1")                                                              \
     X(ClarityNotChosen, "Cla1")                                                            \
     X(ConfirmZeroWeight, "22")                                                             \
-    X(PearlNoNature, "Nat1")                                                               \
     X(PearlNoComposition, "Com1")                                                          \
     X(PearlNoStyle, "Sty1")                                                                \
     X(PearlNoShape, "Shp1")                                                                \
-    X(PearlNoColor, "Clr1")                                                                \
     X(PearlNoBlemish, "Sur1")                                                              \
     X(PearlNoMatching, "Mat1")                                                             \
     X(TableOutsideRange, "Tbl1")                                                           \

@@ -257,7 +257,7 @@ bool frmPearl::ValidatePearl() {
         return false;
     }
     if (colorGroup->selected() < 0) {
-        if (!ConfirmLabel(lbl::PearlNoColor)) return false;
+        if (!ConfirmLabel(lbl::ColorNotChosen)) return false;
     } else if (otherBlank(colorGroup, kColorOther, txtColor, msg::Clr2)) {
         return false;
     }

@@ -229,7 +229,7 @@ bool frmPearlSize::IsPearlSizeChanged() const {
 
 bool frmPearlSize::ValidatePearlSize() {
     if (natureGroup->selected() < 0) {
-        if (!ConfirmLabel(lbl::PearlNoNature)) return false;
+        if (!ConfirmLabel(lbl::NatureNotChosen)) return false;
     } else if (natureGroup->selected() == kNatureOther && blank(txtNature)) {
         ShowWarningMessage(msg::Nat2);
         txtNature->setFocus();
