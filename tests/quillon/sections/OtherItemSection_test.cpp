@@ -144,3 +144,31 @@ TEST_F(OtherItemSection, NewItemFromDescriptionToTheListAndBack) {
 }
 
 } // namespace
+
+// New on the metal and pearl tabs opens the real hub, whose guided pass shows its first step
+// at once; Cancel there leaves nothing behind and the details screen comes back.
+TEST_F(OtherItemSection, NewOnMetalsAndPearlsOpensTheRealHubAndItsFirstStep) {
+    struct Case {
+        int16_t tab;
+        const char* hub;
+        const char* firstStep;
+    };
+    for (const Case& c : {Case{kTabMetals, "frmMets", "frmMetal"}, Case{kTabPearls, "frmPers", "frmPearlSize"}}) {
+        auto* details = top<quillon::frmDetails>();
+        ASSERT_NE(details, nullptr);
+        details->cmdTab->setCurrentIndex(c.tab);
+        details->cmdAdd->click();
+        settle();
+        EXPECT_EQ(topName(), QString::fromLatin1(c.firstStep));
+        ASSERT_GE(FormStackTop, 1);
+        EXPECT_EQ(FormStackEntries[size_t(FormStackTop - 1)].FormName, QString::fromLatin1(c.hub));
+        CloseFormCancel();
+        settle();
+        // Cancelled at the first step: the hub closes without a question.
+        if (topName() == QString::fromLatin1(c.hub)) {
+            CloseFormCancel();
+            settle();
+        }
+        EXPECT_EQ(topName(), QStringLiteral("frmDetails")) << c.hub;
+    }
+}
