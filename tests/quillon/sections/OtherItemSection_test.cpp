@@ -1,6 +1,6 @@
-// The other-item section under the program's own registrations: the real menu, details
-// screen, hub, attributes and price screens, from New on the "Other" tab to the item's list
-// and back through Select.
+// The component sections under the program's own registrations: the real menu, details
+// screen, hubs, attributes, weight and price screens, from New on a tab to the item's list and
+// back through Select.
 #include "common/modDispatch.h"
 #include "common/records.h"
 #include "platform/FlexGrid.h"
@@ -11,8 +11,11 @@
 #include "quillon/sections/SectionHubs.h"
 #include "quillon/sections/SectionPrices.h"
 #include "quillon/sections/frmMiscItem.h"
+#include "quillon/sections/metal/frmMetal.h"
+#include "quillon/sections/metal/frmMetalWeight.h"
 #include "tests/support/FakeServices.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,4 +174,78 @@ TEST_F(OtherItemSection, NewOnMetalsAndPearlsOpensTheRealHubAndItsFirstStep) {
         }
         EXPECT_EQ(topName(), QStringLiteral("frmDetails")) << c.hub;
     }
+}
+
+// A metal through the real hub, attributes, weight and price screens; then its weight changed:
+// the hub sends the user back through Price, whose OK without typing stores the new amounts.
+TEST_F(OtherItemSection, AMetalIsPricedByWeightAndRepricedAfterItsWeightChanged) {
+    auto* details = top<quillon::frmDetails>();
+    ASSERT_NE(details, nullptr);
+    details->cmdTab->setCurrentIndex(kTabMetals);
+    details->cmdAdd_Click();
+    settle();
+
+    auto* metal = top<quillon::frmMetal>();
+    ASSERT_NE(metal, nullptr);
+    metal->chkMetal[0]->click(); // Gold
+    metal->chkMetal[1]->click(); // Platinum
+    metal->btnTestedStamped[1]->click(); // Stamped
+    metal->btnColor[1]->click();         // White
+    metal->btnFinish[0]->click();        // High polish
+    metal->cmdOk->click();
+    settle();
+
+    auto* weight = top<quillon::frmMetalWeight>();
+    ASSERT_NE(weight, nullptr);
+    weight->txtQuantity->setText(QStringLiteral("1"));
+    weight->txtGivenWeight->setText(QStringLiteral("8"));
+    weight->cmdOk->click();
+    settle();
+
+    auto* price = top<quillon::frmMetalPrc>();
+    ASSERT_NE(price, nullptr);
+    price->methodOption(0)->click(); // by weight
+    price->txtCostPrice->setText(QStringLiteral("12.5"));
+    price->txtDiscount->setText(QStringLiteral("10"));
+    price->txtMarkup->setText(QStringLiteral("50"));
+    price->cmdOk->click();
+    settle();
+
+    auto* hub = top<quillon::frmMets>();
+    ASSERT_NE(hub, nullptr);
+    hub->cmdNext->click();
+    settle();
+    details = top<quillon::frmDetails>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->EntryCount(kTabMetals), 1);
+    EXPECT_EQ(details->grdTab[kTabMetals]->TextMatrix(1, 1), QStringLiteral("Gold; Platinum"));
+    EXPECT_FLOAT_EQ(details->MetalsValue, 135);
+
+    details->grdTab[kTabMetals]->setRow(1);
+    details->cmdUpdate_Click();
+    settle();
+    hub = top<quillon::frmMets>();
+    ASSERT_NE(hub, nullptr);
+    hub->stepButton(1)->click();
+    settle();
+    weight = top<quillon::frmMetalWeight>();
+    ASSERT_NE(weight, nullptr);
+    weight->txtGivenWeight->setText(QStringLiteral("16"));
+    weight->cmdOk->click();
+    settle();
+    ASSERT_EQ(top<quillon::frmMets>(), hub);
+    EXPECT_FALSE(hub->cmdNext->isEnabled());
+    EXPECT_TRUE(hub->stepButton(2)->isEnabled());
+    hub->stepButton(2)->click();
+    settle();
+    price = top<quillon::frmMetalPrc>();
+    ASSERT_NE(price, nullptr);
+    price->cmdOk->click();
+    settle();
+    ASSERT_EQ(top<quillon::frmMets>(), hub);
+    EXPECT_TRUE(hub->cmdNext->isEnabled());
+    hub->cmdNext->click();
+    settle();
+    ASSERT_NE(top<quillon::frmDetails>(), nullptr);
+    EXPECT_FLOAT_EQ(top<quillon::frmDetails>()->MetalsValue, 270);
 }
