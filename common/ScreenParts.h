@@ -1,6 +1,6 @@
 #pragma once
 // The screen kit's control makers. A screen author takes from here: `place` (a control's
-// left, top, width and height in twips), `makeLabel` (a label that never interprets markup),
+// left, top, width and height in twips), `makeLabel` (a label that never interprets markup; `makeBoldLabel` in bold),
 // `makeButton` (a command button that keeps its name and leaves Enter to the screen's default
 // button), `dataCaption` (a caption made of data) and `ConfirmRowDelete` (the question before a list entry is deleted).
 // Text boxes are in TextBoxes.h, list grids and the row marker in ListGrid.h, menu buttons
@@ -24,6 +24,15 @@ inline QLabel* makeLabel(QWidget* parent, const QString& caption, const char* na
     l->setTextFormat(Qt::PlainText);
     if (name)
         l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+// An empty label in a bold font, for data that heads a screen (a stone's name, its shape).
+inline QLabel* makeBoldLabel(QWidget* parent, const char* name) {
+    QLabel* l = makeLabel(parent, QString(), name);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
     return l;
 }
 

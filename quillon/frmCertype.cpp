@@ -22,26 +22,6 @@ namespace {
 
 constexpr int kPrintLabelMultiItem = 81;
 
-struct TypeOption {
-    const char* caption;
-    const char* tag;
-    int row; // the option's place on the screen, from the top
-};
-// By stored index; "Certificate of Sale" came last and is shown before the reports.
-constexpr TypeOption kTypes[frmCertype::kTypeCount] = {
-    {"Appraisal", "", 0},
-    {"Comparison Appraisal", "", 1},
-    {"Estate Appraisal", "estate", 2},
-    {"Insurance Appraisal", "", 3},
-    {"Liquidation Appraisal", "", 4},
-    {"Replacement Estimate", "", 5},
-    {"Collateral Appraisal", "", 6},
-    {"Diamond Report", "", 8},
-    {"Gemstone Report", "", 9},
-    {"other (specify)", "other", 10},
-    {"Certificate of Sale", "", 7},
-};
-
 // The printed-component boxes by flag index (0 cover letter, 1 limiting conditions,
 // 2 appendix, 3 certificate) with their place from the top.
 struct ComponentBox {
@@ -89,10 +69,10 @@ frmCertype::frmCertype() {
     typeGroup = new OptionGroup(this);
     txtAppraisalType = makeTextBox(fraType, "txtAppraisalType", 50);
     for (int16_t i = 0; i < kTypeCount; ++i) {
-        auto* b = new QRadioButton(QString::fromLatin1(kTypes[i].caption), fraType);
+        auto* b = new QRadioButton(QString::fromLatin1(kAppraisalTypes[i].caption), fraType);
         b->setObjectName(QStringLiteral("btnAppraisalType_%1").arg(i));
-        b->setProperty("Tag", QString::fromLatin1(kTypes[i].tag));
-        place(b, 180, 270 + kTypes[i].row * 345, 2055, 300);
+        b->setProperty("Tag", QString::fromLatin1(kAppraisalTypes[i].tag));
+        place(b, 180, 270 + kAppraisalTypes[i].row * 345, 2055, 300);
         btnAppraisalType[i] = b;
         typeGroup->add(b, i);
     }
@@ -163,7 +143,7 @@ frmCertype::frmCertype() {
     std::vector<QWidget*> order;
     for (int row = 0; row <= 10; ++row)
         for (int16_t i = 0; i < kTypeCount; ++i)
-            if (kTypes[i].row == row)
+            if (kAppraisalTypes[i].row == row)
                 order.push_back(btnAppraisalType[i]);
     for (QWidget* w : {static_cast<QWidget*>(txtAppraisalType), static_cast<QWidget*>(txtExecutor),
                        static_cast<QWidget*>(txtDeceased), static_cast<QWidget*>(txtDOD),
@@ -193,7 +173,7 @@ int16_t frmCertype::chosenType() const {
 }
 
 bool frmCertype::isOtherType(int16_t index) const {
-    return index >= 0 && index < kTypeCount && QLatin1String(kTypes[index].tag) == "other";
+    return index >= 0 && index < kTypeCount && QLatin1String(kAppraisalTypes[index].tag) == "other";
 }
 
 void frmCertype::checkSectionDefaults() {
@@ -239,7 +219,7 @@ void frmCertype::Form_Load() {
 
 void frmCertype::btnAppraisalType_Click(int16_t index) {
     fraId->setVisible(index >= 0 && index < kTypeCount &&
-                      QLatin1String(kTypes[index].tag) == "estate");
+                      QLatin1String(kAppraisalTypes[index].tag) == "estate");
 }
 
 void frmCertype::btnAppraisalType_DblClick(int16_t) {

@@ -7,6 +7,7 @@
 // With items chosen on the jewelry list for a combined certificate (SelectedItemCount > 0)
 // the screen sets that certificate's header instead; it draws no number and its Next
 // returns to the appraisal menu.
+#include "common/AppraisalTypes.h"
 #include "platform/Form.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ namespace quillon {
 class frmCertype : public platform::Form {
     Q_OBJECT
 public:
-    static constexpr int kTypeCount = 11;
+    static constexpr int kTypeCount = kAppraisalTypeCount;
 
     frmCertype();
 

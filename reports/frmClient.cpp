@@ -17,9 +17,6 @@
 namespace reports {
 namespace {
 
-// Above this many selected clients the user is warned; the list is built all the same.
-constexpr int32_t kManyRows = 32000;
-
 QString withoutLeadingBlanks(const QString& text) {
     qsizetype i = 0;
     while (i < text.size() && text[i] == QLatin1Char(' '))
@@ -107,29 +104,10 @@ bool frmClient::CheckClientCriteria() {
 void frmClient::cmdFindC_Click() {
     if (!CheckClientCriteria())
         return;
-    platform::setHourglass(true);
     const ClientCriteria criteria =
         ClientSearchCriteria(txtLast->text(), txtFirst->text(), txtTelephone->text());
-    int32_t found = 0;
-    try {
-        SelectClientList(criteria.text, criteria.values);
-        found = ClientList.recordCount();
-    } catch (const platform::dao::DaoError& error) {
-        CloseRecordset(ClientList);
-        platform::setHourglass(false);
-        ShowErrorMessage(msg::DB33, QString::fromUtf8(error.what()));
-        return;
-    }
-    platform::setHourglass(false);
-    if (found == 0) {
-        ShowWarningMessage(criteria.text.isEmpty() ? msg::DB17 : msg::DB3);
-        CloseRecordset(ClientList);
-        return;
-    }
-    if (found > kManyRows)
-        ShowWarningMessage(msg::DB5, QStringLiteral(" %1: %2").arg(found).arg(kManyRows));
-    ReportSelectionKind = kSelectionByClient;
-    CallForm(QStringLiteral("frmList"), 0);
+    OpenReportList(ClientList, kSelectionByClient, criteria.text, criteria.values,
+                   SelectClientList);
 }
 
 void frmClient::cmdCancel_Click() { CloseFormCancel(); }

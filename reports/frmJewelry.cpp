@@ -23,29 +23,6 @@
 namespace reports {
 namespace {
 
-// Above this many selected items the user is warned; the list is built all the same.
-constexpr int32_t kManyRows = 32000;
-
-struct TypeOption {
-    const char* caption;
-    const char* tag;
-    int row; // the option's place in its frame, from the top
-};
-// By index; "Certificate of Sale" stands between the appraisals and the reports.
-constexpr TypeOption kTypes[frmJewelry::kTypeCount] = {
-    {"Appraisal", "", 0},
-    {"Comparison Appraisal", "", 1},
-    {"Estate Appraisal", "", 2},
-    {"Insurance Appraisal", "", 3},
-    {"Liquidation Appraisal", "", 4},
-    {"Replacement Estimate", "", 5},
-    {"Collateral Appraisal", "", 6},
-    {"Diamond Report", "", 8},
-    {"Gemstone Report", "", 9},
-    {"other (specify)", "other", 10},
-    {"Certificate of Sale", "", 7},
-};
-
 const char* const kPeriods[frmJewelry::kPeriodCount] = {
     "Today", "Yesterday", "This Week", "Last Week", "This Month", "Last Month", "This Year",
     "Last Year"};
@@ -103,10 +80,10 @@ frmJewelry::frmJewelry() {
     typeGroup = new OptionGroup(this);
     txtAppraisalType = makeTextBox(fraType, "txtAppraisalType", 50);
     for (int16_t i = 0; i < kTypeCount; ++i) {
-        auto* b = new QRadioButton(QString::fromLatin1(kTypes[i].caption), fraType);
+        auto* b = new QRadioButton(QString::fromLatin1(kAppraisalTypes[i].caption), fraType);
         b->setObjectName(QStringLiteral("btnAppraisalType_%1").arg(i));
-        b->setProperty("Tag", QString::fromLatin1(kTypes[i].tag));
-        place(b, 180, 300 + kTypes[i].row * 360, 2055, 300);
+        b->setProperty("Tag", QString::fromLatin1(kAppraisalTypes[i].tag));
+        place(b, 180, 300 + kAppraisalTypes[i].row * 360, 2055, 300);
         btnAppraisalType[i] = b;
         typeGroup->add(b, i);
     }
@@ -270,31 +247,12 @@ void frmJewelry::RunJewelrySearch() {
     const int16_t chosen = typeGroup->selected();
     if (chosen >= 0)
         type = chosen == kOtherType ? txtAppraisalType->text()
-                                    : QString::fromLatin1(kTypes[chosen].caption);
+                                    : QString::fromLatin1(kAppraisalTypes[chosen].caption);
     const JewelryCriteria criteria =
         JewelrySearchCriteria(type, fromDate_, toDate_, ParseLocaleNumber(txtFromVal->text()),
                               ParseLocaleNumber(txtToVal->text()), txtCertNo->text());
-    platform::setHourglass(true);
-    int32_t found = 0;
-    try {
-        SelectJewelryList(criteria.text, criteria.values);
-        found = JewelryList.recordCount();
-    } catch (const platform::dao::DaoError& error) {
-        CloseRecordset(JewelryList);
-        platform::setHourglass(false);
-        ShowErrorMessage(msg::DB33, QString::fromUtf8(error.what()));
-        return;
-    }
-    platform::setHourglass(false);
-    if (found == 0) {
-        ShowWarningMessage(criteria.text.isEmpty() ? msg::DB17 : msg::DB3);
-        CloseRecordset(JewelryList);
-        return;
-    }
-    if (found > kManyRows)
-        ShowWarningMessage(msg::DB5, QStringLiteral(" %1: %2").arg(found).arg(kManyRows));
-    ReportSelectionKind = kSelectionByJewelry;
-    CallForm(QStringLiteral("frmList"), 0);
+    OpenReportList(JewelryList, kSelectionByJewelry, criteria.text, criteria.values,
+                   SelectJewelryList);
 }
 
 void frmJewelry::cmdFindA_Click() {

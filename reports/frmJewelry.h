@@ -3,6 +3,7 @@
 // the update date given as a range of days or as a named period. Opened from the
 // introduction menu with return code 1; opens the list with code 0, so it is shown again,
 // its entries unchanged, when the list is done.
+#include "common/AppraisalTypes.h"
 #include "platform/Form.h"
 
 #include <QDate>
@@ -20,7 +21,7 @@ namespace reports {
 class frmJewelry : public platform::Form {
     Q_OBJECT
 public:
-    static constexpr int kTypeCount = 11;
+    static constexpr int kTypeCount = kAppraisalTypeCount;
     static constexpr int16_t kOtherType = 9;
     static constexpr int kPeriodCount = 8;
 

@@ -1,6 +1,7 @@
 #include "reports/modReportRows.h"
 
 #include "common/MessageCodes.h"
+#include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modMDIservices.h"
 #include "common/records.h"
@@ -107,6 +108,34 @@ int BuildReportRows() {
 
 void ShowReportListFailure(int errorNumber) {
     ShowErrorMessage(msg::DB36, QLatin1Char(' ') + QString::number(errorNumber));
+}
+
+void OpenReportList(platform::dao::Recordset& list, int16_t kind, const QString& criteria,
+                    const QVariantList& values,
+                    void (*select)(const QString& criteria, const QVariantList& values)) {
+    // Above this many selected rows the user is warned; the list is built all the same.
+    constexpr int32_t kManyRows = 32000;
+    platform::setHourglass(true);
+    int32_t found = 0;
+    try {
+        select(criteria, values);
+        found = list.recordCount();
+    } catch (const platform::dao::DaoError& error) {
+        CloseRecordset(list);
+        platform::setHourglass(false);
+        ShowErrorMessage(msg::DB33, QString::fromUtf8(error.what()));
+        return;
+    }
+    platform::setHourglass(false);
+    if (found == 0) {
+        ShowWarningMessage(criteria.isEmpty() ? msg::DB17 : msg::DB3);
+        CloseRecordset(list);
+        return;
+    }
+    if (found > kManyRows)
+        ShowWarningMessage(msg::DB5, QStringLiteral(" %1: %2").arg(found).arg(kManyRows));
+    ReportSelectionKind = kind;
+    CallForm(QStringLiteral("frmList"), 0);
 }
 
 } // namespace reports

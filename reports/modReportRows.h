@@ -1,7 +1,13 @@
 #pragma once
 // The report list's rows: every appraisal that a selection screen selected, copied with its
 // client into the work table 5Reports, which the list, its printout and the export read.
+#include <QString>
+#include <QVariantList>
 #include <cstdint>
+
+namespace platform::dao {
+class Recordset;
+}
 
 namespace reports {
 
@@ -26,6 +32,15 @@ int BuildReportRowsByClient();
 int BuildReportRowsByJewelry();
 // The builder that ReportSelectionKind names.
 int BuildReportRows();
+
+// What a selection screen's Find does once its criteria are checked: `select` fills `list`
+// (ClientList or JewelryList) by `criteria` with its bound `values`. A database failure shows
+// "DB33"; no row shows "DB3", or "DB17" when there was no criterion; then the list is
+// closed and nothing else happens. More rows than a list was once able to hold warn "DB5" and
+// go on. Otherwise the report list opens on that selection (`kind`, kept open for its build).
+void OpenReportList(platform::dao::Recordset& list, int16_t kind, const QString& criteria,
+                    const QVariantList& values,
+                    void (*select)(const QString& criteria, const QVariantList& values));
 
 // Tells the user that the report list could not be built, read or saved ("DB36", detail the
 // database's error number with a leading blank).

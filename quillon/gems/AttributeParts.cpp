@@ -20,14 +20,6 @@ QLabel* picture(QWidget* parent, const char* name) {
     return p;
 }
 
-QLabel* boldLabel(QWidget* parent, const char* name) {
-    QLabel* l = makeLabel(parent, QString(), name);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 } // namespace
 
 Header MakeHeader(QWidget* screen) {
@@ -36,12 +28,12 @@ Header MakeHeader(QWidget* screen) {
     place(h.Label0, 120, 120, 1605, 255);
     h.picStone = picture(screen, "picStone");
     place(h.picStone, 1800, 0, 495, 480);
-    h.lblStone = boldLabel(screen, "lblStone");
+    h.lblStone = makeBoldLabel(screen, "lblStone");
     place(h.lblStone, 2400, 75, 1935, 285);
     h.picShape = picture(screen, "picShape");
     h.picShape->setEnabled(false);
     place(h.picShape, 4440, 0, 495, 480);
-    h.lblShape = boldLabel(screen, "lblShape");
+    h.lblShape = makeBoldLabel(screen, "lblShape");
     place(h.lblShape, 5040, 75, 3735, 285);
     return h;
 }

@@ -4,6 +4,7 @@
 // store of one option group.
 #include "common/modInput.h"
 
+#include <QPalette>
 #include <QString>
 #include <cstdint>
 
@@ -31,6 +32,13 @@ void LoadHeader(const Header& header);
 // the window text colour).
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
                      int width, int height, bool highlight);
+// The window text colour for a control inside a highlighted frame.
+template <class W> W* PlainChild(W* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, QPalette().color(QPalette::WindowText));
+    w->setPalette(p);
+    return w;
+}
 // Option `index` of a group at row `row` of its frame (left 180, 300 twips a row from 300);
 // "other..." is tagged "other".
 QRadioButton* MakeOption(QGroupBox* frame, const char* name, int16_t index, const QString& caption,

@@ -32,14 +32,6 @@ pricing::PriceScreenConfig gemPriceConfig() {
     return c;
 }
 
-QLabel* boldLabel(QWidget* parent, const char* name) {
-    QLabel* l = makeLabel(parent, QString(), name);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 QLabel* picture(QWidget* parent, const char* name) {
     auto* p = new QLabel(parent);
     p->setObjectName(QString::fromLatin1(name));
@@ -63,11 +55,11 @@ frmGemPrice::frmGemPrice() : pricing::PriceScreen(gemPriceConfig()) {
     place(lblEnterFor, 120, 240, 2640, 285);
     picStone = picture(this, "picStone");
     place(picStone, 2820, 60, 510, 510);
-    lblStone = boldLabel(this, "lblStone");
+    lblStone = makeBoldLabel(this, "lblStone");
     place(lblStone, 3390, 240, 2460, 285);
     picShape = picture(this, "picShape");
     place(picShape, 5910, 60, 510, 510);
-    lblShape = boldLabel(this, "lblShape");
+    lblShape = makeBoldLabel(this, "lblShape");
     place(lblShape, 6480, 240, 3240, 285);
 
     lblQuantity = makeLabel(this, QStringLiteral("Number of stones of this type"), "lblQuantity");

@@ -79,14 +79,6 @@ pricing::PriceScreenConfig miscConfig() {
     return c;
 }
 
-QLabel* boldLabel(QWidget* parent, const char* name) {
-    QLabel* l = makeLabel(parent, QString(), name);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 // A caption and its read-only panel on one summary row.
 void summaryRow(QWidget* screen, QLabel*& caption, const char* captionName, const QString& text,
                 QLabel* panel, int left, int top, int captionWidth, int panelWidth,
@@ -105,7 +97,7 @@ frmMetalPrc::frmMetalPrc() : pricing::PriceScreen(metalConfig()) {
     lblEnterFor =
         makeLabel(this, QStringLiteral("Enter price/value information for"), "lblEnterFor");
     place(lblEnterFor, 120, kHeadingTop, 2640, 285);
-    lblMetalNam = boldLabel(this, "lblMetalNam");
+    lblMetalNam = makeBoldLabel(this, "lblMetalNam");
     place(lblMetalNam, 2820, kHeadingTop, summaryWidth() - 2700, 285);
     summaryRow(this, lblQuantity, "lblQuantity", QStringLiteral("Number of items of this type"),
                pnlQuantity = makePanel(this, "pnlQuantity"), 120, kRow1, 3000, 900, false);

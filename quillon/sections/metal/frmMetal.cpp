@@ -1,4 +1,5 @@
 #include "quillon/sections/metal/frmMetal.h"
+#include "quillon/gems/AttributeParts.h"
 
 #include "common/MessageCodes.h"
 #include "common/ScreenParts.h"
@@ -44,20 +45,7 @@ constexpr int kBoxHeight = 285;
 // A frame whose caption is in the highlight colour; its controls keep the window text colour.
 QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
                      int width, int height) {
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    QPalette p = frame->palette();
-    p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
-    frame->setPalette(p);
-    place(frame, left, top, width, height);
-    return frame;
-}
-
-template <class W> W* plainChild(W* w) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, QPalette().color(QPalette::WindowText));
-    w->setPalette(p);
-    return w;
+    return attributes::MakeFrame(parent, name, caption, left, top, width, height, true);
 }
 
 // The options of a captioned group, one under the other from `top`, `step` apart; the option
@@ -69,7 +57,7 @@ QLineEdit* addGroup(QGroupBox* frame, OptionGroup* group, std::array<QRadioButto
     QLineEdit* box = nullptr;
     const int width = frame->width() * 15 - 240;
     for (size_t i = 0; i < N; ++i) {
-        auto* b = plainChild(new QRadioButton(QString::fromLatin1(captions[i]), frame));
+        auto* b = attributes::PlainChild(new QRadioButton(QString::fromLatin1(captions[i]), frame));
         b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
         const int y = top + int(i) * step;
         place(b, 120, y, width, kOptionHeight);
@@ -127,7 +115,7 @@ frmMetal::frmMetal() {
     QFont normal = font();
     normal.setBold(false);
     for (int16_t i = 0; i < 2; ++i) {
-        auto* b = plainChild(new QRadioButton(QString::fromLatin1(kTestedStamped[i]), fraTestedStamped));
+        auto* b = attributes::PlainChild(new QRadioButton(QString::fromLatin1(kTestedStamped[i]), fraTestedStamped));
         b->setObjectName(QStringLiteral("btnTestedStamped_%1").arg(i));
         b->setFont(normal);
         // "Stamped" (1) stands left of "Tested" (0).
@@ -136,7 +124,7 @@ frmMetal::frmMetal() {
         btnTestedStamped[size_t(i)] = b;
     }
     for (int16_t i = 0; i < kMetalCount; ++i) {
-        auto* box = plainChild(new QCheckBox(QString::fromLatin1(kMetals[i]), fraMetal));
+        auto* box = attributes::PlainChild(new QCheckBox(QString::fromLatin1(kMetals[i]), fraMetal));
         box->setObjectName(QStringLiteral("chkMetal_%1").arg(i));
         if (i == kGold || i == kGoldFilled) box->setProperty("Tag", QStringLiteral("gold"));
         if (i == kMetalOther) box->setProperty("Tag", QStringLiteral("other"));
@@ -171,7 +159,7 @@ frmMetal::frmMetal() {
     colorGroup = new OptionGroup(this);
     txtColor = addGroup(fraColor, colorGroup, btnColor, "btnColor", kColors, "txtColor", 270, 300);
     fraPurity = makeFrame(fraGold, "fraPurity", QStringLiteral("Purity:"), 120, 2460, 1995, 975);
-    lblPurity = plainChild(makeLabel(fraPurity, QString(), "lblPurity"));
+    lblPurity = attributes::PlainChild(makeLabel(fraPurity, QString(), "lblPurity"));
     lblPurity->setAlignment(Qt::AlignCenter);
     place(lblPurity, 120, 270, 1755, 255);
     HScrollPurity = new QScrollBar(Qt::Horizontal, fraPurity);
@@ -185,7 +173,7 @@ frmMetal::frmMetal() {
     // ---- Description and buttons ----
     fraDesc = makeFrame(this, "fraDesc", QStringLiteral("Additional Description:"), 60, 3900, 6375,
                         855);
-    txtDesc = plainChild(makeMultiLineBox(fraDesc, "txtDesc", 2000));
+    txtDesc = attributes::PlainChild(makeMultiLineBox(fraDesc, "txtDesc", 2000));
     place(txtDesc, 120, 255, 6135, 525);
     txtDesc->installEventFilter(this);
 

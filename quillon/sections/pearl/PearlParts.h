@@ -7,6 +7,7 @@
 #include "common/TextBoxes.h"
 #include "common/modInput.h"
 #include "common/modService.h"
+#include "quillon/gems/AttributeParts.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -25,28 +26,9 @@ struct Option {
 inline constexpr int kOptionHeight = 255;
 inline constexpr int kBoxHeight = 285;
 
-// A frame; `highlight` puts its caption in the highlight colour while its controls keep the
-// window text colour.
-inline QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int left,
-                            int top, int width, int height, bool highlight) {
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    if (highlight) {
-        QPalette p = frame->palette();
-        p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
-        frame->setPalette(p);
-    }
-    place(frame, left, top, width, height);
-    return frame;
-}
-
-// The window text colour for a control inside a highlighted frame.
-template <class W> W* plainChild(W* w) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, QPalette().color(QPalette::WindowText));
-    w->setPalette(p);
-    return w;
-}
+// The frames and their controls are the grading screens' own.
+using attributes::MakeFrame;
+using attributes::PlainChild;
 
 // The options of a group in screen order, `step` twips apart from `top`; the option tagged
 // "other" gets its text box over its caption. Gives that box.
@@ -57,7 +39,7 @@ QLineEdit* addGroup(QGroupBox* frame, OptionGroup* group, std::array<QRadioButto
     QLineEdit* box = nullptr;
     for (size_t pos = 0; pos < N; ++pos) {
         const Option& o = list[pos];
-        auto* b = plainChild(new QRadioButton(QString::fromLatin1(o.caption), frame));
+        auto* b = PlainChild(new QRadioButton(QString::fromLatin1(o.caption), frame));
         b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(o.index));
         if (*o.tag) b->setProperty("Tag", QString::fromLatin1(o.tag));
         const int y = top + int(pos) * step;

@@ -74,14 +74,14 @@ frmPearl::frmPearl() {
           0, 6000, 240);
 
     // ---- Shape, with "Circled" below it ----
-    fraShape = makeFrame(this, "fraShape", QStringLiteral("Shape:"), 60, 240, 1815, 4125, true);
+    fraShape = MakeFrame(this, "fraShape", QStringLiteral("Shape:"), 60, 240, 1815, 4125, true);
     shapeGroup = new OptionGroup(this);
     txtShape = addGroup(fraShape, shapeGroup, btnShape, "btnShape", kShapes, "txtShape", kFirstTop,
                         360, 1575);
     fraCircles = new QGroupBox(fraShape);
     fraCircles->setObjectName(QStringLiteral("fraCircles"));
     place(fraCircles, 240, 3600, 1455, 435);
-    chkCircled = plainChild(new QCheckBox(QStringLiteral("Circled"), fraCircles));
+    chkCircled = PlainChild(new QCheckBox(QStringLiteral("Circled"), fraCircles));
     chkCircled->setObjectName(QStringLiteral("chkCircled"));
     QFont regular = chkCircled->font();
     regular.setBold(false);
@@ -89,7 +89,7 @@ frmPearl::frmPearl() {
     place(chkCircled, 120, 90, 1215, kBoxHeight);
 
     // ---- Colour: an uncaptioned option and its swatch per colour ----
-    fraColor = makeFrame(this, "fraColor", QStringLiteral("Color:"), 1920, 240, 2055, 4125, true);
+    fraColor = MakeFrame(this, "fraColor", QStringLiteral("Color:"), 1920, 240, 2055, 4125, true);
     colorGroup = new OptionGroup(this);
     for (int position = 0; position < kColorCount; ++position) {
         const int16_t i = kColorOrder[position];
@@ -111,34 +111,34 @@ frmPearl::frmPearl() {
     colorGroup->setOtherBox(txtColor);
 
     // ---- Luster, blemish, nacre, matching, orient ----
-    fraLuster = makeFrame(this, "fraLuster", QStringLiteral("Luster:"), 4020, 240, 2835, 2205, true);
+    fraLuster = MakeFrame(this, "fraLuster", QStringLiteral("Luster:"), 4020, 240, 2835, 2205, true);
     lusterGroup = new OptionGroup(this);
     txtLuster = addGroup(fraLuster, lusterGroup, btnLuster, "btnLuster", kLusters, "txtLuster",
                          kFirstTop, 300, 2595);
     fraSurface =
-        makeFrame(this, "fraSurface", QStringLiteral("Blemish:"), 4020, 2460, 2835, 1905, true);
+        MakeFrame(this, "fraSurface", QStringLiteral("Blemish:"), 4020, 2460, 2835, 1905, true);
     surfaceGroup = new OptionGroup(this);
     txtSurface = addGroup(fraSurface, surfaceGroup, btnSurface, "btnSurface", kSurfaces,
                           "txtSurface", kFirstTop, 300, 2595);
-    fraNacre = makeFrame(this, "fraNacre", QStringLiteral("Nacre:"), 6900, 240, 2295, 2505, true);
+    fraNacre = MakeFrame(this, "fraNacre", QStringLiteral("Nacre:"), 6900, 240, 2295, 2505, true);
     nacreGroup = new OptionGroup(this);
     txtNacre = addGroup(fraNacre, nacreGroup, btnNacre, "btnNacre", kNacres, "txtNacre", kFirstTop,
                         300, 2055);
     fraMatching =
-        makeFrame(this, "fraMatching", QStringLiteral("Matching:"), 6900, 2760, 2295, 1935, true);
+        MakeFrame(this, "fraMatching", QStringLiteral("Matching:"), 6900, 2760, 2295, 1935, true);
     matchingGroup = new OptionGroup(this);
     txtMatching = addGroup(fraMatching, matchingGroup, btnMatching, "btnMatching", kMatchings,
                            "txtMatching", kFirstTop, 300, 2055);
-    fraOrient = makeFrame(this, "fraOrient", QStringLiteral("Orient:"), 60, 4380, 1815, 1275, true);
+    fraOrient = MakeFrame(this, "fraOrient", QStringLiteral("Orient:"), 60, 4380, 1815, 1275, true);
     orientGroup = new OptionGroup(this);
     txtOrient = addGroup(fraOrient, orientGroup, btnOrient, "btnOrient", kOrients, "txtOrient",
                          kFirstTop, 300, 1575);
 
     // ---- Enhancements and description ----
-    fraEnhancement = makeFrame(this, "fraEnhancement", QStringLiteral("Enhancements:"), 1920, 4380,
+    fraEnhancement = MakeFrame(this, "fraEnhancement", QStringLiteral("Enhancements:"), 1920, 4380,
                                2115, 1275, true);
     for (int16_t i = 0; i < kEnhancementCount; ++i) {
-        auto* box = plainChild(new QCheckBox(QString::fromLatin1(kEnhancements[i]), fraEnhancement));
+        auto* box = PlainChild(new QCheckBox(QString::fromLatin1(kEnhancements[i]), fraEnhancement));
         box->setObjectName(QStringLiteral("chkEnhancement_%1").arg(i));
         if (i == kEnhancementOther) box->setProperty("Tag", QStringLiteral("other"));
         place(box, 120, kFirstTop + i * 300, 1875, kOptionHeight);
@@ -149,9 +149,9 @@ frmPearl::frmPearl() {
     place(txtEnhancement, 375, kFirstTop + kEnhancementOther * 300 - 15, 1620, kBoxHeight);
     txtEnhancement->hide();
 
-    fraDesc = makeFrame(this, "fraDesc", QStringLiteral("Additional Description:"), 4080, 4380, 2775,
+    fraDesc = MakeFrame(this, "fraDesc", QStringLiteral("Additional Description:"), 4080, 4380, 2775,
                         1275, true);
-    txtDesc = plainChild(makeMultiLineBox(fraDesc, "txtDesc", 2000));
+    txtDesc = PlainChild(makeMultiLineBox(fraDesc, "txtDesc", 2000));
     place(txtDesc, 120, 270, 2535, 915);
     txtDesc->installEventFilter(this);
 

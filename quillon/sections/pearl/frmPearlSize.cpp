@@ -84,7 +84,7 @@ frmPearlSize::frmPearlSize() {
     place(maxMm, 2355, 60, 420, 240);
 
     // ---- Style, unit and lengths ----
-    fraStyle = makeFrame(this, "fraStyle", QStringLiteral("Style:"), 120, 1560, 3435, 2415, false);
+    fraStyle = MakeFrame(this, "fraStyle", QStringLiteral("Style:"), 120, 1560, 3435, 2415, false);
     styleGroup = new OptionGroup(this);
     txtStyle = addGroup(fraStyle, styleGroup, btnStyle, "btnStyle", kStyles, "txtStyle", 300, 360,
                         1440);
@@ -123,12 +123,12 @@ frmPearlSize::frmPearlSize() {
     }
 
     // ---- Nature and composition ----
-    fraNature = makeFrame(this, "fraNature", QStringLiteral("Nature:"), 3600, 360, 2415, 2745, false);
+    fraNature = MakeFrame(this, "fraNature", QStringLiteral("Nature:"), 3600, 360, 2415, 2745, false);
     natureGroup = new OptionGroup(this);
     txtNature = addGroup(fraNature, natureGroup, btnNature, "btnNature", kNatures, "txtNature", 300,
                          300, 2175);
     fraComposition =
-        makeFrame(this, "fraComposition", QStringLiteral("Composition:"), 3600, 3120, 2415, 1275, false);
+        MakeFrame(this, "fraComposition", QStringLiteral("Composition:"), 3600, 3120, 2415, 1275, false);
     compositionGroup = new OptionGroup(this);
     txtComposition = addGroup(fraComposition, compositionGroup, btnComposition, "btnComposition",
                               kCompositions, "txtComposition", 300, 300, 2175);
