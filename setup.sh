@@ -41,7 +41,10 @@ install_packages() {
 build() {
   local jobs
   jobs=$(nproc)
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # Line tables only: enough for a stack trace and a debugger's stepping, and it keeps the
+  # hundred-odd test programs small on a machine whose disk is shared with the sanitizer build.
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
   cmake --build build -j "$jobs"
 }
 
