@@ -50,7 +50,9 @@ void PrepareComposition();
 // SelectedItems/SelectedItemCount (the reports program: CompositionMode = ModeListReport after
 // SetupListReport, SelectedItemCount = the rows of ReportList). Leaves the pages, PageNumber one
 // past the last page, LastFormOk (-1 complete, 0 cancelled) and the host's Progress at 100
-// when complete.
+// when complete. With two or more selected items (not the list), CurrentJewelry's grand total
+// becomes their sum first, so that every section of every pass merges the same total.
+// Cancelled: the page in progress is not ended and no later section runs.
 void ComposeDocument(print::CompositionHost& host);
 
 // Adds share / CopyPassCount to the running host's Progress when the sum stays at or below 100.

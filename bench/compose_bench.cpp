@@ -1,0 +1,360 @@
+// The preview composition of a four-page document through the canvas (cover letter, limiting
+// conditions, a one-page certificate, appendix) against the same drawing calls, recorded once
+// from that composition and issued directly on a QPainter into a QImage of the page's size, in
+// the same run. The certificate is the sample appraisal's item with one diamond (both
+// diagrams, with marks), one colored stone, one metal, one pearl, one watch and one photo,
+// on the print setup of the program folder. Both sides write each page as BMP into a
+// temporary folder, and once more without the writes. The ratios are printed at the end.
+//
+// The files live in /dev/shm when it exists, so that the disk's flush time (the same for
+// both sides) does not hide what the composition itself costs.
+#include "common/AppPaths.h"
+#include "common/modInit.h"
+#include "common/modInput.h"
+#include "common/records.h"
+#include "data/Clients.h"
+#include "data/Jewelry.h"
+#include "data/modDB.h"
+#include "data/modPM.h"
+#include "platform/Services.h"
+#include "print/CanvasSurface.h"
+#include "print/Composition.h"
+#include "print/RecordingSurface.h"
+#include "print/modPrint.h"
+#include "print/modPrintPreview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int kPages = 4;
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/quillon-compose-bench-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/quillon-compose-bench-XXXXXX")};
+    return dir;
+}
+QString programFolder() { return folder().path() + QStringLiteral("/program"); }
+QString pageFolder() { return folder().path() + QStringLiteral("/pages"); }
+
+class BenchFolder : public platform::IProgramFolder {
+public:
+    QString path() override { return programFolder(); }
+};
+
+// A copy of the built program folder's print setup, pictures and sample appraisal.
+void copyProgramFolder() {
+    const QString from = QStringLiteral(QUILLON_PROGRAM_DIR);
+    const QString to = programFolder();
+    QDir().mkpath(to + QStringLiteral("/DATA"));
+    QDir().mkpath(to + QStringLiteral("/BMPS"));
+    QDir().mkpath(pageFolder());
+    for (const char* name : {"DUDIVERU.QTX", "SAMPLE.MDB", "DATA/pagewright.MDB"}) {
+        const QString n = QString::fromLatin1(name);
+        if (!QFile::copy(from + QLatin1Char('/') + n, to + QLatin1Char('/') + n))
+            throw std::runtime_error("cannot copy " + n.toStdString() + " of the program folder");
+        QFile(to + QLatin1Char('/') + n).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QDir bmps(from + QStringLiteral("/BMPS"));
+    for (const QString& name : bmps.entryList(QDir::Files))
+        QFile::copy(bmps.filePath(name), to + QStringLiteral("/BMPS/") + name);
+}
+
+// A small photo, stored where the item's first photo is read from.
+QString writePhoto() {
+    QImage image(240, 180, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(image.rect(), QColor(40, 90, 160));
+    p.setBrush(QColor(235, 235, 245));
+    p.drawEllipse(QPoint(120, 90), 60, 60);
+    p.end();
+    const QString path = programFolder() + QStringLiteral("/BMPS/jewelry1.png");
+    image.save(path, "PNG");
+    return path;
+}
+
+// Each component cut to a few lines, so that the certificate stays on one page: the diamond
+// keeps its shape, weights, grades and plotted marks (both diagrams), the others their kind,
+// a caption or two and their value.
+void shortenComponents() {
+    const Gem_Rec d = Diamonds[1];
+    ResetGemRecord();
+    Gem_Rec& g = CurrentGem;
+    g.numDiamond_Rec = d.numDiamond_Rec;
+    g.numStone = d.numStone;
+    g.txtStone = d.txtStone;
+    g.numShape = d.numShape;
+    g.txtShape = d.txtShape;
+    g.numQuantity = d.numQuantity;
+    g.txtQuantity = d.txtQuantity;
+    g.numType_Of_Weight = d.numType_Of_Weight;
+    g.txtType_Of_Weight = d.txtType_Of_Weight;
+    g.numWeight_Units = d.numWeight_Units;
+    g.txtWeight_Units = d.txtWeight_Units;
+    g.numStone_Weight = d.numStone_Weight;
+    g.txtStone_Weight = d.txtStone_Weight;
+    g.numTotal_Weight = d.numTotal_Weight;
+    g.txtTotal_Weight = d.txtTotal_Weight;
+    g.numClarity = d.numClarity;
+    g.txtClarity = d.txtClarity;
+    g.numColor = d.numColor;
+    g.txtColor = d.txtColor;
+    g.numRetail_Price = d.numRetail_Price;
+    g.txtRetail_Price = d.txtRetail_Price;
+    g.numPrint = d.numPrint; // 0: the diagrams print
+    g.numChart_Height = d.numChart_Height;
+    g.numIncl_Blem_Height = d.numIncl_Blem_Height;
+    g.Inclusions = d.Inclusions;
+    g.Blemishes = d.Blemishes;
+    Diamonds[1] = g;
+
+    const Gem_Rec c = ColoredStones[1];
+    ResetGemRecord();
+    CurrentGem.numStone = c.numStone;
+    CurrentGem.txtStone = c.txtStone;
+    CurrentGem.numShape = c.numShape;
+    CurrentGem.txtShape = c.txtShape;
+    CurrentGem.numQuantity = c.numQuantity;
+    CurrentGem.txtQuantity = c.txtQuantity;
+    CurrentGem.numPrint = kTrue; // no chart for the colored stone
+    CurrentGem.numRetail_Price = c.numRetail_Price;
+    CurrentGem.txtRetail_Price = c.txtRetail_Price;
+    ColoredStones[1] = CurrentGem;
+
+    const Watch_Rec w = Watches[1];
+    ResetWatchRecord();
+    CurrentWatch.numType = w.numType;
+    CurrentWatch.txtType = w.txtType;
+    CurrentWatch.txtBrand = w.txtBrand;
+    CurrentWatch.numRetail_Price = w.numRetail_Price;
+    Watches[1] = CurrentWatch;
+
+    const Pearl_Rec p = Pearls[1];
+    ResetPearlRecord();
+    CurrentPearl.numQuantity = p.numQuantity;
+    CurrentPearl.txtQuantity = p.txtQuantity;
+    CurrentPearl.numRetail_Price = p.numRetail_Price;
+    Pearls[1] = CurrentPearl;
+
+    Metal_Rec& m = Metals[1];
+    for (QString* t : {&m.txtGiven_Weight, &m.txtColor, &m.txtCondition, &m.txtFinish, &m.txtMethod, &m.txtTrade_Marks,
+                       &m.txtStyle})
+        t->clear();
+
+    CurrentJewelry.txtDesc = QStringLiteral("A platinum ring with a round brilliant diamond, a sapphire, "
+                                            "a pearl strand and a gold wrist watch.");
+    CurrentJewelry.Instruments = {};
+    CurrentJewelry.numGrand_Total_Value -= CurrentJewelry.numAdditional_Costs;
+    CurrentJewelry.numAdditional_Costs = 0;
+    CurrentJewelry.txtAdditional_Costs.clear();
+    Margins.Min_Jewelry_Plot = 5; // the photo as high as the description
+    CurrentJewelry.txtToday_Gold.clear();
+    CurrentJewelry.txtToday_Platinum.clear();
+    CurrentJewelry.txtToday_Silver.clear();
+}
+
+// The print setup, the sample's client and item, cut to one component of each kind the
+// document is measured with, every part printed.
+void loadDocument() {
+    SetProgramFilePaths();
+    SetDatabasePaths(programFolder() + QStringLiteral("/DATA"));
+    ReadLocaleSettings();
+    LoadPrintSetup();
+    DatabaseSelector = 0;
+    OpenAppraisalDatabase(programFolder() + QStringLiteral("/SAMPLE.MDB"));
+    SelectClientList(QString());
+    ReadClientListRecord();
+    CloseRecordset(ClientList);
+    SelectJewelryListByDate();
+    ReadJewelryListRecord();
+    CloseRecordset(JewelryList);
+    if (!LoadJewelryItem())
+        throw std::runtime_error("the sample item does not load");
+    CloseAppraisalDatabase();
+    if (DiamondCount < 1 || ColoredStoneCount < 1 || MetalCount < 1 || PearlCount < 1 || WatchCount < 1)
+        throw std::runtime_error("the sample item lacks a component kind");
+    DiamondCount = ColoredStoneCount = MetalCount = PearlCount = WatchCount = 1;
+    MiscCount = 0;
+    shortenComponents();
+    CurrentJewelry.txtPicture = writePhoto();
+    CurrentJewelry.numPicture = kTrue;
+    CurrentJewelry.txtPicture2.clear();
+    CurrentJewelry.numPicture2 = 0;
+    CurrentJewelry.numPrinted_Component.fill(kTrue);
+    CurrentJewelry.numPage_Numbers = kTrue;
+    CurrentJewelry.numCopies = 1;
+    SelectedItems.clear();
+    SelectedItemCount = 0;
+    CompositionMode = ModeCoverLetter;
+    PrepareComposition();
+}
+
+// ---- The layer: the preview composition through the canvas --------------------------------
+
+int composeOnCanvas(bool write) {
+    int pages = 0;
+    print::CanvasSurface& canvas = PreviewCanvas();
+    canvas.SetPageHandler([&](const QImage& page) {
+        ++pages;
+        if (write && !page.save(pageFolder() + QStringLiteral("/%1.bmp").arg(pages), "BMP"))
+            throw std::runtime_error("cannot write a page");
+    });
+    OutputDevice = &canvas;
+    print::CompositionHost host;
+    ComposeDocument(host);
+    canvas.EndDoc();
+    if (LastFormOk != kTrue)
+        throw std::runtime_error("the composition did not finish");
+    return pages;
+}
+
+// ---- The baseline: the recorded calls on a QPainter ------------------------------------------
+
+print::RecordingSurface& recording() {
+    static print::RecordingSurface* surface = [] {
+        auto* s = new print::RecordingSurface(PreviewCanvas().Width(), PreviewCanvas().Height(),
+                                              print::CanvasSurface::kTwipsPerPixel);
+        OutputDevice = s;
+        print::CompositionHost host;
+        ComposeDocument(host);
+        s->EndDoc();
+        return s;
+    }();
+    return *surface;
+}
+
+int paintRecorded(bool write) {
+    const print::RecordingSurface& rec = recording();
+    const int w = int(std::lround(rec.Width() / print::CanvasSurface::kTwipsPerPixel));
+    const int h = int(std::lround(rec.Height() / print::CanvasSurface::kTwipsPerPixel));
+    const int pages = rec.PagesOfLastJob();
+    for (int n = 1; n <= pages; ++n) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.scale(1.0 / print::CanvasSurface::kTwipsPerPixel, 1.0 / print::CanvasSurface::kTwipsPerPixel);
+        rec.ReplayPage(painter, n);
+        painter.end();
+        if (write && !image.save(pageFolder() + QStringLiteral("/raw%1.bmp").arg(n), "BMP"))
+            throw std::runtime_error("cannot write a page");
+    }
+    return pages;
+}
+
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void checkPages(benchmark::State& state, int pages) {
+    if (pages != kPages)
+        state.SkipWithError(("the document has " + std::to_string(pages) + " pages, not 4").c_str());
+}
+
+void BM_Preview_Layer(benchmark::State& state) {
+    for (auto _ : state)
+        checkPages(state, composeOnCanvas(true));
+}
+BENCHMARK(BM_Preview_Layer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+void BM_Preview_Raw(benchmark::State& state) {
+    for (auto _ : state)
+        checkPages(state, paintRecorded(true));
+}
+BENCHMARK(BM_Preview_Raw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+void BM_PreviewNoWrite_Layer(benchmark::State& state) {
+    for (auto _ : state)
+        checkPages(state, composeOnCanvas(false));
+}
+BENCHMARK(BM_PreviewNoWrite_Layer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+void BM_PreviewNoWrite_Raw(benchmark::State& state) {
+    for (auto _ : state)
+        checkPages(state, paintRecorded(false));
+}
+BENCHMARK(BM_PreviewNoWrite_Raw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+// ---- The ratios ------------------------------------------------------------------------------
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration ? times_.count(r.run_name.function_name) == 0
+                                                : r.aggregate_name == "min")
+                times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\ncomposition / recorded calls (real time, fastest repetition):\n");
+        for (const auto& [name, t] : times_) {
+            const auto cut = name.rfind("_Layer");
+            if (cut == std::string::npos)
+                continue;
+            const auto rawTime = times_.find(name.substr(0, cut) + "_Raw");
+            if (rawTime != times_.end() && rawTime->second > 0)
+                std::printf("  %-12s %.2fx\n", name.substr(3, cut - 3).c_str(), t / rawTime->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchFolder benchFolder;
+    platform::ServiceOverride<platform::IProgramFolder> folderOverride(&benchFolder);
+    try {
+        copyProgramFolder();
+        loadDocument();
+        // QUILLON_BENCH_PAGES=<folder> keeps the measured pages there as PNG, to look at.
+        const QString keep = qEnvironmentVariable("QUILLON_BENCH_PAGES");
+        if (!keep.isEmpty()) {
+            int n = 0;
+            QDir().mkpath(keep);
+            PreviewCanvas().SetPageHandler(
+                [&](const QImage& page) { page.save(keep + QStringLiteral("/page-%1.png").arg(++n)); });
+            OutputDevice = &PreviewCanvas();
+            print::CompositionHost host;
+            ComposeDocument(host);
+            PreviewCanvas().EndDoc();
+        }
+        // The canvas first: the recording takes its paper.
+        const int composed = composeOnCanvas(false);
+        const int recorded = recording().PagesOfLastJob();
+        if (recorded != kPages || composed != kPages) {
+            std::fprintf(stderr, "the document has %d pages (recorded %d), not %d\n", composed,
+                         recorded, kPages);
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "compose_bench: %s\n", e.what());
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,437 @@
+// The whole document on the recording surface with fixed metrics: which sections are composed,
+// how their pages are numbered and ended, the progress and its checks, the multi-item
+// certificate from a test database, and the list report from its report rows.
+#include "common/modService.h"
+#include "data/Clients.h"
+#include "data/GemStones.h"
+#include "data/Jewelry.h"
+#include "data/ReportRows.h"
+#include "data/modDB.h"
+#include "data/modPM.h"
+#include "print/CanvasSurface.h"
+#include "print/Composition.h"
+#include "print/ListReport.h"
+#include "print/SectionText.h"
+#include "print/modPrintPreview.h"
+#include "tests/print/PrintFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+using print::RecordedOp;
+
+namespace {
+
+// A host that counts its checks, records every progress value and can cancel at a check.
+struct RecordingHost : print::CompositionHost {
+    int checks = 0;
+    int cancelAt = 0;             // the check at which Finish is pressed; 0 never
+    size_t opsAtCancel = 0;       // the surface's calls when it was
+    const print::RecordingSurface* surface = nullptr;
+    std::vector<float> values;
+    void Check() override {
+        ++checks;
+        if (checks == cancelAt) {
+            CancelRequested = -1;
+            opsAtCancel = surface ? surface->Ops().size() : 0;
+        }
+    }
+    void ProgressChanged() override { values.push_back(Progress); }
+};
+
+enum Part { Cover = 0, Limiting = 1, Appendix = 2, Certificate = 3 };
+
+class Composition : public test::PrintFixture {
+protected:
+    Composition() {
+        TitleElement = test::element(QString(), kTrue);
+        CertNoElement = test::element(QString(), kTrue);
+        InsertNames = QStringList();
+        for (int k = 0; k < 18; ++k)
+            InsertNames << QStringLiteral("name%1").arg(k);
+        InsertNames[17] = QStringLiteral("Total");
+        CoverLetterText = QStringLiteral("Cover <<Total>>");
+        for (int k = 0; k < kLimitingConditionsTextCount; ++k)
+            LimitingConditionsTexts[size_t(k)] = QStringLiteral("Limit%1").arg(k);
+        AppendixText = QStringLiteral("Appendix");
+        PrintLabels[81] = QStringLiteral("Item");
+        PrintLabels[106] = QStringLiteral("Executor:");
+        CurrentJewelry.txtAppraisal_Type = QStringLiteral("Insurance");
+        CurrentJewelry.txtCertNo = QStringLiteral("C-7");
+        CurrentJewelry.numAppraisal_Type = 2;
+        CurrentJewelry.numPage_Numbers = kTrue;
+        CurrentJewelry.numGrand_Total_Value = 75;
+        SelectedItems.clear();
+        SelectedItemCount = 0;
+        LastFormOk = 99;
+        host.surface = &surface;
+    }
+    ~Composition() override {
+        SelectedItems.clear();
+        SelectedItemCount = 0;
+        CompositionMode = ModeCoverLetter;
+    }
+
+    void parts(std::initializer_list<Part> chosen) {
+        CurrentJewelry.numPrinted_Component.fill(0);
+        for (Part p : chosen)
+            CurrentJewelry.numPrinted_Component[size_t(p)] = kTrue;
+    }
+    void compose() { ComposeDocument(host); }
+    // A fresh recording and host for the next composition: the pages count from 1 again.
+    void reset() {
+        surface.KillDoc();
+        surface.Clear();
+        host = RecordingHost{};
+        host.surface = &surface;
+    }
+    // Every text of a page, joined by blanks.
+    QString page(int n) const { return joined(surface, n); }
+    static QString joined(const print::RecordingSurface& s, int n) {
+        QStringList texts = s.TextsOnPage(n);
+        texts.removeAll(QString());
+        return texts.join(QLatin1Char(' '));
+    }
+
+    RecordingHost host;
+};
+
+// ---- Which sections, how numbered ----------------------------------------------------------------
+
+struct SectionCase {
+    const char* name;
+    std::vector<Part> chosen;
+    int16_t labelPrintme;
+    std::vector<QString> pages; // a text each page must hold, in order
+    std::vector<QString> absent; // texts no page holds
+};
+
+TEST_F(Composition, SectionsByTheirFlags) {
+    const std::vector<SectionCase> cases = {
+        {"no part chosen", {}, kTrue, {}, {"Cover", "C-7"}},
+        {"certificate only, numbered from 1", {Certificate}, kTrue, {"C-7 Page 1"}, {"Cover"}},
+        {"cover letter without number, conditions from 1",
+         {Cover, Limiting},
+         kTrue,
+         {QStringLiteral("Cover ") + FormatMoney(75), "Insurance Page 1 Limit2"},
+         {"Page 2"}},
+        {"all four", {Cover, Limiting, Certificate, Appendix}, kTrue,
+         {"Cover", "Page 1 Limit2", "C-7 Page 2", "Page 3 Appendix"}, {}},
+        {"label off: header-only certificate page, appendix on its own",
+         {Certificate, Appendix},
+         0,
+         {"C-7 Page 1", "Page 2 Appendix"},
+         {}},
+    };
+    for (const SectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        LabelElement.Printme = c.labelPrintme;
+        CurrentJewelry.txtAppraisal_Type = QStringLiteral("Insurance");
+        CurrentJewelry.txtCertNo = QStringLiteral("C-7");
+        parts({});
+        for (Part p : c.chosen)
+            CurrentJewelry.numPrinted_Component[size_t(p)] = kTrue;
+        compose();
+        EXPECT_EQ(LastFormOk, kTrue);
+        EXPECT_EQ(host.Progress, 100.0f);
+        ASSERT_EQ(surface.PagesEnded(), int(c.pages.size()));
+        EXPECT_FALSE(surface.PageOpen());
+        for (size_t k = 0; k < c.pages.size(); ++k)
+            EXPECT_TRUE(page(int(k) + 1).contains(c.pages[k])) << page(int(k) + 1).toStdString();
+        for (const QString& t : c.absent)
+            for (int k = 1; k <= surface.PagesEnded(); ++k)
+                EXPECT_FALSE(page(k).contains(t)) << t.toStdString();
+    }
+}
+
+TEST_F(Composition, ACoverLetterOfTwoPagesLeavesTheConditionsAtPage1) {
+    parts({Cover, Limiting});
+    QString longText;
+    for (int k = 0; k < 60; ++k)
+        longText += QStringLiteral("Paragraph%1\r\n").arg(k);
+    CoverLetterText = longText;
+    compose();
+    ASSERT_EQ(surface.PagesEnded(), 3);
+    EXPECT_TRUE(page(2).contains(QStringLiteral("Page 2"))) << "the break's furniture";
+    EXPECT_TRUE(page(3).contains(QStringLiteral("Page 1 Limit2")));
+    EXPECT_EQ(PageNumber, 2);
+}
+
+TEST_F(Composition, OneOrNoSelectedItemPrintsTheCurrentItem) {
+    for (int32_t n : {0, 1}) {
+        SCOPED_TRACE(n);
+        reset();
+        parts({Certificate});
+        SelectedItems.assign(3, Jewelry_Rec{});
+        SelectedItems[0].txtCertNo = QStringLiteral("OTHER");
+        SelectedItems[0].numPrinted_Component.fill(kTrue);
+        SelectedItemCount = n;
+        compose();
+        ASSERT_EQ(surface.PagesEnded(), 1);
+        EXPECT_TRUE(page(1).contains(QStringLiteral("C-7")));
+        EXPECT_FALSE(page(1).contains(QStringLiteral("OTHER")));
+    }
+}
+
+TEST_F(Composition, AnItemWithoutAValidTypeGetsAnEmptyConditionsBody) {
+    for (int16_t type : {int16_t(-1), int16_t(11), int16_t(10)}) {
+        SCOPED_TRACE(type);
+        reset();
+        parts({Limiting});
+        CurrentJewelry.numAppraisal_Type = type;
+        compose();
+        ASSERT_EQ(surface.PagesEnded(), 1);
+        EXPECT_EQ(surface.TextsOnPage(1).filter(QStringLiteral("Limit")).size(), type == 10 ? 1 : 0);
+        EXPECT_TRUE(page(1).contains(QStringLiteral("Insurance Page 1")));
+        EXPECT_EQ(LastFormOk, kTrue);
+    }
+}
+
+// ---- Preparing a composition ----------------------------------------------------------------------
+
+TEST_F(Composition, PreparationTakesTheCanvasTheDateAndTheLogo) {
+    struct Case {
+        const char* name;
+        int16_t printme;
+        bool file;
+        bool logo;
+    };
+    const Case cases[] = {{"logo printed, file present", kTrue, true, true},
+                          {"logo not printed", 0, true, false},
+                          {"file missing", kTrue, false, false}};
+    QDir().mkpath(programDir.file(QStringLiteral("BMPS")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ArtworkLogoPath());
+        if (c.file) {
+            ASSERT_TRUE(picture(30, 20).save(ArtworkLogoPath(), "BMP"));
+        }
+        PictureElement.Printme = c.printme;
+        StoreLogo = picture(5, 5);
+        ListHeaderDate.clear();
+        PrepareComposition();
+        EXPECT_EQ(OutputDevice, static_cast<print::Surface*>(&PreviewCanvas()));
+        EXPECT_EQ(ListHeaderDate, FormatDate(ShortDateText(clock.today())));
+        EXPECT_EQ(!StoreLogo.isNull(), c.logo);
+        if (c.logo) {
+            EXPECT_EQ(StoreLogo.size(), QSize(30, 20));
+        }
+        OutputDevice = &surface;
+    }
+}
+
+// ---- Progress and cancel -----------------------------------------------------------------------------
+
+TEST_F(Composition, AFullDocumentFillsTheBarToExactly100) {
+    parts({Cover, Limiting, Certificate, Appendix});
+    compose();
+    ASSERT_GE(host.values.size(), 2u);
+    // The shares alone reach 100 before the end sets it.
+    EXPECT_EQ(host.values[host.values.size() - 2], 100.0f);
+    EXPECT_EQ(host.values.back(), 100.0f);
+    // 5 steps of each text section and 16 of the certificate, each with its check.
+    EXPECT_EQ(host.checks, 5 + 5 + 16 + 5);
+}
+
+TEST_F(Composition, EveryShareIsDividedByTheCopyPasses) {
+    parts({Cover});
+    host.CopyPassCount = 2;
+    compose();
+    EXPECT_EQ(host.values, (std::vector<float>{1, 2, 3, 4, 5, 100}));
+}
+
+TEST_F(Composition, ACancelAtAnyCheckStopsThere) {
+    parts({Cover, Limiting, Certificate, Appendix});
+    compose();
+    const int checks = host.checks;
+    for (int at = 1; at <= checks; ++at) {
+        SCOPED_TRACE(at);
+        reset();
+        host.cancelAt = at;
+        compose();
+        EXPECT_EQ(LastFormOk, kFalse);
+        EXPECT_EQ(host.checks, at) << "no later step ran";
+        EXPECT_EQ(surface.Ops().size(), host.opsAtCancel) << "nothing drawn or ended after it";
+        if (at < checks) { // the last check comes after the shares have reached 100
+            EXPECT_LT(host.Progress, 100.0f);
+        }
+    }
+}
+
+// ---- The multi-item certificate ---------------------------------------------------------------------
+
+class MultiItem : public Composition {
+protected:
+    MultiItem() {
+        const QString db = programDir.file(QStringLiteral("DATA/DUDIVERU.MDB"));
+        QDir().mkpath(programDir.file(QStringLiteral("DATA")));
+        QDir().mkpath(programDir.file(QStringLiteral("BMPS")));
+        DatabaseSelector = 0;
+        data::CreateAppraisalDatabase(db, 5);
+        OpenAppraisalDatabase(db);
+        ResetClientRecord();
+        CurrentClient.numClient_Id = -1;
+        CurrentClient.txtLast = QStringLiteral("Lee");
+        AddClientRecord();
+        const std::pair<const char*, float> items[] = {{"A-1", 100}, {"A-2", 250}, {"A-3", 50}};
+        for (const auto& [number, total] : items) {
+            ResetJewelryRecord();
+            CurrentJewelry.numJewelry_Id = -1;
+            CurrentJewelry.txtCertNo = QString::fromLatin1(number);
+            CurrentJewelry.txtJewelry = QStringLiteral("Ring");
+            CurrentJewelry.txtAppraisal_Type = QStringLiteral("Stored type");
+            CurrentJewelry.txtExecutor = QStringLiteral("Stored executor");
+            CurrentJewelry.numGrand_Total_Value = total;
+            SaveNewJewelryItem();
+            SelectedItems.push_back(CurrentJewelry);
+        }
+        SelectedItemCount = 3;
+        // The header of the certificate: the job's options and the estate data typed for it.
+        ResetJewelryRecord();
+        CurrentJewelry.txtAppraisal_Type = QStringLiteral("Estate");
+        CurrentJewelry.txtCertNo = QStringLiteral("HEAD");
+        CurrentJewelry.txtExecutor = QStringLiteral("Typed executor");
+        CurrentJewelry.numPage_Numbers = kTrue;
+        CurrentJewelry.numGrand_Total_Value = 75;
+    }
+    ~MultiItem() override {
+        JewelryList.close();
+        JewelryTable.close();
+        ColoredStonesTable.close();
+        GirdlesTable.close();
+        auto& engine = platform::dao::DBEngine();
+        while (engine.transactionLevel() > 0)
+            engine.rollback();
+        engine.closeDatabase(AppraisalDatabase);
+    }
+};
+
+TEST_F(MultiItem, CombinedCertificateAndSummary) {
+    parts({Cover, Certificate, Appendix});
+    compose();
+    ASSERT_EQ(LastFormOk, kTrue);
+    ASSERT_EQ(surface.PagesEnded(), 4);
+    const QString total = FormatMoney(400);
+    EXPECT_TRUE(page(1).contains(QStringLiteral("Cover ") + total)) << page(1).toStdString();
+    // The combined certificate: the header's type and estate data, each item behind label 81.
+    const QString combined = page(2);
+    EXPECT_TRUE(combined.contains(QStringLiteral("Estate")));
+    EXPECT_TRUE(combined.contains(QStringLiteral("Typed executor")));
+    EXPECT_FALSE(combined.contains(QStringLiteral("Stored")));
+    EXPECT_FALSE(combined.contains(QStringLiteral("HEAD")));
+    for (const char* number : {"Item A-1", "Item A-2", "Item A-3"})
+        EXPECT_TRUE(surface.TextsOnPage(2).contains(QString::fromLatin1(number))) << number;
+    // The summary: its header, a line per item with its own number, the total of 400.
+    const QString summary = page(3);
+    EXPECT_TRUE(summary.contains(QStringLiteral("Typed executor")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("A-2")));
+    EXPECT_FALSE(summary.contains(QStringLiteral("Item A-2")));
+    EXPECT_TRUE(surface.TextsOnPage(3).contains(total));
+    EXPECT_TRUE(page(4).contains(QStringLiteral("Appendix")));
+    // The current item is the header again, with the combined total.
+    EXPECT_EQ(CurrentJewelry.txtCertNo, QStringLiteral("HEAD"));
+    EXPECT_EQ(CurrentJewelry.numGrand_Total_Value, 400.0f);
+    EXPECT_EQ(SelectedItems.size(), 4u);
+
+    // A second pass (a printer's) merges the same total into the cover letter.
+    print::RecordingSurface printer;
+    printer.UseFixedMetrics();
+    print::PrinterOverride printerOverride(&printer);
+    OutputDevice = &Printer();
+    RecordingHost second;
+    ComposeDocument(second);
+    EXPECT_TRUE(joined(printer, 1).contains(QStringLiteral("Cover ") + total));
+    // The preview's recording and the printer's hold the same drawing calls, page for page.
+    ASSERT_EQ(printer.PagesEnded(), surface.PagesEnded());
+    for (int p = 1; p <= surface.PagesEnded(); ++p) {
+        const auto a = surface.DrawnOnPage(p);
+        const auto b = printer.DrawnOnPage(p);
+        ASSERT_EQ(a.size(), b.size()) << "page " << p;
+        for (size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].kind, b[k].kind);
+            EXPECT_EQ(a[k].text, b[k].text);
+            EXPECT_EQ(a[k].x, b[k].x);
+            EXPECT_EQ(a[k].y, b[k].y);
+            EXPECT_EQ(a[k].font, b[k].font);
+        }
+    }
+    OutputDevice = &surface;
+}
+
+TEST_F(MultiItem, TheWorkingEntryIsMadeWhenTheArrayHasNoRoom) {
+    parts({Certificate});
+    ASSERT_EQ(SelectedItems.size(), 3u);
+    compose();
+    EXPECT_EQ(LastFormOk, kTrue);
+    EXPECT_EQ(SelectedItems.size(), 4u);
+    EXPECT_EQ(SelectedItems[3].txtCertNo, QStringLiteral("HEAD"));
+}
+
+TEST_F(MultiItem, LabelOffGivesHeaderOnlyPagesThatAreEnded) {
+    LabelElement.Printme = 0;
+    parts({Certificate, Appendix});
+    compose();
+    ASSERT_EQ(surface.PagesEnded(), 3);
+    EXPECT_TRUE(page(1).contains(QStringLiteral("Typed executor")));
+    EXPECT_FALSE(page(1).contains(QStringLiteral("A-1")));
+    EXPECT_TRUE(page(2).contains(QStringLiteral("Typed executor")));
+    EXPECT_FALSE(page(2).contains(QStringLiteral("Appendix")));
+    EXPECT_TRUE(page(3).contains(QStringLiteral("Appendix")));
+    EXPECT_EQ(host.Progress, 100.0f);
+}
+
+// ---- The list report ----------------------------------------------------------------------------------
+
+class ListMode : public MultiItem {
+protected:
+    ListMode() {
+        const char* names[] = {"Ames", "Baker", "Cole", "Dunn"};
+        OpenReportsTable();
+        for (const char* name : names) {
+            CurrentClient.txtLast = QString::fromLatin1(name);
+            CurrentClient.txtFull_Name = CurrentClient.txtLast;
+            CurrentJewelry.txtCertNo = QStringLiteral("R-") + QString::fromLatin1(name);
+            AddReportRecord();
+        }
+        ReportsTable.close();
+        mark(QStringLiteral("Baker"), QStringLiteral("Exclude"));
+        mark(QStringLiteral("Dunn"), QStringLiteral("DELETE"));
+        SelectReportList(QString());
+        SelectedItemCount = 4;
+        CompositionMode = ModeListReport;
+        SetupListReport();
+    }
+    ~ListMode() override { ReportList.close(); }
+    void mark(const QString& last, const QString& mark) {
+        auto rs = AppraisalDatabase.openRecordset(u"5Reports", u"txtLast = ?", {}, {last});
+        rs.edit();
+        rs.setValue("txtExecutor", mark);
+        rs.update();
+    }
+};
+
+TEST_F(ListMode, MarkedRowsAreNeitherPrintedNorCounted) {
+    host.CopyPassCount = 3;
+    compose();
+    ASSERT_EQ(LastFormOk, kTrue);
+    ASSERT_EQ(surface.PagesEnded(), 1);
+    const QString listed = page(1);
+    EXPECT_TRUE(listed.contains(QStringLiteral("R-Ames")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("R-Cole")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("R-Baker")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("R-Dunn")));
+    EXPECT_TRUE(surface.TextsOnPage(1).contains(QStringLiteral("Total:  2")));
+    // 100 / (rows + 1) per row, whatever the copy passes.
+    EXPECT_EQ(host.values, (std::vector<float>{20, 40, 60, 80, 100}));
+}
+
+TEST_F(ListMode, ACountBeyondTheRowsStopsAtTheLastRow) {
+    SelectedItemCount = 9;
+    compose();
+    ASSERT_EQ(LastFormOk, kTrue);
+    EXPECT_TRUE(surface.TextsOnPage(1).contains(QStringLiteral("Total:  2")));
+}
+
+} // namespace
