@@ -164,7 +164,8 @@ void LoadItemPrintOptions(int16_t keepNumber) {
     EnsureWorkingEntry(ItemCount());
     const Jewelry_Rec& s = SelectedItems[size_t(std::max<int32_t>(ItemCount(), 0))];
     Jewelry_Rec& item = CurrentJewelry;
-    item.numPrinted_Component = s.numPrinted_Component;
+    for (size_t k = 0; k < size_t(kPrintedComponentCount); ++k)
+        item.numPrinted_Component[k] = s.numPrinted_Component[k];
     item.numCopies = s.numCopies;
     item.numGrand_Total_Only = s.numGrand_Total_Only;
     item.numPage_Numbers = s.numPage_Numbers;
