@@ -157,6 +157,29 @@ struct LabelKey {
     X(Add1, "Add1")                                                                        \
     X(Fnt2, "Fnt2")                                                                        \
     X(Pic2, "Pic2")                                                                        \
+    X(Wtp1, "Wtp1")                                                                        \
+    X(Wtp2, "Wtp2")                                                                        \
+    X(Cvr1, "Cvr1")                                                                        \
+    X(Brn1, "Brn1")                                                                        \
+    X(Wsg1, "Wsg1")                                                                        \
+    X(Wsg2, "Wsg2")                                                                        \
+    X(Dsp1, "Dsp1")                                                                        \
+    X(Dsp2, "Dsp2")                                                                        \
+    X(Cry1, "Cry1")                                                                        \
+    X(Cry2, "Cry2")                                                                        \
+    X(Dcl1, "Dcl1")                                                                        \
+    X(Dcl2, "Dcl2")                                                                        \
+    X(Nmb1, "Nmb1")                                                                        \
+    X(Nmb2, "Nmb2")                                                                        \
+    X(Bnd1, "Bnd1")                                                                        \
+    X(Bnd2, "Bnd2")                                                                        \
+    X(Scl1, "Scl1")                                                                        \
+    X(Scl2, "Scl2")                                                                        \
+    X(Mcz1, "Mcz1")                                                                        \
+    X(Mcz2, "Mcz2")                                                                        \
+    X(Fea1, "Fea1")                                                                        \
+    X(Wda1, "Wda1")                                                                        \
+    X(Wgm1, "Wgm1")                                                                        \
     /* end of message codes */
 
 // X(name, "key")
@@ -201,6 +224,7 @@ struct LabelKey {
     X(DeleteMarkedAppraisals, "Rpt3")                                                      \
     X(SearchWithoutDate, "Dat3")                                                           \
     X(LogoWithLetterhead, "26")                                                            \
+    X(WatchNoModel, "Mdl1")                                                                \
     /* end of label keys */
 
 namespace msg {

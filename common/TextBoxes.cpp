@@ -147,10 +147,11 @@ QString StoredTextFromBox(const QString& boxText) {
     return text;
 }
 
-QLineEdit* makeTextBox(QWidget* parent, const char* name, int maxLength) {
+QLineEdit* makeTextBox(QWidget* parent, const char* name, int maxLength, bool selectAllOnFocus) {
     auto* box = new LimitedLineEdit(parent, maxLength);
     box->setObjectName(QString::fromLatin1(name));
-    SetupSelectAllOnFocus(box);
+    if (selectAllOnFocus)
+        SetupSelectAllOnFocus(box);
     return box;
 }
 

@@ -21,8 +21,9 @@ QString StoredTextFromBox(const QString& boxText);
 // box's limit stays whole); the user may shorten it but not lengthen it.
 
 // A one-line text box that keeps its name, holds at most `maxLength` typed characters and
-// selects its whole text when it gets the focus.
-QLineEdit* makeTextBox(QWidget* parent, const char* name, int maxLength);
+// selects its whole text when it gets the focus (unless `selectAllOnFocus` is false).
+QLineEdit* makeTextBox(QWidget* parent, const char* name, int maxLength,
+                       bool selectAllOnFocus = true);
 
 // A text box for a number: as makeTextBox, taking only digits (and the decimal separator when
 // `allowDecimal`) as the user types or pastes.

@@ -34,6 +34,9 @@
 #include "quillon/sections/metal/frmMetalWeight.h"
 #include "quillon/sections/pearl/frmPearl.h"
 #include "quillon/sections/pearl/frmPearlSize.h"
+#include "quillon/sections/watch/frmWatchColors.h"
+#include "quillon/sections/watch/frmWatchFeatures.h"
+#include "quillon/sections/watch/frmWatched.h"
 
 namespace quillon {
 
@@ -72,6 +75,11 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmPearlSize"), [] { return new frmPearlSize; });
     RegisterForm(QStringLiteral("frmPearl"), [] { return new frmPearl; });
     RegisterForm(QStringLiteral("frmPearlPrc"), [] { return new frmPearlPrc; });
+    RegisterForm(QStringLiteral("frmWatch"), [] { return new frmWatch; });
+    RegisterForm(QStringLiteral("frmWatched"), [] { return new frmWatched; });
+    RegisterForm(QStringLiteral("frmWatchColors"), [] { return new frmWatchColors; });
+    RegisterForm(QStringLiteral("frmWatchFeatures"), [] { return new frmWatchFeatures; });
+    RegisterForm(QStringLiteral("frmWatchPrc"), [] { return new frmWatchPrc; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);

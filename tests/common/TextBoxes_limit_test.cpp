@@ -58,3 +58,22 @@ TEST(TextBoxLimit, MultiLineBoxKeepsCodeTextWholeAndLimitsTyping) {
 }
 
 } // namespace
+
+// A box made without the select-all keeps its cursor when it gets the focus from code.
+TEST(TextBoxFocus, SelectAllOnFocusCanBeLeftOut) {
+    QWidget screen;
+    QLineEdit* selecting = makeTextBox(&screen, "txtSelecting", 50);
+    QLineEdit* keeping = makeTextBox(&screen, "txtKeeping", 50, false);
+    selecting->setText(QStringLiteral("Smith"));
+    keeping->setText(QStringLiteral("Jones"));
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    selecting->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(selecting->selectedText(), QStringLiteral("Smith"));
+    keeping->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(keeping->selectedText().isEmpty());
+    // The length limit holds all the same.
+    keeping->setText(QString());
+    type(keeping, QString(60, QLatin1Char('a')));
+    EXPECT_EQ(keeping->text().size(), 50);
+}

@@ -2,6 +2,7 @@
 // screen, hubs, attributes, weight and price screens, from New on a tab to the item's list and
 // back through Select.
 #include "common/modDispatch.h"
+#include "common/modInput.h"
 #include "common/records.h"
 #include "platform/FlexGrid.h"
 #include "quillon/frmDetails.h"
@@ -13,9 +14,14 @@
 #include "quillon/sections/frmMiscItem.h"
 #include "quillon/sections/metal/frmMetal.h"
 #include "quillon/sections/metal/frmMetalWeight.h"
+#include "quillon/sections/watch/frmWatchColors.h"
+#include "quillon/sections/watch/frmWatchFeatures.h"
+#include "quillon/sections/watch/frmWatched.h"
+#include "quillon/widgets/ColorSwatch.h"
 #include "tests/support/FakeServices.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +58,7 @@ protected:
         QCoreApplication::processEvents();
         ResetJewelryRecord();
         ResetMiscRecord();
+        ResetWatchRecord();
         Factors = Factors_Rec{};
     }
     // Lets the queued activations run, each of which may show the next screen.
@@ -64,15 +71,11 @@ protected:
     QString topName() const { return FormStackEntries[size_t(FormStackTop)].FormName; }
 };
 
-// A kind opens once its hub and every screen of its steps are registered: the watch
-// section is not yet.
-TEST_F(OtherItemSection, EveryRegisteredSectionOpensAndTheWatchesWait) {
+// A kind opens once its hub and every screen of its steps are registered: every section is.
+TEST_F(OtherItemSection, EveryRegisteredSectionOpensTheWatchesToo) {
     auto* details = top<quillon::frmDetails>();
     ASSERT_NE(details, nullptr);
-    details->cmdTab->setCurrentIndex(kTabWatches);
-    EXPECT_FALSE(details->cmdAdd->isEnabled());
-    EXPECT_FALSE(details->cmdUpdate->isEnabled());
-    for (int16_t tab : {kTabPearls, kTabMetals, kTabOther}) {
+    for (int16_t tab : {kTabWatches, kTabPearls, kTabMetals, kTabOther}) {
         details->cmdTab->setCurrentIndex(tab);
         EXPECT_TRUE(details->cmdAdd->isEnabled()) << tab;
         EXPECT_TRUE(details->cmdUpdate->isEnabled()) << tab;
@@ -148,15 +151,16 @@ TEST_F(OtherItemSection, NewItemFromDescriptionToTheListAndBack) {
 
 } // namespace
 
-// New on the metal and pearl tabs opens the real hub, whose guided pass shows its first step
-// at once; Cancel there leaves nothing behind and the details screen comes back.
-TEST_F(OtherItemSection, NewOnMetalsAndPearlsOpensTheRealHubAndItsFirstStep) {
+// New on the metal, pearl and watch tabs opens the real hub, whose guided pass shows its first
+// step at once; Cancel there leaves nothing behind and the details screen comes back.
+TEST_F(OtherItemSection, NewOnMetalsPearlsAndWatchesOpensTheRealHubAndItsFirstStep) {
     struct Case {
         int16_t tab;
         const char* hub;
         const char* firstStep;
     };
-    for (const Case& c : {Case{kTabMetals, "frmMets", "frmMetal"}, Case{kTabPearls, "frmPers", "frmPearlSize"}}) {
+    for (const Case& c : {Case{kTabMetals, "frmMets", "frmMetal"}, Case{kTabPearls, "frmPers", "frmPearlSize"},
+                          Case{kTabWatches, "frmWatch", "frmWatched"}}) {
         auto* details = top<quillon::frmDetails>();
         ASSERT_NE(details, nullptr);
         details->cmdTab->setCurrentIndex(c.tab);
@@ -248,4 +252,115 @@ TEST_F(OtherItemSection, AMetalIsPricedByWeightAndRepricedAfterItsWeightChanged)
     settle();
     ASSERT_NE(top<quillon::frmDetails>(), nullptr);
     EXPECT_FLOAT_EQ(top<quillon::frmDetails>()->MetalsValue, 270);
+}
+
+// A watch through the real hub and its three attribute screens, priced for each item; then its
+// quantity changed and the chain cancelled: what the first screen stored stays, the hub sends
+// the user back through Price, whose Next without typing prices the new quantity.
+TEST_F(OtherItemSection, AWatchIsPricedAgainAfterItsQuantityChangedInACancelledChain) {
+    WatchBrandNames = {QStringLiteral("Omega"), QString()};
+    auto* details = top<quillon::frmDetails>();
+    ASSERT_NE(details, nullptr);
+    details->cmdTab->setCurrentIndex(kTabWatches);
+    details->cmdAdd_Click();
+    settle();
+
+    auto* attributes = top<quillon::frmWatched>();
+    ASSERT_NE(attributes, nullptr);
+    attributes->txtQuantity->setText(QStringLiteral("2"));
+    attributes->btnType[quillon::frmWatched::kTypeCover]->click();
+    attributes->btnCover[0]->click();
+    attributes->lstBrand->setCurrentIndex(0);
+    attributes->txtModel->setText(QStringLiteral("3510.50"));
+    attributes->txtSerial->setText(QStringLiteral("S-1"));
+    attributes->btnSizeGender[4]->click();
+    attributes->txtDiameter->setText(QStringLiteral("45"));
+    attributes->chkDisplay[0]->click();
+    attributes->btnShape[3]->click();
+    attributes->btnCrystal[2]->click();
+    attributes->cmdOk->click();
+    settle();
+    auto* dial = top<quillon::frmWatchColors>();
+    ASSERT_NE(dial, nullptr);
+    dial->lblDialColor[quillon::frmWatchColors::kDialBlack]->click();
+    dial->chkNumericSystem[1]->click();
+    dial->chkBand[quillon::frmWatchColors::kBandStrap]->click();
+    dial->chkBuckle->click();
+    dial->lblStrapColor[8]->click();
+    dial->cmdOk->click();
+    settle();
+    auto* features = top<quillon::frmWatchFeatures>();
+    ASSERT_NE(features, nullptr);
+    features->btnMechanism[quillon::frmWatchFeatures::kMechanical]->click();
+    features->chkFeature[1]->click();
+    features->chkDiamond[1]->click();
+    features->cmdOk->click();
+    settle();
+
+    auto* price = top<quillon::frmWatchPrc>();
+    ASSERT_NE(price, nullptr) << topName().toStdString();
+    EXPECT_EQ(price->pnlQuantity->text(), "2");
+    price->methodOption(1)->click(); // for each item
+    price->txtCostPrice->setText(QStringLiteral("100"));
+    price->cmdOk->click();
+    settle();
+    auto* hub = top<quillon::frmWatch>();
+    ASSERT_NE(hub, nullptr);
+    hub->cmdNext->click();
+    settle();
+    details = top<quillon::frmDetails>();
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(details->EntryCount(kTabWatches), 1);
+    EXPECT_FLOAT_EQ(details->WatchesValue, 200);
+
+    // The existing watch: 3 instead of 2, Next, then Cancel on the dial and attributes screens.
+    details->grdTab[kTabWatches]->setRow(1);
+    details->cmdUpdate_Click();
+    settle();
+    hub = top<quillon::frmWatch>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->cmdNext->isEnabled());
+    EXPECT_EQ(CurrentWatch.txtBrand, "Omega");
+    EXPECT_EQ(CurrentWatch.txtWithCover, "With cover");
+    EXPECT_EQ(CurrentWatch.txtStrapColor, "Brown");
+    EXPECT_EQ(CurrentWatch.numJewels, 17);
+    EXPECT_EQ(CurrentWatch.DiamondLocations[1], (Flag_Rec{kTrue, "Bezel"}));
+    hub->cmdAttributes->click();
+    settle();
+    attributes = top<quillon::frmWatched>();
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(attributes->lstBrand->currentText(), "Omega");
+    attributes->txtQuantity->setText(QStringLiteral("3"));
+    attributes->cmdOk->click();
+    settle();
+    dial = top<quillon::frmWatchColors>();
+    ASSERT_NE(dial, nullptr);
+    EXPECT_EQ(dial->strapColorGroup->selected(), 8);
+    dial->cmdCancel->click();
+    settle();
+    ASSERT_EQ(top<quillon::frmWatched>(), attributes);
+    attributes->cmdCancel->click();
+    settle();
+
+    ASSERT_EQ(top<quillon::frmWatch>(), hub);
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_FALSE(hub->cmdNext->isEnabled());
+    EXPECT_EQ(hub->pointerStep(), 1);
+    EXPECT_EQ(CurrentWatch.numQuantity, 3);
+    hub->cmdPrice->click();
+    settle();
+    price = top<quillon::frmWatchPrc>();
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->pnlQuantity->text(), "3");
+    price->cmdOk->click();
+    settle();
+    ASSERT_EQ(top<quillon::frmWatch>(), hub);
+    EXPECT_FLOAT_EQ(CurrentWatch.numCost_Price, 300);
+    EXPECT_FLOAT_EQ(CurrentWatch.numRetail_Price, 300);
+    EXPECT_TRUE(hub->cmdNext->isEnabled());
+    hub->cmdNext->click();
+    settle();
+    ASSERT_NE(top<quillon::frmDetails>(), nullptr);
+    EXPECT_FLOAT_EQ(top<quillon::frmDetails>()->WatchesValue, 300);
+    WatchBrandNames.clear();
 }
