@@ -34,6 +34,7 @@
 #include "quillon/sections/metal/frmMetalWeight.h"
 #include "quillon/sections/pearl/frmPearl.h"
 #include "quillon/sections/pearl/frmPearlSize.h"
+#include "print/frmPrint.h"
 
 namespace quillon {
 
@@ -72,6 +73,7 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmPearlSize"), [] { return new frmPearlSize; });
     RegisterForm(QStringLiteral("frmPearl"), [] { return new frmPearl; });
     RegisterForm(QStringLiteral("frmPearlPrc"), [] { return new frmPearlPrc; });
+    RegisterForm(QStringLiteral("frmPrint"), [] { return new print::frmPrint; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
