@@ -59,3 +59,30 @@ void AdvanceProgress(float share);
 // Brings the printer's orientation in line with Margins.Print_Orientation. The print jobs run it
 // before they open the printer's document: the orientation cannot change inside one.
 void ApplyPrintOrientation();
+
+// ---- The sections and certificate parts (called by ComposeDocument and by each other) -------
+// A text section: 0 cover letter, 1 limiting conditions, 2 appendix; nothing unless its
+// printed-component flag is -1. The limiting conditions of an item whose appraisal type lies
+// outside 0 to 10 print with an empty body.
+void ComposeTextSection(int16_t index);
+// The certificate of CurrentJewelry and its component arrays as they stand.
+void ComposeSingleCertificate();
+// The items SelectedItems(0 .. n - 1) of a multi-item certificate, each read from the appraisal
+// database; CurrentJewelry (with the combined total) is kept in the working entry
+// SelectedItems(n). Leaves CurrentJewelry the last item printed.
+void ComposeCombinedCertificate();
+// The body of one item of a combined certificate: its number behind print label 81, the item,
+// its components, costs, total, instruments and sale price.
+void ComposeItemBody();
+// The summary page of a multi-item certificate: a line per item, the count and total, the
+// metal prices and the signature. Leaves CurrentJewelry = SelectedItems(n).
+void ComposeSummaryCertificate();
+// One item's line of the summary.
+void ComposeSummaryLine();
+// The reports program's list of ReportList's rows; rows with a mark are neither printed nor
+// counted. Its progress is set directly: 100 / (rows + 1) per row.
+void ComposeListReport();
+// Copies the job's print options, metal prices, appraisal type, date and estate data of the
+// working entry SelectedItems(SelectedItemCount) into CurrentJewelry. With keepNumber 0 the
+// item's number is put behind print label 81 and a blank; with -1 it stays as it is.
+void LoadItemPrintOptions(int16_t keepNumber);

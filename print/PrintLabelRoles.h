@@ -21,6 +21,7 @@ inline constexpr int PerOunce = 75;                 // "per ounce"
 inline constexpr int SubTotal = 78;                 // "Sub Total:"
 inline constexpr int NumberOfItems = 79;            // "Number of items in this certificate:"
 inline constexpr int TotalValueOfItems = 80;        // "Total value of items in this certificate:"
+inline constexpr int MultiItemSummary = 81;          // "Multi-Item Summary" (before an item's number)
 inline constexpr int ItemSoldByUsFor = 82;          // "Item sold by us for:"
 inline constexpr int Gold = 84;                     // "Gold-"
 inline constexpr int Platinum = 85;                 // "Platinum-"

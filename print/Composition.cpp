@@ -1,0 +1,452 @@
+#include "print/Composition.h"
+
+#include "common/modService.h"
+#include "common/records.h"
+#include "data/Jewelry.h"
+#include "data/ReportRows.h"
+#include "data/modPM.h"
+#include "platform/Hourglass.h"
+#include "platform/Services.h"
+#include "print/CanvasSurface.h"
+#include "print/ComponentSections.h"
+#include "print/Furniture.h"
+#include "print/ItemHeader.h"
+#include "print/ListReport.h"
+#include "print/MoneyLines.h"
+#include "print/PrintLabelRoles.h"
+#include "print/SectionText.h"
+#include "print/TextFlow.h"
+#include "print/modPrint.h"
+#include "print/modPrintPreview.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The host of the composition that runs; an idle one between compositions, so that a composer
+// called on its own neither stops nor moves a bar.
+print::CompositionHost idleHost;
+print::CompositionHost* runningHost = &idleHost;
+
+// Installs the host for one composition; the idle host comes back however it ends.
+class HostScope {
+public:
+    explicit HostScope(print::CompositionHost& host) : previous_(runningHost) { runningHost = &host; }
+    ~HostScope() { runningHost = previous_; }
+    HostScope(const HostScope&) = delete;
+    HostScope& operator=(const HostScope&) = delete;
+
+private:
+    print::CompositionHost* previous_;
+};
+
+// The host's events, then its cancel request: true when the composition is to stop.
+bool Stop() {
+    runningHost->Check();
+    return runningHost->CancelRequested != 0;
+}
+
+// A cancel was asked for: the composers above return without drawing anything more.
+bool Cancelled() { return runningHost->CancelRequested != 0; }
+
+// A progress share, then a check.
+bool StepDone(float share) {
+    AdvanceProgress(share);
+    return Stop();
+}
+
+// Sets the bar to the value when it stays at or below 100 (the list report's own progress).
+void SetProgress(float value) {
+    if (value <= 100.0f) {
+        runningHost->Progress = value;
+        runningHost->ProgressChanged();
+    }
+}
+
+// The items of a multi-item certificate (the rows of the report list in the list mode).
+int32_t ItemCount() { return SelectedItemCount; }
+
+// SelectedItems with room for entry n, the working space of a combined certificate.
+void EnsureWorkingEntry(int32_t n) {
+    const size_t needed = size_t(std::max<int32_t>(n, 0)) + 1;
+    if (SelectedItems.size() < needed)
+        SelectedItems.resize(needed);
+}
+
+// The sum of the selected items' grand totals, in single precision from 0.
+float SelectedItemsTotal(int32_t n) {
+    EnsureWorkingEntry(n);
+    float sum = 0;
+    for (int32_t i = 0; i < n; ++i)
+        sum += SelectedItems[size_t(i)].numGrand_Total_Value;
+    return sum;
+}
+
+int16_t ClampToInt16(int64_t value) {
+    return int16_t(std::clamp<int64_t>(value, std::numeric_limits<int16_t>::min(),
+                                       std::numeric_limits<int16_t>::max()));
+}
+
+// The header part of a certificate page after its mode's logo, header and title lines.
+bool PrintClientLines(float share) {
+    PrintPageNumberAndClientName();
+    PrintDateAndClientAddress();
+    PrintEstateData();
+    return StepDone(share);
+}
+
+// Certificates printed without their body (the Label element does not print): the body's
+// share, and the header page is ended so that nothing prints over it.
+void EndHeaderOnlyPage(float bodyShare) {
+    AdvanceProgress(bodyShare);
+    EndPage();
+}
+
+// The component sections in the certificate's order, each share divided by `divisor`.
+bool PrintComponents(float divisor) {
+    PrintWatchSection();
+    if (StepDone(2 / divisor))
+        return true;
+    PrintDiamondSection();
+    if (StepDone(5 / divisor))
+        return true;
+    PrintColoredStoneSection();
+    if (StepDone(5 / divisor))
+        return true;
+    PrintPearlSection();
+    if (StepDone(5 / divisor))
+        return true;
+    PrintMetalSection();
+    if (StepDone(3 / divisor))
+        return true;
+    PrintMiscItemSection();
+    return StepDone(5 / divisor);
+}
+
+// The item's identification: type, photos, description.
+void PrintItemLines() {
+    PrintJewelryType();
+    PrintJewelryPhotos();
+    MoveBelowLeftPicture();
+    PrintDescription();
+    MoveBelowPicture();
+}
+
+} // namespace
+
+void AdvanceProgress(float share) {
+    print::CompositionHost& host = *runningHost;
+    const float passes = float(std::max<int16_t>(host.CopyPassCount, 1));
+    const float value = host.Progress + share / passes;
+    if (value <= 100.0f) {
+        host.Progress = value;
+        host.ProgressChanged();
+    }
+}
+
+void ApplyPrintOrientation() {
+    print::Surface& printer = Printer();
+    const bool landscape = Margins.Print_Orientation + 1 == 2;
+    if (printer.Landscape() != landscape)
+        printer.SetLandscape(landscape);
+}
+
+void PrepareComposition() {
+    OutputDevice = &PreviewCanvas();
+    ListHeaderDate = FormatDate(ShortDateText(platform::clock().today()));
+    StoreLogo = QImage();
+    if (PictureElement.Printme != 0)
+        StoreLogo = LoadPrintPicture(ArtworkLogoPath());
+}
+
+void LoadItemPrintOptions(int16_t keepNumber) {
+    EnsureWorkingEntry(ItemCount());
+    const Jewelry_Rec& s = SelectedItems[size_t(std::max<int32_t>(ItemCount(), 0))];
+    Jewelry_Rec& item = CurrentJewelry;
+    item.numPrinted_Component = s.numPrinted_Component;
+    item.numCopies = s.numCopies;
+    item.numGrand_Total_Only = s.numGrand_Total_Only;
+    item.numPage_Numbers = s.numPage_Numbers;
+    item.txtToday_Gold = s.txtToday_Gold;
+    item.txtToday_Platinum = s.txtToday_Platinum;
+    item.txtToday_Silver = s.txtToday_Silver;
+    if (keepNumber == 0)
+        item.txtCertNo = PrintLabel(PrintLabelRole::MultiItemSummary) + QLatin1Char(' ') + item.txtCertNo;
+    item.txtAppraisal_Type = s.txtAppraisal_Type;
+    item.txtU_Date = s.txtU_Date;
+    // The estate data typed for the whole certificate.
+    item.txtExecutor = s.txtExecutor;
+    item.txtDeceased = s.txtDeceased;
+    item.txtDOD = s.txtDOD;
+}
+
+void ComposeTextSection(int16_t index) {
+    if (index < 0 || index > 2 || CurrentJewelry.numPrinted_Component[size_t(index)] != kTrue)
+        return;
+    CompositionMode = index;
+    if (StepDone(2))
+        return;
+    PrintLogo();
+    if (StepDone(2))
+        return;
+    PrintPageHeader();
+    if (StepDone(2))
+        return;
+    switch (index) {
+    case 0:
+        SectionText = CoverLetterText;
+        break;
+    case 1: {
+        PrintTitle();
+        PrintPageNumber();
+        // An item without a valid appraisal type gets an empty body.
+        const int type = CurrentJewelry.numAppraisal_Type;
+        SectionText = type >= 0 && type < kLimitingConditionsTextCount
+                          ? LimitingConditionsTexts[size_t(type)]
+                          : QString();
+        break;
+    }
+    default:
+        PrintPageNumber();
+        SectionText = AppendixText;
+        break;
+    }
+    if (StepDone(2))
+        return;
+    MergePlaceholders();
+    PrintSectionBody(SectionText);
+    if (StepDone(2))
+        return;
+    EndPage();
+}
+
+void ComposeSingleCertificate() {
+    if (CurrentJewelry.numPrinted_Component[3] != kTrue)
+        return;
+    CompositionMode = ModeSingleCertificate;
+    if (StepDone(5))
+        return;
+    PrintLogo();
+    if (StepDone(5))
+        return;
+    PrintPageHeader();
+    if (StepDone(5))
+        return;
+    PrintTitle();
+    PrintCertificateNumber();
+    if (StepDone(5))
+        return;
+    if (PrintClientLines(5))
+        return;
+    if (LabelElement.Printme != kTrue) {
+        EndHeaderOnlyPage(45);
+        return;
+    }
+    PrintItemLines();
+    if (StepDone(5))
+        return;
+    if (PrintComponents(1))
+        return;
+    PrintCostsAndTaxes();
+    if (StepDone(3))
+        return;
+    PrintGrandTotal();
+    if (StepDone(2))
+        return;
+    PrintInstrumentList();
+    PrintSalePrice();
+    PrintMetalPrices();
+    if (StepDone(5))
+        return;
+    PrintSignatureBlock();
+    if (StepDone(5))
+        return;
+    EndPage();
+}
+
+void ComposeCombinedCertificate() {
+    const int32_t n = ItemCount();
+    if (n < 1)
+        return;
+    const float fn = float(n);
+    CurrentJewelry.numGrand_Total_Value = SelectedItemsTotal(n);
+    SelectedItems[size_t(n)] = CurrentJewelry;
+    CurrentJewelry = SelectedItems[0];
+    LoadItemPrintOptions(0);
+
+    CompositionMode = ModeCombinedCertificate;
+    if (StepDone(3 / fn))
+        return;
+    PrintLogo();
+    if (StepDone(3 / fn))
+        return;
+    PrintPageHeader();
+    if (StepDone(3 / fn))
+        return;
+    PrintTitle();
+    if (StepDone(3 / fn))
+        return;
+    if (PrintClientLines(3 / fn))
+        return;
+    if (LabelElement.Printme != kTrue) {
+        EndHeaderOnlyPage(45 / fn);
+        return;
+    }
+    for (int32_t j = 0; j < n; ++j) {
+        CurrentJewelry = SelectedItems[size_t(j)];
+        LoadJewelryItem();
+        LoadItemPrintOptions(0);
+        ComposeItemBody();
+        if (Cancelled())
+            return;
+        PrintItemSeparator();
+        if (Stop())
+            return;
+    }
+    if (StepDone(5 / fn))
+        return;
+    EndPage();
+}
+
+void ComposeItemBody() {
+    const float fn = float(std::max<int32_t>(ItemCount(), 1));
+    PrintCertificateNumber();
+    PrintItemLines();
+    if (StepDone(5 / fn))
+        return;
+    if (PrintComponents(fn))
+        return;
+    PrintCostsAndTaxes();
+    if (StepDone(3 / fn))
+        return;
+    PrintGrandTotal();
+    if (StepDone(2 / fn))
+        return;
+    PrintInstrumentList();
+    PrintSalePrice();
+    StepDone(5 / fn);
+}
+
+void ComposeSummaryCertificate() {
+    const int32_t n = ItemCount();
+    if (n < 1)
+        return;
+    const float fn = float(n);
+    EnsureWorkingEntry(n);
+    CompositionMode = ModeSummaryCertificate;
+    if (StepDone(1 / fn))
+        return;
+    PrintLogo();
+    if (StepDone(1 / fn))
+        return;
+    PrintPageHeader();
+    if (StepDone(1 / fn))
+        return;
+    PrintTitle();
+    if (StepDone(1 / fn))
+        return;
+    if (PrintClientLines(1 / fn))
+        return;
+    if (LabelElement.Printme != kTrue) {
+        EndHeaderOnlyPage(45 / fn);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        CurrentJewelry = SelectedItems[size_t(i)];
+        LoadItemPrintOptions(-1);
+        ComposeSummaryLine();
+        if (Stop())
+            return;
+    }
+    CurrentJewelry = SelectedItems[size_t(n)];
+    PrintSummaryTotals(ClampToInt16(n));
+    PrintMetalPrices();
+    PrintSignatureBlock();
+    if (StepDone(1 / fn))
+        return;
+    EndPage();
+}
+
+void ComposeSummaryLine() {
+    PrintSummaryItem();
+    AdvanceProgress(4 / float(std::max<int32_t>(ItemCount(), 1)));
+}
+
+void ComposeListReport() {
+    SetupListReport();
+    PrintListHeader();
+    SetListColumns();
+    if (Stop())
+        return;
+    const int32_t n = ItemCount();
+    const bool rows = ReportList.isOpen() && !(ReportList.bof() && ReportList.eof());
+    if (rows)
+        ReportList.moveFirst();
+    int32_t count = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+        // The count names more rows than the list holds: the list ends the report.
+        if (!rows || ReportList.eof())
+            break;
+        ReadReportRecord();
+        if (CurrentJewelry.txtExecutor.isEmpty()) {
+            PrintListRow();
+            ++count;
+        }
+        SetProgress(100.0f / float(n + 1) * float(i));
+        if (Stop())
+            return;
+        ReportList.moveNext();
+    }
+    PrintListTotal(ClampToInt16(count));
+    EndPage();
+}
+
+void ComposeDocument(print::CompositionHost& host) {
+    HostScope scope(host);
+    host.CancelRequested = 0;
+    const int32_t n = ItemCount();
+    // A multi-item certificate: every section of every pass merges the same total.
+    if (CompositionMode != ModeListReport && n >= 2)
+        CurrentJewelry.numGrand_Total_Value = SelectedItemsTotal(n);
+
+    platform::setHourglass(true);
+    try {
+        ApplyPrintOrientation();
+        // The canvas first: the page geometry is computed from the paper of OutputDevice.
+        SizePreviewCanvas();
+        SetupPageGeometry();
+    } catch (...) {
+        platform::setHourglass(false);
+        throw;
+    }
+    platform::setHourglass(false);
+
+    PageNumber = 1;
+    ComposeTextSection(0);
+    if (!Cancelled()) {
+        PageNumber = 1;
+        ComposeTextSection(1);
+    }
+    if (!Cancelled()) {
+        if (CompositionMode == ModeListReport) {
+            ComposeListReport();
+        } else if (n < 2) {
+            ComposeSingleCertificate();
+        } else {
+            ComposeCombinedCertificate();
+            if (!Cancelled())
+                ComposeSummaryCertificate();
+        }
+    }
+    if (!Cancelled())
+        ComposeTextSection(2);
+
+    if (Cancelled()) {
+        LastFormOk = kFalse;
+    } else {
+        host.Progress = 100;
+        host.ProgressChanged();
+        LastFormOk = kTrue;
+    }
+}
