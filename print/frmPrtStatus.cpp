@@ -14,6 +14,7 @@
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -154,10 +155,15 @@ frmPrtStatus::frmPrtStatus(QWidget* parent)
     place(cmdCancel, kMargin, 4980, 1380, 420);
     setCancelButton(cmdCancel);
 
-    picFrame = new QWidget(this);
+    // The viewport: it clips the page, which hsPage and vsPage move inside it.
+    auto* viewport = new QAbstractScrollArea(this);
+    viewport->setFrameShape(QFrame::NoFrame);
+    viewport->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    picFrame = viewport;
     picFrame->setObjectName(QStringLiteral("picFrame"));
     place(picFrame, kFrameLeft, kFrameTop, 6000, 7000);
-    picPage = new QLabel(picFrame);
+    picPage = new QLabel(viewport->viewport());
     picPage->setObjectName(QStringLiteral("picPage"));
     picPage->setScaledContents(true);
     picPage->setFrameStyle(QFrame::Box | QFrame::Plain);
