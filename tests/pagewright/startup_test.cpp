@@ -276,16 +276,22 @@ TEST_F(StartupTest, CancelledEditsAreGoneAtTheNextCustomize) {
     EXPECT_EQ(Factors.Tax_Percent, stored);
 }
 
-TEST_F(StartupTest, ScreensNotBuiltYetKeepTheirButtonsDisabled) {
+TEST_F(StartupTest, EveryScreenOfTheMenuIsBuiltAndItsButtonEnabled) {
     ASSERT_TRUE(start());
     EXPECT_TRUE(intro()->cmdDB->isEnabled());
     EXPECT_TRUE(intro()->cmdEXE->isEnabled());
     EXPECT_TRUE(intro()->cmdCustomize->isEnabled());
     ASSERT_TRUE(customize()) << lastStop.toStdString();
-    // Every screen of the menu is built but the print dialog (6).
-    const std::set<int> built = {pagewright::frmMain::kFinish, 0, 1, 2, 3, 4, 5, 8, 9};
+    // Every screen of the menu is built, the print dialog (6) included.
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(menu()->cmdCommon[size_t(i)]->isEnabled(), built.count(i) == 1) << i;
+        EXPECT_TRUE(menu()->cmdCommon[size_t(i)]->isEnabled()) << i;
+    // A screen the program would not have keeps its button disabled.
+    UnregisterForm(QStringLiteral("frmPrint"));
+    menu()->cmdCommon_Click(pagewright::frmMain::kFinish);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(customize()) << lastStop.toStdString();
+    EXPECT_FALSE(menu()->cmdCommon[pagewright::frmMain::kPrint]->isEnabled());
+    EXPECT_TRUE(menu()->cmdCommon[pagewright::frmMain::kFinish]->isEnabled());
     // Finish without a change closes silently.
     menu()->cmdCommon_Click(pagewright::frmMain::kFinish);
     QCoreApplication::processEvents();
