@@ -36,6 +36,9 @@ constexpr HelpTopicRow kTopics[] = {
     {"dlgFont", 910, "Choosing a font"},
     {"frmText", 920, "Cover letter and appendix texts"},
     {"frmText0", 930, "Limiting conditions texts"},
+    {"frmPrint", 950, "Print options"},
+    // The preview window is shown outside the form stack; it asks for its topic by name.
+    {"frmPrtStatus", 960, "The preview"},
     // The stone hub's colored-stone topic is the diamond's + 1.
     {"frmGemStone", 300, "Describing a diamond"},
     {"frmStone", 310, "Choosing the gemstone"},

@@ -74,6 +74,10 @@ struct LabelKey {
     X(Typ1, "Typ1")                                                                        \
     X(Typ2, "Typ2")                                                                        \
     X(Prt1, "Prt1")                                                                        \
+    X(Cpy1, "Cpy1")                                                                        \
+    X(Prn1, "Prn1")                                                                        \
+    X(Prn2, "Prn2")                                                                        \
+    X(Prn3, "Prn3")                                                                        \
     X(Crt2, "Crt2")                                                                        \
     X(Jwl1, "Jwl1")                                                                        \
     X(Jwl2, "Jwl2")                                                                        \
@@ -186,6 +190,9 @@ struct LabelKey {
 #define QUILLON_LABEL_KEYS(X)                                                              \
     X(ConfirmHeading, "1")                                                                 \
     X(FinishAfterPrint, "2")                                                               \
+    X(KeepPrinterSetup, "6")                                                               \
+    X(PreviewComposing, "27")                                                              \
+    X(PreviewReady, "33")                                                                  \
     X(CloseWithScreensOpen, "3")                                                           \
     X(DeleteEntryTail, "7")                                                                \
     X(DeleteEntryHead, "16")                                                               \

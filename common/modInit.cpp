@@ -74,7 +74,11 @@ void DeleteTemporaryPictures() {
     for (const QFileInfo& fi : bmps.entryInfoList(QDir::Files | QDir::Hidden))
         if (exportName.match(fi.fileName()).hasMatch())
             QFile::remove(fi.absoluteFilePath());
-    static const QRegularExpression pageName(QStringLiteral("^\\d+\\.bmp$"),
+    DeletePreviewPages();
+}
+
+void DeletePreviewPages() {
+    static const QRegularExpression pageName(QStringLiteral("^[0-9]+\\.bmp$"),
                                              QRegularExpression::CaseInsensitiveOption);
     const QDir program(ProgramFolder());
     for (const QFileInfo& fi : program.entryInfoList(QDir::Files | QDir::Hidden))

@@ -27,3 +27,6 @@ void SetDatabasePaths(const QString& folder);
 // BMPS/scan*) and the preview pages (<digits>.bmp) of the program folder, ignoring any
 // failure. Chart outlines, the logo and every other file stay.
 void DeleteTemporaryPictures();
+// Deletes the preview pages of the program folder: exactly the files named by one or more
+// digits and ".bmp" (any letter case), ignoring any failure. Every other file stays.
+void DeletePreviewPages();

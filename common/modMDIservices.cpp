@@ -45,6 +45,7 @@ const QString kAppendFilter = QStringLiteral(
     "QUILLON Database (DUDIVERU.MDB, *.MDB)|DUDIVERU.MDB;*.MDB;*.mdb|All Files (*.*)|*.*");
 const QString kBackupFilter = QStringLiteral("Databases (*.mdb)|*.mdb|All Files (*.*)|*.*");
 const QString kExportFilter = QStringLiteral("Text Documents (*.txt)|*.txt|All Files (*)|*");
+const QString kPdfFilter = QStringLiteral("PDF Documents (*.pdf)|*.pdf|All Files (*)|*");
 
 constexpr int kOpenFlags = platform::CdlFlags::FileMustExist | platform::CdlFlags::HideReadOnly |
                            platform::CdlFlags::ShowHelp; // 4116
@@ -138,6 +139,13 @@ QString ChooseBackupFile() {
 QString ChooseExportFile() {
     return CommonDialogControl().ShowSave(kExportFilter, kSaveFlags,
                                           inHomeFolder(QStringLiteral("quillon.txt")));
+}
+
+QString ChoosePdfFile() {
+    const QString name = QCoreApplication::applicationName() + QLatin1Char('-') +
+                         platform::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                         QStringLiteral(".pdf");
+    return CommonDialogControl().ShowSave(kPdfFilter, kSaveFlags, inHomeFolder(name));
 }
 
 std::optional<QSize> PictureSizeTwips(const QString& path) {

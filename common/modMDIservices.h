@@ -39,6 +39,10 @@ QString ChooseBackupFile();
 // Proposes "quillon.txt" in the user's home folder; the first filter shows text documents
 // ("*.txt"), the second every file. Asks before an existing file is replaced.
 QString ChooseExportFile();
+// The PDF file a print job writes when no printer is set up: proposes the program's name,
+// "-", now as yyyymmdd-hhmmss and ".pdf" in the user's home folder. Asks before an existing
+// file is replaced.
+QString ChoosePdfFile();
 
 // The natural size of a picture file in twips (15 per pixel), read from the file's header
 // where the format allows; nullopt when the file is missing or no picture the program reads.

@@ -13,6 +13,7 @@
 #include "pagewright/frmWatches.h"
 #include "pagewright/frmText.h"
 #include "pagewright/frmText0.h"
+#include "print/frmPrint.h"
 
 namespace pagewright {
 
@@ -32,6 +33,7 @@ void RegisterPagewrightForms() {
     RegisterForm(QStringLiteral("frmFonts"), [] { return new frmFonts; });
     RegisterForm(QStringLiteral("frmText"), [] { return new frmText; });
     RegisterForm(QStringLiteral("frmText0"), [] { return new frmText0; });
+    RegisterForm(QStringLiteral("frmPrint"), [] { return new print::frmPrint; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmMain"), OnSetupMainChildClosed);

@@ -131,6 +131,8 @@ public:
     bool PageOpen() const { return pageOpen_; }
     // Pages begun in the current job.
     int PagesInJob() const { return pagesInJob_; }
+    // What a refusal names: the printer's name, the PDF file's path.
+    QString DeviceName() const { return deviceName(); }
 
     // ---- Copies ----------------------------------------------------------------------------------
     int Copies() const { return copies_; }

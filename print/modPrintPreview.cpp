@@ -24,6 +24,22 @@ QString PreviewPagePath(int page) {
     return ProgramFolder() + QLatin1Char('/') + QString::number(page) + QStringLiteral(".bmp");
 }
 
+QImage LoadPreviewPage(int page) {
+    QImage image;
+    if (!image.load(PreviewPagePath(page)))
+        return {};
+    return image;
+}
+
+bool PrintPreviewPage(int page) {
+    const QImage image = LoadPreviewPage(page);
+    if (image.isNull())
+        return false;
+    Printer().PaintPicture(image, 0, 0, image.width() * print::CanvasSurface::kTwipsPerPixel,
+                           image.height() * print::CanvasSurface::kTwipsPerPixel);
+    return true;
+}
+
 void SavePreviewPage(const QImage& page) {
     ++PreviewPageCount;
     const QString path = PreviewPagePath(PreviewPageCount);

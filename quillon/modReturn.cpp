@@ -37,6 +37,7 @@
 #include "quillon/sections/watch/frmWatchColors.h"
 #include "quillon/sections/watch/frmWatchFeatures.h"
 #include "quillon/sections/watch/frmWatched.h"
+#include "print/frmPrint.h"
 
 namespace quillon {
 
@@ -80,6 +81,7 @@ void RegisterQuillonForms() {
     RegisterForm(QStringLiteral("frmWatchColors"), [] { return new frmWatchColors; });
     RegisterForm(QStringLiteral("frmWatchFeatures"), [] { return new frmWatchFeatures; });
     RegisterForm(QStringLiteral("frmWatchPrc"), [] { return new frmWatchPrc; });
+    RegisterForm(QStringLiteral("frmPrint"), [] { return new print::frmPrint; });
     RegisterCommonForms();
 
     RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);

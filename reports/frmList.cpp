@@ -14,6 +14,7 @@
 #include "data/TransactionGuard.h"
 #include "platform/FlexGrid.h"
 #include "print/ListReport.h"
+#include "print/frmPrtStatus.h"
 #include "print/modPrint.h"
 #include "reports/ExportFile.h"
 #include "reports/modReportRows.h"
@@ -41,8 +42,11 @@ constexpr int kButtonHeight = 420;
 const QString kExclude = QStringLiteral("Exclude");
 const QString kDelete = QStringLiteral("DELETE");
 
+// The preview window of the print layer; LastFormOk tells how it ended.
+void showListPreview() { print::ShowPrintPreview(); }
+
 ListPreviewCall& previewCall() {
-    static ListPreviewCall call;
+    static ListPreviewCall call = showListPreview;
     return call;
 }
 
@@ -71,7 +75,9 @@ int gridRowOf(int32_t n) { return n == 0 ? 0 : int((n - 1) % frmList::kPageRows)
 
 } // namespace
 
-void SetListPreview(ListPreviewCall preview) { previewCall() = std::move(preview); }
+void SetListPreview(ListPreviewCall preview) {
+    previewCall() = preview ? std::move(preview) : ListPreviewCall(showListPreview);
+}
 const ListPreviewCall& ListPreview() { return previewCall(); }
 
 frmList::frmList() {
@@ -143,7 +149,6 @@ void frmList::Form_Load() {
     minHeight_ = size.value(1).toInt();
     setSizeTwips(minWidth_, minHeight_);
     setMinimumSizeTwips(minWidth_, minHeight_);
-    cmdPrint->setEnabled(bool(ListPreview()));
     loading_ = true;
     failed_ = false;
     ListMarksSaved = kFalse;

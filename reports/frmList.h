@@ -26,8 +26,9 @@ namespace reports {
 extern int16_t ListMarksSaved;
 
 // The preview of the list report, shown modally once the list is set up for it
-// (SetupListReport, CompositionMode 4, SelectedItemCount the number of rows). Print List is
-// offered only while one is set.
+// (SetupListReport, CompositionMode 4, SelectedItemCount the number of rows): the print
+// layer's preview window, unless a test puts a stand-in here; an empty call puts the preview
+// window back.
 using ListPreviewCall = std::function<void()>;
 void SetListPreview(ListPreviewCall preview);
 const ListPreviewCall& ListPreview();

@@ -8,6 +8,13 @@
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "pagewright/modSetPrt.h"
+#include "print/RecordingSurface.h"
+#include "print/frmPrint.h"
+#include "print/modPrint.h"
+#include "print/modPrintPreview.h"
+#include "tests/print/PreviewDriver.h"
+
+#include <QLineEdit>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -269,16 +276,22 @@ TEST_F(StartupTest, CancelledEditsAreGoneAtTheNextCustomize) {
     EXPECT_EQ(Factors.Tax_Percent, stored);
 }
 
-TEST_F(StartupTest, ScreensNotBuiltYetKeepTheirButtonsDisabled) {
+TEST_F(StartupTest, EveryScreenOfTheMenuIsBuiltAndItsButtonEnabled) {
     ASSERT_TRUE(start());
     EXPECT_TRUE(intro()->cmdDB->isEnabled());
     EXPECT_TRUE(intro()->cmdEXE->isEnabled());
     EXPECT_TRUE(intro()->cmdCustomize->isEnabled());
     ASSERT_TRUE(customize()) << lastStop.toStdString();
-    // Every screen of the menu is built but the print dialog (6).
-    const std::set<int> built = {pagewright::frmMain::kFinish, 0, 1, 2, 3, 4, 5, 8, 9};
+    // Every screen of the menu is built, the print dialog (6) included.
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(menu()->cmdCommon[size_t(i)]->isEnabled(), built.count(i) == 1) << i;
+        EXPECT_TRUE(menu()->cmdCommon[size_t(i)]->isEnabled()) << i;
+    // A screen the program would not have keeps its button disabled.
+    UnregisterForm(QStringLiteral("frmPrint"));
+    menu()->cmdCommon_Click(pagewright::frmMain::kFinish);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(customize()) << lastStop.toStdString();
+    EXPECT_FALSE(menu()->cmdCommon[pagewright::frmMain::kPrint]->isEnabled());
+    EXPECT_TRUE(menu()->cmdCommon[pagewright::frmMain::kFinish]->isEnabled());
     // Finish without a change closes silently.
     menu()->cmdCommon_Click(pagewright::frmMain::kFinish);
     QCoreApplication::processEvents();
@@ -347,6 +360,35 @@ TEST(LayoutElements, AnyFieldMakesTheElementDifferent) {
         change(other);
         EXPECT_TRUE(pagewright::IsLayoutElementDifferent(base, other)) << i++;
     }
+}
+
+// Under the program's own registrations the Print button opens the real print options dialog
+// and its preview; printing a sample never counts as a setup change, even with the options
+// changed (no item is selected here).
+TEST_F(StartupTest, ThePrintButtonOpensTheRealPrintDialogAndItsPreview) {
+    print::RecordingSurface printer;
+    print::PrinterOverride usePrinter(&printer);
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(customize()) << lastStop.toStdString();
+    ASSERT_TRUE(menu()->cmdCommon[pagewright::frmMain::kPrint]->isEnabled());
+    menu()->cmdCommon_Click(pagewright::frmMain::kPrint);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(topName(), QStringLiteral("frmPrint"));
+    auto* dialog = qobject_cast<print::frmPrint*>(CurrentForm());
+    ASSERT_NE(dialog, nullptr);
+    dialog->txtCopies->setText(QStringLiteral("4"));
+    {
+        test::PreviewDriver preview([](print::frmPrtStatus&) { EXPECT_GE(PreviewPageCount, 1); });
+        dialog->cmdOk_Click();
+        EXPECT_EQ(preview.shown, 1);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(LastFormOk, kTrue);
+    EXPECT_EQ(StepModified, kFalse);
+    EXPECT_EQ(SelectedItemCount, 0);
+    EXPECT_FALSE(menu()->SetupModified);
+    EXPECT_EQ(CurrentJewelry.numCopies, 4) << "the options stay in memory";
 }
 
 } // namespace

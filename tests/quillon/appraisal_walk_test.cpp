@@ -1,13 +1,14 @@
 // One whole appraisal through the program's real screens, registered exactly as the program
 // registers them: sign-in, the introduction menu, Appraise, the Client step (search, New,
 // the client record, Next), the Jewelry step (appraisal type, description, photos), the
-// Details step (manual value, additional costs, two taxes, the instruments used) and Finish. Then the program's
-// screens are closed, the database is opened again and what was stored is checked field by
-// field. Only the message boxes and the dialogs are scripted; no screen is a stand-in.
+// Details step (manual value, additional costs, two taxes, the instruments used), the Print
+// step (print options, the preview of the real composition, Finish) and Finish. Then the
+// program's screens are closed, the database is opened again and what was stored is checked
+// field by field. Only the message boxes and the dialogs are scripted; no screen is a
+// stand-in, and the printer is the recording surface.
 //
-// The Print step's screen does not exist yet, so the walk checks that its button stays
-// disabled. As later work adds screens (the component hubs, printing), this walk grows with
-// them: a new stone through its wizard on the Details step, then Print before Finish.
+// As later work adds screens (the component hubs), this walk grows with them: a new stone
+// through its wizard on the Details step.
 #include "common/frmIconDial.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
@@ -30,6 +31,11 @@
 #include "quillon/frmLogin.h"
 #include "quillon/frmMain.h"
 #include "quillon/modMain.h"
+#include "print/RecordingSurface.h"
+#include "print/frmPrint.h"
+#include "print/modPrint.h"
+#include "print/modPrintPreview.h"
+#include "tests/print/PreviewDriver.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProgramRun.h"
 
@@ -42,6 +48,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace test;
@@ -95,7 +102,7 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     ASSERT_EQ(topName(), QStringLiteral("frmMain"));
     EXPECT_TRUE(menu()->cmdClient->isEnabled());
     EXPECT_FALSE(menu()->cmdJewelry->isEnabled());
-    EXPECT_FALSE(menu()->cmdCertificate->isEnabled()) << "the print screen does not exist yet";
+    EXPECT_FALSE(menu()->cmdCertificate->isEnabled());
 
     // Client: a search that finds nobody, then New, the record and Next.
     menu()->cmdClient_Click();
@@ -185,12 +192,50 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     EXPECT_EQ(box.codes(), QStringList({"DB2"}));
     EXPECT_NE(CurrentJewelry.numJewelry_Id, itemId) << "the item is written anew";
 
-    // Finish: back on the introduction menu with the database closed.
+    // Print: the print options, the preview of the whole document, Finish.
+    ASSERT_TRUE(menu()->cmdCertificate->isEnabled());
+    EXPECT_EQ(menu()->pointerStep(), StepPrint);
     box.clear();
-    menu()->cmdNext_Click();
+    print::RecordingSurface printer;
+    print::PrinterOverride usePrinter(&printer);
+    menu()->cmdCertificate_Click();
+    ASSERT_EQ(topName(), QStringLiteral("frmPrint"));
+    auto* options = top<print::frmPrint>();
+    EXPECT_EQ(options->pnlCertNo->text(), certNo);
+    {
+        test::PreviewDriver preview([&](print::frmPrtStatus& window) {
+            EXPECT_GE(PreviewPageCount, 1);
+            EXPECT_EQ(window.lblPage->text(), QStringLiteral("1"));
+            EXPECT_EQ(window.lblPages->text(), QString::number(PreviewPageCount));
+            EXPECT_EQ(window.zoom(), 50);
+            EXPECT_TRUE(QFile::exists(programDir.file(QStringLiteral("1.bmp"))));
+            if (PreviewPageCount > 1)
+                window.hsPages->setValue(2);
+            window.cmdZoomIn_Click();
+            EXPECT_EQ(window.zoom(), 75);
+        });
+        options->cmdOk_Click();
+        EXPECT_EQ(preview.shown, 1);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(LastFormOk, kTrue);
+    EXPECT_EQ(CertificatePrinted, kTrue);
+    EXPECT_EQ(menu()->cmdCertificate->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+              certNo);
+    EXPECT_EQ(menu()->pointerStep(), 5) << "the pointer stands at Finish";
     EXPECT_TRUE(box.calls.empty());
+    EXPECT_TRUE(printer.Ops().empty()) << "nothing is printed from the preview alone";
+
+    // Finish: label "2", then back on the introduction menu with the database closed and
+    // the preview pages gone.
+    box.clear();
+    box.answerYes();
+    menu()->cmdNext_Click();
+    EXPECT_EQ(box.questions(), QStringList({"2"}));
     EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
     EXPECT_FALSE(AppraisalDatabase.isOpen());
+    EXPECT_FALSE(QFile::exists(programDir.file(QStringLiteral("1.bmp"))));
 
     // The program's screens closed; the database opened again and read back.
     end();

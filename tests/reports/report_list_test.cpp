@@ -3,7 +3,10 @@
 #include "tests/reports/ReportListFixture.h"
 
 #include "platform/Twips.h"
+#include "print/RecordingSurface.h"
 #include "print/modPrint.h"
+#include "print/modPrintPreview.h"
+#include "tests/print/PreviewDriver.h"
 
 #include <QGroupBox>
 
@@ -170,7 +173,7 @@ TEST_F(ReportListTest, PrintListSavesTheMarksFirstAndPreviewsTheUnmarkedRowsInLi
     EXPECT_TRUE(box.calls.empty());
 }
 
-TEST_F(ReportListTest, PrintListOnAnEmptyListWarnsAndWithoutAPreviewIsNotOffered) {
+TEST_F(ReportListTest, PrintListOnAnEmptyListWarnsAndIsOfferedWithThePreviewWindow) {
     addClient(QStringLiteral("Zed")); // a client without items
     {
         PreviewStandIn preview;
@@ -180,8 +183,9 @@ TEST_F(ReportListTest, PrintListOnAnEmptyListWarnsAndWithoutAPreviewIsNotOffered
         EXPECT_EQ(box.codes(), QStringList({QStringLiteral("Rpt2")}));
         end();
     }
+    // Without a stand-in, Print List shows the print layer's preview window.
     openList();
-    EXPECT_FALSE(list()->cmdPrint->isEnabled());
+    EXPECT_TRUE(list()->cmdPrint->isEnabled());
 }
 
 TEST_F(ReportListTest, TheWindowKeepsItsSmallestSize) {
@@ -352,6 +356,31 @@ TEST_F(ReportListTest, TheProgramsOwnListOpensFromFindByClient) {
     ASSERT_NE(list(), nullptr);
     EXPECT_EQ(list()->grdReports->Rows(), 3);
     EXPECT_EQ(list()->helpTopic(), HelpTopicFor(QStringLiteral("frmList"), QStringLiteral("reports")));
+}
+
+// Print List opens the print layer's preview window in list mode, as the program does.
+TEST_F(ReportListTest, PrintListShowsThePreviewOfTheListInListMode) {
+    addClients(0, 5);
+    openList();
+    mark(2, true);
+    print::RecordingSurface printer;
+    print::PrinterOverride usePrinter(&printer);
+    LastFormOk = kFalse;
+    {
+        PreviewDriver preview([](print::frmPrtStatus& window) {
+            EXPECT_EQ(CompositionMode, ModeListReport);
+            EXPECT_EQ(SelectedItemCount, 5);
+            EXPECT_GE(PreviewPageCount, 1);
+            EXPECT_EQ(window.lblPage->text(), QStringLiteral("1"));
+        });
+        list()->cmdPrint_Click();
+        EXPECT_EQ(preview.shown, 1);
+    }
+    EXPECT_EQ(LastFormOk, kTrue);
+    EXPECT_EQ(storedMark(2), QStringLiteral("Exclude"));
+    // The list stays open and pages on.
+    EXPECT_NE(list(), nullptr);
+    EXPECT_TRUE(box.calls.empty());
 }
 
 } // namespace

@@ -1,0 +1,253 @@
+// The print options dialog on the form stack above a stand-in screen, with a stand-in
+// composition of one page and the recording surface as the printer; the preview is the real
+// window, closed with Finish once it is ready.
+#include "common/MessageCodes.h"
+#include "common/modDispatch.h"
+#include "common/modInput.h"
+#include "common/records.h"
+#include "print/RecordingSurface.h"
+#include "print/frmPrint.h"
+#include "print/modPrint.h"
+#include "tests/print/PreviewDriver.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/StandIn.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using print::frmPrint;
+
+namespace {
+
+class PrintDialogTest : public test::InputServicesFixture {
+protected:
+    PrintDialogTest() {
+        InitFormStack();
+        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
+        RegisterForm(QStringLiteral("frmBelow"), [] { return new test::StandIn; });
+        RegisterForm(QStringLiteral("frmPrint"), [] { return new frmPrint; });
+        print::SetPreviewComposition([this](print::CompositionHost& host) {
+            ++compositions;
+            host.CancelRequested = 0;
+            if (cancelComposition) {
+                host.CancelRequested = kTrue;
+                LastFormOk = kFalse;
+                return;
+            }
+            OutputDevice->Print(QStringLiteral("Certificate"));
+            EndPage();
+            host.Progress = 100;
+            LastFormOk = kTrue;
+        });
+        CurrentJewelry = Jewelry_Rec{};
+        CurrentJewelry.txtCertNo = QStringLiteral("A-1007");
+        CurrentJewelry.numPrinted_Component = {kTrue, 0, 0, kTrue, 0};
+        Margins = Margin_Rec{};
+        Margins.Num_Copies = 2;
+        Margins.Print_G_T_Only = 0;
+        Margins.Print_Page_Number = 1;
+        SelectedItemCount = 0;
+        StepModified = kFalse;
+        LastFormOk = kFalse;
+        GoToForm(QStringLiteral("frmBelow"));
+    }
+    ~PrintDialogTest() override {
+        UnloadAllForms();
+        SetFormStackHooks({});
+        ClearFormRegistry();
+        print::SetPreviewComposition({});
+        QCoreApplication::processEvents();
+        OutputDevice = nullptr;
+        SelectedItemCount = 0;
+    }
+
+    frmPrint* open() {
+        CallForm(QStringLiteral("frmPrint"), 0);
+        QCoreApplication::processEvents();
+        return qobject_cast<frmPrint*>(CurrentForm());
+    }
+    QString topName() const { return FormStackEntries[size_t(FormStackTop)].FormName; }
+    // OK with the preview closed by Finish once ready; the number of previews shown.
+    int print(frmPrint* dialog) {
+        test::PreviewDriver driver;
+        dialog->cmdOk_Click();
+        return driver.shown;
+    }
+
+    print::RecordingSurface printer;
+    print::PrinterOverride useRecording{&printer};
+    int compositions = 0;
+    bool cancelComposition = false;
+};
+
+TEST_F(PrintDialogTest, OpensAtThePageSetupDefaultsAndTheItemsParts) {
+    frmPrint* d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("QUILLON - Print Options"));
+    EXPECT_EQ(d->pnlCertNo->text(), QStringLiteral("A-1007"));
+    EXPECT_EQ(d->pnlCertNo->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(d->chkPrintedComponent[0]->isChecked());
+    EXPECT_FALSE(d->chkPrintedComponent[1]->isChecked());
+    EXPECT_FALSE(d->chkPrintedComponent[2]->isChecked());
+    EXPECT_TRUE(d->chkPrintedComponent[3]->isChecked());
+    EXPECT_EQ(d->txtCopies->text(), QStringLiteral("2"));
+    // Digits only, at most five.
+    d->txtCopies->clear();
+    for (const QChar c : QStringLiteral("1a2.3 4567")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(d->txtCopies, &key);
+    }
+    EXPECT_EQ(d->txtCopies->text(), QStringLiteral("12345"));
+    EXPECT_TRUE(d->btnPrtGrandTotalOnly[0]->isChecked());
+    EXPECT_TRUE(d->btnPrtPageNumber[1]->isChecked());
+    EXPECT_EQ(d->GrandTotalOnlyChoice, 0);
+    EXPECT_EQ(d->PageNumbersChoice, 1);
+    EXPECT_EQ(d->cmdOk->text(), QStringLiteral("&Print>>"));
+    // The certificate is the third box from the top, the appendix the last.
+    EXPECT_LT(d->chkPrintedComponent[1]->y(), d->chkPrintedComponent[3]->y());
+    EXPECT_LT(d->chkPrintedComponent[3]->y(), d->chkPrintedComponent[2]->y());
+    // A click on the chosen option keeps it chosen.
+    d->pageNumberGroup->optionClicked(1);
+    EXPECT_TRUE(d->btnPrtPageNumber[1]->isChecked());
+    EXPECT_EQ(d->PageNumbersChoice, 1);
+}
+
+TEST_F(PrintDialogTest, DamagedDefaultsChooseNeitherOptionAndStoreNo) {
+    Margins.Print_G_T_Only = 7;
+    Margins.Print_Page_Number = -3;
+    frmPrint* d = open();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(d->btnPrtGrandTotalOnly[size_t(i)]->isChecked());
+        EXPECT_FALSE(d->btnPrtPageNumber[size_t(i)]->isChecked());
+    }
+    EXPECT_EQ(d->GrandTotalOnlyChoice, 0);
+    EXPECT_EQ(d->PageNumbersChoice, 0);
+    d->StorePrintOptions();
+    EXPECT_EQ(CurrentJewelry.numGrand_Total_Only, 0);
+    EXPECT_EQ(CurrentJewelry.numPage_Numbers, 0);
+}
+
+TEST_F(PrintDialogTest, NoPartTickedGivesPrt1AndTheDialogStays) {
+    frmPrint* d = open();
+    for (QCheckBox* box : d->chkPrintedComponent)
+        box->setChecked(false);
+    EXPECT_EQ(print(d), 0);
+    EXPECT_EQ(box.codes(), QStringList({"Prt1"}));
+    EXPECT_EQ(topName(), QStringLiteral("frmPrint"));
+}
+
+TEST_F(PrintDialogTest, CopiesOutsideOneTo32767GiveCpy1WithTheFocusOnTheBox) {
+    for (const char* typed : {"0", "", "   ", "40000", "32768"}) {
+        frmPrint* d = open();
+        d->txtCopies->setText(QString::fromLatin1(typed));
+        box.clear();
+        EXPECT_EQ(print(d), 0) << typed;
+        EXPECT_EQ(box.codes(), QStringList({"Cpy1"})) << typed;
+        EXPECT_EQ(d->focusWidget(), d->txtCopies) << typed;
+        EXPECT_EQ(topName(), QStringLiteral("frmPrint"));
+        d->cmdCancel_Click();
+    }
+    EXPECT_EQ(compositions, 0);
+}
+
+TEST_F(PrintDialogTest, PrintStoresTheChoicesShowsThePreviewAndClosesWithItsResult) {
+    frmPrint* d = open();
+    d->txtCopies->setText(QStringLiteral("007"));
+    d->chkPrintedComponent[2]->setChecked(true);
+    d->grandTotalGroup->optionClicked(1);
+    d->pageNumberGroup->optionClicked(0);
+    EXPECT_EQ(print(d), 1);
+    EXPECT_EQ(topName(), QStringLiteral("frmBelow"));
+    EXPECT_EQ(LastFormOk, kTrue);
+    EXPECT_EQ(CurrentJewelry.numCopies, 7);
+    EXPECT_EQ(CurrentJewelry.numGrand_Total_Only, kTrue);
+    EXPECT_EQ(CurrentJewelry.numPage_Numbers, 0);
+    EXPECT_EQ(CurrentJewelry.numPrinted_Component[0], kTrue);
+    EXPECT_EQ(CurrentJewelry.numPrinted_Component[1], 0);
+    EXPECT_EQ(CurrentJewelry.numPrinted_Component[2], kTrue);
+    EXPECT_EQ(CurrentJewelry.numPrinted_Component[3], kTrue);
+
+    // Reopened: the page setup's defaults again, the item's parts as stored.
+    d = open();
+    EXPECT_TRUE(d->btnPrtGrandTotalOnly[0]->isChecked());
+    EXPECT_FALSE(d->btnPrtGrandTotalOnly[1]->isChecked());
+    EXPECT_TRUE(d->btnPrtPageNumber[1]->isChecked());
+    EXPECT_EQ(d->txtCopies->text(), QStringLiteral("2"));
+    EXPECT_TRUE(d->chkPrintedComponent[2]->isChecked());
+    EXPECT_FALSE(d->chkPrintedComponent[1]->isChecked());
+}
+
+TEST_F(PrintDialogTest, ACancelledCompositionClosesTheDialogWithTheFlagCleared) {
+    cancelComposition = true;
+    LastFormOk = kTrue;
+    frmPrint* d = open();
+    EXPECT_EQ(print(d), 0);
+    EXPECT_EQ(compositions, 1);
+    EXPECT_EQ(LastFormOk, kFalse);
+    EXPECT_EQ(topName(), QStringLiteral("frmBelow"));
+}
+
+TEST_F(PrintDialogTest, CancelAfterChangingEverythingStoresAndAsksNothing) {
+    const Jewelry_Rec before = CurrentJewelry;
+    frmPrint* d = open();
+    for (QCheckBox* box : d->chkPrintedComponent)
+        box->setChecked(!box->isChecked());
+    d->txtCopies->setText(QStringLiteral("9"));
+    d->grandTotalGroup->optionClicked(1);
+    d->pageNumberGroup->optionClicked(0);
+    LastFormOk = kTrue;
+    d->cmdCancel_Click();
+    EXPECT_EQ(topName(), QStringLiteral("frmBelow"));
+    EXPECT_EQ(LastFormOk, kFalse);
+    EXPECT_TRUE(box.calls.empty());
+    EXPECT_EQ(CurrentJewelry.numPrinted_Component, before.numPrinted_Component);
+    EXPECT_EQ(CurrentJewelry.numCopies, before.numCopies);
+    EXPECT_EQ(CurrentJewelry.numGrand_Total_Only, before.numGrand_Total_Only);
+    EXPECT_EQ(CurrentJewelry.numPage_Numbers, before.numPage_Numbers);
+    EXPECT_EQ(StepModified, kFalse);
+    EXPECT_EQ(compositions, 0);
+}
+
+TEST_F(PrintDialogTest, NoToKeepingThePrinterSetupOpensItAgain) {
+    for (bool keep : {false, true}) {
+        dialogs.printerRequests.clear();
+        box.calls.clear();
+        frmPrint* d = open();
+        dialogs.answerPrinter(true);
+        d->cmdPrinterSetup_Click();
+        EXPECT_TRUE(d->PrinterSetupUsed);
+        box.answer(keep);
+        if (!keep)
+            dialogs.answerPrinter(true);
+        d->cmdCancel_Click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.questions(), QStringList({"6"}));
+        EXPECT_EQ(dialogs.printerRequests.size(), keep ? 1u : 2u);
+    }
+}
+
+// StepModified is set by a change only when exactly one item is selected.
+TEST_F(PrintDialogTest, AChangeMarksTheStepOnlyForExactlyOneSelectedItem) {
+    const struct {
+        int32_t selected;
+        bool change;
+        int16_t modified;
+    } cases[] = {{0, true, kFalse}, {1, true, kTrue}, {2, true, kFalse}, {1, false, kFalse}};
+    for (const auto& c : cases) {
+        SelectedItemCount = c.selected;
+        StepModified = kFalse;
+        frmPrint* d = open();
+        if (c.change)
+            d->txtCopies->setText(QStringLiteral("3"));
+        print(d);
+        EXPECT_EQ(StepModified, c.modified) << c.selected << " " << c.change;
+        EXPECT_EQ(topName(), QStringLiteral("frmBelow"));
+    }
+}
+
+} // namespace
