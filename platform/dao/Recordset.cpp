@@ -303,6 +303,7 @@ struct RecordsetState {
                 break;
             }
             default:
+                c.kind = Cell::Null;
                 break;
             }
         }
