@@ -5,7 +5,9 @@
 //   every matching row id in order; the values of the first rows come with it;
 // - over a whole table without a sort, the window is a page of row ids in row-id order,
 //   fetched when needed, so that opening a large table costs nothing (the table family
-//   opens whole tables only to add or find one row).
+//   opens whole tables only to add or find one row). The first page brings every column;
+//   later pages bring only the columns read so far (a walk over a wide table reads a few of
+//   its columns), and a column asked for that a page lacks is read with the rest of its row.
 // Row values are read again when anything may have changed them since they were fetched.
 #include "platform/dao/Internal.h"
 
@@ -28,9 +30,9 @@ constexpr int kFirstPage = 64;
 constexpr int kLargestPage = 4096;
 
 // One stored value of a row, kept as SQLite gave it; texts stay UTF-8 in the row's bytes
-// until a reader asks for them.
+// until a reader asks for them. Absent: the page that brought the row left the column out.
 struct Cell {
-    enum Kind : uint8_t { Null, Int, Real, Text, Bytes } kind = Null;
+    enum Kind : uint8_t { Null, Int, Real, Text, Bytes, Absent } kind = Null;
     uint32_t len = 0;
     union {
         qint64 i = 0;
@@ -241,6 +243,8 @@ struct RecordsetState {
     enum Where { Bof, AtRow, Eof } where = Bof;
     qsizetype pos = -1;
     int pageSize = kFirstPage;
+    std::vector<char> wanted;   // by column: read by a reader since the recordset opened
+    std::vector<int> pageColumns; // the columns of the pages fetched from now on
 
     EditMode mode = EditMode::None;
     std::vector<QVariant> editVals;
@@ -265,14 +269,18 @@ struct RecordsetState {
 
     // ---- window ----
 
-    // Appends the values of the query's current row (columns from `first` on) to an arena;
-    // gives the index of its first cell.
-    int32_t readInto(Arena& a, const Query& q, int first) const {
+    // Appends the values of the query's current row to an arena: its results from `first`
+    // on are the values of `columns` (all cached columns, or some of them, the others then
+    // absent). Gives the index of the row's first cell.
+    int32_t readInto(Arena& a, const Query& q, int first, const std::vector<int>& columns) const {
         const size_t start = a.cells.size();
-        a.cells.resize(start + t->columns.size());
+        Cell missing;
+        if (columns.size() != t->cachedColumns.size())
+            missing.kind = Cell::Absent;
+        a.cells.resize(start + t->columns.size(), missing);
         sqlite3_stmt* st = q.get();
-        for (size_t j = 0; j < t->cachedColumns.size(); ++j) {
-            Cell& c = a.cells[start + size_t(t->cachedColumns[j])];
+        for (size_t j = 0; j < columns.size(); ++j) {
+            Cell& c = a.cells[start + size_t(columns[j])];
             sqlite3_value* v = sqlite3_column_value(st, first + int(j));
             switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
@@ -295,6 +303,7 @@ struct RecordsetState {
                 break;
             }
             default:
+                c.kind = Cell::Null;
                 break;
             }
         }
@@ -303,7 +312,7 @@ struct RecordsetState {
 
     // Reads the rows of a query. With `plainColumns`, stops and gives false at the first row
     // whose text in one of those columns is not plain ASCII (letters, digits, blanks).
-    bool setWindow(Query& q, bool reverse, size_t cacheLimit,
+    bool setWindow(Query& q, bool reverse, size_t cacheLimit, const std::vector<int>& columns,
                    const std::vector<int>* plainColumns = nullptr) {
         keys.clear();
         rows.clear();
@@ -325,7 +334,7 @@ struct RecordsetState {
             keys.push_back(q.intValue(0));
             Row r;
             if (rows.size() < cacheLimit) {
-                r.cells = readInto(arena, q, 1);
+                r.cells = readInto(arena, q, 1, columns);
                 r.gen = gen;
             }
             rows.push_back(r);
@@ -350,21 +359,38 @@ struct RecordsetState {
         {
             Query q(core(), selectSql(*t, filter, indexOrder ? order.order : order.localeOrder));
             q.bindAll(filter.binds);
-            done = setWindow(q, false, cachedRows(),
+            done = setWindow(q, false, cachedRows(), t->cachedColumns,
                              indexOrder && !order.localeOrder.isEmpty() ? &order.textColumns : nullptr);
         }
         if (!done) {
             Query q(core(), selectSql(*t, filter, order.localeOrder));
             q.bindAll(filter.binds);
-            setWindow(q, false, cachedRows());
+            setWindow(q, false, cachedRows(), t->cachedColumns);
         }
         atStart = atEnd = true;
     }
 
     // Table mode: a page of rows in row-id order.
     enum class Page { First, After, Before, Last, FromKey, AtOffset };
+    // The select list of the next page: every cached column for the first page, then the
+    // columns read so far.
+    QString pageSelectList() {
+        if (!loaded || wanted.empty()) {
+            pageColumns = t->cachedColumns;
+            return t->selectList;
+        }
+        pageColumns.clear();
+        QString list = QStringLiteral("rowid");
+        for (int i : t->cachedColumns)
+            if (wanted[size_t(i)]) {
+                pageColumns.push_back(i);
+                list += QLatin1String(", ") + t->columns[size_t(i)].ident;
+            }
+        return list;
+    }
+
     void fetchPage(Page kind, qint64 key = 0) {
-        QString sql = QLatin1String("SELECT ") + t->selectList + QLatin1String(" FROM ") + t->qualified;
+        QString sql = QLatin1String("SELECT ") + pageSelectList() + QLatin1String(" FROM ") + t->qualified;
         bool reverse = false;
         switch (kind) {
         case Page::First:
@@ -395,7 +421,7 @@ struct RecordsetState {
         q.bindInt(i++, pageSize);
         if (kind == Page::AtOffset)
             q.bindInt(i++, key);
-        setWindow(q, reverse, size_t(pageSize));
+        setWindow(q, reverse, size_t(pageSize), pageColumns);
         const bool full = qsizetype(keys.size()) == pageSize;
         switch (kind) {
         case Page::First:
@@ -555,24 +581,41 @@ struct RecordsetState {
             fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
         if (r.cells >= 0 && r.gen == windowGen && stillCurrent(windowValidAt))
             return {arena.cells.data() + r.cells, arena.bytes.data()};
+        // Read the row again: it may have changed since it came, or never came.
+        r.cells = -1;
+        return wholeRow();
+    }
+
+    // Every cached column of the current row: the spare when it holds that row, else the row
+    // read again into it.
+    RowView wholeRow() {
         const qint64 key = keys[size_t(pos)];
         if (spareGen != 0 && spareKey == key && stillCurrent(spareGen))
             return {spare.cells.data(), spare.bytes.data()};
         const quint64 gen = core().dataGen;
-        // Read the row again: it may have changed since it came, or never came.
-        r.cells = -1;
         Query q(core(), t->fetchRowSql);
         q.bindInt(1, key);
         if (!q.step()) {
+            Row& r = rows[size_t(pos)];
+            r.cells = -1;
             r.deleted = true;
             --live;
             fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
         }
         spare.clear();
-        readInto(spare, q, 0);
+        readInto(spare, q, 0, t->cachedColumns);
         spareKey = key;
         spareGen = gen;
         return {spare.cells.data(), spare.bytes.data()};
+    }
+
+    // The current row with column i in it; notes that the column is read.
+    RowView rowWith(int i) {
+        if (wanted.empty())
+            wanted.assign(t->columns.size(), 0);
+        wanted[size_t(i)] = 1;
+        const RowView r = currentRow();
+        return r.cells[i].kind == Cell::Absent ? wholeRow() : r;
     }
 
     qint64 currentKey() {
@@ -606,18 +649,19 @@ struct RecordsetState {
             scratch = storedBlob(i);
             return scratch;
         }
-        const RowView r = currentRow();
+        const RowView r = rowWith(i);
         scratch = cellValue(r, r.cells[i]);
         return scratch;
     }
     QVariant scratch;
 
     // The stored cell of column i of the current row, or nullptr when the readers must see
-    // an edit, a row being added or a long binary (then `value` gives it).
+    // a value set by an edit, a row being added or a long binary (then `value` gives it).
     const Cell* cell(int i, RowView* row) {
-        if (mode != EditMode::None || col(i).isBlob())
+        if (col(i).isBlob() || mode == EditMode::Add ||
+            (mode == EditMode::InProgress && editSet[size_t(i)]))
             return nullptr;
-        *row = currentRow();
+        *row = rowWith(i);
         return &row->cells[i];
     }
 
@@ -632,6 +676,7 @@ struct RecordsetState {
         case Cell::Bytes:
             return QVariant(QByteArray(r.bytes + c.off, c.len));
         case Cell::Null:
+        case Cell::Absent:
             break;
         }
         return QVariant();

@@ -162,8 +162,10 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
                 -1, SQLITE_TRANSIENT);
             break;
         default: {
-            const QString s = v.toString();
-            rc = sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+            // As UTF-8, the files' encoding: SQLite would otherwise translate the text itself.
+            const QByteArray s = v.toString().toUtf8();
+            rc = s.isEmpty() ? sqlite3_bind_text(st, index, "", 0, SQLITE_STATIC)
+                             : sqlite3_bind_text(st, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
             break;
         }
         }

@@ -222,6 +222,42 @@ TEST_F(Rows, HeldRowsFollowEveryChangeOfTheirTableAndOnlyThose) {
     engine.closeDatabase(twice);
 }
 
+// A walk over a whole table reads later pages with only the columns read so far: a column
+// first asked for further on, an edit and a change made elsewhere still read as stored.
+TEST_F(Rows, AWalkReadsEveryColumnAskedForAnywhereInTheTable) {
+    addMany(300);
+    Recordset rs = db.openRecordset(u"3Lines");
+    for (int pass = 1; pass <= 2; ++pass) {
+        rs.moveFirst();
+        int n = 0;
+        while (!rs.eof()) {
+            ++n;
+            ASSERT_EQ(rs.getInt32("numClient_Id"), n);
+            if (pass == 1 && n == 150) {
+                Recordset other = db.openRecordset(u"3Lines", u"numClient_Id = 200");
+                other.edit();
+                other.setValue("txtLast", QStringLiteral("changed"));
+                other.update();
+            }
+            if (pass == 2 || n > 100) {
+                EXPECT_EQ(rs.getText("txtLast"), n == 200 ? QStringLiteral("changed") : QStringLiteral("name %1").arg(n));
+                EXPECT_FLOAT_EQ(rs.getSingle("numWeight"), float(n));
+            }
+            if (pass == 1 && n % 50 == 0) {
+                rs.edit();
+                EXPECT_EQ(rs.getInt32("numJewelry_Id"), n % 7);
+                rs.setValue("numCount", n);
+                EXPECT_EQ(rs.getInt16("numCount"), n);
+                rs.update();
+            }
+            if (pass == 2)
+                EXPECT_EQ(rs.isNull("numCount"), n % 50 != 0) << n;
+            rs.moveNext();
+        }
+        EXPECT_EQ(n, 300);
+    }
+}
+
 TEST_F(Rows, FieldsConvertToTheirTypesAndReadNullAsEmpty) {
     Recordset rs = db.openRecordset(u"3Lines");
     rs.addNew();
