@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QStringEncoder>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -161,6 +162,29 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
                 v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(),
                 -1, SQLITE_TRANSIENT);
             break;
+        case QMetaType::QString: {
+            // As UTF-8, the file's own encoding, so that the engine stores it without
+            // converting. A short text is encoded straight into memory that the engine takes
+            // over (at most three bytes per UTF-16 unit); a long one is copied.
+            const QString& s = *static_cast<const QString*>(v.constData());
+            constexpr qsizetype kShortText = 4096;
+            if (s.size() <= kShortText) {
+                QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+                char* out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(s.size()) * 3 + 1));
+                if (!out) {
+                    rc = SQLITE_NOMEM;
+                    break;
+                }
+                const char* end = encoder.appendToBuffer(out, s);
+                rc = sqlite3_bind_text64(st, index, out, sqlite3_uint64(end - out), sqlite3_free,
+                                         SQLITE_UTF8);
+            } else {
+                const QByteArray utf8 = s.toUtf8();
+                rc = sqlite3_bind_text64(st, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+            break;
+        }
         default: {
             const QString s = v.toString();
             rc = sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
