@@ -264,6 +264,7 @@ struct SortOrder {
     QString localeName;       // of the collator below; empty before the first sort
     QCollator collator;
     int followsAscii = -1;    // sortOrderFollowsAscii for this collator; -1 not yet known
+    bool followsHyphen = false;  // and with hyphens too
 };
 
 SortOrder& sortOrder() {
@@ -292,11 +293,13 @@ int compareAsciiNoCase(const QString& a, const QString& b) {
 }
 
 // Whether the collator orders every text of up to two characters of blank, digits and
-// letters as NOCASE does: languages that sort a letter elsewhere ("y" beside "i", "z" after
-// "s") or take two letters as one ("ch", "aa", "ll", "cs", "dz") fail it.
-bool probeFollowsAscii(const QCollator& collator) {
+// letters (and hyphens, when asked) as NOCASE does: languages that sort a letter elsewhere
+// ("y" beside "i", "z" after "s") or take two letters as one ("ch", "aa", "ll", "cs", "dz")
+// fail it, and so do collators that pass over punctuation for the hyphen.
+bool probeFollowsAscii(const QCollator& collator, bool hyphen) {
     QStringList probes;
-    const QString chars = QStringLiteral(" 0123456789abcdefghijklmnopqrstuvwxyz");
+    const QString chars = QStringLiteral(" 0123456789abcdefghijklmnopqrstuvwxyz") +
+                          (hyphen ? QStringLiteral("-") : QString());
     for (QChar a : chars) {
         probes << QString(a);
         for (QChar b : chars)
@@ -304,6 +307,9 @@ bool probeFollowsAscii(const QCollator& collator) {
     }
     probes << QStringLiteral("a b") << QStringLiteral("ab") << QStringLiteral("a1b")
            << QStringLiteral("AB") << QStringLiteral("aB c");
+    if (hyphen)
+        probes << QStringLiteral("a-b") << QStringLiteral("a-1") << QStringLiteral("a -")
+               << QStringLiteral("-ab") << QStringLiteral("A-B");
     QStringList byCollator = probes, byAscii = probes;
     std::stable_sort(byCollator.begin(), byCollator.end(),
                      [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
@@ -344,8 +350,11 @@ bool sortOrderFollowsAscii() {
     SortOrder& o = sortOrder();
     if (o.localeName.isEmpty())
         refreshSortOrder();
-    if (o.followsAscii < 0)
-        o.followsAscii = probeFollowsAscii(o.collator) ? 1 : 0;
+    if (o.followsAscii < 0) {
+        o.followsAscii = probeFollowsAscii(o.collator, false) ? 1 : 0;
+        o.followsHyphen = o.followsAscii == 1 && probeFollowsAscii(o.collator, true);
+    }
+    plainHyphens = o.followsHyphen;
     return o.followsAscii == 1;
 }
 
