@@ -14,6 +14,7 @@
 #include "platform/Hourglass.h"
 
 #include <functional>
+#include <optional>
 
 namespace reports {
 
@@ -87,15 +88,22 @@ int BuildReportRowsByClient() {
 }
 
 int BuildReportRowsByJewelry() {
-    return RunBuild(JewelryList, [] {
+    // Items of one client mostly follow one another in the selection: the client read for
+    // the previous item serves the next one of the same client (nothing writes clients
+    // during the build, and CurrentClient is changed only here).
+    std::optional<int32_t> clientRead;
+    return RunBuild(JewelryList, [&clientRead] {
         ReadJewelryListRecord();
         const int32_t clientId = JewelryList.getInt32("numClient_ID");
-        SelectClientList(data::KeyCriteria({{"numClient_ID", clientId}}));
-        if (ClientList.eof())
-            ClearClientFields(clientId);
-        else
-            ReadClientListRecord();
-        CloseRecordset(ClientList);
+        if (clientRead != clientId) {
+            SelectClientList(QStringLiteral("numClient_ID = ?"), {clientId});
+            if (ClientList.eof())
+                ClearClientFields(clientId);
+            else
+                ReadClientListRecord();
+            CloseRecordset(ClientList);
+            clientRead = clientId;
+        }
         AddReportRecord();
         return int32_t(1);
     });

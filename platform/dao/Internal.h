@@ -189,13 +189,18 @@ struct SqlSort {
 };
 SqlSort compileSort(QStringView sort, const TableInfo& t);
 // True when the user's language orders texts of ASCII letters, digits and blanks as NOCASE
-// does (checked once per language against the collator itself).
+// does (checked once per language against the collator itself). It also sets
+// plainHyphens: whether that language orders the hyphen among them as NOCASE does too
+// (certificate numbers and double names hold one).
 bool sortOrderFollowsAscii();
-// True when the UTF-8 text holds only ASCII letters, digits and blanks.
+inline bool plainHyphens = false;
+// True when the UTF-8 text holds only ASCII letters, digits and blanks, and hyphens when
+// plainHyphens is set.
 inline bool isPlainAscii(const unsigned char* p, int n) {
     for (int i = 0; i < n; ++i) {
         const unsigned char c = p[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+              (c == '-' && plainHyphens)))
             return false;
     }
     return true;

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -25,7 +26,15 @@ using namespace detail;
 
 namespace {
 
-constexpr size_t kCachedCells = 200000;  // values that come with a query (rows x columns)
+// Values that come with a query (rows x columns): a list of every item of a busy store (some
+// 50,000 rows of a narrow table) comes whole, so that reading it row after row outside a
+// transaction never goes back to the file for each row.
+constexpr size_t kCachedCells = 1000000;
+// The row memory kept for the next recordsets (see SpareArenas): at most two arenas that
+// held a whole large list (a selection and the list built from it), the others smaller.
+constexpr size_t kSpareCells = 2 * kCachedCells;
+constexpr size_t kSmallSpareCells = 400000;
+constexpr std::ptrdiff_t kLargeSpares = 2;
 constexpr int kFirstPage = 64;
 constexpr int kLargestPage = 4096;
 
@@ -72,7 +81,10 @@ public:
     }
     void give(Arena&& a) {
         constexpr size_t kMostBytes = size_t(32) << 20;
-        if (kept_.size() >= 4 || a.cells.capacity() > 2 * kCachedCells || a.bytes.capacity() > kMostBytes)
+        if (kept_.size() >= 4 || a.cells.capacity() > kSpareCells || a.bytes.capacity() > kMostBytes)
+            return;
+        const auto large = [](const Arena& x) { return x.cells.capacity() > kSmallSpareCells; };
+        if (large(a) && std::count_if(kept_.begin(), kept_.end(), large) >= kLargeSpares)
             return;
         a.clear();
         kept_.push_back(std::move(a));

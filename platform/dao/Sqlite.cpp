@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QStringEncoder>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -161,6 +162,29 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
                 v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(),
                 -1, SQLITE_TRANSIENT);
             break;
+        case QMetaType::QString: {
+            // As UTF-8, the file's own encoding, so that the engine stores it without
+            // converting. A short text is encoded straight into memory that the engine takes
+            // over (at most three bytes per UTF-16 unit); a long one is copied.
+            const QString& s = *static_cast<const QString*>(v.constData());
+            constexpr qsizetype kShortText = 4096;
+            if (s.size() <= kShortText) {
+                QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+                char* out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(s.size()) * 3 + 1));
+                if (!out) {
+                    rc = SQLITE_NOMEM;
+                    break;
+                }
+                const char* end = encoder.appendToBuffer(out, s);
+                rc = sqlite3_bind_text64(st, index, out, sqlite3_uint64(end - out), sqlite3_free,
+                                         SQLITE_UTF8);
+            } else {
+                const QByteArray utf8 = s.toUtf8();
+                rc = sqlite3_bind_text64(st, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+            break;
+        }
         default: {
             // As UTF-8, the files' encoding: SQLite would otherwise translate the text itself.
             const QByteArray s = v.toString().toUtf8();
@@ -242,6 +266,7 @@ struct SortOrder {
     QString localeName;       // of the collator below; empty before the first sort
     QCollator collator;
     int followsAscii = -1;    // sortOrderFollowsAscii for this collator; -1 not yet known
+    bool followsHyphen = false;  // and with hyphens too
 };
 
 SortOrder& sortOrder() {
@@ -270,11 +295,13 @@ int compareAsciiNoCase(const QString& a, const QString& b) {
 }
 
 // Whether the collator orders every text of up to two characters of blank, digits and
-// letters as NOCASE does: languages that sort a letter elsewhere ("y" beside "i", "z" after
-// "s") or take two letters as one ("ch", "aa", "ll", "cs", "dz") fail it.
-bool probeFollowsAscii(const QCollator& collator) {
+// letters (and hyphens, when asked) as NOCASE does: languages that sort a letter elsewhere
+// ("y" beside "i", "z" after "s") or take two letters as one ("ch", "aa", "ll", "cs", "dz")
+// fail it, and so do collators that pass over punctuation for the hyphen.
+bool probeFollowsAscii(const QCollator& collator, bool hyphen) {
     QStringList probes;
-    const QString chars = QStringLiteral(" 0123456789abcdefghijklmnopqrstuvwxyz");
+    const QString chars = QStringLiteral(" 0123456789abcdefghijklmnopqrstuvwxyz") +
+                          (hyphen ? QStringLiteral("-") : QString());
     for (QChar a : chars) {
         probes << QString(a);
         for (QChar b : chars)
@@ -282,6 +309,9 @@ bool probeFollowsAscii(const QCollator& collator) {
     }
     probes << QStringLiteral("a b") << QStringLiteral("ab") << QStringLiteral("a1b")
            << QStringLiteral("AB") << QStringLiteral("aB c");
+    if (hyphen)
+        probes << QStringLiteral("a-b") << QStringLiteral("a-1") << QStringLiteral("a -")
+               << QStringLiteral("-ab") << QStringLiteral("A-B");
     QStringList byCollator = probes, byAscii = probes;
     std::stable_sort(byCollator.begin(), byCollator.end(),
                      [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
@@ -322,8 +352,11 @@ bool sortOrderFollowsAscii() {
     SortOrder& o = sortOrder();
     if (o.localeName.isEmpty())
         refreshSortOrder();
-    if (o.followsAscii < 0)
-        o.followsAscii = probeFollowsAscii(o.collator) ? 1 : 0;
+    if (o.followsAscii < 0) {
+        o.followsAscii = probeFollowsAscii(o.collator, false) ? 1 : 0;
+        o.followsHyphen = o.followsAscii == 1 && probeFollowsAscii(o.collator, true);
+    }
+    plainHyphens = o.followsHyphen;
     return o.followsAscii == 1;
 }
 

@@ -4,7 +4,11 @@
 #include "platform/SystemServices.h"
 #include "tests/platform/dao/DaoFixture.h"
 
+#include <QCollator>
+
 #include <sqlite3.h>
+
+#include <algorithm>
 
 using namespace test;
 
@@ -132,6 +136,31 @@ TEST_F(TextColumns, NamesSortAsAPersonReadingAListExpects) {
     // Names of plain letters alone come in the same order (the index's).
     EXPECT_EQ(sorted(QStringLiteral("txtLast LIKE 'b*' OR txtLast LIKE 'Z*' OR txtLast = 'Aaron'")),
               QStringList({"Aaron", "baker", "Baker", "Zed"}));
+}
+
+TEST_F(TextColumns, HyphensSortAsTheLanguageSortsThem) {
+    // Certificate numbers and double names: the list's order is the collator's own, whether
+    // or not the language orders the hyphen as the index does.
+    const QStringList names = {QStringLiteral("Smith-Jones"), QStringLiteral("Smith Jones"),
+                               QStringLiteral("Smithers"),    QStringLiteral("smith"),
+                               QStringLiteral("Smith-Adams"), QStringLiteral("2016-000010"),
+                               QStringLiteral("2016-00001"),  QStringLiteral("A-1"),
+                               QStringLiteral("A1"),          QStringLiteral("A-B"),
+                               QStringLiteral("-AB"),         QStringLiteral("AB-")};
+    addNames(names);
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::Czech, QLocale::CzechRepublic)}) {
+        SCOPED_TRACE(locale.bcp47Name().toStdString());
+        const SortLanguage language(locale);
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setIgnorePunctuation(false);
+        QStringList expected = names;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        EXPECT_EQ(sorted(), expected);
+    }
 }
 
 TEST_F(TextColumns, TheOrderIsTheUsersLanguages) {

@@ -293,6 +293,21 @@ TEST_F(Rows, FieldsConvertToTheirTypesAndReadNullAsEmpty) {
     EXPECT_EQ(db.countRows(u"3Lines", u"txtLast = ''"), 1);
 }
 
+TEST_F(Rows, TextsOfEveryScriptAndLengthAreStoredAsTyped) {
+    const QString accents = QStringLiteral("M\u00fcller & S\u00f8n, \u00e9tude");
+    const QString texts[] = {QStringLiteral(""), QStringLiteral("plain"), accents,
+                             QStringLiteral("\u65e5\u672c\u8a9e \U0001F48D ring"),
+                             accents.repeated(400) /* beyond a short text */};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        const int id = addLine(db, {1, 1, false, text, {}, 0});
+        Recordset rs = db.openRecordset(u"3Lines", u"numLine_Id = ?", {}, {id});
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.getText("txtLast"), text);
+        EXPECT_FALSE(rs.isNull("txtLast"));
+    }
+}
+
 TEST_F(Rows, LongBinaryValuesRoundTripInPieces) {
     for (const int size : {10000, 8000, 0}) {
         SCOPED_TRACE(size);
