@@ -508,8 +508,12 @@ private:
             return c.ident + QLatin1String(" = ") + param(text);
         if (lead.isEmpty())
             return c.sqlRef + QLatin1String(" = ") + param(text);
-        return QLatin1Char('(') + asciiRange(c, lead) + QLatin1String(" AND ") + c.sqlRef +
-               QLatin1String(" = ") + param(text) + QLatin1Char(')');
+        // One statement at a time: the parameters are bound in the order they are taken, and
+        // the operands of one expression may be evaluated in any order.
+        QString s = QLatin1Char('(') + asciiRange(c, lead);
+        s += QLatin1String(" AND ") + c.sqlRef + QLatin1String(" = ");
+        s += param(text);
+        return s + QLatin1Char(')');
     }
 
     QString like(const ColumnInfo& c, const QString& pattern) {

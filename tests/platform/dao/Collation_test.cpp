@@ -91,7 +91,8 @@ TEST_F(TextColumns, TheFileNamesNoCollationOfOursAndOpensInAPlainConnection) {
 TEST_F(TextColumns, CriteriaIgnoreCaseForEveryLetterAndPrefixesUseTheIndex) {
     addNames({QString::fromUtf8("\xc3\x81vila"), QStringLiteral("avila"), QStringLiteral("SMITH"),
               QString::fromUtf8("\xc3\x98ster"), QStringLiteral("[abc Jewelers"),
-              QString::fromUtf8("Sm\xc3\xa5 Ting")});
+              QString::fromUtf8("Sm\xc3\xa5 Ting"),
+              QString::fromUtf8("M\xc3\xbcller & S\xc3\xb8n, \xc3\xa9tude")});
     const struct {
         const char* criteria;
         std::vector<int> expected;
@@ -109,6 +110,10 @@ TEST_F(TextColumns, CriteriaIgnoreCaseForEveryLetterAndPrefixesUseTheIndex) {
         {"txtLast LIKE '[abc'", {}},
         {"txtLast LIKE '[abc Jewelers'", {5}},
         {"txtLast LIKE '[abc ?ewel*'", {5}},
+        // plain letters, then others: the value is bound after the index's range
+        {"txtLast = 'm\xc3\x9cller & S\xc3\xb8N, \xc3\xa9tude'", {7}},
+        {"txtLast LIKE 'M\xc3\xbcller & S\xc3\xb8n*'", {7}},
+        {"txtLast = 'SM\xc3\x85 TING'", {6}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ids(db, QString::fromUtf8(c.criteria), QStringLiteral("numLine_Id")), c.expected)
