@@ -365,13 +365,17 @@ void BM_ConvertWithPlainStatements(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertWithPlainStatements)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prints layer / plain for the pair.
+// Prints layer / plain for the pair: of the medians with repetitions, else of the one run (the
+// other aggregates, such as the standard deviation, never count).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median)
+                continue;
+            const std::string name = r.run_name.function_name;
             if (name.find("ThroughTheSteps") != std::string::npos) layer_ = r.GetAdjustedRealTime();
             if (name.find("PlainStatements") != std::string::npos) plain_ = r.GetAdjustedRealTime();
         }
