@@ -201,9 +201,10 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
     // starts or continues the new line without being measured again. A prefix never gets
     // narrower when a character is added, so that character is found by galloping, then a
     // binary search over the measured characters, each measurement the line's prefix up to
-    // one of them.
+    // one of them. The first look goes as far as the last line reached.
     const qsizetype n = text.size();
     qsizetype start = 0;
+    size_t reach = 0; // measured characters the last line took
     while (true) {
         qsizetype end = start;
         while (end < n && text[end] != QChar(13) && text[end] != QChar(10))
@@ -220,7 +221,7 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
                 return device.TextWidth(text.mid(lineStart, measured[k] - lineStart + 1)) > width;
             };
             size_t lo = next; // every character before lo fits
-            size_t hi = next; // the probe; too wide when the gallop stops before the end
+            size_t hi = next + reach; // the probe; too wide when the gallop stops before the end
             for (size_t step = 1; hi < measured.size() && !tooWide(hi); step *= 2) {
                 lo = hi + 1;
                 hi = lo + step;
@@ -247,6 +248,7 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
                 lineStart = at;
             }
             nextLine();
+            reach = lo - next;
             next = lo + 1;
         }
 
