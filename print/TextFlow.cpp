@@ -6,7 +6,7 @@
 
 #include <QImageReader>
 #include <algorithm>
-#include <utility>
+#include <vector>
 
 int LastPictureLeft = 0;
 int LastPictureTop = 0;
@@ -195,39 +195,76 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
         width = AvailableLineWidth(narrow);
     };
 
-    QString line;
-    QString word;
-    QChar previous;
-    for (const QChar ch : std::as_const(text)) {
-        const QChar before = previous;
-        previous = ch;
-        if (ch == QChar(13) || (ch == QChar(10) && before != QChar(13))) {
-            printLine(line + word);
-            nextLine();
-            line.clear();
-            word.clear();
-        } else if (ch == QChar(10)) {
-            // the LF of a CR LF pair
-        } else if (ch == QLatin1Char(' ')) {
-            line += word + QLatin1Char(' ');
-            word.clear();
-        } else {
-            if (device.TextWidth(line + word + ch) > width) {
-                if (!line.isEmpty()) {
-                    printLine(line);
-                    line.clear();
-                } else {
-                    printLine(word);
-                    word.clear();
-                }
-                nextLine();
+    // A paragraph runs to the next CR or LF. A line breaks at the first non-blank character
+    // that makes it wider than the room (blanks are never measured): before the word that holds
+    // that character, or within the word when the line holds no blank; the character itself
+    // starts or continues the new line without being measured again. A prefix never gets
+    // narrower when a character is added, so that character is found by galloping, then a
+    // binary search over the measured characters, each measurement the line's prefix up to
+    // one of them. The first look goes as far as the last line reached.
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    size_t reach = 0; // measured characters the last line took
+    while (true) {
+        qsizetype end = start;
+        while (end < n && text[end] != QChar(13) && text[end] != QChar(10))
+            ++end;
+        std::vector<qsizetype> measured; // the paragraph's non-blank characters
+        for (qsizetype i = start; i < end; ++i)
+            if (text[i] != QLatin1Char(' '))
+                measured.push_back(i);
+
+        qsizetype lineStart = start;
+        size_t next = 0; // the first measured character not yet on the line
+        while (true) {
+            auto tooWide = [&](size_t k) {
+                return device.TextWidth(text.mid(lineStart, measured[k] - lineStart + 1)) > width;
+            };
+            size_t lo = next; // every character before lo fits
+            size_t hi = next + reach; // the probe; too wide when the gallop stops before the end
+            for (size_t step = 1; hi < measured.size() && !tooWide(hi); step *= 2) {
+                lo = hi + 1;
+                hi = lo + step;
             }
-            word += ch;
+            hi = std::min(hi, measured.size());
+            while (lo < hi) {
+                const size_t mid = lo + (hi - lo) / 2;
+                if (tooWide(mid))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            if (lo == measured.size())
+                break;
+            const qsizetype at = measured[lo];
+            qsizetype wordStart = at;
+            while (wordStart > lineStart && text[wordStart - 1] != QLatin1Char(' '))
+                --wordStart;
+            if (wordStart > lineStart) { // up to and including the last blank
+                printLine(text.mid(lineStart, wordStart - lineStart));
+                lineStart = wordStart;
+            } else { // the word so far, cut
+                printLine(text.mid(lineStart, at - lineStart));
+                lineStart = at;
+            }
+            nextLine();
+            reach = lo - next;
+            next = lo + 1;
         }
-    }
-    if (!(line + word).isEmpty()) {
-        printLine(line + word);
-        NewLine();
+
+        const QString rest = text.mid(lineStart, end - lineStart);
+        if (end == n) {
+            if (!rest.isEmpty()) {
+                printLine(rest);
+                NewLine();
+            }
+            break;
+        }
+        printLine(rest);
+        nextLine();
+        start = end + 1;
+        if (text[end] == QChar(13) && start < n && text[start] == QChar(10))
+            ++start; // CR LF is one break
     }
     if (newLineAfter)
         NewLine();

@@ -2,6 +2,8 @@
 // line; the text area 1440..9360, the value column 4320, PictureGap 60.
 #include "tests/print/PrintFixture.h"
 
+#include <QSet>
+
 using print::RecordedOp;
 
 namespace {
@@ -263,5 +265,209 @@ TEST_F(TextFlow, CentredSectionLinesStayInsideTheTextArea) {
     }
     EXPECT_GE(n, 3);
 }
+
+// ---- The wrap against a character-by-character scan ------------------------------------------
+
+// The wrap as a scan measuring the line once per non-blank character: the searching wrap must
+// draw exactly what this scan draws, measuring the same prefixes of each line.
+void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow) {
+    print::Surface& device = *OutputDevice;
+    Layout_Rec& element = WrapElement();
+    QString text = LeftTrimmed(element.Value);
+    if (text.isEmpty()) {
+        if (skipWhenBlank)
+            return;
+        text = QStringLiteral(" ");
+    }
+    PrintElement(LabelElement);
+    if (device.CurrentX < minX)
+        device.CurrentX = minX;
+    const bool placed = element.Align == 1 || element.Align == 2;
+    element.Value = text;
+    ApplyElementFont(element);
+    const double x0 = placed ? double(minX) : double(AlignedX(element));
+    device.CurrentX = x0;
+    int width = AvailableLineWidth(narrow);
+    auto printLine = [&](const QString& s) {
+        if (placed)
+            device.CurrentX = x0;
+        element.Value = s;
+        PrintElement(element);
+    };
+    auto nextLine = [&] {
+        NewLine();
+        device.CurrentX = x0;
+        width = AvailableLineWidth(narrow);
+    };
+    QString line;
+    QString word;
+    QChar previous;
+    for (const QChar ch : std::as_const(text)) {
+        const QChar before = previous;
+        previous = ch;
+        if (ch == QChar(13) || (ch == QChar(10) && before != QChar(13))) {
+            printLine(line + word);
+            nextLine();
+            line.clear();
+            word.clear();
+        } else if (ch == QChar(10)) {
+        } else if (ch == QLatin1Char(' ')) {
+            line += word + QLatin1Char(' ');
+            word.clear();
+        } else {
+            if (device.TextWidth(line + word + ch) > width) {
+                if (!line.isEmpty()) {
+                    printLine(line);
+                    line.clear();
+                } else {
+                    printLine(word);
+                    word.clear();
+                }
+                nextLine();
+            }
+            word += ch;
+        }
+    }
+    if (!(line + word).isEmpty()) {
+        printLine(line + word);
+        NewLine();
+    }
+    if (newLineAfter)
+        NewLine();
+}
+
+// A recording surface that keeps every text it measures.
+class MeasuringSurface : public print::RecordingSurface {
+public:
+    double TextWidth(const QString& text) override {
+        measured.insert(text);
+        return RecordingSurface::TextWidth(text);
+    }
+    QSet<QString> measured;
+};
+
+struct SameCase {
+    const char* name;
+    QString text;
+    float size = 12;
+    bool picture = false; // a picture at the right, 4 lines high: the room widens below it
+    bool narrow = false;
+    int16_t align = 3;
+};
+
+class SameAsScan : public TextFlow, public ::testing::WithParamInterface<SameCase> {
+protected:
+    struct Run {
+        std::vector<RecordedOp> ops;
+        QSet<QString> measured;
+        double endY = 0;
+    };
+    // On a fresh surface each time, so that no page or job is left open.
+    Run run(bool fixedMetrics, bool scan) {
+        const SameCase& c = GetParam();
+        MeasuringSurface device;
+        if (fixedMetrics)
+            device.UseFixedMetrics();
+        OutputDevice = &device;
+        PageNumber = 1;
+        ForgetPictures();
+        device.CurrentX = 0;
+        device.CurrentY = 3000;
+        LabelElement.Value = QStringLiteral("Note: ");
+        TextElement.FontSize = c.size;
+        TextElement.Align = c.align;
+        if (c.picture) {
+            int y = 3000;
+            PrintPicture(picture(100, 100), 1, y, 4);
+        }
+        TextElement.Value = c.text;
+        device.CurrentX = ValueColumnX;
+        if (scan)
+            wrapCharByChar(true, false, ValueColumnX, c.narrow);
+        else
+            PrintWrappedText(true, false, ValueColumnX, c.narrow);
+        Run r{device.Ops(), device.measured, device.CurrentY};
+        OutputDevice = &surface;
+        return r;
+    }
+    void expectSame(bool fixedMetrics) {
+        const Run scan = run(fixedMetrics, true);
+        const Run search = run(fixedMetrics, false);
+        ASSERT_EQ(search.ops.size(), scan.ops.size());
+        for (size_t i = 0; i < scan.ops.size(); ++i) {
+            const RecordedOp& a = scan.ops[i];
+            const RecordedOp& b = search.ops[i];
+            EXPECT_EQ(b.kind, a.kind) << i;
+            EXPECT_EQ(b.page, a.page) << i;
+            EXPECT_EQ(b.text, a.text) << i;
+            EXPECT_EQ(b.x, a.x) << i;
+            EXPECT_EQ(b.y, a.y) << i;
+            EXPECT_EQ(b.x2, a.x2) << i;
+            EXPECT_EQ(b.y2, a.y2) << i;
+            EXPECT_EQ(b.rect, a.rect) << i;
+            EXPECT_EQ(b.font, a.font) << i;
+        }
+        EXPECT_EQ(search.endY, scan.endY);
+        // The search may look past a line's end: such a text extends the one the scan found
+        // too wide there.
+        for (const QString& t : search.measured) {
+            bool known = scan.measured.contains(t);
+            for (qsizetype k = t.size() - 1; k > 0 && !known; --k)
+                known = scan.measured.contains(t.left(k));
+            EXPECT_TRUE(known) << "measured only by the search: " << t.toStdString();
+        }
+    }
+};
+
+TEST_P(SameAsScan, OnFixedMetrics) { expectSame(true); }
+
+TEST_P(SameAsScan, OnTheFontsMetrics) { expectSame(false); }
+
+QString repeated(const QString& s, int n) {
+    QString out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+const QString paragraph = QStringLiteral(
+    "The ring is set with a round brilliant diamond of fine proportions, held by four claws in "
+    "a platinum head, and flanked by two tapered baguettes. The shank is polished, slightly "
+    "worn at the base, and stamped with the maker's mark and the metal's fineness. ");
+
+// From 4320 to 9360 a line holds 42 characters on fixed metrics.
+INSTANTIATE_TEST_SUITE_P(
+    TextFlow, SameAsScan,
+    ::testing::Values(
+        SameCase{"a long paragraph", paragraph},
+        SameCase{"paragraphs past the page end", repeated(paragraph + cr + lf, 12)},
+        SameCase{"words longer than a line",
+                 "ab " + QString(100, QLatin1Char('W')) + " cd " + QString(43, QLatin1Char('x'))},
+        SameCase{"a word exactly a line long", QString(42, QLatin1Char('m')) + QStringLiteral(" next")},
+        SameCase{"leading and trailing blanks", QStringLiteral("   lead and trail   ") + cr + "   x   "},
+        SameCase{"a blank opening a paragraph", "x" + cr + " " + QString(50, QLatin1Char('k')) + lf + "  ab"},
+        SameCase{"runs of blanks",
+                 "a" + QString(60, QLatin1Char(' ')) + "b   c" + QString(41, QLatin1Char(' ')) + "dd  " +
+                     repeated(QStringLiteral("word   "), 20)},
+        SameCase{"blanks at the break", QString(41, QLatin1Char('y')) + "   " + QString(5, QLatin1Char('z'))},
+        SameCase{"CR, LF and CR LF",
+                 "one" + cr + "two" + lf + "three" + cr + lf + "four" + lf + cr + "five" + cr + cr + lf +
+                     "six" + cr},
+        SameCase{"empty lines", cr + lf + cr + lf + lf + lf + "x" + cr + lf + cr + lf},
+        SameCase{"only blanks", QStringLiteral("    ")},
+        SameCase{"a character wider than the room", QStringLiteral("AB C") + cr + "D", 600},
+        SameCase{"beside a picture", repeated(paragraph, 3), 12, true},
+        SameCase{"long words beside a picture", repeated(QString(45, QLatin1Char('q')) + " ", 8), 12, true},
+        SameCase{"narrow", repeated(paragraph, 2), 12, false, true},
+        SameCase{"right aligned", paragraph + cr + paragraph, 12, false, false, 1},
+        SameCase{"centred", paragraph, 12, false, false, 2},
+        SameCase{"tabs and other scripts",
+                 QStringLiteral("Tab\there, \u00e9meraude \u00e0 facettes, ") + QChar(0xD83D) + QChar(0xDC8E) +
+                     QStringLiteral(" \u8ff7\u4f60\u94bb\u77f3 ") + paragraph}),
+    [](const auto& info) {
+        QString n = QString::fromLatin1(info.param.name);
+        n.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(':')).remove(QLatin1Char(','));
+        return n.toStdString();
+    });
 
 } // namespace
