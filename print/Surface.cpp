@@ -83,11 +83,20 @@ const QFontMetricsF& Surface::metrics() {
     if (!metrics_ || metricsFont_ != spec) {
         metrics_ = std::make_unique<QFontMetricsF>(TwipFont(spec));
         metricsFont_ = spec;
+        ++metricsGeneration_;
     }
     return *metrics_;
 }
 
-double Surface::TextWidth(const QString& text) { return metrics().horizontalAdvance(text); }
+double Surface::TextWidth(const QString& text) {
+    const QFontMetricsF& m = metrics();
+    if (lastWidthGeneration_ != metricsGeneration_ || lastWidthText_ != text) {
+        lastWidth_ = m.horizontalAdvance(text);
+        lastWidthText_ = text;
+        lastWidthGeneration_ = metricsGeneration_;
+    }
+    return lastWidth_;
+}
 
 double Surface::TextHeight(const QString&) { return metrics().lineSpacing(); }
 

@@ -175,6 +175,12 @@ private:
     int pagesInJob_ = 0;
     std::optional<FontSpec> metricsFont_;
     std::unique_ptr<QFontMetricsF> metrics_;
+    // The last text measured and its width, in the metrics of generation `metricsGeneration_`:
+    // a printed line is measured twice (the element's width, then the cursor's advance).
+    quint64 metricsGeneration_ = 0;
+    quint64 lastWidthGeneration_ = 0;
+    QString lastWidthText_;
+    double lastWidth_ = 0;
 };
 
 // A surface that paints with a QPainter whose transform maps twips to the device.
