@@ -439,6 +439,17 @@ void frmPrtStatus::finishJob() {
     enableControls(true);
 }
 
+void frmPrtStatus::failJob(Surface& printer, const PrintJobError& error) {
+    printer.KillDoc();
+    finishJob();
+    ShowErrorMessage(msg::Prn1, error.detail());
+}
+
+void frmPrtStatus::completeJob() {
+    finishJob();
+    ShowInfoNotice(msg::Prn2);
+}
+
 void frmPrtStatus::cmdPrintCurrent_Click() {
     if (state_ != State::Ready || PreviewPageCount < 1)
         return;
@@ -456,13 +467,10 @@ void frmPrtStatus::cmdPrintCurrent_Click() {
                              image.height() * CanvasSurface::kTwipsPerPixel);
         printer.EndDoc();
     } catch (const PrintJobError& error) {
-        printer.KillDoc();
-        finishJob();
-        ShowErrorMessage(msg::Prn1, error.detail());
+        failJob(printer, error);
         return;
     }
-    finishJob();
-    ShowInfoNotice(msg::Prn2);
+    completeJob();
 }
 
 void frmPrtStatus::cmdPrintAll_Click() {
@@ -513,14 +521,11 @@ void frmPrtStatus::cmdPrintAll_Click() {
         setBar(100);
         printer.EndDoc();
     } catch (const PrintJobError& error) {
-        printer.KillDoc();
-        finishJob();
-        ShowErrorMessage(msg::Prn1, error.detail());
+        failJob(printer, error);
         return;
     }
     LastFormOk = kTrue;
-    finishJob();
-    ShowInfoNotice(msg::Prn2);
+    completeJob();
 }
 
 void frmPrtStatus::cmdPrintHQ_Click() {
@@ -552,14 +557,11 @@ void frmPrtStatus::cmdPrintHQ_Click() {
         setBar(100);
         printer.EndDoc();
     } catch (const PrintJobError& error) {
-        printer.KillDoc();
-        finishJob();
-        ShowErrorMessage(msg::Prn1, error.detail());
+        failJob(printer, error);
         return;
     }
     LastFormOk = kTrue;
-    finishJob();
-    ShowInfoNotice(msg::Prn2);
+    completeJob();
 }
 
 void frmPrtStatus::cmdCancel_Click() {

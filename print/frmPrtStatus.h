@@ -35,6 +35,9 @@ class QScrollBar;
 
 namespace print {
 
+class PrintJobError;
+class Surface;
+
 // The composition the preview and Print HQ run: ComposeDocument, unless a test or tool puts
 // another in its place. An empty function puts ComposeDocument back.
 using PreviewComposition = std::function<void(CompositionHost& host)>;
@@ -132,6 +135,11 @@ private:
     bool beginJob(bool withCopies);
     // After a job (ended, killed or failed): the PDF file is forgotten, the window is Ready.
     void finishJob();
+    // A job the printer refused: nothing printed, the window ready again, "Prn1" naming the
+    // device.
+    void failJob(Surface& printer, const PrintJobError& error);
+    // A job sent whole: the window ready again, "Prn2".
+    void completeJob();
     // The image of page n, or a null image; the file's path in `path`.
     QImage loadPage(int page, QString* path) const;
 
