@@ -1,5 +1,7 @@
 #include "platform/ProfileFile.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -202,32 +204,49 @@ bool ProfileFile::setValue(const QString& section, const QString& key, const QSt
 }
 
 bool ProfileFile::save(const QString& path) const {
-    QByteArray out;
-    if (bom_)
-        out += "\xEF\xBB\xBF";
-    for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const Line& l = lines_[i];
-        if (l.changed) {
-            if (hasControlCharacter(l.text) || !encodes(l.text))
-                return false;
-            if (cp1252_) {
-                for (QChar c : l.text) {
-                    const char16_t u = c.unicode();
-                    char b = char(u);
-                    if (u >= 0x100)
-                        for (int h = 0; h < 32; ++h)
-                            if (kCp1252High[h] == u)
-                                b = char(0x80 + h);
-                    out += b;
+    // A Windows-1252 file is written as it came, unless its bytes would then read as UTF-8
+    // (its only letters beyond ASCII happen to form UTF-8 sequences, as "Ã©" does): the same
+    // letters in UTF-8 then read back as written.
+    const auto encode = [this](bool asUtf8, QByteArray& out) {
+        if (bom_)
+            out += "\xEF\xBB\xBF";
+        for (qsizetype i = 0; i < lines_.size(); ++i) {
+            const Line& l = lines_[i];
+            if (l.changed) {
+                if (hasControlCharacter(l.text) || !encodes(l.text))
+                    return false;
+                if (!asUtf8) {
+                    for (QChar c : l.text) {
+                        const char16_t u = c.unicode();
+                        char b = char(u);
+                        if (u >= 0x100)
+                            for (int h = 0; h < 32; ++h)
+                                if (kCp1252High[h] == u)
+                                    b = char(0x80 + h);
+                        out += b;
+                    }
+                } else {
+                    out += l.text.toUtf8();
                 }
             } else {
-                out += l.text.toUtf8();
+                out += asUtf8 && cp1252_ ? decodeWindows1252(l.raw).toUtf8() : l.raw;
             }
-        } else {
-            out += l.raw;
+            // A last line without an ending gets one when a line follows it.
+            out += l.ending.isEmpty() && i + 1 < lines_.size() ? ending_ : l.ending;
         }
-        // A last line without an ending gets one when a line follows it.
-        out += l.ending.isEmpty() && i + 1 < lines_.size() ? ending_ : l.ending;
+        return true;
+    };
+    QByteArray out;
+    if (!encode(!cp1252_, out))
+        return false;
+    if (cp1252_) {
+        QStringDecoder probe(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString readBack = probe.decode(out); // decodes only when taken as a text
+        const bool plainAscii = std::all_of(out.cbegin(), out.cend(), [](char b) { return uchar(b) < 0x80; });
+        if (!probe.hasError() && !plainAscii) {
+            out.clear();
+            encode(true, out);
+        }
     }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))

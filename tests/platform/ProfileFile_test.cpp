@@ -69,6 +69,12 @@ TEST(ProfileFile, WritingChangesOnlyTheLineOfItsKeyAndKeepsTheFilesEncoding) {
          "A", "x", QString::fromUtf8("é€"), QByteArray("[A]\r\nn=Zo\xEB\x81\r\nx=\xE9\x80\r\n[B]\r\nq=\x80\r\n")},
         {"Windows-1252 cannot hold the value", QByteArray("[A]\r\nn=Zo\xEB\r\n"), "A", "x", omega,
          std::nullopt},
+        // Its only letters beyond ASCII would read as UTF-8 ("\xC3\xA9" is "é" there).
+        {"Windows-1252 that would read as UTF-8 becomes UTF-8", QByteArray("[A]\r\nx=\xFF\r\n"),
+         "A", "x", QString::fromUtf8("\xC3\x83\xC2\xA9"), QByteArray("[A]\r\nx=\xC3\x83\xC2\xA9\r\n")},
+        {"the rest of such a file is carried over into UTF-8",
+         QByteArray("[A]\r\nn=\xC3\xBC\r\nx=\xFF\r\n"), "A", "x", QStringLiteral("1"),
+         QByteArray("[A]\r\nn=\xC3\x83\xC2\xBC\r\nx=1\r\n")},
         {"UTF-8 with its mark stays so", QByteArray("\xEF\xBB\xBF[A]\nn=Zo\xC3\xAB\n"), "A", "x",
          omega, QByteArray("\xEF\xBB\xBF[A]\nn=Zo\xC3\xAB\nx=\xCE\xA9\n")},
         {"blanks at the ends kept by quotes", QByteArray("[A]\n"), "A", "x",
