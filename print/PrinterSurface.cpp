@@ -24,32 +24,47 @@ PrinterSurface::~PrinterSurface() {
         KillDoc();
 }
 
+bool PrinterSurface::listsPrinter() const {
+    return !QPrinterInfo::availablePrinters().isEmpty() && !printer_.printerName().isEmpty();
+}
+
+bool PrinterSurface::writesPdf(bool listed) const {
+    return printer_.outputFormat() == QPrinter::PdfFormat || !printer_.outputFileName().isEmpty() ||
+           !listed;
+}
+
 bool PrinterSurface::WritesPdf() const {
     if (printer_.outputFormat() == QPrinter::PdfFormat || !printer_.outputFileName().isEmpty())
         return true;
-    return QPrinterInfo::availablePrinters().isEmpty() || printer_.printerName().isEmpty();
+    return !listsPrinter();
 }
 
 QString PrinterSurface::PdfPath() const {
     return pdfPath_.isEmpty() ? printer_.outputFileName() : pdfPath_;
 }
 
-QPageLayout PrinterSurface::PdfLayout() const {
+QPageLayout PrinterSurface::PdfLayout() const { return pdfLayout(listsPrinter()); }
+
+QPageLayout PrinterSurface::pdfLayout(bool listed) const {
     // A printer that Qt lists gives its paper; otherwise the locale's.
-    const bool realPrinter = !QPrinterInfo::availablePrinters().isEmpty() &&
-                             !printer_.printerName().isEmpty();
-    const QPageSize size = realPrinter ? printer_.pageLayout().pageSize()
-                                       : DefaultPaperForLocale(platform::localeSettings().dateLocale());
+    const QPageSize size = listed ? printer_.pageLayout().pageSize()
+                                  : DefaultPaperForLocale(platform::localeSettings().dateLocale());
     return QPageLayout(size, landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
 QSizeF PrinterSurface::paperTwips() const {
     QSizeF points;
-    if (JobOpen() ? toPdf_ : WritesPdf())
-        points = PdfLayout().fullRect(QPageLayout::Point).size();
-    else
+    if (JobOpen() && !toPdf_) {
         points = printer_.pageLayout().fullRect(QPageLayout::Point).size();
+    } else {
+        // The system is asked once for both questions.
+        const bool listed = listsPrinter();
+        if (JobOpen() || writesPdf(listed))
+            points = pdfLayout(listed).fullRect(QPageLayout::Point).size();
+        else
+            points = printer_.pageLayout().fullRect(QPageLayout::Point).size();
+    }
     return points * 20.0;
 }
 

@@ -37,6 +37,7 @@ public:
 
     double Height() const override;
     double Width() const override;
+    QSizeF PaperSize() const override { return paperTwips(); }
     double TwipsPerPixelX() const override;
     double TwipsPerPixelY() const override;
     void SetLandscape(bool landscape) override;
@@ -58,6 +59,10 @@ protected:
 
 private:
     QSizeF paperTwips() const;
+    // Whether the system lists a printer and one is chosen (the system is asked each time).
+    bool listsPrinter() const;
+    bool writesPdf(bool listed) const;
+    QPageLayout pdfLayout(bool listed) const;
     void closePdf(bool keep);
 
     QPrinter& printer_;

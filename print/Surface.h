@@ -110,6 +110,8 @@ public:
     // Size of the paper in twips, in the current orientation.
     virtual double Height() const = 0;
     virtual double Width() const = 0;
+    // Width and height at once (a printer asks its system once).
+    virtual QSizeF PaperSize() const { return {Width(), Height()}; }
     // Twips per device dot.
     virtual double TwipsPerPixelX() const = 0;
     virtual double TwipsPerPixelY() const = 0;

@@ -16,8 +16,8 @@ print::CanvasSurface& PreviewCanvas() {
 }
 
 void SizePreviewCanvas() {
-    const print::Surface& printer = Printer();
-    PreviewCanvas().SetPaperSize(printer.Width(), printer.Height());
+    const QSizeF paper = Printer().PaperSize();
+    PreviewCanvas().SetPaperSize(paper.width(), paper.height());
 }
 
 QString PreviewPagePath(int page) {
