@@ -8,6 +8,7 @@
 //
 // The files live in /dev/shm when it exists, so that the disk's flush time (the same for
 // both sides) does not hide what the composition itself costs.
+#include "PairRatios.h"
 #include "common/AppPaths.h"
 #include "common/modInit.h"
 #include "common/modInput.h"
@@ -288,34 +289,6 @@ void BM_PreviewNoWrite_Raw(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewNoWrite_Raw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
-// ---- The ratios ------------------------------------------------------------------------------
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration ? times_.count(r.run_name.function_name) == 0
-                                                : r.aggregate_name == "min")
-                times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\ncomposition / recorded calls (real time, fastest repetition):\n");
-        for (const auto& [name, t] : times_) {
-            const auto cut = name.rfind("_Layer");
-            if (cut == std::string::npos)
-                continue;
-            const auto rawTime = times_.find(name.substr(0, cut) + "_Raw");
-            if (rawTime != times_.end() && rawTime->second > 0)
-                std::printf("  %-12s %.2fx\n", name.substr(3, cut - 3).c_str(), t / rawTime->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -353,7 +326,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "compose_bench: %s\n", e.what());
         return 1;
     }
-    RatioReporter reporter;
+    PairRatioReporter reporter("composition / recorded calls (real time, fastest repetition):", PairRatioReporter::Clock::Real, 12);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

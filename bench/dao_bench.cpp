@@ -5,6 +5,7 @@
 //
 // The files live in /dev/shm when it exists, so that the disk's flush time (the same for
 // both sides) does not hide what the layer itself costs.
+#include "PairRatios.h"
 #include "platform/dao/Dao.h"
 
 #include <QDir>
@@ -611,34 +612,6 @@ World& world() {
     return *w;
 }
 
-// ---- The ratios --------------------------------------------------------------------------
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration ? times_.count(r.run_name.function_name) == 0
-                                                : r.aggregate_name == "min")
-                times_[r.run_name.function_name] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nlayer / raw (CPU time, fastest repetition):\n");
-        for (const auto& [name, t] : times_) {
-            const auto cut = name.rfind("_Layer");
-            if (cut == std::string::npos)
-                continue;
-            const auto raw = times_.find(name.substr(0, cut) + "_Raw");
-            if (raw != times_.end() && raw->second > 0)
-                std::printf("  %-16s %.2fx\n", name.substr(3, cut - 3).c_str(), t / raw->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -662,7 +635,7 @@ int main(int argc, char** argv) {
         return 1;
     setSortLocaleSource([]() -> QLocale { return QLocale(QLocale::English, QLocale::UnitedStates); });
     world();
-    RatioReporter reporter;
+    PairRatioReporter reporter("layer / raw (CPU time, fastest repetition):", PairRatioReporter::Clock::Cpu, 16);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

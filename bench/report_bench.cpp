@@ -7,6 +7,7 @@
 // The layer's side: the criteria function, SelectJewelryList, BuildReportRowsByJewelry, then
 // SelectReportList and every row read with ReadReportRecord, as the list's pages and the
 // printout read them. The ratios are printed at the end.
+#include "PairRatios.h"
 #include "common/modMDIservices.h"
 #include "common/records.h"
 #include "data/AppraisalSchema.h"
@@ -293,34 +294,6 @@ void BM_Everything_Raw(benchmark::State& state) {
 }
 BENCHMARK(BM_Everything_Raw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
-// ---- The ratios ------------------------------------------------------------------------------
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration ? times_.count(r.run_name.function_name) == 0
-                                                : r.aggregate_name == "min")
-                times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nlayer / raw (real time, fastest repetition):\n");
-        for (const auto& [name, t] : times_) {
-            const auto cut = name.rfind("_Layer");
-            if (cut == std::string::npos)
-                continue;
-            const auto rawTime = times_.find(name.substr(0, cut) + "_Raw");
-            if (rawTime != times_.end() && rawTime->second > 0)
-                std::printf("  %-12s %.2fx\n", name.substr(3, cut - 3).c_str(), t / rawTime->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -336,7 +309,7 @@ int main(int argc, char** argv) {
     AppraisalDatabase = platform::dao::DBEngine().openDatabase(dbPath());
     checkSameRows(kNarrow, "narrow");
     checkSameRows(kEverything, "everything");
-    RatioReporter reporter;
+    PairRatioReporter reporter("layer / raw (real time, fastest repetition):", PairRatioReporter::Clock::Real, 12);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     CloseRecordset(ReportList);

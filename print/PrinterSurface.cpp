@@ -28,16 +28,11 @@ bool PrinterSurface::listsPrinter() const {
     return !QPrinterInfo::availablePrinters().isEmpty() && !printer_.printerName().isEmpty();
 }
 
-bool PrinterSurface::writesPdf(bool listed) const {
-    return printer_.outputFormat() == QPrinter::PdfFormat || !printer_.outputFileName().isEmpty() ||
-           !listed;
+bool PrinterSurface::fileChosen() const {
+    return printer_.outputFormat() == QPrinter::PdfFormat || !printer_.outputFileName().isEmpty();
 }
 
-bool PrinterSurface::WritesPdf() const {
-    if (printer_.outputFormat() == QPrinter::PdfFormat || !printer_.outputFileName().isEmpty())
-        return true;
-    return !listsPrinter();
-}
+bool PrinterSurface::WritesPdf() const { return fileChosen() || !listsPrinter(); }
 
 QString PrinterSurface::PdfPath() const {
     return pdfPath_.isEmpty() ? printer_.outputFileName() : pdfPath_;
@@ -60,7 +55,7 @@ QSizeF PrinterSurface::paperTwips() const {
     } else {
         // The system is asked once for both questions.
         const bool listed = listsPrinter();
-        if (JobOpen() || writesPdf(listed))
+        if (JobOpen() || fileChosen() || !listed)
             points = pdfLayout(listed).fullRect(QPageLayout::Point).size();
         else
             points = printer_.pageLayout().fullRect(QPageLayout::Point).size();

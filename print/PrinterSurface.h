@@ -61,7 +61,8 @@ private:
     QSizeF paperTwips() const;
     // Whether the system lists a printer and one is chosen (the system is asked each time).
     bool listsPrinter() const;
-    bool writesPdf(bool listed) const;
+    // The printer setup chose a file.
+    bool fileChosen() const;
     QPageLayout pdfLayout(bool listed) const;
     void closePdf(bool keep);
 

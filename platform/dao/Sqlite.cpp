@@ -121,6 +121,25 @@ QVariant columnValue(sqlite3_stmt* st, int col) {
     }
 }
 
+// Binds the text as UTF-8, the file's own encoding, so that the engine stores it without
+// converting. A short text is encoded straight into memory that the engine takes over (at most
+// three bytes per UTF-16 unit); a long one is copied.
+static int bindText(sqlite3_stmt* st, int index, const QString& s) {
+    constexpr qsizetype kShortText = 4096;
+    if (s.size() <= kShortText) {
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        char* out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(s.size()) * 3 + 1));
+        if (!out)
+            return SQLITE_NOMEM;
+        const char* end = encoder.appendToBuffer(out, s);
+        return sqlite3_bind_text64(st, index, out, sqlite3_uint64(end - out), sqlite3_free,
+                                   SQLITE_UTF8);
+    }
+    const QByteArray utf8 = s.toUtf8();
+    return sqlite3_bind_text64(st, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                               SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     int rc = SQLITE_OK;
     if (v.isNull()) {
@@ -162,36 +181,12 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
                 v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(),
                 -1, SQLITE_TRANSIENT);
             break;
-        case QMetaType::QString: {
-            // As UTF-8, the file's own encoding, so that the engine stores it without
-            // converting. A short text is encoded straight into memory that the engine takes
-            // over (at most three bytes per UTF-16 unit); a long one is copied.
-            const QString& s = *static_cast<const QString*>(v.constData());
-            constexpr qsizetype kShortText = 4096;
-            if (s.size() <= kShortText) {
-                QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-                char* out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(s.size()) * 3 + 1));
-                if (!out) {
-                    rc = SQLITE_NOMEM;
-                    break;
-                }
-                const char* end = encoder.appendToBuffer(out, s);
-                rc = sqlite3_bind_text64(st, index, out, sqlite3_uint64(end - out), sqlite3_free,
-                                         SQLITE_UTF8);
-            } else {
-                const QByteArray utf8 = s.toUtf8();
-                rc = sqlite3_bind_text64(st, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
-            }
+        case QMetaType::QString:
+            rc = bindText(st, index, *static_cast<const QString*>(v.constData()));
             break;
-        }
-        default: {
-            // As UTF-8, the files' encoding: SQLite would otherwise translate the text itself.
-            const QByteArray s = v.toString().toUtf8();
-            rc = s.isEmpty() ? sqlite3_bind_text(st, index, "", 0, SQLITE_STATIC)
-                             : sqlite3_bind_text(st, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        default:
+            rc = bindText(st, index, v.toString());
             break;
-        }
         }
     }
     if (rc != SQLITE_OK)
