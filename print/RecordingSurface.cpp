@@ -16,6 +16,12 @@ double RecordingSurface::TextWidth(const QString& text) {
     return Surface::TextWidth(text);
 }
 
+double RecordingSurface::CharAdvance(QChar c) {
+    if (useFixed_)
+        return fixed_.charTwipsPerPoint * FontSize;
+    return Surface::CharAdvance(c);
+}
+
 double RecordingSurface::TextHeight(const QString& text) {
     if (useFixed_)
         return fixed_.lineTwipsPerPoint * FontSize;

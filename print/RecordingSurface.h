@@ -52,6 +52,7 @@ public:
 
     double TextWidth(const QString& text) override;
     double TextHeight(const QString& text) override;
+    double CharAdvance(QChar c) override;
     double Height() const override { return landscape_ ? width_ : height_; }
     double Width() const override { return landscape_ ? height_ : width_; }
     double TwipsPerPixelX() const override { return twipsPerPixel_; }

@@ -100,6 +100,22 @@ double Surface::TextWidth(const QString& text) {
 
 double Surface::TextHeight(const QString&) { return metrics().lineSpacing(); }
 
+double Surface::CharAdvance(QChar c) {
+    const QFontMetricsF& m = metrics();
+    if (c.isSurrogate())
+        return 0;
+    if (c.unicode() >= advances_.size())
+        return std::max(0.0, m.horizontalAdvance(c));
+    if (advancesGeneration_ != metricsGeneration_) {
+        advances_.fill(-1);
+        advancesGeneration_ = metricsGeneration_;
+    }
+    double& a = advances_[c.unicode()];
+    if (a < 0)
+        a = std::max(0.0, m.horizontalAdvance(c));
+    return a;
+}
+
 void Surface::ensurePage() {
     if (pageOpen_)
         return;

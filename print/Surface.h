@@ -23,6 +23,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -96,6 +97,9 @@ public:
     // The advance of the text (one line) and the font's line spacing.
     virtual double TextWidth(const QString& text);
     virtual double TextHeight(const QString& text);
+    // A guess at one character's advance, for searching where a line must break: a line's
+    // width is never taken from it, only from TextWidth.
+    virtual double CharAdvance(QChar c);
 
     // ---- Drawing -----------------------------------------------------------------------------
     // Draws the text with its top at the cursor; the cursor then stands at its end, same line.
@@ -183,6 +187,10 @@ private:
     quint64 lastWidthGeneration_ = 0;
     QString lastWidthText_;
     double lastWidth_ = 0;
+    // The advances of the Latin-1 characters in the metrics of generation `advancesGeneration_`
+    // (negative: not asked yet).
+    quint64 advancesGeneration_ = 0;
+    std::array<double, 256> advances_{};
 };
 
 // A surface that paints with a QPainter whose transform maps twips to the device.

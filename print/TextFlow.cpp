@@ -177,8 +177,9 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
     // Text aligned right or centred wraps in the room from minX and places each line by its
     // alignment; text at the left or at the cursor starts every line where the text starts.
     const bool placed = element.Align == 1 || element.Align == 2;
+    // The whole text is never measured: each line is, as it is printed.
     element.Value = text;
-    ApplyElementFont(element);
+    UseElementFont(element);
     const double x0 = placed ? double(minX) : double(AlignedX(element));
     device.CurrentX = x0;
     int width = AvailableLineWidth(narrow);
@@ -199,20 +200,25 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
     // that makes it wider than the room (blanks are never measured): before the word that holds
     // that character, or within the word when the line holds no blank; the character itself
     // starts or continues the new line without being measured again. A prefix never gets
-    // narrower when a character is added, so that character is found by galloping, then a
-    // binary search over the measured characters, each measurement the line's prefix up to
-    // one of them. The first look goes as far as the last line reached.
+    // narrower when a character is added, so that character is the one whose prefix is too
+    // wide while the prefix before it fits. The characters' own advances guess it, and two
+    // measurements of the line's prefixes confirm the guess; when they do not, a galloping,
+    // then a binary search over the measured characters finds it, starting from what the two
+    // measurements showed.
     const qsizetype n = text.size();
     qsizetype start = 0;
-    size_t reach = 0; // measured characters the last line took
+    std::vector<double> advance; // the paragraph's advances summed, from its start
     while (true) {
         qsizetype end = start;
         while (end < n && text[end] != QChar(13) && text[end] != QChar(10))
             ++end;
         std::vector<qsizetype> measured; // the paragraph's non-blank characters
-        for (qsizetype i = start; i < end; ++i)
+        advance.assign(1, 0.0);
+        for (qsizetype i = start; i < end; ++i) {
             if (text[i] != QLatin1Char(' '))
                 measured.push_back(i);
+            advance.push_back(advance.back() + device.CharAdvance(text[i]));
+        }
 
         qsizetype lineStart = start;
         size_t next = 0; // the first measured character not yet on the line
@@ -220,13 +226,30 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
             auto tooWide = [&](size_t k) {
                 return device.TextWidth(text.mid(lineStart, measured[k] - lineStart + 1)) > width;
             };
+            // The guess: the first character whose guessed prefix is too wide.
+            const double from = advance[size_t(lineStart - start)];
+            const size_t guess = size_t(
+                std::partition_point(measured.begin() + qsizetype(next), measured.end(),
+                                     [&](qsizetype i) { return advance[size_t(i - start) + 1] - from <= width; }) -
+                measured.begin());
             size_t lo = next; // every character before lo fits
-            size_t hi = next + reach; // the probe; too wide when the gallop stops before the end
-            for (size_t step = 1; hi < measured.size() && !tooWide(hi); step *= 2) {
-                lo = hi + 1;
-                hi = lo + step;
+            size_t hi = measured.size(); // too wide, or the end
+            if (guess < measured.size() && !tooWide(guess)) {
+                lo = guess + 1; // it fits: gallop on from the character after it
+                hi = lo;
+                for (size_t step = 1; hi < measured.size() && !tooWide(hi); step *= 2) {
+                    lo = hi + 1;
+                    hi = lo + step;
+                }
+                hi = std::min(hi, measured.size());
+            } else {
+                if (guess < measured.size())
+                    hi = guess;
+                if (hi > next && !tooWide(hi - 1))
+                    lo = hi; // the character before fits: confirmed
+                else if (hi > next)
+                    hi = hi - 1; // too wide as well: search before it
             }
-            hi = std::min(hi, measured.size());
             while (lo < hi) {
                 const size_t mid = lo + (hi - lo) / 2;
                 if (tooWide(mid))
@@ -248,7 +271,6 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
                 lineStart = at;
             }
             nextLine();
-            reach = lo - next;
             next = lo + 1;
         }
 

@@ -105,6 +105,11 @@ void SetupPageGeometry() {
 }
 
 void ApplyElementFont(const Layout_Rec& element) {
+    UseElementFont(element);
+    ElementTextWidth = OutputDevice->TextWidth(element.Value.left(3000));
+}
+
+void UseElementFont(const Layout_Rec& element) {
     print::Surface& device = *OutputDevice;
     device.FontName = element.FontName;
     device.FontSize = element.FontSize;
@@ -113,7 +118,6 @@ void ApplyElementFont(const Layout_Rec& element) {
     device.FontUnderline = element.Underline != 0;
     device.ForeColor = element.FontColor;
     LineHeight = device.TextHeight(element.Value);
-    ElementTextWidth = device.TextWidth(element.Value.left(3000));
 }
 
 int AlignedX(const Layout_Rec& element) {

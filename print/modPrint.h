@@ -90,6 +90,8 @@ void SetupPageGeometry();
 // Sets the element's font and colour on OutputDevice; LineHeight := its line height,
 // ElementTextWidth := the width of its Value (first 3000 characters). Cursor unchanged.
 void ApplyElementFont(const Layout_Rec& element);
+// The same without measuring the Value: ElementTextWidth is left as it is.
+void UseElementFont(const Layout_Rec& element);
 // X at which the element's Value starts by its Align (0 LeftX, 1 ends at RightX, 2 centred,
 // any other value CurrentX), from the current ElementTextWidth; whole twips.
 int AlignedX(const Layout_Rec& element);

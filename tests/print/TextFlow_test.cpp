@@ -336,14 +336,17 @@ void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow
         NewLine();
 }
 
-// A recording surface that keeps every text it measures.
+// A recording surface that keeps every text it measures, and whose guesses of a character's
+// advance may be off by a factor (the wrap must still break where the scan breaks).
 class MeasuringSurface : public print::RecordingSurface {
 public:
     double TextWidth(const QString& text) override {
         measured.insert(text);
         return RecordingSurface::TextWidth(text);
     }
+    double CharAdvance(QChar c) override { return guessFactor * RecordingSurface::CharAdvance(c); }
     QSet<QString> measured;
+    double guessFactor = 1;
 };
 
 struct SameCase {
@@ -363,9 +366,10 @@ protected:
         double endY = 0;
     };
     // On a fresh surface each time, so that no page or job is left open.
-    Run run(bool fixedMetrics, bool scan) {
+    Run run(bool fixedMetrics, bool scan, double guessFactor) {
         const SameCase& c = GetParam();
         MeasuringSurface device;
+        device.guessFactor = guessFactor;
         if (fixedMetrics)
             device.UseFixedMetrics();
         OutputDevice = &device;
@@ -391,8 +395,14 @@ protected:
         return r;
     }
     void expectSame(bool fixedMetrics) {
-        const Run scan = run(fixedMetrics, true);
-        const Run search = run(fixedMetrics, false);
+        // Guesses right, none (every line seems to fit), too short and too long.
+        for (const double guessFactor : {1.0, 0.0, 0.7, 1.6})
+            expectSame(fixedMetrics, guessFactor);
+    }
+    void expectSame(bool fixedMetrics, double guessFactor) {
+        SCOPED_TRACE("guess factor " + std::to_string(guessFactor));
+        const Run scan = run(fixedMetrics, true, 1);
+        const Run search = run(fixedMetrics, false, guessFactor);
         ASSERT_EQ(search.ops.size(), scan.ops.size());
         for (size_t i = 0; i < scan.ops.size(); ++i) {
             const RecordedOp& a = scan.ops[i];
