@@ -56,7 +56,7 @@ bool StepDone(float share) {
     return Stop();
 }
 
-// Sets the bar to the value when it stays at or below 100 (the list report's own progress).
+// Sets the progress to the value when it stays at or below 100 (the list report sets its own).
 void SetProgress(float value) {
     if (value <= 100.0f) {
         runningHost->Progress = value;
@@ -136,13 +136,8 @@ void PrintItemLines() {
 } // namespace
 
 void AdvanceProgress(float share) {
-    print::CompositionHost& host = *runningHost;
-    const float passes = float(std::max<int16_t>(host.CopyPassCount, 1));
-    const float value = host.Progress + share / passes;
-    if (value <= 100.0f) {
-        host.Progress = value;
-        host.ProgressChanged();
-    }
+    const float passes = float(std::max<int16_t>(runningHost->CopyPassCount, 1));
+    SetProgress(runningHost->Progress + share / passes);
 }
 
 void ApplyPrintOrientation() {

@@ -209,7 +209,6 @@ CompositionHost& frmPrtStatus::host() { return *host_; }
 
 void frmPrtStatus::Form_Load() {
     gOpenWindow = this;
-    OutputDevice = &PreviewCanvas();
     PrepareComposition();
     PreviewCanvas().SetPageHandler(savePageKeepingOn);
     lblStatus->setText(GetLabelText(lbl::PreviewComposing));
@@ -351,25 +350,23 @@ void frmPrtStatus::lblZoom_Change() {
     const int bar = scrollBarTwips();
 
     // A page taller (wider) than 85 % of the screen is cut to that and panned with a bar.
+    const auto panBar = [](QScrollBar* bar, int page, int frame) {
+        bar->blockSignals(true);
+        bar->setRange(0, page - frame);
+        bar->setPageStep(frame);
+        bar->setSingleStep(std::max(1, frame / 10));
+        bar->setValue(0);
+        bar->blockSignals(false);
+    };
     const bool vertical = 0.85 * screenHeight < frameHeight;
     if (vertical) {
         frameHeight = whole(0.85 * screenHeight);
-        vsPage->blockSignals(true);
-        vsPage->setRange(0, pageHeight - frameHeight);
-        vsPage->setPageStep(frameHeight);
-        vsPage->setSingleStep(std::max(1, frameHeight / 10));
-        vsPage->setValue(0);
-        vsPage->blockSignals(false);
+        panBar(vsPage, pageHeight, frameHeight);
     }
     const bool horizontal = 0.85 * screenWidth < frameWidth;
     if (horizontal) {
         frameWidth = whole(0.85 * screenWidth);
-        hsPage->blockSignals(true);
-        hsPage->setRange(0, pageWidth - frameWidth);
-        hsPage->setPageStep(frameWidth);
-        hsPage->setSingleStep(std::max(1, frameWidth / 10));
-        hsPage->setValue(0);
-        hsPage->blockSignals(false);
+        panBar(hsPage, pageWidth, frameWidth);
     }
 
     picPage->setGeometry(0, 0, toPixels(pageWidth), toPixels(pageHeight));
@@ -463,8 +460,7 @@ void frmPrtStatus::cmdPrintCurrent_Click() {
         return;
     Surface& printer = Printer();
     try {
-        printer.PaintPicture(image, 0, 0, image.width() * CanvasSurface::kTwipsPerPixel,
-                             image.height() * CanvasSurface::kTwipsPerPixel);
+        PrintPreviewImage(image);
         printer.EndDoc();
     } catch (const PrintJobError& error) {
         failJob(printer, error);

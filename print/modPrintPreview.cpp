@@ -24,19 +24,18 @@ QString PreviewPagePath(int page) {
     return ProgramFolder() + QLatin1Char('/') + QString::number(page) + QStringLiteral(".bmp");
 }
 
-QImage LoadPreviewPage(int page) {
-    QImage image;
-    if (!image.load(PreviewPagePath(page)))
-        return {};
-    return image;
+QImage LoadPreviewPage(int page) { return QImage(PreviewPagePath(page)); }
+
+void PrintPreviewImage(const QImage& image) {
+    Printer().PaintPicture(image, 0, 0, image.width() * print::CanvasSurface::kTwipsPerPixel,
+                           image.height() * print::CanvasSurface::kTwipsPerPixel);
 }
 
 bool PrintPreviewPage(int page) {
     const QImage image = LoadPreviewPage(page);
     if (image.isNull())
         return false;
-    Printer().PaintPicture(image, 0, 0, image.width() * print::CanvasSurface::kTwipsPerPixel,
-                           image.height() * print::CanvasSurface::kTwipsPerPixel);
+    PrintPreviewImage(image);
     return true;
 }
 

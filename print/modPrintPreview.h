@@ -24,6 +24,8 @@ void SavePreviewPage(const QImage& page);
 QString PreviewPagePath(int page);
 // The image of preview page n; a null image when its file is missing or unreadable.
 QImage LoadPreviewPage(int page);
-// Paints preview page n over the whole page of the programs' printer (its pixels at 15 twips
-// each are the page's size); false, and nothing drawn, when the page cannot be read.
+// Paints a preview page's image over the whole page of the programs' printer (its pixels at
+// 15 twips each are the page's size).
+void PrintPreviewImage(const QImage& image);
+// The same for preview page n; false, and nothing drawn, when the page cannot be read.
 bool PrintPreviewPage(int page);

@@ -6,12 +6,12 @@
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/PdfPages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QPainter>
-#include <QRegularExpression>
 
 using print::RecordedOp;
 
@@ -42,14 +42,6 @@ void drawSample(print::Surface& s) {
     s.Print(QStringLiteral("Page two"));
     s.NewPage();
     s.EndDoc();
-}
-
-int pdfPageCount(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QString data = QString::fromLatin1(file.readAll());
-    return int(data.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
 class Backends : public test::ServicesFixture {
@@ -90,7 +82,7 @@ TEST_F(Backends, OneSequenceGivesTheSamePagesEverywhere) {
     pdf.SetPdfPath(pdfDir.file(QStringLiteral("out.pdf")));
     drawSample(pdf);
     EXPECT_EQ(filesIn(pdfDir.path()), QStringList{"out.pdf"});
-    EXPECT_EQ(pdfPageCount(pdfDir.file(QStringLiteral("out.pdf"))), 2);
+    EXPECT_EQ(test::PdfPageCount(pdfDir.file(QStringLiteral("out.pdf"))), 2);
 }
 
 TEST_F(Backends, KilledOrEmptyJobLeavesNoPdf) {

@@ -12,6 +12,7 @@
 #include "print/modPrintPreview.h"
 #include "tests/print/PreviewDriver.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/PdfPages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,7 +21,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -29,14 +29,6 @@ using print::frmPrtStatus;
 using State = print::frmPrtStatus::State;
 
 namespace {
-
-int pdfPageCount(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QString data = QString::fromLatin1(file.readAll());
-    return int(data.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-}
 
 class PreviewTest : public test::InputServicesFixture {
 protected:
@@ -402,8 +394,8 @@ TEST_F(PreviewPdfTest, WithoutAPrinterEachJobAsksForAPdfFile) {
     EXPECT_TRUE(dialogs.fileRequests[0].save);
     EXPECT_EQ(dialogs.fileRequests[0].fileName,
               dialogs.home + QStringLiteral("/quillon-20261214-120000.pdf"));
-    EXPECT_EQ(pdfPageCount(first), 12) << "the PDF keeps one copy: every page three times";
-    EXPECT_EQ(pdfPageCount(second), 4);
+    EXPECT_EQ(test::PdfPageCount(first), 12) << "the PDF keeps one copy: every page three times";
+    EXPECT_EQ(test::PdfPageCount(second), 4);
     EXPECT_EQ(QDir(pdfDir.path()).entryList(QDir::Files), QStringList({"all.pdf", "hq.pdf"}));
     EXPECT_EQ(pdf.PdfPath(), QString()) << "the next job asks again";
 }

@@ -36,6 +36,7 @@
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
 #include "tests/print/PreviewDriver.h"
+#include "tests/quillon/QuillonWalk.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProgramRun.h"
 
@@ -56,27 +57,11 @@ using namespace quillon;
 
 namespace {
 
-class AppraisalWalkTest : public InputServicesFixture {
+class AppraisalWalkTest : public QuillonWalkTest {
 protected:
-    AppraisalWalkTest() {
-        QDir().mkpath(programDir.file(QStringLiteral("DATA")));
-        QDir().mkpath(programDir.file(QStringLiteral("BMPS")));
-        data::CreateParameterDatabase(programDir.file(QStringLiteral("DATA/pagewright.MDB")));
-        data::CreateAppraisalDatabase(programDir.file(QStringLiteral("DATA/DUDIVERU.MDB")), 5);
-        programDir.write(QStringLiteral("varadazo.ini"),
-                         "[Registration]\r\nName=Ann Owner\r\n[FileId]\r\nVersion=5.0\r\n");
-        CurrentVaradazor.clear();
-    }
-    ~AppraisalWalkTest() override { end(); }
-
     // Lets the program go as if it had ended, keeping its folder.
     void end() { test::EndProgram(); }
 
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
-    }
-    template <class F> F* top() const { return qobject_cast<F*>(CurrentForm()); }
-    frmMain* menu() const { return qobject_cast<frmMain*>(FindLoadedForm(QStringLiteral("frmMain"))); }
 
     QString photo() const {
         QImage image(40, 30, QImage::Format_RGB32);

@@ -23,6 +23,7 @@
 #include "quillon/frmMain.h"
 #include "quillon/modMain.h"
 #include "tests/print/PreviewDriver.h"
+#include "tests/quillon/QuillonWalk.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProgramRun.h"
 
@@ -36,24 +37,8 @@ using namespace quillon;
 
 namespace {
 
-class PrintStepTest : public InputServicesFixture {
+class PrintStepTest : public QuillonWalkTest {
 protected:
-    PrintStepTest() {
-        QDir().mkpath(programDir.file(QStringLiteral("DATA")));
-        QDir().mkpath(programDir.file(QStringLiteral("BMPS")));
-        data::CreateParameterDatabase(programDir.file(QStringLiteral("DATA/pagewright.MDB")));
-        data::CreateAppraisalDatabase(programDir.file(QStringLiteral("DATA/DUDIVERU.MDB")), 5);
-        programDir.write(QStringLiteral("varadazo.ini"),
-                         "[Registration]\r\nName=Ann Owner\r\n[FileId]\r\nVersion=5.0\r\n");
-        CurrentVaradazor.clear();
-    }
-    ~PrintStepTest() override { test::EndProgram(); }
-
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
-    }
-    template <class F> F* top() const { return qobject_cast<F*>(CurrentForm()); }
-    frmMain* menu() const { return qobject_cast<frmMain*>(FindLoadedForm(QStringLiteral("frmMain"))); }
 
     // Start-up, sign-in of a new appraiser, Appraise; a client with two stored items.
     void appraise() {

@@ -31,6 +31,7 @@
 #include "quillon/gems/frmStone.h"
 #include "quillon/modMain.h"
 #include "quillon/widgets/ColorSwatch.h"
+#include "tests/quillon/QuillonWalk.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProgramRun.h"
 
@@ -49,24 +50,8 @@ using namespace quillon;
 
 namespace {
 
-class StoneWalkTest : public InputServicesFixture {
+class StoneWalkTest : public QuillonWalkTest {
 protected:
-    StoneWalkTest() {
-        QDir().mkpath(programDir.file(QStringLiteral("DATA")));
-        QDir().mkpath(programDir.file(QStringLiteral("BMPS")));
-        data::CreateParameterDatabase(programDir.file(QStringLiteral("DATA/pagewright.MDB")));
-        data::CreateAppraisalDatabase(programDir.file(QStringLiteral("DATA/DUDIVERU.MDB")), 5);
-        programDir.write(QStringLiteral("varadazo.ini"),
-                         "[Registration]\r\nName=Ann Owner\r\n[FileId]\r\nVersion=5.0\r\n");
-        CurrentVaradazor.clear();
-    }
-    ~StoneWalkTest() override { test::EndProgram(); }
-
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
-    }
-    template <class F> F* top() const { return qobject_cast<F*>(CurrentForm()); }
-    frmMain* menu() const { return qobject_cast<frmMain*>(FindLoadedForm(QStringLiteral("frmMain"))); }
     static void settle() {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }

@@ -1,5 +1,6 @@
 // The page tool on the built sample appraisal: the preview pages as PNG files and the printed
 // document as one PDF of as many pages, with the program folder's page files left alone.
+#include "tests/support/PdfPages.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -31,14 +32,6 @@ QStringList pageFiles(const QString& folder) {
         QRegularExpression(QStringLiteral("^\\d+\\.bmp$"), QRegularExpression::CaseInsensitiveOption));
 }
 
-int pdfPageCount(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(f.readAll());
-    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
-}
-
 TEST(PrintPages, TheSampleAsPngPagesAndAPdfOfAsManyPages) {
     test::TempFolder temp;
     const QString folder = temp.file(QStringLiteral("program"));
@@ -61,7 +54,7 @@ TEST(PrintPages, TheSampleAsPngPagesAndAPdfOfAsManyPages) {
         const QImage page(out + QStringLiteral("/page-%1.png").arg(n));
         EXPECT_FALSE(page.isNull()) << n;
     }
-    EXPECT_EQ(pdfPageCount(out + QStringLiteral("/document.pdf")), pngs.size());
+    EXPECT_EQ(test::PdfPageCount(out + QStringLiteral("/document.pdf")), pngs.size());
     EXPECT_TRUE(pageFiles(folder).isEmpty());
     EXPECT_EQ(pageFiles(kBuilt), builtPagesBefore);
 }

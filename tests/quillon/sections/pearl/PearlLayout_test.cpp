@@ -4,34 +4,18 @@
 #include "common/modDispatch.h"
 #include "quillon/sections/pearl/frmPearl.h"
 #include "quillon/sections/pearl/frmPearlSize.h"
-#include "tools/screenwalk/ScreenCheck.h"
+#include "tests/quillon/sections/SectionLayout.h"
 #include "tools/screenwalk/ScreenWalk.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QImage>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace screenwalk;
 using quillon::frmPearl;
 using quillon::frmPearlSize;
 
 namespace {
-
-// The screens stack each "other..." text box over the caption of its option (the option tagged
-// "other", or the colour swatch of that option) on purpose: the typed text takes the caption's place.
-bool otherBoxOverItsOption(const QWidget* a, const QWidget* b) {
-    const auto isOtherOption = [](const QWidget* w) {
-        return w->property("Tag").toString() == QLatin1String("other") ||
-               w->objectName() == QLatin1String("lblColor_10");
-    };
-    const auto isTextBox = [](const QWidget* w) { return qobject_cast<const QLineEdit*>(w) != nullptr; };
-    return (isOtherOption(a) && isTextBox(b)) || (isOtherOption(b) && isTextBox(a));
-}
 
 // quillon as it registers itself, with the pearl screens added.
 Program quillonWithPearlScreens() {
@@ -45,30 +29,9 @@ Program quillonWithPearlScreens() {
     return p;
 }
 
-class PearlLayout : public ::testing::Test {
+class PearlLayout : public sectionlayout::SectionLayoutTest {
 protected:
-    static void SetUpTestSuite() { stage = std::make_unique<Stage>(QStringLiteral(QUILLON_PROGRAM_DIR)); }
-    static void TearDownTestSuite() { stage.reset(); }
-    void TearDown() override { stage->close(); }
-    static inline std::unique_ptr<Stage> stage;
-
-    platform::Form* open(const char* screen) {
-        QString problem;
-        platform::Form* form = stage->open(quillonWithPearlScreens(), QLatin1String(screen), &problem);
-        EXPECT_NE(form, nullptr) << problem.toStdString();
-        return form;
-    }
-    static void check(platform::Form* form, const QString& state) {
-        QCoreApplication::processEvents();
-        const QStringList problems = LayoutProblems(form, otherBoxOverItsOption);
-        EXPECT_TRUE(problems.isEmpty()) << state.toStdString() << ":\n  "
-                                        << problems.join(QStringLiteral("\n  ")).toStdString();
-        const QString dir = qEnvironmentVariable("QUILLON_SHOTS_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            ScreenPicture(form).save(dir + QLatin1Char('/') + state + QStringLiteral(".png"));
-        }
-    }
+    PearlLayout() : SectionLayoutTest(quillonWithPearlScreens(), {QStringLiteral("lblColor_10")}) {}
 };
 
 TEST_F(PearlLayout, SizeFitsLooseAndStrungWithEveryBoxShown) {

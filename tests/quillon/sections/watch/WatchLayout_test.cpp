@@ -5,17 +5,12 @@
 #include "quillon/sections/watch/frmWatchColors.h"
 #include "quillon/sections/watch/frmWatchFeatures.h"
 #include "quillon/sections/watch/frmWatched.h"
-#include "tools/screenwalk/ScreenCheck.h"
+#include "tests/quillon/sections/SectionLayout.h"
 #include "tools/screenwalk/ScreenWalk.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QImage>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace screenwalk;
 using quillon::frmWatchColors;
@@ -24,44 +19,11 @@ using quillon::frmWatched;
 
 namespace {
 
-// The screens stack each "other..." text box over the caption of its option (the option or box
-// tagged "other", or the colour swatch of that option) on purpose: the typed text takes the
-// caption's place.
-bool otherBoxOverItsOption(const QWidget* a, const QWidget* b) {
-    const auto isOtherOption = [](const QWidget* w) {
-        return w->property("Tag").toString() == QLatin1String("other") ||
-               w->objectName() == QLatin1String("lblDialColor_14") ||
-               w->objectName() == QLatin1String("lblStrapColor_12");
-    };
-    const auto isTextBox = [](const QWidget* w) { return qobject_cast<const QLineEdit*>(w) != nullptr; };
-    return (isOtherOption(a) && isTextBox(b)) || (isOtherOption(b) && isTextBox(a));
-}
-
-class WatchLayout : public ::testing::Test {
+class WatchLayout : public sectionlayout::SectionLayoutTest {
 protected:
-    static void SetUpTestSuite() { stage = std::make_unique<Stage>(QStringLiteral(QUILLON_PROGRAM_DIR)); }
-    static void TearDownTestSuite() { stage.reset(); }
-    void TearDown() override { stage->close(); }
-    static inline std::unique_ptr<Stage> stage;
-
-    platform::Form* open(const char* screen) {
-        QString problem;
-        platform::Form* form =
-            stage->open(*FindProgram(QStringLiteral("quillon")), QLatin1String(screen), &problem);
-        EXPECT_NE(form, nullptr) << problem.toStdString();
-        return form;
-    }
-    static void check(platform::Form* form, const QString& state) {
-        QCoreApplication::processEvents();
-        const QStringList problems = LayoutProblems(form, otherBoxOverItsOption);
-        EXPECT_TRUE(problems.isEmpty()) << state.toStdString() << ":\n  "
-                                        << problems.join(QStringLiteral("\n  ")).toStdString();
-        const QString dir = qEnvironmentVariable("QUILLON_SHOTS_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            ScreenPicture(form).save(dir + QLatin1Char('/') + state + QStringLiteral(".png"));
-        }
-    }
+    WatchLayout()
+        : SectionLayoutTest(*FindProgram(QStringLiteral("quillon")),
+                            {QStringLiteral("lblDialColor_14"), QStringLiteral("lblStrapColor_12")}) {}
 };
 
 TEST_F(WatchLayout, AttributesFitWithEveryOtherBoxShown) {
