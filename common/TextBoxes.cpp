@@ -30,7 +30,7 @@ bool isUserEditEvent(QEvent::Type type) {
 qsizetype allowedLength(qsizetype limit, qsizetype before) { return std::max(limit, before); }
 
 // A one-line box whose limit applies to the user's typing and pasting only: a text set from
-// code is kept whole, as the original runtime kept it.
+// code is kept whole.
 class LimitedLineEdit : public QLineEdit {
 public:
     LimitedLineEdit(QWidget* parent, int limit) : QLineEdit(parent), limit_(limit) {

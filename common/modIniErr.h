@@ -64,7 +64,7 @@ QString InsertText(const QString& text, int16_t position, const QString& inserti
 QString DeleteText(const QString& text, int16_t position, int16_t count);
 // Waits, letting window events run; returns at once for 0 or less. Survives midnight.
 void WaitSeconds(float seconds);
-// Centres a top-level window on the screen (twips arithmetic of the original).
+// Centres a top-level window on the screen (in whole twips).
 void CenterFormOnScreen(QWidget* form);
 QString GetVersionText();
 // A whole number as text with a leading blank when it is not negative (" 5", "-3").

@@ -100,7 +100,7 @@ void OptionGroup::showChosen(int16_t index) {
 }
 
 void OptionGroup::optionClicked(int16_t index) {
-    // As with the original buttons, a click leaves its option chosen before the handler runs.
+    // A click leaves its option chosen before the handler runs.
     showChosen(index);
     HandleOptionClick(option(index), index, true, otherBox_, selected_, clearable_);
     emit Click(index);

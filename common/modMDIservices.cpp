@@ -22,7 +22,7 @@ namespace {
 
 QString gPictureFolder;
 
-// The picture kinds of the original list, then every other kind that the program reads
+// The classic picture kinds first, then every other kind that the program reads
 // (PNG and JPEG under their other name among them).
 QString pictureFilter() {
     QStringList patterns = {QStringLiteral("*.bmp"), QStringLiteral("*.dib"), QStringLiteral("*.gif"),

@@ -37,7 +37,7 @@ float RoundByFactor(float value, int16_t code);
 // as every assignment of a fraction to a whole twip or count rounds. Values beyond the 64-bit
 // range give its nearest end; NaN gives 0.
 int64_t RoundHalfEven(double value);
-// Whole-number division as the original runtime's "\" made it: both operands rounded
+// Whole-number division (the stored formulas' "\"): both operands rounded
 // (RoundHalfEven) first, then the quotient cut toward zero (7 \ 2 = 3, -7 \ 2 = -3).
 // A divisor that rounds to 0 gives 0.
 int64_t IntegerDivide(double dividend, double divisor);

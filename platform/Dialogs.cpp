@@ -48,8 +48,7 @@ public:
             dialog.setNameFilters(filters);
             dialog.selectNameFilter(filters.value(r.filterIndex - 1, filters.first()));
         }
-        // As the original dialog did: a folder in the proposed name wins over the start
-        // folder.
+        // A folder in the proposed name wins over the start folder.
         const QString name = withSlashes(r.fileName);
         if (!r.initialDir.isEmpty())
             dialog.setDirectory(withSlashes(r.initialDir));

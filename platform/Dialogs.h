@@ -1,7 +1,7 @@
 #pragma once
 // The standard dialogs: open and save a file, set up the printer, choose a font. The
 // programs reach them only through `CommonDialog` (the main window's `CMNDialog1`), which
-// keeps the settings of the original control and calls the replaceable dialog service, so
+// keeps the dialogs' settings between uses and calls the replaceable dialog service, so
 // that tests script the answers and record what was asked.
 #include "platform/Services.h"
 
@@ -14,7 +14,7 @@ class QWidget;
 
 namespace platform {
 
-// Flag bits of the dialogs, with the values the original control used.
+// Flag bits of the dialogs, with the values that the programs pass.
 namespace CdlFlags {
 // File dialogs.
 inline constexpr int OverwritePrompt = 2;
@@ -79,8 +79,7 @@ IDialogs& dialogs();
 // changes it.
 QPrinter& programPrinter();
 
-// The common dialog control: keeps the last file name between uses, as the original
-// control did, and reports Cancel or any failure as "" (file dialogs) or false.
+// The common dialog control: keeps the last file name between uses and reports Cancel or any failure as "" (file dialogs) or false.
 class CommonDialog {
 public:
     // The name the last file dialog returned; a file dialog that presets no name proposes it.

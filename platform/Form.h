@@ -1,5 +1,5 @@
 #pragma once
-// The base class of every screen. It gives a screen what the forms runtime gave:
+// The base class of every screen. It gives a screen:
 // - Form_Load when the screen is loaded, Form_Unload when it is unloaded;
 // - Form_Activate after each showing, queued so that it runs once the handler that showed
 //   the screen (the return handler of the screen below, say) has finished;

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-// Button and icon bits of a message box style, as the original runtime combined them.
+// Button and icon bits of a message box style, added together into one style number.
 namespace MsgStyle {
 inline constexpr int OkOnly = 0;
 inline constexpr int YesNo = 4;
@@ -55,7 +55,7 @@ public:
     virtual ~IClock() = default;
     virtual QDate today() = 0;
     virtual QDateTime now() = 0;
-    // Seconds since midnight, with fractions, like the original timer.
+    // Seconds since midnight, with fractions.
     virtual double secondsSinceMidnight() = 0;
 };
 

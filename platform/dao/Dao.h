@@ -146,7 +146,7 @@ private:
 
 // ---- Definitions -------------------------------------------------------------------------
 
-// Field types with the numbers of the original engine, so that stored type codes can be
+// Field types with the numbers that the stored type codes use, so that they can be
 // cast directly (`FieldType(10)` is Text).
 enum class FieldType : int16_t {
     Boolean = 1,    // -1 / 0

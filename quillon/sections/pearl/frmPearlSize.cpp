@@ -158,7 +158,7 @@ void frmPearlSize::Form_Load() {
 
     loadGroup(natureGroup, kNatureOther, txtNature, p.numNature, p.txtNature);
     txtQuantity->setText(p.txtQuantity);
-    // As with the original check box, only a change of its value runs its click handling.
+    // A check box runs its click handling only when its value changes.
     if (FlagToCheckValue(p.numStrand) == 1) {
         chkStrand->setChecked(true);
         chkStrand_Click();
