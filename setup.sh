@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Quillon, builds it, then runs it or tests it.
-#   ./setup.sh run    set up, build, start the launcher from the program folder
-#   ./setup.sh test   set up, build, run every test
-#   ./setup.sh build  set up and build only
+#   ./setup.sh run    set up what the programs need, build them and their program folder,
+#                     start the launcher from the program folder
+#   ./setup.sh test   set up everything, build everything (tests, benchmarks, tools), run
+#                     every test
+#   ./setup.sh build  set up everything and build everything, run nothing
 #   ./setup.sh asan   set up, build everything with AddressSanitizer and UndefinedBehaviorSanitizer
 #                     (clang) into build-asan/, then run every test there with leak checking
 #   ./setup.sh fuzz [seconds [target...]]
@@ -11,21 +13,26 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# What building and running the programs needs.
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libhunspell-dev hunspell-en-us libsodium-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+)
+# What the tests, the benchmarks, the checked build and the developer tools need besides:
+# the test frameworks, clang with its sanitizer and fuzzer runtimes, and a virtual display,
+# a key and mouse driver and a screen grabber (the programs driven and looked at as a user
+# sees them).
+DEV_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm
-  # a virtual display, a key and mouse driver and a screen grabber: the programs driven and
-  # looked at as a user sees them
   xvfb xdotool imagemagick
 )
 
 install_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -38,14 +45,27 @@ install_packages() {
   fi
 }
 
+# Warnings fail the build where QUILLON_WERROR=ON is set (CI sets it).
+WERROR="${QUILLON_WERROR:-OFF}"
+
+# build [tests]: configures build/ and builds the programs and their program folder; with
+# "tests", also the tests, the benchmarks and the developer tools.
 build() {
-  local jobs
+  local jobs target=(--target programs) parts=()
   jobs=$(nproc)
+  if [ "${1:-}" = tests ]; then
+    parts=(-DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCH=ON)
+    target=()
+  elif [ ! -f build/CMakeCache.txt ]; then
+    # A first build for running only: the test frameworks need not be there.
+    parts=(-DQUILLON_BUILD_TESTS=OFF -DQUILLON_BUILD_BENCH=OFF)
+  fi
   # Line tables only: enough for a stack trace and a debugger's stepping, and it keeps the
   # hundred-odd test programs small on a machine whose disk is shared with the sanitizer build.
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-  cmake --build build -j "$jobs"
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DQUILLON_WERROR="$WERROR" "${parts[@]}"
+  cmake --build build -j "$jobs" "${target[@]}"
 }
 
 # The checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzer's
@@ -55,7 +75,7 @@ build_asan() {
   jobs=$(nproc)
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
-    -DQUILLON_SANITIZE=ON -DQUILLON_FUZZ=ON -DQUILLON_BUILD_BENCH=OFF
+    -DQUILLON_SANITIZE=ON -DQUILLON_FUZZ=ON -DQUILLON_BUILD_BENCH=OFF -DQUILLON_WERROR="$WERROR"
   cmake --build build-asan -j "$jobs"
 }
 
@@ -68,10 +88,19 @@ sanitizer_env() {
 }
 
 mode="${1:-run}"
-install_packages
 case "$mode" in
-  asan|fuzz) build_asan ;;
-  *) build ;;
+  run)
+    install_packages "${PACKAGES[@]}"
+    build
+    ;;
+  build|test)
+    install_packages "${PACKAGES[@]}" "${DEV_PACKAGES[@]}"
+    build tests
+    ;;
+  asan|fuzz)
+    install_packages "${PACKAGES[@]}" "${DEV_PACKAGES[@]}"
+    build_asan
+    ;;
 esac
 case "$mode" in
   run)
