@@ -448,8 +448,9 @@ TEST_P(DateTest, FormatDate) {
     Margins.Date_Format = QStringLiteral("Long Date");
     const QDate date(2002, 3, 15);
     for (const Case& k : cases)
-        if (k.text == stored && *k.format)
+        if (k.text == stored && *k.format) {
             EXPECT_EQ(s(FormatDate(date, QString::fromLatin1(k.format))), k.expected) << k.format;
+        }
 }
 
 } // namespace

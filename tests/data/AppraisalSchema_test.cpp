@@ -166,7 +166,7 @@ TEST(AppraisalSchema, TheStoneLinesGirdleTextBelongsToVersionsOneAndTwoOnly) {
     EXPECT_EQ(columnsAt(AppraisalTable("3GemStones"), 5).size(), 91u - 1u);
     for (const Table& t : AppraisalTables())
         for (const Column& c : t.columns)
-            if (&c != text) EXPECT_EQ(c.until, 0) << t.name << "." << c.name;
+            if (&c != text) { EXPECT_EQ(c.until, 0) << t.name << "." << c.name; }
 }
 
 TEST(AppraisalSchema, IndexesNameExistingColumns) {

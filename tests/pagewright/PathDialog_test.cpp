@@ -157,10 +157,11 @@ TEST_F(PathDialogTest, DataFolderChoices) {
         d->cmdOk_Click();
         QCoreApplication::processEvents();
         EXPECT_EQ(box.questions(), c.answer ? QStringList{QStringLiteral("5")} : QStringList());
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(box.last().text, GetLabelText(lbl::ConfirmHeading) + QStringLiteral("\r\r") +
                                            GetLabelText(lbl::UseFolderWithoutDatabase) +
                                            QLatin1Char(' ') + chosen.path());
+        }
         EXPECT_EQ(filesIn(programDir.file(QStringLiteral("DATA"))), dataBefore);
         if (!c.closes) {
             EXPECT_EQ(topName(), QStringLiteral("frmDBDial"));
@@ -176,8 +177,9 @@ TEST_F(PathDialogTest, DataFolderChoices) {
         EXPECT_EQ(AppraisalDbPath, expected + QLatin1Char('/') + QLatin1String(c.appraisalName));
         EXPECT_EQ(ParameterDbPath, expected + QStringLiteral("/pagewright.MDB"));
         EXPECT_EQ(DatabasePath, sampleDb());
-        if (!c.filesAfter.isEmpty())
+        if (!c.filesAfter.isEmpty()) {
             EXPECT_EQ(filesIn(chosen.path()), c.filesAfter);
+        }
         for (const QString& name : c.filesAfter)
             EXPECT_EQ(bytesOf(chosen.file(name)) == bytesOf(programDir.file(name)),
                       c.copied.contains(name))

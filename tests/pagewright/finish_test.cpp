@@ -219,18 +219,21 @@ TEST_F(FinishTest, CounterIsWrittenOnlyWhenChangedAndNeverBelowNumbersDrawn) {
         ASSERT_TRUE(finish());
         EXPECT_EQ(box.codes(), QStringList{QString::fromLatin1(c.message)});
         EXPECT_EQ(storedCounter(), c.stored);
-        if (!c.startNumber)
+        if (!c.startNumber) {
             EXPECT_EQ(dump(appraisalDb()), appraisals); // not even opened for writing
-        if (QLatin1String(c.message) == QLatin1String("Sav3"))
+        }
+        if (QLatin1String(c.message) == QLatin1String("Sav3")) {
             EXPECT_TRUE(box.last().text.endsWith(QString::number(c.stored)));
+        }
         EXPECT_EQ(Factors.Tax_Percent, 2.0f);
         EXPECT_EQ(rowText(parameterDb(), QStringLiteral("2Factors"), row(QStringLiteral("Factors")),
                           "Tax_Percent"),
                   QStringLiteral("2"));
-        if (c.startNumber)
+        if (c.startNumber) {
             EXPECT_TRUE(rowText(parameterDb(), QStringLiteral("3Layout"),
                                 row(QStringLiteral("CertNo")), "Value")
                             .contains(QLatin1Char(' ') + QString::number(c.stored)));
+        }
     }
 }
 

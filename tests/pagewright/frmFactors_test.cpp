@@ -121,10 +121,11 @@ TEST_P(FactorsTest, DepthFactorPresetsOtherValuesAndTheQuestionOutsideTheUsualRa
         QCoreApplication::processEvents();
         EXPECT_EQ(box.questions(), c.answer == kNone ? QStringList() : QStringList{QStringLiteral("Dep3")})
             << what;
-        if (c.answer != kNone)
+        if (c.answer != kNone) {
             EXPECT_TRUE(box.last().text.endsWith(GetLabelText(lbl::DepthOutsideRange) +
                                                  QStringLiteral(" 40 to 80 percent")))
                 << what;
+        }
         EXPECT_EQ(stillOpen(), !c.stored) << what;
         if (!c.stored) {
             EXPECT_EQ(s->cmdTab->currentWidget(), page(s, frmFactors::kPageTax)) << what;

@@ -306,8 +306,9 @@ TEST_F(StartupTest, AWriteRefusedOnTheSignInScreenShowsItsMessageAndTheScreenSta
                                                 QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
     // The superuser is not bound by the folder's permissions: then the database's journal
     // is made to lead nowhere, which refuses every write in the same way.
-    if (QFileInfo(data).isWritable())
+    if (QFileInfo(data).isWritable()) {
         ASSERT_TRUE(QFile::link(programDir.file(QStringLiteral("no/such/folder/journal")), journal));
+    }
 
     box.clear();
     login()->txtName->setText(QStringLiteral("Bo Newman"));

@@ -72,8 +72,9 @@ TEST_F(CreatedTablesTest, TheSixCreatorsMakeTheirTablesFieldByFieldWithTheirInde
         QStringList fields;
         for (const auto& f : def.fields) {
             fields << describe(f);
-            if (f.type == FieldType::Text || f.type == FieldType::Memo)
+            if (f.type == FieldType::Text || f.type == FieldType::Memo) {
                 EXPECT_TRUE(f.allowZeroLength) << c.table << "." << f.name.toStdString();
+            }
         }
         EXPECT_EQ(fields.join(QLatin1Char('|')), c.fields) << c.table;
         ASSERT_EQ(def.indexes.size(), 1u) << c.table;

@@ -250,8 +250,9 @@ TEST_F(Rows, AWalkReadsEveryColumnAskedForAnywhereInTheTable) {
                 EXPECT_EQ(rs.getInt16("numCount"), n);
                 rs.update();
             }
-            if (pass == 2)
+            if (pass == 2) {
                 EXPECT_EQ(rs.isNull("numCount"), n % 50 != 0) << n;
+            }
             rs.moveNext();
         }
         EXPECT_EQ(n, 300);

@@ -68,7 +68,7 @@ TEST_F(WatchColorsTest, ChecksRunInTheirOrder) {
         box.clear();
         s->cmdOk->click();
         ASSERT_EQ(box.codes(), QStringList{QString::fromLatin1(step.code)});
-        if (*step.focus) EXPECT_EQ(focusName(s), QLatin1String(step.focus)) << step.code;
+        if (*step.focus) { EXPECT_EQ(focusName(s), QLatin1String(step.focus)) << step.code; }
         EXPECT_EQ(CurrentForm(), s) << step.code;
         step.mend(s);
     }

@@ -141,7 +141,7 @@ TEST_F(WatchFeaturesTest, FeaturesStandInTwoColumnsAndStoreTheirIndex) {
         QCheckBox* r = s->chkFeature[size_t(right[k])];
         EXPECT_EQ(l->y(), r->y()) << k;
         EXPECT_LT(l->x(), r->x()) << k;
-        if (k > 0) EXPECT_LT(s->chkFeature[size_t(left[k - 1])]->y(), l->y()) << k;
+        if (k > 0) { EXPECT_LT(s->chkFeature[size_t(left[k - 1])]->y(), l->y()) << k; }
     }
     s->btnMechanism[0]->click();
     s->chkFeature[15]->click();

@@ -84,8 +84,10 @@ TEST_F(WatchedTest, ChecksRunInTheirOrderAndModelIsAskedLast) {
         box.clear();
         s->cmdOk->click();
         ASSERT_EQ(box.codes(), QStringList{QString::fromLatin1(step.code)});
-        if (*step.detail) EXPECT_TRUE(box.last().text.endsWith(QLatin1String(step.detail))) << step.code;
-        if (*step.focus) EXPECT_EQ(focusName(s), QLatin1String(step.focus)) << step.code;
+        if (*step.detail) {
+            EXPECT_TRUE(box.last().text.endsWith(QLatin1String(step.detail))) << step.code;
+        }
+        if (*step.focus) { EXPECT_EQ(focusName(s), QLatin1String(step.focus)) << step.code; }
         EXPECT_EQ(CurrentForm(), s) << step.code;
         step.mend(s);
     }
