@@ -183,7 +183,7 @@ void ReadJewelryListRecord() {
 bool LoadJewelryItem() {
     // One read transaction: the item is read whole as it stood at one moment, even while
     // another program writes the database. A load that fails gives the item record back.
-    data::TransactionGuard reading;
+    data::TransactionGuard reading(data::TransactionGuard::Lock::Read);
     reading.keep(CurrentJewelry);
     {
         Recordset rs = jewelry().select(data::ItemCriteria());
