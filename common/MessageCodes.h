@@ -232,6 +232,10 @@ struct LabelKey {
     X(SearchWithoutDate, "Dat3")                                                           \
     X(LogoWithLetterhead, "26")                                                            \
     X(WatchNoModel, "Mdl1")                                                                \
+    X(SaveCauseReadOnly, "Cau1")                                                           \
+    X(SaveCauseDiskFull, "Cau2")                                                           \
+    X(SaveCauseInUse, "Cau3")                                                              \
+    X(SaveCauseOther, "Cau4")                                                              \
     /* end of label keys */
 
 namespace msg {

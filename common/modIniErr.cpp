@@ -3,6 +3,7 @@
 #include "common/records.h"
 #include "platform/Form.h"
 #include "platform/ProfileFile.h"
+#include "platform/dao/Dao.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 
@@ -52,6 +53,26 @@ int ShowInfoMessage(MsgCode code, const QString& extra) {
     return ShowMessageByCode(code, extra, Information);
 }
 int ShowInfoNotice(MsgCode code) { return ShowMessageByCode(code, QString(), Information); }
+
+QString SaveFailureCause(int errorNumber) {
+    namespace errors = platform::dao::errors;
+    switch (errorNumber) {
+    case errors::ReadOnly:
+    case errors::CannotOpenFile:
+        return GetLabelText(lbl::SaveCauseReadOnly);
+    case errors::DiskFull:
+        return GetLabelText(lbl::SaveCauseDiskFull);
+    case errors::Locked:
+        return GetLabelText(lbl::SaveCauseInUse);
+    default:
+        return GetLabelText(lbl::SaveCauseOther) + NumberWithSign(errorNumber);
+    }
+}
+
+int ShowSaveFailure(const std::exception& failure) {
+    const auto* error = dynamic_cast<const platform::dao::DaoError*>(&failure);
+    return ShowInfoMessage(msg::DB23, SaveFailureCause(error ? error->number() : 0));
+}
 
 void ShowFatalError(MsgCode code, int16_t errorNumber, const QString& detail) {
     ShowErrorMessage(code, NumberWithSign(errorNumber) + QLatin1Char(' ') + detail);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 
 class QWidget;
 class QLabel;
@@ -17,6 +18,13 @@ int ShowErrorMessage(MsgCode code, const QString& extra = {});
 int ShowWarningMessage(MsgCode code, const QString& extra = {});
 int ShowInfoMessage(MsgCode code, const QString& extra = {});
 int ShowInfoNotice(MsgCode code);
+// Why a save failed, in words that tell the appraiser what to do: the database file or its
+// folder is read-only (errors 3027, 3051), the disk is full (3026), another program holds
+// the database beyond the engine's wait (3260), or any other error with its number.
+QString SaveFailureCause(int errorNumber);
+// "DB23" (information) with the cause of `failure` (a database error's number; any other
+// failure is an error without a number, 0).
+int ShowSaveFailure(const std::exception& failure);
 // Shows the error box with " <number> <detail>" and ends the process at once: no screen is
 // unloaded in order and the exit hook does not run.
 [[noreturn]] void ShowFatalError(MsgCode code, int16_t errorNumber, const QString& detail);

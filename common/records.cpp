@@ -174,6 +174,7 @@ void ResetClientRecord() {
 void ResetJewelryRecord() {
     Jewelry_Rec& j = CurrentJewelry;
     j.numJewelry_Id = -1;
+    j.UnknownListRows.clear();
     setToday(j.numYear, j.numMonth, j.numDay, j.txtDate);
     setToday(j.numU_Year, j.numU_Month, j.numU_Day, j.txtU_Date);
     clearPair(j.numAppraisal_Type, j.txtAppraisal_Type);
@@ -230,6 +231,7 @@ void ResetInstrumentFlags() { clearFlags(CurrentJewelry.Instruments, kInstrument
 void ResetGemRecord() {
     Gem_Rec& g = CurrentGem;
     g.numDiamond_Rec = kTrue;
+    g.UnknownListRows.clear();
     g.numGem_Id = -1;
     clearPair(g.numStone, g.txtStone);
     clearPair(g.numShape, g.txtShape);
@@ -301,6 +303,7 @@ void ResetBlemishList() { fillInclBlemList(CurrentGem.Blemishes); }
 
 void ResetMetalRecord() {
     Metal_Rec& m = CurrentMetal;
+    m.UnknownListRows.clear();
     setQuantityOne(m);
     clearPair(m.numColor, m.txtColor);
     clearPair(m.numPurity, m.txtPurity);
@@ -326,6 +329,7 @@ void ResetMetalRecord() {
 
 void ResetPearlRecord() {
     Pearl_Rec& p = CurrentPearl;
+    p.UnknownListRows.clear();
     setQuantityOne(p);
     clearAmount(p.numSize, p.txtSize);
     clearAmount(p.numMax_Size, p.txtMax_Size);
@@ -354,6 +358,7 @@ void ResetPearlEnhancementFlags() { clearFlags(CurrentPearl.Enhancements, kPearl
 
 void ResetWatchRecord() {
     Watch_Rec& w = CurrentWatch;
+    w.UnknownListRows.clear();
     setQuantityOne(w);
     clearPair(w.numType, w.txtType);
     clearPair(w.numWithCover, w.txtWithCover);

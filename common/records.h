@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -81,6 +82,18 @@ struct Flag_Rec {
 // for girdle thicknesses); "" when none is chosen. The list's reserved extra entry is left out
 // by passing the number of entries in use.
 QString GroupList(std::span<const Flag_Rec> entries, int count, const QString& separator);
+
+// A row of a choice list that the list does not know: its stored number is missing, lies
+// outside the list, or names an entry that an earlier row chose already (for a watch, also a
+// row of a group that is not one of the six). It is kept as it was read, written back with
+// the list, and shown as unknown; it never becomes an entry of the list.
+struct UnknownListRow {
+    QString table;                 // the list's table
+    std::optional<int32_t> group;  // a watch component's stored group (numComponent_Type)
+    std::optional<int32_t> code;   // the stored number, none when Null
+    QString text;
+    bool operator==(const UnknownListRow&) const = default;
+};
 
 // One plotted mark of a stone's chart. The empty mark (-1 code) ends a list.
 struct Incl_Blem_Rec {
@@ -213,6 +226,7 @@ struct Gem_Rec {
     std::array<Incl_Blem_Rec, kInclBlemCount + 1> Inclusions{};
     std::array<Incl_Blem_Rec, kInclBlemCount + 1> Blemishes{};
     std::array<Flag_Rec, kGirdleCount + 1> Girdles{};
+    std::vector<UnknownListRow> UnknownListRows; // of the record's own choice lists
     bool operator==(const Gem_Rec&) const = default;
 };
 
@@ -259,6 +273,7 @@ struct Watch_Rec {
     std::array<Flag_Rec, kWatchFeatureCount + 1> Features{};
     std::array<Flag_Rec, kWatchDiamondLocationCount + 1> DiamondLocations{};
     std::array<Flag_Rec, kWatchGemstoneLocationCount + 1> GemstoneLocations{};
+    std::vector<UnknownListRow> UnknownListRows; // of the record's own choice lists
     bool operator==(const Watch_Rec&) const = default;
 };
 
@@ -308,6 +323,7 @@ struct Metal_Rec {
     QString txtRetail_Price;
     QString txtDesc;
     std::array<Flag_Rec, kPreciousMetalCount + 1> PreciousMetals{};
+    std::vector<UnknownListRow> UnknownListRows; // of the record's own choice lists
     bool operator==(const Metal_Rec&) const = default;
 };
 
@@ -360,6 +376,7 @@ struct Pearl_Rec {
     QString txtRetail_Price;
     QString txtDesc;
     std::array<Flag_Rec, kPearlEnhancementCount + 1> Enhancements{};
+    std::vector<UnknownListRow> UnknownListRows; // of the record's own choice lists
     bool operator==(const Pearl_Rec&) const = default;
 };
 
@@ -442,6 +459,7 @@ struct Jewelry_Rec {
     int16_t numPage_Numbers = 0;
     int16_t numSelected = 0;
     QString txtGrand_Total_Value;
+    std::vector<UnknownListRow> UnknownListRows; // of the record's own choice lists
     bool operator==(const Jewelry_Rec&) const = default;
 };
 

@@ -237,12 +237,13 @@ struct LineTables {
 
 void saveEnhancements(Recordset& table) {
     data::SaveSlotList(enhancements(), table, CurrentGem.Enhancements, kGemEnhancementCount,
-                       writeLineKeys, "numEnhancement", "txtEnhancement");
+                       writeLineKeys, "numEnhancement", "txtEnhancement",
+                       CurrentGem.UnknownListRows);
 }
 
 void saveGirdles(Recordset& table) {
     data::SaveSlotList(girdles(), table, CurrentGem.Girdles, kGirdleCount, writeLineKeys,
-                       "numGirdle", "txtGirdle");
+                       "numGirdle", "txtGirdle", CurrentGem.UnknownListRows);
 }
 
 // Marks are saved from the first entry up to the first empty mark.
@@ -300,12 +301,13 @@ void WriteGemRecord(Recordset& rs) { writeGem(rs, data::ColumnPositions(rs, kGem
 
 void LoadEnhancementList() {
     data::LoadSlotList(enhancements(), lineCriteria(), kEnhancementSort, CurrentGem.Enhancements,
-                       kGemEnhancementCount, "numEnhancement", "txtEnhancement");
+                       kGemEnhancementCount, "numEnhancement", "txtEnhancement",
+                       CurrentGem.UnknownListRows);
 }
 
 void LoadGirdleList() {
     data::LoadSlotList(girdles(), lineCriteria(), kGirdleSort, CurrentGem.Girdles, kGirdleCount,
-                       "numGirdle", "txtGirdle");
+                       "numGirdle", "txtGirdle", CurrentGem.UnknownListRows);
 }
 
 void LoadInclusionList() { loadMarks(true, false); }

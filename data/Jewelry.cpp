@@ -183,7 +183,7 @@ void ReadJewelryListRecord() {
 bool LoadJewelryItem() {
     // One read transaction: the item is read whole as it stood at one moment, even while
     // another program writes the database. A load that fails gives the item record back.
-    data::TransactionGuard reading;
+    data::TransactionGuard reading(data::TransactionGuard::Lock::Read);
     reading.keep(CurrentJewelry);
     {
         Recordset rs = jewelry().select(data::ItemCriteria());
@@ -251,24 +251,29 @@ bool DeleteJewelryItem() {
 void LoadInstrumentList() {
     data::LoadSlotList(instruments(), data::ItemCriteria(), kInstrumentSort,
                        CurrentJewelry.Instruments, kInstrumentCount, "numInstrument",
-                       "txtInstrument");
+                       "txtInstrument", CurrentJewelry.UnknownListRows);
 }
 
 void SaveInstrumentList() {
     data::SaveSlotList(instruments(), CurrentJewelry.Instruments, kInstrumentCount,
-                       data::WriteItemKeys, "numInstrument", "txtInstrument");
+                       data::WriteItemKeys, "numInstrument", "txtInstrument",
+                       CurrentJewelry.UnknownListRows);
 }
 
 void LoadPrintedComponentList() {
     Recordset rs = printedComponents().select(data::ItemCriteria(), kPrintedComponentSort);
     ResetPrintedComponentFlags();
+    data::ForgetUnknownRows(CurrentJewelry.UnknownListRows, printedComponents());
     data::ForEachRow(rs, [](const Recordset& row) {
-        // A row without a number, or with one outside the flags, is skipped.
-        if (row.isNull("numPrinted_Component"))
-            return;
-        const int32_t index = row.getInt32("numPrinted_Component");
-        if (index >= 0 && index < kPrintedComponentCount)
+        // A row without a number, with one outside the flags, or with one that an earlier row
+        // set already is kept as an unknown row.
+        const int32_t index = row.isNull("numPrinted_Component") ? -1 : row.getInt32("numPrinted_Component");
+        if (index >= 0 && index < kPrintedComponentCount &&
+            CurrentJewelry.numPrinted_Component[size_t(index)] == 0)
             CurrentJewelry.numPrinted_Component[size_t(index)] = kTrue;
+        else
+            data::KeepUnknownRow(CurrentJewelry.UnknownListRows, printedComponents(), row,
+                                 "numPrinted_Component", nullptr);
     });
 }
 
@@ -282,6 +287,8 @@ void SavePrintedComponentList() {
             data::WriteNumber(rs, "numPrinted_Component", i);
         });
     }
+    data::SaveUnknownRows(printedComponents(), table, CurrentJewelry.UnknownListRows,
+                          data::WriteItemKeys, "numPrinted_Component", nullptr);
 }
 
 void data::KeepItemRecords(TransactionGuard& guard) {

@@ -312,8 +312,8 @@ void DeleteAllClients() {
             guard.commit();
             ShowInfoNotice(msg::DB16);
         }
-    } catch (const DaoError&) {
-        ShowErrorMessage(msg::DB23);
+    } catch (const DaoError& e) {
+        ShowErrorMessage(msg::DB23, SaveFailureCause(e.number()));
     }
     CloseAppraisalDatabase();
 }

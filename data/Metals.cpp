@@ -99,12 +99,12 @@ void SaveMetalList() {
 void LoadPreciousMetalList() {
     data::LoadSlotList(preciousMetals(), data::ComponentCriteria(kId, CurrentMetal.numMetal_Id),
                        kSort, CurrentMetal.PreciousMetals, kPreciousMetalCount, "numMetal",
-                       "txtMetal");
+                       "txtMetal", CurrentMetal.UnknownListRows);
 }
 
 void SavePreciousMetalList() {
     data::SaveSlotList(
         preciousMetals(), CurrentMetal.PreciousMetals, kPreciousMetalCount,
         [](Recordset& rs) { data::WriteComponentKeys(rs, kId, CurrentMetal.numMetal_Id); },
-        "numMetal", "txtMetal");
+        "numMetal", "txtMetal", CurrentMetal.UnknownListRows);
 }

@@ -102,12 +102,12 @@ void SavePearlList() {
 void LoadPearlEnhancementList() {
     data::LoadSlotList(enhancements(), data::ComponentCriteria(kId, CurrentPearl.numPearl_Id),
                        kSort, CurrentPearl.Enhancements, kPearlEnhancementCount, "numEnhancement",
-                       "txtEnhancement");
+                       "txtEnhancement", CurrentPearl.UnknownListRows);
 }
 
 void SavePearlEnhancementList() {
     data::SaveSlotList(
         enhancements(), CurrentPearl.Enhancements, kPearlEnhancementCount,
         [](Recordset& rs) { data::WriteComponentKeys(rs, kId, CurrentPearl.numPearl_Id); },
-        "numEnhancement", "txtEnhancement");
+        "numEnhancement", "txtEnhancement", CurrentPearl.UnknownListRows);
 }

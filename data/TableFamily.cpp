@@ -184,35 +184,80 @@ void ClearSlots(std::span<Flag_Rec> list, int used) {
         list[size_t(i)] = Flag_Rec{};
 }
 
-void MarkSlot(std::span<Flag_Rec> list, int used, const dao::Recordset& row,
+bool MarkSlot(std::span<Flag_Rec> list, int used, const dao::Recordset& row,
               const char* numberColumn, const char* textColumn) {
     if (row.isNull(numberColumn))
-        return;
+        return false;
     const int32_t index = row.getInt32(numberColumn);
-    if (index >= 0 && index < used && index < int32_t(list.size()))
-        list[size_t(index)] = Flag_Rec{kTrue, row.getText(textColumn)};
+    if (index < 0 || index >= used || index >= int32_t(list.size()) ||
+        list[size_t(index)].numChecked != 0)
+        return false;
+    list[size_t(index)] = Flag_Rec{kTrue, row.getText(textColumn)};
+    return true;
+}
+
+void ForgetUnknownRows(std::vector<UnknownListRow>& unknown, const TableFamily& family) {
+    const QString table = NameText(family.table().name);
+    std::erase_if(unknown, [&](const UnknownListRow& r) { return r.table == table; });
+}
+
+void KeepUnknownRow(std::vector<UnknownListRow>& unknown, const TableFamily& family,
+                    const dao::Recordset& row, const char* numberColumn, const char* textColumn,
+                    const char* groupColumn) {
+    auto number = [&](const char* column) -> std::optional<int32_t> {
+        if (!column || row.isNull(column))
+            return std::nullopt;
+        return row.getInt32(column);
+    };
+    unknown.push_back(UnknownListRow{NameText(family.table().name), number(groupColumn),
+                                     number(numberColumn),
+                                     textColumn ? row.getText(textColumn) : QString()});
+}
+
+void SaveUnknownRows(const TableFamily& family, dao::Recordset& table,
+                     const std::vector<UnknownListRow>& unknown,
+                     const std::function<void(dao::Recordset&)>& writeKeys,
+                     const char* numberColumn, const char* textColumn,
+                     const char* groupColumn) {
+    const QString name = NameText(family.table().name);
+    auto value = [](const std::optional<int32_t>& n) { return n ? QVariant(*n) : QVariant(); };
+    for (const UnknownListRow& kept : unknown) {
+        if (kept.table != name)
+            continue;
+        family.add(table, [&](dao::Recordset& rs) {
+            writeKeys(rs);
+            if (groupColumn)
+                rs.setValue(groupColumn, value(kept.group));
+            rs.setValue(numberColumn, value(kept.code));
+            if (textColumn)
+                WriteText(rs, textColumn, kept.text);
+        });
+    }
 }
 
 void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView sort,
                   std::span<Flag_Rec> list, int used, const char* numberColumn,
-                  const char* textColumn) {
+                  const char* textColumn, std::vector<UnknownListRow>& unknown) {
     dao::Recordset rs = family.select(criteria, sort);
     ClearSlots(list, used);
+    ForgetUnknownRows(unknown, family);
     ForEachRow(rs, [&](const dao::Recordset& row) {
-        MarkSlot(list, used, row, numberColumn, textColumn);
+        if (!MarkSlot(list, used, row, numberColumn, textColumn))
+            KeepUnknownRow(unknown, family, row, numberColumn, textColumn);
     });
 }
 
 void SaveSlotList(const TableFamily& family, std::span<const Flag_Rec> list, int used,
                   const std::function<void(dao::Recordset&)>& writeKeys, const char* numberColumn,
-                  const char* textColumn) {
+                  const char* textColumn, const std::vector<UnknownListRow>& unknown) {
     dao::Recordset table = family.open();
-    SaveSlotList(family, table, list, used, writeKeys, numberColumn, textColumn);
+    SaveSlotList(family, table, list, used, writeKeys, numberColumn, textColumn, unknown);
 }
 
 void SaveSlotList(const TableFamily& family, dao::Recordset& table, std::span<const Flag_Rec> list,
                   int used, const std::function<void(dao::Recordset&)>& writeKeys,
-                  const char* numberColumn, const char* textColumn) {
+                  const char* numberColumn, const char* textColumn,
+                  const std::vector<UnknownListRow>& unknown) {
     for (int i = 0; i < used && i < int(list.size()); ++i) {
         const Flag_Rec& entry = list[size_t(i)];
         if (entry.numChecked == 0)
@@ -223,6 +268,7 @@ void SaveSlotList(const TableFamily& family, dao::Recordset& table, std::span<co
             WriteText(rs, textColumn, entry.txtOption);
         });
     }
+    SaveUnknownRows(family, table, unknown, writeKeys, numberColumn, textColumn);
 }
 
 } // namespace data

@@ -258,28 +258,46 @@ template <class F> void ForEachRow(dao::Recordset& rs, F readRow) {
 // Clears entries 0 to used - 1: numChecked 0, txtOption "".
 void ClearSlots(std::span<Flag_Rec> list, int used);
 // Marks the entry whose index is the row's `numberColumn` as chosen (-1), with the row's
-// `textColumn` as its txtOption. A row without a number (Null) or whose number lies outside
-// 0 to used - 1 (a fault of the stored data) is skipped: nothing outside the used entries is
-// ever written.
-void MarkSlot(std::span<Flag_Rec> list, int used, const dao::Recordset& row,
+// `textColumn` as its txtOption. A row without a number (Null), whose number lies outside
+// 0 to used - 1 (a fault of the stored data), or whose entry an earlier row chose already
+// marks nothing and gives false: nothing outside the used entries is ever written.
+bool MarkSlot(std::span<Flag_Rec> list, int used, const dao::Recordset& row,
               const char* numberColumn, const char* textColumn);
 
+// Unknown rows of a list table (see UnknownListRow): `unknown` is the record's own vector.
+// Forgets the kept rows of the family's table (before its rows are read anew).
+void ForgetUnknownRows(std::vector<UnknownListRow>& unknown, const TableFamily& family);
+// Keeps the current row as an unknown row of the family's table: its `numberColumn` and,
+// when given, `textColumn` and `groupColumn`, as stored.
+void KeepUnknownRow(std::vector<UnknownListRow>& unknown, const TableFamily& family,
+                    const dao::Recordset& row, const char* numberColumn, const char* textColumn,
+                    const char* groupColumn = nullptr);
+// Adds a row for each kept row of the family's table: `writeKeys` writes the parent keys,
+// then the kept number, text and group go back into their columns as they were read.
+void SaveUnknownRows(const TableFamily& family, dao::Recordset& table,
+                     const std::vector<UnknownListRow>& unknown,
+                     const std::function<void(dao::Recordset&)>& writeKeys,
+                     const char* numberColumn, const char* textColumn,
+                     const char* groupColumn = nullptr);
+
 // Load a slot list: clears the used entries, then each selected row marks the entry whose
-// index is the row's `numberColumn`, with the row's `textColumn`.
+// index is the row's `numberColumn`, with the row's `textColumn`; a row that marks nothing
+// is kept in `unknown`.
 void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView sort,
                   std::span<Flag_Rec> list, int used, const char* numberColumn,
-                  const char* textColumn);
+                  const char* textColumn, std::vector<UnknownListRow>& unknown);
 
 // Save a slot list: for each entry 0 to used - 1 whose numChecked is not 0, adds a row:
 // `writeKeys` writes the parent keys, then `numberColumn` := the index and `textColumn` :=
-// the entry's txtOption.
+// the entry's txtOption; then the table's rows kept in `unknown`, as they were read.
 void SaveSlotList(const TableFamily& family, std::span<const Flag_Rec> list, int used,
                   const std::function<void(dao::Recordset&)>& writeKeys, const char* numberColumn,
-                  const char* textColumn);
+                  const char* textColumn, const std::vector<UnknownListRow>& unknown);
 // The same on a recordset of the table that the caller keeps open for several lists.
 void SaveSlotList(const TableFamily& family, dao::Recordset& table, std::span<const Flag_Rec> list,
                   int used, const std::function<void(dao::Recordset&)>& writeKeys,
-                  const char* numberColumn, const char* textColumn);
+                  const char* numberColumn, const char* textColumn,
+                  const std::vector<UnknownListRow>& unknown);
 
 // ---- Record lists: an array of component records, entries 1 to the count ---------------------
 

@@ -5,8 +5,8 @@
 namespace data {
 
 TransactionGuard::TransactionGuard(Lock lock) {
-    platform::dao::DBEngine().beginTrans(lock == Lock::AtOnce ? platform::dao::TransactionLock::Write
-                                                              : platform::dao::TransactionLock::AtFirstWrite);
+    platform::dao::DBEngine().beginTrans(lock == Lock::Read ? platform::dao::TransactionLock::Read
+                                                            : platform::dao::TransactionLock::Write);
     active_ = true;
 }
 

@@ -18,12 +18,13 @@ namespace data {
 
 class TransactionGuard {
 public:
-    // How the transaction takes the write lock of the open databases: at its first write,
-    // or at once (a transaction that must not wait for another program half-way).
-    enum class Lock { AtFirstWrite, AtOnce };
+    // A save takes the write lock of the open databases at once, waiting its turn while
+    // another program writes; a read sees every open database as it stood at its first
+    // read and writes nothing.
+    enum class Lock { Read, AtOnce };
 
     // Begins the transaction; a lock that cannot be had throws (nothing is begun then).
-    explicit TransactionGuard(Lock lock = Lock::AtFirstWrite);
+    explicit TransactionGuard(Lock lock = Lock::AtOnce);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;

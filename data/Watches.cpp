@@ -40,13 +40,16 @@ const Group kGroups[] = {
      [](W& w) -> std::span<Flag_Rec> { return w.GemstoneLocations; }},
 };
 
-// One component row: its type picks the group, its number the entry; a row of any other
-// type is skipped.
+// One component row: its type picks the group, its number the entry; a row that marks no
+// entry (of any other type too) is kept as an unknown row.
 void readComponentRow(const Recordset& rs) {
-    const int32_t type = rs.getInt32("numComponent_Type");
+    const int32_t type = rs.isNull("numComponent_Type") ? 0 : rs.getInt32("numComponent_Type");
     for (const Group& g : kGroups)
-        if (g.type == type)
-            data::MarkSlot(g.of(CurrentWatch), g.used, rs, "numComponent", "txtComponent");
+        if (g.type == type &&
+            data::MarkSlot(g.of(CurrentWatch), g.used, rs, "numComponent", "txtComponent"))
+            return;
+    data::KeepUnknownRow(CurrentWatch.UnknownListRows, components(), rs, "numComponent",
+                         "txtComponent", "numComponent_Type");
 }
 
 // The columns before the price block.
@@ -113,11 +116,13 @@ void LoadWatchComponentList() {
         components().select(data::ComponentCriteria(kId, CurrentWatch.numWatch_Id), kSort);
     for (const Group& g : kGroups)
         data::ClearSlots(g.of(CurrentWatch), g.used);
+    data::ForgetUnknownRows(CurrentWatch.UnknownListRows, components());
     data::ForEachRow(rs, readComponentRow);
 }
 
 void SaveWatchComponentList() {
     Recordset table = components().open();
+    const std::vector<UnknownListRow> none;
     for (const Group& g : kGroups)
         data::SaveSlotList(
             components(), table, g.of(CurrentWatch), g.used,
@@ -125,5 +130,9 @@ void SaveWatchComponentList() {
                 data::WriteComponentKeys(rs, kId, CurrentWatch.numWatch_Id);
                 data::WriteNumber(rs, "numComponent_Type", int(g.type));
             },
-            "numComponent", "txtComponent");
+            "numComponent", "txtComponent", none);
+    data::SaveUnknownRows(
+        components(), table, CurrentWatch.UnknownListRows,
+        [](Recordset& rs) { data::WriteComponentKeys(rs, kId, CurrentWatch.numWatch_Id); },
+        "numComponent", "txtComponent", "numComponent_Type");
 }

@@ -117,7 +117,8 @@ void WriteAppraisalDatabaseVersion() {
 }
 
 int32_t GetNextCertificateNumber(bool advance) {
-    data::TransactionGuard guard;
+    data::TransactionGuard guard(advance ? data::TransactionGuard::Lock::AtOnce
+                                         : data::TransactionGuard::Lock::Read);
     const Database& db = data::SelectedDatabase();
     const auto stored = readNamedValue(db, kCounterRow);
     const int32_t number = stored ? data::ReadNamedNumber(*stored) : 1;

@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/modIniErr.h"
 #include "data/StoredPictures.h"
+#include "data/TransactionGuard.h"
 #include "data/upgrade/ParameterConversion.h"
 #include "platform/Services.h"
 
@@ -396,17 +397,23 @@ void ExportArtworkLogo() {
 
 void LoadPrintSetup() {
     OpenParameterDatabase(ParameterDbPath);
-    LoadFactors();
-    LoadTextBodies();
-    LoadScreenLabels();
-    LoadLayoutElements();
-    LoadMargins();
-    LoadPrintLabels();
-    LoadInsertNames();
-    LoadJewelryTypeNames();
-    LoadShapeNames();
-    LoadStoneNames();
-    if (PictureElement.Printme != 0) ExportArtworkLogo();
-    LoadWatchBrandNames();
+    {
+        // One read transaction: the setup is read whole as it stood at one moment, even
+        // while the setup program stores a new one.
+        data::TransactionGuard reading(data::TransactionGuard::Lock::Read);
+        LoadFactors();
+        LoadTextBodies();
+        LoadScreenLabels();
+        LoadLayoutElements();
+        LoadMargins();
+        LoadPrintLabels();
+        LoadInsertNames();
+        LoadJewelryTypeNames();
+        LoadShapeNames();
+        LoadStoneNames();
+        if (PictureElement.Printme != 0) ExportArtworkLogo();
+        LoadWatchBrandNames();
+        reading.commit();
+    }
     CloseParameterDatabase();
 }

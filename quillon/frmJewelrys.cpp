@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 
 namespace quillon {
 namespace {
@@ -264,8 +265,8 @@ void frmJewelrys::cmdDelete_Click() {
     CurrentJewelry = items_[size_t(row)];
     try {
         DeleteJewelryItem();
-    } catch (const platform::dao::DaoError&) {
-        ShowInfoNotice(msg::DB23);
+    } catch (const platform::dao::DaoError& e) {
+        ShowSaveFailure(e);
         return;
     }
 
@@ -357,7 +358,7 @@ void OnJewelrysChildClosed(platform::Form* form, int16_t returnCode) {
         CloseCurrentForm();
         return;
     }
-    bool stored = false;
+    std::optional<platform::dao::DaoError> failure;
     try {
         data::TransactionGuard guard;
         guard.keep(CurrentClient);
@@ -375,16 +376,16 @@ void OnJewelrysChildClosed(platform::Form* form, int16_t returnCode) {
         CurrentJewelry.numDay = int16_t(today.day());
         SaveNewJewelryItem();
         guard.commit();
-        stored = true;
-    } catch (const platform::dao::DaoError&) {
+    } catch (const platform::dao::DaoError& e) {
         // The guard has rolled back the client, the counter and the item.
+        failure = e;
     }
-    if (stored) {
+    if (!failure) {
         ShowInfoMessage(msg::DB22, CurrentJewelry.txtCertNo);
         CloseCurrentForm();
         return;
     }
-    ShowInfoNotice(msg::DB23);
+    ShowSaveFailure(*failure);
     if (frmJewelrys* list = listForm(form)) list->restoreCopySource();
     CloseFormCancel();
 }

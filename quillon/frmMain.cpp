@@ -262,8 +262,8 @@ bool SaveCurrentClient() {
             throw platform::dao::DaoError(platform::dao::errors::RecordDeleted,
                                           QStringLiteral("1Clients"));
         guard.commit();
-    } catch (const std::exception&) {
-        ShowInfoNotice(msg::DB23);
+    } catch (const std::exception& e) {
+        ShowSaveFailure(e);
         return false;
     }
     ShowInfoNotice(isNew ? msg::DB4 : msg::DB1);
@@ -282,8 +282,8 @@ void SaveCurrentItemWhenModified() {
             DeleteJewelryItem();
         SaveNewJewelryItem();
         guard.commit();
-    } catch (const std::exception&) {
-        ShowInfoNotice(msg::DB23);
+    } catch (const std::exception& e) {
+        ShowSaveFailure(e);
         return;
     }
     ShowInfoNotice(msg::DB2);

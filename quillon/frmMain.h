@@ -76,13 +76,14 @@ void OnMainChildClosed(platform::Form* form, int16_t returnCode);
 
 // Stores CurrentClient in one transaction: a new client is added ("DB4"), a stored one that
 // the step changed is rewritten ("DB1"), an unchanged one is left alone (no box). A failure
-// rolls everything back, gives the record back its id and dates, and shows "DB23". True
+// rolls everything back, gives the record back its id and dates, and shows "DB23" with the
+// cause (ShowSaveFailure). True
 // when the client is stored as shown.
 bool SaveCurrentClient();
 // The item part of the Jewelry and Details steps: a change of the step marks the item as
 // unsaved; an unsaved item is written anew, with all its components, in one transaction
 // ("DB2", ItemModified cleared). A failure rolls back, gives the records back their ids and
-// shows "DB23"; ItemModified stays True.
+// shows "DB23" with the cause; ItemModified stays True.
 void SaveCurrentItemWhenModified();
 
 } // namespace quillon

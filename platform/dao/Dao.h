@@ -392,7 +392,12 @@ struct RepairReport {
 
 struct EngineCore;
 
-enum class TransactionLock { AtFirstWrite, Write };
+// How an outermost transaction locks the open databases. Write takes the write lock of every
+// open database when it begins, waiting out another program's write (the engine's wait) so
+// that two programs writing one file take turns. Read takes no lock until it reads; it
+// sees every open database as it stood at its first read, and may not write: an engine
+// refuses a read lock's upgrade while another program waits to commit.
+enum class TransactionLock { Read, Write };
 
 class Engine {
 public:
@@ -414,12 +419,13 @@ public:
     void closeAllDatabases() noexcept;
     std::vector<Database> openDatabases() const;
 
-    // Transactions over every open database. An outermost transaction begun with
-    // TransactionLock::Write takes the write lock of every open database at once, so that
-    // no other program can write them until it ends (error 3260 when another program holds
-    // a lock beyond the engine's wait); by default the lock is taken at the first write.
-    // An inner transaction runs under the outer one's lock whatever it asks.
-    void beginTrans(TransactionLock lock = TransactionLock::AtFirstWrite);
+    // Transactions over every open database. An outermost write transaction (the default)
+    // takes the write lock of every open database at once, so that no other program can
+    // write them until it ends (error 3260 when another program holds a lock beyond the
+    // engine's wait of 3 seconds). An inner transaction is a savepoint under the outer
+    // one's lock; a write transaction inside a read transaction is refused (3000), and so
+    // is any write in a read transaction.
+    void beginTrans(TransactionLock lock = TransactionLock::Write);
     void commitTrans();                  // error 3034 without a transaction
     void rollback();                     // error 3034 without a transaction
     int transactionLevel() const;        // 0 outside any transaction

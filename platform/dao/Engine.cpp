@@ -11,7 +11,18 @@ using namespace detail;
 
 namespace {
 constexpr int kCacheKiB = 16384;
+
+// Waits out another program's lock for 3 seconds, trying again every millisecond. The
+// engine's own wait backs off to 100 ms between tries and so keeps missing the short gaps
+// between another program's writes: two programs saving at once would not take turns.
+constexpr int kLockWaitMs = 3000;
+int waitForLock(void*, int tries) {
+    if (tries >= kLockWaitMs)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
 }
+} // namespace
 
 // ---- Engine core -------------------------------------------------------------------------
 
@@ -54,11 +65,17 @@ void EngineCore::closeAll() {
     nextIds.clear();
 }
 
-void EngineCore::checkWritable() {
+void EngineCore::checkTransaction() {
     if (transLevel > 0 && db && sqlite3_get_autocommit(db))
         fail(errors::Unexpected,
              QStringLiteral("The transaction was ended by the engine after an earlier failure; "
                             "roll it back."));
+}
+
+void EngineCore::checkWritable() {
+    checkTransaction();
+    if (transLevel > 0 && readTrans)
+        fail(errors::Unexpected, QStringLiteral("A read transaction cannot write."));
 }
 
 void EngineCore::clearSchemaCaches() {
@@ -146,7 +163,7 @@ Database Engine::openDatabase(const QString& path) {
             failSqlite(nullptr, code, QStringLiteral("Cannot open '%1'").arg(path));
         }
         sqlite3_extended_result_codes(c.db, 1);
-        sqlite3_busy_timeout(c.db, 3000);
+        sqlite3_busy_handler(c.db, waitForLock, nullptr);
         registerExtensions(c.db);
     } else {
         state->alias = QStringLiteral("db%1").arg(c.nextAlias++);
@@ -214,14 +231,22 @@ std::vector<Database> Engine::openDatabases() const {
 
 void Engine::beginTrans(TransactionLock lock) {
     EngineCore& c = *core_;
+    // Only the outermost transaction takes locks; an inner one is a savepoint under it. A
+    // write inside a read transaction could never get its lock while another program waits
+    // to commit, so it is refused before anything begins.
+    if (c.transLevel > 0 && c.readTrans && lock == TransactionLock::Write)
+        fail(errors::Unexpected,
+             QStringLiteral("A write transaction cannot begin inside a read transaction."));
     if (c.db) {
-        c.checkWritable();
+        c.checkTransaction();
         if (c.transLevel > 0)
             exec(c.db, QStringLiteral("SAVEPOINT t%1").arg(c.transLevel + 1));
         else
             exec(c.db, lock == TransactionLock::Write ? QStringLiteral("BEGIN IMMEDIATE")
                                                       : QStringLiteral("BEGIN"));
     }
+    if (c.transLevel == 0)
+        c.readTrans = lock == TransactionLock::Read;
     ++c.transLevel;
 }
 
@@ -230,7 +255,7 @@ void Engine::commitTrans() {
     if (c.transLevel == 0)
         fail(errors::NoTransaction, QStringLiteral("Commit without a transaction."));
     if (c.db) {
-        c.checkWritable();
+        c.checkTransaction();
         exec(c.db, c.transLevel == 1 ? QStringLiteral("COMMIT")
                                      : QStringLiteral("RELEASE t%1").arg(c.transLevel));
     }

@@ -219,6 +219,7 @@ struct EngineCore {
     std::vector<std::shared_ptr<DatabaseState>> open;   // in the order they were opened
     int nextAlias = 1;
     int transLevel = 0;
+    bool readTrans = false;   // the outermost transaction is a read transaction
     quint64 dataGen = 1;      // changes whenever stored rows may have changed
     // The latest change whose rows are not known (a rollback, a schema change, a table with
     // triggers), and the latest change of each table (by its qualified name) otherwise.
@@ -235,7 +236,8 @@ struct EngineCore {
     sqlite3_stmt* prepare(const QString& sql);          // cached; reset by Query
     void finalizeAll();
     void closeAll();
-    void checkWritable();     // the transaction is still there when we believe it is
+    void checkTransaction();  // the transaction is still there when we believe it is
+    void checkWritable();     // the same, and a write is allowed (not in a read transaction)
     void changed() { wideGen = ++dataGen; }
     // A change of rows of that table alone (or, with triggers, of any table).
     void changedTable(const detail::TableInfo& t) {

@@ -53,7 +53,7 @@ TEST_F(TableFamilyTest, SlotListStoresOnlyChosenEntriesAndLoadsThemBack) {
     list[19] = {kTrue, QStringLiteral("my own loupe")};
     list[20] = {kTrue, QStringLiteral("reserved: never stored")};
     data::SaveSlotList(instruments, list, kInstrumentCount, data::WriteItemKeys, "numInstrument",
-                       "txtInstrument");
+                       "txtInstrument", CurrentJewelry.UnknownListRows);
     EXPECT_EQ(AppraisalDatabase.countRows(QStringLiteral("3Instruments")), 2);
 
     // A row of another item, and one whose number lies outside the list.
@@ -66,12 +66,13 @@ TEST_F(TableFamilyTest, SlotListStoresOnlyChosenEntriesAndLoadsThemBack) {
     CurrentJewelry.numJewelry_Id = 10;
     list[5] = {kTrue, QStringLiteral("MM Gauge")};
     data::SaveSlotList(instruments, list, kInstrumentCount, data::WriteItemKeys, "numInstrument",
-                       "txtInstrument");
+                       "txtInstrument", CurrentJewelry.UnknownListRows);
 
     CurrentJewelry.numJewelry_Id = 9;
     list.fill({kTrue, QStringLiteral("junk")});
     data::LoadSlotList(instruments, data::ItemCriteria(), u"numInstrument_Id", list,
-                       kInstrumentCount, "numInstrument", "txtInstrument");
+                       kInstrumentCount, "numInstrument", "txtInstrument",
+                       CurrentJewelry.UnknownListRows);
     for (int i = 0; i < kInstrumentCount; ++i) {
         const Flag_Rec expected = i == 3    ? Flag_Rec{kTrue, QStringLiteral("Diamond Lite")}
                                   : i == 19 ? Flag_Rec{kTrue, QStringLiteral("my own loupe")}
@@ -79,6 +80,10 @@ TEST_F(TableFamilyTest, SlotListStoresOnlyChosenEntriesAndLoadsThemBack) {
         EXPECT_EQ(list[size_t(i)], expected) << i;
     }
     EXPECT_EQ(list[20].txtOption, QStringLiteral("junk")) << "the reserved entry is left alone";
+    // The row outside the list is kept as it was stored, not as an entry.
+    EXPECT_EQ(CurrentJewelry.UnknownListRows,
+              std::vector<UnknownListRow>({{QStringLiteral("3Instruments"), std::nullopt, 25,
+                                            QStringLiteral("outside")}}));
 }
 
 TEST_F(TableFamilyTest, RecordListSavesInOrderWithNewIdsAndLoadsBackTheSame) {

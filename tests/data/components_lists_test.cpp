@@ -301,7 +301,7 @@ TYPED_TEST(ComponentChoiceTest, ChoiceRowsHangUnderTheirOwnParentAndUnchosenEntr
     EXPECT_EQ(this->rows(K::child), total) << "no row for an unchosen or reserved entry";
 }
 
-TYPED_TEST(ComponentChoiceTest, StoredNumberOutsideItsListIsSkippedAndTheLoadGoesOn) {
+TYPED_TEST(ComponentChoiceTest, StoredNumberOutsideItsListIsKeptAsideAndTheLoadGoesOn) {
     using K = TypeParam;
     using Rec = typename K::Rec;
     const Rec saved = this->make(1);
@@ -344,7 +344,13 @@ TYPED_TEST(ComponentChoiceTest, StoredNumberOutsideItsListIsSkippedAndTheLoadGoe
 
     this->loadList();
     ASSERT_EQ(K::count(), 1);
-    EXPECT_EQ(K::list()[1], expected);
+    // Every row that no entry takes is kept aside as stored, never made an entry.
+    Rec loaded = K::list()[1];
+    EXPECT_EQ(loaded.UnknownListRows.size(), 5 * lists.size() + (typed ? 2 : 0));
+    for (const UnknownListRow& row : loaded.UnknownListRows)
+        EXPECT_EQ(row.text, QStringLiteral("bad"));
+    loaded.UnknownListRows.clear();
+    EXPECT_EQ(loaded, expected);
 }
 
 using ComponentTablesTest = ItemFixture;

@@ -3,6 +3,7 @@
 #include "common/frmIconDial.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
+#include "common/modIniErr.h"
 #include "common/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
@@ -433,6 +434,9 @@ TEST_F(MenuTest, AnUnsavedItemIsNeverDroppedWithoutAsking) {
     box.clear();
     closeStep(true, true);
     EXPECT_EQ(box.codes(), QStringList({"DB23"}));
+    // The cause in words: an error that is none of the named ones, with its number.
+    EXPECT_TRUE(box.last().text.contains(GetLabelText(lbl::SaveCauseOther) + QLatin1Char(' ')))
+        << qPrintable(box.last().text);
     EXPECT_TRUE(ItemModified);
     EXPECT_EQ(CurrentJewelry.numJewelry_Id, -1);
     EXPECT_EQ(rows("2Jewelry"), 0);

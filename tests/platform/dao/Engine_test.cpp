@@ -100,6 +100,37 @@ TEST_F(TwoFiles, RollingBackTheOuterTransactionUndoesACommittedInnerOneInBothFil
     EXPECT_EQ(fresh.openDatabase(dir.file(QStringLiteral("b.mdb"))).countRows(u"4Marks"), 1);
 }
 
+TEST_F(TwoFiles, AWriteTransactionLocksEveryFileWhenItBeginsAndAReadOneWritesNothing) {
+    // Another program's attempt to begin writing: refused at once while the lock is held.
+    auto otherProgramMayWrite = [&](const char* file) {
+        sqlite3* conn = nullptr;
+        EXPECT_EQ(sqlite3_open(dir.file(QString::fromLatin1(file)).toUtf8().constData(), &conn), SQLITE_OK);
+        const int rc = sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(conn);
+        return rc == SQLITE_OK;
+    };
+    engine.beginTrans();
+    EXPECT_FALSE(otherProgramMayWrite("a.mdb"));
+    EXPECT_FALSE(otherProgramMayWrite("b.mdb"));
+    engine.beginTrans(); // a savepoint under the same lock
+    EXPECT_FALSE(otherProgramMayWrite("b.mdb"));
+    engine.commitTrans();
+    engine.rollback();
+    EXPECT_TRUE(otherProgramMayWrite("a.mdb"));
+
+    engine.beginTrans(TransactionLock::Read);
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(otherProgramMayWrite("b.mdb"));
+    EXPECT_EQ(errorOf([&] { engine.beginTrans(); }), errors::Unexpected);
+    EXPECT_EQ(errorOf([&] { addLine(db, {1, 1, false, QStringLiteral("x"), {}, 0}); }), errors::Unexpected);
+    engine.beginTrans(TransactionLock::Read); // reads may nest
+    engine.commitTrans();
+    engine.commitTrans();
+    EXPECT_EQ(engine.transactionLevel(), 0);
+    EXPECT_EQ(count(), 0);
+}
+
 TEST_F(TwoFiles, TransactionMisuseIsReported) {
     EXPECT_EQ(errorOf([&] { engine.commitTrans(); }), errors::NoTransaction);
     EXPECT_EQ(errorOf([&] { engine.rollback(); }), errors::NoTransaction);

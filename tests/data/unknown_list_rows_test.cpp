@@ -1,0 +1,128 @@
+// Choice-list rows that the lists don't know (a number outside the list, no number, an entry
+// chosen twice, a watch group that does not exist) are kept as stored through a load and a
+// save of the whole item, and never become entries of a list.
+#include "data/TransactionGuard.h"
+#include "tests/data/ItemFixture.h"
+
+#include <algorithm>
+
+using namespace test;
+using platform::dao::Recordset;
+
+namespace {
+
+// One list table: its number and text columns (the watch's group column too), and the key
+// column of the component that owns its rows (none for the item's own lists).
+struct ListTable {
+    const char* table;
+    const char* number;
+    const char* text;   // nullptr: the table has no text column
+    const char* group;  // nullptr: no group column
+    const char* owner;  // the component id column, nullptr for the item's own lists
+};
+
+const ListTable kTables[] = {
+    {"3Instruments", "numInstrument", "txtInstrument", nullptr, nullptr},
+    {"3Printed_Components", "numPrinted_Component", nullptr, nullptr, nullptr},
+    {"4Enhancements", "numEnhancement", "txtEnhancement", nullptr, "numGem_Id"},
+    {"4Girdles", "numGirdle", "txtGirdle", nullptr, "numGem_Id"},
+    {"4Precious_Metals", "numMetal", "txtMetal", nullptr, "numMetal_Id"},
+    {"4Pearl_Enhancements", "numEnhancement", "txtEnhancement", nullptr, "numPearl_Id"},
+    {"4Watch_Components", "numComponent", "txtComponent", "numComponent_Type", "numWatch_Id"},
+};
+
+class UnknownListRowsTest : public ItemFixture {
+protected:
+    int32_t ownerId(const ListTable& t) const {
+        const QString owner = QString::fromLatin1(t.owner);
+        if (owner == QLatin1String("numGem_Id")) return Diamonds[1].numGem_Id;
+        if (owner == QLatin1String("numMetal_Id")) return Metals[1].numMetal_Id;
+        if (owner == QLatin1String("numPearl_Id")) return Pearls[1].numPearl_Id;
+        return Watches[1].numWatch_Id;
+    }
+
+    // Adds a row under the item (and its first component of the table's kind).
+    void addRow(const ListTable& t, QVariant code, QVariant group = {}) {
+        Recordset rs = AppraisalDatabase.openRecordset(QString::fromLatin1(t.table));
+        rs.addNew();
+        rs.setValue("numClient_Id", CurrentClient.numClient_Id);
+        rs.setValue("numJewelry_Id", CurrentJewelry.numJewelry_Id);
+        if (t.owner) {
+            rs.setValue(t.owner, ownerId(t));
+            if (QByteArray(t.owner) == "numGem_Id")
+                rs.setValue("numDiamond_Rec", kTrue);
+        }
+        if (t.group)
+            rs.setValue(t.group, group);
+        rs.setValue(t.number, code);
+        if (t.text)
+            rs.setValue(t.text, QStringLiteral("kept %1").arg(code.isNull() ? -99 : code.toInt()));
+        rs.update();
+    }
+
+    // Every row of the table under the item, as "group|number|text", sorted.
+    QStringList rowsOf(const ListTable& t, int32_t itemId) const {
+        QStringList out;
+        Recordset rs = AppraisalDatabase.openRecordset(QString::fromLatin1(t.table),
+                                                       QStringLiteral("numJewelry_Id = ?"), {},
+                                                       {itemId});
+        for (; !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(t.group ? rs.value(t.group).toString() : QString(),
+                            rs.isNull(t.number) ? QStringLiteral("null") : rs.value(t.number).toString(),
+                            t.text ? rs.getText(t.text) : QString());
+        out.sort();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(UnknownListRowsTest, RowsTheListsDontKnowSurviveALoadAndASaveAsStored) {
+    Filler f;
+    FillWholeItem(f);
+    SaveNewJewelryItem();
+    reload(CurrentJewelry.numJewelry_Id); // the components' ids
+    for (const ListTable& t : kTables) {
+        addRow(t, 40);          // outside every list
+        addRow(t, -3);          // below every list
+        addRow(t, QVariant());  // no number
+        addRow(t, 1, 1);        // entry 1 of the first group, perhaps chosen already
+        addRow(t, 1, 1);        // chosen twice
+    }
+    addRow(kTables[6], 2, 9);   // a watch group that does not exist
+    addRow(kTables[6], 0, QVariant());
+
+    const int32_t before = CurrentJewelry.numJewelry_Id;
+    std::map<const char*, QStringList> stored;
+    int total = 0;
+    for (const ListTable& t : kTables) {
+        stored[t.table] = rowsOf(t, before);
+        total += int(stored[t.table].size());
+    }
+
+    reload(before);
+    // No unknown row became an entry of its list.
+    EXPECT_GE(CurrentJewelry.UnknownListRows.size(), 5u);
+    EXPECT_GE(Diamonds[1].UnknownListRows.size(), 8u);
+    EXPECT_GE(Watches[1].UnknownListRows.size(), 6u);
+    for (const UnknownListRow& row : Watches[1].UnknownListRows)
+        EXPECT_EQ(row.table, QStringLiteral("4Watch_Components"));
+
+    {
+        data::TransactionGuard guard;
+        data::KeepItemRecords(guard);
+        ASSERT_TRUE(DeleteJewelryItem());
+        SaveNewJewelryItem();
+        guard.commit();
+    }
+    const int32_t after = CurrentJewelry.numJewelry_Id;
+    ASSERT_NE(after, before);
+    int totalAfter = 0;
+    for (const ListTable& t : kTables) {
+        const QStringList rows = rowsOf(t, after);
+        EXPECT_EQ(rows, stored[t.table]) << t.table;
+        totalAfter += int(rows.size());
+    }
+    EXPECT_EQ(totalAfter, total);
+}
