@@ -53,6 +53,10 @@ int ShowInfoMessage(MsgCode code, const QString& extra) {
 }
 int ShowInfoNotice(MsgCode code) { return ShowMessageByCode(code, QString(), Information); }
 
+QString FileAndReason(const QString& path, const QString& reason) {
+    return reason.isEmpty() ? path : path + QLatin1Char('\r') + reason;
+}
+
 void ShowFatalError(MsgCode code, int16_t errorNumber, const QString& detail) {
     ShowErrorMessage(code, NumberWithSign(errorNumber) + QLatin1Char(' ') + detail);
     platform::processExit().exitNow(1);

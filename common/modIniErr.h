@@ -19,6 +19,9 @@ int ShowInfoMessage(MsgCode code, const QString& extra = {});
 int ShowInfoNotice(MsgCode code);
 // Shows the error box with " <number> <detail>" and ends the process at once: no screen is
 // unloaded in order and the exit hook does not run.
+// The extra text of a message about a file that could not be written: the file, then on its
+// own line the reason.
+QString FileAndReason(const QString& path, const QString& reason);
 [[noreturn]] void ShowFatalError(MsgCode code, int16_t errorNumber, const QString& detail);
 
 QString GetMessageText(MsgCode code);
