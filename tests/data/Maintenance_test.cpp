@@ -112,6 +112,26 @@ protected:
         DBEngine().closeDatabase(db);
     }
 
+    // 2000 clients, then a page of the rows just added overwritten (the pages of the tables'
+    // definitions come first): a damaged file whose most rows can still be read.
+    void damageWithRows() {
+        Database db = DBEngine().openDatabase(dbPath);
+        DBEngine().beginTrans();
+        Recordset rs = db.openRecordset(kClients);
+        for (int i = 0; i < 2000; ++i) {
+            rs.addNew();
+            rs.setValue("txtLast", QStringLiteral("Client %1").arg(i));
+            rs.update();
+        }
+        rs.close();
+        DBEngine().commitTrans();
+        DBEngine().closeDatabase(db);
+        QFile f(dbPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((f.size() / 4096 - 2) * 4096);
+        f.write(QByteArray(4096, '\xff'));
+    }
+
     // The same path written another way: through "." and "..".
     QString otherSpelling(const QString& path) const {
         const QFileInfo fi(path);
@@ -189,24 +209,7 @@ TEST_F(MaintenanceTest, RepairReportsDB8AndRebuildsADamagedFileKeepingIt) {
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB8")});
     EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral(".damaged")));
 
-    {
-        Database db = DBEngine().openDatabase(dbPath);
-        DBEngine().beginTrans();
-        Recordset rs = db.openRecordset(kClients);
-        for (int i = 0; i < 2000; ++i) {
-            rs.addNew();
-            rs.setValue("txtLast", QStringLiteral("Client %1").arg(i));
-            rs.update();
-        }
-        rs.close();
-        DBEngine().commitTrans();
-        DBEngine().closeDatabase(db);
-        QFile f(dbPath);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        // A page of the rows just added (the pages of the tables' definitions come first).
-        f.seek((f.size() / 4096 - 2) * 4096);
-        f.write(QByteArray(4096, '\xff'));
-    }
+    damageWithRows();
     const QByteArray damaged = fileBytes(dbPath);
     box.clear();
     RepairAppraisalDatabase(dbPath);
@@ -228,23 +231,7 @@ TEST_F(MaintenanceTest, RepairReportsDB8AndRebuildsADamagedFileKeepingIt) {
 // The repair is stopped dead at each step of its swap of files; the database file is there
 // every time, and the next repair leaves a sound file, the damaged copy and nothing else.
 TEST_F(MaintenanceTest, ARepairKilledAtAnyStepOfItsSwapLeavesTheDatabaseFile) {
-    {
-        Database db = DBEngine().openDatabase(dbPath);
-        DBEngine().beginTrans();
-        Recordset rs = db.openRecordset(kClients);
-        for (int i = 0; i < 2000; ++i) {
-            rs.addNew();
-            rs.setValue("txtLast", QStringLiteral("Client %1").arg(i));
-            rs.update();
-        }
-        rs.close();
-        DBEngine().commitTrans();
-        DBEngine().closeDatabase(db);
-        QFile f(dbPath);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek((f.size() / 4096 - 2) * 4096);
-        f.write(QByteArray(4096, '\xff'));
-    }
+    damageWithRows();
     const QByteArray damaged = fileBytes(dbPath);
     const QString data = QFileInfo(dbPath).absolutePath();
     const QStringList before = test::FolderEntries(data);
@@ -261,8 +248,9 @@ TEST_F(MaintenanceTest, ARepairKilledAtAnyStepOfItsSwapLeavesTheDatabaseFile) {
         ASSERT_TRUE(QFileInfo::exists(dbPath)) << "no database file after a kill at step " << step;
         const bool sound = platform::dao::Engine::checkIntegrity(dbPath).isEmpty();
         EXPECT_EQ(sound, step == 3) << step;
-        if (!sound)
+        if (!sound) {
             EXPECT_EQ(fileBytes(dbPath), damaged) << step;
+        }
         // The next start, then the repair again.
         RemoveLeftoverFiles(true);
         EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral(".repairing"))) << step;

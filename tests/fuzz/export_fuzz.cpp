@@ -7,41 +7,11 @@
 #include "common/records.h"
 #include "reports/ExportFile.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/reports/QuotedRecords.h"
 
 #include <QBuffer>
 
 namespace {
-
-// The fields of one record of a quoted file; `rest` is what follows the record's CR LF.
-QStringList readRecord(const QString& text, QString& rest) {
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (quoted) {
-            if (ch != QLatin1Char('"'))
-                field += ch;
-            else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
-                field += text[++i];
-            else
-                quoted = false;
-        } else if (ch == QLatin1Char('"')) {
-            quoted = true;
-        } else if (ch == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-        } else if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
-            fields << field;
-            rest = text.mid(i + 2);
-            return fields;
-        } else {
-            field += ch;
-        }
-    }
-    rest = QStringLiteral("(no line end)");
-    return fields;
-}
 
 bool runsAsFormula(const QString& s) {
     return !s.isEmpty() && QStringLiteral("=+-@\t\r").contains(s.front());
@@ -71,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!reports::WriteExportLine(buffer))
         fuzz::finding("a memory buffer refused the line");
     const QString line = QString::fromUtf8(buffer.data());
-    QString rest;
-    const QStringList read = readRecord(line, rest);
-    if (read.size() != 17 || !rest.isEmpty())
+    const std::vector<QStringList> records = test::readRecords(buffer.data());
+    if (records.size() != 1 || records[0].size() != 17 || !line.endsWith(QStringLiteral("\r\n")))
         fuzz::finding("the line is not one record of 17 fields", line);
+    const QStringList& read = records[0];
     for (int i = 0; i < 17; ++i) {
         const bool number = i == 13 || i == 14 || i == 15;
         const QString expected =

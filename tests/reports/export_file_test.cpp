@@ -3,6 +3,7 @@
 #include "tests/reports/ReportListFixture.h"
 
 #include "reports/ExportFile.h"
+#include "tests/reports/QuotedRecords.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <QBuffer>
@@ -18,43 +19,7 @@ const QByteArray kHeader =
     "\"Address\",\"Phone\",\"Jewelry\",\"Description\",\"Type\",\"Certificate No.\",\"Value\","
     "\"Last Updated\",\"Code\"\r\n";
 
-// The records of a file as an RFC 4180 reader reads them.
-std::vector<QStringList> readRecords(const QByteArray& bytes) {
-    const QString text = QString::fromUtf8(bytes);
-    std::vector<QStringList> records;
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (quoted) {
-            if (ch == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                    field += ch;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += ch;
-            }
-        } else if (ch == QLatin1Char('"')) {
-            quoted = true;
-        } else if (ch == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-        } else if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
-            fields << field;
-            records.push_back(fields);
-            fields.clear();
-            field.clear();
-            ++i;
-        } else {
-            field += ch;
-        }
-    }
-    return records;
-}
+using test::readRecords;
 
 // A device that takes `room` bytes and then refuses.
 class FullDevice : public QIODevice {
