@@ -78,6 +78,9 @@ struct LabelKey {
     X(Prn1, "Prn1")                                                                        \
     X(Prn2, "Prn2")                                                                        \
     X(Prn3, "Prn3")                                                                        \
+    X(Prn4, "Prn4")                                                                        \
+    X(Prn5, "Prn5")                                                                        \
+    X(Prn6, "Prn6")                                                                        \
     X(Crt2, "Crt2")                                                                        \
     X(Jwl1, "Jwl1")                                                                        \
     X(Jwl2, "Jwl2")                                                                        \

@@ -74,6 +74,10 @@ int ShowSaveFailure(const std::exception& failure) {
     return ShowInfoMessage(msg::DB23, SaveFailureCause(error ? error->number() : 0));
 }
 
+QString FileAndReason(const QString& path, const QString& reason) {
+    return reason.isEmpty() ? path : path + QLatin1Char('\r') + reason;
+}
+
 void ShowFatalError(MsgCode code, int16_t errorNumber, const QString& detail) {
     ShowErrorMessage(code, NumberWithSign(errorNumber) + QLatin1Char(' ') + detail);
     platform::processExit().exitNow(1);

@@ -27,6 +27,9 @@ QString SaveFailureCause(int errorNumber);
 int ShowSaveFailure(const std::exception& failure);
 // Shows the error box with " <number> <detail>" and ends the process at once: no screen is
 // unloaded in order and the exit hook does not run.
+// The extra text of a message about a file that could not be written: the file, then on its
+// own line the reason.
+QString FileAndReason(const QString& path, const QString& reason);
 [[noreturn]] void ShowFatalError(MsgCode code, int16_t errorNumber, const QString& detail);
 
 QString GetMessageText(MsgCode code);

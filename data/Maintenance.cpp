@@ -9,6 +9,7 @@
 #include "data/Clients.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
+#include "data/upgrade/PictureConverter.h"
 #include "platform/Hourglass.h"
 #include "platform/dao/Dao.h"
 
@@ -20,12 +21,16 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <utility>
 
 QString ChosenDbPath;
 
 namespace {
+
+const QString kBackupSection = QStringLiteral("Backup");
+const QString kUnfinishedBackup = QStringLiteral("Unfinished");
 
 using platform::dao::Database;
 using platform::dao::DaoError;
@@ -135,22 +140,45 @@ QString freeDamagedName(const QString& path) {
     return name;
 }
 
+std::function<void(int)> gRepairSwapHook;
+
+void repairSwapStep(int step) {
+    if (gRepairSwapHook)
+        gRepairSwapHook(step);
+}
+
+// Keeps the file at `path` under `copy` as well: a second name of the same file where the
+// file system allows one, else a copy.
+bool keepUnderOwnName(const QString& path, const QString& copy) {
+    std::error_code ec;
+    std::filesystem::create_hard_link(path.toStdString(), copy.toStdString(), ec);
+    return !ec || QFile::copy(path, copy);
+}
+
 // Rebuilds a damaged file from its readable rows; the damaged file is kept beside it under
-// the name returned.
+// the name returned. The repaired copy takes the place of the damaged file in one rename,
+// after the damaged file has been kept under its own name: the database file is there at
+// every moment, damaged or repaired.
 QString rebuildFromReadableRows(const QString& path) {
     const QString fresh = path + QStringLiteral(".repairing");
     QFile::remove(fresh); // left over from an interrupted repair
     Engine::copyReadableRows(path, fresh);
+    repairSwapStep(1);
     const QString damaged = freeDamagedName(path);
-    if (!QFile::rename(path, damaged)) {
+    if (!keepUnderOwnName(path, damaged)) {
         QFile::remove(fresh);
-        throw DaoError(errors::ReadOnly, QStringLiteral("'%1' cannot be renamed.").arg(path));
+        throw DaoError(errors::ReadOnly, QStringLiteral("'%1' cannot be kept as '%2'.").arg(path, damaged));
     }
-    if (!QFile::rename(fresh, path)) {
-        QFile::rename(damaged, path);
+    repairSwapStep(2);
+    std::error_code ec;
+    std::filesystem::rename(fresh.toStdString(), path.toStdString(), ec);
+    if (ec) {
+        QFile::remove(fresh);
+        QFile::remove(damaged);
         throw DaoError(errors::ReadOnly,
                        QStringLiteral("'%1' cannot take the place of '%2'.").arg(fresh, path));
     }
+    repairSwapStep(3);
     return damaged;
 }
 
@@ -159,6 +187,8 @@ int16_t errorNumberOf(const DaoError& e) { return int16_t(e.number()); }
 } // namespace
 
 namespace data {
+
+void SetRepairSwapHook(std::function<void(int step)> hook) { gRepairSwapHook = std::move(hook); }
 
 bool IsAppraisalDatabaseFile(const QString& path) {
     const schema::Table& clients = schema::AppraisalTable(schema::names::Clients);
@@ -235,13 +265,41 @@ void BackupAppraisalDatabase() {
         return;
     }
     platform::setHourglass(true);
+    // A backup stopped dead leaves its part files beside the target: the target is noted
+    // until the backup ends, so that the next start removes them.
+    WriteSettingValue(kBackupSection, kUnfinishedBackup, ChosenDbPath);
     try {
         Engine::backupDatabase(DatabasePath, ChosenDbPath);
-    } catch (const DaoError&) {
-        ShowErrorMessage(msg::DB28);
+    } catch (const DaoError& e) {
+        WriteSettingValue(kBackupSection, kUnfinishedBackup, QString());
+        ShowErrorMessage(msg::DB28, FileAndReason(ChosenDbPath, e.description()));
         return;
     }
+    WriteSettingValue(kBackupSection, kUnfinishedBackup, QString());
     ShowInfoMessage(msg::DB27, ChosenDbPath);
+}
+
+void RemoveLeftoverFiles(bool unfinishedBackup) {
+    if (unfinishedBackup) {
+        const QString target = GetSettingValue(kBackupSection, kUnfinishedBackup);
+        if (!target.isEmpty()) {
+            Engine::removeBackupLeftovers(target);
+            WriteSettingValue(kBackupSection, kUnfinishedBackup, QString());
+        }
+        // The repaired copy of a repair stopped dead (the repair runs in this program only,
+        // and only one copy of it runs): the damaged file is still in place.
+        if (!DatabasePath.isEmpty())
+            for (const QString& tail : {QStringLiteral(".repairing"), QStringLiteral(".repairing-journal")})
+                QFile::remove(DatabasePath + tail);
+    }
+    RemoveFinishedSuperJournals();
+    data::upgrade::RemoveFoldersOfEndedConversions();
+}
+
+void RemoveFinishedSuperJournals() {
+    for (const QString& path : {DatabasePath, AppraisalDbPath, ParameterDbPath})
+        if (!path.isEmpty())
+            Engine::removeFinishedSuperJournals(path);
 }
 
 void AppendAppraisalDatabase() {

@@ -4,6 +4,7 @@
 // what it needs and closes it again; none may run while an appraisal has the appraisal
 // database open. They show their own messages.
 #include <QString>
+#include <functional>
 
 // The file chosen on the maintenance screen: the backup target or the database to append;
 // "" when the dialog was cancelled.
@@ -20,6 +21,10 @@ bool SameFilePath(const QString& a, const QString& b);
 // opened for another reason (in use, no permission) counts as one, so that opening it
 // reports that reason.
 bool IsAppraisalDatabaseFile(const QString& path);
+// Called at each step of the repair's swap of files: 1 = the repaired copy is written,
+// 2 = the damaged file is kept under its own name, 3 = the repaired copy has taken its place.
+// For tests that stop the process there; empty = nothing.
+void SetRepairSwapHook(std::function<void(int step)> hook);
 } // namespace data
 
 // Compacts the database file in place (VACUUM), so the file is never missing. "DB7" with
@@ -38,9 +43,20 @@ void RepairAppraisalDatabase(const QString& path);
 // The backup sequence: the target from the save dialog (ChosenDbPath; Cancel ends it);
 // "DB29" when it is one of the working databases; "DB30" with the size when its drive lacks
 // room for the appraisal database; else an online backup copy of the appraisal database,
-// replacing the target only when complete: "DB27" with the target, or "DB28" on failure.
+// replacing the target only when complete: "DB27" with the target, or "DB28" with the target
+// and the reason on failure (no part file left).
 // The working database is never touched.
 void BackupAppraisalDatabase();
+
+// Removes what operations of these programs that were stopped dead left behind, and nothing
+// else: with `unfinishedBackup` (the appraisal program, the only one that backs up and
+// repairs) the part files of a backup that did not end and the repaired copy of a repair that
+// did not end; the super-journals of finished transactions of the
+// working databases; the private folders of picture conversions whose program no longer runs.
+void RemoveLeftoverFiles(bool unfinishedBackup);
+// The super-journals of finished transactions of the working databases (DatabasePath,
+// AppraisalDbPath, ParameterDbPath): for a program that has just committed over several.
+void RemoveFinishedSuperJournals();
 
 // Appends every client of ChosenDbPath, with its items and every row below them, to the
 // working database at DatabasePath: each client becomes a new client with new ids for it

@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/modIniErr.h"
+#include "platform/dao/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,25 +30,23 @@ constexpr int kPieceSize = 4000;
 void ExportPictureField(const platform::dao::Recordset& rs, QAnyStringView column,
                         const QString& path) {
     namespace errors = platform::dao::errors;
+    // The file of an earlier record goes first: a failure must never show another picture.
     QFile::remove(path); // a failure (no such file) is of no interest
     QDir().mkpath(GetPathPart(1, path));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw PictureFileError(errors::CannotOpenFile, path);
+    // Written whole or not at all: never half a picture.
+    platform::WholeFile file(path);
+    if (!file.open())
+        throw PictureFileError(errors::CannotOpenFile, path, file.reason());
     const qint64 size = rs.fieldSize(column);
     for (qint64 offset = 0; offset < size; offset += kPieceSize) {
         const QByteArray piece = rs.getChunk(column, offset, kPieceSize);
         if (piece.isEmpty() || file.write(piece) != piece.size()) {
-            file.close();
-            QFile::remove(path); // never leave half a picture behind
-            throw PictureFileError(errors::CannotOpenFile, path);
+            file.cancel();
+            throw PictureFileError(errors::CannotOpenFile, path, file.reason());
         }
     }
-    if (!file.flush()) {
-        file.close();
-        QFile::remove(path);
-        throw PictureFileError(errors::CannotOpenFile, path);
-    }
+    if (!file.commit())
+        throw PictureFileError(errors::CannotOpenFile, path, file.reason());
 }
 
 void ImportPictureField(platform::dao::Recordset& rs, QAnyStringView column, const QString& path) {

@@ -11,18 +11,23 @@ namespace data {
 
 // A picture file that cannot be read or written. The description is the file's path;
 // number() is platform::dao::errors::FileNotFound for a missing or empty file and
-// CannotOpenFile for one that cannot be read or written.
+// CannotOpenFile for one that cannot be read or written; reason() says why a file could not
+// be written, in words ("" when it is not known).
 class PictureFileError : public platform::dao::DaoError {
 public:
-    PictureFileError(int number, const QString& path) : DaoError(number, path), path_(path) {}
+    PictureFileError(int number, const QString& path, const QString& reason = {})
+        : DaoError(number, path), path_(path), reason_(reason) {}
     const QString& path() const { return path_; }
+    const QString& reason() const { return reason_; }
 
 private:
     QString path_;
+    QString reason_;
 };
 
 // The file at `path` afterwards holds exactly the bytes of `column` of the recordset's
-// current row (an empty column gives an empty file); a file that was there is replaced.
+// current row (an empty column gives an empty file); a file that was there is removed first,
+// so that a failure leaves no picture at all, never a part of one or an earlier record's.
 // The bytes are read in pieces of 4000. The folder BMPS is made when it is missing.
 void ExportPictureField(const platform::dao::Recordset& rs, QAnyStringView column,
                         const QString& path);

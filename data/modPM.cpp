@@ -1,4 +1,5 @@
 #include "data/modPM.h"
+#include "platform/dao/WholeFile.h"
 
 #include "common/AppPaths.h"
 #include "common/modIniErr.h"
@@ -10,7 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -247,13 +248,22 @@ void LoadMargins() {
     ParameterTableScope scope(kMargin);
     findNamedRow(QStringLiteral("Margin"), QStringLiteral("Margin"));
     ReadRecordColumns(ParameterTable, MarginColumns(), Margins);
+    // A file from elsewhere may hold any number: a length that is no number, infinite or
+    // negative reads as 0, one beyond any paper as the largest a page can take.
+    constexpr float kLongestPaper = 100; // inches (centimetres give shorter lengths)
+    for (float* length : {&Margins.Top_Margin, &Margins.Bottom_Margin, &Margins.Left_Margin,
+                          &Margins.Right_Margin, &Margins.SubTitle_Indent})
+        *length = std::isfinite(*length) && *length > 0 ? std::min(*length, kLongestPaper) : 0.0f;
 }
 
 void ReadLayoutElement(const QString& name, Layout_Rec& element) {
     findNamedRow(name, name);
     ReadRecordColumns(ParameterTable, LayoutColumns(), element);
     element.Underline = 0;
-    if (element.FontSize < 1) element.FontSize = 12;
+    // A size no font can take (below 1 point, no number, beyond the largest that the fonts
+    // draw) reads as 12 points.
+    constexpr float kLargestFontSize = 1638;
+    if (!(element.FontSize >= 1 && element.FontSize <= kLargestFontSize)) element.FontSize = 12;
 }
 
 void LoadLayoutElements() {
@@ -385,13 +395,14 @@ void ExportArtworkLogo() {
     findNamedRow(QStringLiteral("Artwork"), QStringLiteral("Artwork"));
     const QString path = ArtworkLogoPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // The stored bytes are read in pieces and the file is replaced only once it is whole.
+    // The stored bytes are read in pieces and the file is replaced only once it is whole: a
+    // logo that cannot be written leaves the earlier one.
     constexpr int kPiece = 4000;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
+    platform::WholeFile file(path);
+    if (!file.open()) return;
     const qint64 size = ParameterTable.fieldSize("picPicture");
     for (qint64 offset = 0; offset < size; offset += kPiece)
-        file.write(ParameterTable.getChunk("picPicture", offset, kPiece));
+        if (file.write(ParameterTable.getChunk("picPicture", offset, kPiece)) < 0) break;
     file.commit();
 }
 

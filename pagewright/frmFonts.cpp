@@ -1,5 +1,7 @@
 #include "pagewright/frmFonts.h"
 
+#include "platform/dao/WholeFile.h"
+
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QValidator>
 #include <algorithm>
@@ -528,14 +529,18 @@ bool frmFonts::CopyChosenLogo() {
     const QString source = ResolveExistingFile(chosen);
     QFile in(source);
     bool copied = false;
+    QString reason;
     if (!source.isEmpty() && in.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = in.readAll();
-        QSaveFile out(target);
-        copied = in.error() == QFileDevice::NoError && out.open(QIODevice::WriteOnly) &&
-                 out.write(bytes) == bytes.size() && out.commit();
+        if (in.error() == QFileDevice::NoError)
+            copied = platform::WriteWholeFile(target, bytes, &reason);
+        else
+            reason = in.errorString();
+    } else {
+        reason = in.errorString();
     }
     if (!copied)
-        ShowErrorMessage(msg::Pic2, chosen);
+        ShowErrorMessage(msg::Pic2, FileAndReason(chosen, reason));
     return copied;
 }
 

@@ -4,6 +4,7 @@
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modInit.h"
+#include "data/Maintenance.h"
 #include "pagewright/modPReturn.h"
 #include "platform/Form.h"
 
@@ -18,6 +19,7 @@ void Main() {
     platform::setHourglass(true);
     InitializeApplication(QStringLiteral("pagewright"));
     SetDatabasePaths();
+    RemoveLeftoverFiles(false);
     DatabasePath = ProgramFolder() + QStringLiteral("/SAMPLE.MDB");
     GoToForm(QStringLiteral("frmIntro"));
 }

@@ -2,6 +2,7 @@
 
 #include "common/modIniErr.h"
 #include "common/records.h"
+#include "data/Maintenance.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
 #include "data/modPM.h"
@@ -87,6 +88,7 @@ SaveOutcome SaveAllSetupTables(bool setupModified) {
         return SaveOutcome::Failed;
     }
     closeDatabases();
+    RemoveFinishedSuperJournals();
     CertificateCounter = counter;
     CertificateCounterAtCustomize = counter;
     platform::setHourglass(false);

@@ -1,9 +1,10 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/dao/WholeFile.h"
+
 #include <algorithm>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace platform {
@@ -248,12 +249,7 @@ bool ProfileFile::save(const QString& path) const {
             encode(true, out);
         }
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(out) != out.size())
-        return false;
-    return f.commit();
+    return WriteWholeFile(path, out);
 }
 
 QString readProfileString(const QString& path, const QString& section, const QString& key) {

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
+#include "platform/dao/WholeFile.h"
 #include <QVBoxLayout>
 #include <hunspell/hunspell.hxx>
 
@@ -80,10 +80,22 @@ void Speller::acceptForSession(const QString& word) { hunspell_->add(encode(word
 
 bool Speller::addToUserList(const QString& word) {
     acceptForSession(word);
+    // The list is written whole with the new word: a disk that fills never leaves half a
+    // word in it, nor a list cut short.
+    QByteArray bytes;
     QFile list(userListPath_);
-    if (!list.open(QIODevice::Append | QIODevice::Text))
-        return false;
-    return list.write(word.toUtf8() + '\n') > 0;
+    if (list.exists()) {
+        if (!list.open(QIODevice::ReadOnly))
+            return false;
+        bytes = list.readAll();
+        if (list.error() != QFileDevice::NoError)
+            return false;
+        list.close();
+    }
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += '\n';
+    bytes += word.toUtf8() + '\n';
+    return WriteWholeFile(userListPath_, bytes);
 }
 
 // ---- Finding words ------------------------------------------------------------------------

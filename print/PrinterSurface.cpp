@@ -1,11 +1,11 @@
 #include "print/PrinterSurface.h"
 
 #include "platform/SystemServices.h"
+#include "platform/dao/WholeFile.h"
 
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace print {
@@ -95,13 +95,14 @@ QString PrinterSurface::deviceName() const {
 }
 
 bool PrinterSurface::openDevice() {
+    written_.clear();
     toPdf_ = WritesPdf();
     if (toPdf_) {
         const QString path = PdfPath();
         if (path.isEmpty())
             return false;
-        pdfFile_ = std::make_unique<QSaveFile>(path);
-        if (!pdfFile_->open(QIODevice::WriteOnly)) {
+        pdfFile_ = std::make_unique<platform::WholeFile>(path);
+        if (!pdfFile_->open()) {
             pdfFile_.reset();
             return false;
         }
@@ -141,12 +142,16 @@ void PrinterSurface::closePdf(bool keep) {
     pdfWriter_.reset();
     if (pdfFile_) {
         if (keep) {
+            // Every write of the PDF writer, the flush and the sync are checked: a file cut
+            // short never takes the place of the earlier one.
             const bool ok = pdfFile_->commit();
+            const QString reason = pdfFile_->reason();
             pdfFile_.reset();
             if (!ok)
-                throw PrintJobError(PdfPath());
+                throw PrintJobError(PdfPath(), reason);
+            written_ = PdfPath();
         } else {
-            pdfFile_->cancelWriting();
+            pdfFile_->cancel();
             pdfFile_.reset();
         }
     }

@@ -16,7 +16,9 @@
 
 class QPrinter;
 class QPdfWriter;
-class QSaveFile;
+namespace platform {
+class WholeFile;
+}
 
 namespace print {
 
@@ -47,6 +49,8 @@ public:
     // The page layout a PDF job gets: the printer's paper when one is set up, else the
     // locale's (Letter in the US, A4 elsewhere); no margins; the current orientation.
     QPageLayout PdfLayout() const;
+    // The PDF file that the last job wrote whole; "" when it went to a printer or wrote none.
+    const QString& WrittenFile() const { return written_; }
 
 protected:
     bool openDevice() override;
@@ -70,7 +74,8 @@ private:
     QString pdfPath_;
     QPainter painter_;
     bool toPdf_ = false; // the running job writes a PDF
-    std::unique_ptr<QSaveFile> pdfFile_;
+    std::unique_ptr<platform::WholeFile> pdfFile_;
+    QString written_;
     std::unique_ptr<QPdfWriter> pdfWriter_;
 };
 

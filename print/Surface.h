@@ -34,15 +34,20 @@ class QPainter;
 namespace print {
 
 // A failure of a back end: the printer refused to open, a PDF or page file could not be
-// written. `detail` names the printer or the file.
+// written. `detail` names the printer or the file; `reason` says why a file could not be
+// written ("" for a printer).
 class PrintJobError : public std::runtime_error {
 public:
-    explicit PrintJobError(const QString& detail)
-        : std::runtime_error(detail.toStdString()), detail_(detail) {}
+    explicit PrintJobError(const QString& detail, const QString& reason = {})
+        : std::runtime_error(detail.toStdString()), detail_(detail), reason_(reason) {}
     const QString& detail() const { return detail_; }
+    const QString& reason() const { return reason_; }
+    // A file that was being written, not a printer.
+    bool fileFailed() const { return !reason_.isEmpty(); }
 
 private:
     QString detail_;
+    QString reason_;
 };
 
 // The font of a text as the surface holds it.

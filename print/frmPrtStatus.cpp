@@ -1,5 +1,7 @@
 #include "print/frmPrtStatus.h"
 
+#include <optional>
+
 #include "common/HelpTopics.h"
 #include "common/MessageCodes.h"
 #include "common/ScreenParts.h"
@@ -26,6 +28,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <optional>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -59,11 +62,15 @@ int scrollBarTwips() {
 int whole(double value) { return int(RoundHalfEven(value)); }
 
 // Page files are written as the canvas finishes each page; one that cannot be written is
-// counted all the same and shows as a white page (a Draft job then refuses it).
+// counted all the same and shows as a white page (a Draft job then refuses it). The first
+// such page is told when the preview is ready.
+std::optional<PrintJobError> gPageFailure;
 void savePageKeepingOn(const QImage& page) {
     try {
         SavePreviewPage(page);
-    } catch (const PrintJobError&) {
+    } catch (const PrintJobError& e) {
+        if (!gPageFailure)
+            gPageFailure = e;
     }
 }
 void savePage(const QImage& page) { SavePreviewPage(page); }
@@ -230,6 +237,7 @@ void frmPrtStatus::composePreview() {
     host_->CancelRequested = 0;
     host_->Progress = 0;
     DeletePreviewPages();
+    gPageFailure.reset();
     state_ = State::Composing;
     setBar(0);
     showBar(true);
@@ -262,6 +270,11 @@ void frmPrtStatus::composePreview() {
         // Nothing to show or print.
         lblPage->setText(QStringLiteral("0"));
         picPage->hide();
+    }
+    if (gPageFailure) {
+        const PrintJobError failure = *gPageFailure;
+        gPageFailure.reset();
+        ShowWarningMessage(msg::Prn6, FileAndReason(failure.detail(), failure.reason()));
     }
 }
 
@@ -439,12 +452,21 @@ void frmPrtStatus::finishJob() {
 void frmPrtStatus::failJob(Surface& printer, const PrintJobError& error) {
     printer.KillDoc();
     finishJob();
-    ShowErrorMessage(msg::Prn1, error.detail());
+    if (error.fileFailed())
+        ShowErrorMessage(msg::Prn4, FileAndReason(error.detail(), error.reason()));
+    else
+        ShowErrorMessage(msg::Prn1, error.detail());
 }
 
 void frmPrtStatus::completeJob() {
+    // A job that wrote a PDF file names it; the printer's path is cleared by finishJob.
+    const auto* backEnd = dynamic_cast<const PrinterSurface*>(&Printer());
+    const QString file = backEnd ? backEnd->WrittenFile() : QString();
     finishJob();
-    ShowInfoNotice(msg::Prn2);
+    if (file.isEmpty())
+        ShowInfoNotice(msg::Prn2);
+    else
+        ShowInfoMessage(msg::Prn5, file);
 }
 
 void frmPrtStatus::cmdPrintCurrent_Click() {

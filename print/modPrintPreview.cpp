@@ -3,6 +3,9 @@
 #include "common/AppPaths.h"
 #include "print/CanvasSurface.h"
 #include "print/modPrint.h"
+#include "platform/dao/WholeFile.h"
+
+#include <QImageWriter>
 
 int16_t PreviewPageCount = 0;
 
@@ -42,6 +45,15 @@ bool PrintPreviewPage(int page) {
 void SavePreviewPage(const QImage& page) {
     ++PreviewPageCount;
     const QString path = PreviewPagePath(PreviewPageCount);
-    if (!page.save(path, "BMP"))
-        throw print::PrintJobError(path);
+    // Written whole or not at all: a page cut short would show half a page.
+    platform::WholeFile file(path);
+    bool ok = file.open();
+    if (ok) {
+        QImageWriter writer(&file, "BMP");
+        ok = writer.write(page) && file.commit();
+    }
+    if (!ok) {
+        file.cancel();
+        throw print::PrintJobError(path, file.failed() ? file.reason() : QStringLiteral("?"));
+    }
 }

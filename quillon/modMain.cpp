@@ -3,6 +3,7 @@
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modInit.h"
+#include "data/Maintenance.h"
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"
 
@@ -19,6 +20,7 @@ void Main() {
     platform::setHourglass(true);
     InitializeApplication(QStringLiteral("quillon"));
     SetDatabasePaths();
+    RemoveLeftoverFiles(true);
     GoToForm(QStringLiteral("frmLogin"));
     platform::setHourglass(true);
     QCoreApplication::processEvents();

@@ -3,17 +3,29 @@
 #include "common/records.h"
 #include "data/ReportRows.h"
 #include "print/ListReport.h"
+#include "platform/dao/WholeFile.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 
 namespace reports {
 namespace {
 
-void appendField(QByteArray& line, const QString& text) {
+// A text that a spreadsheet would take as a formula or a command gets a leading apostrophe,
+// which makes it show as plain text.
+bool readsAsFormula(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
+           first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+}
+
+void appendField(QByteArray& line, const QString& text, bool number) {
     if (!line.isEmpty())
         line += ',';
     line += '"';
+    if (!number && readsAsFormula(text))
+        line += '\'';
     line += QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8();
     line += '"';
 }
@@ -28,8 +40,12 @@ bool WriteExportLine(QIODevice& out) {
          {&c.txtFirst, &c.txtMI, &c.txtLast, &c.txtFull_Name, &c.txtStreet, &c.txtCity,
           &c.txtState, &c.txtZip, &c.txtAddress_Line, &c.txtTelephone, &j.txtJewelry, &j.txtDesc,
           &j.txtAppraisal_Type, &j.txtCertNo, &j.txtGrand_Total_Value, &j.txtU_Date,
-          &j.txtJewelry_Code})
-        appendField(line, *field);
+          &j.txtJewelry_Code}) {
+        // The certificate number, the value and the date are numbers the program made.
+        const bool number = field == &j.txtCertNo || field == &j.txtGrand_Total_Value ||
+                            field == &j.txtU_Date;
+        appendField(line, *field, number);
+    }
     line += "\r\n";
     return out.write(line) == line.size();
 }
@@ -51,15 +67,16 @@ bool WriteReportExport(QIODevice& out, int32_t rows, const std::function<void(in
     return true;
 }
 
-bool SaveExportFile(const QString& path, const std::function<bool(QIODevice&)>& write) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!write(file)) {
-        file.cancelWriting();
-        return false;
+bool SaveExportFile(const QString& path, const std::function<bool(QIODevice&)>& write,
+                    QString* reason) {
+    platform::WholeFile file(path);
+    bool ok = file.open() && write(file) && file.commit();
+    if (!ok) {
+        file.cancel();
+        if (reason)
+            *reason = file.reason();
     }
-    return file.commit();
+    return ok;
 }
 
 } // namespace reports

@@ -3,7 +3,9 @@
 // spreadsheets read. UTF-8 without byte-order mark; a header line of 17 titles, then one line
 // per row of the list that carries no mark; every field in double quotes (a quote inside a
 // field doubled), fields separated by a comma, lines ended by CR LF, line breaks inside a
-// field kept as they are.
+// field kept as they are. A text field that begins with "=", "+", "-", "@", a tab or a CR gets
+// a leading apostrophe, so that a spreadsheet shows it as text and never runs it as a
+// formula; the certificate number, the value and the date are written as they are.
 //
 // The writers write to any output device, so that the screen only chooses the file and shows
 // the messages.
@@ -30,8 +32,10 @@ bool WriteReportExport(QIODevice& out, int32_t rows, const std::function<void(in
 // Writes the file at `path` through `write` in one step: the text goes into a temporary file
 // in the same folder, which takes the place of `path` only when `write` has given True and
 // the whole text is on the disk. False, with nothing at `path` changed and no temporary file
-// left, when the file cannot be created, written or put in place. An exception of `write`
-// passes through, also with nothing changed.
-bool SaveExportFile(const QString& path, const std::function<bool(QIODevice&)>& write);
+// left, when the file cannot be created, written or put in place; `reason` (may be null) then
+// says why in words ("" when `write` gave False by itself). An exception of `write` passes
+// through, also with nothing changed.
+bool SaveExportFile(const QString& path, const std::function<bool(QIODevice&)>& write,
+                    QString* reason = nullptr);
 
 } // namespace reports

@@ -391,10 +391,12 @@ void frmList::cmdSave_Click() {
         return;
     }
     bool written = false;
+    QString reason;
     try {
-        written = SaveExportFile(path, [](QIODevice& out) {
-            return WriteReportExport(out, SelectedItemCount, SetProgressBarValue);
-        });
+        written = SaveExportFile(
+            path,
+            [](QIODevice& out) { return WriteReportExport(out, SelectedItemCount, SetProgressBarValue); },
+            &reason);
     } catch (const platform::dao::DaoError& e) {
         HideProgressBar();
         failList(e.number());
@@ -404,7 +406,7 @@ void frmList::cmdSave_Click() {
     if (written)
         ShowInfoMessage(msg::Rpt1, path);
     else
-        ShowErrorMessage(msg::Rpt4, path);
+        ShowErrorMessage(msg::Rpt4, FileAndReason(path, reason));
 }
 
 bool frmList::DeleteMarkedAppraisals() {

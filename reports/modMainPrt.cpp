@@ -3,6 +3,7 @@
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modInit.h"
+#include "data/Maintenance.h"
 #include "platform/Form.h"
 #include "reports/modR_Return.h"
 
@@ -17,6 +18,7 @@ void Main() {
     platform::setHourglass(true);
     InitializeApplication(QStringLiteral("reports"));
     SetDatabasePaths();
+    RemoveLeftoverFiles(false);
     GoToForm(QStringLiteral("frmIntro"));
 }
 

@@ -13,8 +13,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+#include <limits>
 #include <memory>
+#include <unistd.h>
 
 namespace data::upgrade {
 
@@ -99,6 +105,24 @@ bool convertPhoto(Recordset& rs, const char* flag, const char* path, const char*
 
 } // namespace
 
+void RemoveFoldersOfEndedConversions() {
+    static const QRegularExpression ours(QStringLiteral("^quillon-convert-([0-9]+)-[A-Za-z0-9]{6}$"));
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo& fi : temp.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = ours.match(fi.fileName());
+        if (!m.hasMatch() || fi.isSymLink() || fi.ownerId() != ::getuid())
+            continue;
+        bool number = false;
+        const qint64 pid = m.captured(1).toLongLong(&number);
+        if (!number || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        // A process of that number still there (ours or another user's) keeps the folder.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        QDir(fi.absoluteFilePath()).removeRecursively();
+    }
+}
+
 QString ConverterProgramPath() { return ProgramFolder() + QStringLiteral("/tavirel"); }
 
 QString ConverterStem(const QString& name) {
@@ -109,9 +133,11 @@ bool SendConverterCommand(ConverterCommand command, const QString& stem,
                           const QString& description) {
     switch (command) {
     case ConverterCommand::Init: {
-        // QTemporaryDir makes the folder readable by this user only.
-        auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                      QStringLiteral("/quillon-convert-XXXXXX"));
+        // QTemporaryDir makes the folder readable by this user only. Its name carries the
+        // process id, so that a folder of a run stopped dead is known for a leftover.
+        RemoveFoldersOfEndedConversions();
+        auto folder = std::make_unique<QTemporaryDir>(
+            QDir::tempPath() + QStringLiteral("/quillon-convert-%1-XXXXXX").arg(::getpid()));
         if (!folder->isValid())
             throw platform::dao::DaoError(platform::dao::errors::CannotOpenFile, folder->path());
         folder->setAutoRemove(true);

@@ -30,6 +30,11 @@ extern double ConverterWaitSeconds;
 // The converter program: "tavirel" in the program folder.
 QString ConverterProgramPath();
 
+// Removes the private folders (with their photos) of conversions whose program no longer
+// runs: folders of the temporary folder named as "Init" names them, owned by this user, whose
+// process id is not in use. Nothing else is touched.
+void RemoveFoldersOfEndedConversions();
+
 // "Init" and "Shut" as above, giving false. "Conv" converts the file `stem` + ".cmp" of the
 // private folder into the file `stem` beside it; true when that file is a converted picture.
 // `stem` must lie in the private folder (see ConverterStem); "Conv" without "Init" gives false.

@@ -441,8 +441,17 @@ public:
     // no id is handed out twice.
     static RepairReport copyReadableRows(const QString& damagedPath, const QString& newPath);
     // Copies the database through SQLite's online backup into `targetPath`, replacing a
-    // file that is there only once the copy is complete.
+    // file that is there only once the copy is complete. The copy is built in
+    // `targetPath` + ".part" (with its journal ".part-journal"); neither is left when the
+    // backup ends, whether it succeeds or fails.
     static void backupDatabase(const QString& sourcePath, const QString& targetPath);
+    // Removes what a backup into `targetPath` that was stopped dead left beside it: the
+    // ".part" file and its journal. Nothing else is touched.
+    static void removeBackupLeftovers(const QString& targetPath);
+    // Removes the super-journals ("-mj" files) of the database at `path` that no journal of
+    // a transaction still names: those of finished transactions. One that a journal names
+    // belongs to a commit under way or to be rolled back, and stays.
+    static void removeFinishedSuperJournals(const QString& path);
 
 private:
     friend class Database;

@@ -2,10 +2,10 @@
 // a damaged file, online backup. Each works on its own connection.
 #include "platform/dao/Internal.h"
 
-#include <QRegularExpression>
-
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <filesystem>
@@ -258,7 +258,7 @@ void Engine::backupDatabase(const QString& sourcePath, const QString& targetPath
     if (QFileInfo(targetPath).canonicalFilePath() == QFileInfo(sourcePath).canonicalFilePath())
         fail(errors::InvalidArgument, QStringLiteral("A database cannot be backed up onto itself."));
     const QString part = targetPath + QStringLiteral(".part");
-    QFile::remove(part);
+    removeBackupLeftovers(targetPath);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(fileUri(part, "rwc").constData(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
@@ -269,7 +269,9 @@ void Engine::backupDatabase(const QString& sourcePath, const QString& targetPath
     if (!b) {
         const DaoError e(errorNumberFromSqlite(sqlite3_extended_errcode(dst.db)),
                          QString::fromUtf8(sqlite3_errmsg(dst.db)));
-        QFile::remove(part);
+        closeConnection(dst.db);
+        dst.db = nullptr;
+        removeBackupLeftovers(targetPath);
         throw withPath(e, targetPath);
     }
     int step = SQLITE_OK;
@@ -280,18 +282,58 @@ void Engine::backupDatabase(const QString& sourcePath, const QString& targetPath
         QThread::msleep(30);
     }
     sqlite3_backup_finish(b);
-    if (step != SQLITE_DONE) {
-        QFile::remove(part);
-        failSqlite(nullptr, step, QStringLiteral("Cannot back up '%1'").arg(sourcePath));
-    }
+    const QString reason = QString::fromUtf8(sqlite3_errstr(step));
     closeConnection(dst.db);
     dst.db = nullptr;
+    if (step != SQLITE_DONE) {
+        removeBackupLeftovers(targetPath);
+        fail(errorNumberFromSqlite(step),
+             QStringLiteral("Cannot back up '%1': %2").arg(sourcePath, reason));
+    }
     std::error_code ec;
     std::filesystem::rename(part.toStdString(), targetPath.toStdString(), ec);
     if (ec) {
-        QFile::remove(part);
+        removeBackupLeftovers(targetPath);
         fail(errors::CannotOpenFile,
              QStringLiteral("Cannot write '%1': %2").arg(targetPath, QString::fromStdString(ec.message())));
+    }
+}
+
+void Engine::removeBackupLeftovers(const QString& targetPath) {
+    QFile::remove(targetPath + QStringLiteral(".part"));
+    QFile::remove(targetPath + QStringLiteral(".part-journal"));
+}
+
+void Engine::removeFinishedSuperJournals(const QString& path) {
+    const QFileInfo db(path);
+    const QDir folder = db.absoluteDir();
+    // SQLite names a super-journal "<database>-mj" and eight hexadecimal digits.
+    static const QRegularExpression tail(QStringLiteral("^-mj[0-9A-Fa-f]{8}$"));
+    for (const QFileInfo& fi : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QString name = fi.fileName();
+        if (!name.startsWith(db.fileName() + QStringLiteral("-mj")) ||
+            !tail.match(name.mid(db.fileName().size())).hasMatch())
+            continue;
+        QFile super(fi.absoluteFilePath());
+        if (!super.open(QIODevice::ReadOnly))
+            continue;
+        // The journals of the transaction, each name ended by a zero byte.
+        const QList<QByteArray> children = super.readAll().split('\0');
+        super.close();
+        bool named = false;
+        for (const QByteArray& child : children) {
+            if (child.isEmpty())
+                continue;
+            QFile journal(QString::fromUtf8(child));
+            if (!journal.open(QIODevice::ReadOnly))
+                continue;
+            // A journal names its super-journal near its end; a finished one is gone, empty or
+            // names another.
+            if (journal.readAll().contains(QFile::encodeName(name)))
+                named = true;
+        }
+        if (!named)
+            QFile::remove(fi.absoluteFilePath());
     }
 }
 

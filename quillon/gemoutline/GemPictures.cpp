@@ -1,5 +1,7 @@
 #include "quillon/gemoutline/GemPictures.h"
 
+#include "platform/dao/WholeFile.h"
+
 #include "quillon/gemoutline/GemOutline.h"
 
 #include <QBuffer>
@@ -756,8 +758,7 @@ bool writeIfChanged(const QImage& image, const QString& path, const char* format
     if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes) return true;
     file.close();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size() && file.flush();
+    return platform::WriteWholeFile(path, bytes);
 }
 
 } // namespace

@@ -6,7 +6,14 @@
 #include "common/modIniErr.h"
 #include "data/ParameterSchema.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QVariantMap>
 
@@ -105,6 +112,26 @@ protected:
         DBEngine().closeDatabase(db);
     }
 
+    // 2000 clients, then a page of the rows just added overwritten (the pages of the tables'
+    // definitions come first): a damaged file whose most rows can still be read.
+    void damageWithRows() {
+        Database db = DBEngine().openDatabase(dbPath);
+        DBEngine().beginTrans();
+        Recordset rs = db.openRecordset(kClients);
+        for (int i = 0; i < 2000; ++i) {
+            rs.addNew();
+            rs.setValue("txtLast", QStringLiteral("Client %1").arg(i));
+            rs.update();
+        }
+        rs.close();
+        DBEngine().commitTrans();
+        DBEngine().closeDatabase(db);
+        QFile f(dbPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((f.size() / 4096 - 2) * 4096);
+        f.write(QByteArray(4096, '\xff'));
+    }
+
     // The same path written another way: through "." and "..".
     QString otherSpelling(const QString& path) const {
         const QFileInfo fi(path);
@@ -182,24 +209,7 @@ TEST_F(MaintenanceTest, RepairReportsDB8AndRebuildsADamagedFileKeepingIt) {
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB8")});
     EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral(".damaged")));
 
-    {
-        Database db = DBEngine().openDatabase(dbPath);
-        DBEngine().beginTrans();
-        Recordset rs = db.openRecordset(kClients);
-        for (int i = 0; i < 2000; ++i) {
-            rs.addNew();
-            rs.setValue("txtLast", QStringLiteral("Client %1").arg(i));
-            rs.update();
-        }
-        rs.close();
-        DBEngine().commitTrans();
-        DBEngine().closeDatabase(db);
-        QFile f(dbPath);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        // A page of the rows just added (the pages of the tables' definitions come first).
-        f.seek((f.size() / 4096 - 2) * 4096);
-        f.write(QByteArray(4096, '\xff'));
-    }
+    damageWithRows();
     const QByteArray damaged = fileBytes(dbPath);
     box.clear();
     RepairAppraisalDatabase(dbPath);
@@ -216,6 +226,55 @@ TEST_F(MaintenanceTest, RepairReportsDB8AndRebuildsADamagedFileKeepingIt) {
     programDir.write(QStringLiteral("DATA/DUDIVERU.MDB"), QByteArray(5000, 'x'));
     EXPECT_THROW(RepairAppraisalDatabase(dbPath), ProcessExited);
     EXPECT_EQ(box.codes().last(), QStringLiteral("DB12"));
+}
+
+// The repair is stopped dead at each step of its swap of files; the database file is there
+// every time, and the next repair leaves a sound file, the damaged copy and nothing else.
+TEST_F(MaintenanceTest, ARepairKilledAtAnyStepOfItsSwapLeavesTheDatabaseFile) {
+    damageWithRows();
+    const QByteArray damaged = fileBytes(dbPath);
+    const QString data = QFileInfo(dbPath).absolutePath();
+    const QStringList before = test::FolderEntries(data);
+    for (int step = 1; step <= 3; ++step) {
+        const test::ChildAnswer answer = test::RunWithFileSizeLimit(1LL << 40, [&](QByteArray&) {
+            data::SetRepairSwapHook([step](int at) {
+                if (at == step)
+                    ::raise(SIGKILL);
+            });
+            RepairAppraisalDatabase(dbPath);
+            return 0;
+        });
+        EXPECT_FALSE(answer.finished) << "killed at step " << step;
+        ASSERT_TRUE(QFileInfo::exists(dbPath)) << "no database file after a kill at step " << step;
+        const bool sound = platform::dao::Engine::checkIntegrity(dbPath).isEmpty();
+        EXPECT_EQ(sound, step == 3) << step;
+        if (!sound) {
+            EXPECT_EQ(fileBytes(dbPath), damaged) << step;
+        }
+        // The next start, then the repair again.
+        RemoveLeftoverFiles(true);
+        EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral(".repairing"))) << step;
+        box.clear();
+        RepairAppraisalDatabase(dbPath);
+        EXPECT_EQ(box.codes(), QStringList{sound ? QStringLiteral("DB8") : QStringLiteral("DB38")});
+        EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty()) << step;
+        EXPECT_GT(rowsBelowClients(dbPath)[kClients], 1800) << step;
+        const QStringList after = test::FolderEntries(data);
+        for (const QString& name : after)
+            EXPECT_TRUE(before.contains(name) || name.startsWith(QStringLiteral("DUDIVERU.MDB.damaged")))
+                << name.toStdString() << " after a kill at step " << step;
+        // Each damaged copy kept holds the damaged bytes.
+        for (const QString& name : after.filter(QStringLiteral(".damaged")))
+            EXPECT_EQ(fileBytes(data + QLatin1Char('/') + name), damaged) << name.toStdString();
+        // The damaged file again for the next step.
+        for (const QString& name : after.filter(QStringLiteral(".damaged")))
+            QFile::remove(data + QLatin1Char('/') + name);
+        QFile::remove(dbPath);
+        QFile restored(dbPath);
+        ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+        restored.write(damaged);
+    }
+    data::SetRepairSwapHook({});
 }
 
 TEST_F(MaintenanceTest, BackupRefusesTheWorkingDatabasesAndDrivesWithoutRoom) {
@@ -263,6 +322,134 @@ TEST_F(MaintenanceTest, ABackupIsACopyThatOpensWithTheSameRows) {
     dialogs.answerFile(programDir.file(QStringLiteral("no/such/folder/backup.mdb")));
     BackupAppraisalDatabase();
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB28")});
+    EXPECT_TRUE(box.last().text.contains(programDir.file(QStringLiteral("no/such/folder/backup.mdb")) +
+                                         QLatin1Char('\r')));
+}
+
+// A disk that fills during the backup: DB28 names the target and the reason, an older backup
+// there stays, and no part file is left.
+TEST_F(MaintenanceTest, ABackupOntoAFullDiskKeepsTheOlderCopyAndLeavesNoPart) {
+    {
+        Database db = DBEngine().openDatabase(dbPath);
+        DBEngine().beginTrans();
+        for (int i = 0; i < 600; ++i)
+            addRow(db, kClients, {{"txtLast", QString(200, QLatin1Char('z'))}});
+        DBEngine().commitTrans();
+        DBEngine().closeDatabase(db);
+    }
+    const QString target = programDir.write(QStringLiteral("out/backup.mdb"), "an older backup");
+    ASSERT_GT(QFileInfo(dbPath).size(), 64 * 1024);
+    const test::ChildAnswer answer = test::RunWithFileSizeLimit(64 * 1024, [&](QByteArray& out) {
+        dialogs.answerFile(target);
+        BackupAppraisalDatabase();
+        out = (box.codes().join(QLatin1Char(',')) + QLatin1Char('|') + box.last().text).toUtf8();
+        return 0;
+    });
+    ASSERT_TRUE(answer.finished);
+    EXPECT_TRUE(answer.text.startsWith("DB28|")) << answer.text.constData();
+    EXPECT_TRUE(answer.text.contains((target + QLatin1Char('\r')).toUtf8())) << answer.text.constData();
+    EXPECT_EQ(fileBytes(target), QByteArray("an older backup"));
+    EXPECT_EQ(test::FolderEntries(programDir.file(QStringLiteral("out"))),
+              QStringList{QStringLiteral("backup.mdb")});
+    EXPECT_EQ(GetSettingValue(QStringLiteral("Backup"), QStringLiteral("Unfinished")), QString());
+}
+
+// A backup killed at any moment: the target is the older copy or the whole new one, and the
+// next start leaves no part file.
+TEST_F(MaintenanceTest, ABackupKilledAtAnyMomentLeavesTheOlderCopyOrTheWholeNewOne) {
+    {
+        Database db = DBEngine().openDatabase(dbPath);
+        DBEngine().beginTrans();
+        for (int i = 0; i < 3000; ++i)
+            addRow(db, kClients, {{"txtLast", QString(200, QLatin1Char('z'))}});
+        DBEngine().commitTrans();
+        DBEngine().closeDatabase(db);
+    }
+    const int clients = rowsBelowClients(dbPath)[kClients];
+    const QString target = programDir.write(QStringLiteral("out/backup.mdb"), "an older backup");
+    // How long one backup takes here, so that the kills fall inside it.
+    QElapsedTimer timer;
+    timer.start();
+    dialogs.answerFile(target);
+    BackupAppraisalDatabase();
+    const int micros = std::max<int>(1000, int(timer.nsecsElapsed() / 1000));
+    QFile::remove(target);
+    programDir.write(QStringLiteral("out/backup.mdb"), "an older backup");
+    int killed = 0, older = 0, whole = 0;
+    for (int k = 0; k < 25; ++k) {
+        killed += test::RunAndKillAfter(micros * k / 8, [&] {
+            dialogs.answerFile(target);
+            BackupAppraisalDatabase();
+        });
+        if (fileBytes(target) == QByteArray("an older backup")) {
+            ++older;
+        } else {
+            EXPECT_TRUE(platform::dao::Engine::checkIntegrity(target).isEmpty()) << k;
+            EXPECT_EQ(rowsBelowClients(target)[kClients], clients) << k;
+            ++whole;
+            QFile::remove(target);
+            programDir.write(QStringLiteral("out/backup.mdb"), "an older backup");
+        }
+        RemoveLeftoverFiles(true);
+        EXPECT_EQ(test::FolderEntries(programDir.file(QStringLiteral("out"))),
+                  QStringList{QStringLiteral("backup.mdb")}) << k;
+    }
+    std::printf("backup: %d kills, older copy kept %d, whole new copy %d\n", killed, older, whole);
+    EXPECT_GT(killed, 10);
+    EXPECT_GT(older, 0);
+}
+
+// What operations stopped dead leave is removed at the next start; nothing else is touched.
+TEST_F(MaintenanceTest, TheNextStartRemovesLeftoversOfOurOwnAndNothingElse) {
+    const QString data = QFileInfo(dbPath).absolutePath();
+    // A backup stopped dead: its part files beside the target, the target noted.
+    const QString target = programDir.write(QStringLiteral("out/backup.mdb"), "an older backup");
+    programDir.write(QStringLiteral("out/backup.mdb.part"), "part");
+    programDir.write(QStringLiteral("out/backup.mdb.part-journal"), "journal");
+    programDir.write(QStringLiteral("out/backup.mdb.partial"), "the user's");
+    ASSERT_TRUE(WriteSettingValue(QStringLiteral("Backup"), QStringLiteral("Unfinished"), target));
+    // Super-journals: one of a finished transaction, one that a journal still names (a commit
+    // under way in another program), and files that only look alike.
+    const QString finished = QStringLiteral("DUDIVERU.MDB-mj0A1B2C3D");
+    const QString live = QStringLiteral("DUDIVERU.MDB-mj11111111");
+    programDir.write(QStringLiteral("DATA/") + finished,
+                     (data + QStringLiteral("/DUDIVERU.MDB-journal")).toUtf8() + '\0');
+    programDir.write(QStringLiteral("DATA/") + live,
+                     (data + QStringLiteral("/pagewright.MDB-journal")).toUtf8() + '\0');
+    programDir.write(QStringLiteral("DATA/pagewright.MDB-journal"),
+                     QByteArray(512, 'j') + live.toUtf8() + QByteArray(8, '\0'));
+    for (const char* other : {"DUDIVERU.MDB-mjnothex1", "other.MDB-mj0A1B2C3D", "notes.txt"})
+        programDir.write(QStringLiteral("DATA/") + QLatin1String(other), "keep");
+    // Conversion folders: of a process that has ended, of this running one, and another name.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const QString temp = QDir::tempPath();
+    const QString endedRun = temp + QStringLiteral("/quillon-convert-%1-Ab12Cd").arg(ended);
+    const QString runningRun = temp + QStringLiteral("/quillon-convert-%1-Ab12Cd").arg(::getpid());
+    const QString otherName = temp + QStringLiteral("/quillon-convert-%1-notours").arg(ended);
+    for (const QString& folder : {endedRun, runningRun, otherName}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile photo(folder + QStringLiteral("/C1.cmp"));
+        ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    }
+    const QStringList dataBefore = test::FolderEntries(data);
+
+    RemoveLeftoverFiles(true);
+
+    EXPECT_EQ(test::FolderEntries(programDir.file(QStringLiteral("out"))),
+              (QStringList{QStringLiteral("backup.mdb"), QStringLiteral("backup.mdb.partial")}));
+    EXPECT_EQ(fileBytes(target), QByteArray("an older backup"));
+    EXPECT_EQ(GetSettingValue(QStringLiteral("Backup"), QStringLiteral("Unfinished")), QString());
+    QStringList dataAfter = dataBefore;
+    dataAfter.removeOne(finished);
+    EXPECT_EQ(test::FolderEntries(data), dataAfter);
+    EXPECT_FALSE(QFileInfo::exists(endedRun));
+    EXPECT_TRUE(QFileInfo::exists(runningRun + QStringLiteral("/C1.cmp")));
+    EXPECT_TRUE(QFileInfo::exists(otherName + QStringLiteral("/C1.cmp")));
+    QDir(runningRun).removeRecursively();
+    QDir(otherName).removeRecursively();
 }
 
 TEST_F(MaintenanceTest, AppendCopiesEveryClientWithItsItemsUnderNewIds) {

@@ -1,5 +1,6 @@
 // Pictures in long-binary columns, and the one rule that names their exported files.
 #include "data/StoredPictures.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/data/DataFixture.h"
 
 using namespace test;
@@ -79,6 +80,26 @@ TEST_F(PictureFieldsTest, ExportWritesExactlyTheStoredBytesOverAnyOlderFile) {
         EXPECT_EQ(fileBytes(path), bytes) << size;
         EXPECT_TRUE(QFile::exists(path)) << size;
     }
+}
+
+TEST_F(PictureFieldsTest, AnExportCutShortLeavesNoPartOfAPictureAndSaysWhy) {
+    const QString path = programDir.file(QStringLiteral("BMPS/client.jpg"));
+    storeRow(somePictureBytes(20000, 3));
+    programDir.write(QStringLiteral("BMPS/client.jpg"), somePictureBytes(100, 7));
+    const test::ChildAnswer answer = test::RunWithFileSizeLimit(8192, [&](QByteArray& out) {
+        try {
+            data::ExportPictureField(rs, "picPicture", path);
+        } catch (const data::PictureFileError& e) {
+            out = (e.path() + QLatin1Char('|') + e.reason()).toUtf8();
+            return 1;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(answer.finished);
+    EXPECT_EQ(answer.code, 1) << "a picture cut short was reported as written";
+    EXPECT_EQ(answer.text, (path + QStringLiteral("|File too large")).toUtf8());
+    EXPECT_EQ(test::FolderEntries(programDir.file(QStringLiteral("BMPS"))).filter(QStringLiteral("client")),
+              QStringList());
 }
 
 TEST_F(PictureFieldsTest, ExportMakesThePictureFolderWhenItIsMissing) {

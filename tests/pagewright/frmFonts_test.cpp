@@ -346,7 +346,8 @@ TEST_P(FontsTest, ALogoThatCannotBeCopiedKeepsTheScreenOpenWithNothingStored) {
         QFile::remove(png);
     s->cmdFinish_Click();
     ASSERT_EQ(box.codes(), QStringList{QStringLiteral("Pic2")});
-    EXPECT_TRUE(box.last().text.endsWith(png));
+    // The picture chosen, then the reason on its own line.
+    EXPECT_TRUE(box.last().text.contains(png + QLatin1Char('\r'))) << box.last().text.toStdString();
     EXPECT_TRUE(stillOpen());
     EXPECT_EQ(StepModified, kFalse);
     EXPECT_EQ(PictureElement.Value, QStringLiteral("old.png"));

@@ -6,6 +6,7 @@
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPages.h"
 
 #include <QDir>
@@ -112,6 +113,42 @@ TEST_F(Backends, PdfThatCannotBeWrittenIsRefused) {
     } catch (const print::PrintJobError& e) {
         EXPECT_TRUE(e.detail().endsWith(QStringLiteral("out.pdf")));
     }
+}
+
+// The disk fills while the PDF and the preview pages are written: neither is left cut short,
+// and the error names the file and the reason.
+TEST_F(Backends, FilesCutShortAreRefusedWithTheirReason) {
+    const QString pdfPath = pdfDir.file(QStringLiteral("out.pdf"));
+    QFile earlier(pdfPath);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    const test::ChildAnswer answer = test::RunWithFileSizeLimit(4096, [&](QByteArray& out) {
+        print::PrinterSurface pdf(pdfPrinter);
+        pdf.SetPdfPath(pdfPath);
+        try {
+            drawSample(pdf);
+        } catch (const print::PrintJobError& e) {
+            out = (e.detail() + QLatin1Char('|') + e.reason()).toUtf8();
+        }
+        print::CanvasSurface& canvas = PreviewCanvas();
+        canvas.SetPaperSize(12240, 15840);
+        try {
+            drawSample(canvas);
+        } catch (const print::PrintJobError& e) {
+            out += '\n' + (e.detail() + QLatin1Char('|') + e.reason()).toUtf8();
+        }
+        return 0;
+    });
+    ASSERT_TRUE(answer.finished);
+    EXPECT_EQ(answer.text, (pdfPath + QStringLiteral("|File too large\n") + PreviewPagePath(1) +
+                            QStringLiteral("|File too large"))
+                               .toUtf8());
+    EXPECT_EQ(filesIn(pdfDir.path()), QStringList{"out.pdf"});
+    QFile kept(pdfPath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+    EXPECT_FALSE(QFile::exists(PreviewPagePath(1)));
 }
 
 TEST_F(Backends, ReplayedRecordingEqualsDrawingDirectly) {

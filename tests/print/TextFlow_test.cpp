@@ -1,6 +1,7 @@
 // Word-wrap and pictures in the text flow, on fixed metrics: 120 twips per character, 240 per
 // line; the text area 1440..9360, the value column 4320, PictureGap 60.
 #include "tests/print/PrintFixture.h"
+#include "tests/print/WrapReference.h"
 
 #include <QSet>
 
@@ -268,73 +269,7 @@ TEST_F(TextFlow, CentredSectionLinesStayInsideTheTextArea) {
 
 // ---- The wrap against a character-by-character scan ------------------------------------------
 
-// The wrap as a scan measuring the line once per non-blank character: the searching wrap must
-// draw exactly what this scan draws, measuring the same prefixes of each line.
-void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow) {
-    print::Surface& device = *OutputDevice;
-    Layout_Rec& element = WrapElement();
-    QString text = LeftTrimmed(element.Value);
-    if (text.isEmpty()) {
-        if (skipWhenBlank)
-            return;
-        text = QStringLiteral(" ");
-    }
-    PrintElement(LabelElement);
-    if (device.CurrentX < minX)
-        device.CurrentX = minX;
-    const bool placed = element.Align == 1 || element.Align == 2;
-    element.Value = text;
-    ApplyElementFont(element);
-    const double x0 = placed ? double(minX) : double(AlignedX(element));
-    device.CurrentX = x0;
-    int width = AvailableLineWidth(narrow);
-    auto printLine = [&](const QString& s) {
-        if (placed)
-            device.CurrentX = x0;
-        element.Value = s;
-        PrintElement(element);
-    };
-    auto nextLine = [&] {
-        NewLine();
-        device.CurrentX = x0;
-        width = AvailableLineWidth(narrow);
-    };
-    QString line;
-    QString word;
-    QChar previous;
-    for (const QChar ch : std::as_const(text)) {
-        const QChar before = previous;
-        previous = ch;
-        if (ch == QChar(13) || (ch == QChar(10) && before != QChar(13))) {
-            printLine(line + word);
-            nextLine();
-            line.clear();
-            word.clear();
-        } else if (ch == QChar(10)) {
-        } else if (ch == QLatin1Char(' ')) {
-            line += word + QLatin1Char(' ');
-            word.clear();
-        } else {
-            if (device.TextWidth(line + word + ch) > width) {
-                if (!line.isEmpty()) {
-                    printLine(line);
-                    line.clear();
-                } else {
-                    printLine(word);
-                    word.clear();
-                }
-                nextLine();
-            }
-            word += ch;
-        }
-    }
-    if (!(line + word).isEmpty()) {
-        printLine(line + word);
-        NewLine();
-    }
-    if (newLineAfter)
-        NewLine();
-}
+using test::wrapCharByChar;
 
 // A recording surface that keeps every text it measures, and whose guesses of a character's
 // advance may be off by a factor (the wrap must still break where the scan breaks).

@@ -12,6 +12,7 @@
 #include "print/modPrintPreview.h"
 #include "tests/print/PreviewDriver.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPages.h"
 
 #include <QCoreApplication>
@@ -114,6 +115,19 @@ TEST_F(PreviewTest, TwentyFivePagesGiveTheirFilesAndAScrollerWithALargeStepOfThr
     EXPECT_EQ(result, kTrue);
     EXPECT_EQ(frmPrtStatus::Current(), nullptr);
     EXPECT_TRUE(QFile::exists(page(25))) << "the page files stay when the window closes";
+}
+
+TEST_F(PreviewTest, APageThatCannotBeWrittenIsToldWithItsFileAndReason) {
+    // A folder where the second page's file would go.
+    ASSERT_TRUE(QDir().mkpath(page(2)));
+    preview([&](frmPrtStatus&) {
+        EXPECT_EQ(box.codes(), QStringList({QStringLiteral("Prn6")}));
+        EXPECT_TRUE(box.last().text.contains(page(2) + QLatin1Char('\r')))
+            << box.last().text.toStdString();
+        EXPECT_TRUE(QFile::exists(page(1)));
+        EXPECT_TRUE(QFile::exists(page(3)));
+    });
+    QDir().rmdir(page(2));
 }
 
 TEST_F(PreviewTest, OnlyTheOldPageFilesAreDeleted) {
@@ -380,11 +394,13 @@ TEST_F(PreviewPdfTest, WithoutAPrinterEachJobAsksForAPdfFile) {
     preview([&](frmPrtStatus& w) {
         box.clear();
         w.cmdPrintAll_Click();
-        EXPECT_EQ(box.codes(), QStringList({"Prn2"}));
+        // A job that wrote a file says so and names it.
+        EXPECT_EQ(box.codes(), QStringList({"Prn5"}));
+        EXPECT_TRUE(box.last().text.endsWith(first)) << box.last().text.toStdString();
         // A cancelled dialog starts nothing and says nothing.
         LastFormOk = kFalse;
         w.cmdPrintHQ_Click();
-        EXPECT_EQ(box.codes(), QStringList({"Prn2"}));
+        EXPECT_EQ(box.codes(), QStringList({"Prn5"}));
         EXPECT_EQ(LastFormOk, kFalse);
         EXPECT_EQ(compositions, 1);
         CurrentJewelry.numCopies = 1;
@@ -398,6 +414,36 @@ TEST_F(PreviewPdfTest, WithoutAPrinterEachJobAsksForAPdfFile) {
     EXPECT_EQ(test::PdfPageCount(second), 4);
     EXPECT_EQ(QDir(pdfDir.path()).entryList(QDir::Files), QStringList({"all.pdf", "hq.pdf"}));
     EXPECT_EQ(pdf.PdfPath(), QString()) << "the next job asks again";
+    EXPECT_EQ(box.codes(), QStringList({"Prn5", "Prn5"}));
+    EXPECT_TRUE(box.last().text.endsWith(second));
+}
+
+// A disk that fills while the PDF is written: the job says why and names the file, and the
+// earlier file of that name stays.
+TEST_F(PreviewPdfTest, APdfCutShortGivesPrn4AndKeepsTheEarlierFile) {
+    pages = 12;
+    const QString file = pdfDir.file(QStringLiteral("cert.pdf"));
+    QFile earlier(file);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the earlier certificate");
+    earlier.close();
+    preview([&](frmPrtStatus& w) {
+        const test::ChildAnswer answer = test::RunWithFileSizeLimit(4096, [&](QByteArray& out) {
+            box.clear();
+            dialogs.answerFile(file);
+            w.cmdPrintHQ_Click();
+            out = box.codes().join(QLatin1Char(',')).toUtf8() + '|' + box.last().text.toUtf8();
+            return 0;
+        });
+        ASSERT_TRUE(answer.finished);
+        EXPECT_TRUE(answer.text.startsWith("Prn4|")) << answer.text.constData();
+        EXPECT_TRUE(answer.text.endsWith((file + QStringLiteral("\rFile too large")).toUtf8()))
+            << answer.text.constData();
+    });
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the earlier certificate"));
+    EXPECT_EQ(QDir(pdfDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"cert.pdf"}));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "tests/reports/ReportListFixture.h"
 
 #include "reports/ExportFile.h"
+#include "tests/reports/QuotedRecords.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,43 +19,7 @@ const QByteArray kHeader =
     "\"Address\",\"Phone\",\"Jewelry\",\"Description\",\"Type\",\"Certificate No.\",\"Value\","
     "\"Last Updated\",\"Code\"\r\n";
 
-// The records of a file as an RFC 4180 reader reads them.
-std::vector<QStringList> readRecords(const QByteArray& bytes) {
-    const QString text = QString::fromUtf8(bytes);
-    std::vector<QStringList> records;
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (quoted) {
-            if (ch == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                    field += ch;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += ch;
-            }
-        } else if (ch == QLatin1Char('"')) {
-            quoted = true;
-        } else if (ch == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-        } else if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
-            fields << field;
-            records.push_back(fields);
-            fields.clear();
-            field.clear();
-            ++i;
-        } else {
-            field += ch;
-        }
-    }
-    return records;
-}
+using test::readRecords;
 
 // A device that takes `room` bytes and then refuses.
 class FullDevice : public QIODevice {
@@ -132,11 +98,11 @@ TEST_F(ExportFileTest, ATwoRowListGivesTheseBytesUnderEitherNumberSetting) {
         const QByteArray expected =
             kHeader +
             "\"Ann\",\"\",\"B\xc3\xa9la\",\"Ann B\xc3\xa9la\",\"1 Main St\",\"Reno\",\"NV\",\"89501\","
-            "\"1 Main St, Reno, NV  89501\",\"+1 212 555 0100\",\"Ring\",\"Gold \xe2\x82\xac ring \xc5\x81\","
-            "\"Insurance Appraisal\",\"C-Ann\",\"" + value + "\",\"12/14/2026\",\"=SUM(A1)\"\r\n"
+            "\"1 Main St, Reno, NV  89501\",\"'+1 212 555 0100\",\"Ring\",\"Gold \xe2\x82\xac ring \xc5\x81\","
+            "\"Insurance Appraisal\",\"C-Ann\",\"" + value + "\",\"12/14/2026\",\"'=SUM(A1)\"\r\n"
             "\"Cy\",\"Q\",\"Cole\",\"Cy Q. Cole\",\"1 Main St\",\"Reno\",\"NV\",\"89501\","
-            "\"1 Main St, Reno, NV  89501\",\"+1 212 555 0100\",\"Ring\",\"Pin\","
-            "\"Insurance Appraisal\",\"C-Cy\",\"" + value + "\",\"12/14/2026\",\"=SUM(A1)\"\r\n";
+            "\"1 Main St, Reno, NV  89501\",\"'+1 212 555 0100\",\"Ring\",\"Pin\","
+            "\"Insurance Appraisal\",\"C-Cy\",\"" + value + "\",\"12/14/2026\",\"'=SUM(A1)\"\r\n";
         EXPECT_EQ(exported(), expected) << exported().toStdString();
         EXPECT_EQ(box.codes(), QStringList({QStringLiteral("Rpt1")}));
         EXPECT_TRUE(box.last().text.endsWith(exportPath()));
@@ -186,6 +152,61 @@ TEST_F(ExportFileTest, AQuoteIsDoubledAndALineBreakKeptInsideItsField) {
     EXPECT_EQ(records[1].value(11), QStringLiteral("A \"fine\" ring,\r\nwith \"\"two\"\" lines"));
 }
 
+TEST_F(ExportFileTest, ATextThatASpreadsheetWouldRunGetsAnApostropheANumberNone) {
+    const struct {
+        const char* desc;
+        const char* written;
+    } cases[] = {{"=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")"},
+                 {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+                 {"+1+1", "'+1+1"},
+                 {"-2+3", "'-2+3"},
+                 {"@SUM(1)", "'@SUM(1)"},
+                 {"\tx", "'\tx"},
+                 {"\rx", "'\rx"},
+                 {"a=b", "a=b"},
+                 {" =x", " =x"},
+                 {"'quoted", "'quoted"}};
+    int n = 0;
+    for (const auto& c : cases)
+        addExportClient(QStringLiteral("Row%1").arg(++n), QStringLiteral("F"), QString(),
+                        QString::fromUtf8(c.desc), -50.0f);
+    openList();
+    exportList();
+    const std::vector<QStringList> records = readRecords(exported());
+    ASSERT_EQ(records.size(), std::size(cases) + 1);
+    QStringList descriptions;
+    for (size_t i = 1; i < records.size(); ++i)
+        descriptions << records[i].value(11);
+    for (const auto& c : cases)
+        EXPECT_TRUE(descriptions.contains(QString::fromUtf8(c.written).replace(QStringLiteral("\"\""), QStringLiteral("\""))))
+            << c.desc;
+    // The value is a number the program made: a negative one keeps its sign as written.
+    const QString value = records[1].value(14);
+    EXPECT_FALSE(value.startsWith(QLatin1Char('\''))) << value.toStdString();
+    EXPECT_TRUE(value.contains(QStringLiteral("50.00"))) << value.toStdString();
+}
+
+TEST_F(ExportFileTest, AnExportCutShortByAFullDiskKeepsTheEarlierFileAndSaysWhy) {
+    addClients(0, 40);
+    openList();
+    programDir.write(QStringLiteral("out/quillon.txt"), QByteArray("kept"));
+    // The limit holds for every file of the child, the database too: the list is read first.
+    const test::ChildAnswer answer = test::RunWithFileSizeLimit(2048, [&](QByteArray& out) {
+        QString reason;
+        const bool ok = reports::SaveExportFile(
+            exportPath(), [](QIODevice& device) { return reports::WriteReportExport(device, SelectedItemCount); },
+            &reason);
+        out = reason.toUtf8();
+        return ok ? 0 : 1;
+    });
+    ASSERT_TRUE(answer.finished);
+    EXPECT_EQ(answer.code, 1) << "an export cut short was reported as written";
+    EXPECT_EQ(answer.text, QByteArray("File too large"));
+    EXPECT_EQ(exported(), QByteArray("kept"));
+    EXPECT_EQ(test::FolderEntries(programDir.file(QStringLiteral("out"))),
+              QStringList({QStringLiteral("quillon.txt")}));
+}
+
 TEST_F(ExportFileTest, CancelWritesNothing) {
     addClients(0, 2);
     openList();
@@ -207,7 +228,8 @@ TEST_F(ExportFileTest, AFileThatCannotBeWrittenGivesRpt4AndLeavesWhatWasThere) {
         dialogs.answerFile(path);
         list()->cmdSave_Click();
         EXPECT_EQ(box.codes(), QStringList({QStringLiteral("Rpt4")})) << path.toStdString();
-        EXPECT_TRUE(box.last().text.endsWith(path));
+        EXPECT_TRUE(box.last().text.contains(path + QLatin1Char('\r')))
+            << "the file, then the reason: " << box.last().text.toStdString();
     }
     EXPECT_TRUE(QFileInfo(programDir.file(QStringLiteral("out/folder"))).isDir());
     EXPECT_FALSE(QFile::exists(programDir.file(QStringLiteral("missing"))));

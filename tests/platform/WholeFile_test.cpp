@@ -1,0 +1,107 @@
+#include "platform/ProfileFile.h"
+#include "platform/dao/WholeFile.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray payload(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char('a' + i % 26);
+    return bytes;
+}
+
+constexpr qint64 kLimit = 64 * 1024;
+
+struct Case {
+    const char* name;
+    qsizetype size;  // bytes written
+    qsizetype piece; // bytes a write
+};
+
+class WholeFileFault : public ::testing::TestWithParam<Case> {};
+
+// A write beyond the file-size limit is taken in part and refused at the next call, which
+// Qt's own file reports as a short count with no error.
+TEST_P(WholeFileFault, AWriteCutShortLeavesTheEarlierFileAndSaysWhy) {
+    const Case c = GetParam();
+    test::TempFolder dir;
+    const QString target = dir.write(QStringLiteral("cert.pdf"), "the earlier file");
+    const QByteArray bytes = payload(c.size);
+    const test::ChildAnswer answer = test::RunWithFileSizeLimit(kLimit, [&](QByteArray& out) {
+        platform::WholeFile file(target);
+        if (!file.open())
+            return 2;
+        for (qsizetype at = 0; at < bytes.size(); at += c.piece)
+            file.write(bytes.constData() + at, std::min(c.piece, bytes.size() - at));
+        const bool ok = file.commit();
+        out = file.reason().toUtf8();
+        return ok ? 0 : 1;
+    });
+    ASSERT_TRUE(answer.finished);
+    if (c.size <= kLimit) {
+        EXPECT_EQ(answer.code, 0) << answer.text.constData();
+        EXPECT_EQ(readAll(target), bytes);
+    } else {
+        EXPECT_EQ(answer.code, 1) << "a file cut short was reported as written";
+        EXPECT_EQ(answer.text, QByteArray("File too large"));
+        EXPECT_EQ(readAll(target), QByteArray("the earlier file"));
+    }
+    EXPECT_EQ(test::FolderEntries(dir.path()), QStringList({QStringLiteral("cert.pdf")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, WholeFileFault,
+                         ::testing::Values(Case{"OneLargeWrite", 148 * 1024, 148 * 1024},
+                                           Case{"SmallWrites", 148 * 1024, 1000},
+                                           Case{"CutInTheLastBuffer", kLimit + 10, 4096},
+                                           Case{"FitsTheLimit", kLimit, 7000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WholeFile, ACancelledOrUnfinishedFileLeavesNothing) {
+    test::TempFolder dir;
+    const QString target = dir.write(QStringLiteral("a.csv"), "old");
+    {
+        platform::WholeFile file(target);
+        ASSERT_TRUE(file.open());
+        file.write("new");
+    }
+    platform::WholeFile cancelled(target);
+    ASSERT_TRUE(cancelled.open());
+    cancelled.write("new");
+    cancelled.cancel();
+    EXPECT_EQ(readAll(target), QByteArray("old"));
+    EXPECT_EQ(test::FolderEntries(dir.path()), QStringList({QStringLiteral("a.csv")}));
+}
+
+TEST(WholeFile, AFolderThatCannotBeWrittenGivesTheReason) {
+    QString reason;
+    EXPECT_FALSE(platform::WriteWholeFile(QStringLiteral("/nonexistent-folder/x.ini"), "x", &reason));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+// The settings file is written the same way.
+TEST(WholeFile, ASettingsFileCutShortKeepsTheEarlierFile) {
+    test::TempFolder dir;
+    const QString ini = dir.write(QStringLiteral("varadazo.ini"), "[Paths]\r\nData=D\r\n");
+    const test::ChildAnswer answer = test::RunWithFileSizeLimit(1024, [&](QByteArray&) {
+        return platform::writeProfileString(ini, QStringLiteral("Paths"), QStringLiteral("Long"),
+                                            QString(4000, QLatin1Char('x')))
+                   ? 0
+                   : 1;
+    });
+    ASSERT_TRUE(answer.finished);
+    EXPECT_EQ(answer.code, 1);
+    EXPECT_EQ(readAll(ini), QByteArray("[Paths]\r\nData=D\r\n"));
+    EXPECT_EQ(test::FolderEntries(dir.path()), QStringList({QStringLiteral("varadazo.ini")}));
+}
+
+} // namespace
