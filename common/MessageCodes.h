@@ -32,6 +32,7 @@ struct LabelKey {
     X(Prc3, "Prc3")                                                                        \
     X(Prc4, "Prc4")                                                                        \
     X(Prc5, "Prc5")                                                                        \
+    X(Prc6, "Prc6")                                                                        \
     X(Opn1, "Opn1")                                                                        \
     X(Pic1, "Pic1")                                                                        \
     X(Spl1, "Spl1")                                                                        \

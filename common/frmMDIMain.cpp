@@ -160,6 +160,16 @@ void frmMDIMain::updateKeyPanels() {
     panels_[4]->setText(scrollOn_ ? QStringLiteral("SCRL") : QString());
 }
 
+void frmMDIMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (platform::Form* form = CurrentForm(); form && form->isVisible()) {
+            form->showHelp();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 bool frmMDIMain::eventFilter(QObject* watched, QEvent* event) {
     // The toolkit cannot read the lock keys' lights; the panels follow the key presses
     // seen since the program started.

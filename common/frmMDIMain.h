@@ -49,6 +49,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // F1 that no screen took (no control has the focus, as after a message box closed or
+    // before a menu's first button has it) opens the help of the screen on top of the stack.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();

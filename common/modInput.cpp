@@ -173,22 +173,25 @@ void SelectAllText(QWidget* box) {
 
 namespace {
 
-// The behaviour of one text box: select all on focus and, for number boxes, the key filter.
+// The behaviour of one text box: select all on focus (when set up) and, for number boxes,
+// the key filter.
 class TextBoxBehaviour : public QObject {
 public:
-    TextBoxBehaviour(QWidget* box, bool numeric, bool allowDecimal)
-        : QObject(box), box_(box), numeric_(numeric), allowDecimal_(allowDecimal) {
+    explicit TextBoxBehaviour(QWidget* box) : QObject(box), box_(box) {
         setObjectName(QStringLiteral("TextBoxBehaviour"));
     }
     void setNumeric(bool allowDecimal) {
         numeric_ = true;
         allowDecimal_ = allowDecimal;
     }
+    void setSelectAllOnFocus() { selectAll_ = true; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
         case QEvent::FocusIn: {
+            if (!selectAll_)
+                return false;
             SelectAllText(box_);
             // A click that gives the focus places the cursor after this; select again.
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
@@ -211,6 +214,9 @@ private:
     // True when the key is dropped.
     bool filterKey(QKeyEvent* e) {
         const int key = e->key();
+        // Select all types nothing: it lets the user replace the whole number by typing.
+        if (e->matches(QKeySequence::SelectAll))
+            return false;
         if (e->matches(QKeySequence::Paste)) {
             platform::messageBox().beep();
             return true;
@@ -230,15 +236,16 @@ private:
     }
 
     QWidget* box_;
-    bool numeric_;
-    bool allowDecimal_;
+    bool numeric_ = false;
+    bool allowDecimal_ = false;
+    bool selectAll_ = false;
 };
 
 TextBoxBehaviour* behaviourOf(QWidget* box) {
     auto* b = box->findChild<TextBoxBehaviour*>(QStringLiteral("TextBoxBehaviour"),
                                                 Qt::FindDirectChildrenOnly);
     if (!b) {
-        b = new TextBoxBehaviour(box, false, false);
+        b = new TextBoxBehaviour(box);
         box->installEventFilter(b);
     }
     return b;
@@ -248,7 +255,7 @@ TextBoxBehaviour* behaviourOf(QWidget* box) {
 
 void SetupSelectAllOnFocus(QWidget* box) {
     if (box)
-        behaviourOf(box);
+        behaviourOf(box)->setSelectAllOnFocus();
 }
 
 bool CheckNoDoubleQuotes(std::initializer_list<NamedBox> boxes) {
@@ -390,6 +397,11 @@ QString DiskRootOf(const QString& path) {
 }
 
 void RunExternalProgram(const QString& path) {
+    // No program chosen: a warning that says so, not one that names an empty path.
+    if (path.trimmed().isEmpty()) {
+        ShowWarningMessage(msg::Prc6);
+        return;
+    }
     const QString program = ResolveExistingFile(path);
     if (program.isEmpty()) {
         ShowWarningMessage(msg::Prc4, path);

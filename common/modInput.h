@@ -144,5 +144,6 @@ bool HasFreeDiskSpace(const QString& path, int64_t bytes);
 QString DiskRootOf(const QString& path);
 // Starts the pricing-guide program: the whole path is the program, without a shell and
 // without arguments, and it is not waited for. A missing file gives warning "Prc4", a
-// program that cannot be started "Prc5", each with the path.
+// program that cannot be started "Prc5", each with the path; an empty path (no program
+// chosen) gives "Prc6".
 void RunExternalProgram(const QString& path);

@@ -29,12 +29,13 @@ const std::array<const char*, 110> PrintLabelDefaults = {
     "Deceased:", "Date of death:", "Phenomena:",
 };
 
-// 0 and 11 are spare captions; 1 and 2 caption the two diameters of a round stone, 3 and 4
+// 0 and 11 are spare captions; 1 and 2 caption the two diameters of a round stone (1 the
+// length box, which holds the larger, 2 the width box), 3 and 4
 // the length and width of other shapes, 7 and 8 the two widths of a tapered stone, 5 the
 // depth; 6 follows every measurement and 13 every carat weight; 9 begins the item's total
 // ("Total value of" Ring:); 10 and 12 caption the size of a strung and of a loose pearl.
 const std::array<const char*, 14> ScreenLabelDefaults = {
-    "Measurements:", "Min. Diameter:", "Max. Diameter:", "Length:", "Width:",
+    "Measurements:", "Max. Diameter:", "Min. Diameter:", "Length:", "Width:",
     "Depth:",        "mm",             "Width 1:",       "Width 2:", "Total value of",
     "Min. Size:",    "Max. Size:",     "Size:",          "ct.",
 };
@@ -141,7 +142,7 @@ const char* const kAppendix = R"(APPENDIX: EXPLANATION OF TERMS
 
 WEIGHT. Gemstones are weighed in carats (ct.): one carat is 0.2 gram and is divided into 100 points. A weight marked as actual was measured on a balance with the stone unmounted. A weight marked as estimated was calculated from the stone's measurements with the formula for its shape; such an estimate depends on proportions that cannot all be measured in a mounting and may differ from the actual weight.
 
-MEASUREMENTS. Dimensions are stated in millimetres: the minimum and maximum diameter and the depth of a round stone; the length, width and depth of other shapes.
+MEASUREMENTS. Dimensions are stated in millimeters: the minimum and maximum diameter and the depth of a round stone; the length, width and depth of other shapes.
 
 DIAMOND COLOR. On the scale used by most laboratories, D is colorless and each following letter, through Z, marks a more noticeable yellow or brown tint. Colors beyond Z are graded as fancy colors.
 
@@ -153,7 +154,7 @@ COLORED GEMSTONES. A colored stone is described by its hue, tone (lightness) and
 
 TREATMENTS. Many gemstones are treated to improve their color or clarity, for example by heating, oiling, irradiation, coating or fracture filling. Treatments detected are listed under Enhancements. Some treatments cannot be detected with standard gemological instruments; their absence from the list is not a guarantee that none was applied.
 
-PEARLS. Pearls are described by size (in millimetres), shape, color, luster, orient (the play of color on the surface), surface blemishes, nacre thickness and how well the pearls of a strand match.
+PEARLS. Pearls are described by size (in millimeters), shape, color, luster, orient (the play of color on the surface), surface blemishes, nacre thickness and how well the pearls of a strand match.
 
 PRECIOUS METALS. The fineness of gold is stated in karats: 24 karat is pure gold, 18 karat is 75 per cent gold, 14 karat is 58.5 per cent and 10 karat is 41.7 per cent. Platinum marked 950 is 95 per cent platinum. Metal weights are stated in grams or pennyweights (dwt.; one pennyweight is 1.555 grams).
 

@@ -182,7 +182,7 @@ bool TryUpdateParameterRow(int16_t id, const QString& text) {
 }
 
 void UpdateParameterRow(int16_t id, const QString& text) {
-    if (!TryUpdateParameterRow(id, text)) missingRow(QString::number(id));
+    if (!TryUpdateParameterRow(id, text)) missingRow(NumberWithSign(id)); // a blank, then the digits
 }
 
 void AddFieldToLoginsTable(FieldDef field, const QString& name, int16_t typeCode, int16_t size) {

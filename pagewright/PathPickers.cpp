@@ -13,19 +13,28 @@
 namespace pagewright {
 namespace {
 
-// The file list's filter over the file system model: the files of the dialog's kind; the
-// folders on the way to the shown one pass, so that it can be shown at all.
+// The file list's filter over the file system model: the files of the dialog's kind; of the
+// folders only the shown one and those on the way to it pass, so that it can be shown at
+// all, while its own subfolders are never offered as files.
 class FileFilter : public QSortFilterProxyModel {
 public:
     FileFilter(QObject* parent, PathPickers::Files files, const QString& pattern)
         : QSortFilterProxyModel(parent), files_(files), pattern_(pattern) {}
 
+    void setShownFolder(const QString& folder) {
+        shown_ = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        invalidateFilter();
+    }
+
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
         auto* model = static_cast<QFileSystemModel*>(sourceModel());
         const QFileInfo info = model->fileInfo(model->index(row, 0, parent));
-        if (info.isDir())
-            return true;
+        if (info.isDir()) {
+            const QString path = info.absoluteFilePath();
+            return shown_ == path ||
+                   shown_.startsWith(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'));
+        }
         if (files_ == PathPickers::Files::Executables)
             return info.isExecutable();
         return info.fileName().compare(pattern_, Qt::CaseInsensitive) == 0;
@@ -34,6 +43,7 @@ protected:
 private:
     PathPickers::Files files_;
     QString pattern_;
+    QString shown_;
 };
 
 } // namespace
@@ -115,7 +125,9 @@ void PathPickers::showFolder(const QString& folder) {
         dirDir->setCurrentIndex(at);
         dirDir->scrollTo(at);
     }
-    filFile->setRootIndex(filter_->mapFromSource(files_->setRootPath(folder)));
+    const QModelIndex root = files_->setRootPath(folder);
+    static_cast<FileFilter*>(filter_)->setShownFolder(folder);
+    filFile->setRootIndex(filter_->mapFromSource(root));
 }
 
 } // namespace pagewright

@@ -50,7 +50,7 @@ frmInstruments::frmInstruments() {
         chkInstrument[size_t(i)] = box;
         connect(box, &QCheckBox::clicked, this, [this, i] { chkInstrument_Click(i); });
     }
-    txtInstrument = makeTextBox(fraInstrument, "txtInstrument", 50);
+    txtInstrument = makeTextBox(fraInstrument, "txtInstrument", 50, false);
     place(txtInstrument, kRightColumn + 285, kFirstTop + (kOther % kRows) * kRowStep - 15, 2490, 315);
     txtInstrument->hide();
 

@@ -58,7 +58,7 @@ frmClient::frmClient() {
     hint->setPalette(blue);
     place(hint, 240, 180, 6480, 510);
 
-    txtLast = makeTextBox(this, "txtLast", 80);
+    txtLast = makeTextBox(this, "txtLast", 80, false);
     txtFirst = makeTextBox(this, "txtFirst", 80);
     txtTelephone = makeTextBox(this, "txtTelephone", 30);
     const struct {

@@ -78,7 +78,7 @@ frmJewelry::frmJewelry() {
     fraType = frameBox(fraCriteria, "fraType", QStringLiteral("Appraisal Type:"));
     place(fraType, 120, 780, 3960, 4500);
     typeGroup = new OptionGroup(this);
-    txtAppraisalType = makeTextBox(fraType, "txtAppraisalType", 50);
+    txtAppraisalType = makeTextBox(fraType, "txtAppraisalType", 50, false);
     for (int16_t i = 0; i < kTypeCount; ++i) {
         auto* b = new QRadioButton(QString::fromLatin1(kAppraisalTypes[i].caption), fraType);
         b->setObjectName(QStringLiteral("btnAppraisalType_%1").arg(i));
@@ -151,8 +151,6 @@ frmJewelry::frmJewelry() {
     setDefaultButton(cmdFindA);
     setCancelButton(cmdCancel);
 
-    for (QLineEdit* box : {txtCertNo, txtAppraisalType})
-        SetupSelectAllOnFocus(box);
     connect(typeGroup, &OptionGroup::Click, this, &frmJewelry::btnAppraisalType_Click);
     connect(periodGroup, &OptionGroup::Click, this, &frmJewelry::btnTime_Click);
     connect(cmdFindA, &QPushButton::clicked, this, &frmJewelry::cmdFindA_Click);

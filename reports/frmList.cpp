@@ -20,6 +20,7 @@
 #include "reports/modReportRows.h"
 
 #include <QEvent>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QPainter>
 #include <QResizeEvent>
@@ -300,8 +301,13 @@ bool frmList::ShowReportPage() {
         failList(e.number());
         return false;
     }
+    // Writing the cells left the current cell in the last row's last column: it goes back to
+    // the first row's first column, unselected, so the row numbers and marks are in view.
+    grdReports->setCol(0);
+    grdReports->setRow(1);
     grdReports->clearSelection();
     grdReports->setTopRow(1);
+    grdReports->horizontalScrollBar()->setValue(0);
     cmdPrevious->setEnabled(pageFirstRow_ > kPageRows);
     cmdNext->setEnabled(pageLastRow_ < SelectedItemCount);
     return true;

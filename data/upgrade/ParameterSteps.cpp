@@ -122,7 +122,7 @@ void UpgradeParameterDatabaseToV4() {
         ParameterTableScope shapes(kShapes);
         for (int16_t id : kChangedShapes)
             setListRowOrFail(id, QString::fromUtf8(data::seed::ShapeDefaults[size_t(id)]),
-                             QString::number(id));
+                             NumberWithSign(id));
         setListRowOrFail(kListCountRow, QString::number(data::seed::ShapeDefaults.size()),
                          QStringLiteral("Shape9999"));
     }

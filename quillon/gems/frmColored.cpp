@@ -149,7 +149,7 @@ frmColored::frmColored() {
     txtColor = makeTextBox(fraColor, "txtColor", 50);
     place(txtColor, kSwatchLeft, 300 + kColorOther * 300 - 15, kSwatchWidth, 285);
     colorGroup->setOtherBox(txtColor);
-    txtColor2 = makeTextBox(fraColor, "txtColor2", 50);
+    txtColor2 = makeTextBox(fraColor, "txtColor2", 50, false);
     place(txtColor2, kSwatchLeft, 300 + kColor2Other * 300 - 15, kSwatchWidth, 285);
     color2Group->setOtherBox(txtColor2);
 

@@ -73,8 +73,9 @@ QRadioButton* makeOption(QGroupBox* frame, const char* name, int16_t index, cons
 }
 
 // The "other..." text box over its option's caption.
-QLineEdit* makeOtherBox(QGroupBox* frame, const char* name, int left, int top, int width) {
-    QLineEdit* box = makeTextBox(frame, name, 50);
+QLineEdit* makeOtherBox(QGroupBox* frame, const char* name, int left, int top, int width,
+                        bool selectAllOnFocus = true) {
+    QLineEdit* box = makeTextBox(frame, name, 50, selectAllOnFocus);
     place(box, left, top - 15, width, 285);
     return box;
 }
@@ -88,7 +89,8 @@ frmEnhance::frmEnhance() {
     bowTieGroup = new OptionGroup(this);
     for (int16_t i = 0; i < kBowTieCount; ++i)
         btnBowTie[size_t(i)] = makeOption(fraBowTie, "btnBowTie", i, kBowTie[i], i, bowTieGroup);
-    txtBowTie = makeOtherBox(fraBowTie, "txtBowTie", 375, kFirstTop + kBowTieOther * kOptionStep, 1680);
+    txtBowTie = makeOtherBox(fraBowTie, "txtBowTie", 375, kFirstTop + kBowTieOther * kOptionStep, 1680,
+                             false);
     bowTieGroup->setOtherBox(txtBowTie);
 
     fraPhenomena =

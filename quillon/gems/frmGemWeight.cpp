@@ -577,11 +577,9 @@ bool frmGemWeight::IsWeightScreenChanged() {
         txtPavilionDepthPercent->text() != g.txtPavilion_Depth_Percent ||
         txtCrownAngle->text() != g.txtCrown_Angle)
         return true;
-    // A value on the screen differs from the stored one, or was never stored (-1) while shown.
-    const auto differs = [](int16_t stored, int shown, bool onScreen) {
-        return stored >= 0 ? stored != shown : onScreen;
-    };
-    if (differs(g.numGirdle, HScrollGirdle->value(), diamond)) return true;
+    // A stored scroll value (never -1, "none") differs from the one on the screen.
+    const auto differs = [](int16_t stored, int shown) { return stored >= 0 && stored != shown; };
+    if (differs(g.numGirdle, HScrollGirdle->value())) return true;
     if (diamond) {
         if (GirdleVisibleChoice != g.numGirdleVisible || GirdleDescriptionChoice != g.numGirdle2)
             return true;
@@ -590,16 +588,22 @@ bool frmGemWeight::IsWeightScreenChanged() {
             if (IsChecked(chkGirdle[size_t(i)]) != (g.Girdles[size_t(i)].numChecked != 0))
                 return true;
     }
-    if (differs(g.numBulge, HScrollBulge->value(), !diamond && BulgePresentChoice == 1))
-        return true;
+    if (differs(g.numBulge, HScrollBulge->value())) return true;
     if (!diamond && BulgePresentChoice != g.numBulgePresent) return true;
-    if (differs(g.numCurvature, HScrollCurvature->value(), IsCabochonCut(g.numCutMethod) != kFalse))
-        return true;
+    if (differs(g.numCurvature, HScrollCurvature->value())) return true;
     return txtReference->text() != g.txtReference;
 }
 
 bool frmGemWeight::IsWeightScreenChangedForStore() {
     if (IsWeightScreenChanged()) return true;
+    // A scroll value never stored (-1) while its frame is shown is stored by OK, so the record
+    // holds what the screen showed; Cancel does not ask about it.
+    const Gem_Rec& g = CurrentGem;
+    const bool diamond = isDiamond();
+    if (WeighingMethod != 1 &&
+        ((g.numGirdle < 0 && diamond) || (g.numBulge < 0 && !diamond && BulgePresentChoice == 1) ||
+         (g.numCurvature < 0 && IsCabochonCut(g.numCutMethod) != kFalse)))
+        return true;
     // A shape, cut or species changed since the last store changes the estimate.
     const auto [stone, total] = WeightsToStore();
     return stone != CurrentGem.numStone_Weight || total != CurrentGem.numTotal_Weight;

@@ -9,13 +9,43 @@
 #include <QFrame>
 #include <QTabBar>
 #include <QToolButton>
+#include <cstdlib>
 
 namespace quillon {
 namespace {
 constexpr int kColumns = 7;
-constexpr int kButtonWidth = 1155;
-constexpr int kButtonHeight = 855;
+// Wide enough for the longest one-word name, tall enough for a name on two lines.
+constexpr int kButtonWidth = 1350;
+constexpr int kButtonHeight = 1035;
 constexpr int kPickerTabs = 3;
+constexpr int kFrameTop = 780;
+constexpr int kFrameWidth = kColumns * kButtonWidth + 240;
+constexpr int kFrameHeight = 4 * kButtonHeight + 240;
+
+// The caption of a species button: the name on one line when it fits the button, also in the
+// bold font of the marked species; else broken at the blank nearest its middle.
+QString speciesCaption(QToolButton* b, const QString& name) {
+    const QString oneLine = dataCaption(name);
+    const QFont normal = b->font();
+    QFont bold = normal;
+    bold.setBold(true);
+    bold.setUnderline(true);
+    b->setFont(bold);
+    b->setText(oneLine);
+    const bool fits = b->sizeHint().width() <= b->width();
+    b->setFont(normal);
+    if (fits)
+        return oneLine;
+    qsizetype best = -1;
+    for (qsizetype i = oneLine.indexOf(QLatin1Char(' ')); i >= 0; i = oneLine.indexOf(QLatin1Char(' '), i + 1))
+        if (best < 0 || std::abs(i - oneLine.size() / 2) < std::abs(best - oneLine.size() / 2))
+            best = i;
+    if (best < 0)
+        return oneLine;
+    QString twoLines = oneLine;
+    twoLines[best] = QLatin1Char('\n');
+    return twoLines;
+}
 } // namespace
 
 frmStone::frmStone() {
@@ -31,12 +61,12 @@ frmStone::frmStone() {
     for (const char* caption : {"A..G", "H...Q", "R...Z"})
         cmdTab->addTab(QString::fromLatin1(caption));
     cmdTab->setDrawBase(false);
-    place(cmdTab, 120, 420, 8325, 360);
+    place(cmdTab, 120, 420, kFrameWidth, 360);
 
     fraTab = new QFrame(this);
     fraTab->setObjectName(QStringLiteral("fraTab"));
     fraTab->setFrameShape(QFrame::StyledPanel);
-    place(fraTab, 120, 780, 8325, 4 * kButtonHeight + 240);
+    place(fraTab, 120, kFrameTop, kFrameWidth, kFrameHeight);
     for (int i = 0; i < kButtonCount; ++i) {
         QToolButton* b = makeMenuButton(fraTab, "cmdStone", QString(), QPixmap());
         b->setObjectName(QStringLiteral("cmdStone_%1").arg(i));
@@ -49,9 +79,9 @@ frmStone::frmStone() {
     }
 
     cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
-    place(cmdCancel, 7065, 4440, 1380, 375);
+    place(cmdCancel, 120 + kFrameWidth - 1380, kFrameTop + kFrameHeight, 1380, 375);
     setCancelButton(cmdCancel);
-    setSizeTwips(8700, 5355);
+    setSizeTwips(120 + kFrameWidth + 255, kFrameTop + kFrameHeight + 915);
 
     connect(cmdTab, &QTabBar::currentChanged, this, [this] { cmdTab_Click(shownTab_); });
     connect(cmdCancel, &QPushButton::clicked, this, &frmStone::cmdCancel_Click);
@@ -87,7 +117,7 @@ void frmStone::fillTab(int tab) {
         name_[size_t(next)] = GetGemName(species);
         tag_[size_t(next)] = species;
         b->setIcon(QIcon(GetGemPicture(species)));
-        b->setText(dataCaption(name_[size_t(next)]));
+        b->setText(speciesCaption(b, name_[size_t(next)]));
         b->show();
         ++next;
     }

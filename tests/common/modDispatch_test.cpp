@@ -213,6 +213,23 @@ TEST_F(FormStackTest, F1OpensTheScreensHelpTopic) {
     EXPECT_TRUE(help.lastFile.endsWith(QStringLiteral("/DUDIVERU.HLP")));
 }
 
+// With no control focused (after a message box closed, or on a menu before a button has the
+// focus) the key reaches the main window, which opens the help of the screen on top.
+TEST_F(FormStackTest, F1WithoutAFocusedControlOpensTheHelpOfTheScreenOnTop) {
+    frmMDIMain main;
+    main.show();
+    GoToForm(QStringLiteral("A"));
+    CallForm(QStringLiteral("B"), 1);
+    at(1)->setHelpTopic(50);
+    QCoreApplication::processEvents();
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&main, &f1);
+    EXPECT_EQ(help.topics, std::vector<int>{50});
+    UnloadAllForms();
+}
+
 TEST_F(FormStackTest, UnknownScreenNameShowsErrorFormLoopAndEnds) {
     GoToForm(QStringLiteral("A"));
     EXPECT_THROW(CallForm(QStringLiteral("frmNothing"), 0), ProcessExited);

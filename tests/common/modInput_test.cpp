@@ -211,6 +211,21 @@ TEST_F(InputTest, NumberBoxRefusesPasteByKeysAndBlocksDragAndTheContextMenu) {
     EXPECT_FALSE(AcceptNumericKey(&amount, 22, true));
 }
 
+// Ctrl+A selects the whole number, so that what is typed next replaces it.
+TEST_F(InputTest, SelectAllInANumberBoxLetsTypingReplaceTheNumber) {
+    QLineEdit margin;
+    SetupNumberBox(&margin, true);
+    margin.setText(QStringLiteral("0.75"));
+    margin.end(false);
+    QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    QApplication::sendEvent(&margin, &ctrlA);
+    EXPECT_EQ(margin.selectedText(), QStringLiteral("0.75"));
+    EXPECT_EQ(box.beeps, 0);
+    QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    QApplication::sendEvent(&margin, &five);
+    EXPECT_EQ(margin.text(), QStringLiteral("5"));
+}
+
 TEST_F(InputTest, TextBoxesSelectTheirWholeTextOnFocus) {
     QWidget screen;
     QLineEdit line(&screen);
@@ -381,6 +396,13 @@ TEST_F(InputTest, ExternalProgramIsStartedByItsWholePathOrWarns) {
     RunExternalProgram(guide);
     EXPECT_EQ(box.codes(), QStringList({"Prc4", "Prc5"}));
     EXPECT_TRUE(box.last().text.endsWith(guide));
+    EXPECT_EQ(starter.started.size(), 3);
+    // No program chosen: a warning that says so rather than one naming an empty path.
+    for (const QString& none : {QString(), QStringLiteral("  ")}) {
+        RunExternalProgram(none);
+        EXPECT_EQ(box.codes().last(), QStringLiteral("Prc6"));
+        EXPECT_FALSE(box.last().text.trimmed().endsWith(QLatin1Char(':')));
+    }
     EXPECT_EQ(starter.started.size(), 3);
 }
 

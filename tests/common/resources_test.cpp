@@ -1,11 +1,12 @@
 // Every message code and label key of the programs has its text in the message file, and
-// every help topic of the table has its section in the help file.
+// every help topic of the table has its section in the help file, whole and plain.
 #include "common/HelpTopics.h"
 #include "common/MessageCodes.h"
 #include "platform/HelpViewer.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/FakeServices.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace test;
@@ -52,4 +53,26 @@ TEST(Resources, EveryHelpTopicHasItsSectionAndTopicsAreSpacedByTen) {
     }
     EXPECT_EQ(HelpTopicFor(QStringLiteral("frmMDIMain")), 10);
     EXPECT_EQ(HelpTopicFor(QStringLiteral("nothing")), 0);
+}
+
+// What F1 shows: the topic of each screen and of the colored-stone variants (topic + 1) that
+// the stone screens switch to; no topic shows a menu mnemonic ("&") as a character, and every
+// topic ends at the end of a sentence (a topic cut short ends mid-sentence).
+TEST(Resources, EveryTopicAScreenNamesIsWholeAndReadsAsPlainText) {
+    const auto help = platform::HelpFile::load(sourcePath(QStringLiteral("resources/help.txt")));
+    for (const char* screen : {"frmGemStone", "frmGemWeight", "frmInclusions", "frmEnhance", "frmGemPrice"}) {
+        const int topic = HelpTopicFor(QString::fromLatin1(screen));
+        ASSERT_NE(topic, 0) << screen;
+        EXPECT_TRUE(help.contains(topic + 1)) << screen << " colored-stone topic " << topic + 1;
+    }
+    EXPECT_TRUE(help.contains(HelpTopicFor(QStringLiteral("dlgFont"))));
+    static const QRegularExpression mnemonic(QStringLiteral("&[^&\\s]"));
+    static const QRegularExpression sentenceEnd(QStringLiteral("[.!?][\"')]?$"));
+    ASSERT_FALSE(help.topics().isEmpty());
+    for (const platform::HelpTopic& t : help.topics()) {
+        EXPECT_FALSE(t.text.contains(mnemonic)) << "topic " << t.number;
+        EXPECT_FALSE(t.title.contains(mnemonic)) << "topic " << t.number;
+        EXPECT_TRUE(t.text.contains(sentenceEnd))
+            << "topic " << t.number << " ends: " << t.text.right(60).toStdString();
+    }
 }

@@ -48,6 +48,9 @@ TEST_F(SampleDatabaseTest, HoldsOneClientWithAnItemOfEveryKindOfComponent) {
     EXPECT_NE(diamond.Blemishes[0].numIncl_Blem, -1);
     ASSERT_EQ(ColoredStoneCount, 1);
     EXPECT_EQ(ColoredStones[1].numDiamond_Rec, kFalse);
+    // The weight screen stores the length never below the width.
+    for (const Gem_Rec* g : std::initializer_list<const Gem_Rec*>{&diamond, &ColoredStones[1]})
+        EXPECT_GE(g->numLength, g->numWidth) << g->txtStone.toStdString();
     ASSERT_EQ(MetalCount, 1);
     EXPECT_GT(chosen(Metals[1].PreciousMetals), 0);
     ASSERT_EQ(PearlCount, 1);

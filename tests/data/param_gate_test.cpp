@@ -97,7 +97,7 @@ TEST_F(ParameterGateTest, ListRowsAreAddedAndUpdatedAndAMissingRowEndsWithPM1) {
     OpenParameterTable(QStringLiteral("7Shapes"));
     EXPECT_THROW(UpdateParameterRow(42, QStringLiteral("x")), ProcessExited);
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("PM1")});
-    EXPECT_EQ(lastDetail(), QStringLiteral(" 0 42"));
+    EXPECT_EQ(lastDetail(), QStringLiteral(" 0  42")); // the row number as a blank and its digits
 }
 
 TEST_F(ParameterGateTest, ColumnHelpersAppendTheirFieldToLoginsAndMargin) {

@@ -56,6 +56,10 @@ TEST_F(ParameterSeedTest, EveryScreenCaptionInUseHasAText) {
     LoadPrintSetup();
     for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13})
         EXPECT_FALSE(ScreenLabels[k].trimmed().isEmpty()) << k;
+    // A round stone's length box, which OK makes the larger, is captioned by 1 and the
+    // certificate prints it as the maximum.
+    EXPECT_TRUE(ScreenLabels[1].startsWith(QStringLiteral("Max."))) << ScreenLabels[1].toStdString();
+    EXPECT_TRUE(ScreenLabels[2].startsWith(QStringLiteral("Min."))) << ScreenLabels[2].toStdString();
 }
 
 TEST_F(ParameterSeedTest, TextsHaveEveryPartAndNameOnlyKnownMergeFields) {

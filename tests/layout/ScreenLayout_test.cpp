@@ -6,6 +6,7 @@
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "platform/FlexGrid.h"
+#include "platform/HelpViewer.h"
 #include "tools/screenwalk/ScreenCheck.h"
 #include "tools/screenwalk/ScreenWalk.h"
 
@@ -96,36 +97,32 @@ TEST_P(ScreenLayout, NothingClippedAndEveryCaptionReadable) {
         << problems.join(QStringLiteral("\n  ")).toStdString()
         << "\n(messages shown on opening: "
         << stage->messages().join(QStringLiteral(", ")).toStdString() << ")";
+    // F1 shows the screen's topic: the help file has it.
+    static const platform::HelpFile help =
+        platform::HelpFile::load(QStringLiteral(QUILLON_PROGRAM_DIR "/DUDIVERU.HLP"));
+    EXPECT_TRUE(help.contains(form->helpTopic()))
+        << c.screen.toStdString() << " names help topic " << form->helpTopic();
     stage->close();
 }
 
-// A tabbed screen opens on one page; every other page must fit as well.
+// A tabbed screen opens on one page; every other page must fit as well: the pages of a tab
+// control, and the pages of a tab bar over which the screen fills one set of controls with
+// the data of the chosen tab (the species picker's buttons, captioned with the species names).
 TEST_P(ScreenLayout, EveryTabPageFits) {
     const ScreenCase& c = GetParam();
     platform::Form* form = open(c);
     if (!form)
         return;
     const QString screen = c.screen;
-    for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
-        if (!tabs->isVisible())
-            continue;
-        const int shown = tabs->currentIndex();
-        for (int page = 0; page < tabs->count(); ++page) {
-            if (page == shown)
-                continue;
-            tabs->setCurrentIndex(page);
-            QApplication::processEvents();
-            const QStringList problems = LayoutProblems(form, [&](const QWidget* a, const QWidget* b) {
-                return stackedOnPurpose(screen, a, b);
-            });
-            EXPECT_TRUE(problems.isEmpty())
-                << c.program.toStdString() << " " << c.screen.toStdString() << " page "
-                << tabs->tabText(page).toStdString() << " at scale "
-                << qgetenv("QT_SCALE_FACTOR").toStdString() << ":\n  "
-                << problems.join(QStringLiteral("\n  ")).toStdString();
-        }
-        tabs->setCurrentIndex(shown);
-    }
+    const auto checkPage = [&](const QString& page) {
+        const QStringList problems = LayoutProblems(
+            form, [&](const QWidget* a, const QWidget* b) { return stackedOnPurpose(screen, a, b); });
+        EXPECT_TRUE(problems.isEmpty())
+            << c.program.toStdString() << " " << c.screen.toStdString() << " page "
+            << page.toStdString() << " at scale " << qgetenv("QT_SCALE_FACTOR").toStdString()
+            << ":\n  " << problems.join(QStringLiteral("\n  ")).toStdString();
+    };
+    VisitOtherPages(form, [&](const QString& caption, int) { checkPage(caption); });
     stage->close();
 }
 

@@ -319,10 +319,17 @@ TEST_F(PathDialogTest, TheFileListsShowTheDatabaseInAnyCaseAndTheProgramsThatRun
     b.write(QStringLiteral("notes.txt"), "x");
     QFile(b.file(QStringLiteral("guide")))
         .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Subfolders are chosen in the folder tree, never offered as files, also after the list
+    // has shown them.
+    a.write(QStringLiteral("old/DUDIVERU.MDB"), "x");
+    QFile(b.write(QStringLiteral("tools/helper"), "x"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QWidget host;
     pagewright::PathPickers databases(&host, pagewright::PathPickers::Files::NamedDatabase,
                                       QStringLiteral("DUDIVERU.MDB"));
     pagewright::PathPickers programs(&host, pagewright::PathPickers::Files::Executables);
+    EXPECT_EQ(listed(databases, a.file(QStringLiteral("old"))), QStringList{QStringLiteral("DUDIVERU.MDB")});
+    EXPECT_EQ(listed(programs, b.file(QStringLiteral("tools"))), QStringList{QStringLiteral("helper")});
     EXPECT_EQ(listed(databases, a.path()), QStringList{QStringLiteral("dudiveru.mdb")});
     EXPECT_EQ(listed(programs, b.path()), QStringList{QStringLiteral("guide")});
     EXPECT_EQ(databases.shownFolder(), a.path());

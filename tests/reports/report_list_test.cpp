@@ -2,6 +2,7 @@
 // through a stand-in preview, and Done with the deletion of the appraisals marked DELETE.
 #include "tests/reports/ReportListFixture.h"
 
+#include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "print/RecordingSurface.h"
 #include "print/modPrint.h"
@@ -9,6 +10,7 @@
 #include "tests/print/PreviewDriver.h"
 
 #include <QGroupBox>
+#include <QScrollBar>
 
 #include <sqlite3.h>
 
@@ -186,6 +188,27 @@ TEST_F(ReportListTest, PrintListOnAnEmptyListWarnsAndIsOfferedWithThePreviewWind
     // Without a stand-in, Print List shows the print layer's preview window.
     openList();
     EXPECT_TRUE(list()->cmdPrint->isEnabled());
+}
+
+// A list longer and wider than the grid opens at its first row and first column: the row
+// numbers and the marks are in view, on the first page and on the next.
+TEST_F(ReportListTest, EachPageOpensAtItsFirstRowAndFirstColumn) {
+    addClients(0, 150);
+    openList();
+    auto* l = list();
+    const auto atTopLeft = [l] {
+        QCoreApplication::processEvents();
+        platform::FlexGrid* g = l->grdReports;
+        EXPECT_GT(g->verticalScrollBar()->maximum(), 0);
+        EXPECT_GT(g->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(g->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(g->TopRow(), 1);
+        EXPECT_EQ(g->columnAt(0), 0);
+    };
+    atTopLeft();
+    l->cmdNext_Click();
+    atTopLeft();
 }
 
 TEST_F(ReportListTest, TheWindowKeepsItsSmallestSize) {

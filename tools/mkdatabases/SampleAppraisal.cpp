@@ -77,8 +77,8 @@ Gem_Rec sampleDiamond() {
     pair(g.numShape, g.txtShape, 0, "Round Brilliant cut");
     pair(g.numMounted_Unmounted, g.txtMounted_Unmounted, 0, "Mounted");
     pair(g.numType_Of_Weight, g.txtType_Of_Weight, 2, "Computed weight of a single stone");
-    amount(g.numLength, g.txtLength, 6.45f);
-    amount(g.numWidth, g.txtWidth, 6.49f);
+    amount(g.numLength, g.txtLength, 6.49f);
+    amount(g.numWidth, g.txtWidth, 6.45f);
     amount(g.numDepth, g.txtDepth, 3.98f);
     amount(g.numStone_Weight, g.txtStone_Weight, 1.02f);
     amount(g.numTotal_Weight, g.txtTotal_Weight, 1.02f);

@@ -3,15 +3,37 @@
 // reports register, each opened alone in its program's main window (offscreen, with its Load
 // and first Activate run on reset records), so that a developer can look at every screen.
 // A tabbed screen also gets <screen>-<page>.png for each of its other pages (page numbers
-// from 0). A program and a screen name narrow the run. Exit code 1 when a screen could not be opened.
+// from 0), of a tab control or of a tab bar over one set of controls; a screen whose layout
+// follows its record also gets <screen>-<variant>.png for the variants below. A program and
+// a screen name narrow the run. Exit code 1 when a screen could not be opened.
+#include "common/records.h"
 #include "platform/ScreenFont.h"
 #include "tools/screenwalk/ScreenWalk.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QTabWidget>
 #include <cstdio>
+#include <functional>
+
+namespace {
+
+// Screens shown once more on another record: the stone weight screen of a fancy shape
+// (length and width captions, no depth button) beside the round one of the walk.
+struct Variant {
+    const char* screen;
+    const char* name;
+    std::function<void()> adjust;
+};
+const Variant kVariants[] = {
+    {"frmGemWeight", "fancy",
+     [] {
+         CurrentGem.numShape = 11;
+         CurrentGem.txtShape = QStringLiteral("Marquise");
+     }},
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -52,19 +74,25 @@ int main(int argc, char** argv) {
                 continue;
             }
             ++written;
-            for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
-                const int shown = tabs->currentIndex();
-                for (int page = 0; tabs->isVisible() && page < tabs->count(); ++page) {
-                    if (page == shown)
-                        continue;
-                    tabs->setCurrentIndex(page);
-                    QApplication::processEvents();
-                    const QString pageFile = folder + QLatin1Char('/') + screen + QLatin1Char('-') +
-                                             QString::number(page) + QStringLiteral(".png");
-                    if (screenwalk::ScreenPicture(form).save(pageFile))
-                        ++written;
+            screenwalk::VisitOtherPages(form, [&](const QString&, int page) {
+                const QString pageFile = folder + QLatin1Char('/') + screen + QLatin1Char('-') +
+                                         QString::number(page) + QStringLiteral(".png");
+                if (screenwalk::ScreenPicture(form).save(pageFile))
+                    ++written;
+            });
+            for (const Variant& v : kVariants) {
+                if (screen != QLatin1String(v.screen))
+                    continue;
+                platform::Form* variant = stage.open(program, screen, &problem, v.adjust);
+                const QString file = folder + QLatin1Char('/') + screen + QLatin1Char('-') +
+                                     QLatin1String(v.name) + QStringLiteral(".png");
+                if (variant && screenwalk::ScreenPicture(variant).save(file)) {
+                    ++written;
+                } else {
+                    std::fprintf(stderr, "%s: variant %s: %s\n", qPrintable(program.name), v.name,
+                                 qPrintable(problem));
+                    ++failures;
                 }
-                tabs->setCurrentIndex(shown);
             }
         }
         stage.close();

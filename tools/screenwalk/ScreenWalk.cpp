@@ -29,6 +29,8 @@
 #include <QFile>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace screenwalk {
 namespace {
@@ -256,7 +258,8 @@ frmMDIMain* Stage::mainWindow() const { return services_->main; }
 
 QStringList Stage::messages() const { return services_->box.shown; }
 
-platform::Form* Stage::open(const Program& program, const QString& screen, QString* problem) {
+platform::Form* Stage::open(const Program& program, const QString& screen, QString* problem,
+                            const std::function<void()>& adjustRecords) {
     close();
     services_->box.shown.clear();
     try {
@@ -271,6 +274,8 @@ platform::Form* Stage::open(const Program& program, const QString& screen, QStri
             program.prepare();
         resetRecords();
         prepareRecordsFor(screen);
+        if (adjustRecords)
+            adjustRecords();
         GoToForm(screen);
         // The first Activate runs once the showing has returned to the event loop.
         for (int i = 0; i < 3; ++i)
@@ -306,6 +311,35 @@ void Stage::close() {
     SetFormStackHooks({});
     ClearFormRegistry();
     ClearReturnHandlers();
+}
+
+void VisitOtherPages(QWidget* form, const std::function<void(const QString& caption, int page)>& visit) {
+    for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (page == shown)
+                continue;
+            tabs->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            visit(tabs->tabText(page), page);
+        }
+        tabs->setCurrentIndex(shown);
+    }
+    for (QTabBar* bar : form->findChildren<QTabBar*>()) {
+        if (!bar->isVisible() || qobject_cast<QTabWidget*>(bar->parentWidget()))
+            continue;
+        const int shown = bar->currentIndex();
+        for (int page = 0; page < bar->count(); ++page) {
+            if (page == shown || !bar->isTabVisible(page) || !bar->isTabEnabled(page))
+                continue;
+            bar->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            visit(bar->tabText(page), page);
+        }
+        bar->setCurrentIndex(shown);
+    }
 }
 
 QImage ScreenPicture(platform::Form* form) { return form->frame()->grab().toImage(); }

@@ -47,8 +47,10 @@ public:
 
     // Opens the named screen of the program on an empty form stack, with the current records
     // reset: its Load and first Activate have run and it is shown in the main window. On
-    // failure nullptr, and `problem` says why.
-    platform::Form* open(const Program& program, const QString& screen, QString* problem);
+    // failure nullptr, and `problem` says why. `adjustRecords`, when given, changes the
+    // records after they are prepared and before the screen loads (a variant of the screen).
+    platform::Form* open(const Program& program, const QString& screen, QString* problem,
+                         const std::function<void()>& adjustRecords = {});
     // Unloads what is open and forgets the program's registrations.
     void close();
 
@@ -62,6 +64,12 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<Services> services_;
 };
+
+// Shows in turn every page but the shown one of each visible tab control, and of each visible
+// tab bar that is not a tab control's own (over which a screen fills one set of controls with
+// the chosen tab's data, as the species picker does); calls `visit` with the page's caption
+// and number once the page is shown, then shows the first page again.
+void VisitOtherPages(QWidget* form, const std::function<void(const QString& caption, int page)>& visit);
 
 // The whole window of the screen (title bar and border included) as a picture.
 QImage ScreenPicture(platform::Form* form);

@@ -123,7 +123,7 @@ frmMetalWeight::frmMetalWeight() {
     place(mm, kUnitsLeft, 2310, 480, 240);
 
     rowLabel(this, "Style:", 2640);
-    txtStyle = makeTextBox(this, "txtStyle", 50);
+    txtStyle = makeTextBox(this, "txtStyle", 50, false);
     place(txtStyle, kBoxLeft, 2640, 3480, kRowHeight);
     rowLabel(this, "Trademark, Engraving, Id marks:", 3000);
     txtTradeMarks = makeTextBox(this, "txtTradeMarks", 50);

@@ -145,7 +145,7 @@ frmPearl::frmPearl() {
         chkEnhancement[size_t(i)] = box;
         connect(box, &QCheckBox::clicked, this, [this, i] { chkEnhancement_Click(i); });
     }
-    txtEnhancement = makeTextBox(fraEnhancement, "txtEnhancement", 50);
+    txtEnhancement = makeTextBox(fraEnhancement, "txtEnhancement", 50, false);
     place(txtEnhancement, 375, kFirstTop + kEnhancementOther * 300 - 15, 1620, kBoxHeight);
     txtEnhancement->hide();
 

@@ -255,7 +255,7 @@ TEST_F(ParameterConversionTest, AFailedConversionLeavesTheFileAsItWasAndEndsTheP
         {"no Margin row", 3, [this] { removeRows("1Margin", row(QStringLiteral("Margin"))); }, "PM2",
          QStringLiteral(" 0 Margin")},
         {"no caption 53", 3, [this] { removeRows("4Prt", row(53)); }, "PM1", QStringLiteral(" 0 Prt53")},
-        {"no shape 19", 2, [this] { removeRows("7Shapes", row(19)); }, "PM1", QStringLiteral(" 0 19")},
+        {"no shape 19", 2, [this] { removeRows("7Shapes", row(19)); }, "PM1", QStringLiteral(" 0  19")},
         {"a converter that cannot start", 4, [this] { removeConverter(); }, "DB35", QString()},
     };
     for (const auto& c : cases) {

@@ -152,7 +152,8 @@ TEST_F(StoneStepTest, PickerStoresANewSpeciesOnly) {
 
     picker = open<frmStone>("frmStone");
     picker->cmdTab->setCurrentIndex(0);
-    EXPECT_EQ(picker->cmdStone[12]->text(), "Calcite && Co");
+    // The "&" shows as itself; a name too wide for one line is broken at a blank.
+    EXPECT_EQ(picker->cmdStone[12]->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), "Calcite && Co");
     picker->cmdStone[12]->click();
     EXPECT_TRUE(closedOk());
     EXPECT_EQ(StepModified, kTrue);

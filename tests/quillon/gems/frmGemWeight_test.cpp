@@ -43,7 +43,7 @@ protected:
         Factors.Carat_Rounding_Factor = -2;
         Factors.Carat_Display_Factor = -2;
         Factors.Depth_Factor = 0.593f;
-        ScreenLabels = {"Measurements:", "Min. Diameter:", "Max. Diameter:", "Length:", "Width:",
+        ScreenLabels = {"Measurements:", "Max. Diameter:", "Min. Diameter:", "Length:", "Width:",
                         "Depth:",        "mm",             "Width 1:",       "Width 2:", ""};
         diamond(0);
         StepModified = kFalse;
@@ -201,12 +201,12 @@ TEST_P(WeightLoad, ByStoneShapeAndCut) {
 INSTANTIATE_TEST_SUITE_P(
     Stones, WeightLoad,
     ::testing::Values(
-        LoadCase{"RoundDiamond", true, 0, -1, -1, true, false, -1, "Min. Diameter:", "Max. Diameter:",
+        LoadCase{"RoundDiamond", true, 0, -1, -1, true, false, -1, "Max. Diameter:", "Min. Diameter:",
                  false, true, true, false, false, true},
         LoadCase{"TaperedDiamond", true, 7, -1, 2, true, false, 2, "Length:", "Width 1:", true, false,
                  true, false, false, true},
         LoadCase{"OtherRoundShapeClearsAComputedWeight", true, 18, -1, 2, false, false, -1,
-                 "Min. Diameter:", "Max. Diameter:", false, true, true, false, false, true},
+                 "Max. Diameter:", "Min. Diameter:", false, true, true, false, false, true},
         LoadCase{"OvalCabochon", false, 12, 1, 0, true, true, 0, "Length:", "Width:", false, false,
                  false, true, true, false},
         LoadCase{"CarvedStone", false, 12, 2, 2, false, true, -1, "Length:", "Width:", false, false,
@@ -577,6 +577,35 @@ TEST_F(GemWeightTest, ColoredWithoutStoredBulgePresenceCountsAsChanged) {
     ASSERT_TRUE(closedOk());
     EXPECT_EQ(g.numBulgePresent, 0);
     EXPECT_EQ(g.txtBulgePresent, "Not Visible");
+}
+
+// A stone stored without girdle, bulge or curvature values (-1): opening and cancelling
+// without a touch asks nothing, although the scroll bars show their defaults.
+TEST_F(GemWeightTest, CancelAsksNothingForScrollValuesNeverStored) {
+    for (const bool isDiamond : {true, false}) {
+        SCOPED_TRACE(isDiamond ? "diamond" : "colored cabochon");
+        UnloadAllForms();
+        if (isDiamond) {
+            diamond(0);
+            CurrentGem.numType_Of_Weight = 0;
+            CurrentGem.txtStone_Weight = QStringLiteral("1");
+            CurrentGem.numActual_Estimated = 0;
+            CurrentGem.numGirdleVisible = 0;
+        } else {
+            colored(12, 1);
+            CurrentGem.numType_Of_Weight = 3;
+            CurrentGem.numActual_Estimated = 1;
+            CurrentGem.numBulgePresent = 1;
+        }
+        Gem_Rec& g = CurrentGem;
+        g.numMounted_Unmounted = 0;
+        g.numGirdle = g.numBulge = g.numCurvature = -1;
+        frmGemWeight* s = open();
+        EXPECT_FALSE(s->IsWeightScreenChanged());
+        s->cmdCancel_Click();
+        EXPECT_TRUE(box.questions().isEmpty());
+        EXPECT_EQ(CurrentForm()->objectName(), kBelow);
+    }
 }
 
 TEST_F(GemWeightTest, NewDiamondOffersNoNoWeightAndAsksMountingFirst) {
