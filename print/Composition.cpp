@@ -20,6 +20,7 @@
 #include "print/modPrintPreview.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +41,40 @@ public:
 
 private:
     print::CompositionHost* previous_;
+};
+
+// The layout elements as a composition found them. The printers write the Value, Align and
+// Underline of the in-memory elements (the title takes the item's appraisal type, the captions
+// and values pass through the Label and Text elements); these elements are also the setup that
+// the setup program saves. Put back however the composition ends, so that a document, or a
+// sample printed from the setup, leaves the setup as it was and every pass starts alike.
+class LayoutElementsKept {
+public:
+    LayoutElementsKept() : named_(values(named())), sections_(SectionElements) {}
+    ~LayoutElementsKept() {
+        const auto elements = named();
+        for (size_t k = 0; k < elements.size(); ++k)
+            *elements[k] = named_[k];
+        SectionElements = sections_;
+    }
+    LayoutElementsKept(const LayoutElementsKept&) = delete;
+    LayoutElementsKept& operator=(const LayoutElementsKept&) = delete;
+
+private:
+    static std::array<Layout_Rec*, 9> named() {
+        return {&CompanyElement, &AddressElement,    &PictureElement,
+                &TitleElement,   &CertNoElement,     &SignatureElement,
+                &DisclaimerElement, &TextElement,    &LabelElement};
+    }
+    static std::array<Layout_Rec, 9> values(const std::array<Layout_Rec*, 9>& elements) {
+        std::array<Layout_Rec, 9> out;
+        for (size_t k = 0; k < elements.size(); ++k)
+            out[k] = *elements[k];
+        return out;
+    }
+
+    std::array<Layout_Rec, 9> named_;
+    std::array<Layout_Rec, 4> sections_;
 };
 
 // The host's events, then its cancel request: true when the composition is to stop.
@@ -435,6 +470,7 @@ void ComposeListReport() {
 
 void ComposeDocument(print::CompositionHost& host) {
     HostScope scope(host);
+    const LayoutElementsKept elements;
     host.CancelRequested = 0;
     const int32_t n = ItemCount();
     // A multi-item certificate: every section of every pass merges the same total.

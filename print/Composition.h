@@ -53,7 +53,8 @@ void PrepareComposition();
 // when complete. With two or more selected items (not the list), CurrentJewelry's grand total
 // becomes their sum first (each item's total as printed, rounded to the money format's
 // decimals), so that every section of every pass merges the same total.
-// Cancelled: the page in progress is not ended and no later section runs.
+// Cancelled: the page in progress is not ended and no later section runs. The layout elements
+// (whose Value, Align and Underline the printers use as registers) are left as they were found.
 void ComposeDocument(print::CompositionHost& host);
 
 // Adds share / CopyPassCount to the running host's Progress when the sum stays at or below 100.

@@ -370,6 +370,36 @@ TEST_F(MultiItem, TheWorkingEntryIsMadeWhenTheArrayHasNoRoom) {
     EXPECT_EQ(SelectedItems[3].txtCertNo, QStringLiteral("HEAD"));
 }
 
+TEST_F(MultiItem, ADocumentLeavesTheLayoutElementsAsItFoundThem) {
+    // The setup program prints its sample with the setup being edited, which its Finish saves:
+    // the title, the number and the captions pass through the elements while they print.
+    const auto elements = [] {
+        std::vector<Layout_Rec> all = {CompanyElement, AddressElement,    PictureElement,
+                                       TitleElement,   CertNoElement,     SignatureElement,
+                                       DisclaimerElement, TextElement,    LabelElement};
+        all.insert(all.end(), SectionElements.begin(), SectionElements.end());
+        return all;
+    };
+    TitleElement.Value = QStringLiteral("Title as set up");
+    CertNoElement.Value = QStringLiteral("Number as set up");
+    TextElement.Value = QStringLiteral("Sample");
+    for (int32_t count : {0, 3}) {
+        SCOPED_TRACE(count);
+        reset();
+        SelectedItemCount = count;
+        parts({Cover, Limiting, Certificate, Appendix});
+        const std::vector<Layout_Rec> before = elements();
+        compose();
+        ASSERT_EQ(LastFormOk, kTrue);
+        EXPECT_TRUE(surface.Texts().contains(QStringLiteral("Estate"))) << "the item's type printed";
+        const std::vector<Layout_Rec> after = elements();
+        for (size_t k = 0; k < before.size(); ++k) {
+            EXPECT_EQ(after[k].Value, before[k].Value) << k;
+            EXPECT_TRUE(after[k] == before[k]) << k;
+        }
+    }
+}
+
 TEST_F(MultiItem, LabelOffGivesHeaderOnlyPagesThatAreEnded) {
     LabelElement.Printme = 0;
     parts({Certificate, Appendix});
