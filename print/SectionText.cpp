@@ -6,6 +6,8 @@
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <functional>
 #include <vector>
@@ -38,15 +40,18 @@ QString jewelryTypes() {
 }
 
 // The description of the current item; of a combined certificate every item's type and
-// description ("Ring, <description>; Bracelet, <description>"), each description but the last
-// without its closing full stop.
+// description ("Ring, <description>; Bracelet, <description>") as one running text: the line
+// breaks of a description become blanks, and each description but the last loses its closing
+// full stop.
 QString descriptions() {
     const auto items = describedItems();
     if (items.size() < 2)
         return CurrentJewelry.txtDesc;
+    static const QRegularExpression lineBreaks(QStringLiteral("[ ]*[\\r\\n]+[ ]*"));
     QStringList parts;
     for (size_t k = 0; k < items.size(); ++k) {
         QString desc = items[k]->txtDesc;
+        desc.replace(lineBreaks, QStringLiteral(" "));
         if (k + 1 < items.size()) {
             while (!desc.isEmpty() && desc.back().isSpace())
                 desc.chop(1);

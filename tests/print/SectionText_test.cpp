@@ -98,7 +98,7 @@ protected:
     // The first `count` of a ring, a bracelet and a brooch selected, with the working entry.
     static void select(int32_t count) {
         const std::pair<const char*, const char*> items[] = {
-            {"Ring", "A platinum ring."}, {"Bracelet", "A gold bracelet"}, {"Brooch", "An enamel brooch."}};
+            {"Ring", "A platinum ring."}, {"Bracelet", "A gold\r\nbracelet"}, {"Brooch", "An enamel brooch."}};
         SelectedItems.clear();
         for (int32_t k = 0; k < count; ++k) {
             Jewelry_Rec j;
