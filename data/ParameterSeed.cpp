@@ -123,11 +123,11 @@ const char* const kCoverLetter = R"(<<Today's Date>>
 
 Dear <<First Name>> <<Last Name>>,
 
-Thank you for entrusting us with your jewelry. Enclosed is our <<Appraisal Type>>, certificate number <<Certificate Number>>, for the following item: <<Jewelry Type>>, <<Description>>.
+Thank you for entrusting us with your jewelry. Enclosed is our <<Appraisal Type>>, certificate number <<Certificate Number>>, of the following jewelry (<<Jewelry Type>>): <<Description>>.
 
-The item was examined in our laboratory by the appraiser named below, with the instruments listed on the certificate. The value stated, <<Grand Total>>, is our professional opinion as of the date of this letter. It is given under the limiting conditions that accompany the certificate: please read them carefully, since they explain the purpose of the document, the kind of value it reports, and what an examination of a mounted item can and cannot establish.
+The jewelry was examined in our laboratory by the appraiser named below, with the instruments listed on the certificate. The value stated, <<Grand Total>>, is our professional opinion as of the date of this letter. It is given under the limiting conditions that accompany the certificate: please read them carefully, since they explain the purpose of the document, the kind of value it reports, and what an examination of a mounted item can and cannot establish.
 
-The prices of precious metals and gemstones change over time. We recommend that you have this item appraised again every two to three years, and at once after any damage, repair or alteration. Please keep this document, together with your own photographs of the item, in a safe place away from the item itself.
+The prices of precious metals and gemstones change over time. We recommend that you have your jewelry appraised again every two to three years, and at once after any damage, repair or alteration. Please keep this document, together with your own photographs of the jewelry, in a safe place away from the jewelry itself.
 
 If you have any question about this document, we will be glad to help.
 

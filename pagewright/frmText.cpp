@@ -113,8 +113,7 @@ void frmText::LoadTextScreen() {
     }
     txtTab[0]->setPlainText(BoxTextFromStored(CoverLetterText));
     txtTab[2]->setPlainText(BoxTextFromStored(AppendixText));
-    lstInsert->clear();
-    lstInsert->addItems(InsertNames);
+    FillInsertList(lstInsert);
     {
         const QSignalBlocker block(cmdTab);
         cmdTab->setCurrentIndex(0);

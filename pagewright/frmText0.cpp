@@ -136,8 +136,7 @@ void frmText0::LoadConditionsScreen() {
         txtTab[size_t(k)]->setPlainText(BoxTextFromStored(LimitingConditionsTexts[size_t(k)]));
         txtTab[size_t(k)]->setFont(font);
     }
-    lstInsert->clear();
-    lstInsert->addItems(InsertNames);
+    FillInsertList(lstInsert);
     {
         const QSignalBlocker block(cmdTab);
         cmdTab->setCurrentIndex(0);

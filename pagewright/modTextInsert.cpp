@@ -80,6 +80,13 @@ QListWidget* makeInsertList(QWidget* parent) {
     return list;
 }
 
+void FillInsertList(QListWidget* lstInsert) {
+    lstInsert->clear();
+    for (const QString& name : InsertNames)
+        if (!name.trimmed().isEmpty())
+            lstInsert->addItem(name);
+}
+
 bool TextDiffers(const QString& stored, const QPlainTextEdit* box) {
     return BoxTextFromStored(stored) != box->toPlainText();
 }

@@ -31,6 +31,10 @@ QLabel* makeInsertHelp(QWidget* parent);
 
 // The list of placeholder names, empty (the screens fill it from InsertNames when they load).
 QListWidget* makeInsertList(QWidget* parent);
+// Fills the list with the entries of InsertNames, in order, that name a placeholder: an empty
+// (or all-blank) entry, such as the one the list reader keeps behind the stored names, is left
+// out, since "<<>>" would only print as written.
+void FillInsertList(QListWidget* lstInsert);
 
 // The stored text and a box's text compared with line breaks normalised.
 bool TextDiffers(const QString& stored, const QPlainTextEdit* box);

@@ -20,6 +20,8 @@
 #include "print/modPrintPreview.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -39,6 +41,40 @@ public:
 
 private:
     print::CompositionHost* previous_;
+};
+
+// The layout elements as a composition found them. The printers write the Value, Align and
+// Underline of the in-memory elements (the title takes the item's appraisal type, the captions
+// and values pass through the Label and Text elements); these elements are also the setup that
+// the setup program saves. Put back however the composition ends, so that a document, or a
+// sample printed from the setup, leaves the setup as it was and every pass starts alike.
+class LayoutElementsKept {
+public:
+    LayoutElementsKept() : named_(values(named())), sections_(SectionElements) {}
+    ~LayoutElementsKept() {
+        const auto elements = named();
+        for (size_t k = 0; k < elements.size(); ++k)
+            *elements[k] = named_[k];
+        SectionElements = sections_;
+    }
+    LayoutElementsKept(const LayoutElementsKept&) = delete;
+    LayoutElementsKept& operator=(const LayoutElementsKept&) = delete;
+
+private:
+    static std::array<Layout_Rec*, 9> named() {
+        return {&CompanyElement, &AddressElement,    &PictureElement,
+                &TitleElement,   &CertNoElement,     &SignatureElement,
+                &DisclaimerElement, &TextElement,    &LabelElement};
+    }
+    static std::array<Layout_Rec, 9> values(const std::array<Layout_Rec*, 9>& elements) {
+        std::array<Layout_Rec, 9> out;
+        for (size_t k = 0; k < elements.size(); ++k)
+            out[k] = *elements[k];
+        return out;
+    }
+
+    std::array<Layout_Rec, 9> named_;
+    std::array<Layout_Rec, 4> sections_;
 };
 
 // The host's events, then its cancel request: true when the composition is to stop.
@@ -74,13 +110,30 @@ void EnsureWorkingEntry(int32_t n) {
         SelectedItems.resize(needed);
 }
 
-// The sum of the selected items' grand totals, in single precision from 0.
+// The sum of the selected items' grand totals as their lines print them: each total rounded
+// to the money format's decimals (the digits FormatMoney shows) before it is added, so that the
+// printed lines add up to the printed total. The items keep their own totals. A money format
+// that prints no number sums the totals as they are.
 float SelectedItemsTotal(int32_t n) {
     EnsureWorkingEntry(n);
-    float sum = 0;
-    for (int32_t i = 0; i < n; ++i)
-        sum += SelectedItems[size_t(i)].numGrand_Total_Value;
-    return sum;
+    const int decimals = -Factors.Value_Display_Factor;
+    if (decimals < 0 || decimals > 4) {
+        float sum = 0;
+        for (int32_t i = 0; i < n; ++i)
+            sum += SelectedItems[size_t(i)].numGrand_Total_Value;
+        return sum;
+    }
+    QString pattern = QStringLiteral("0");
+    if (decimals > 0)
+        pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    // In units of the last decimal printed (cents with two decimals): exact whole numbers.
+    int64_t units = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        QString digits = FormatNumber(SelectedItems[size_t(i)].numGrand_Total_Value, pattern);
+        digits.removeIf([](QChar c) { return !c.isDigit() && c != QLatin1Char('-'); });
+        units += digits.toLongLong();
+    }
+    return float(double(units) / std::pow(10.0, decimals));
 }
 
 int16_t ClampToInt16(int64_t value) {
@@ -122,6 +175,22 @@ bool PrintComponents(float divisor) {
         return true;
     PrintMiscItemSection();
     return StepDone(5 / divisor);
+}
+
+// An item of a combined certificate opens with its number: when the number's line and the
+// line after it would not both fit on the page, the item starts on the next page, so that its
+// number never stands alone at a page's foot.
+void KeepNumberWithItem() {
+    if (CertNoElement.Printme != kTrue || !print::BreakAllowed())
+        return;
+    UseElementFont(CertNoElement);
+    const double numberLine = LineHeight;
+    UseElementFont(LabelElement);
+    double nextLine = LineHeight;
+    UseElementFont(TextElement);
+    nextLine = std::max(nextLine, LineHeight);
+    if (OutputDevice->CurrentY + numberLine + nextLine > BottomLimit)
+        OutputDevice->CurrentY = BottomLimit + 1;
 }
 
 // The item's identification: type, photos, description.
@@ -307,6 +376,7 @@ void ComposeCombinedCertificate() {
 
 void ComposeItemBody() {
     const float fn = float(std::max<int32_t>(ItemCount(), 1));
+    KeepNumberWithItem();
     PrintCertificateNumber();
     PrintItemLines();
     if (StepDone(5 / fn))
@@ -400,6 +470,7 @@ void ComposeListReport() {
 
 void ComposeDocument(print::CompositionHost& host) {
     HostScope scope(host);
+    const LayoutElementsKept elements;
     host.CancelRequested = 0;
     const int32_t n = ItemCount();
     // A multi-item certificate: every section of every pass merges the same total.

@@ -51,8 +51,10 @@ void PrepareComposition();
 // SetupListReport, SelectedItemCount = the rows of ReportList). Leaves the pages, PageNumber one
 // past the last page, LastFormOk (-1 complete, 0 cancelled) and the host's Progress at 100
 // when complete. With two or more selected items (not the list), CurrentJewelry's grand total
-// becomes their sum first, so that every section of every pass merges the same total.
-// Cancelled: the page in progress is not ended and no later section runs.
+// becomes their sum first (each item's total as printed, rounded to the money format's
+// decimals), so that every section of every pass merges the same total.
+// Cancelled: the page in progress is not ended and no later section runs. The layout elements
+// (whose Value, Align and Underline the printers use as registers) are left as they were found.
 void ComposeDocument(print::CompositionHost& host);
 
 // Adds share / CopyPassCount to the running host's Progress when the sum stays at or below 100.

@@ -96,7 +96,6 @@ void PrintTitle() {
 }
 
 void PrintCertificateNumber() {
-    print::FurnitureScope furniture;
     if (CertNoElement.Printme != kTrue)
         return;
     CertNoElement.Value = CurrentJewelry.txtCertNo;

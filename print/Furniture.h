@@ -5,8 +5,10 @@
 // list report's page header. Each piece is printed from its layout element and only when the
 // element's Printme is -1 (the list header prints the company whatever its flag).
 //
-// PrintLogo, PrintPageHeader, PrintCertificateNumber, PrintPageNumber and PrintListHeader
-// never break the page: what does not fit runs past BottomLimit. The logo is painted at TopY,
+// PrintLogo, PrintPageHeader, PrintPageNumber and PrintListHeader never break the page: what
+// does not fit runs past BottomLimit. PrintCertificateNumber breaks the page like a body line
+// (an item of a combined certificate that starts at a page's foot gets its number on its own
+// page), except inside a page break's furniture. The logo is painted at TopY,
 // shrunk (proportions kept) to the room down to BottomLimit; TopY never changes.
 #include <QImage>
 #include <QString>
@@ -29,7 +31,7 @@ void PrintPageFrame();
 // The title line (the item's appraisal type); an empty Label-high line follows it when the
 // certificate number does not print.
 void PrintTitle();
-// The certificate number line.
+// The certificate number line; breaks the page like a body line unless furniture is printed.
 void PrintCertificateNumber();
 // When page numbers are on: print label 31 and the page number at the right edge, then two
 // lines down. Otherwise nothing, and the cursor stays.

@@ -127,6 +127,12 @@ void PrintItemSeparator() {
     print::Surface& device = *OutputDevice;
     switch (Margins.MI_Separator) {
     case 1: {
+        // A rule whose line no longer fits on the page is not drawn below the text area: the
+        // next item starts on a new page instead, which separates the two.
+        if (device.CurrentY + LineHeight > BottomLimit) {
+            device.CurrentY = BottomLimit + 1;
+            break;
+        }
         device.DrawWidth = 1;
         const int q = int(IntegerDivide(RightX - LeftX, 4));
         device.Line(LeftX + q, device.CurrentY, RightX - q, device.CurrentY, 0);

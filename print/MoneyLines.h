@@ -22,7 +22,8 @@ void PrintSalePrice();
 // The day's gold, platinum and silver prices as one wrapped text; nothing when none is typed.
 void PrintMetalPrices();
 // The separator after an item of a combined certificate by MI_Separator: 1 a rule over the
-// middle half of the text area, 2 the next line starts a new page, others nothing.
+// middle half of the text area (when its line no longer fits on the page, no rule and the next
+// line starts a new page), 2 the next line starts a new page, others nothing.
 void PrintItemSeparator();
 // One line of the summary certificate for the current item: certificate number, jewelry
 // type, the underlined total, then the description narrowed to two thirds of the page.

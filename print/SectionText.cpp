@@ -6,12 +6,67 @@
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <functional>
+#include <vector>
 
 QString SectionText;
 
 namespace {
+
+// The items a merged text speaks of: every item of a combined certificate (two or more
+// selected items) in certificate order, else the current item alone.
+std::vector<const Jewelry_Rec*> describedItems() {
+    std::vector<const Jewelry_Rec*> items;
+    const int32_t n = SelectedItemCount;
+    if (n >= 2 && SelectedItems.size() >= size_t(n)) {
+        for (int32_t i = 0; i < n; ++i)
+            items.push_back(&SelectedItems[size_t(i)]);
+    } else {
+        items.push_back(&CurrentJewelry);
+    }
+    return items;
+}
+
+// The jewelry types of the items, "; " between them.
+QString jewelryTypes() {
+    QStringList types;
+    for (const Jewelry_Rec* item : describedItems())
+        if (!item->txtJewelry.isEmpty())
+            types << item->txtJewelry;
+    return types.join(QStringLiteral("; "));
+}
+
+// The description of the current item; of a combined certificate every item's type and
+// description ("Ring, <description>; Bracelet, <description>") as one running text: the line
+// breaks of a description become blanks, and each description but the last loses its closing
+// full stop.
+QString descriptions() {
+    const auto items = describedItems();
+    if (items.size() < 2)
+        return CurrentJewelry.txtDesc;
+    static const QRegularExpression lineBreaks(QStringLiteral("[ ]*[\\r\\n]+[ ]*"));
+    QStringList parts;
+    for (size_t k = 0; k < items.size(); ++k) {
+        QString desc = items[k]->txtDesc;
+        desc.replace(lineBreaks, QStringLiteral(" "));
+        if (k + 1 < items.size()) {
+            while (!desc.isEmpty() && desc.back().isSpace())
+                desc.chop(1);
+            if (desc.endsWith(QLatin1Char('.')))
+                desc.chop(1);
+        }
+        QStringList part;
+        for (const QString& piece : {items[k]->txtJewelry, desc})
+            if (!piece.isEmpty())
+                part << piece;
+        if (!part.isEmpty())
+            parts << part.join(QStringLiteral(", "));
+    }
+    return parts.join(QStringLiteral("; "));
+}
 
 // The value of each insert index; the indices beyond the table stand for nothing.
 const std::array<std::function<QString()>, 18>& placeholderValues() {
@@ -31,8 +86,8 @@ const std::array<std::function<QString()>, 18>& placeholderValues() {
         [] { return QString(); },                                              // 12
         [] { return CurrentJewelry.txtCertNo; },                               // 13
         [] { return CurrentJewelry.txtAppraisal_Type; },                       // 14
-        [] { return CurrentJewelry.txtJewelry; },                              // 15
-        [] { return CurrentJewelry.txtDesc; },                                 // 16
+        [] { return jewelryTypes(); },                                         // 15
+        [] { return descriptions(); },                                         // 16
         [] { return FormatMoney(CurrentJewelry.numGrand_Total_Value); },       // 17
     };
     return values;
@@ -88,7 +143,12 @@ void MergePlaceholders() {
         }
         const qsizetype before = SectionText.size();
         ReplacePlaceholder(pos + 1, length, index);
-        start = pos + (SectionText.size() - (before - length));
+        const qsizetype end = pos + (SectionText.size() - (before - length));
+        // A value that ends with a full stop stands for the text's own full stop after it.
+        if (end > pos && SectionText.at(end - 1) == QLatin1Char('.') && end < SectionText.size() &&
+            SectionText.at(end) == QLatin1Char('.'))
+            SectionText.remove(end, 1);
+        start = end;
     }
 }
 

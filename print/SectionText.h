@@ -13,7 +13,8 @@ extern QString SectionText;
 
 // Replaces the placeholders of SectionText. A placeholder whose name is not in the list stays
 // as written (a known placeholder inside it is still merged); a "<<" with no later ">>" ends
-// the merge. Inserted values are never merged again.
+// the merge. Inserted values are never merged again. A "." right after a value that ends in
+// "." is dropped, so that no full stop is doubled.
 void MergePlaceholders();
 // The index of the first InsertNames entry equal (case-sensitive, untrimmed) to the name
 // between the brackets of `placeholder` (the whole text from "<<" to ">>"); -1 when none.
@@ -23,7 +24,9 @@ int FindInsertName(const QString& placeholder);
 // the insert index there when it is not empty.
 void ReplacePlaceholder(qsizetype position, qsizetype length, int index);
 // The value a placeholder of the insert index stands for ("" for the indices that stand for
-// nothing: 7, 12, 18 and above, and negative ones).
+// nothing: 7, 12, 18 and above, and negative ones). In a combined certificate (two or more
+// selected items) the jewelry type (15) lists every item's type and the description (16) every
+// item's type and description, in certificate order, "; " between the items.
 QString PlaceholderValue(int index);
 // Prints the text as the body of the current section: an empty caption, then the text
 // word-wrapped from the section element's aligned position; an empty text still prints one

@@ -159,6 +159,8 @@ void EndPage() {
 void PageBreak() {
     const double x = OutputDevice->CurrentX;
     EndPage();
+    // The furniture of the new page never breaks it, whatever its pieces do elsewhere.
+    print::FurnitureScope furniture;
     switch (CompositionMode) {
     case ModeListReport:
         PrintListHeader();

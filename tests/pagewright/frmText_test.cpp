@@ -36,8 +36,9 @@ protected:
         AppendixText = QStringLiteral("Appendix");
         for (int k = 0; k < frmText0::kTexts; ++k)
             LimitingConditionsTexts[size_t(k)] = QStringLiteral("Conditions %1\r\nline two").arg(k);
+        // With the empty entry that the list reader keeps behind the stored names.
         InsertNames = QStringList{QStringLiteral("Client Name"), QStringLiteral("-----"),
-                                  QStringLiteral("Item Value")};
+                                  QStringLiteral("Item Value"), QString()};
     }
     frmText* openText() { return SetupScreenTest::open<frmText>("frmText"); }
     frmText0* openConditions() { return SetupScreenTest::open<frmText0>("frmText0"); }
@@ -86,7 +87,7 @@ TEST_P(TextTest, TextScreenActsOnTheTabShown) {
     EXPECT_EQ(s->cmdTab->currentIndex(), 0);
     EXPECT_EQ(s->txtTab[0]->toPlainText(), QStringLiteral("Dear client,\nthank you."));
     EXPECT_TRUE(s->chkPrintThisArea->isChecked());
-    EXPECT_EQ(s->lstInsert->count(), 3);
+    EXPECT_EQ(s->lstInsert->count(), 3) << "the reader's empty entry is no placeholder";
     EXPECT_EQ(s->txtTab[0]->font().family(), QStringLiteral("Liberation Serif"));
     EXPECT_EQ(s->txtTab[1]->font().family(), QStringLiteral("Liberation Mono"));
     EXPECT_TRUE(s->txtTab[1]->font().bold());
@@ -199,6 +200,7 @@ TEST_P(TextTest, ConditionsAreCheckedFromTheTabShownRoundAllEleven) {
 
     // Insert acts on the tab shown from the moment the screen opens.
     s = openConditions();
+    EXPECT_EQ(s->lstInsert->count(), 3) << "the reader's empty entry is no placeholder";
     caretAt(s->txtTab[0], 0);
     s->lstInsert->setCurrentRow(2);
     s->cmdInsert_Click();

@@ -377,6 +377,15 @@ TEST_F(StartupTest, ThePrintButtonOpensTheRealPrintDialogAndItsPreview) {
     auto* dialog = qobject_cast<print::frmPrint*>(CurrentForm());
     ASSERT_NE(dialog, nullptr);
     dialog->txtCopies->setText(QStringLiteral("4"));
+    // The title as edited in the layout screen: the sample prints the item's type, and Finish
+    // must still save the title (and every other element) as edited.
+    TitleElement.Value = QStringLiteral("Title as set up");
+    const auto elements = [] {
+        std::vector<Layout_Rec> all = {TitleElement, CertNoElement, TextElement, LabelElement};
+        all.insert(all.end(), SectionElements.begin(), SectionElements.end());
+        return all;
+    };
+    const std::vector<Layout_Rec> edited = elements();
     {
         test::PreviewDriver preview([](print::frmPrtStatus&) { EXPECT_GE(PreviewPageCount, 1); });
         dialog->cmdOk_Click();
@@ -389,6 +398,8 @@ TEST_F(StartupTest, ThePrintButtonOpensTheRealPrintDialogAndItsPreview) {
     EXPECT_EQ(SelectedItemCount, 0);
     EXPECT_FALSE(menu()->SetupModified);
     EXPECT_EQ(CurrentJewelry.numCopies, 4) << "the options stay in memory";
+    EXPECT_TRUE(elements() == edited) << "the sample changed the setup";
+    EXPECT_EQ(TitleElement.Value, QStringLiteral("Title as set up"));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <functional>
 
 using print::RecordedOp;
@@ -369,6 +370,36 @@ TEST_F(MultiItem, TheWorkingEntryIsMadeWhenTheArrayHasNoRoom) {
     EXPECT_EQ(SelectedItems[3].txtCertNo, QStringLiteral("HEAD"));
 }
 
+TEST_F(MultiItem, ADocumentLeavesTheLayoutElementsAsItFoundThem) {
+    // The setup program prints its sample with the setup being edited, which its Finish saves:
+    // the title, the number and the captions pass through the elements while they print.
+    const auto elements = [] {
+        std::vector<Layout_Rec> all = {CompanyElement, AddressElement,    PictureElement,
+                                       TitleElement,   CertNoElement,     SignatureElement,
+                                       DisclaimerElement, TextElement,    LabelElement};
+        all.insert(all.end(), SectionElements.begin(), SectionElements.end());
+        return all;
+    };
+    TitleElement.Value = QStringLiteral("Title as set up");
+    CertNoElement.Value = QStringLiteral("Number as set up");
+    TextElement.Value = QStringLiteral("Sample");
+    for (int32_t count : {0, 3}) {
+        SCOPED_TRACE(count);
+        reset();
+        SelectedItemCount = count;
+        parts({Cover, Limiting, Certificate, Appendix});
+        const std::vector<Layout_Rec> before = elements();
+        compose();
+        ASSERT_EQ(LastFormOk, kTrue);
+        EXPECT_TRUE(surface.Texts().contains(QStringLiteral("Estate"))) << "the item's type printed";
+        const std::vector<Layout_Rec> after = elements();
+        for (size_t k = 0; k < before.size(); ++k) {
+            EXPECT_EQ(after[k].Value, before[k].Value) << k;
+            EXPECT_TRUE(after[k] == before[k]) << k;
+        }
+    }
+}
+
 TEST_F(MultiItem, LabelOffGivesHeaderOnlyPagesThatAreEnded) {
     LabelElement.Printme = 0;
     parts({Certificate, Appendix});
@@ -380,6 +411,133 @@ TEST_F(MultiItem, LabelOffGivesHeaderOnlyPagesThatAreEnded) {
     EXPECT_FALSE(page(2).contains(QStringLiteral("Appendix")));
     EXPECT_TRUE(page(3).contains(QStringLiteral("Appendix")));
     EXPECT_EQ(host.Progress, 100.0f);
+}
+
+// ---- Combined certificates whose items start anywhere on a page -----------------------------------
+
+// A page frame and a disclaimer (the furniture that stands below BottomLimit), grand totals
+// printed for every item, amounts printed with two decimals; the items have their own numbers
+// N1 to N3 and types T1 to T3, and totals with a third decimal.
+class CombinedPages : public MultiItem {
+protected:
+    CombinedPages() {
+        Margins.Frame_All_Around = 1;
+        DisclaimerElement.Printme = kTrue;
+        Factors.Value_Display_Factor = -2;
+        parts({Certificate});
+        CurrentJewelry.numGrand_Total_Only = kTrue;
+    }
+    // A new item k (1 to 3) whose description runs `lines` lines.
+    static Jewelry_Rec saved(int k, int lines, float total) {
+        const Jewelry_Rec header = CurrentJewelry;
+        ResetJewelryRecord();
+        CurrentJewelry.numJewelry_Id = -1;
+        CurrentJewelry.txtCertNo = QStringLiteral("N%1").arg(k);
+        CurrentJewelry.txtJewelry = QStringLiteral("T%1").arg(k);
+        QStringList desc;
+        for (int l = 0; l < lines; ++l)
+            desc << QStringLiteral("d%1-%2").arg(k).arg(l);
+        CurrentJewelry.txtDesc = desc.join(QStringLiteral("\r\n"));
+        CurrentJewelry.numGrand_Total_Value = total;
+        SaveNewJewelryItem();
+        const Jewelry_Rec item = CurrentJewelry;
+        CurrentJewelry = header;
+        return item;
+    }
+    // The first text op whose text, without surrounding blanks, is `t`.
+    const RecordedOp* find(const QString& t) const {
+        for (const RecordedOp& op : surface.Ops())
+            if (op.kind == RecordedOp::Text && op.text.trimmed() == t)
+                return &op;
+        return nullptr;
+    }
+    // Every amount printed, in cents, in document order.
+    std::vector<int64_t> amounts() const {
+        std::vector<int64_t> out;
+        for (const QString& t : surface.Texts())
+            if (t.startsWith(QLatin1Char('$'))) {
+                QString digits = t.mid(1);
+                digits.remove(QLatin1Char(','));
+                out.push_back(std::llround(digits.toDouble() * 100));
+            }
+        return out;
+    }
+};
+
+TEST_F(CombinedPages, EachNumberOnItsItemsPageNothingBelowTheTextAreaAndTotalsThatAddUp) {
+    // Rounded to cents the items print 28,334.78, 26,433.28 and 1,050.13; unrounded their sums
+    // would print 54,768.05 and 55,818.18.
+    const float totals[] = {28334.775f, 26433.275f, 1050.125f};
+    const Jewelry_Rec second = saved(2, 3, totals[1]);
+    const Jewelry_Rec third = saved(3, 3, totals[2]);
+    // Item 2 starting on a new page right after item 1's last line, by separator and count.
+    int startsAPage[3][2] = {};
+    // Item 1's description runs from well above the first page's foot to past it, so that the
+    // next item starts at every place near the foot, and on the next page.
+    for (int lines = 22; lines <= 42; ++lines) {
+        const Jewelry_Rec first = saved(1, lines, totals[0]);
+        for (int16_t separator : {0, 1, 2}) {
+            for (int count : {2, 3}) {
+                SCOPED_TRACE(testing::Message() << "separator " << separator << ", " << count
+                                                << " items, " << lines << " lines");
+                reset();
+                Margins.MI_Separator = separator;
+                SelectedItems = {first, second, third};
+                SelectedItems.resize(size_t(count));
+                SelectedItemCount = count;
+                compose();
+                ASSERT_EQ(LastFormOk, kTrue);
+
+                // Nothing stands below BottomLimit but the frame and the disclaimer.
+                for (const RecordedOp& op : surface.Drawn()) {
+                    if (op.kind == RecordedOp::Box || op.text == DisclaimerElement.Value)
+                        continue;
+                    const double bottom = op.kind == RecordedOp::Text ? op.y + 20 * op.font.size
+                                                                      : std::max(op.y, op.y2);
+                    EXPECT_LE(bottom, BottomLimit) << "\"" << op.text.toStdString() << "\" on page "
+                                                   << op.page;
+                }
+                // Each item's number line is on the page where the item begins.
+                for (int k = 1; k <= count; ++k) {
+                    const RecordedOp* number = find(QStringLiteral("Item N%1").arg(k));
+                    const RecordedOp* type = find(QStringLiteral("T%1").arg(k));
+                    ASSERT_TRUE(number && type) << k;
+                    EXPECT_EQ(number->page, type->page) << "item " << k;
+                }
+                const RecordedOp* lastLine = find(QStringLiteral("d1-%1").arg(lines - 1));
+                ASSERT_NE(lastLine, nullptr);
+                if (find(QStringLiteral("Item N2"))->page > lastLine->page)
+                    ++startsAPage[separator][count - 2];
+
+                // Each body's total, then the summary's lines and its total: the lines add up.
+                const std::vector<int64_t> printed = amounts();
+                ASSERT_EQ(printed.size(), size_t(2 * count + 1));
+                int64_t sum = 0;
+                for (int k = 0; k < count; ++k) {
+                    EXPECT_EQ(printed[size_t(k)], printed[size_t(count + k)]);
+                    sum += printed[size_t(count + k)];
+                }
+                EXPECT_EQ(printed.back(), sum);
+                // The items keep their own totals.
+                for (int k = 0; k < count; ++k)
+                    EXPECT_EQ(SelectedItems[size_t(k)].numGrand_Total_Value, totals[k]);
+            }
+        }
+    }
+    for (int separator : {0, 1})
+        for (int c : {0, 1})
+            EXPECT_GT(startsAPage[separator][c], 0) << "separator " << separator << ", " << c + 2
+                                                    << " items: no item began at a page's foot";
+}
+
+TEST_F(CombinedPages, TheMergedTotalIsTheSumOfThePrintedTotals) {
+    parts({Cover, Certificate});
+    CoverLetterText = QStringLiteral("Cover <<Total>>");
+    SelectedItems = {saved(1, 1, 28334.775f), saved(2, 1, 26433.275f)};
+    SelectedItemCount = 2;
+    compose();
+    EXPECT_TRUE(page(1).contains(QStringLiteral("Cover $54,768.06"))) << page(1).toStdString();
+    EXPECT_TRUE(surface.Texts().contains(QStringLiteral("$54,768.06")));
 }
 
 // ---- The list report ----------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // Section texts: the placeholder merge and the printed body, on fixed metrics (120 twips per
 // character and 240 per line at 12 points; the text area 1440..9360).
 #include "print/SectionText.h"
+
+#include "data/ParameterSeed.h"
 #include "tests/print/PrintFixture.h"
 
 using print::RecordedOp;
@@ -79,6 +81,90 @@ TEST_F(SectionTexts, FindsTheFirstEqualNameAmongTheListedOnes) {
     EXPECT_EQ(FindInsertName(QStringLiteral("<<last name>>")), -1);
     InsertNames[5] = QStringLiteral("City"); // a second "City" never wins
     EXPECT_EQ(FindInsertName(QStringLiteral("<<City>>")), 4);
+}
+
+// ---- The item placeholders of a combined certificate ------------------------------------------
+
+class ItemPlaceholders : public SectionTexts {
+protected:
+    ItemPlaceholders() {
+        CurrentJewelry.txtJewelry = QStringLiteral("Watch");
+        CurrentJewelry.txtDesc = QStringLiteral("A steel watch.");
+    }
+    ~ItemPlaceholders() override {
+        SelectedItems.clear();
+        SelectedItemCount = 0;
+    }
+    // The first `count` of a ring, a bracelet and a brooch selected, with the working entry.
+    static void select(int32_t count) {
+        const std::pair<const char*, const char*> items[] = {
+            {"Ring", "A platinum ring."}, {"Bracelet", "A gold\r\nbracelet"}, {"Brooch", "An enamel brooch."}};
+        SelectedItems.clear();
+        for (int32_t k = 0; k < count; ++k) {
+            Jewelry_Rec j;
+            j.txtJewelry = QString::fromLatin1(items[k].first);
+            j.txtDesc = QString::fromLatin1(items[k].second);
+            SelectedItems.push_back(j);
+        }
+        SelectedItems.emplace_back();
+        SelectedItemCount = count;
+    }
+    static QString merged(const QString& text) {
+        SectionText = text;
+        MergePlaceholders();
+        return SectionText;
+    }
+};
+
+TEST_F(ItemPlaceholders, DescribeEveryItemOfACombinedCertificateInItsOrder) {
+    // No or one selected item: the current item, as always; a full stop that follows a value
+    // ending in one is not doubled.
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "Watch: A steel watch."},
+        {1, "Watch: A steel watch."},
+        {2, "Ring; Bracelet: Ring, A platinum ring; Bracelet, A gold bracelet."},
+        {3, "Ring; Bracelet; Brooch: Ring, A platinum ring; Bracelet, A gold bracelet; Brooch, An "
+            "enamel brooch."},
+    };
+    for (const auto& [count, expected] : cases) {
+        select(count);
+        EXPECT_EQ(merged(QStringLiteral("<<Jewelry>>: <<Description>>.")), QString::fromLatin1(expected))
+            << count;
+    }
+}
+
+TEST_F(ItemPlaceholders, AFullStopIsDroppedOnlyRightAfterAValueEndingInOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<<Description>>.", "A steel watch."},
+        {"<<Description>>. Next", "A steel watch. Next"},
+        {"(<<Description>>).", "(A steel watch.)."},
+        {"<<Jewelry>>.", "Watch."},
+        {"<<Description>> .", "A steel watch. ."},
+        {"<<Description>><<Jewelry>>.", "A steel watch.Watch."},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(merged(QString::fromLatin1(text)), QString::fromLatin1(expected)) << text;
+}
+
+TEST_F(ItemPlaceholders, TheShippedCoverLetterReadsRightForOneItemAndForSeveral) {
+    InsertNames.clear();
+    for (const char* name : data::seed::InsertNameDefaults)
+        InsertNames << QString::fromLatin1(name);
+    InsertNames << QString();
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "of the following jewelry (Watch): A steel watch.\r\n"},
+        {2, "of the following jewelry (Ring; Bracelet): Ring, A platinum ring; Bracelet, A gold "
+            "bracelet.\r\n"},
+        {3, "of the following jewelry (Ring; Bracelet; Brooch): Ring, A platinum ring; Bracelet, A "
+            "gold bracelet; Brooch, An enamel brooch.\r\n"},
+    };
+    for (const auto& [count, phrase] : cases) {
+        select(count);
+        const QString letter = merged(data::seed::CoverLetterDefault());
+        EXPECT_TRUE(letter.contains(QString::fromLatin1(phrase))) << letter.toStdString();
+        EXPECT_FALSE(letter.contains(QStringLiteral(".."))) << count;
+        EXPECT_FALSE(letter.contains(QStringLiteral("<<"))) << count;
+    }
 }
 
 TEST_F(SectionTexts, EmptyBodyPrintsItsFurnitureAndOneBlankLine) {
