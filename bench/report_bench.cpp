@@ -17,6 +17,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/dao/Internal.h"
 #include "reports/JewelrySearch.h"
+#include "reports/frmList.h"
 #include "reports/modReportRows.h"
 
 #include <QApplication>
@@ -191,12 +192,13 @@ struct Raw {
                                     "j.txtU_Date >= ?2 AND j.txtU_Date < ?3 AND "
                                     "j.numGrand_Total_Value >= ?4 AND j.numGrand_Total_Value <= ?5");
         fillAll = prepare(fill);
+        // The names are plain ASCII: the columns' own collation (case ignored) orders them as
+        // the user's language does, and the check below holds both sides to one order.
         list = prepare("SELECT numClient_Id, numJewelry_Id, txtFirst, txtMI, txtLast, txtStreet, "
                        "txtCity, txtState, txtZip, txtTelephone, txtJewelry, txtDesc, "
                        "txtAppraisal_Type, txtCertNo, numGrand_Total_Value, txtU_Date, "
-                       "txtJewelry_Code, txtExecutor FROM \"5Reports\" ORDER BY txtLast COLLATE "
-                       "QSORT, txtMI COLLATE QSORT, txtFirst COLLATE QSORT, txtCertNo COLLATE "
-                       "QSORT, txtU_Date");
+                       "txtJewelry_Code, txtExecutor FROM \"5Reports\" ORDER BY txtLast, txtMI, "
+                       "txtFirst, txtCertNo, txtU_Date");
     }
     ~Raw() {
         for (sqlite3_stmt* s : {clear, fillNarrow, fillAll, list})
@@ -268,37 +270,56 @@ void checkSameRows(const Search& s, const char* name) {
     std::printf("%s: %zu rows, the same on both sides\n", name, layerRows.size());
 }
 
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 void BM_Narrow_Layer(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(runLayer(kNarrow));
 }
-BENCHMARK(BM_Narrow_Layer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_Narrow_Layer)->Unit(benchmark::kMillisecond);
 
 void BM_Narrow_Raw(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(raw().run(kNarrow));
 }
-BENCHMARK(BM_Narrow_Raw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_Narrow_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_Everything_Layer(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(runLayer(kEverything));
 }
-BENCHMARK(BM_Everything_Layer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_Everything_Layer)->Unit(benchmark::kMillisecond);
 
 void BM_Everything_Raw(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(raw().run(kEverything));
 }
-BENCHMARK(BM_Everything_Raw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_Everything_Raw)->Unit(benchmark::kMillisecond);
+
+// The reports program's own path from Find to the list on screen, over every item: the
+// selection and its count (as Find runs them), then the list screen's load (the work table
+// built, the list selected and counted, its first page shown). Its time has a goal of its own.
+void BM_FindToList(benchmark::State& state) {
+    for (auto _ : state) {
+        const reports::JewelryCriteria c = reports::JewelrySearchCriteria(
+            kEverything.type, kEverything.from, kEverything.to, kEverything.fromValue,
+            kEverything.toValue, QString());
+        SelectJewelryList(c.text, c.values);
+        if (JewelryList.recordCount() != kClients * kItemsPerClient)
+            state.SkipWithError("the selection missed items");
+        reports::ReportSelectionKind = reports::kSelectionByJewelry;
+        auto* list = new reports::frmList;
+        list->load();
+        if (SelectedItemCount != kClients * kItemsPerClient)
+            state.SkipWithError("the list missed items");
+        delete list;
+        CloseRecordset(ReportList);
+    }
+}
+BENCHMARK(BM_FindToList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializePairs(&argc, &argv))
         return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -309,9 +330,11 @@ int main(int argc, char** argv) {
     AppraisalDatabase = platform::dao::DBEngine().openDatabase(dbPath());
     checkSameRows(kNarrow, "narrow");
     checkSameRows(kEverything, "everything");
-    PairRatioReporter reporter("layer / raw (real time, fastest repetition):", PairRatioReporter::Clock::Real, 12);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    PairRatioReporter reporter("select and list, layer / plain statements",
+                               {{"Narrow", 1.5}, {"Everything", 1.5}});
+    RunPairs(reporter);
+    std::printf("  Find to list over %d items in the reports program: %.0f ms CPU (goal: under 500 ms)\n",
+                kClients * kItemsPerClient, reporter.medianOf("BM_FindToList"));
     CloseRecordset(ReportList);
     AppraisalDatabase.close();
     return 0;
