@@ -7,6 +7,7 @@
 // The layer's side: the criteria function, SelectJewelryList, BuildReportRowsByJewelry, then
 // SelectReportList and every row read with ReadReportRecord, as the list's pages and the
 // printout read them. The ratios are printed at the end.
+#include "BenchFiles.h"
 #include "PairRatios.h"
 #include "common/modMDIservices.h"
 #include "common/records.h"
@@ -45,20 +46,13 @@ const char* const kTypes[] = {"Appraisal",           "Comparison Appraisal", "Es
                               "Gemstone Report",     "Certificate of Sale",  "Probate, by hand"};
 
 QTemporaryDir& folder() {
-    static QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/quillon-report-bench-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/quillon-report-bench-XXXXXX")};
+    static QTemporaryDir dir{BenchFolderPattern("report")};
     return dir;
 }
 QString dbPath() { return folder().filePath(QStringLiteral("DUDIVERU.MDB")); }
 
-[[noreturn]] void die(sqlite3* db, const std::string& what) {
-    throw std::runtime_error(what + ": " + sqlite3_errmsg(db));
-}
-void exec(sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        die(db, sql);
-}
+[[noreturn]] void die(sqlite3* db, const std::string& what) { DieOnSqlite(db, what); }
+void exec(sqlite3* db, const char* sql) { ExecSqlite(db, sql); }
 
 // One search of both sides.
 struct Search {

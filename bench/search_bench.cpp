@@ -4,6 +4,7 @@
 // a bare QTableWidget filled with the same texts (the row number and the nine columns). Both
 // grids are shown and the events that the fill leaves are handled on both sides. The ratio
 // is printed at the end, with the screen's own median time against its 0.1 s goal.
+#include "BenchFiles.h"
 #include "PairRatios.h"
 #include "common/modService.h"
 #include "common/records.h"
@@ -37,20 +38,13 @@ constexpr int kClients = 100000;
 constexpr int kMatching = 2000; // every 50th client's last name begins with "Smi"
 
 QTemporaryDir& folder() {
-    static QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/quillon-search-bench-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/quillon-search-bench-XXXXXX")};
+    static QTemporaryDir dir{BenchFolderPattern("search")};
     return dir;
 }
 QString dbPath() { return folder().filePath(QStringLiteral("DUDIVERU.MDB")); }
 
-[[noreturn]] void die(sqlite3* db, const std::string& what) {
-    throw std::runtime_error(what + ": " + sqlite3_errmsg(db));
-}
-void exec(sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        die(db, sql);
-}
+[[noreturn]] void die(sqlite3* db, const std::string& what) { DieOnSqlite(db, what); }
+void exec(sqlite3* db, const char* sql) { ExecSqlite(db, sql); }
 
 // The clients, written once per run (not measured): names, addresses and dates that repeat
 // as real ones do (first names, cities, states, dates) and ones that do not (streets,
