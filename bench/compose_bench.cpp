@@ -3,8 +3,9 @@
 // from that composition and issued directly on a QPainter into a QImage of the page's size, in
 // the same run. The certificate is the sample appraisal's item with one diamond (both
 // diagrams, with marks), one colored stone, one metal, one pearl, one watch and one photo,
-// on the print setup of the program folder. Both sides write each page as BMP into a
-// temporary folder, and once more without the writes. The ratios are printed at the end.
+// on the print setup of the program folder. The pair whose ratio has the goal composes
+// without writing the pages (Compose); a second pair writes each page as BMP into a temporary
+// folder on both sides (ComposeAndWrite). The ratios are printed at the end.
 //
 // The files live in /dev/shm when it exists, so that the disk's flush time (the same for
 // both sides) does not hide what the composition itself costs.
@@ -38,6 +39,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -223,6 +225,17 @@ int composeOnCanvas(bool write) {
     return pages;
 }
 
+// The pages of one composition on the canvas.
+std::vector<QImage> composedPages() {
+    std::vector<QImage> pages;
+    PreviewCanvas().SetPageHandler([&](const QImage& page) { pages.push_back(page.copy()); });
+    OutputDevice = &PreviewCanvas();
+    print::CompositionHost host;
+    ComposeDocument(host);
+    PreviewCanvas().EndDoc();
+    return pages;
+}
+
 // ---- The baseline: the recorded calls on a QPainter ------------------------------------------
 
 print::RecordingSurface& recording() {
@@ -258,42 +271,39 @@ int paintRecorded(bool write) {
     return pages;
 }
 
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 void checkPages(benchmark::State& state, int pages) {
     if (pages != kPages)
         state.SkipWithError(("the document has " + std::to_string(pages) + " pages, not 4").c_str());
 }
 
-void BM_Preview_Layer(benchmark::State& state) {
+void BM_ComposeAndWrite_Layer(benchmark::State& state) {
     for (auto _ : state)
         checkPages(state, composeOnCanvas(true));
 }
-BENCHMARK(BM_Preview_Layer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_ComposeAndWrite_Layer)->Unit(benchmark::kMillisecond);
 
-void BM_Preview_Raw(benchmark::State& state) {
+void BM_ComposeAndWrite_Raw(benchmark::State& state) {
     for (auto _ : state)
         checkPages(state, paintRecorded(true));
 }
-BENCHMARK(BM_Preview_Raw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_ComposeAndWrite_Raw)->Unit(benchmark::kMillisecond);
 
-void BM_PreviewNoWrite_Layer(benchmark::State& state) {
+void BM_Compose_Layer(benchmark::State& state) {
     for (auto _ : state)
         checkPages(state, composeOnCanvas(false));
 }
-BENCHMARK(BM_PreviewNoWrite_Layer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_Compose_Layer)->Unit(benchmark::kMillisecond);
 
-void BM_PreviewNoWrite_Raw(benchmark::State& state) {
+void BM_Compose_Raw(benchmark::State& state) {
     for (auto _ : state)
         checkPages(state, paintRecorded(false));
 }
-BENCHMARK(BM_PreviewNoWrite_Raw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_Compose_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializePairs(&argc, &argv))
         return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -314,7 +324,13 @@ int main(int argc, char** argv) {
             ComposeDocument(host);
             PreviewCanvas().EndDoc();
         }
-        // The canvas first: the recording takes its paper.
+        // The canvas first: the recording takes its paper. The first composition measures
+        // and decodes everything afresh; the ones after it draw the same pages, byte for byte.
+        const std::vector<QImage> cold = composedPages();
+        if (composedPages() != cold) {
+            std::fprintf(stderr, "a second composition draws other pages than the first\n");
+            return 1;
+        }
         const int composed = composeOnCanvas(false);
         const int recorded = recording().PagesOfLastJob();
         if (recorded != kPages || composed != kPages) {
@@ -326,8 +342,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "compose_bench: %s\n", e.what());
         return 1;
     }
-    PairRatioReporter reporter("composition / recorded calls (real time, fastest repetition):", PairRatioReporter::Clock::Real, 12);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    PairRatioReporter reporter("preview composition / its recorded drawing calls", {{"Compose", 1.5}});
+    RunPairs(reporter);
     return 0;
 }

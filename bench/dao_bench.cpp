@@ -8,7 +8,9 @@
 #include "PairRatios.h"
 #include "platform/dao/Dao.h"
 
+#include <QCollator>
 #include <QDir>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -22,6 +24,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace platform::dao;
@@ -154,6 +157,19 @@ int rawCollate(void*, int n1, const void* p1, int n2, const void* p2) {
     return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
 }
 
+// The user's order of names (American English here), case ignored, as the layer sorts them.
+int rawSortCollate(void*, int n1, const void* p1, int n2, const void* p2) {
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::English, QLocale::UnitedStates));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        c.setIgnorePunctuation(false);
+        return c;
+    }();
+    return collator.compare(QString::fromUtf8(static_cast<const char*>(p1), n1),
+                            QString::fromUtf8(static_cast<const char*>(p2), n2));
+}
+
 struct RawDb {
     sqlite3* db = nullptr;
     std::map<QString, sqlite3_stmt*> stmts;
@@ -161,6 +177,7 @@ struct RawDb {
         if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             die(db, "open");
         sqlite3_create_collation(db, "QNOCASE", SQLITE_UTF8, nullptr, rawCollate);
+        sqlite3_create_collation(db, "RAWSORT", SQLITE_UTF8, nullptr, rawSortCollate);
         exec("PRAGMA cache_size=-16384");  // the same page cache as the layer's
     }
     ~RawDb() {
@@ -196,9 +213,6 @@ struct World {
 
 World& world();
 
-// The fastest of the repetitions: the machine's other work only ever adds time.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 // ---- Writing rows ------------------------------------------------------------------------
 
 // Layer: the table family's way: each list opens its table, adds its rows and closes it.
@@ -230,26 +244,33 @@ void bindRaw(sqlite3_stmt* st, int index, const QVariant& v) {
         sqlite3_bind_double(st, index, v.toDouble());
         break;
     default: {
-        const QString s = v.toString();
-        sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        const QByteArray s = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
     }
     }
 }
 
+// The INSERT of each table, prepared the first time it is used.
+sqlite3_stmt* insertOf(RawDb& raw, const TableShape& s) {
+    static std::map<const TableShape*, sqlite3_stmt*> inserts;
+    sqlite3_stmt*& st = inserts[&s];
+    if (!st) {
+        QStringList names, marks;
+        for (const Col& k : s.keys)
+            names << quoted(k.name);
+        for (const Col& c : s.data)
+            names << quoted(c.name);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        st = raw.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(quoted(s.name), names.join(QLatin1String(", ")),
+                                  marks.join(QLatin1String(", "))));
+    }
+    return st;
+}
+
 int addRowRaw(RawDb& raw, const TableShape& s, const std::vector<QVariant>& keys, int number) {
-    QStringList names, marks;
-    for (const Col& k : s.keys)
-        names << quoted(k.name);
-    for (const Col& c : s.data)
-        names << quoted(c.name);
-    for (qsizetype i = 0; i < names.size(); ++i)
-        marks << QStringLiteral("?");
-    static std::map<QString, QString> sqls;
-    QString& sql = sqls[s.name];
-    if (sql.isEmpty())
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(s.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-    sqlite3_stmt* st = raw.prepare(sql);
+    sqlite3_stmt* st = insertOf(raw, s);
     int b = 1;
     for (const QVariant& k : keys)
         bindRaw(st, b++, k);
@@ -303,17 +324,18 @@ qint64 loadListLayer(const Database& db, const TableShape& s, const QString& cri
 }
 
 qint64 loadListRaw(RawDb& raw, const TableShape& s, const Where& where, std::vector<int>* ids = nullptr) {
-    static std::map<QString, QString> sqls;
-    QStringList terms;
-    for (const auto& w : where)
-        terms << quoted(w.first) + QStringLiteral(" = ?");
-    const QString key = s.name + QLatin1Char('|') + terms.join(QLatin1Char(','));
-    QString& sql = sqls[key];
-    if (sql.isEmpty())
-        sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
-                  .arg(quoted(s.name), terms.join(QLatin1String(" AND ")),
-                       quoted(s.autoCol.isEmpty() ? s.keys.back().name : s.autoCol));
-    sqlite3_stmt* st = raw.prepare(sql);
+    // One SELECT per table and number of key columns (each list is always selected by the same
+    // columns), prepared the first time it is used.
+    static std::map<std::pair<const TableShape*, size_t>, sqlite3_stmt*> selects;
+    sqlite3_stmt*& st = selects[{&s, where.size()}];
+    if (!st) {
+        QStringList terms;
+        for (const auto& w : where)
+            terms << quoted(w.first) + QStringLiteral(" = ?");
+        st = raw.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
+                             .arg(quoted(s.name), terms.join(QLatin1String(" AND ")),
+                                  quoted(s.autoCol.isEmpty() ? s.keys.back().name : s.autoCol)));
+    }
     for (size_t k = 0; k < where.size(); ++k)
         bindRaw(st, int(k) + 1, where[k].second);
     qint64 sink = 0;
@@ -405,7 +427,7 @@ void BM_SaveItem_Layer(benchmark::State& state) {
         benchmark::DoNotOptimize(id);
     }
 }
-BENCHMARK(BM_SaveItem_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_SaveItem_Layer)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveItem_Raw(benchmark::State& state) {
     World& w = world();
@@ -417,7 +439,7 @@ void BM_SaveItem_Raw(benchmark::State& state) {
         benchmark::DoNotOptimize(id);
     }
 }
-BENCHMARK(BM_SaveItem_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_SaveItem_Raw)->Unit(benchmark::kMicrosecond);
 
 // The item back, list by list, each row read column by column.
 template <class Side>
@@ -458,7 +480,7 @@ void BM_LoadItem_Layer(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(loadItem(side, w.loadClient, w.loadItem));
 }
-BENCHMARK(BM_LoadItem_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_LoadItem_Layer)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadItem_Raw(benchmark::State& state) {
     World& w = world();
@@ -466,7 +488,7 @@ void BM_LoadItem_Raw(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(loadItem(side, w.loadClient, w.loadItem));
 }
-BENCHMARK(BM_LoadItem_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_LoadItem_Raw)->Unit(benchmark::kMicrosecond);
 
 // ---- 3. Client-name prefix search --------------------------------------------------------
 
@@ -476,62 +498,77 @@ const char* const kListColumns[] = {"txtFirst", "txtMI", "txtLast", "txtStreet",
 
 // The clients whose last name begins with `prefix`, read as the list reads them: through the
 // layer's literal prefix criteria, sorted by name in the user's order.
-void ListClientsThroughLayer(benchmark::State& state, const char16_t* prefix) {
+qint64 listClientsThroughLayer(const char16_t* prefix, qint64* rowCount = nullptr) {
     World& w = world();
-    for (auto _ : state) {
-        qint64 sink = 0;
-        Recordset rs = w.clients.openRecordset(u"1Clients", literalPrefixCriteria(u"txtLast", prefix),
-                                               u"txtLast, txtFirst");
-        for (; !rs.eof(); rs.moveNext()) {
-            sink += rs.getInt32("numClient_Id");
-            for (const char* c : kListColumns)
-                sink += rs.getText(c).size();
-        }
-        benchmark::DoNotOptimize(sink);
-        state.counters["rows"] = double(rs.recordCount());
+    qint64 sink = 0;
+    Recordset rs = w.clients.openRecordset(u"1Clients", literalPrefixCriteria(u"txtLast", prefix),
+                                           u"txtLast, txtFirst");
+    for (; !rs.eof(); rs.moveNext()) {
+        sink += rs.getInt32("numClient_Id");
+        for (const char* c : kListColumns)
+            sink += rs.getText(c).size();
     }
+    if (rowCount)
+        *rowCount = rs.recordCount();
+    return sink;
 }
 
-// The same rows by a plain prepared statement over the index range [from, to).
-void ListClientsRaw(benchmark::State& state, const char* from, const char* to) {
+void ListClientsThroughLayer(benchmark::State& state, const char16_t* prefix) {
+    qint64 rows = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(listClientsThroughLayer(prefix, &rows));
+    state.counters["rows"] = double(rows);
+}
+
+// The same rows by a plain prepared statement over the index range [from, to), in the
+// index's order or, `inUsersOrder`, sorted by the user's language as the layer sorts them.
+qint64 listClientsRaw(const char* from, const char* to, bool inUsersOrder, qint64* rowCount = nullptr);
+
+void ListClientsRaw(benchmark::State& state, const char* from, const char* to, bool inUsersOrder) {
+    qint64 rows = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(listClientsRaw(from, to, inUsersOrder, &rows));
+    state.counters["rows"] = double(rows);
+}
+
+qint64 listClientsRaw(const char* from, const char* to, bool inUsersOrder, qint64* rowCount) {
     World& w = world();
-    sqlite3_stmt* st = w.rawClients->prepare(QStringLiteral(
-        "SELECT numClient_Id, txtFirst, txtMI, txtLast, txtStreet, txtCity, txtState, txtZip, txtTelephone "
-        "FROM \"1Clients\" "
-        "WHERE txtLast >= ?1 AND txtLast < ?2 ORDER BY txtLast, txtFirst"));
-    for (auto _ : state) {
-        qint64 sink = 0, rows = 0;
-        sqlite3_bind_text(st, 1, from, -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, to, -1, SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            sink += sqlite3_column_int(st, 0);
-            for (int c = 1; c <= 8; ++c)
-                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c)).size();
-        }
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(sink);
-        state.counters["rows"] = double(rows);
+    sqlite3_stmt* st = w.rawClients->prepare(
+        QStringLiteral("SELECT numClient_Id, txtFirst, txtMI, txtLast, txtStreet, txtCity, txtState, "
+                       "txtZip, txtTelephone FROM \"1Clients\" WHERE txtLast >= ?1 AND txtLast < ?2 ") +
+        (inUsersOrder ? QStringLiteral("ORDER BY txtLast COLLATE RAWSORT, txtFirst COLLATE RAWSORT")
+                      : QStringLiteral("ORDER BY txtLast, txtFirst")));
+    qint64 sink = 0, rows = 0;
+    sqlite3_bind_text(st, 1, from, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, to, -1, SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        sink += sqlite3_column_int(st, 0);
+        for (int c = 1; c <= 8; ++c)
+            sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                      sqlite3_column_bytes(st, c)).size();
     }
+    sqlite3_reset(st);
+    if (rowCount)
+        *rowCount = rows;
+    return sink;
 }
 
 void BM_ClientSearch_Layer(benchmark::State& state) { ListClientsThroughLayer(state, u"smi"); }
-BENCHMARK(BM_ClientSearch_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_ClientSearch_Layer)->Unit(benchmark::kMicrosecond);
 
-void BM_ClientSearch_Raw(benchmark::State& state) { ListClientsRaw(state, "smi", "smj"); }
-BENCHMARK(BM_ClientSearch_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+void BM_ClientSearch_Raw(benchmark::State& state) { ListClientsRaw(state, "smi", "smj", false); }
+BENCHMARK(BM_ClientSearch_Raw)->Unit(benchmark::kMicrosecond);
 
 // ---- 4. A name list in the user's order ---------------------------------------------------
 
 // The clients whose names begin with "B", about 5,000, among them a few with an accented
-// letter ("Bäcker"): the layer sorts them by the user's language (here American English),
-// the plain query by the index (code points, ASCII case folded).
+// letter ("Bäcker"): both sides sort them by the user's language (here American English).
 void BM_ClientSort_Layer(benchmark::State& state) { ListClientsThroughLayer(state, u"b"); }
-BENCHMARK(BM_ClientSort_Layer)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_ClientSort_Layer)->Unit(benchmark::kMicrosecond);
 
-void BM_ClientSort_Raw(benchmark::State& state) { ListClientsRaw(state, "b", "c"); }
-BENCHMARK(BM_ClientSort_Raw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+void BM_ClientSort_Raw(benchmark::State& state) { ListClientsRaw(state, "b", "c", true); }
+BENCHMARK(BM_ClientSort_Raw)->Unit(benchmark::kMicrosecond);
 
 // ---- The data ------------------------------------------------------------------------
 
@@ -614,29 +651,57 @@ World& world() {
 
 } // namespace
 
+// Both sides do the same work: the same rows saved (counted per table), the same sums read.
+bool sameWork() {
+    World& w = world();
+    LayerSide layerSide{w.items};
+    RawSide rawSide{*w.rawItems};
+    w.engine.beginTrans();
+    saveItem(layerSide, 902);
+    w.engine.commitTrans();
+    w.rawItems->exec("BEGIN");
+    saveItem(rawSide, 903);
+    w.rawItems->exec("COMMIT");
+    for (const TableShape& s : specs()) {
+        sqlite3_stmt* count = w.rawItems->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE numClient_Id = ?")
+                                                      .arg(quoted(s.name)));
+        int rows[2] = {};
+        for (int side = 0; side < 2; ++side) {
+            sqlite3_bind_int(count, 1, 902 + side);
+            if (sqlite3_step(count) == SQLITE_ROW)
+                rows[side] = sqlite3_column_int(count, 0);
+            sqlite3_reset(count);
+        }
+        if (rows[0] != rows[1] || rows[0] == 0) {
+            std::fprintf(stderr, "%s: the layer saved %d rows, the plain side %d\n", qPrintable(s.name),
+                         rows[0], rows[1]);
+            return false;
+        }
+    }
+    if (loadItem(layerSide, w.loadClient, w.loadItem) != loadItem(rawSide, w.loadClient, w.loadItem)) {
+        std::fprintf(stderr, "the sides loaded different items\n");
+        return false;
+    }
+    for (const auto& [prefix, from, to, sorted] :
+         {std::tuple{u"smi", "smi", "smj", false}, std::tuple{u"b", "b", "c", true}}) {
+        qint64 layerRows = 0, rawRows = 0;
+        if (listClientsThroughLayer(prefix, &layerRows) != listClientsRaw(from, to, sorted, &rawRows) ||
+            layerRows != rawRows || layerRows == 0) {
+            std::fprintf(stderr, "the sides listed different clients for \"%s\"\n", from);
+            return false;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
-    // Unless told otherwise: repetitions in random order, so that the ratio is steady on a
-    // busy machine.
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitions = false;
-    for (int i = 1; i < argc; ++i)
-        repetitions = repetitions || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    static char reps[] = "--benchmark_repetitions=15";
-    static char minTime[] = "--benchmark_min_time=0.3";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_report_aggregates_only=true";
-    if (!repetitions)
-        args.insert(args.end(), {reps, minTime, interleave, aggregates});
-    argc = int(args.size());
-    args.push_back(nullptr);
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializePairs(&argc, &argv))
         return 1;
     setSortLocaleSource([]() -> QLocale { return QLocale(QLocale::English, QLocale::UnitedStates); });
-    world();
-    PairRatioReporter reporter("layer / raw (CPU time, fastest repetition):", PairRatioReporter::Clock::Cpu, 16);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!sameWork())
+        return 1;
+    PairRatioReporter reporter("database layer / plain statements",
+                               {{"SaveItem", 1.3}, {"LoadItem", 1.4}, {"ClientSearch", 2.0}});
+    RunPairs(reporter);
     return 0;
 }

@@ -6,6 +6,7 @@
 //
 // The files live in /dev/shm when it exists, so that the disk's flush time (the same for
 // both sides) does not hide what the layer itself costs.
+#include "PairRatios.h"
 #include "common/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
@@ -163,7 +164,7 @@ int rawCollate(void*, int n1, const void* p1, int n2, const void* p2) {
 
 QString quoted(std::string_view name) { return QLatin1Char('"') + data::NameText(name) + QLatin1Char('"'); }
 
-// One table: an insert of every column but the counter and the pictures (keys first, as the
+// One table: an insert of every column of the current schema but the counter and the pictures (keys first, as the
 // layer writes them), and a select of the rows below a parent in the table's order.
 struct RawTable {
     const schema::Table* table = nullptr;
@@ -190,7 +191,8 @@ struct RawDatabase {
             r.table = &t;
             QStringList names, marks;
             for (const schema::Column& c : t.columns) {
-                if (c.autoNumber || c.type == schema::Type::Binary)
+                if (!c.inVersion(schema::kAppraisalVersion) || c.autoNumber ||
+                    c.type == schema::Type::Binary)
                     continue;
                 r.columns.push_back(&c);
                 r.texts.push_back(sampleText(int(r.columns.size())));
@@ -424,49 +426,51 @@ void BM_LoadItem_Raw(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadItem_Raw)->Unit(benchmark::kMicrosecond);
 
-// ---- The ratios --------------------------------------------------------------------------
+// ---- The same work -----------------------------------------------------------------------
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // With repetitions the medians count; the ratios are of CPU time, which a busy machine
-    // disturbs less than the time on the clock (both are shown).
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type == Run::RT_Iteration || median) {
-                Times& t = times_[r.run_name.function_name];
-                if (median || !t.median)
-                    t = {r.GetAdjustedCPUTime(), r.GetAdjustedRealTime(), median};
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The rows of each table that belong to `item` in the file at `path`, "table:count" joined.
+std::string rowsOfItem(const QString& path, int32_t item) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string out;
+    for (const schema::Table& t : schema::AppraisalTables()) {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray sql = (QStringLiteral("SELECT count(*) FROM ") + quoted(t.name) +
+                                QStringLiteral(" WHERE numJewelry_Id = ?"))
+                                   .toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+            continue; // a table without items' rows
+        sqlite3_bind_int(s, 1, item);
+        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) > 0)
+            out += std::string(t.name) + ":" + std::to_string(sqlite3_column_int(s, 0)) + " ";
+        sqlite3_finalize(s);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* what : {"SaveItem", "LoadItem"}) {
-            const auto layer = times_.find(std::string("BM_") + what + "_Layer");
-            const auto raw = times_.find(std::string("BM_") + what + "_Raw");
-            if (layer != times_.end() && raw != times_.end() && raw->second.cpu > 0)
-                std::printf("%s: layer / plain statements = %.2f (CPU), %.2f (clock)\n", what,
-                            layer->second.cpu / raw->second.cpu,
-                            layer->second.real / raw->second.real);
-        }
-    }
-
-private:
-    struct Times {
-        double cpu = 0, real = 0;
-        bool median = false;
-    };
-    std::map<std::string, Times> times_;
-};
+    sqlite3_close(db);
+    return out;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!InitializePairs(&argc, &argv))
+        return 1;
+    try {
+        // Both sides write and read the same rows of every table.
+        const std::string layerRows =
+            rowsOfItem(folder().filePath(QStringLiteral("layer.mdb")), layer().storedItem);
+        const std::string rawRows =
+            rowsOfItem(folder().filePath(QStringLiteral("raw.mdb")), raw().storedItem);
+        if (layerRows != rawRows || layerRows.empty()) {
+            std::fprintf(stderr, "the sides store different rows:\n layer %s\n raw   %s\n",
+                         layerRows.c_str(), rawRows.c_str());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "item_bench: %s\n", e.what());
+        return 1;
+    }
+    PairRatioReporter reporter("whole item, data layer / plain statements",
+                               {{"SaveItem", 1.4}, {"LoadItem", 1.4}});
+    RunPairs(reporter);
     return 0;
 }

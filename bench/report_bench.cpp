@@ -7,6 +7,7 @@
 // The layer's side: the criteria function, SelectJewelryList, BuildReportRowsByJewelry, then
 // SelectReportList and every row read with ReadReportRecord, as the list's pages and the
 // printout read them. The ratios are printed at the end.
+#include "BenchFiles.h"
 #include "PairRatios.h"
 #include "common/modMDIservices.h"
 #include "common/records.h"
@@ -17,6 +18,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/dao/Internal.h"
 #include "reports/JewelrySearch.h"
+#include "reports/frmList.h"
 #include "reports/modReportRows.h"
 
 #include <QApplication>
@@ -44,20 +46,13 @@ const char* const kTypes[] = {"Appraisal",           "Comparison Appraisal", "Es
                               "Gemstone Report",     "Certificate of Sale",  "Probate, by hand"};
 
 QTemporaryDir& folder() {
-    static QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/quillon-report-bench-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/quillon-report-bench-XXXXXX")};
+    static QTemporaryDir dir{BenchFolderPattern("report")};
     return dir;
 }
 QString dbPath() { return folder().filePath(QStringLiteral("DUDIVERU.MDB")); }
 
-[[noreturn]] void die(sqlite3* db, const std::string& what) {
-    throw std::runtime_error(what + ": " + sqlite3_errmsg(db));
-}
-void exec(sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        die(db, sql);
-}
+[[noreturn]] void die(sqlite3* db, const std::string& what) { DieOnSqlite(db, what); }
+void exec(sqlite3* db, const char* sql) { ExecSqlite(db, sql); }
 
 // One search of both sides.
 struct Search {
@@ -191,12 +186,13 @@ struct Raw {
                                     "j.txtU_Date >= ?2 AND j.txtU_Date < ?3 AND "
                                     "j.numGrand_Total_Value >= ?4 AND j.numGrand_Total_Value <= ?5");
         fillAll = prepare(fill);
+        // The names are plain ASCII: the columns' own collation (case ignored) orders them as
+        // the user's language does, and the check below holds both sides to one order.
         list = prepare("SELECT numClient_Id, numJewelry_Id, txtFirst, txtMI, txtLast, txtStreet, "
                        "txtCity, txtState, txtZip, txtTelephone, txtJewelry, txtDesc, "
                        "txtAppraisal_Type, txtCertNo, numGrand_Total_Value, txtU_Date, "
-                       "txtJewelry_Code, txtExecutor FROM \"5Reports\" ORDER BY txtLast COLLATE "
-                       "QSORT, txtMI COLLATE QSORT, txtFirst COLLATE QSORT, txtCertNo COLLATE "
-                       "QSORT, txtU_Date");
+                       "txtJewelry_Code, txtExecutor FROM \"5Reports\" ORDER BY txtLast, txtMI, "
+                       "txtFirst, txtCertNo, txtU_Date");
     }
     ~Raw() {
         for (sqlite3_stmt* s : {clear, fillNarrow, fillAll, list})
@@ -268,37 +264,56 @@ void checkSameRows(const Search& s, const char* name) {
     std::printf("%s: %zu rows, the same on both sides\n", name, layerRows.size());
 }
 
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 void BM_Narrow_Layer(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(runLayer(kNarrow));
 }
-BENCHMARK(BM_Narrow_Layer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_Narrow_Layer)->Unit(benchmark::kMillisecond);
 
 void BM_Narrow_Raw(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(raw().run(kNarrow));
 }
-BENCHMARK(BM_Narrow_Raw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_Narrow_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_Everything_Layer(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(runLayer(kEverything));
 }
-BENCHMARK(BM_Everything_Layer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_Everything_Layer)->Unit(benchmark::kMillisecond);
 
 void BM_Everything_Raw(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(raw().run(kEverything));
 }
-BENCHMARK(BM_Everything_Raw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_Everything_Raw)->Unit(benchmark::kMillisecond);
+
+// The reports program's own path from Find to the list on screen, over every item: the
+// selection and its count (as Find runs them), then the list screen's load (the work table
+// built, the list selected and counted, its first page shown). Its time has a goal of its own.
+void BM_FindToList(benchmark::State& state) {
+    for (auto _ : state) {
+        const reports::JewelryCriteria c = reports::JewelrySearchCriteria(
+            kEverything.type, kEverything.from, kEverything.to, kEverything.fromValue,
+            kEverything.toValue, QString());
+        SelectJewelryList(c.text, c.values);
+        if (JewelryList.recordCount() != kClients * kItemsPerClient)
+            state.SkipWithError("the selection missed items");
+        reports::ReportSelectionKind = reports::kSelectionByJewelry;
+        auto* list = new reports::frmList;
+        list->load();
+        if (SelectedItemCount != kClients * kItemsPerClient)
+            state.SkipWithError("the list missed items");
+        delete list;
+        CloseRecordset(ReportList);
+    }
+}
+BENCHMARK(BM_FindToList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializePairs(&argc, &argv))
         return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -309,9 +324,11 @@ int main(int argc, char** argv) {
     AppraisalDatabase = platform::dao::DBEngine().openDatabase(dbPath());
     checkSameRows(kNarrow, "narrow");
     checkSameRows(kEverything, "everything");
-    PairRatioReporter reporter("layer / raw (real time, fastest repetition):", PairRatioReporter::Clock::Real, 12);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    PairRatioReporter reporter("select and list, layer / plain statements",
+                               {{"Narrow", 1.5}, {"Everything", 1.5}});
+    RunPairs(reporter);
+    std::printf("  Find to list over %d items in the reports program: %.0f ms CPU (goal: under 500 ms)\n",
+                kClients * kItemsPerClient, reporter.medianOf("BM_FindToList"));
     CloseRecordset(ReportList);
     AppraisalDatabase.close();
     return 0;

@@ -1,11 +1,13 @@
 // Converting a version-1 appraisal file to version 5 through the conversion steps (the runner
 // with its pauses off) against the same changes made with plain sqlite3 prepared statements,
-// row by row, in one transaction, in the same run. The file: 10,000 items, 30,000 stone lines
-// (a third of them diamonds with a girdle), 10,000 metals and 10,000 pearls. The ratio is
-// printed at the end.
+// row by row, in one transaction, in the same run, repetitions interleaved. Two files: 1,000
+// and 20,000 items, each item with 3 stone lines (one a diamond with a girdle), a metal and a
+// pearl. Both sides must end with the same tables, columns and rows. The ratios are printed
+// at the end.
 //
 // The files live in /dev/shm when it exists, so that the disk's flush time (the same for
 // both sides) does not hide what the layer itself costs.
+#include "PairRatios.h"
 #include "common/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/modDB.h"
@@ -22,6 +24,9 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <map>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -29,7 +34,7 @@ namespace dao = platform::dao;
 
 namespace {
 
-constexpr int kItems = 10000, kStonesPerItem = 3;
+constexpr int kStonesPerItem = 3;
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
@@ -45,10 +50,12 @@ public:
     void beep() override {}
 };
 
-// The version-1 file that both sides convert, made once.
-const QString& templateFile() {
-    static const QString path = [] {
-        const QString p = folder().path() + QStringLiteral("/v1.mdb");
+// The version-1 file of `itemCount` items that both sides convert, made once.
+QString templateFile(int itemCount) {
+    static std::map<int, QString> made;
+    QString& path = made[itemCount];
+    if (path.isEmpty()) {
+        const QString p = folder().path() + QStringLiteral("/v1-%1.mdb").arg(itemCount);
         test::older::MakeAppraisalDatabase(p, 1);
         dao::Database db = dao::DBEngine().openDatabase(p);
         dao::DBEngine().beginTrans();
@@ -56,7 +63,7 @@ const QString& templateFile() {
         dao::Recordset stones = db.openRecordset(u"3GemStones");
         dao::Recordset metals = db.openRecordset(u"3Metals");
         dao::Recordset pearls = db.openRecordset(u"3Pearls");
-        for (int i = 0; i < kItems; ++i) {
+        for (int i = 0; i < itemCount; ++i) {
             items.addNew();
             items.setValue("numClient_Id", i / 4 + 1);
             items.setValue("txtDesc", QStringLiteral("Item %1").arg(i));
@@ -92,40 +99,42 @@ const QString& templateFile() {
         pearls.close();
         dao::DBEngine().commitTrans();
         dao::DBEngine().closeDatabase(db);
-        return p;
-    }();
+        path = p;
+    }
     return path;
 }
 
-QString freshCopy(const char* name) {
+QString freshCopy(const char* name, int items) {
     const QString p = folder().path() + QLatin1Char('/') + QLatin1String(name);
     QFile::remove(p);
-    if (!QFile::copy(templateFile(), p)) throw std::runtime_error("cannot copy the file");
+    if (!QFile::copy(templateFile(items), p)) throw std::runtime_error("cannot copy the file");
     return p;
 }
 
 // ---- The layer -----------------------------------------------------------------------------
 
-void BM_ConvertThroughTheSteps(benchmark::State& state) {
+void convertThroughTheSteps(const QString& path) {
+    DatabaseSelector = 0;
+    AppraisalDatabase = dao::DBEngine().openDatabase(path);
+    auto c = data::AppraisalConversion();
+    c.writeVersion = [] {};
+    for (auto& step : c.steps)
+        step.pauseAfter = 0;
+    data::upgrade::RunConversion(c);
+    dao::DBEngine().closeDatabase(AppraisalDatabase);
+}
+
+// Each side's time counts the file's opening and closing.
+void BM_Convert_Layer(benchmark::State& state) {
     SilentBox box;
     platform::ServiceOverride<platform::IMessageBox> silent(&box);
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = freshCopy("layer.mdb");
-        DatabaseSelector = 0;
-        AppraisalDatabase = dao::DBEngine().openDatabase(path);
-        auto c = data::AppraisalConversion();
-        c.writeVersion = [] {};
-        for (auto& step : c.steps)
-            step.pauseAfter = 0;
+        const QString path = freshCopy("layer.mdb", int(state.range(0)));
         state.ResumeTiming();
-        data::upgrade::RunConversion(c);
-        state.PauseTiming();
-        dao::DBEngine().closeDatabase(AppraisalDatabase);
-        state.ResumeTiming();
+        convertThroughTheSteps(path);
     }
 }
-BENCHMARK(BM_ConvertThroughTheSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---- Plain statements ----------------------------------------------------------------------
 
@@ -349,51 +358,60 @@ void convertPlainly(sqlite3* db) {
     exec(db, "COMMIT");
 }
 
-void BM_ConvertWithPlainStatements(benchmark::State& state) {
+void convertWithPlainStatements(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    exec(db, "PRAGMA cache_size=-16384");
+    convertPlainly(db);
+    sqlite3_close(db);
+}
+
+void BM_Convert_Raw(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = freshCopy("plain.mdb");
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        exec(db, "PRAGMA cache_size=-16384");
+        const QString path = freshCopy("plain.mdb", int(state.range(0)));
         state.ResumeTiming();
-        convertPlainly(db);
-        state.PauseTiming();
-        sqlite3_close(db);
-        state.ResumeTiming();
+        convertWithPlainStatements(path);
     }
 }
-BENCHMARK(BM_ConvertWithPlainStatements)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prints layer / plain for the pair: of the medians with repetitions, else of the one run (the
-// other aggregates, such as the standard deviation, never count).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type != Run::RT_Iteration && !median)
-                continue;
-            const std::string name = r.run_name.function_name;
-            if (name.find("ThroughTheSteps") != std::string::npos) layer_ = r.GetAdjustedRealTime();
-            if (name.find("PlainStatements") != std::string::npos) plain_ = r.GetAdjustedRealTime();
-        }
+// Each table's columns (names, case ignored) and rows, "table(columns):rows" joined.
+std::string shapeOf(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string out;
+    std::vector<std::string> tables;
+    eachRow(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name GLOB '[0-9]*' ORDER BY name",
+            [&](sqlite3_stmt* r) { tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(r, 0))); });
+    for (const std::string& t : tables) {
+        out += t + "(";
+        eachRow(db, "SELECT lower(name) FROM pragma_table_info('" + t + "') ORDER BY 1",
+                [&](sqlite3_stmt* r) { out += reinterpret_cast<const char*>(sqlite3_column_text(r, 0)) + std::string(","); });
+        eachRow(db, "SELECT count(*) FROM \"" + t + "\"",
+                [&](sqlite3_stmt* r) { out += "):" + std::to_string(sqlite3_column_int(r, 0)) + " "; });
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (layer_ > 0 && plain_ > 0)
-            std::printf("conversion v1 -> v5, layer / plain statements: %.2f (goal: 2.00 or less)\n",
-                        layer_ / plain_);
-    }
+    sqlite3_close(db);
+    return out;
+}
 
-private:
-    double layer_ = 0, plain_ = 0;
-};
+// Both sides convert the small file once: the same tables, columns and rows, or the run stops.
+bool sameWork() {
+    SilentBox box;
+    platform::ServiceOverride<platform::IMessageBox> silent(&box);
+    const QString layer = freshCopy("layer.mdb", 1000), plain = freshCopy("plain.mdb", 1000);
+    convertThroughTheSteps(layer);
+    convertWithPlainStatements(plain);
+    const std::string a = shapeOf(layer), b = shapeOf(plain);
+    if (a != b || a.empty())
+        std::fprintf(stderr, "the sides convert differently:\n layer %s\n plain %s\n", a.c_str(), b.c_str());
+    return a == b && !a.empty();
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!InitializePairs(&argc, &argv))
+        return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The notices read their texts from a message file of their own.
@@ -401,9 +419,22 @@ int main(int argc, char** argv) {
     QFile messages(MessageFilePath);
     if (messages.open(QIODevice::WriteOnly)) messages.write("[Messages]\n[Labels]\n");
     messages.close();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    try {
+        if (!sameWork())
+            return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "upgrade_bench: %s\n", e.what());
+        return 1;
+    }
+    // Each file size is a pair of its own; the large file takes one conversion per repetition.
+    for (const auto& [items, iterations] : {std::pair{1000, 5}, std::pair{20000, 1}}) {
+        benchmark::RegisterBenchmark(("BM_Convert" + std::to_string(items) + "_Layer").c_str(), BM_Convert_Layer)
+            ->Arg(items)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+        benchmark::RegisterBenchmark(("BM_Convert" + std::to_string(items) + "_Raw").c_str(), BM_Convert_Raw)
+            ->Arg(items)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+    }
+    PairRatioReporter reporter("conversion v1 -> v5, layer / plain statements",
+                               {{"Convert1000", 2.0}, {"Convert20000", 2.0}});
+    RunPairs(reporter);
     return 0;
 }

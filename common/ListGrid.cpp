@@ -3,6 +3,7 @@
 #include "common/frmMDIMain.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 QPixmap DrawRowMarker() {
@@ -29,6 +30,23 @@ void WriteGridCell(platform::FlexGrid* grid, int col, const QString& text) {
     if (needed > grid->ColWidth(col))
         grid->setColWidth(col, int(std::lround(needed)));
     grid->setText(text);
+}
+
+GridFill::GridFill(platform::FlexGrid* grid) : grid_(grid), needed_(size_t(std::max(grid->Cols(), 0)), 0.0) {}
+
+GridFill::~GridFill() {
+    for (size_t col = 0; col < needed_.size(); ++col)
+        if (needed_[col] > grid_->ColWidth(int(col)))
+            grid_->setColWidth(int(col), int(std::lround(needed_[col])));
+}
+
+void GridFill::write(int row, int col, const QString& text) {
+    auto width = widths_.constFind(text);
+    if (width == widths_.cend())
+        width = widths_.insert(text, grid_->TextWidthTwips(text));
+    if (col >= 0 && size_t(col) < needed_.size())
+        needed_[size_t(col)] = std::max(needed_[size_t(col)], *width * 1.1);
+    grid_->setTextMatrix(row, col, text);
 }
 
 void FollowKeyboardRow(platform::FlexGrid* grid) {

@@ -5,11 +5,30 @@
 // chosen row (`RowMarker`, `RowMarkerPicture`).
 #include "platform/FlexGrid.h"
 
+#include <QHash>
 #include <QString>
+#include <vector>
 
 // Writes `text` into column `col` of the grid's current row; when 1.1 times the text's
 // width exceeds the column's width, the column widens to that. Columns only grow.
 void WriteGridCell(platform::FlexGrid* grid, int col, const QString& text);
+
+// Writes many cells the way WriteGridCell writes each in turn, with the same texts and the same
+// column widths in the end, but without moving the grid's current cell: each text is measured
+// once per fill and each column widens once, to its widest text, when the fill ends.
+class GridFill {
+public:
+    explicit GridFill(platform::FlexGrid* grid);
+    ~GridFill();
+    GridFill(const GridFill&) = delete;
+    GridFill& operator=(const GridFill&) = delete;
+    void write(int row, int col, const QString& text);
+
+private:
+    platform::FlexGrid* grid_;
+    QHash<QString, double> widths_; // twips, of the texts measured in this fill
+    std::vector<double> needed_;    // per column: the widest text's width times 1.1
+};
 
 // Makes the grid's current row follow the keyboard as well as clicks, so that Enter acts on
 // the row in view.

@@ -73,11 +73,12 @@ QTableWidgetItem* FlexGrid::cellConst(int row, int col) const {
     return row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
 }
 
-QTableWidgetItem* FlexGrid::cell(int row, int col, bool create) {
+QTableWidgetItem* FlexGrid::cell(int row, int col, bool create, const QString& text) {
     QTableWidgetItem* it = cellConst(row, col);
     if (it || !create || col < 0 || col >= Cols() || row < 0 || row >= Rows())
         return it;
-    it = new QTableWidgetItem;
+    // A new cell gets its text before it joins the grid: one change for the view, not two.
+    it = new QTableWidgetItem(text);
     it->setTextAlignment(colAlign_[size_t(col)]);
     if (row == 0)
         setHorizontalHeaderItem(col, it);
@@ -92,8 +93,10 @@ QString FlexGrid::TextMatrix(int row, int col) const {
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
-    if (QTableWidgetItem* it = cell(row, col, true))
+    if (QTableWidgetItem* it = cellConst(row, col))
         it->setText(text);
+    else
+        cell(row, col, true, text);
 }
 
 void FlexGrid::setCellPicture(const QPixmap& picture) {

@@ -63,7 +63,8 @@ signals:
     void DblClick();
 
 private:
-    QTableWidgetItem* cell(int row, int col, bool create);
+    // The item of a cell; `create` makes a missing one, with `text`.
+    QTableWidgetItem* cell(int row, int col, bool create, const QString& text = QString());
     QTableWidgetItem* cellConst(int row, int col) const;
     void applyAlignment(int col);
     void applyWidth(int col);

@@ -25,7 +25,9 @@ PrinterSurface::~PrinterSurface() {
 }
 
 bool PrinterSurface::listsPrinter() const {
-    return !QPrinterInfo::availablePrinters().isEmpty() && !printer_.printerName().isEmpty();
+    // The printer system is asked for its printers once per run.
+    static const bool anyPrinter = !QPrinterInfo::availablePrinters().isEmpty();
+    return anyPrinter && !printer_.printerName().isEmpty();
 }
 
 bool PrinterSurface::fileChosen() const {

@@ -1,6 +1,7 @@
 #include "print/Surface.h"
 
 #include <QFontInfo>
+#include <QHash>
 #include <algorithm>
 #include <QPainter>
 #include <QPen>
@@ -68,8 +69,6 @@ void PaintImage(QPainter& painter, const QImage& image, double x, double y, doub
 
 // ---- Surface ---------------------------------------------------------------------------------
 
-Surface::~Surface() = default;
-
 void Surface::SetFont(const FontSpec& spec) {
     FontName = spec.name;
     FontSize = spec.size;
@@ -78,41 +77,54 @@ void Surface::SetFont(const FontSpec& spec) {
     FontUnderline = spec.underline;
 }
 
-const QFontMetricsF& Surface::metrics() {
+struct Surface::Measures {
+    // Widths kept per font; past this many the font's widths start afresh.
+    static constexpr qsizetype kMaxWidths = 20000;
+    explicit Measures(const FontSpec& s) : spec(s), metrics(TwipFont(s)) { advances.fill(-1); }
+    FontSpec spec;
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;
+    std::array<double, 256> advances; // negative: not asked yet
+};
+
+Surface::Surface() = default;
+Surface::~Surface() = default;
+
+Surface::Measures& Surface::measures() {
     const FontSpec spec = Font();
-    if (!metrics_ || metricsFont_ != spec) {
-        metrics_ = std::make_unique<QFontMetricsF>(TwipFont(spec));
-        metricsFont_ = spec;
-        ++metricsGeneration_;
-    }
-    return *metrics_;
+    if (current_ && current_->spec == spec)
+        return *current_;
+    for (const auto& m : fonts_)
+        if (m->spec == spec)
+            return *(current_ = m.get());
+    fonts_.push_back(std::make_unique<Measures>(spec));
+    return *(current_ = fonts_.back().get());
 }
 
+const QFontMetricsF& Surface::metrics() { return measures().metrics; }
+
 double Surface::TextWidth(const QString& text) {
-    const QFontMetricsF& m = metrics();
-    if (lastWidthGeneration_ != metricsGeneration_ || lastWidthText_ != text) {
-        lastWidth_ = m.horizontalAdvance(text);
-        lastWidthText_ = text;
-        lastWidthGeneration_ = metricsGeneration_;
-    }
-    return lastWidth_;
+    Measures& m = measures();
+    if (const auto known = m.widths.constFind(text); known != m.widths.cend())
+        return *known;
+    if (m.widths.size() >= Measures::kMaxWidths)
+        m.widths.clear();
+    const double width = m.metrics.horizontalAdvance(text);
+    m.widths.insert(text, width);
+    return width;
 }
 
 double Surface::TextHeight(const QString&) { return metrics().lineSpacing(); }
 
 double Surface::CharAdvance(QChar c) {
-    const QFontMetricsF& m = metrics();
+    Measures& m = measures();
     if (c.isSurrogate())
         return 0;
-    if (c.unicode() >= advances_.size())
-        return std::max(0.0, m.horizontalAdvance(c));
-    if (advancesGeneration_ != metricsGeneration_) {
-        advances_.fill(-1);
-        advancesGeneration_ = metricsGeneration_;
-    }
-    double& a = advances_[c.unicode()];
+    if (c.unicode() >= m.advances.size())
+        return std::max(0.0, m.metrics.horizontalAdvance(c));
+    double& a = m.advances[c.unicode()];
     if (a < 0)
-        a = std::max(0.0, m.horizontalAdvance(c));
+        a = std::max(0.0, m.metrics.horizontalAdvance(c));
     return a;
 }
 

@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 class QPainter;
 
@@ -152,7 +153,7 @@ public:
     virtual int SetCopies(int copies);
 
 protected:
-    Surface() = default;
+    Surface();
 
     // Back-end hooks. `openDevice` starts the job (false: refused); `beginPage` starts page
     // `index` of the job (0 = the first; the device may have begun it with the job);
@@ -184,18 +185,14 @@ private:
     bool jobOpen_ = false;
     bool pageOpen_ = false;
     int pagesInJob_ = 0;
-    std::optional<FontSpec> metricsFont_;
-    std::unique_ptr<QFontMetricsF> metrics_;
-    // The last text measured and its width, in the metrics of generation `metricsGeneration_`:
-    // a printed line is measured twice (the element's width, then the cursor's advance).
-    quint64 metricsGeneration_ = 0;
-    quint64 lastWidthGeneration_ = 0;
-    QString lastWidthText_;
-    double lastWidth_ = 0;
-    // The advances of the Latin-1 characters in the metrics of generation `advancesGeneration_`
-    // (negative: not asked yet).
-    quint64 advancesGeneration_ = 0;
-    std::array<double, 256> advances_{};
+    // The measures of each font used on this surface: its metrics, the widths of the texts
+    // measured in it (a text is measured once per font, however often a document or the next
+    // one prints it) and the advances of the Latin-1 characters. A font is its whole FontSpec:
+    // a font changed in the setup is another font, measured afresh.
+    struct Measures;
+    Measures& measures();
+    std::vector<std::unique_ptr<Measures>> fonts_;
+    Measures* current_ = nullptr;
 };
 
 // A surface that paints with a QPainter whose transform maps twips to the device.

@@ -4,8 +4,10 @@
 #include "common/modService.h"
 #include "print/modPrint.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <algorithm>
+#include <list>
 #include <vector>
 
 int LastPictureLeft = 0;
@@ -31,9 +33,35 @@ QImage LoadPrintPicture(const QString& path) {
     const QString real = ResolveExistingFile(path);
     if (real.isEmpty())
         return {};
+    // A picture is decoded once for as long as its file holds the same bytes: the chart
+    // outlines, the photos and the logo of each composition are read and compared, which
+    // costs far less than decoding them again. A file written anew (another item's photo
+    // under the same name) differs in its bytes and is decoded afresh.
+    struct Decoded {
+        QString path;
+        QByteArray bytes;
+        QImage image;
+    };
+    constexpr size_t kKept = 16;
+    thread_local std::list<Decoded> decoded; // the most recently used first
+    QFile file(real);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    file.close();
+    for (auto it = decoded.begin(); it != decoded.end(); ++it)
+        if (it->path == real && it->bytes == bytes) {
+            decoded.splice(decoded.begin(), decoded, it);
+            return it->image;
+        }
     QImageReader reader(real);
     reader.setAutoTransform(true);
-    return reader.read();
+    QImage image = reader.read();
+    std::erase_if(decoded, [&](const Decoded& d) { return d.path == real; });
+    decoded.push_front({real, bytes, image});
+    if (decoded.size() > kKept)
+        decoded.pop_back();
+    return image;
 }
 
 double PictureScaleWidth(const QImage& picture) {

@@ -246,9 +246,9 @@ void frmClients::fillGrid() {
         for (int i = 1; i <= listedCount_; ++i) {
             ReadClientListRecord();
             listed_[size_t(i)] = CurrentClient;
-            writeRow(i);
             ClientList.moveNext();
         }
+        writeRows();
         showList(true);
     } else {
         listed_.assign(1, Client_Rec{});
@@ -256,17 +256,24 @@ void frmClients::fillGrid() {
     }
 }
 
-void frmClients::writeRow(int row) {
-    CurrentClient = listed_[size_t(row)];
-    const Client_Rec& c = CurrentClient;
-    grdClients->setRow(row);
-    WriteGridCell(grdClients, 0, QString::number(row));
-    marker_->moveTo(row);
-    const std::pair<int, const QString*> cells[] = {
-        {2, &c.txtFirst}, {3, &c.txtMI},   {1, &c.txtLast},      {4, &c.txtStreet}, {5, &c.txtCity},
-        {6, &c.txtState}, {7, &c.txtZip}, {8, &c.txtTelephone}, {9, &c.txtU_Date}};
-    for (const auto& [col, text] : cells)
-        WriteGridCell(grdClients, col, *text);
+void frmClients::writeRows() {
+    {
+        GridFill fill(grdClients);
+        for (int row = 1; row <= listedCount_; ++row) {
+            const Client_Rec& c = listed_[size_t(row)];
+            fill.write(row, 0, QString::number(row));
+            const std::pair<int, const QString*> cells[] = {
+                {2, &c.txtFirst}, {3, &c.txtMI},   {1, &c.txtLast},      {4, &c.txtStreet}, {5, &c.txtCity},
+                {6, &c.txtState}, {7, &c.txtZip}, {8, &c.txtTelephone}, {9, &c.txtU_Date}};
+            for (const auto& [col, text] : cells)
+                fill.write(row, col, *text);
+        }
+    }
+    // The last row written is the current one and carries the marker, the current column the
+    // last one written.
+    CurrentClient = listed_[size_t(listedCount_)];
+    marker_->moveTo(listedCount_);
+    grdClients->setCol(9);
 }
 
 void frmClients::grdClients_Click() { marker_->moveTo(grdClients->Row()); }
@@ -325,8 +332,8 @@ void frmClients::cmdDelete_Click() {
     --listedCount_;
     if (listedCount_ == 0)
         showList(false);
-    for (int i = 1; i <= listedCount_; ++i)
-        writeRow(i);
+    if (listedCount_ > 0)
+        writeRows();
 }
 
 void frmClients::cmdCancel_Click() { CloseFormCancel(); }

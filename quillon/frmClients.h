@@ -70,7 +70,8 @@ protected:
 
 private:
     void fillGrid();
-    void writeRow(int row);
+    // Writes every listed client into its grid row.
+    void writeRows();
     void showList(bool show);
     void openClient();
 

@@ -32,11 +32,7 @@ const QString kJewelryPhotoText = QStringLiteral(" Jewelry photos.");
 
 // The text columns that accept the empty text from version 5 on, table by table, in the
 // order in which they are set.
-struct EmptyTextColumns {
-    const char16_t* table;
-    std::initializer_list<const char16_t*> columns;
-};
-const EmptyTextColumns kEmptyTextColumns[] = {
+const platform::dao::TableFields kEmptyTextColumns[] = {
     {u"1Clients",
      {u"txtFirst", u"txtMI", u"txtLast", u"txtStreet", u"txtCity", u"txtState", u"txtZip",
       u"txtTelephone", u"txtPicture", u"txtComments"}},
@@ -156,8 +152,7 @@ struct ClosedAfterwards {
 
 void UpgradeAppraisalDatabaseToV2() {
     const QString goesOn = GetLabelText(lbl::ConversionGoesOn);
-    for (const char* column : {"numType_Of_Sale", "numSale_Price", "txtSale_Price"})
-        AddFieldToJewelryTable(column);
+    AddFieldsToJewelryTable({"numType_Of_Sale", "numSale_Price", "txtSale_Price"});
     const WalkCounts items = WalkTable(OpenJewelryTable, JewelryTable, [](Recordset& rs) {
         rs.edit();
         setNumber(rs, "numType_Of_Sale", -1);
@@ -178,9 +173,8 @@ void UpgradeAppraisalDatabaseToV2() {
 
 void UpgradeAppraisalDatabaseToV3() {
     const QString goesOn = GetLabelText(lbl::ConversionGoesOn);
-    for (const char* column : {"numMiscs_Total_Value", "txtToday_Platinum", "txtToday_Silver",
-                               "numType_Of_Tax2", "numTax_Percent2", "txtTax_Percent2", "numTax2"})
-        AddFieldToJewelryTable(column);
+    AddFieldsToJewelryTable({"numMiscs_Total_Value", "txtToday_Platinum", "txtToday_Silver",
+                             "numType_Of_Tax2", "numTax_Percent2", "txtTax_Percent2", "numTax2"});
     const WalkCounts items = WalkTable(OpenJewelryTable, JewelryTable, [](Recordset& rs) {
         rs.edit();
         setNumber(rs, "numMiscs_Total_Value", 0);
@@ -198,9 +192,8 @@ void UpgradeAppraisalDatabaseToV3() {
     CreateGirdlesTable();
     OpenGirdlesTable();
     ClosedAfterwards girdlesClosed{GirdlesTable};
-    for (const char* column :
-         {"numGirdleVisible", "txtGirdleVisible", "numBulgePresent", "txtBulgePresent"})
-        AddFieldToGemStonesTable(column);
+    AddFieldsToGemStonesTable({"numGirdleVisible", "txtGirdleVisible", "numBulgePresent",
+                               "txtBulgePresent"});
     int32_t girdleRows = 0;
     const WalkCounts stones =
         WalkTable(OpenGemStonesTableForColoredStones, ColoredStonesTable, [&](Recordset& rs) {
@@ -258,9 +251,8 @@ void UpgradeAppraisalDatabaseToV3() {
 
 void UpgradeAppraisalDatabaseToV4() {
     const QString goesOn = GetLabelText(lbl::ConversionGoesOn);
-    for (const char* column : {"txtExecutor", "txtDeceased", "txtDOD", "numPicture2",
-                               "txtPicture2", "picPicture2", "numWatches_Total_Value"})
-        AddFieldToJewelryTable(column);
+    AddFieldsToJewelryTable({"txtExecutor", "txtDeceased", "txtDOD", "numPicture2", "txtPicture2",
+                             "picPicture2", "numWatches_Total_Value"});
     const WalkCounts items = WalkTable(OpenJewelryTable, JewelryTable, [](Recordset& rs) {
         rs.edit();
         setText(rs, "txtExecutor", QString());
@@ -276,9 +268,8 @@ void UpgradeAppraisalDatabaseToV4() {
     });
     ShowCountNotice(msg::DB18, items.walked, items.changed, kJewelryText, goesOn);
 
-    for (const char* column :
-         {"numCutMethod", "txtCutMethod", "numPhenomena", "txtPhenomena", "numCurvature"})
-        AddFieldToGemStonesTable(column);
+    AddFieldsToGemStonesTable({"numCutMethod", "txtCutMethod", "numPhenomena", "txtPhenomena",
+                               "numCurvature"});
     const WalkCounts stones =
         WalkTable(OpenGemStonesTableForColoredStones, ColoredStonesTable, [](Recordset& rs) {
             rs.edit();
@@ -302,8 +293,7 @@ void UpgradeAppraisalDatabaseToV4() {
         });
     ShowCountNotice(msg::DB18, stones.walked, stones.changed, kStoneText, goesOn);
 
-    for (const char* column : {"numDiameter", "txtDiameter"})
-        AddFieldToMetalsTable(column);
+    AddFieldsToMetalsTable({"numDiameter", "txtDiameter"});
     const WalkCounts metals = WalkTable(OpenMetalsTable, MetalsTable, [](Recordset& rs) {
         rs.edit();
         setNumber(rs, "numDiameter", -1);
@@ -313,9 +303,8 @@ void UpgradeAppraisalDatabaseToV4() {
     });
     ShowCountNotice(msg::DB18, metals.walked, metals.changed, kMetalText, goesOn);
 
-    for (const char* column : {"numCircled", "numMatching", "txtMatching", "numStrand",
-                               "txtLength1", "numLength1", "txtLength2", "numLength2"})
-        AddFieldToPearlsTable(column);
+    AddFieldsToPearlsTable({"numCircled", "numMatching", "txtMatching", "numStrand", "txtLength1",
+                            "numLength1", "txtLength2", "numLength2"});
     const WalkCounts pearls = WalkTable(OpenPearlsTable, PearlsTable, [](Recordset& rs) {
         rs.edit();
         setNumber(rs, "numCircled", 0);
@@ -340,9 +329,7 @@ void UpgradeAppraisalDatabaseToV4() {
 void UpgradeAppraisalDatabaseToV5() {
     const QString goesOn = GetLabelText(lbl::ConversionGoesOn);
     const platform::dao::Database& db = data::SelectedDatabase();
-    for (const EmptyTextColumns& table : kEmptyTextColumns)
-        for (const char16_t* column : table.columns)
-            db.setAllowZeroLength(table.table, column, true);
+    db.setAllowZeroLength(kEmptyTextColumns, true);
 
     // The private folder lives for both passes and goes with everything in it, also when a
     // pass fails.

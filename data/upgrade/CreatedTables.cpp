@@ -6,21 +6,25 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace schema = data::schema;
 namespace names = schema::names;
 
-// A column as the version that brought it defines it.
-void addField(std::string_view tableName, std::string_view columnName) {
+// Columns as the version that brought each defines it, added in one change.
+void addFields(std::string_view tableName, std::initializer_list<std::string_view> columnNames) {
     const schema::Table& table = schema::AppraisalTable(tableName);
-    const schema::Column* column = table.column(columnName);
-    if (!column)
-        throw std::invalid_argument("no column " + std::string(columnName) + " in " +
-                                    std::string(tableName));
-    data::SelectedDatabase().appendField(data::NameText(table.name),
-                                         data::AppraisalFieldDef(*column, column->since));
+    std::vector<platform::dao::FieldDef> fields;
+    for (std::string_view columnName : columnNames) {
+        const schema::Column* column = table.column(columnName);
+        if (!column)
+            throw std::invalid_argument("no column " + std::string(columnName) + " in " +
+                                        std::string(tableName));
+        fields.push_back(data::AppraisalFieldDef(*column, column->since));
+    }
+    data::SelectedDatabase().appendFields(data::NameText(table.name), fields);
 }
 
 // A table as the version that brought it defines it.
@@ -31,10 +35,18 @@ void createTable(std::string_view tableName) {
 
 } // namespace
 
-void AddFieldToJewelryTable(std::string_view column) { addField(names::Jewelry, column); }
-void AddFieldToGemStonesTable(std::string_view column) { addField(names::GemStones, column); }
-void AddFieldToMetalsTable(std::string_view column) { addField(names::Metals, column); }
-void AddFieldToPearlsTable(std::string_view column) { addField(names::Pearls, column); }
+void AddFieldsToJewelryTable(std::initializer_list<std::string_view> columns) {
+    addFields(names::Jewelry, columns);
+}
+void AddFieldsToGemStonesTable(std::initializer_list<std::string_view> columns) {
+    addFields(names::GemStones, columns);
+}
+void AddFieldsToMetalsTable(std::initializer_list<std::string_view> columns) {
+    addFields(names::Metals, columns);
+}
+void AddFieldsToPearlsTable(std::initializer_list<std::string_view> columns) {
+    addFields(names::Pearls, columns);
+}
 
 void CreateGirdlesTable() { createTable(names::Girdles); }
 void CreateMiscsTable() { createTable(names::Miscs); }

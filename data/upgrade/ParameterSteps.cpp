@@ -31,11 +31,7 @@ constexpr int16_t kChangedShapes[] = {8, 18, 19};
 
 // The text columns that accept the empty text from version 5 on, table by table, in the
 // order in which they are set.
-struct EmptyTextColumns {
-    const char16_t* table;
-    std::initializer_list<const char16_t*> columns;
-};
-const EmptyTextColumns kEmptyTextColumns[] = {
+const platform::dao::TableFields kEmptyTextColumns[] = {
     {u"0Parameters", {u"Version", u"Title"}},
     {u"1Margin", {u"Date_Format"}},
     {u"2Factors", {u"Grading_System"}},
@@ -142,9 +138,7 @@ void CreateWatchBrandTable() {
 
 void UpgradeParameterDatabaseToV5() {
     const QString goesOn = GetLabelText(lbl::ConversionGoesOn);
-    for (const EmptyTextColumns& table : kEmptyTextColumns)
-        for (const char16_t* column : table.columns)
-            ParameterDatabase.setAllowZeroLength(table.table, column, true);
+    ParameterDatabase.setAllowZeroLength(kEmptyTextColumns, true);
 
     // The column of the salted login hashes, empty: the conversion knows no password. Each
     // login writes its hash at its first sign-in (VerifyLoginPassword).

@@ -84,7 +84,9 @@
 
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform::dao {
@@ -331,6 +333,12 @@ private:
 
 // ---- Databases ---------------------------------------------------------------------------
 
+// Named fields of one table.
+struct TableFields {
+    const char16_t* table;
+    std::initializer_list<const char16_t*> fields;
+};
+
 // A handle on an open database. Copies share the same open database; a default-made
 // handle, or one whose database was closed, is empty (`isOpen()` false) and every other
 // call on it throws error 3420 (errors::ObjectClosed).
@@ -370,6 +378,10 @@ public:
     // order of their row ids.
     void appendField(QStringView table, const FieldDef& field) const;
     void setAllowZeroLength(QStringView table, QStringView field, bool allow) const;
+    // Sets it for many text fields at once: one change of definitions, all or nothing.
+    void setAllowZeroLength(std::span<const TableFields> columns, bool allow) const;
+    // Appends many fields to one table as appendField does each: all or nothing.
+    void appendFields(QStringView table, std::span<const FieldDef> fields) const;
     void createIndex(QStringView table, const IndexDef& index) const;
     void dropIndex(QStringView table, QStringView index) const;
 

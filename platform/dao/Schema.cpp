@@ -1,6 +1,8 @@
 // Table, field and index definitions, and what the layer knows of each table.
 #include "platform/dao/Internal.h"
 
+#include <QSet>
+
 #include <cstring>
 
 namespace platform::dao {
@@ -575,44 +577,67 @@ void Database::dropTable(QStringView table) const {
 }
 
 void Database::appendField(QStringView table, const FieldDef& field) const {
+    appendFields(table, std::span<const FieldDef>(&field, 1));
+}
+
+void Database::appendFields(QStringView table, std::span<const FieldDef> fields) const {
     detail::requireOpen(d_);
     EngineCore& c = d_->engine();
-    const auto t = d_->table(table);
-    validateField(field);
-    if (t->find(field.name) >= 0)
-        fail(errors::FieldExists,
-             QStringLiteral("Field '%1' already exists in '%2'.").arg(field.name, t->name));
-    Savepoint sp(c);
-    if (!field.autoIncrement) {
-        exec(c.db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t->qualified, columnSql(field)));
-    } else {
-        if (t->autoColumn >= 0)
-            fail(errors::InvalidArgument,
-                 QStringLiteral("Table '%1' already has an auto-number field.").arg(t->name));
-        // SQLite cannot add a key column to a stored table: build the table anew with the
-        // field last, numbering the rows in the order of their row ids.
-        const std::vector<IndexDef> indexes = indexesOf(*d_, *t);
-        QStringList defs, names;
-        for (const ColumnInfo& col : t->columns) {
-            defs << columnSql(col);
-            names << quoteIdent(col.name);
-        }
-        defs << columnSql(field);
-        const QString temp = t->name + QLatin1String("~rebuild");
-        exec(c.db, QStringLiteral("CREATE TABLE %1.%2 (%3)")
-                       .arg(d_->alias, quoteIdent(temp), defs.join(QLatin1String(", "))));
-        exec(c.db, QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %4 ORDER BY rowid")
-                       .arg(d_->alias, quoteIdent(temp), names.join(QLatin1String(", ")), t->qualified));
-        exec(c.db, QStringLiteral("DROP TABLE %1").arg(t->qualified));
-        exec(c.db, QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3")
-                       .arg(d_->alias, quoteIdent(temp), quoteIdent(t->name)));
-        d_->forgetSchema();
-        const auto rebuilt = d_->table(t->name);
-        for (const IndexDef& idx : indexes)
-            createIndexIn(*d_, *rebuilt, idx);
+    auto t = d_->table(table);
+    // The table's description is read once for all the fields: the names of the fields added
+    // before each one count as taken.
+    QSet<QString> added;
+    auto exists = [&](const QString& name) {
+        return t->find(name) >= 0 || added.contains(name.toLower());
+    };
+    for (const FieldDef& field : fields) {
+        validateField(field);
+        if (exists(field.name))
+            fail(errors::FieldExists,
+                 QStringLiteral("Field '%1' already exists in '%2'.").arg(field.name, t->name));
+        added.insert(field.name.toLower());
     }
-    if (field.allowZeroLength && (field.type == FieldType::Text || field.type == FieldType::Memo))
-        recordZeroLength(*d_, t->name, field.name, true);
+    added.clear();
+    Savepoint sp(c);
+    for (const FieldDef& field : fields) {
+        if (!field.autoIncrement) {
+            exec(c.db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t->qualified, columnSql(field)));
+        } else {
+            // The rebuild copies every column: the description must hold the ones just added.
+            if (!added.isEmpty()) {
+                d_->forgetSchema();
+                t = d_->table(table);
+                added.clear();
+            }
+            if (t->autoColumn >= 0)
+                fail(errors::InvalidArgument,
+                     QStringLiteral("Table '%1' already has an auto-number field.").arg(t->name));
+            // SQLite cannot add a key column to a stored table: build the table anew with the
+            // field last, numbering the rows in the order of their row ids.
+            const std::vector<IndexDef> indexes = indexesOf(*d_, *t);
+            QStringList defs, names;
+            for (const ColumnInfo& col : t->columns) {
+                defs << columnSql(col);
+                names << quoteIdent(col.name);
+            }
+            defs << columnSql(field);
+            const QString temp = t->name + QLatin1String("~rebuild");
+            exec(c.db, QStringLiteral("CREATE TABLE %1.%2 (%3)")
+                           .arg(d_->alias, quoteIdent(temp), defs.join(QLatin1String(", "))));
+            exec(c.db, QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %4 ORDER BY rowid")
+                           .arg(d_->alias, quoteIdent(temp), names.join(QLatin1String(", ")), t->qualified));
+            exec(c.db, QStringLiteral("DROP TABLE %1").arg(t->qualified));
+            exec(c.db, QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3")
+                           .arg(d_->alias, quoteIdent(temp), quoteIdent(t->name)));
+            d_->forgetSchema();
+            t = d_->table(table);
+            for (const IndexDef& idx : indexes)
+                createIndexIn(*d_, *t, idx);
+        }
+        added.insert(field.name.toLower());
+        if (field.allowZeroLength && (field.type == FieldType::Text || field.type == FieldType::Memo))
+            recordZeroLength(*d_, t->name, field.name, true);
+    }
     sp.commit();
 }
 
@@ -623,6 +648,22 @@ void Database::setAllowZeroLength(QStringView table, QStringView field, bool all
     const ColumnInfo& col = t->columns[size_t(t->require(field))];
     Savepoint sp(c);
     recordZeroLength(*d_, t->name, col.name, allow);
+    sp.commit();
+}
+
+void Database::setAllowZeroLength(std::span<const TableFields> columns, bool allow) const {
+    detail::requireOpen(d_);
+    EngineCore& c = d_->engine();
+    // Every name is checked before anything changes.
+    std::vector<std::pair<QString, QString>> named;
+    for (const TableFields& table : columns) {
+        const auto t = d_->table(QStringView(table.table));
+        for (const char16_t* field : table.fields)
+            named.emplace_back(t->name, t->columns[size_t(t->require(QStringView(field)))].name);
+    }
+    Savepoint sp(c);
+    for (const auto& [table, field] : named)
+        recordZeroLength(*d_, table, field, allow);
     sp.commit();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QPainter>
 
@@ -285,6 +286,28 @@ TEST_F(Backends, MeasuringIsAlikeOnEveryBackEnd) {
         EXPECT_NEAR(s->TextWidth(QStringLiteral("Hello")), 546.7, 1.5);
         EXPECT_NEAR(s->TextHeight(QStringLiteral("Hello")), 276, 6);
     }
+}
+
+TEST_F(Backends, EveryWidthIsTheCurrentFontsAfterEachChangeOfFont) {
+    // The same texts in fonts that follow one another and come back: each width is the one
+    // that the font's own metrics give.
+    print::CanvasSurface canvas;
+    const print::FontSpec fonts[] = {{QStringLiteral("Arial"), 12},
+                                     {QStringLiteral("Times New Roman"), 12},
+                                     {QStringLiteral("Arial"), 12, true},
+                                     {QStringLiteral("Arial"), 9},
+                                     {QStringLiteral("Courier New"), 12, false, true},
+                                     {QStringLiteral("Arial"), 12}};
+    for (int round = 0; round < 2; ++round)
+        for (const print::FontSpec& font : fonts) {
+            canvas.SetFont(font);
+            const QFontMetricsF metrics(print::TwipFont(font));
+            for (const QString& text : {QStringLiteral("Hello"), QStringLiteral("Wide WWW"), QString()}) {
+                EXPECT_EQ(canvas.TextWidth(text), metrics.horizontalAdvance(text))
+                    << font.name.toStdString() << font.size << font.bold << text.toStdString();
+                EXPECT_EQ(canvas.CharAdvance(QLatin1Char('W')), metrics.horizontalAdvance(QLatin1Char('W')));
+            }
+        }
 }
 
 TEST_F(Backends, PreviewCanvasTakesThePrintersPaperAndOrientation) {

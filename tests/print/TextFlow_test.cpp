@@ -3,6 +3,7 @@
 #include "tests/print/PrintFixture.h"
 #include "tests/print/WrapReference.h"
 
+#include <QFile>
 #include <QSet>
 
 using print::RecordedOp;
@@ -196,6 +197,20 @@ TEST_F(TextFlow, PictureFileIsFoundIgnoringCase) {
     EXPECT_EQ(loaded.size(), QSize(3, 2));
     EXPECT_EQ(PictureScaleWidth(loaded), 45);
     EXPECT_EQ(PictureScaleHeight(loaded), 30);
+}
+
+TEST_F(TextFlow, APictureFileWrittenAnewIsReadAnew) {
+    // The same name and the same size of file, written twice in a row: the second picture.
+    const QString path = programDir.file(QStringLiteral("jewelry1.bmp"));
+    for (const QColor color : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::red)}) {
+        ASSERT_TRUE(picture(3, 2, color).save(path, "BMP"));
+        EXPECT_EQ(LoadPrintPicture(path).pixelColor(1, 1), color) << color.name().toStdString();
+        EXPECT_EQ(LoadPrintPicture(path).pixelColor(1, 1), color) << color.name().toStdString();
+    }
+    ASSERT_TRUE(picture(5, 4, Qt::green).save(path, "BMP"));
+    EXPECT_EQ(LoadPrintPicture(path).size(), QSize(5, 4));
+    QFile::remove(path);
+    EXPECT_TRUE(LoadPrintPicture(path).isNull());
 }
 
 struct FitCase {

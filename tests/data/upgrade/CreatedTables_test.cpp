@@ -107,10 +107,10 @@ TEST_F(CreatedTablesTest, RowsGetNewIdsAndEqualRowsAreBothStored) {
 
 TEST_F(CreatedTablesTest, AddedFieldsComeLastAsTheDescriptionDefinesThem) {
     openOlder(3);
-    AddFieldToJewelryTable("txtPicture2");
-    AddFieldToGemStonesTable("numCurvature");
-    AddFieldToMetalsTable("txtDiameter");
-    AddFieldToPearlsTable("numLength1");
+    AddFieldsToJewelryTable({"txtExecutor", "txtPicture2"});
+    AddFieldsToGemStonesTable({"numCurvature"});
+    AddFieldsToMetalsTable({"txtDiameter"});
+    AddFieldsToPearlsTable({"numLength1"});
     const struct {
         const char* table;
         QString last;
@@ -122,7 +122,13 @@ TEST_F(CreatedTablesTest, AddedFieldsComeLastAsTheDescriptionDefinesThem) {
         const auto def = AppraisalDatabase.tableDef(QString::fromLatin1(c.table));
         EXPECT_EQ(describe(def.fields.back()), c.last) << c.table;
     }
-    EXPECT_TRUE(AppraisalDatabase.tableDef(u"2Jewelry").fields.back().allowZeroLength);
-    // A column that exists already is refused by the engine.
-    EXPECT_THROW(AddFieldToJewelryTable("txtPicture2"), platform::dao::DaoError);
+    const auto jewelry = AppraisalDatabase.tableDef(u"2Jewelry");
+    EXPECT_EQ(describe(jewelry.fields[jewelry.fields.size() - 2]), QStringLiteral("txtExecutor 10 50"));
+    EXPECT_TRUE(jewelry.fields.back().allowZeroLength);
+    EXPECT_TRUE(jewelry.fields[jewelry.fields.size() - 2].allowZeroLength);
+    // A column that exists already is refused by the engine, and so is a list that names one
+    // column twice: nothing of that list is added.
+    EXPECT_THROW(AddFieldsToJewelryTable({"txtPicture2"}), platform::dao::DaoError);
+    EXPECT_THROW(AddFieldsToJewelryTable({"txtDeceased", "txtDeceased"}), platform::dao::DaoError);
+    EXPECT_EQ(AppraisalDatabase.tableDef(u"2Jewelry").fields.size(), jewelry.fields.size());
 }

@@ -84,6 +84,56 @@ TEST_F(DaoFixture, FieldsAndIndexesAreAddedToStoredTables) {
     EXPECT_FALSE(db.hasTable(u"3Lines"));
 }
 
+TEST_F(DaoFixture, ManyFieldsAreAddedAndMarkedInOneChangeAllOrNothing) {
+    db.createTable(linesDef());
+    addLine(db, {1, 0, false, QStringLiteral("row"), {}, 0});
+    TableDef plain(QStringLiteral("5Plain"));
+    plain.appendField(FieldDef(QStringLiteral("txtName"), FieldType::Text, 50));
+    db.createTable(plain);
+    Recordset rs = db.openRecordset(u"5Plain");
+    rs.addNew();
+    rs.setValue("txtName", QStringLiteral("Anna"));
+    rs.update();
+    rs.close();
+
+    FieldDef note(QStringLiteral("txtNote"), FieldType::Text, 20);
+    note.allowZeroLength = true;
+    const FieldDef fields[] = {FieldDef(QStringLiteral("numExtra"), FieldType::Integer), note};
+    db.appendFields(u"3Lines", fields);
+    // A counter after a plain field: the table's rebuild keeps the field added just before it.
+    FieldDef id(QStringLiteral("numPlain_Id"), FieldType::Long);
+    id.autoIncrement = true;
+    const FieldDef withCounter[] = {FieldDef(QStringLiteral("numSize"), FieldType::Single), id};
+    db.appendFields(u"5Plain", withCounter);
+    const TableDef lines = db.tableDef(u"3Lines");
+    EXPECT_EQ(lines.fields[lines.fields.size() - 2].name, QStringLiteral("numExtra"));
+    EXPECT_EQ(lines.fields.back().name, QStringLiteral("txtNote"));
+    EXPECT_TRUE(lines.fields.back().allowZeroLength);
+    const TableDef rebuilt = db.tableDef(u"5Plain");
+    ASSERT_EQ(rebuilt.fields.size(), 3u);
+    EXPECT_EQ(rebuilt.fields[1].name, QStringLiteral("numSize"));
+    EXPECT_TRUE(rebuilt.fields[2].autoIncrement);
+    EXPECT_EQ(db.countRows(u"5Plain", u"numPlain_Id = 1 AND txtName = 'Anna'"), 1);
+    EXPECT_EQ(db.countRows(u"3Lines", u"numExtra IS NULL"), 1);
+
+    // A name given twice, or a field that is not there, changes nothing.
+    const FieldDef twice[] = {FieldDef(QStringLiteral("numA"), FieldType::Integer),
+                              FieldDef(QStringLiteral("NUMA"), FieldType::Integer)};
+    EXPECT_EQ(errorOf([&] { db.appendFields(u"3Lines", twice); }), errors::FieldExists);
+    EXPECT_EQ(db.tableDef(u"3Lines").fields.size(), lines.fields.size());
+    const TableFields unknown[] = {{u"3Lines", {u"txtLast"}}, {u"5Plain", {u"txtNone"}}};
+    EXPECT_EQ(errorOf([&] { db.setAllowZeroLength(unknown, false); }), errors::ItemNotFound);
+    EXPECT_TRUE(db.tableDef(u"3Lines").field(u"txtLast")->allowZeroLength);
+
+    const TableFields columns[] = {{u"3Lines", {u"txtLast", u"TXTNOTE"}}, {u"5PLAIN", {u"txtName"}}};
+    db.setAllowZeroLength(columns, false);
+    EXPECT_FALSE(db.tableDef(u"3Lines").field(u"txtLast")->allowZeroLength);
+    EXPECT_FALSE(db.tableDef(u"3Lines").field(u"txtNote")->allowZeroLength);
+    db.setAllowZeroLength(columns, true);
+    EXPECT_TRUE(db.tableDef(u"5Plain").field(u"txtName")->allowZeroLength);
+    EXPECT_TRUE(db.tableDef(u"3Lines").field(u"txtNote")->allowZeroLength);
+}
+
 TEST_F(DaoFixture, AnAutoNumberFieldAddedToAStoredTableNumbersItsRows) {
     TableDef logins(QStringLiteral("11Logins"));
     logins.appendField(FieldDef(QStringLiteral("txtName"), FieldType::Text, 50));
