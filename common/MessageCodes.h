@@ -78,6 +78,7 @@ struct LabelKey {
     X(Prn1, "Prn1")                                                                        \
     X(Prn2, "Prn2")                                                                        \
     X(Prn3, "Prn3")                                                                        \
+    X(Mrg1, "Mrg1")                                                                        \
     X(Crt2, "Crt2")                                                                        \
     X(Jwl1, "Jwl1")                                                                        \
     X(Jwl2, "Jwl2")                                                                        \

@@ -52,7 +52,10 @@ void PrepareComposition();
 // past the last page, LastFormOk (-1 complete, 0 cancelled) and the host's Progress at 100
 // when complete. With two or more selected items (not the list), CurrentJewelry's grand total
 // becomes their sum first, so that every section of every pass merges the same total.
-// Cancelled: the page in progress is not ended and no later section runs.
+// Cancelled: the page in progress is not ended and no later section runs. Margins that leave
+// less room than print::RoomEnough asks on the paper of OutputDevice compose nothing: message
+// "Mrg1" names the room left, and the composition ends as a cancelled one (the host's
+// CancelRequested -1, LastFormOk 0).
 void ComposeDocument(print::CompositionHost& host);
 
 // Adds share / CopyPassCount to the running host's Progress when the sum stays at or below 100.

@@ -1,5 +1,6 @@
 // Word-wrap and pictures in the text flow, on fixed metrics: 120 twips per character, 240 per
 // line; the text area 1440..9360, the value column 4320, PictureGap 60.
+#include "common/modService.h"
 #include "tests/print/PrintFixture.h"
 
 #include <QSet>
@@ -70,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                  word50,
                  {{QString(42, QLatin1Char('W')), 3000}, {QString(8, QLatin1Char('W')), 3240}},
                  3480},
+        WrapCase{"a blank before a word longer than the line keeps no line of its own",
+                 "x" + cr + " " + QString(50, QLatin1Char('k')),
+                 {{"x", 3000}, {" " + QString(41, QLatin1Char('k')), 3240}, {QString(9, QLatin1Char('k')), 3480}},
+                 3720},
         WrapCase{"words wrap whole",
                  QStringLiteral("aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffff"),
                  {{"aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd ", 3000}, {"eeeeeeeee fffff", 3240}},
@@ -129,6 +134,15 @@ TEST_F(TextFlow, TextBesideARightPhotoEndsTwoGapsBeforeItAndWidensBelow) {
     }
     EXPECT_EQ(beside, 4); // 3000, 3240, 3480, 3720
     EXPECT_GT(below, 0);
+}
+
+TEST_F(TextFlow, AWordWithoutRoomBesideAPictureContinuesBelowIt) {
+    // The picture leaves 300 twips (two and a half characters) beside the value column.
+    int y = 3000;
+    PrintPicture(picture(308, 64), 1, y, 4); // 4620 x 960 at 4740
+    ASSERT_EQ(LastPictureLeft, 4740);
+    wrap(QStringLiteral("Laboratory report"));
+    EXPECT_EQ(lines(), (Lines{{"Laboratory report", 3000 + 960 + 60}}));
 }
 
 TEST_F(TextFlow, NoRoomBesideAPictureUsesTheWholeLine) {
@@ -268,8 +282,9 @@ TEST_F(TextFlow, CentredSectionLinesStayInsideTheTextArea) {
 
 // ---- The wrap against a character-by-character scan ------------------------------------------
 
-// The wrap as a scan measuring the line once per non-blank character: the searching wrap must
-// draw exactly what this scan draws, measuring the same prefixes of each line.
+// The wrap as a scan measuring the line once per non-blank character (and a word that moves to
+// a new line once more there): the searching wrap must draw exactly what this scan draws,
+// measuring the same prefixes of each line.
 void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow) {
     print::Surface& device = *OutputDevice;
     Layout_Rec& element = WrapElement();
@@ -288,11 +303,12 @@ void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow
     const double x0 = placed ? double(minX) : double(AlignedX(element));
     device.CurrentX = x0;
     int width = AvailableLineWidth(narrow);
-    auto printLine = [&](const QString& s) {
-        if (placed)
-            device.CurrentX = x0;
+    auto printLine = [&](const QString& s) { // one line, as it is: no wrap of its own
+        device.CurrentX = x0;
         element.Value = s;
-        PrintElement(element);
+        ApplyElementFont(element);
+        device.CurrentX = AlignedX(element);
+        print::PrintLine(element);
     };
     auto nextLine = [&] {
         NewLine();
@@ -302,7 +318,8 @@ void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow
     QString line;
     QString word;
     QChar previous;
-    for (const QChar ch : std::as_const(text)) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
         const QChar before = previous;
         previous = ch;
         if (ch == QChar(13) || (ch == QChar(10) && before != QChar(13))) {
@@ -315,15 +332,32 @@ void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow
             line += word + QLatin1Char(' ');
             word.clear();
         } else {
-            if (device.TextWidth(line + word + ch) > width) {
-                if (!line.isEmpty()) {
+            while (device.TextWidth(line + word + ch) > width) {
+                if (!LeftTrimmed(line).isEmpty()) { // a word on the line: break before this one
                     printLine(line);
                     line.clear();
-                } else {
-                    printLine(word);
-                    word.clear();
+                    nextLine();
+                    if (word.isEmpty())
+                        break; // the character starts the line
+                    continue;  // the word is measured on its new line
                 }
+                // Only this word (after blanks): below a picture when it fits whole there.
+                QString whole = word + ch;
+                for (qsizetype k = i + 1; k < text.size() && text[k] != QLatin1Char(' ') &&
+                                          text[k] != QChar(13) && text[k] != QChar(10);
+                     ++k)
+                    whole += text[k];
+                const double fullRoom = FullLineWidth(x0, narrow);
+                if (whole.size() > 1 && IsBesidePicture() && device.TextWidth(whole) <= fullRoom) {
+                    MoveBelowPicture();
+                    width = AvailableLineWidth(narrow);
+                    continue;
+                }
+                printLine(line + word); // cut
+                line.clear();
+                word.clear();
                 nextLine();
+                break;
             }
             word += ch;
         }
@@ -390,6 +424,17 @@ protected:
             wrapCharByChar(true, false, ValueColumnX, c.narrow);
         else
             PrintWrappedText(true, false, ValueColumnX, c.narrow);
+        // No line of more than one character ends past its room.
+        const double limit = c.narrow ? FullLineWidth(0, true) : RightX;
+        for (const RecordedOp& o : device.Ops()) {
+            QString ink = o.text;
+            while (!ink.isEmpty() && ink.back() == QLatin1Char(' '))
+                ink.chop(1);
+            if (o.kind != RecordedOp::Text || ink.size() < 2)
+                continue;
+            device.SetFont(o.font);
+            EXPECT_LE(o.x + device.TextWidth(ink), limit + 0.5) << (scan ? "scan: " : "wrap: ") << ink.toStdString();
+        }
         Run r{device.Ops(), device.measured, device.CurrentY};
         OutputDevice = &surface;
         return r;
@@ -456,6 +501,8 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"a word exactly a line long", QString(42, QLatin1Char('m')) + QStringLiteral(" next")},
         SameCase{"leading and trailing blanks", QStringLiteral("   lead and trail   ") + cr + "   x   "},
         SameCase{"a blank opening a paragraph", "x" + cr + " " + QString(50, QLatin1Char('k')) + lf + "  ab"},
+        SameCase{"a blank before a word longer than the line",
+                 "x" + cr + " " + QString(60, QLatin1Char('W')) + cr + "a " + QString(60, QLatin1Char('W'))},
         SameCase{"runs of blanks",
                  "a" + QString(60, QLatin1Char(' ')) + "b   c" + QString(41, QLatin1Char(' ')) + "dd  " +
                      repeated(QStringLiteral("word   "), 20)},
