@@ -368,8 +368,10 @@ void PrintAmount(float amount, bool showLabel, float reference) {
         device.CurrentX = column;
         PrintElement(LabelElement);
     }
-    device.CurrentX = std::max<double>(amountX, LeftX);
-    PrintElement(TextElement);
+    // Placed here, the amount is printed as it stands: no wrap moves it.
+    ApplyElementFont(TextElement);
+    device.CurrentX = toTwips(std::max<double>(amountX, LeftX));
+    print::PrintLine(TextElement);
 }
 
 bool PrintComponentValue(float amount) {
