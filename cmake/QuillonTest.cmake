@@ -5,11 +5,16 @@ include(GoogleTest)
 # test binary linked with the given libraries and the test support library. Every test
 # runs headless and with its own temporary home. NO_LEAK_CHECK names test files (without
 # .cpp) whose binaries run without the leak checker of the sanitizer build; each caller says why.
+# PREFIX names the tests' CTest prefix (default: the folder below tests/, "/" as "_"), so that a
+# group of tests can be run alone by its name.
 function(quillon_add_tests)
-  cmake_parse_arguments(Q "" "" "LIBS;NO_LEAK_CHECK" ${ARGN})
+  cmake_parse_arguments(Q "" "PREFIX" "LIBS;NO_LEAK_CHECK" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
+  if(Q_PREFIX)
+    set(prefix "${Q_PREFIX}")
+  endif()
   foreach(src IN LISTS tests)
     get_filename_component(base ${src} NAME_WE)
     set(target "test_${prefix}_${base}")

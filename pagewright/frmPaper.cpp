@@ -5,6 +5,8 @@
 #include "common/modInput.h"
 #include "common/modService.h"
 #include "common/records.h"
+#include "common/modIniErr.h"
+#include "print/modPrint.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -226,8 +228,7 @@ bool frmPaper::IsScreenChanged() {
            (IsChecked(chkSubTitleNewLine) ? kTrue : kFalse) != m.SubTitle_New_Line;
 }
 
-void frmPaper::StoreScreen() {
-    Margin_Rec& m = Margins;
+void frmPaper::fillMargins(Margin_Rec& m) const {
     m.Frame_All_Around = int16_t(border_);
     m.Print_Orientation = int16_t(orientation_);
     m.Print_Units = int16_t(units_);
@@ -239,5 +240,25 @@ void frmPaper::StoreScreen() {
     m.SubTitle_Indent = boxNumber(txtSubTitleIndent);
     m.SubTitle_New_Line = IsChecked(chkSubTitleNewLine) ? kTrue : kFalse;
 }
+
+bool frmPaper::ValidateScreen() {
+    Margin_Rec m = Margins;
+    fillMargins(m);
+    // The printer's paper in the chosen orientation.
+    print::Surface& printer = Printer();
+    QSizeF paper = printer.PaperSize();
+    if (printer.Landscape() != (m.Print_Orientation == 1))
+        paper.transpose();
+    const print::PageRoom room = print::RoomOnPaper(paper.width(), paper.height(), m, printer);
+    if (print::RoomEnough(room))
+        return true;
+    ShowWarningMessage(msg::Mrg1, print::RoomText(room, m.Print_Units));
+    QLineEdit* culprit = room.width < print::kMinimumRoomTwips ? txtLeft : txtTop;
+    culprit->setFocus();
+    culprit->selectAll();
+    return false;
+}
+
+void frmPaper::StoreScreen() { fillMargins(Margins); }
 
 } // namespace pagewright

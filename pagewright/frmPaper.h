@@ -2,12 +2,16 @@
 // The page setup screen: the default number of copies, the orientation (with two page
 // sketches that choose it when clicked), the unit and size of the four margins and the
 // sub-title indent, whether a sub-title starts a new line, and the border drawn around each
-// page (with a sample of each). It edits the in-memory Margins and validates nothing;
-// Finish of the setup menu writes them.
+// page (with a sample of each). It edits the in-memory Margins; Finish refuses margins and an
+// indent that leave less than two inches of text width or height on the printer's paper in
+// the chosen orientation (message "Mrg1" with the room left, the focus on the left or top
+// margin). Finish of the setup menu writes them.
 //
 // A stored border, orientation or unit outside its group chooses no option and is kept as it
 // is unless the user chooses one.
 #include "pagewright/SetupScreen.h"
+
+#include "common/records.h"
 
 #include <array>
 #include <cstdint>
@@ -79,10 +83,14 @@ public:
 
 protected:
     void Form_Load() override;
+    bool ValidateScreen() override;
     bool IsScreenChanged() override;
     void StoreScreen() override;
 
 private:
+    // The setup as the controls show it.
+    void fillMargins(Margin_Rec& m) const;
+
     int border_ = 0;
     int orientation_ = 0;
     int units_ = 0;

@@ -1,5 +1,6 @@
 #include "print/Composition.h"
 
+#include "common/modIniErr.h"
 #include "common/modService.h"
 #include "common/records.h"
 #include "data/Jewelry.h"
@@ -478,16 +479,27 @@ void ComposeDocument(print::CompositionHost& host) {
         CurrentJewelry.numGrand_Total_Value = SelectedItemsTotal(n);
 
     platform::setHourglass(true);
+    print::PageRoom room;
     try {
         ApplyPrintOrientation();
         // The canvas first: the page geometry is computed from the paper of OutputDevice.
         SizePreviewCanvas();
-        SetupPageGeometry();
+        room = print::RoomOnPaper(OutputDevice->Width(), OutputDevice->Height(), Margins, *OutputDevice);
+        if (print::RoomEnough(room))
+            SetupPageGeometry();
     } catch (...) {
         platform::setHourglass(false);
         throw;
     }
     platform::setHourglass(false);
+    // A stored setup whose margins leave no room for text composes nothing: the composition
+    // ends as a cancelled one.
+    if (!print::RoomEnough(room)) {
+        ShowWarningMessage(msg::Mrg1, print::RoomText(room, Margins.Print_Units));
+        host.CancelRequested = -1;
+        LastFormOk = kFalse;
+        return;
+    }
 
     PageNumber = 1;
     ComposeTextSection(0);

@@ -55,6 +55,9 @@ void PrepareComposition();
 // decimals), so that every section of every pass merges the same total.
 // Cancelled: the page in progress is not ended and no later section runs. The layout elements
 // (whose Value, Align and Underline the printers use as registers) are left as they were found.
+// Margins that leave less room than print::RoomEnough asks on the paper of OutputDevice
+// compose nothing: message "Mrg1" names the room left, and the composition ends as a cancelled
+// one (the host's CancelRequested -1, LastFormOk 0).
 void ComposeDocument(print::CompositionHost& host);
 
 // Adds share / CopyPassCount to the running host's Progress when the sum stays at or below 100.

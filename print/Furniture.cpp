@@ -43,11 +43,39 @@ void PrintPageHeader() {
             const int x1 = AlignedX(AddressElement);
             const int x2 = toTwips(x1 + ElementTextWidth);
             device.DrawWidth = Margins.Line_Under_Header;
-            device.Line(x1, device.CurrentY, x2, device.CurrentY, AddressElement.FontColor);
+            // As long as the address text: an empty address has no rule (a line of no length
+            // would leave a dot of the pen's width).
+            if (x2 > x1)
+                device.Line(x1, device.CurrentY, x2, device.CurrentY, AddressElement.FontColor);
             NewLine();
         }
     }
     MoveBelowPicture();
+}
+
+QStringList DisclaimerLines() {
+    print::Surface& device = *OutputDevice;
+    ApplyElementFont(DisclaimerElement);
+    const QString& text = DisclaimerElement.Value;
+    const double width = RightX - LeftX;
+    if (ElementTextWidth <= width || width <= 0)
+        return {text};
+    QStringList lines;
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        // The longest beginning that fits, then back to the last blank in it when there is one.
+        qsizetype end = lineStart + 1;
+        while (end < text.size() && device.TextWidth(text.mid(lineStart, end + 1 - lineStart)) <= width)
+            ++end;
+        if (end < text.size()) {
+            const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), end);
+            if (blank >= lineStart && text.mid(lineStart, blank - lineStart).trimmed().size() > 0)
+                end = blank + 1;
+        }
+        lines << text.mid(lineStart, end - lineStart);
+        lineStart = end;
+    }
+    return lines;
 }
 
 void PrintDisclaimer() {
@@ -55,9 +83,16 @@ void PrintDisclaimer() {
         return;
     print::Surface& device = *OutputDevice;
     device.CurrentY = BottomLimit + 2.0 * DisclaimerGap + (Margins.Frame_All_Around > 0 ? FrameInset : 0);
-    ApplyElementFont(DisclaimerElement);
-    device.CurrentX = AlignedX(DisclaimerElement);
-    device.Print(DisclaimerElement.Value);
+    const QStringList lines = DisclaimerLines();
+    Layout_Rec line = DisclaimerElement;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (k > 0)
+            device.CurrentY += LineHeight;
+        line.Value = lines.at(k);
+        ApplyElementFont(line);
+        device.CurrentX = AlignedX(line);
+        device.Print(line.Value);
+    }
 }
 
 void PrintPageFrame() {
@@ -114,15 +149,45 @@ void PrintPageNumber() {
     AdvanceLines(2);
 }
 
+namespace {
+// Where the client's line (the caption at LeftX, the name from the value column) would end.
+double clientLineEnd(const QString& caption, const QString& name) {
+    Layout_Rec label = LabelElement;
+    label.Value = caption;
+    ApplyElementFont(label);
+    const double x = std::max<double>(LeftX + ElementTextWidth, ValueColumnX);
+    Layout_Rec text = TextElement;
+    text.Value = name;
+    ApplyElementFont(text);
+    return x + ElementTextWidth;
+}
+} // namespace
+
 void PrintPageNumberAndClientName() {
+    const QString number = PrintLabel(PrintLabelRole::PageNumber) + QString::number(PageNumber);
+    const QString caption = PrintLabel(PrintLabelRole::Customer);
+    const QString name = FormatClientName();
+    bool numberBelow = false;
     if (CurrentJewelry.numPage_Numbers != 0) {
-        LabelElement.Value = PrintLabel(PrintLabelRole::PageNumber) + QString::number(PageNumber);
+        Layout_Rec probe = LabelElement;
+        probe.Value = number;
+        ApplyElementFont(probe);
+        const double numberX = RightX - ElementTextWidth;
+        numberBelow = clientLineEnd(caption, name) + PictureGap > numberX;
+        if (!numberBelow) {
+            LabelElement.Value = number;
+            LabelElement.Align = 1;
+            PrintElement(LabelElement);
+        }
+    }
+    LabelElement.Value = caption;
+    TextElement.Value = name;
+    PrintLabelLine(true);
+    if (numberBelow) {
+        LabelElement.Value = number;
         LabelElement.Align = 1;
         PrintElement(LabelElement);
     }
-    LabelElement.Value = PrintLabel(PrintLabelRole::Customer);
-    TextElement.Value = FormatClientName();
-    PrintLabelLine(true);
     NewLine();
 }
 
@@ -141,8 +206,10 @@ void PrintSignatureBlock() {
     const int cx = AlignedX(company);
     const int cw = toTwips(ElementTextWidth);
 
-    const int x = std::min(sx, cx);
-    const int w = std::max(sw, cw);
+    // Both lines start at x and the line style spans w; a block wider than the text area is
+    // kept to it (the texts then wrap there).
+    const int x = std::max(std::min(sx, cx), LeftX);
+    const int w = std::min(std::max(sw, cw), RightX - x);
     AdvanceLines(2);
 
     if (Margins.Signature_Line == 1) {
@@ -154,7 +221,8 @@ void PrintSignatureBlock() {
         }
         const double y = device.CurrentY - 2.0 * device.DrawWidth;
         const double keepY = device.CurrentY;
-        device.Line(x, y, x + w, y, 0);
+        if (w > 0) // no signature and no company: no line (one of no length would be a dot)
+            device.Line(x, y, x + w, y, 0);
         device.CurrentY = keepY;
     }
 
@@ -168,7 +236,8 @@ void PrintSignatureBlock() {
         device.DrawWidth = 1;
         const double y = device.CurrentY;
         const double end = std::min<double>(x + sw + w, RightX);
-        device.Line(x + sw, y, end, y, 0);
+        if (end > x + sw)
+            device.Line(x + sw, y, end, y, 0);
         device.CurrentY = y;
     }
 

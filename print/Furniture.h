@@ -12,6 +12,7 @@
 // shrunk (proportions kept) to the room down to BottomLimit; TopY never changes.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 // The store logo and the list header's date, set by the preparation of a composition (the
 // preview window: the exported logo file, and FormatDate of today).
@@ -24,8 +25,12 @@ void PrintLogo();
 // The disclaimer (modes 3, 5, 6), the frame (modes 1, 2, 3, 5, 6), then company, address and
 // the rule from TopY; ends on the line below the header, below the logo when it reaches lower.
 void PrintPageHeader();
-// The disclaimer on the reserved line at the foot of the page; no page break.
+// The disclaimer on the reserved lines at the foot of the page; no page break.
 void PrintDisclaimer();
+// The disclaimer's text in lines that each fit between LeftX and RightX in its font (one line
+// when it fits whole): broken after blanks, a word longer than the width cut. Applies the
+// Disclaimer font.
+QStringList DisclaimerLines();
 // The boxes of the frame style (Frame_All_Around 1 to 7).
 void PrintPageFrame();
 // The title line (the item's appraisal type); an empty Label-high line follows it when the
@@ -37,7 +42,8 @@ void PrintCertificateNumber();
 // lines down. Otherwise nothing, and the cursor stays.
 void PrintPageNumber();
 // The page number at the right edge (when on), then print label 1 and the client's name on the
-// same line, then an empty line.
+// same line, then an empty line. When the client's line would run into the page number, the
+// page number goes to the empty line below it instead.
 void PrintPageNumberAndClientName();
 // The signature and the company name under it, with the signature line style (1 above, 2 to
 // the right); ends on the company name's line.

@@ -6,6 +6,7 @@
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,8 +18,22 @@ void PrintDateAndClientAddress() {
     LabelElement.Value = FormatDate(CurrentJewelry.txtU_Date);
     LabelElement.Align = 1;
     PrintElement(LabelElement);
+    const double dateX = AlignedX(LabelElement);
 
-    LabelElement.Value = PrintLabel(PrintLabelRole::Address);
+    // The address starts on the line below the date when its first line would run into it.
+    const QString caption = PrintLabel(PrintLabelRole::Address);
+    const QString street = LeftTrimmed(client.txtStreet);
+    Layout_Rec probe = LabelElement;
+    probe.Value = caption;
+    ApplyElementFont(probe);
+    const double valueX = std::max<double>(LeftX + ElementTextWidth, ValueColumnX);
+    probe = TextElement;
+    probe.Value = street.section(QChar(13), 0, 0).section(QChar(10), 0, 0);
+    ApplyElementFont(probe);
+    if (!LabelElement.Value.isEmpty() && valueX + ElementTextWidth + PictureGap > dateX)
+        NewLine();
+
+    LabelElement.Value = caption;
     TextElement.Value = client.txtStreet;
     LabelElement.Align = 0;
     PrintWrappedText(false, false, ValueColumnX, false);

@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "print/modPrint.h"
 
+#include <algorithm>
 #include <cmath>
 
 long ListColumnX = 0;
@@ -48,29 +49,11 @@ int PrintColumnCaption(const QString& text) {
     return int(RoundHalfEven(ElementTextWidth));
 }
 
-void SetListColumns() {
-    const Jewelry_Rec& item = CurrentJewelry;
-    const QString captions[6] = {CurrentClient.txtFull_Name, CurrentClient.txtTelephone,
-                                 item.txtJewelry,            item.txtCertNo,
-                                 item.txtGrand_Total_Value,  item.txtU_Date};
-    ListColumnX = LeftX;
-    for (size_t i = 0; i < 6; ++i) {
-        const int w = PrintColumnCaption(captions[i]);
-        int width = 0;
-        switch (i) {
-        case 0: width = 5 * w; break;
-        case 2: width = int(std::floor(1.5 * w)); break;
-        case 3: width = int(RoundHalfEven(1.2 * w)); break;
-        default: width = 3 * w; break;
-        }
-        ListColumnWidths[i] = width;
-        ListColumnX += width;
-    }
-    AdvanceLines(2);
-}
+namespace {
 
-QString ClipTextToWidth(const QString& text, int width) {
-    ApplyElementFont(TextElement);
+// The longest beginning of the text, leading blanks removed, not wider than `width` in the
+// device's current font.
+QString clipInCurrentFont(const QString& text, int width) {
     print::Surface& device = *OutputDevice;
     const QString s = LeftTrimmed(text);
     qsizetype end = 0;
@@ -82,6 +65,52 @@ QString ClipTextToWidth(const QString& text, int width) {
         end = next;
     }
     return s.left(end);
+}
+
+} // namespace
+
+void SetListColumns() {
+    const Jewelry_Rec& item = CurrentJewelry;
+    const QString captions[6] = {CurrentClient.txtFull_Name, CurrentClient.txtTelephone,
+                                 item.txtJewelry,            item.txtCertNo,
+                                 item.txtGrand_Total_Value,  item.txtU_Date};
+    // Each column's width from its caption's; columns that together pass the text area share it
+    // in the same proportions.
+    int total = 0;
+    for (size_t i = 0; i < 6; ++i) {
+        LabelElement.Value = captions[i];
+        ApplyElementFont(LabelElement);
+        const int w = int(RoundHalfEven(ElementTextWidth));
+        int width = 0;
+        switch (i) {
+        case 0: width = 5 * w; break;
+        case 2: width = int(std::floor(1.5 * w)); break;
+        case 3: width = int(RoundHalfEven(1.2 * w)); break;
+        default: width = 3 * w; break;
+        }
+        ListColumnWidths[i] = width;
+        total += width;
+    }
+    const int room = RightX - LeftX;
+    if (total > room && total > 0)
+        for (int& width : ListColumnWidths)
+            width = int(std::floor(double(width) * room / total));
+    // The captions, each cut to its column.
+    ListColumnX = LeftX;
+    for (size_t i = 0; i < 6; ++i) {
+        LabelElement.Value = captions[i];
+        ApplyElementFont(LabelElement);
+        if (ElementTextWidth > ListColumnWidths[i])
+            LabelElement.Value = clipInCurrentFont(captions[i], ListColumnWidths[i]);
+        PrintColumnCaption(LabelElement.Value);
+        ListColumnX += ListColumnWidths[i];
+    }
+    AdvanceLines(2);
+}
+
+QString ClipTextToWidth(const QString& text, int width) {
+    ApplyElementFont(TextElement);
+    return clipInCurrentFont(text, width);
 }
 
 void PrintListCell(const QString& text, int width) {
@@ -106,7 +135,8 @@ void PrintListRow() {
     NewLine();
     ListColumnX = LeftX;
     PrintListCell(client.txtAddress_Line, w[0] + w[1]);
-    PrintListCell(item.txtAppraisal_Type, w[0]);
+    // From column 3 as wide as column 1, but not past the text area.
+    PrintListCell(item.txtAppraisal_Type, std::min<int>(w[0], RightX - int(ListColumnX)));
     if (OutputDevice->CurrentY + 2 * LineHeight > BottomLimit)
         PageBreak();
     else

@@ -96,6 +96,18 @@ int pictureX(int align, int width) {
     }
 }
 
+// The widest picture that its alignment puts between LeftX and RightX.
+int roomFor(int align) {
+    switch (align) {
+    case 3:
+        return RightX - std::max(LeftX, toTwips(OutputDevice->CurrentX));
+    case 4:
+        return RightPictureLeft < 0 ? RightX - LeftX : int(RightPictureLeft) - PictureGap - LeftX;
+    default:
+        return RightX - LeftX;
+    }
+}
+
 // Paints the picture and records it; `breakable` allows the page break of a picture that does
 // not fit.
 void paintPicture(const QImage& picture, int align, int& y, int lines, bool breakable) {
@@ -121,6 +133,15 @@ void paintPicture(const QImage& picture, int align, int& y, int lines, bool brea
             return;
         width = std::max(1, toTwips(double(width) * room / height));
         height = room;
+    }
+    // A picture wider than the room its alignment leaves between LeftX and RightX is shrunk
+    // to that room (proportions kept); without any room it is not painted.
+    const int room = roomFor(align);
+    if (width > room) {
+        if (room <= 0)
+            return;
+        height = std::max(1, toTwips(double(height) * room / width));
+        width = room;
     }
     const int x = pictureX(align, width);
     OutputDevice->PaintPicture(picture, x, y, width, height);
@@ -171,10 +192,20 @@ void MoveBelowLeftPicture() {
         MoveBelowPicture();
 }
 
+int FullLineWidth(double x, bool narrow) {
+    if (narrow) {
+        // Two thirds of RightX; where that leaves less than a quarter of the room to RightX (wide
+        // margins), the line runs to RightX.
+        const double twoThirds = (RightX - IntegerDivide(RightX, 3)) - x;
+        return toTwips(twoThirds < (RightX - x) / 4 ? RightX - x : twoThirds);
+    }
+    return toTwips(RightX - x);
+}
+
 int AvailableLineWidth(bool narrow) {
     const double x = OutputDevice->CurrentX;
     if (narrow)
-        return toTwips((RightX - IntegerDivide(RightX, 3)) - x);
+        return FullLineWidth(x, true);
     if (IsBesidePicture()) {
         const double beside = LastPictureLeft - x - 2.0 * PictureGap;
         if (beside > 0)
@@ -189,50 +220,52 @@ Layout_Rec& WrapElement() {
     return TextElement;
 }
 
-void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow) {
-    print::Surface& device = *OutputDevice;
-    Layout_Rec& element = WrapElement();
-    QString text = LeftTrimmed(element.Value);
-    if (text.isEmpty()) {
-        if (skipWhenBlank)
-            return;
-        text = QStringLiteral(" ");
-    }
-    PrintElement(LabelElement);
-    if (device.CurrentX < minX)
-        device.CurrentX = minX;
+namespace {
 
-    // Text aligned right or centred wraps in the room from minX and places each line by its
-    // alignment; text at the left or at the cursor starts every line where the text starts.
-    const bool placed = element.Align == 1 || element.Align == 2;
-    // The whole text is never measured: each line is, as it is printed.
-    element.Value = text;
-    UseElementFont(element);
-    const double x0 = placed ? double(minX) : double(AlignedX(element));
+// Wraps `text` in the element's font (applied): the first line from x0, every further line from
+// nextX, each line put by the element's own alignment (text aligned right or centred is placed
+// between LeftX and RightX; the room is measured from x0 all the same). The room of each line is
+// AvailableLineWidth(narrow). The last line ends with NewLine when
+// `endWithNewLine`, else the cursor stays at its end.
+//
+// A paragraph runs to the next CR or LF. A line breaks at the first non-blank character that
+// makes it wider than the room (blanks are never measured): before the word that holds that
+// character, or within the word when the line holds nothing but that word (and blanks before
+// it). A word that moves to a new line is measured there again; only a character that starts a
+// line is put there without being measured. A word that would be cut beside a picture although
+// it fits whole below it continues below the picture; one that would be cut on the first line
+// although it fits whole on the next (which starts further left) starts there.
+//
+// A prefix never gets narrower when a character is added, so the character that breaks a line
+// is the one whose prefix is too wide while the prefix before it fits. The characters' own
+// advances guess it, and two measurements of the line's prefixes confirm the guess; when they
+// do not, a galloping, then a binary search over the measured characters finds it, starting
+// from what the two measurements showed.
+void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX, bool narrow,
+               bool endWithNewLine) {
+    print::Surface& device = *OutputDevice;
     device.CurrentX = x0;
     int width = AvailableLineWidth(narrow);
+    double lineX = x0;
+    bool firstLine = true;
 
     auto printLine = [&](const QString& s) {
-        if (placed)
-            device.CurrentX = x0; // AlignedX places it; the page break keeps this X
+        device.CurrentX = lineX; // the page break keeps this X
         element.Value = s;
-        PrintElement(element);
+        ApplyElementFont(element);
+        device.CurrentX = AlignedX(element);
+        print::PrintLine(element);
+        firstLine = false;
     };
     auto nextLine = [&] {
         NewLine();
-        device.CurrentX = x0;
+        lineX = nextX;
+        device.CurrentX = lineX;
         width = AvailableLineWidth(narrow);
     };
+    // The width of a whole line from nextX: the room a word has below a picture.
+    const double fullRoom = FullLineWidth(nextX, narrow);
 
-    // A paragraph runs to the next CR or LF. A line breaks at the first non-blank character
-    // that makes it wider than the room (blanks are never measured): before the word that holds
-    // that character, or within the word when the line holds no blank; the character itself
-    // starts or continues the new line without being measured again. A prefix never gets
-    // narrower when a character is added, so that character is the one whose prefix is too
-    // wide while the prefix before it fits. The characters' own advances guess it, and two
-    // measurements of the line's prefixes confirm the guess; when they do not, a galloping,
-    // then a binary search over the measured characters finds it, starting from what the two
-    // measurements showed.
     const qsizetype n = text.size();
     qsizetype start = 0;
     std::vector<double> advance; // the paragraph's advances summed, from its start
@@ -247,6 +280,10 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
                 measured.push_back(i);
             advance.push_back(advance.back() + device.CharAdvance(text[i]));
         }
+        // The first measured character at or after position i.
+        auto measuredFrom = [&](qsizetype i) {
+            return size_t(std::lower_bound(measured.begin(), measured.end(), i) - measured.begin());
+        };
 
         qsizetype lineStart = start;
         size_t next = 0; // the first measured character not yet on the line
@@ -291,13 +328,39 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
             qsizetype wordStart = at;
             while (wordStart > lineStart && text[wordStart - 1] != QLatin1Char(' '))
                 --wordStart;
-            if (wordStart > lineStart) { // up to and including the last blank
+            bool wordOnLine = false; // a word before wordStart on the line
+            for (qsizetype i = lineStart; i < wordStart && !wordOnLine; ++i)
+                wordOnLine = text[i] != QLatin1Char(' ');
+            if (wordOnLine) { // up to and including the last blank; the word moves on
                 printLine(text.mid(lineStart, wordStart - lineStart));
                 lineStart = wordStart;
-            } else { // the word so far, cut
-                printLine(text.mid(lineStart, at - lineStart));
-                lineStart = at;
+                nextLine();
+                // What came before `at` fitted on the longer line; `at` is measured again, unless
+                // it starts the line.
+                next = at == wordStart ? lo + 1 : lo;
+                continue;
             }
+            // The line holds only this word: cut it, unless it fits whole below a picture or on
+            // the next line.
+            qsizetype wordEnd = at;
+            while (wordEnd < end && text[wordEnd] != QLatin1Char(' '))
+                ++wordEnd;
+            const bool fitsWhole = wordEnd - wordStart > 1 &&
+                                   device.TextWidth(text.mid(wordStart, wordEnd - wordStart)) <= fullRoom;
+            if (fitsWhole && IsBesidePicture()) {
+                MoveBelowPicture();
+                width = AvailableLineWidth(narrow);
+                next = measuredFrom(lineStart);
+                continue;
+            }
+            if (fitsWhole && firstLine && x0 > nextX) {
+                firstLine = false;
+                nextLine();
+                next = measuredFrom(lineStart);
+                continue;
+            }
+            printLine(text.mid(lineStart, at - lineStart));
+            lineStart = at;
             nextLine();
             next = lo + 1;
         }
@@ -306,7 +369,8 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
         if (end == n) {
             if (!rest.isEmpty()) {
                 printLine(rest);
-                NewLine();
+                if (endWithNewLine)
+                    NewLine();
             }
             break;
         }
@@ -316,8 +380,43 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
         if (text[end] == QChar(13) && start < n && text[start] == QChar(10))
             ++start; // CR LF is one break
     }
+}
+
+} // namespace
+
+void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow) {
+    print::Surface& device = *OutputDevice;
+    Layout_Rec& element = WrapElement();
+    QString text = LeftTrimmed(element.Value);
+    if (text.isEmpty()) {
+        if (skipWhenBlank)
+            return;
+        text = QStringLiteral(" ");
+    }
+    PrintElement(LabelElement);
+    if (device.CurrentX < minX)
+        device.CurrentX = minX;
+
+    // Text aligned right or centred wraps in the room from minX and places each line by its
+    // alignment; text at the left or at the cursor starts every line where the text starts.
+    const bool placed = element.Align == 1 || element.Align == 2;
+    // The whole text is never measured: each line is, as it is printed.
+    element.Value = text;
+    UseElementFont(element);
+    const double x0 = placed ? double(minX) : double(AlignedX(element));
+    wrapLines(element, text, x0, x0, narrow, true);
     if (newLineAfter)
         NewLine();
+}
+
+void WrapOverlongElement(const Layout_Rec& element) {
+    Layout_Rec copy = element;
+    const bool placed = element.Align == 1 || element.Align == 2;
+    const double x = std::max<double>(LeftX, OutputDevice->CurrentX);
+    const double x0 = placed ? double(LeftX) : x;
+    // Further lines start at the value column when the text started right of it.
+    const double nextX = placed ? x0 : std::min<double>(x0, std::max(LeftX, ValueColumnX));
+    wrapLines(copy, copy.Value, x0, nextX, false, false);
 }
 
 void PrintLabelValue(const QString& label, const QString& value) {

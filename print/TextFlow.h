@@ -51,7 +51,10 @@ bool IsBesidePicture();
 void MoveBelowPicture();
 // MoveBelowPicture when the last picture lies in the left third of the text area.
 void MoveBelowLeftPicture();
-// Width left for text on the current line from CurrentX: to two thirds of RightX when narrow;
+// The width of a line from x with no picture beside it: to RightX, or when narrow to two thirds
+// of RightX (to RightX all the same where that would leave less than a quarter of the room).
+int FullLineWidth(double x, bool narrow);
+// Width left for text on the current line from CurrentX: FullLineWidth when narrow;
 // else two gaps before a picture beside the line (to RightX when that leaves nothing); else
 // to RightX. Whole twips.
 int AvailableLineWidth(bool narrow);
@@ -68,6 +71,11 @@ Layout_Rec& WrapElement();
 // longer fits. A section element aligned right or centred wraps to the width from minX to the
 // right limit and places each line by its alignment. May break pages.
 void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow);
+// The element's Value, which would not stay between LeftX and RightX on its line, word-wrapped
+// there: from the cursor (at least LeftX), further lines from the value column when the text
+// started right of it; aligned right or centred, each line placed by its alignment between
+// LeftX and RightX. The cursor stays at the end of the last line. Used by PrintElement.
+void WrapOverlongElement(const Layout_Rec& element);
 // Caption and value from the value column, the value wrapped; nothing when it is blank.
 void PrintLabelValue(const QString& label, const QString& value);
 // The same, the lines ending at two thirds of RightX.

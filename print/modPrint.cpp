@@ -4,10 +4,14 @@
 #include "print/Furniture.h"
 #include "print/PrintLabelRoles.h"
 #include "print/PrinterSurface.h"
+#include "print/RecordingSurface.h"
 #include "print/TextFlow.h"
 #include "platform/Dialogs.h"
 
+#include <QLocale>
 #include <QPrinter>
+#include <algorithm>
+#include <cmath>
 
 print::Surface* OutputDevice = nullptr;
 int16_t CompositionMode = ModeCoverLetter;
@@ -30,6 +34,23 @@ print::Surface* installedPrinter = nullptr;
 int furnitureDepth = 0;
 // Nothing has been printed since the furniture of the last page break.
 bool freshAfterBreak = false;
+// The texts printed on the current line: its Y and where the rightmost of them ends.
+double lineTextY = -1;
+double lineTextEnd = 0;
+
+void forgetLineText() {
+    lineTextY = -1;
+    lineTextEnd = 0;
+}
+
+void noteLineText(double y, double end) {
+    if (y != lineTextY) {
+        lineTextY = y;
+        lineTextEnd = end;
+    } else {
+        lineTextEnd = std::max(lineTextEnd, end);
+    }
+}
 
 int toTwips(double value) { return int(RoundHalfEven(value)); }
 } // namespace
@@ -58,6 +79,85 @@ void MarkContentPrinted() {
         freshAfterBreak = false;
 }
 
+double TextEndOnLine() {
+    return OutputDevice->CurrentY == lineTextY ? lineTextEnd : -1;
+}
+
+void PrintLine(const Layout_Rec& element) {
+    print::Surface& device = *OutputDevice;
+    if (device.CurrentY + LineHeight > BottomLimit && BreakAllowed()) {
+        PageBreak();
+        ApplyElementFont(element);
+    }
+    const double x = device.CurrentX;
+    device.Print(element.Value);
+    if (!LeftTrimmed(element.Value).isEmpty())
+        noteLineText(device.CurrentY, std::max(x, device.CurrentX));
+    MarkContentPrinted();
+}
+
+namespace {
+// A surface of a given paper that keeps what is drawn on it to itself and measures as another
+// surface does.
+class ScratchSurface : public RecordingSurface {
+public:
+    ScratchSurface(double width, double height, Surface* measuring)
+        : RecordingSurface(width, height), measuring_(measuring) {}
+    double TextWidth(const QString& text) override { return measuring().TextWidth(text); }
+    double TextHeight(const QString& text) override { return measuring().TextHeight(text); }
+    double CharAdvance(QChar c) override { return measuring().CharAdvance(c); }
+
+private:
+    Surface& measuring() {
+        measuring_->SetFont(Font());
+        return *measuring_;
+    }
+    Surface* measuring_;
+};
+} // namespace
+
+PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& margins,
+                     Surface& measuring) {
+    // The geometry and the furniture of a page that follows a page break, composed on a scratch
+    // surface of that paper; the engine's state is the caller's to set up again.
+    ScratchSurface scratch(paperWidth, paperHeight, &measuring);
+    Surface* const device = OutputDevice;
+    const Margin_Rec keptMargins = Margins;
+    const int16_t mode = CompositionMode;
+    const int16_t numbers = CurrentJewelry.numPage_Numbers;
+    OutputDevice = &scratch;
+    Margins = margins;
+    CompositionMode = ModeSingleCertificate;
+    CurrentJewelry.numPage_Numbers = kTrue;
+    PageRoom room;
+    {
+        FurnitureScope furniture;
+        SetupPageGeometry();
+        PrintLogo();
+        PrintPageHeader();
+        PrintCertificateNumber();
+        PrintPageNumber();
+        room.width = RightX - ValueColumnX;
+        room.height = BottomLimit - scratch.CurrentY;
+    }
+    scratch.KillDoc();
+    OutputDevice = device;
+    Margins = keptMargins;
+    CompositionMode = mode;
+    CurrentJewelry.numPage_Numbers = numbers;
+    return room;
+}
+
+QString RoomText(const PageRoom& room, int16_t units) {
+    const bool inches = units == 0;
+    const double unit = inches ? 1440 : 567;
+    const auto amount = [&](double twips) {
+        return QLocale::c().toString(std::max(0.0, twips) / unit, 'f', 2).replace(QLatin1Char('.'), DecimalSeparator) +
+               (inches ? QStringLiteral(" in") : QStringLiteral(" cm"));
+    };
+    return amount(room.width) + QStringLiteral(" wide, ") + amount(room.height) + QStringLiteral(" high");
+}
+
 } // namespace print
 
 QString PrintLabel(int k) { return k >= 0 && k < PrintLabels.size() ? PrintLabels.at(k) : QString(); }
@@ -73,6 +173,7 @@ void SetupPageGeometry() {
     print::Surface& device = *OutputDevice;
     furnitureDepth = 0;
     freshAfterBreak = false;
+    forgetLineText();
     ForgetPictures();
 
     PrintUnit = Margins.Print_Units == 0 ? 1440 : 567;
@@ -100,6 +201,14 @@ void SetupPageGeometry() {
         FrameInset = r;
     } else {
         FrameInset = 0;
+    }
+    // A disclaimer wider than the text area takes as many lines as it needs at the foot.
+    if (DisclaimerElement.Printme != 0) {
+        const int lines = int(DisclaimerLines().size());
+        if (lines > 1) {
+            ApplyElementFont(DisclaimerElement);
+            BottomLimit = toTwips(BottomLimit - (lines - 1) * LineHeight);
+        }
     }
     LineHeight = 0;
 }
@@ -135,13 +244,19 @@ int AlignedX(const Layout_Rec& element) {
 
 void PrintElement(const Layout_Rec& element) {
     ApplyElementFont(element);
-    OutputDevice->CurrentX = AlignedX(element);
-    if (OutputDevice->CurrentY + LineHeight > BottomLimit && print::BreakAllowed()) {
-        PageBreak();
-        ApplyElementFont(element);
+    print::Surface& device = *OutputDevice;
+    const int x = AlignedX(element);
+    device.CurrentX = x;
+    // A text that would not stay between the edges of the text area is word-wrapped there.
+    if (!LeftTrimmed(element.Value).isEmpty() &&
+        (x < LeftX || x + ElementTextWidth > RightX + 0.5 || element.Value.size() > 3000)) {
+        WrapOverlongElement(element);
+        return;
     }
-    OutputDevice->Print(element.Value);
-    print::MarkContentPrinted();
+    // A text at the right edge that would run into text already on its line goes to the next.
+    if (element.Align == 1 && print::TextEndOnLine() + PictureGap > x)
+        device.CurrentY += LineHeight;
+    print::PrintLine(element);
 }
 
 void NewLine() {
@@ -153,6 +268,7 @@ void AdvanceLines(int n) { OutputDevice->CurrentY += n * LineHeight; }
 
 void EndPage() {
     OutputDevice->NewPage();
+    forgetLineText();
     ++PageNumber;
 }
 
@@ -166,6 +282,8 @@ void PageBreak() {
         PrintListHeader();
         break;
     case ModeSingleCertificate:
+        // The certificate number is furniture here (it never breaks the page); in the body of
+        // an item of a combined certificate it is a line like any other.
         PrintLogo();
         PrintPageHeader();
         PrintCertificateNumber();
@@ -220,17 +338,40 @@ void PrintAmount(float amount, bool showLabel, float reference) {
     print::Surface& device = *OutputDevice;
     LabelElement.Value = PrintLabel(PrintLabelRole::ReplacementValue);
     LabelElement.Align = 3;
-    device.CurrentX = (RightX - ValueColumnX) / 2.0 + ValueColumnX;
-    if (showLabel) {
-        PrintElement(LabelElement);
-    } else {
-        ApplyElementFont(LabelElement);
-        device.CurrentX += ElementTextWidth;
-    }
+    ApplyElementFont(LabelElement);
+    const double labelWidth = ElementTextWidth;
     TextElement.Value = FormatMoney(amount);
     ApplyElementFont(TextElement);
-    device.CurrentX += device.TextWidth(FormatMoney(reference)) - ElementTextWidth;
-    PrintElement(TextElement);
+    const double referenceWidth = device.TextWidth(FormatMoney(reference));
+    // The amount column in the middle of the value area; every amount ends where the reference
+    // would end, and never past RightX: then the caption and the amount move left together.
+    // (A printed caption starts at a whole twip, as PrintElement puts it.)
+    const double middle = (RightX - ValueColumnX) / 2.0 + ValueColumnX;
+    double column = showLabel ? double(toTwips(middle)) : middle;
+    double end = column + labelWidth + referenceWidth;
+    if (end > RightX) {
+        end = RightX;
+        column = end - referenceWidth - labelWidth;
+    }
+    const double amountX = end - ElementTextWidth;
+    // What would run into the text already on the line goes to the next line; a caption and
+    // amount wider than the text area take a line each.
+    const double firstX = showLabel ? std::min(column, amountX) : amountX;
+    if (print::TextEndOnLine() + PictureGap > firstX)
+        device.CurrentY += LineHeight;
+    if (showLabel && column < LeftX) {
+        device.CurrentX = LeftX;
+        PrintElement(LabelElement);
+        device.CurrentY += LineHeight;
+        column = amountX - labelWidth;
+    } else if (showLabel) {
+        device.CurrentX = column;
+        PrintElement(LabelElement);
+    }
+    // Placed here, the amount is printed as it stands: no wrap moves it.
+    ApplyElementFont(TextElement);
+    device.CurrentX = toTwips(std::max<double>(amountX, LeftX));
+    print::PrintLine(TextElement);
 }
 
 bool PrintComponentValue(float amount) {

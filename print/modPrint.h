@@ -148,4 +148,32 @@ public:
 bool BreakAllowed();
 // Something other than furniture was put on the page: the next overflow may break again.
 void MarkContentPrinted();
+// Where the texts printed on the cursor's line end (the rightmost end); -1 when none is there.
+double TextEndOnLine();
+// Prints the element's Value as one line at the cursor, breaking the page first when the line
+// would pass BottomLimit; the element's font must be applied. No alignment, no wrapping.
+void PrintLine(const Layout_Rec& element);
+
+// The room that a page setup leaves for text on a paper, in twips: the width from the value
+// column to RightX, and the height from below the furniture that a page break prints on a
+// certificate page (logo, company, address, certificate number, page number) down to
+// BottomLimit, with the frame and the disclaimer as the setup has them. Measured by composing
+// that furniture on a scratch surface: the engine's state (geometry, picture memory) is left
+// for the next SetupPageGeometry to set; OutputDevice, Margins, CompositionMode and the page
+// number switch are given back.
+struct PageRoom {
+    double width = 0;
+    double height = 0;
+};
+// A page setup must leave two inches of each.
+inline constexpr double kMinimumRoomTwips = 2880;
+// `measuring` measures the texts (the surface that will be composed on).
+PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& margins,
+                     Surface& measuring);
+inline bool RoomEnough(const PageRoom& room) {
+    return room.width >= kMinimumRoomTwips && room.height >= kMinimumRoomTwips;
+}
+// "3.25 in wide, 1.50 in high" (or cm by the units code; the user's decimal separator), for the
+// message that refuses it.
+QString RoomText(const PageRoom& room, int16_t units);
 } // namespace print

@@ -3,6 +3,8 @@
 #include "pagewright/frmPaper.h"
 
 #include "common/modService.h"
+#include "print/RecordingSurface.h"
+#include "print/modPrint.h"
 #include "tests/pagewright/ScreenFixture.h"
 
 #include <QApplication>
@@ -19,6 +21,10 @@ class PaperTest : public SetupScreenTest {
 protected:
     frmPaper* open() { return SetupScreenTest::open<frmPaper>("frmPaper"); }
     bool stillOpen() const { return SetupScreenTest::stillOpen("frmPaper"); }
+
+    // The printer's paper: Letter, portrait.
+    print::RecordingSurface paper;
+    print::PrinterOverride printerOverride{&paper};
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, PaperTest, ::testing::Values(".", ","), separatorName);
@@ -31,11 +37,12 @@ TEST_P(PaperTest, MarginsShowAsStoredAndOnlyMoreThanThreeDecimalsCountAsAChange)
     };
     const Case cases[] = {
         {0.5f, 1, 0.125f, 0.75f, 0.25f, {"0.5", "1.0", "0.125", "0.75", "0.25"}, false},
-        {0, 2.5f, 10, 0.001f, 1.375f, {"0.0", "2.5", "10.0", "0.001", "1.375"}, false},
+        {10, 2.5f, 0, 0.001f, 1.375f, {"10.0", "2.5", "0.0", "0.001", "1.375"}, false},
         {0.1234f, 1, 1, 1, 1, {"0.123", "1.0", "1.0", "1.0", "1.0"}, true},
         {0.5f, 1, 1, 1, 0.0005f, {"0.5", "1.0", "1.0", "1.0", "0.001"}, true},
     };
     for (const Case& c : cases) {
+        Margins.Print_Units = 1; // centimetres: every case leaves room on the paper
         Margins.Top_Margin = c.top;
         Margins.Bottom_Margin = c.bottom;
         Margins.Left_Margin = c.left;
@@ -69,7 +76,7 @@ TEST_P(PaperTest, FinishStoresWhatWasTypedAndChosen) {
         {"3", "1.5", 3, 1.5f},
         {"", "", 0, 0},         // empty boxes store 0
         {"0", "0.75", 0, 0.75f}, // no check: the print dialog refuses 0 copies
-        {"99", "12.125", 99, 12.125f},
+        {"99", "6.1250", 99, 6.125f},
     };
     for (const Case& c : cases) {
         frmPaper* s = open();
@@ -143,6 +150,61 @@ TEST_P(PaperTest, StoredChoicesOutsideTheirGroupsAreKept) {
     Margin_Rec expected = before;
     expected.Num_Copies = 2;
     EXPECT_TRUE(Margins == expected);
+}
+
+TEST_P(PaperTest, MarginsMustLeaveTwoInchesOfTextWidthAndHeight) {
+    // Letter, 8.5 x 11 in; the bottom margin and the left one count twice.
+    struct Case {
+        const char* name;
+        int orientation, units;
+        const char *top, *bottom, *left, *right, *indent;
+        const char* refused; // the room named, or nullptr when Finish stores
+    };
+    const Case cases[] = {
+        {"exactly two inches wide", 0, 0, "0.5", "1.0", "3.0", "0.5", "0.0", nullptr},
+        {"a hundredth less", 0, 0, "0.5", "1.0", "3.0", "0.51", "0.0", "1.99 in wide, 8.50 in high"},
+        {"the indent counts", 0, 0, "0.5", "1.0", "2.0", "0.5", "2.01", "1.99 in wide, 8.50 in high"},
+        {"landscape leaves room", 1, 0, "0.5", "1.0", "3.0", "0.51", "0.0", nullptr},
+        {"margins of 6 and 10", 0, 0, "6.0", "10.0", "6.0", "10.0", "0.0", "0.00 in wide, 0.00 in high"},
+        {"centimetres", 0, 1, "1.0", "11.0", "1.0", "1.0", "1.0", "17.59 cm wide, 4.9"} // less the page number's lines,
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPaper* s = open();
+        ASSERT_NE(s, nullptr);
+        s->orientationGroup->optionClicked(int16_t(c.orientation));
+        s->unitsGroup->optionClicked(int16_t(c.units));
+        type(s->txtTop, c.top);
+        type(s->txtBottom, c.bottom);
+        type(s->txtLeft, c.left);
+        type(s->txtRight, c.right);
+        type(s->txtSubTitleIndent, c.indent);
+        const Margin_Rec before = Margins;
+        s->cmdFinish_Click();
+        if (c.refused) {
+            EXPECT_EQ(box.codes(), QStringList{"Mrg1"});
+            EXPECT_TRUE(box.last().text.contains(typed(c.refused))) << box.last().text.toStdString();
+            EXPECT_TRUE(stillOpen());
+            EXPECT_TRUE(Margins == before) << "nothing stored";
+            box.clear();
+            s->cmdFinish_Click(); // still refused
+            EXPECT_EQ(box.codes(), QStringList{"Mrg1"});
+            box.clear();
+            type(s->txtTop, "0.5");
+            type(s->txtBottom, "0.5");
+            type(s->txtLeft, "0.5");
+            type(s->txtRight, "0.5");
+            type(s->txtSubTitleIndent, "0.5");
+            s->cmdFinish_Click();
+        }
+        EXPECT_FALSE(stillOpen());
+        EXPECT_TRUE(box.calls.empty());
+        EXPECT_EQ(Margins.Print_Orientation, c.orientation);
+        if (!c.refused) {
+            EXPECT_EQ(Margins.Left_Margin, ParseLocaleNumber(typed(c.left)));
+        }
+        resetSetup();
+    }
 }
 
 TEST_P(PaperTest, CancelAsksOnlyAfterAChange) {

@@ -190,6 +190,46 @@ TEST_F(Composition, AnItemWithoutAValidTypeGetsAnEmptyConditionsBody) {
     }
 }
 
+// ---- Margins without room ---------------------------------------------------------------------
+
+TEST_F(Composition, MarginsThatLeaveLessThanTwoInchesComposeNothing) {
+    // Letter, subtitle indent 2 in: the width from the value column is 8.5 - 2 x left - right - 2;
+    // the height is 11 - top - 2 x bottom less the furniture of a page after a break: the
+    // certificate number's line and the page number's three (720 twips, half an inch).
+    struct Case {
+        const char* name;
+        float top, bottom, left, right;
+        bool composes;
+    } cases[] = {
+        {"margins of 6 and 10 in", 6, 10, 6, 10, false},
+        {"1.9 in wide", 1, 1, 2, 0.6f, false},
+        {"1.9 in high", 6.6f, 1, 1, 1, false},
+        {"2 in wide and high", 6.5f, 1, 2, 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        box.clear();
+        parts({Cover, Limiting, Certificate, Appendix});
+        Margins.Top_Margin = c.top;
+        Margins.Bottom_Margin = c.bottom;
+        Margins.Left_Margin = c.left;
+        Margins.Right_Margin = c.right;
+        compose();
+        if (c.composes) {
+            EXPECT_TRUE(box.calls.empty());
+            EXPECT_EQ(LastFormOk, kTrue);
+            EXPECT_GT(surface.PagesEnded(), 0);
+        } else {
+            EXPECT_EQ(box.codes(), QStringList{"Mrg1"});
+            EXPECT_EQ(LastFormOk, kFalse);
+            EXPECT_EQ(host.CancelRequested, -1) << "ends as a cancelled composition";
+            EXPECT_TRUE(surface.Ops().empty()) << "nothing drawn";
+            EXPECT_EQ(host.checks, 0);
+        }
+    }
+}
+
 // ---- Preparing a composition ----------------------------------------------------------------------
 
 TEST_F(Composition, PreparationTakesTheCanvasTheDateAndTheLogo) {

@@ -138,6 +138,56 @@ TEST_F(Furniture, ClientLineWithAndWithoutPageNumber) {
     }
 }
 
+TEST_F(Furniture, AClientLineThatWouldRunIntoThePageNumberPutsItOnTheLineBelow) {
+    // "Page 1" starts at 9360 - 720 = 8640; the name (" " and the last name) from the value
+    // column 4320 ends at 4320 + 120 x its length, and must leave PictureGap (60) clear.
+    CurrentJewelry.numPage_Numbers = kTrue;
+    for (const int length : {34, 35}) {
+        SCOPED_TRACE(length);
+        surface.Clear();
+        CurrentClient = Client_Rec{};
+        CurrentClient.txtLast = QString(length, QLatin1Char('n'));
+        setup();
+        OutputDevice->CurrentY = 3000;
+        PrintPageNumberAndClientName();
+        const bool below = length == 35;
+        EXPECT_EQ(text(QStringLiteral("Page 1")).y, below ? 3240 : 3000);
+        EXPECT_EQ(text(QStringLiteral("Page 1")).x, 8640);
+        EXPECT_EQ(text(QStringLiteral("Customer: ")).y, 3000);
+        EXPECT_EQ(OutputDevice->CurrentY, 3480) << "the same lines in both cases";
+    }
+}
+
+TEST_F(Furniture, AnEmptyAddressHasNoRule) {
+    // A rule of no length would leave a dot of the pen's width above the title.
+    CompanyElement.Printme = kTrue;
+    AddressElement.Value = QString();
+    AddressElement.Align = 2;
+    Margins.Line_Under_Header = 1;
+    setup();
+    PrintPageHeader();
+    EXPECT_TRUE(ofKind(RecordedOp::Line).empty());
+    EXPECT_EQ(OutputDevice->CurrentY, TopY + 3 * 240) << "the rule's line is kept";
+}
+
+TEST_F(Furniture, ADisclaimerWiderThanTheTextAreaTakesMoreLinesAtTheFoot) {
+    // At 10 points a character is 100 twips: the text area (7920) holds 79 of them.
+    DisclaimerElement.Printme = kTrue;
+    DisclaimerElement.Value = QString(60, QLatin1Char('d')) + QLatin1Char(' ') + QString(40, QLatin1Char('e'));
+    setup();
+    const int oneLine = 15840 - 2880 - 200 - 2 * 20;
+    EXPECT_EQ(BottomLimit, oneLine - 200);
+    CompositionMode = ModeSingleCertificate;
+    PrintDisclaimer();
+    EXPECT_EQ(surface.Texts(), (QStringList{QString(60, QLatin1Char('d')) + QLatin1Char(' '),
+                                            QString(40, QLatin1Char('e'))}));
+    const auto texts = ofKind(RecordedOp::Text);
+    EXPECT_EQ(texts[0].y, BottomLimit + 40);
+    EXPECT_EQ(texts[1].y2, 15840 - 2880) << "the last line ends on the bottom margin's line";
+    for (const RecordedOp& o : texts)
+        EXPECT_LE(o.x2 - (o.text.endsWith(QLatin1Char(' ')) ? 100 : 0), RightX);
+}
+
 TEST_F(Furniture, TitleWithoutCertificateNumberLeavesALabelHighLine) {
     TitleElement.Printme = kTrue;
     LabelElement.FontSize = 10; // 200 twips a line
@@ -241,7 +291,7 @@ TEST_F(Furniture, LogoAtTopYMeasuredInCaptionLines) {
 
 TEST_F(Furniture, OversizedLogoPrintsEachPageOnceAndKeepsTopY) {
     PictureElement.Printme = kTrue;
-    StoreLogo = picture(100, 100);
+    StoreLogo = picture(20, 100);   // a fifth as wide as high: narrower than the text area
     Margins.Min_Artwork_Plot = 100; // 24000 twips: taller than any page
     setup();
     const int topY = TopY;
@@ -257,7 +307,7 @@ TEST_F(Furniture, OversizedLogoPrintsEachPageOnceAndKeepsTopY) {
     for (const auto& p : pics) {
         EXPECT_EQ(p.rect.y(), topY);
         EXPECT_EQ(p.rect.height(), BottomLimit - topY); // shrunk to the room
-        EXPECT_EQ(p.rect.width(), BottomLimit - topY);  // proportions kept
+        EXPECT_EQ(p.rect.width(), (BottomLimit - topY) / 5); // proportions kept
     }
     EXPECT_EQ(text(QStringLiteral("Hello")).page, 2);
 }

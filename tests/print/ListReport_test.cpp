@@ -1,6 +1,7 @@
 // The list report on fixed metrics: 120 twips per character, 240 per line. The caption row
 // gives the columns Name 5 x 480, Phone 3 x 600, Jewelry 1.5 x 840, Certificate No.
-// 1.2 x 1800, Value 3 x 600 and Last Updated 3 x 1440, from LeftX 1440 on.
+// 1.2 x 1800, Value 3 x 600 and Last Updated 3 x 1440, from LeftX 1440 on, on paper wide enough
+// for all of them; on Letter paper they share the text area.
 #include "common/modService.h"
 #include "print/ListReport.h"
 #include "tests/print/PrintFixture.h"
@@ -15,6 +16,8 @@ using Line = std::vector<std::pair<QString, double>>;
 class ListReport : public test::PrintFixture {
 protected:
     ListReport() {
+        // Paper 14 in wide: the text area (1440 to 17280) holds the columns at their widths.
+        surface.SetPaperSize(20160, 15840);
         CompositionMode = ModeListReport;
         Margins.Date_Format = QStringLiteral("mmmm d, yyyy");
     }
@@ -79,6 +82,22 @@ TEST_F(ListReport, CaptionRowFixesTheColumns) {
                                   {"Last Updated", 10860}}));
     EXPECT_EQ(text(QStringLiteral("Name")).font.name, LabelElement.FontName);
     EXPECT_EQ(OutputDevice->CurrentY, 2640);
+}
+
+TEST_F(ListReport, ColumnsShareATextAreaTooNarrowForThem) {
+    // Letter: 7920 of room for 13740 of columns; each gets its share, rounded down.
+    surface.SetPaperSize(12240, 15840);
+    start();
+    EXPECT_EQ(ListColumnWidths, (std::array<int, 6>{1383, 1037, 726, 1245, 1037, 2490}));
+    EXPECT_EQ(lineAt(2160), (Line{{"Name", 1440}, {"Phone", 2823}, {"Jewelr", 3860},
+                                  {"Certificat", 4586}, {"Value", 5831},
+                                  {"Last Updated", 6868}}));
+    row(QStringLiteral("Bartholomew Fitzgerald-Smythe III"));
+    for (const RecordedOp& o : ofKind(RecordedOp::Text))
+        EXPECT_LE(o.x2, RightX) << o.text.toStdString();
+    // The type starts at column 3 and keeps to the text area.
+    const RecordedOp& type = text(QStringLiteral("Insurance A"));
+    EXPECT_EQ(type.x, 3860);
 }
 
 struct RowCase {

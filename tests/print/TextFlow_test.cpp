@@ -1,5 +1,6 @@
 // Word-wrap and pictures in the text flow, on fixed metrics: 120 twips per character, 240 per
 // line; the text area 1440..9360, the value column 4320, PictureGap 60.
+#include "common/modService.h"
 #include "tests/print/PrintFixture.h"
 #include "tests/print/WrapReference.h"
 
@@ -72,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                  word50,
                  {{QString(42, QLatin1Char('W')), 3000}, {QString(8, QLatin1Char('W')), 3240}},
                  3480},
+        WrapCase{"a blank before a word longer than the line keeps no line of its own",
+                 "x" + cr + " " + QString(50, QLatin1Char('k')),
+                 {{"x", 3000}, {" " + QString(41, QLatin1Char('k')), 3240}, {QString(9, QLatin1Char('k')), 3480}},
+                 3720},
         WrapCase{"words wrap whole",
                  QStringLiteral("aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffff"),
                  {{"aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd ", 3000}, {"eeeeeeeee fffff", 3240}},
@@ -131,6 +136,15 @@ TEST_F(TextFlow, TextBesideARightPhotoEndsTwoGapsBeforeItAndWidensBelow) {
     }
     EXPECT_EQ(beside, 4); // 3000, 3240, 3480, 3720
     EXPECT_GT(below, 0);
+}
+
+TEST_F(TextFlow, AWordWithoutRoomBesideAPictureContinuesBelowIt) {
+    // The picture leaves 300 twips (two and a half characters) beside the value column.
+    int y = 3000;
+    PrintPicture(picture(308, 64), 1, y, 4); // 4620 x 960 at 4740
+    ASSERT_EQ(LastPictureLeft, 4740);
+    wrap(QStringLiteral("Laboratory report"));
+    EXPECT_EQ(lines(), (Lines{{"Laboratory report", 3000 + 960 + 60}}));
 }
 
 TEST_F(TextFlow, NoRoomBesideAPictureUsesTheWholeLine) {
@@ -340,6 +354,17 @@ protected:
             wrapCharByChar(true, false, ValueColumnX, c.narrow);
         else
             PrintWrappedText(true, false, ValueColumnX, c.narrow);
+        // No line of more than one character ends past its room.
+        const double limit = c.narrow ? FullLineWidth(0, true) : RightX;
+        for (const RecordedOp& o : device.Ops()) {
+            QString ink = o.text;
+            while (!ink.isEmpty() && ink.back() == QLatin1Char(' '))
+                ink.chop(1);
+            if (o.kind != RecordedOp::Text || ink.size() < 2)
+                continue;
+            device.SetFont(o.font);
+            EXPECT_LE(o.x + device.TextWidth(ink), limit + 0.5) << (scan ? "scan: " : "wrap: ") << ink.toStdString();
+        }
         Run r{device.Ops(), device.measured, device.CurrentY};
         OutputDevice = &surface;
         return r;
@@ -406,6 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"a word exactly a line long", QString(42, QLatin1Char('m')) + QStringLiteral(" next")},
         SameCase{"leading and trailing blanks", QStringLiteral("   lead and trail   ") + cr + "   x   "},
         SameCase{"a blank opening a paragraph", "x" + cr + " " + QString(50, QLatin1Char('k')) + lf + "  ab"},
+        SameCase{"a blank before a word longer than the line",
+                 "x" + cr + " " + QString(60, QLatin1Char('W')) + cr + "a " + QString(60, QLatin1Char('W'))},
         SameCase{"runs of blanks",
                  "a" + QString(60, QLatin1Char(' ')) + "b   c" + QString(41, QLatin1Char(' ')) + "dd  " +
                      repeated(QStringLiteral("word   "), 20)},

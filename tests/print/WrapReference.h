@@ -8,12 +8,12 @@
 #include "print/modPrint.h"
 
 #include <QString>
-#include <utility>
 
 namespace test {
 
-// The wrap as a scan measuring the line once per non-blank character: the searching wrap must
-// draw exactly what this scan draws, measuring the same prefixes of each line.
+// The wrap as a scan measuring the line once per non-blank character (and a word that moves to
+// a new line once more there): the searching wrap must draw exactly what this scan draws,
+// measuring the same prefixes of each line.
 inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow) {
     print::Surface& device = *OutputDevice;
     Layout_Rec& element = WrapElement();
@@ -32,11 +32,12 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
     const double x0 = placed ? double(minX) : double(AlignedX(element));
     device.CurrentX = x0;
     int width = AvailableLineWidth(narrow);
-    auto printLine = [&](const QString& s) {
-        if (placed)
-            device.CurrentX = x0;
+    auto printLine = [&](const QString& s) { // one line, as it is: no wrap of its own
+        device.CurrentX = x0;
         element.Value = s;
-        PrintElement(element);
+        ApplyElementFont(element);
+        device.CurrentX = AlignedX(element);
+        print::PrintLine(element);
     };
     auto nextLine = [&] {
         NewLine();
@@ -46,7 +47,8 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
     QString line;
     QString word;
     QChar previous;
-    for (const QChar ch : std::as_const(text)) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
         const QChar before = previous;
         previous = ch;
         if (ch == QChar(13) || (ch == QChar(10) && before != QChar(13))) {
@@ -59,15 +61,32 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
             line += word + QLatin1Char(' ');
             word.clear();
         } else {
-            if (device.TextWidth(line + word + ch) > width) {
-                if (!line.isEmpty()) {
+            while (device.TextWidth(line + word + ch) > width) {
+                if (!LeftTrimmed(line).isEmpty()) { // a word on the line: break before this one
                     printLine(line);
                     line.clear();
-                } else {
-                    printLine(word);
-                    word.clear();
+                    nextLine();
+                    if (word.isEmpty())
+                        break; // the character starts the line
+                    continue;  // the word is measured on its new line
                 }
+                // Only this word (after blanks): below a picture when it fits whole there.
+                QString whole = word + ch;
+                for (qsizetype k = i + 1; k < text.size() && text[k] != QLatin1Char(' ') &&
+                                          text[k] != QChar(13) && text[k] != QChar(10);
+                     ++k)
+                    whole += text[k];
+                const double fullRoom = FullLineWidth(x0, narrow);
+                if (whole.size() > 1 && IsBesidePicture() && device.TextWidth(whole) <= fullRoom) {
+                    MoveBelowPicture();
+                    width = AvailableLineWidth(narrow);
+                    continue;
+                }
+                printLine(line + word); // cut
+                line.clear();
+                word.clear();
                 nextLine();
+                break;
             }
             word += ch;
         }

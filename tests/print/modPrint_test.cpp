@@ -229,6 +229,113 @@ TEST_F(PageEngine, AmountsShareOneRightEdge) {
     EXPECT_EQ(surface.Texts().count(QStringLiteral("Value: ")), 2);
 }
 
+// With the caption "Replacement Value: " (2280 wide) the amount column's caption and "$12,345"
+// would end at 6840 + 2280 + 840 = 9960, past RightX 9360: they start at 6240 instead, which
+// text on the line must leave clear by PictureGap (60).
+struct AmountCase {
+    const char* name;
+    QString caption;    // print label 9
+    int lineEnd;        // characters printed at LeftX before the amount (0: none)
+    double labelX, labelY, amountY;
+};
+
+class AmountInRoom : public test::PrintFixture, public ::testing::WithParamInterface<AmountCase> {};
+
+TEST_P(AmountInRoom, EndsAtTheRightEdgeAndClearsTheLine) {
+    const AmountCase& c = GetParam();
+    PrintLabels[9] = c.caption;
+    setup();
+    OutputDevice->CurrentY = 3000;
+    if (c.lineEnd > 0) {
+        LabelElement.Value = QString(c.lineEnd, QLatin1Char('c'));
+        LabelElement.Align = 0;
+        PrintElement(LabelElement);
+    }
+    PrintAmount(12345, true, 12345);
+    const RecordedOp& label = text(c.caption);
+    EXPECT_EQ(label.x, c.labelX) << c.name;
+    EXPECT_EQ(label.y, c.labelY) << c.name;
+    const RecordedOp& amount = text(QStringLiteral("$12,345"));
+    EXPECT_EQ(amount.x2, 9360) << c.name;
+    EXPECT_EQ(amount.y, c.amountY) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PageEngine, AmountInRoom,
+    ::testing::Values(
+        AmountCase{"moved left to end at RightX", QStringLiteral("Replacement Value: "), 0, 6240, 3000, 3000},
+        AmountCase{"clear of the text on its line", QStringLiteral("Replacement Value: "), 39, 6240, 3000, 3000},
+        AmountCase{"below the text it would run into", QStringLiteral("Replacement Value: "), 40, 6240, 3240, 3240},
+        AmountCase{"caption and amount wider than the text area: a line each",
+                   QString(60, QLatin1Char('v')), 0, 1440, 3000, 3240}),
+    [](const auto& info) {
+        QString n = QString::fromLatin1(info.param.name);
+        n.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(':'));
+        return n.toStdString();
+    });
+
+TEST_F(PageEngine, ARightAlignedTextThatWouldRunIntoItsLineGoesBelow) {
+    setup();
+    for (const int before : {50, 60}) { // "Page 1" starts at 9360 - 720 = 8640; gap 60
+        SCOPED_TRACE(before);
+        surface.Clear();
+        OutputDevice->CurrentY = 3000;
+        LabelElement.Value = QString(before, QLatin1Char('t'));
+        LabelElement.Align = 0;
+        PrintElement(LabelElement);
+        Layout_Rec number = LabelElement;
+        number.Value = QStringLiteral("Page 1");
+        number.Align = 1;
+        PrintElement(number);
+        EXPECT_EQ(text(QStringLiteral("Page 1")).x, 8640);
+        EXPECT_EQ(text(QStringLiteral("Page 1")).y, before == 50 ? 3000 : 3240);
+    }
+}
+
+struct OverlongCase {
+    const char* name;
+    int16_t align;
+    double startX;
+    QString value;
+    std::vector<std::pair<QString, double>> lines; // text and x
+};
+
+class Overlong : public test::PrintFixture, public ::testing::WithParamInterface<OverlongCase> {};
+
+TEST_P(Overlong, WrapsInTheTextArea) {
+    const OverlongCase& c = GetParam();
+    CompositionMode = ModeSingleCertificate;
+    setup();
+    OutputDevice->CurrentY = 3000;
+    OutputDevice->CurrentX = c.startX;
+    Layout_Rec e = test::element(c.value, kTrue, c.align);
+    PrintElement(e);
+    std::vector<std::pair<QString, double>> lines;
+    double y = 2760;
+    for (const RecordedOp& o : surface.Ops()) {
+        EXPECT_GT(o.y, y) << "each on a line of its own";
+        y = o.y;
+        lines.emplace_back(o.text, o.x);
+    }
+    EXPECT_EQ(lines, c.lines) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PageEngine, Overlong,
+    ::testing::Values(
+        OverlongCase{"continuing text: further lines from the value column", 3, 8000,
+                     QStringLiteral("alpha beta gamma"), {{"alpha beta ", 8000}, {"gamma", 4320}}},
+        OverlongCase{"a first word without room starts on the next line", 3, 8500,
+                     QStringLiteral("alphabet soup"), {{"alphabet soup", 4320}}},
+        OverlongCase{"centred, wider than the text area", 2, 0,
+                     QString(30, QLatin1Char('a')) + " " + QString(40, QLatin1Char('b')),
+                     {{QString(30, QLatin1Char('a')) + " ", 3540}, {QString(40, QLatin1Char('b')), 3000}}}),
+    [](const auto& info) {
+        QString n = QString::fromLatin1(info.param.name);
+        n.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(':')).remove(QLatin1Char(','));
+        return n.toStdString();
+    });
+
 TEST_F(PageEngine, ComponentValuePrintsOnlyARealAmount) {
     setup();
     CurrentJewelry.numGrand_Total_Value = 900;

@@ -230,6 +230,8 @@ int main(int argc, char** argv) {
         });
         print::CompositionHost preview;
         ComposeDocument(preview);
+        if (LastFormOk != kTrue)
+            fail(QStringLiteral("the composition ended without a document"));
         PreviewCanvas().EndDoc();
         std::printf("%d pages written to %s\n", pngPages, qPrintable(output));
 
