@@ -41,6 +41,8 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    // The device's own open(mode) is not for callers: open() above creates the temporary file.
+    using QIODevice::open;
     static constexpr qsizetype kBufferSize = 64 * 1024;
     bool fail(const QString& reason);
     bool writeBuffer();
