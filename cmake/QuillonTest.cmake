@@ -29,9 +29,10 @@ function(quillon_add_tests)
     if(base IN_LIST Q_NO_LEAK_CHECK)
       set(env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=1")
     endif()
+    # A test that hangs ends after 15 minutes as failed, instead of holding up the whole run.
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "${env}"
+      PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900
       TEST_PREFIX "${prefix}.")
   endforeach()
 endfunction()

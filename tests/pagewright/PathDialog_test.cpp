@@ -104,7 +104,7 @@ TEST_F(PathDialogTest, DataFolderChoices) {
         QStringList copied;          // files of the chosen folder equal to the templates
         const char* appraisalName;   // the file AppraisalDbPath names in the folder
     };
-    const auto both = [this](const TempFolder& t) {
+    const auto both = [](const TempFolder& t) {
         t.write(QStringLiteral("DUDIVERU.MDB"), "mine");
         t.write(QStringLiteral("pagewright.MDB"), "mine too");
     };

@@ -1,6 +1,7 @@
 #include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
+#include <QThreadPool>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -9,12 +10,23 @@
 
 namespace test {
 
+namespace {
+// A child forked from this process has only the forking thread. Qt draws large fills on the
+// threads of its global pool; a child that found the parent's idle pool threads in the
+// pool's books would hand them work they never do, and wait for it for ever. The pool's
+// threads are ended before every fork, so that a child starts its own.
+pid_t forkWithoutPoolThreads() {
+    QThreadPool::globalInstance()->waitForDone();
+    return ::fork();
+}
+} // namespace
+
 ChildAnswer RunWithFileSizeLimit(qint64 limit, const std::function<int(QByteArray& out)>& body) {
     ChildAnswer answer;
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return answer;
-    const pid_t pid = ::fork();
+    const pid_t pid = forkWithoutPoolThreads();
     if (pid < 0)
         return answer;
     if (pid == 0) {
@@ -46,7 +58,7 @@ ChildAnswer RunWithFileSizeLimit(qint64 limit, const std::function<int(QByteArra
 }
 
 bool RunAndKillAfter(int delayMicroseconds, const std::function<void()>& body) {
-    const pid_t pid = ::fork();
+    const pid_t pid = forkWithoutPoolThreads();
     if (pid < 0)
         return false;
     if (pid == 0) {

@@ -10,7 +10,6 @@ protected:
     void SetUp() override {
         DaoFixture::SetUp();
         db.createTable(linesDef());
-        const QDate none;
         const Line lines[] = {
             {12, 40, true, QStringLiteral("Smith"), QStringLiteral("2024-03-01"), 1.5f},     // 1
             {12, 41, false, QStringLiteral("smith"), QStringLiteral("2023-01-15"), 2.0f},    // 2
