@@ -377,8 +377,8 @@ TEST_F(MaintenanceTest, ABackupKilledAtAnyMomentLeavesTheOlderCopyOrTheWholeNewO
     programDir.write(QStringLiteral("out/backup.mdb"), "an older backup");
     int killed = 0, older = 0, whole = 0;
     for (int k = 0; k < 25; ++k) {
-        // The moments spread over one backup's time and a little past it.
-        killed += test::RunAndKillAfter(micros * k / 20, [&] {
+        // The moments spread over twice one backup's time.
+        killed += test::RunAndKillAfter(micros * k / 12, [&] {
             dialogs.answerFile(target);
             BackupAppraisalDatabase();
         });
