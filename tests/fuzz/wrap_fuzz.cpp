@@ -9,6 +9,7 @@
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/print/LayoutElement.h"
 #include "tests/print/WrapReference.h"
 
 #include <QGuiApplication>
@@ -23,16 +24,6 @@ public:
     double factor = 1;
 };
 
-Layout_Rec element(const QString& value, int16_t align = 0, float size = 12) {
-    Layout_Rec e;
-    e.Value = value;
-    e.Printme = kTrue;
-    e.FontName = QStringLiteral("Arial");
-    e.FontSize = size;
-    e.Align = align;
-    return e;
-}
-
 // Letter paper, one-inch margins, every furniture element off.
 void pageSetup() {
     Margins = Margin_Rec{};
@@ -40,10 +31,10 @@ void pageSetup() {
     Margins.SubTitle_Indent = 2;
     for (Layout_Rec* e : {&CompanyElement, &AddressElement, &PictureElement, &TitleElement,
                           &CertNoElement, &SignatureElement, &DisclaimerElement}) {
-        *e = element(QString());
+        *e = test::element(QString());
         e->Printme = 0;
     }
-    LabelElement = element(QStringLiteral("Note: "));
+    LabelElement = test::element(QStringLiteral("Note: "));
     PrintLabels = QStringList();
     for (int k = 0; k < 110; ++k)
         PrintLabels << QString();
@@ -63,7 +54,7 @@ Run run(const QString& text, float size, int16_t align, bool narrow, bool pictur
     OutputDevice = &device;
     PageNumber = 1;
     // The geometry takes the text element's font (and leaves "x" as its value).
-    TextElement = element(QString(), align, size);
+    TextElement = test::element(QString(), kTrue, align, size);
     SetupPageGeometry();
     ForgetPictures();
     TextElement.Value = text;

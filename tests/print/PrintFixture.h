@@ -8,6 +8,7 @@
 #include "print/RecordingSurface.h"
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
+#include "tests/print/LayoutElement.h"
 #include "tests/support/FakeServices.h"
 
 #include <QImage>
@@ -17,17 +18,6 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace test {
-
-inline Layout_Rec element(const QString& value, int16_t printme = kTrue, int16_t align = 0,
-                          float size = 12) {
-    Layout_Rec e;
-    e.Value = value;
-    e.Printme = printme;
-    e.FontName = QStringLiteral("Arial");
-    e.FontSize = size;
-    e.Align = align;
-    return e;
-}
 
 class PrintFixture : public ServicesFixture {
 protected:
