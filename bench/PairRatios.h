@@ -30,7 +30,8 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%s (CPU time, ratio of the medians [lowest .. highest repetition])\n", title_);
+        std::printf("\n%s (CPU time, ratio of the medians [lowest .. highest repetition])\n",
+                    title_);
         for (const auto& [name, layer] : times_) {
             const auto cut = name.rfind("_Layer");
             if (cut == std::string::npos)
@@ -50,7 +51,8 @@ public:
             std::printf("  %-20s %.2fx [%.2f .. %.2f]", what.c_str(), ratio, low, high);
             const auto goal = goals_.find(what);
             if (goal != goals_.end())
-                std::printf("  goal <= %.1fx: %s", goal->second, ratio <= goal->second ? "met" : "MISSED");
+                std::printf("  goal <= %.1fx: %s", goal->second,
+                            ratio <= goal->second ? "met" : "MISSED");
             std::printf("\n");
         }
     }
@@ -79,7 +81,8 @@ inline bool InitializePairs(int* argc, char*** argv) {
     args.assign(*argv, *argv + *argc);
     bool repetitions = false;
     for (int i = 1; i < *argc; ++i)
-        repetitions = repetitions || std::string((*argv)[i]).rfind("--benchmark_repetitions", 0) == 0;
+        repetitions =
+            repetitions || std::string((*argv)[i]).rfind("--benchmark_repetitions", 0) == 0;
     static char reps[] = "--benchmark_repetitions=5";
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     if (!repetitions)

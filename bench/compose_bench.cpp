@@ -48,7 +48,8 @@ constexpr int kPages = 4;
 QTemporaryDir& folder() {
     static QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
                                  ? QStringLiteral("/dev/shm/quillon-compose-bench-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/quillon-compose-bench-XXXXXX")};
+                                 : QDir::tempPath() +
+                                       QStringLiteral("/quillon-compose-bench-XXXXXX")};
     return dir;
 }
 QString programFolder() { return folder().path() + QStringLiteral("/program"); }
@@ -154,12 +155,13 @@ void shortenComponents() {
     Pearls[1] = CurrentPearl;
 
     Metal_Rec& m = Metals[1];
-    for (QString* t : {&m.txtGiven_Weight, &m.txtColor, &m.txtCondition, &m.txtFinish, &m.txtMethod, &m.txtTrade_Marks,
-                       &m.txtStyle})
+    for (QString* t : {&m.txtGiven_Weight, &m.txtColor, &m.txtCondition, &m.txtFinish, &m.txtMethod,
+                       &m.txtTrade_Marks, &m.txtStyle})
         t->clear();
 
-    CurrentJewelry.txtDesc = QStringLiteral("A platinum ring with a round brilliant diamond, a sapphire, "
-                                            "a pearl strand and a gold wrist watch.");
+    CurrentJewelry.txtDesc =
+        QStringLiteral("A platinum ring with a round brilliant diamond, a sapphire, "
+                       "a pearl strand and a gold wrist watch.");
     CurrentJewelry.Instruments = {};
     CurrentJewelry.numGrand_Total_Value -= CurrentJewelry.numAdditional_Costs;
     CurrentJewelry.numAdditional_Costs = 0;
@@ -188,7 +190,8 @@ void loadDocument() {
     if (!LoadJewelryItem())
         throw std::runtime_error("the sample item does not load");
     CloseAppraisalDatabase();
-    if (DiamondCount < 1 || ColoredStoneCount < 1 || MetalCount < 1 || PearlCount < 1 || WatchCount < 1)
+    if (DiamondCount < 1 || ColoredStoneCount < 1 || MetalCount < 1 || PearlCount < 1 ||
+        WatchCount < 1)
         throw std::runtime_error("the sample item lacks a component kind");
     DiamondCount = ColoredStoneCount = MetalCount = PearlCount = WatchCount = 1;
     MiscCount = 0;
@@ -262,7 +265,8 @@ int paintRecorded(bool write) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        painter.scale(1.0 / print::CanvasSurface::kTwipsPerPixel, 1.0 / print::CanvasSurface::kTwipsPerPixel);
+        painter.scale(1.0 / print::CanvasSurface::kTwipsPerPixel,
+                      1.0 / print::CanvasSurface::kTwipsPerPixel);
         rec.ReplayPage(painter, n);
         painter.end();
         if (write && !image.save(pageFolder() + QStringLiteral("/raw%1.bmp").arg(n), "BMP"))
@@ -273,7 +277,8 @@ int paintRecorded(bool write) {
 
 void checkPages(benchmark::State& state, int pages) {
     if (pages != kPages)
-        state.SkipWithError(("the document has " + std::to_string(pages) + " pages, not 4").c_str());
+        state.SkipWithError(
+            ("the document has " + std::to_string(pages) + " pages, not 4").c_str());
 }
 
 void BM_ComposeAndWrite_Layer(benchmark::State& state) {
@@ -317,8 +322,9 @@ int main(int argc, char** argv) {
         if (!keep.isEmpty()) {
             int n = 0;
             QDir().mkpath(keep);
-            PreviewCanvas().SetPageHandler(
-                [&](const QImage& page) { page.save(keep + QStringLiteral("/page-%1.png").arg(++n)); });
+            PreviewCanvas().SetPageHandler([&](const QImage& page) {
+                page.save(keep + QStringLiteral("/page-%1.png").arg(++n));
+            });
             OutputDevice = &PreviewCanvas();
             print::CompositionHost host;
             ComposeDocument(host);
@@ -342,7 +348,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "compose_bench: %s\n", e.what());
         return 1;
     }
-    PairRatioReporter reporter("preview composition / its recorded drawing calls", {{"Compose", 1.5}});
+    PairRatioReporter reporter("preview composition / its recorded drawing calls",
+                               {{"Compose", 1.5}});
     RunPairs(reporter);
     return 0;
 }

@@ -41,28 +41,32 @@ struct Col {
 // The shape of one table of the benchmark: its name, parent keys, counter and data columns.
 struct TableShape {
     QString name;
-    std::vector<Col> keys;    // parent keys, written first
-    QString autoCol;          // the table's own counter, or empty
+    std::vector<Col> keys; // parent keys, written first
+    QString autoCol;       // the table's own counter, or empty
     std::vector<Col> data;
-    std::vector<QVariant> values;  // one value per data column
+    std::vector<QVariant> values; // one value per data column
 };
 
 std::vector<Col> dataCols(const char* stem, int ints, int singles, int texts) {
     std::vector<Col> out;
     for (int i = 0; i < ints; ++i)
-        out.push_back({QStringLiteral("num%1%2").arg(QLatin1String(stem)).arg(i), FieldType::Integer});
+        out.push_back(
+            {QStringLiteral("num%1%2").arg(QLatin1String(stem)).arg(i), FieldType::Integer});
     for (int i = 0; i < singles; ++i)
-        out.push_back({QStringLiteral("num%1Amount%2").arg(QLatin1String(stem)).arg(i), FieldType::Single});
+        out.push_back(
+            {QStringLiteral("num%1Amount%2").arg(QLatin1String(stem)).arg(i), FieldType::Single});
     for (int i = 0; i < texts; ++i)
         out.push_back({QStringLiteral("txt%1%2").arg(QLatin1String(stem)).arg(i), FieldType::Text});
     return out;
 }
 
-TableShape spec(const char* name, std::vector<const char*> keys, const char* autoCol, std::vector<Col> data) {
+TableShape spec(const char* name, std::vector<const char*> keys, const char* autoCol,
+                std::vector<Col> data) {
     TableShape s{QString::fromLatin1(name), {}, QString::fromLatin1(autoCol), std::move(data), {}};
     for (const char* k : keys) {
         const QString n = QString::fromLatin1(k);
-        s.keys.push_back({n, n == QLatin1String("numDiamond_Rec") ? FieldType::Boolean : FieldType::Long});
+        s.keys.push_back(
+            {n, n == QLatin1String("numDiamond_Rec") ? FieldType::Boolean : FieldType::Long});
     }
     for (size_t i = 0; i < s.data.size(); ++i) {
         switch (s.data[i].type) {
@@ -73,7 +77,8 @@ TableShape spec(const char* name, std::vector<const char*> keys, const char* aut
             s.values.emplace_back(double(float(i) * 1.25f));
             break;
         default:
-            s.values.emplace_back(QStringLiteral("Value of %1 number %2").arg(s.data[i].name).arg(i));
+            s.values.emplace_back(
+                QStringLiteral("Value of %1 number %2").arg(s.data[i].name).arg(i));
             break;
         }
     }
@@ -83,30 +88,53 @@ TableShape spec(const char* name, std::vector<const char*> keys, const char* aut
 // Column = value conditions that select the rows of one list.
 using Where = std::vector<std::pair<QString, QVariant>>;
 
-enum T { Jewelry, Gems, Incl, Enh, Girdles, Metals, Precious, Pearls, PearlEnh, Watches, WatchComp, Instruments, Count };
+enum T {
+    Jewelry,
+    Gems,
+    Incl,
+    Enh,
+    Girdles,
+    Metals,
+    Precious,
+    Pearls,
+    PearlEnh,
+    Watches,
+    WatchComp,
+    Instruments,
+    Count
+};
 
 const std::vector<TableShape>& specs() {
     static const std::vector<TableShape> all = [] {
         std::vector<TableShape> v(Count);
         v[Jewelry] = spec("2Jewelry", {"numClient_Id"}, "numJewelry_Id", dataCols("J", 15, 10, 15));
-        v[Gems] = spec("3GemStones", {"numClient_Id", "numJewelry_Id"}, "numGem_Id", dataCols("G", 30, 10, 30));
+        v[Gems] = spec("3GemStones", {"numClient_Id", "numJewelry_Id"}, "numGem_Id",
+                       dataCols("G", 30, 10, 30));
         v[Gems].keys.push_back({QStringLiteral("numDiamond_Rec"), FieldType::Boolean});
         auto list = [](const char* stem) {
-            return std::vector<Col>{{QStringLiteral("num%1").arg(QLatin1String(stem)), FieldType::Integer},
-                                    {QStringLiteral("txt%1").arg(QLatin1String(stem)), FieldType::Text}};
+            return std::vector<Col>{
+                {QStringLiteral("num%1").arg(QLatin1String(stem)), FieldType::Integer},
+                {QStringLiteral("txt%1").arg(QLatin1String(stem)), FieldType::Text}};
         };
-        v[Incl] = spec("4Incl_Blems", {"numClient_Id", "numJewelry_Id", "numDiamond_Rec", "numGem_Id"},
-                       "numIncl_Blem_Id", dataCols("I", 3, 2, 2));
-        v[Enh] = spec("4Enhancements", {"numClient_Id", "numJewelry_Id", "numDiamond_Rec", "numGem_Id"},
-                      "numEnhancement_Id", list("Enhancement"));
-        v[Girdles] = spec("4Girdles", {"numClient_Id", "numJewelry_Id", "numDiamond_Rec", "numGem_Id"},
-                          "numGirdle_Id", list("Girdle"));
-        v[Metals] = spec("3Metals", {"numClient_Id", "numJewelry_Id"}, "numMetal_Id", dataCols("M", 12, 8, 12));
-        v[Precious] = spec("4Precious_Metals", {"numClient_Id", "numJewelry_Id", "numMetal_Id"}, "", list("Metal"));
-        v[Pearls] = spec("3Pearls", {"numClient_Id", "numJewelry_Id"}, "numPearl_Id", dataCols("P", 15, 8, 15));
+        v[Incl] =
+            spec("4Incl_Blems", {"numClient_Id", "numJewelry_Id", "numDiamond_Rec", "numGem_Id"},
+                 "numIncl_Blem_Id", dataCols("I", 3, 2, 2));
+        v[Enh] =
+            spec("4Enhancements", {"numClient_Id", "numJewelry_Id", "numDiamond_Rec", "numGem_Id"},
+                 "numEnhancement_Id", list("Enhancement"));
+        v[Girdles] =
+            spec("4Girdles", {"numClient_Id", "numJewelry_Id", "numDiamond_Rec", "numGem_Id"},
+                 "numGirdle_Id", list("Girdle"));
+        v[Metals] = spec("3Metals", {"numClient_Id", "numJewelry_Id"}, "numMetal_Id",
+                         dataCols("M", 12, 8, 12));
+        v[Precious] = spec("4Precious_Metals", {"numClient_Id", "numJewelry_Id", "numMetal_Id"}, "",
+                           list("Metal"));
+        v[Pearls] = spec("3Pearls", {"numClient_Id", "numJewelry_Id"}, "numPearl_Id",
+                         dataCols("P", 15, 8, 15));
         v[PearlEnh] = spec("4Pearl_Enhancements", {"numClient_Id", "numJewelry_Id", "numPearl_Id"},
                            "numEnhancement_Id", list("Enhancement"));
-        v[Watches] = spec("3Watches", {"numClient_Id", "numJewelry_Id"}, "numWatch_Id", dataCols("W", 14, 5, 16));
+        v[Watches] = spec("3Watches", {"numClient_Id", "numJewelry_Id"}, "numWatch_Id",
+                          dataCols("W", 14, 5, 16));
         v[WatchComp] = spec("4Watch_Components", {"numClient_Id", "numJewelry_Id", "numWatch_Id"},
                             "numWatch_Component_Id", list("Component"));
         v[Instruments] = spec("3Instruments", {"numClient_Id", "numJewelry_Id"}, "numInstrument_Id",
@@ -134,7 +162,8 @@ TableDef tableDef(const TableShape& s) {
         f.allowZeroLength = true;
         t.appendField(f);
     }
-    t.appendIndex({QStringLiteral("PrimaryKey"), keyNames.join(QLatin1Char(';')), !s.autoCol.isEmpty()});
+    t.appendIndex(
+        {QStringLiteral("PrimaryKey"), keyNames.join(QLatin1Char(';')), !s.autoCol.isEmpty()});
     return t;
 }
 
@@ -174,11 +203,12 @@ struct RawDb {
     sqlite3* db = nullptr;
     std::map<QString, sqlite3_stmt*> stmts;
     explicit RawDb(const QString& path) {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK)
             die(db, "open");
         sqlite3_create_collation(db, "QNOCASE", SQLITE_UTF8, nullptr, rawCollate);
         sqlite3_create_collation(db, "RAWSORT", SQLITE_UTF8, nullptr, rawSortCollate);
-        exec("PRAGMA cache_size=-16384");  // the same page cache as the layer's
+        exec("PRAGMA cache_size=-16384"); // the same page cache as the layer's
     }
     ~RawDb() {
         for (auto& [sql, st] : stmts)
@@ -187,8 +217,8 @@ struct RawDb {
     }
     sqlite3_stmt* prepare(const QString& sql) {
         auto& st = stmts[sql];
-        if (!st && sqlite3_prepare_v3(db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st,
-                                      nullptr) != SQLITE_OK)
+        if (!st && sqlite3_prepare_v3(db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT,
+                                      &st, nullptr) != SQLITE_OK)
             die(db, "prepare");
         return st;
     }
@@ -201,15 +231,15 @@ struct RawDb {
 QString quoted(const QString& n) { return QLatin1Char('"') + n + QLatin1Char('"'); }
 
 struct World {
-    QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quillon-bench-XXXXXX")
-                                                               : QDir::tempPath() + QStringLiteral("/quillon-bench-XXXXXX")};
+    QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
+                          ? QStringLiteral("/dev/shm/quillon-bench-XXXXXX")
+                          : QDir::tempPath() + QStringLiteral("/quillon-bench-XXXXXX")};
     QString itemsPath, clientsPath;
     Engine engine;
     Database items, clients;
     std::unique_ptr<RawDb> rawItems, rawClients;
     int loadClient = 7, loadItem = 0;
 };
-
 
 World& world();
 
@@ -227,7 +257,8 @@ int addRowLayer(Recordset& rs, const TableShape& s, const std::vector<QVariant>&
     return id;
 }
 
-void saveListLayer(const Database& db, const TableShape& s, const std::vector<QVariant>& keys, int n) {
+void saveListLayer(const Database& db, const TableShape& s, const std::vector<QVariant>& keys,
+                   int n) {
     Recordset rs = db.openRecordset(s.name);
     for (int i = 0; i < n; ++i)
         addRowLayer(rs, s, keys, i);
@@ -238,7 +269,8 @@ void bindRaw(sqlite3_stmt* st, int index, const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::Bool:
-        sqlite3_bind_int(st, index, v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toInt());
+        sqlite3_bind_int(st, index,
+                         v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toInt());
         break;
     case QMetaType::Double:
         sqlite3_bind_double(st, index, v.toDouble());
@@ -312,9 +344,11 @@ qint64 readRowLayer(const Recordset& rs, const TableShape& s) {
 }
 
 // The rows of one table under the given keys, walked with the row reader.
-qint64 loadListLayer(const Database& db, const TableShape& s, const QString& criteria, std::vector<int>* ids = nullptr) {
+qint64 loadListLayer(const Database& db, const TableShape& s, const QString& criteria,
+                     std::vector<int>* ids = nullptr) {
     qint64 sink = 0;
-    Recordset rs = db.openRecordset(s.name, criteria, s.autoCol.isEmpty() ? s.keys.back().name : s.autoCol);
+    Recordset rs =
+        db.openRecordset(s.name, criteria, s.autoCol.isEmpty() ? s.keys.back().name : s.autoCol);
     for (; !rs.eof(); rs.moveNext()) {
         sink += readRowLayer(rs, s);
         if (ids)
@@ -323,7 +357,8 @@ qint64 loadListLayer(const Database& db, const TableShape& s, const QString& cri
     return sink;
 }
 
-qint64 loadListRaw(RawDb& raw, const TableShape& s, const Where& where, std::vector<int>* ids = nullptr) {
+qint64 loadListRaw(RawDb& raw, const TableShape& s, const Where& where,
+                   std::vector<int>* ids = nullptr) {
     // One SELECT per table and number of key columns (each list is always selected by the same
     // columns), prepared the first time it is used.
     static std::map<std::pair<const TableShape*, size_t>, sqlite3_stmt*> selects;
@@ -354,7 +389,8 @@ qint64 loadListRaw(RawDb& raw, const TableShape& s, const Where& where, std::vec
                 break;
             default:
                 sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c)).size();
+                                          sqlite3_column_bytes(st, c))
+                            .size();
                 break;
             }
         }
@@ -374,21 +410,28 @@ struct LayerSide {
         Recordset rs = db.openRecordset(s.name);
         return addRowLayer(rs, s, keys, number);
     }
-    void list(const TableShape& s, const std::vector<QVariant>& keys, int n) { saveListLayer(db, s, keys, n); }
+    void list(const TableShape& s, const std::vector<QVariant>& keys, int n) {
+        saveListLayer(db, s, keys, n);
+    }
     qint64 load(const TableShape& s, const Where& where, std::vector<int>* ids = nullptr) {
         QStringList terms;
         for (const auto& [name, v] : where)
             terms << name + QStringLiteral(" = ") +
-                         (v.typeId() == QMetaType::Bool ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
-                                                       : v.toString());
+                         (v.typeId() == QMetaType::Bool
+                              ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
+                              : v.toString());
         return loadListLayer(db, s, terms.join(QLatin1String(" AND ")), ids);
     }
 };
 
 struct RawSide {
     RawDb& raw;
-    int row(const TableShape& s, const std::vector<QVariant>& keys, int number) { return addRowRaw(raw, s, keys, number); }
-    void list(const TableShape& s, const std::vector<QVariant>& keys, int n) { saveListRaw(raw, s, keys, n); }
+    int row(const TableShape& s, const std::vector<QVariant>& keys, int number) {
+        return addRowRaw(raw, s, keys, number);
+    }
+    void list(const TableShape& s, const std::vector<QVariant>& keys, int n) {
+        saveListRaw(raw, s, keys, n);
+    }
     qint64 load(const TableShape& s, const Where& where, std::vector<int>* ids = nullptr) {
         return loadListRaw(raw, s, where, ids);
     }
@@ -397,13 +440,13 @@ struct RawSide {
 // The whole item: 10 stone lines with 20 marks, 11 treatments and 9 girdles each; 3 metals
 // with 9 precious metals; 2 pearls with 3 enhancements; a watch with 39 components; 20
 // instruments. Gives the new item's id.
-template <class Side>
-int saveItem(Side& side, int client) {
+template <class Side> int saveItem(Side& side, int client) {
     const auto& S = specs();
     const int j = side.row(S[Jewelry], {client}, 0);
     for (int g = 0; g < 10; ++g) {
         const bool diamond = g < 5;
-        const std::vector<QVariant> keys{client, j, diamond, side.row(S[Gems], {client, j, diamond}, g)};
+        const std::vector<QVariant> keys{client, j, diamond,
+                                         side.row(S[Gems], {client, j, diamond}, g)};
         side.list(S[Incl], keys, 20);
         side.list(S[Enh], keys, 11);
         side.list(S[Girdles], keys, 9);
@@ -442,10 +485,10 @@ void BM_SaveItem_Raw(benchmark::State& state) {
 BENCHMARK(BM_SaveItem_Raw)->Unit(benchmark::kMicrosecond);
 
 // The item back, list by list, each row read column by column.
-template <class Side>
-qint64 loadItem(Side& side, int client, int item) {
+template <class Side> qint64 loadItem(Side& side, int client, int item) {
     const auto& S = specs();
-    const Where key{{QStringLiteral("numClient_ID"), client}, {QStringLiteral("numJewelry_ID"), item}};
+    const Where key{{QStringLiteral("numClient_ID"), client},
+                    {QStringLiteral("numJewelry_ID"), item}};
     auto with = [&](const Where& base, const char* name, const QVariant& v) {
         Where w = base;
         w.emplace_back(QString::fromLatin1(name), v);
@@ -493,8 +536,8 @@ BENCHMARK(BM_LoadItem_Raw)->Unit(benchmark::kMicrosecond);
 // ---- 3. Client-name prefix search --------------------------------------------------------
 
 // What the client list shows of each row.
-const char* const kListColumns[] = {"txtFirst", "txtMI", "txtLast", "txtStreet", "txtCity",
-                                    "txtState", "txtZip", "txtTelephone"};
+const char* const kListColumns[] = {"txtFirst", "txtMI",    "txtLast", "txtStreet",
+                                    "txtCity",  "txtState", "txtZip",  "txtTelephone"};
 
 // The clients whose last name begins with `prefix`, read as the list reads them: through the
 // layer's literal prefix criteria, sorted by name in the user's order.
@@ -522,7 +565,8 @@ void ListClientsThroughLayer(benchmark::State& state, const char16_t* prefix) {
 
 // The same rows by a plain prepared statement over the index range [from, to), in the
 // index's order or, `inUsersOrder`, sorted by the user's language as the layer sorts them.
-qint64 listClientsRaw(const char* from, const char* to, bool inUsersOrder, qint64* rowCount = nullptr);
+qint64 listClientsRaw(const char* from, const char* to, bool inUsersOrder,
+                      qint64* rowCount = nullptr);
 
 void ListClientsRaw(benchmark::State& state, const char* from, const char* to, bool inUsersOrder) {
     qint64 rows = 0;
@@ -534,8 +578,9 @@ void ListClientsRaw(benchmark::State& state, const char* from, const char* to, b
 qint64 listClientsRaw(const char* from, const char* to, bool inUsersOrder, qint64* rowCount) {
     World& w = world();
     sqlite3_stmt* st = w.rawClients->prepare(
-        QStringLiteral("SELECT numClient_Id, txtFirst, txtMI, txtLast, txtStreet, txtCity, txtState, "
-                       "txtZip, txtTelephone FROM \"1Clients\" WHERE txtLast >= ?1 AND txtLast < ?2 ") +
+        QStringLiteral(
+            "SELECT numClient_Id, txtFirst, txtMI, txtLast, txtStreet, txtCity, txtState, "
+            "txtZip, txtTelephone FROM \"1Clients\" WHERE txtLast >= ?1 AND txtLast < ?2 ") +
         (inUsersOrder ? QStringLiteral("ORDER BY txtLast COLLATE RAWSORT, txtFirst COLLATE RAWSORT")
                       : QStringLiteral("ORDER BY txtLast, txtFirst")));
     qint64 sink = 0, rows = 0;
@@ -546,7 +591,8 @@ qint64 listClientsRaw(const char* from, const char* to, bool inUsersOrder, qint6
         sink += sqlite3_column_int(st, 0);
         for (int c = 1; c <= 8; ++c)
             sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                      sqlite3_column_bytes(st, c)).size();
+                                      sqlite3_column_bytes(st, c))
+                        .size();
     }
     sqlite3_reset(st);
     if (rowCount)
@@ -595,25 +641,29 @@ World& world() {
         FieldDef id(QStringLiteral("numClient_Id"), FieldType::Long);
         id.autoIncrement = true;
         t.appendField(id);
-        for (const char* n : {"txtFirst", "txtMI", "txtLast", "txtStreet", "txtCity", "txtState", "txtZip",
-                              "txtTelephone", "txtPicture", "txtComments"})
+        for (const char* n : {"txtFirst", "txtMI", "txtLast", "txtStreet", "txtCity", "txtState",
+                              "txtZip", "txtTelephone", "txtPicture", "txtComments"})
             t.appendField(FieldDef(QString::fromLatin1(n), FieldType::Text, 100));
         t.appendField(FieldDef(QStringLiteral("numPicture"), FieldType::Integer));
         t.appendIndex({QStringLiteral("PrimaryKey"), QStringLiteral("numClient_Id"), true});
         t.appendIndex({QStringLiteral("Name"), QStringLiteral("txtLast;txtFirst"), false});
         w->clients.createTable(t);
         static const char* const lasts[] = {
-            "Smith", "Johnson", "Williams", "Brown", "Jones", "Garcia", "Miller", "Davis", "Rodriguez",
-            "Martinez", "Hernandez", "Lopez", "Gonzalez", "Wilson", "Anderson", "Thomas", "Taylor", "Moore",
-            "Jackson", "Martin", "Lee", "Perez", "Thompson", "White", "Harris", "Sanchez", "Clark", "Ramirez",
-            "Lewis", "Robinson", "Walker", "Young", "Allen", "King", "Wright", "Scott", "Torres", "Nguyen",
-            "Hill", "Flores", "Green", "Adams", "Nelson", "Baker", "Hall", "Rivera", "Campbell", "Mitchell",
-            "Carter", "Roberts", "Gomez", "Phillips", "Evans", "Turner", "Diaz", "Parker", "Cruz", "Edwards",
-            "Collins", "Reyes", "Stewart", "Morris", "Morales", "Murphy", "Cook", "Rogers", "Gutierrez",
-            "Ortiz", "Morgan", "Cooper", "Peterson", "Bailey", "Reed", "Kelly", "Howard", "Ramos", "Kim",
-            "Cox", "Ward", "Richardson", "Watson", "Brooks", "Chavez", "Wood", "James", "Bennett", "Gray",
-            "Mendoza", "Ruiz", "Hughes", "Price", "Alvarez", "Castillo", "Sanders", "Patel", "Myers", "Long",
-            "Ross", "Foster", "Smiley"};
+            "Smith",    "Johnson",   "Williams",   "Brown",     "Jones",    "Garcia",   "Miller",
+            "Davis",    "Rodriguez", "Martinez",   "Hernandez", "Lopez",    "Gonzalez", "Wilson",
+            "Anderson", "Thomas",    "Taylor",     "Moore",     "Jackson",  "Martin",   "Lee",
+            "Perez",    "Thompson",  "White",      "Harris",    "Sanchez",  "Clark",    "Ramirez",
+            "Lewis",    "Robinson",  "Walker",     "Young",     "Allen",    "King",     "Wright",
+            "Scott",    "Torres",    "Nguyen",     "Hill",      "Flores",   "Green",    "Adams",
+            "Nelson",   "Baker",     "Hall",       "Rivera",    "Campbell", "Mitchell", "Carter",
+            "Roberts",  "Gomez",     "Phillips",   "Evans",     "Turner",   "Diaz",     "Parker",
+            "Cruz",     "Edwards",   "Collins",    "Reyes",     "Stewart",  "Morris",   "Morales",
+            "Murphy",   "Cook",      "Rogers",     "Gutierrez", "Ortiz",    "Morgan",   "Cooper",
+            "Peterson", "Bailey",    "Reed",       "Kelly",     "Howard",   "Ramos",    "Kim",
+            "Cox",      "Ward",      "Richardson", "Watson",    "Brooks",   "Chavez",   "Wood",
+            "James",    "Bennett",   "Gray",       "Mendoza",   "Ruiz",     "Hughes",   "Price",
+            "Alvarez",  "Castillo",  "Sanders",    "Patel",     "Myers",    "Long",     "Ross",
+            "Foster",   "Smiley"};
         w->engine.beginTrans();
         Recordset rs = w->clients.openRecordset(u"1Clients");
         const int nLasts = int(std::size(lasts));
@@ -634,7 +684,8 @@ World& world() {
         // A few names with an accented letter among the "B" names.
         for (int i = 0; i < 20; ++i) {
             rs.addNew();
-            rs.setValue("txtLast", QString::fromUtf8("B\xc3\xa4" "cker"));
+            rs.setValue("txtLast", QString::fromUtf8("B\xc3\xa4"
+                                                     "cker"));
             rs.setValue("txtFirst", QStringLiteral("First%1").arg(i));
             rs.setValue("txtMI", QStringLiteral("Q"));
             rs.setValue("numPicture", 0);
@@ -663,8 +714,8 @@ bool sameWork() {
     saveItem(rawSide, 903);
     w.rawItems->exec("COMMIT");
     for (const TableShape& s : specs()) {
-        sqlite3_stmt* count = w.rawItems->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE numClient_Id = ?")
-                                                      .arg(quoted(s.name)));
+        sqlite3_stmt* count = w.rawItems->prepare(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE numClient_Id = ?").arg(quoted(s.name)));
         int rows[2] = {};
         for (int side = 0; side < 2; ++side) {
             sqlite3_bind_int(count, 1, 902 + side);
@@ -673,19 +724,21 @@ bool sameWork() {
             sqlite3_reset(count);
         }
         if (rows[0] != rows[1] || rows[0] == 0) {
-            std::fprintf(stderr, "%s: the layer saved %d rows, the plain side %d\n", qPrintable(s.name),
-                         rows[0], rows[1]);
+            std::fprintf(stderr, "%s: the layer saved %d rows, the plain side %d\n",
+                         qPrintable(s.name), rows[0], rows[1]);
             return false;
         }
     }
-    if (loadItem(layerSide, w.loadClient, w.loadItem) != loadItem(rawSide, w.loadClient, w.loadItem)) {
+    if (loadItem(layerSide, w.loadClient, w.loadItem) !=
+        loadItem(rawSide, w.loadClient, w.loadItem)) {
         std::fprintf(stderr, "the sides loaded different items\n");
         return false;
     }
     for (const auto& [prefix, from, to, sorted] :
          {std::tuple{u"smi", "smi", "smj", false}, std::tuple{u"b", "b", "c", true}}) {
         qint64 layerRows = 0, rawRows = 0;
-        if (listClientsThroughLayer(prefix, &layerRows) != listClientsRaw(from, to, sorted, &rawRows) ||
+        if (listClientsThroughLayer(prefix, &layerRows) !=
+                listClientsRaw(from, to, sorted, &rawRows) ||
             layerRows != rawRows || layerRows == 0) {
             std::fprintf(stderr, "the sides listed different clients for \"%s\"\n", from);
             return false;
@@ -697,7 +750,8 @@ bool sameWork() {
 int main(int argc, char** argv) {
     if (!InitializePairs(&argc, &argv))
         return 1;
-    setSortLocaleSource([]() -> QLocale { return QLocale(QLocale::English, QLocale::UnitedStates); });
+    setSortLocaleSource(
+        []() -> QLocale { return QLocale(QLocale::English, QLocale::UnitedStates); });
     if (!sameWork())
         return 1;
     PairRatioReporter reporter("database layer / plain statements",

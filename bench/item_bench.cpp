@@ -66,8 +66,9 @@ void fillLargeItem() {
         chooseAll(CurrentGem.Enhancements, kGemEnhancementCount);
         chooseAll(CurrentGem.Girdles, kGirdleCount);
         for (int m = 0; m < kMarks; ++m)
-            CurrentGem.Inclusions[size_t(m)] = {int16_t(m % 16), QStringLiteral("[%1]").arg(m + 1),
-                                                sampleText(m), 0, int16_t(100 + m), int16_t(200 + m)};
+            CurrentGem.Inclusions[size_t(m)] = {int16_t(m % 16),  QStringLiteral("[%1]").arg(m + 1),
+                                                sampleText(m),    0,
+                                                int16_t(100 + m), int16_t(200 + m)};
         Diamonds[size_t(i)] = CurrentGem;
     }
     DiamondCount = kLines;
@@ -162,10 +163,12 @@ int rawCollate(void*, int n1, const void* p1, int n2, const void* p2) {
     return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
 }
 
-QString quoted(std::string_view name) { return QLatin1Char('"') + data::NameText(name) + QLatin1Char('"'); }
+QString quoted(std::string_view name) {
+    return QLatin1Char('"') + data::NameText(name) + QLatin1Char('"');
+}
 
-// One table: an insert of every column of the current schema but the counter and the pictures (keys first, as the
-// layer writes them), and a select of the rows below a parent in the table's order.
+// One table: an insert of every column of the current schema but the counter and the pictures (keys
+// first, as the layer writes them), and a select of the rows below a parent in the table's order.
 struct RawTable {
     const schema::Table* table = nullptr;
     sqlite3_stmt* insert = nullptr;
@@ -183,7 +186,8 @@ struct RawDatabase {
     RawDatabase() {
         const QString path = folder().filePath(QStringLiteral("raw.mdb"));
         data::CreateAppraisalDatabase(path, schema::kAppraisalVersion);
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK)
             die(db, "open");
         sqlite3_create_collation(db, "QNOCASE", SQLITE_UTF8, nullptr, rawCollate);
         for (const schema::Table& t : schema::AppraisalTables()) {
@@ -287,9 +291,9 @@ struct RawDatabase {
                 add(n::PreciousMetals, {c, item, metal, i});
         }
         const int32_t watch = add(n::Watches, {c, item});
-        const int groups[] = {kWatchDisplayCount, kWatchNumericSystemCount, kWatchBandCount,
-                              kWatchFeatureCount, kWatchDiamondLocationCount,
-                              kWatchGemstoneLocationCount};
+        const int groups[] = {
+            kWatchDisplayCount, kWatchNumericSystemCount,   kWatchBandCount,
+            kWatchFeatureCount, kWatchDiamondLocationCount, kWatchGemstoneLocationCount};
         for (int type = 1; type <= 6; ++type)
             for (int i = 0; i < groups[type - 1]; ++i)
                 add(n::WatchComponents, {c, item, watch, type, i});
@@ -312,8 +316,23 @@ BENCHMARK(BM_SaveItem_Raw)->Unit(benchmark::kMicrosecond);
 
 // Reads every row that the whole-item load reads, each column as the record would hold it.
 struct RawLoader {
-    enum Select { Item, Printed, Instruments, Lines, Treatments, Girdles, Marks, Pearls,
-                  PearlTreatments, Metals, PreciousMetals, Watches, WatchComponents, Others, Count };
+    enum Select {
+        Item,
+        Printed,
+        Instruments,
+        Lines,
+        Treatments,
+        Girdles,
+        Marks,
+        Pearls,
+        PearlTreatments,
+        Metals,
+        PreciousMetals,
+        Watches,
+        WatchComponents,
+        Others,
+        Count
+    };
     RawDatabase& db;
     sqlite3_stmt* selects[Count] = {};
     std::vector<QString> texts;
@@ -322,9 +341,9 @@ struct RawLoader {
     explicit RawLoader(RawDatabase& d) : db(d) {
         namespace n = schema::names;
         auto sel = [&](Select which, std::string_view table, const char* where, const char* order) {
-            selects[which] = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
-                                            .arg(quoted(table), QLatin1String(where),
-                                                 QLatin1String(order)));
+            selects[which] =
+                db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
+                               .arg(quoted(table), QLatin1String(where), QLatin1String(order)));
         };
         const char* item = "numClient_Id = ?1 AND numJewelry_Id = ?2";
         const char* line = "numClient_Id = ?1 AND numJewelry_Id = ?2 AND numDiamond_Rec = ?3 AND "
@@ -345,13 +364,15 @@ struct RawLoader {
             "numClient_Id = ?1 AND numJewelry_Id = ?2 AND numMetal_Id = ?3", "numMetal_Id");
         sel(Watches, n::Watches, item, "numWatch_Id");
         sel(WatchComponents, n::WatchComponents,
-            "numClient_Id = ?1 AND numJewelry_Id = ?2 AND numWatch_Id = ?3", "numWatch_Component_Id");
+            "numClient_Id = ?1 AND numJewelry_Id = ?2 AND numWatch_Id = ?3",
+            "numWatch_Component_Id");
         sel(Others, n::Miscs, item, "numMisc_Id");
     }
 
     // Runs a select with the key values and reads every column of each row; `row` gets the
     // row's column `idAt` (its own id) after the row is read.
-    template <class Row> void rows(Select which, std::initializer_list<int> keys, int idAt, Row row) {
+    template <class Row>
+    void rows(Select which, std::initializer_list<int> keys, int idAt, Row row) {
         sqlite3_stmt* s = selects[which];
         int at = 1;
         for (int k : keys)
@@ -367,9 +388,9 @@ struct RawLoader {
                     numbers += float(sqlite3_column_double(s, c));
                     break;
                 case SQLITE_TEXT:
-                    texts.push_back(QString::fromUtf8(
-                        reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                        sqlite3_column_bytes(s, c)));
+                    texts.push_back(
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                          sqlite3_column_bytes(s, c)));
                     break;
                 default:
                     break;

@@ -40,10 +40,17 @@ namespace {
 constexpr int kClients = 5000;
 constexpr int kItemsPerClient = 10;
 constexpr int kFirstYear = 2016;
-const char* const kTypes[] = {"Appraisal",           "Comparison Appraisal", "Estate Appraisal",
-                              "Insurance Appraisal", "Liquidation Appraisal",
-                              "Replacement Estimate", "Collateral Appraisal", "Diamond Report",
-                              "Gemstone Report",     "Certificate of Sale",  "Probate, by hand"};
+const char* const kTypes[] = {"Appraisal",
+                              "Comparison Appraisal",
+                              "Estate Appraisal",
+                              "Insurance Appraisal",
+                              "Liquidation Appraisal",
+                              "Replacement Estimate",
+                              "Collateral Appraisal",
+                              "Diamond Report",
+                              "Gemstone Report",
+                              "Certificate of Sale",
+                              "Probate, by hand"};
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir{BenchFolderPattern("report")};
@@ -68,7 +75,8 @@ const Search kEverything{};
 void makeDatabase() {
     data::CreateAppraisalDatabase(dbPath(), data::schema::kAppraisalVersion);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK)
         die(db, "open");
     exec(db, "BEGIN");
     sqlite3_stmt* client = nullptr;
@@ -91,10 +99,14 @@ void makeDatabase() {
             QStringLiteral("First%1").arg(next() % 700).toUtf8(),
             QByteArray(1, char('A' + next() % 26)),
             QStringLiteral("Last%1").arg(next() % 2000, 4, 10, QLatin1Char('0')).toUtf8(),
-            QStringLiteral("%1 Main Street").arg(c).toUtf8(), QByteArray("Reno"),
-            QByteArray("NV"), QByteArray("89501"), QByteArray("775-555-0100")};
+            QStringLiteral("%1 Main Street").arg(c).toUtf8(),
+            QByteArray("Reno"),
+            QByteArray("NV"),
+            QByteArray("89501"),
+            QByteArray("775-555-0100")};
         for (int i = 0; i < 8; ++i)
-            sqlite3_bind_text(client, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(client, i + 1, texts[i].constData(), int(texts[i].size()),
+                              SQLITE_TRANSIENT);
         if (sqlite3_step(client) != SQLITE_DONE)
             die(db, "client");
         sqlite3_reset(client);
@@ -104,9 +116,12 @@ void makeDatabase() {
             const QDate updated = QDate(kFirstYear, 1, 1).addDays(qint64(next() % 3652));
             const QByteArray date = updated.toString(Qt::ISODate).toUtf8();
             const QByteArray type = kTypes[next() % 11];
-            const QByteArray cert = QStringLiteral("%1-%2").arg(updated.year()).arg(itemNumber, 6, 10,
-                                                                                   QLatin1Char('0')).toUtf8();
-            const QByteArray desc = QStringLiteral("Ring with %1 stones").arg(next() % 9 + 1).toUtf8();
+            const QByteArray cert = QStringLiteral("%1-%2")
+                                        .arg(updated.year())
+                                        .arg(itemNumber, 6, 10, QLatin1Char('0'))
+                                        .toUtf8();
+            const QByteArray desc =
+                QStringLiteral("Ring with %1 stones").arg(next() % 9 + 1).toUtf8();
             sqlite3_bind_int64(item, 1, clientId);
             sqlite3_bind_text(item, 2, "Ring", -1, SQLITE_STATIC);
             sqlite3_bind_text(item, 3, desc.constData(), int(desc.size()), SQLITE_TRANSIENT);
@@ -151,8 +166,8 @@ int32_t runLayer(const Search& s, std::vector<ListedRow>* rows = nullptr) {
         ReadReportRecord();
         ++n;
         if (rows)
-            rows->push_back({CurrentJewelry.txtCertNo, CurrentClient.txtLast, CurrentClient.txtFirst,
-                             CurrentClient.numClient_Id});
+            rows->push_back({CurrentJewelry.txtCertNo, CurrentClient.txtLast,
+                             CurrentClient.txtFirst, CurrentClient.numClient_Id});
         benchmark::DoNotOptimize(CurrentJewelry.txtGrand_Total_Value);
     }
     CloseRecordset(ReportList);
@@ -169,7 +184,8 @@ struct Raw {
     sqlite3_stmt* list = nullptr;
 
     Raw() {
-        if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK)
             die(db, "open");
         platform::dao::detail::registerExtensions(db);
         clear = prepare("DELETE FROM \"5Reports\"");
@@ -178,13 +194,15 @@ struct Raw {
             "txtStreet, txtCity, txtState, txtZip, txtTelephone, txtJewelry, txtDesc, "
             "txtAppraisal_Type, txtCertNo, numGrand_Total_Value, txtU_Date, txtJewelry_Code, "
             "txtExecutor) SELECT j.numClient_ID, j.numJewelry_ID, c.txtFirst, c.txtMI, c.txtLast, "
-            "c.txtStreet, c.txtCity, c.txtState, c.txtZip, c.txtTelephone, j.txtJewelry, j.txtDesc, "
+            "c.txtStreet, c.txtCity, c.txtState, c.txtZip, c.txtTelephone, j.txtJewelry, "
+            "j.txtDesc, "
             "j.txtAppraisal_Type, j.txtCertNo, j.numGrand_Total_Value, j.txtU_Date, "
             "j.txtJewelry_Code, '' FROM \"2Jewelry\" j LEFT JOIN \"1Clients\" c "
             "ON c.numClient_ID = j.numClient_ID";
-        fillNarrow = prepare(fill + " WHERE j.txtAppraisal_Type = ?1 COLLATE QNOCASE AND "
-                                    "j.txtU_Date >= ?2 AND j.txtU_Date < ?3 AND "
-                                    "j.numGrand_Total_Value >= ?4 AND j.numGrand_Total_Value <= ?5");
+        fillNarrow =
+            prepare(fill + " WHERE j.txtAppraisal_Type = ?1 COLLATE QNOCASE AND "
+                           "j.txtU_Date >= ?2 AND j.txtU_Date < ?3 AND "
+                           "j.numGrand_Total_Value >= ?4 AND j.numGrand_Total_Value <= ?5");
         fillAll = prepare(fill);
         // The names are plain ASCII: the columns' own collation (case ignored) orders them as
         // the user's language does, and the check below holds both sides to one order.
@@ -201,7 +219,8 @@ struct Raw {
     }
     sqlite3_stmt* prepare(const std::string& sql) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
+            SQLITE_OK)
             die(db, "prepare");
         return s;
     }
@@ -239,10 +258,12 @@ struct Raw {
                     benchmark::DoNotOptimize(sqlite3_column_double(list, col));
             }
             if (rows)
-                rows->push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 13))),
-                                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 4))),
-                                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 2))),
-                                 sqlite3_column_int(list, 0)});
+                rows->push_back(
+                    {QString::fromUtf8(
+                         reinterpret_cast<const char*>(sqlite3_column_text(list, 13))),
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 4))),
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 2))),
+                     sqlite3_column_int(list, 0)});
         }
         sqlite3_reset(list);
         return n;
@@ -260,7 +281,8 @@ void checkSameRows(const Search& s, const char* name) {
     runLayer(s, &layerRows);
     raw().run(s, &rawRows);
     if (layerRows != rawRows || layerRows.empty())
-        throw std::runtime_error(std::string(name) + ": the layer and the baseline list different rows");
+        throw std::runtime_error(std::string(name) +
+                                 ": the layer and the baseline list different rows");
     std::printf("%s: %zu rows, the same on both sides\n", name, layerRows.size());
 }
 
@@ -293,9 +315,9 @@ BENCHMARK(BM_Everything_Raw)->Unit(benchmark::kMillisecond);
 // built, the list selected and counted, its first page shown). Its time has a goal of its own.
 void BM_FindToList(benchmark::State& state) {
     for (auto _ : state) {
-        const reports::JewelryCriteria c = reports::JewelrySearchCriteria(
-            kEverything.type, kEverything.from, kEverything.to, kEverything.fromValue,
-            kEverything.toValue, QString());
+        const reports::JewelryCriteria c =
+            reports::JewelrySearchCriteria(kEverything.type, kEverything.from, kEverything.to,
+                                           kEverything.fromValue, kEverything.toValue, QString());
         SelectJewelryList(c.text, c.values);
         if (JewelryList.recordCount() != kClients * kItemsPerClient)
             state.SkipWithError("the selection missed items");
@@ -327,8 +349,9 @@ int main(int argc, char** argv) {
     PairRatioReporter reporter("select and list, layer / plain statements",
                                {{"Narrow", 1.5}, {"Everything", 1.5}});
     RunPairs(reporter);
-    std::printf("  Find to list over %d items in the reports program: %.0f ms CPU (goal: under 500 ms)\n",
-                kClients * kItemsPerClient, reporter.medianOf("BM_FindToList"));
+    std::printf(
+        "  Find to list over %d items in the reports program: %.0f ms CPU (goal: under 500 ms)\n",
+        kClients * kItemsPerClient, reporter.medianOf("BM_FindToList"));
     CloseRecordset(ReportList);
     AppraisalDatabase.close();
     return 0;

@@ -52,25 +52,27 @@ void exec(sqlite3* db, const char* sql) { ExecSqlite(db, sql); }
 void makeDatabase() {
     data::CreateAppraisalDatabase(dbPath(), data::schema::kAppraisalVersion);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK)
         die(db, "open");
     exec(db, "BEGIN");
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "INSERT INTO \"1Clients\" (numYear, numMonth, numDay, txtDate, numU_Year, "
-                           "numU_Month, numU_Day, txtU_Date, txtFirst, txtMI, txtLast, txtStreet, "
-                           "txtCity, txtState, txtZip, txtTelephone, numPicture) VALUES "
-                           "(2020, 1, 2, '2020-01-02', ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-                           "?12, 0)",
-                           -1, &s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            db,
+            "INSERT INTO \"1Clients\" (numYear, numMonth, numDay, txtDate, numU_Year, "
+            "numU_Month, numU_Day, txtU_Date, txtFirst, txtMI, txtLast, txtStreet, "
+            "txtCity, txtState, txtZip, txtTelephone, numPicture) VALUES "
+            "(2020, 1, 2, '2020-01-02', ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+            "?12, 0)",
+            -1, &s, nullptr) != SQLITE_OK)
         die(db, "prepare");
     const char* smiths[] = {"Smith", "Smithers", "Smits", "Smiley", "Smithson"};
-    const char* others[] = {"Anders", "Baker", "Carter", "Dalton", "Evans", "Fischer", "Garcia",
-                            "Hughes", "Ivanov", "Jones", "Klein", "Lopez", "Miller", "Nolan"};
-    const char* firsts[] = {"Anna", "Ben", "Clara", "David", "Emma", "Frank", "Grace", "Henry",
-                            "Iris", "Jack", "Karen", "Liam", "Maria", "Noah", "Olivia", "Paul"};
-    const char* cities[] = {"Springfield", "Riverton", "Lakewood", "Fairview", "Greenville",
-                            "Madison", "Georgetown", "Salem", "Franklin", "Clinton"};
+    const char* others[] = {"Anders", "Baker",  "Carter", "Dalton", "Evans", "Fischer", "Garcia",
+                            "Hughes", "Ivanov", "Jones",  "Klein",  "Lopez", "Miller",  "Nolan"};
+    const char* firsts[] = {"Anna", "Ben",  "Clara", "David", "Emma",  "Frank", "Grace",  "Henry",
+                            "Iris", "Jack", "Karen", "Liam",  "Maria", "Noah",  "Olivia", "Paul"};
+    const char* cities[] = {"Springfield", "Riverton",   "Lakewood", "Fairview", "Greenville",
+                            "Madison",     "Georgetown", "Salem",    "Franklin", "Clinton"};
     const char* states[] = {"CA", "NY", "TX", "FL", "IL", "PA", "OH", "GA", "NC", "MI"};
     for (int i = 0; i < kClients; ++i) {
         const std::string last = i % 50 == 0
@@ -78,11 +80,19 @@ void makeDatabase() {
                                      : std::string(others[i % 14]) + std::to_string(i % 997);
         const QDate date = QDate(2021, 1, 1).addDays(i % 900);
         const std::string iso = date.toString(Qt::ISODate).toStdString();
-        const std::string street = std::to_string(100 + i % 8900) + " Elm Street " + std::to_string(i);
+        const std::string street =
+            std::to_string(100 + i % 8900) + " Elm Street " + std::to_string(i);
         const std::string zip = std::to_string(10000 + (i * 7) % 89999);
         const std::string phone = "(555) " + std::to_string(1000000 + i);
-        const std::string texts[] = {iso,  firsts[i % 16], std::string(1, char('A' + i % 26)), last,
-                                     street, cities[i % 10], states[i % 10], zip, phone};
+        const std::string texts[] = {iso,
+                                     firsts[i % 16],
+                                     std::string(1, char('A' + i % 26)),
+                                     last,
+                                     street,
+                                     cities[i % 10],
+                                     states[i % 10],
+                                     zip,
+                                     phone};
         sqlite3_bind_int(s, 1, date.year());
         sqlite3_bind_int(s, 2, date.month());
         sqlite3_bind_int(s, 3, date.day());
@@ -131,15 +141,17 @@ struct Plain {
     int rows = 0;
 
     Plain() {
-        if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK)
             die(db, "open");
         // The text columns compare without regard to case, as the layer's do: the index on the
         // names answers both the prefix and the order.
-        if (sqlite3_prepare_v3(db,
-                               "SELECT txtLast, txtFirst, txtMI, txtStreet, txtCity, txtState, "
-                               "txtZip, txtTelephone, txtU_Date FROM \"1Clients\" WHERE txtLast LIKE "
-                               "?1 ORDER BY txtLast, txtFirst, txtMI, txtZip",
-                               -1, SQLITE_PREPARE_PERSISTENT, &select, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(
+                db,
+                "SELECT txtLast, txtFirst, txtMI, txtStreet, txtCity, txtState, "
+                "txtZip, txtTelephone, txtU_Date FROM \"1Clients\" WHERE txtLast LIKE "
+                "?1 ORDER BY txtLast, txtFirst, txtMI, txtZip",
+                -1, SQLITE_PREPARE_PERSISTENT, &select, nullptr) != SQLITE_OK)
             die(db, "prepare");
         grid.show();
     }
@@ -152,7 +164,8 @@ struct Plain {
     void find(const char* prefix) {
         std::vector<std::array<QString, 10>> found;
         sqlite3_bind_text(select, 1, prefix, -1, SQLITE_TRANSIENT);
-        while (int(found.size()) < quillon::frmClients::kMaxListed && sqlite3_step(select) == SQLITE_ROW) {
+        while (int(found.size()) < quillon::frmClients::kMaxListed &&
+               sqlite3_step(select) == SQLITE_ROW) {
             std::array<QString, 10>& row = found.emplace_back();
             row[0] = QString::number(found.size());
             for (int c = 0; c < 8; ++c)

@@ -39,7 +39,8 @@ constexpr int kStonesPerItem = 3;
 QTemporaryDir& folder() {
     static QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
                                  ? QStringLiteral("/dev/shm/quillon-upgrade-bench-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/quillon-upgrade-bench-XXXXXX")};
+                                 : QDir::tempPath() +
+                                       QStringLiteral("/quillon-upgrade-bench-XXXXXX")};
     return dir;
 }
 
@@ -107,7 +108,8 @@ QString templateFile(int itemCount) {
 QString freshCopy(const char* name, int items) {
     const QString p = folder().path() + QLatin1Char('/') + QLatin1String(name);
     QFile::remove(p);
-    if (!QFile::copy(templateFile(items), p)) throw std::runtime_error("cannot copy the file");
+    if (!QFile::copy(templateFile(items), p))
+        throw std::runtime_error("cannot copy the file");
     return p;
 }
 
@@ -154,7 +156,8 @@ struct Stmt {
     }
     ~Stmt() { sqlite3_finalize(st); }
     void run() {
-        if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error("step failed");
+        if (sqlite3_step(st) != SQLITE_DONE)
+            throw std::runtime_error("step failed");
         sqlite3_reset(st);
     }
     sqlite3_stmt* st = nullptr;
@@ -184,16 +187,18 @@ void createTable(sqlite3* db, std::string_view name, int16_t version) {
     const auto& idx = def.indexes.front();
     std::string fields = idx.fields.toStdString();
     for (char& ch : fields)
-        if (ch == ';') ch = ',';
+        if (ch == ';')
+            ch = ',';
     exec(db, std::string("CREATE ") + (idx.unique ? "UNIQUE " : "") + "INDEX \"" +
-                 std::string(name) + ".PrimaryKey\" ON \"" + std::string(name) + "\" (" + fields + ")");
+                 std::string(name) + ".PrimaryKey\" ON \"" + std::string(name) + "\" (" + fields +
+                 ")");
 }
 
 void convertPlainly(sqlite3* db) {
     exec(db, "BEGIN IMMEDIATE");
     // Version 2.
-    addColumns(db, "2Jewelry", {"numType_Of_Sale SMALLINT", "numSale_Price FLOAT",
-                                "txtSale_Price VARCHAR(50)"});
+    addColumns(db, "2Jewelry",
+               {"numType_Of_Sale SMALLINT", "numSale_Price FLOAT", "txtSale_Price VARCHAR(50)"});
     {
         Stmt u(db, "UPDATE \"2Jewelry\" SET numType_Of_Sale = -1, numSale_Price = 0, "
                    "txtSale_Price = '' WHERE rowid = ?");
@@ -203,22 +208,24 @@ void convertPlainly(sqlite3* db) {
         });
         Stmt c(db, "UPDATE \"3GemStones\" SET numColor2 = 11 WHERE rowid = ?");
         eachRow(db, "SELECT rowid, numColor2 FROM \"3GemStones\"", [&](sqlite3_stmt* r) {
-            if (sqlite3_column_type(r, 1) == SQLITE_NULL || sqlite3_column_int(r, 1) <= 11) return;
+            if (sqlite3_column_type(r, 1) == SQLITE_NULL || sqlite3_column_int(r, 1) <= 11)
+                return;
             sqlite3_bind_int64(c.st, 1, sqlite3_column_int64(r, 0));
             c.run();
         });
         Stmt p(db, "UPDATE \"3Pearls\" SET numColor = 10 WHERE rowid = ?");
         eachRow(db, "SELECT rowid, numColor FROM \"3Pearls\"", [&](sqlite3_stmt* r) {
-            if (sqlite3_column_type(r, 1) == SQLITE_NULL || sqlite3_column_int(r, 1) <= 10) return;
+            if (sqlite3_column_type(r, 1) == SQLITE_NULL || sqlite3_column_int(r, 1) <= 10)
+                return;
             sqlite3_bind_int64(p.st, 1, sqlite3_column_int64(r, 0));
             p.run();
         });
     }
     // Version 3.
-    addColumns(db, "2Jewelry", {"numMiscs_Total_Value FLOAT", "txtToday_Platinum VARCHAR(50)",
-                                "txtToday_Silver VARCHAR(50)", "numType_Of_Tax2 SMALLINT",
-                                "numTax_Percent2 FLOAT", "txtTax_Percent2 VARCHAR(50)",
-                                "numTax2 FLOAT"});
+    addColumns(db, "2Jewelry",
+               {"numMiscs_Total_Value FLOAT", "txtToday_Platinum VARCHAR(50)",
+                "txtToday_Silver VARCHAR(50)", "numType_Of_Tax2 SMALLINT", "numTax_Percent2 FLOAT",
+                "txtTax_Percent2 VARCHAR(50)", "numTax2 FLOAT"});
     {
         Stmt u(db, "UPDATE \"2Jewelry\" SET numMiscs_Total_Value = 0, txtToday_Platinum = '', "
                    "txtToday_Silver = '', numType_Of_Tax2 = -1, numTax_Percent2 = 0, "
@@ -229,15 +236,18 @@ void convertPlainly(sqlite3* db) {
         });
     }
     createTable(db, "4Girdles", 3);
-    addColumns(db, "3GemStones", {"numGirdleVisible SMALLINT", "txtGirdleVisible VARCHAR(50)",
-                                  "numBulgePresent SMALLINT", "txtBulgePresent VARCHAR(50)"});
+    addColumns(db, "3GemStones",
+               {"numGirdleVisible SMALLINT", "txtGirdleVisible VARCHAR(50)",
+                "numBulgePresent SMALLINT", "txtBulgePresent VARCHAR(50)"});
     {
         Stmt g(db, "INSERT INTO \"4Girdles\" (numClient_Id, numJewelry_Id, numDiamond_Rec, "
                    "numGem_Id, numGirdle, txtGirdle) VALUES (?, ?, ?, ?, ?, ?)");
-        Stmt u(db, "UPDATE \"3GemStones\" SET numClarity = ?, numGirdle = ?, numGirdleVisible = ?, "
-                   "txtGirdleVisible = ?, numBulgePresent = ?, txtBulgePresent = ? WHERE rowid = ?");
-        eachRow(db, "SELECT rowid, numDiamond_Rec, numClarity, numGirdle, txtGirdle, numBulge, "
-                    "numClient_Id, numJewelry_Id, numGem_Id FROM \"3GemStones\"",
+        Stmt u(db,
+               "UPDATE \"3GemStones\" SET numClarity = ?, numGirdle = ?, numGirdleVisible = ?, "
+               "txtGirdleVisible = ?, numBulgePresent = ?, txtBulgePresent = ? WHERE rowid = ?");
+        eachRow(db,
+                "SELECT rowid, numDiamond_Rec, numClarity, numGirdle, txtGirdle, numBulge, "
+                "numClient_Id, numJewelry_Id, numGem_Id FROM \"3GemStones\"",
                 [&](sqlite3_stmt* r) {
                     const bool diamond = sqlite3_column_int(r, 1) == -1;
                     int clarity = sqlite3_column_int(r, 2), girdle = sqlite3_column_int(r, 3);
@@ -245,10 +255,13 @@ void convertPlainly(sqlite3* db) {
                     const char* visibleText = "";
                     const char* presentText = "";
                     if (diamond) {
-                        if (clarity > 14) clarity = clarity == 15 ? 16 : clarity + 2;
+                        if (clarity > 14)
+                            clarity = clarity == 15 ? 16 : clarity + 2;
                         if (girdle >= 0) {
                             for (int k = 0; k < 4; ++k)
-                                sqlite3_bind_value(g.st, k + 1, sqlite3_column_value(r, k == 2 ? 1 : (k == 3 ? 8 : 6 + k)));
+                                sqlite3_bind_value(
+                                    g.st, k + 1,
+                                    sqlite3_column_value(r, k == 2 ? 1 : (k == 3 ? 8 : 6 + k)));
                             sqlite3_bind_int(g.st, 5, girdle > 8 ? 8 : girdle);
                             sqlite3_bind_value(g.st, 6, sqlite3_column_value(r, 4));
                             g.run();
@@ -278,10 +291,10 @@ void convertPlainly(sqlite3* db) {
     }
     createTable(db, "3Miscs", 3);
     // Version 4.
-    addColumns(db, "2Jewelry", {"txtExecutor VARCHAR(50)", "txtDeceased VARCHAR(50)",
-                                "txtDOD VARCHAR(50)", "numPicture2 SMALLINT",
-                                "txtPicture2 VARCHAR(255)", "picPicture2 LONGBLOB",
-                                "numWatches_Total_Value FLOAT"});
+    addColumns(db, "2Jewelry",
+               {"txtExecutor VARCHAR(50)", "txtDeceased VARCHAR(50)", "txtDOD VARCHAR(50)",
+                "numPicture2 SMALLINT", "txtPicture2 VARCHAR(255)", "picPicture2 LONGBLOB",
+                "numWatches_Total_Value FLOAT"});
     {
         Stmt u(db, "UPDATE \"2Jewelry\" SET txtExecutor = '', txtDeceased = '', txtDOD = '', "
                    "numPicture2 = 0, txtPicture2 = '', picPicture2 = NULL, "
@@ -291,9 +304,9 @@ void convertPlainly(sqlite3* db) {
             u.run();
         });
     }
-    addColumns(db, "3GemStones", {"numCutMethod SMALLINT", "txtCutMethod VARCHAR(50)",
-                                  "numPhenomena SMALLINT", "txtPhenomena VARCHAR(50)",
-                                  "numCurvature SMALLINT"});
+    addColumns(db, "3GemStones",
+               {"numCutMethod SMALLINT", "txtCutMethod VARCHAR(50)", "numPhenomena SMALLINT",
+                "txtPhenomena VARCHAR(50)", "numCurvature SMALLINT"});
     {
         Stmt u(db, "UPDATE \"3GemStones\" SET numShape = ?, txtShape = ?, numCutMethod = ?, "
                    "txtCutMethod = ?, numPhenomena = -1, txtPhenomena = '', numCurvature = -1 "
@@ -302,7 +315,8 @@ void convertPlainly(sqlite3* db) {
                 [&](sqlite3_stmt* r) {
                     int shape = sqlite3_column_int(r, 2), cut = 0;
                     std::string shapeText = reinterpret_cast<const char*>(
-                        sqlite3_column_text(r, 3) ? sqlite3_column_text(r, 3) : (const unsigned char*)"");
+                        sqlite3_column_text(r, 3) ? sqlite3_column_text(r, 3)
+                                                  : (const unsigned char*)"");
                     const char* cutText = "Fancy";
                     if (sqlite3_column_int(r, 1) == -1) {
                         cut = -1;
@@ -329,10 +343,10 @@ void convertPlainly(sqlite3* db) {
             u.run();
         });
     }
-    addColumns(db, "3Pearls", {"numCircled SMALLINT", "numMatching SMALLINT",
-                               "txtMatching VARCHAR(50)", "numStrand SMALLINT",
-                               "txtLength1 VARCHAR(20)", "numLength1 FLOAT",
-                               "txtLength2 VARCHAR(20)", "numLength2 FLOAT"});
+    addColumns(db, "3Pearls",
+               {"numCircled SMALLINT", "numMatching SMALLINT", "txtMatching VARCHAR(50)",
+                "numStrand SMALLINT", "txtLength1 VARCHAR(20)", "numLength1 FLOAT",
+                "txtLength2 VARCHAR(20)", "numLength2 FLOAT"});
     {
         Stmt u(db, "UPDATE \"3Pearls\" SET numCircled = 0, numMatching = -1, txtMatching = '', "
                    "numStrand = ?, numLength1 = -1, txtLength1 = '', numLength2 = -1, "
@@ -344,7 +358,8 @@ void convertPlainly(sqlite3* db) {
             u.run();
         });
     }
-    for (std::string_view table : {"4Pearl_Enhancements", "3Watches", "4Watch_Components", "5Reports"})
+    for (std::string_view table :
+         {"4Pearl_Enhancements", "3Watches", "4Watch_Components", "5Reports"})
         createTable(db, table, 4);
     // Version 5: every text column accepts "" already; the photo flags of every client and
     // item are read (the file has no photos, so nothing is converted).
@@ -354,7 +369,8 @@ void convertPlainly(sqlite3* db) {
     eachRow(db, "SELECT numPicture, numPicture2 FROM \"2Jewelry\"", [&](sqlite3_stmt* r) {
         photos += sqlite3_column_int(r, 0) != 0 || sqlite3_column_int(r, 1) != 0;
     });
-    if (photos != 0) throw std::runtime_error("the file holds photos");
+    if (photos != 0)
+        throw std::runtime_error("the file holds photos");
     exec(db, "COMMIT");
 }
 
@@ -381,14 +397,22 @@ std::string shapeOf(const QString& path) {
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::string out;
     std::vector<std::string> tables;
-    eachRow(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name GLOB '[0-9]*' ORDER BY name",
-            [&](sqlite3_stmt* r) { tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(r, 0))); });
+    eachRow(
+        db,
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name GLOB '[0-9]*' ORDER BY name",
+        [&](sqlite3_stmt* r) {
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(r, 0)));
+        });
     for (const std::string& t : tables) {
         out += t + "(";
         eachRow(db, "SELECT lower(name) FROM pragma_table_info('" + t + "') ORDER BY 1",
-                [&](sqlite3_stmt* r) { out += reinterpret_cast<const char*>(sqlite3_column_text(r, 0)) + std::string(","); });
-        eachRow(db, "SELECT count(*) FROM \"" + t + "\"",
-                [&](sqlite3_stmt* r) { out += "):" + std::to_string(sqlite3_column_int(r, 0)) + " "; });
+                [&](sqlite3_stmt* r) {
+                    out +=
+                        reinterpret_cast<const char*>(sqlite3_column_text(r, 0)) + std::string(",");
+                });
+        eachRow(db, "SELECT count(*) FROM \"" + t + "\"", [&](sqlite3_stmt* r) {
+            out += "):" + std::to_string(sqlite3_column_int(r, 0)) + " ";
+        });
     }
     sqlite3_close(db);
     return out;
@@ -403,7 +427,8 @@ bool sameWork() {
     convertWithPlainStatements(plain);
     const std::string a = shapeOf(layer), b = shapeOf(plain);
     if (a != b || a.empty())
-        std::fprintf(stderr, "the sides convert differently:\n layer %s\n plain %s\n", a.c_str(), b.c_str());
+        std::fprintf(stderr, "the sides convert differently:\n layer %s\n plain %s\n", a.c_str(),
+                     b.c_str());
     return a == b && !a.empty();
 }
 
@@ -417,7 +442,8 @@ int main(int argc, char** argv) {
     // The notices read their texts from a message file of their own.
     MessageFilePath = folder().path() + QStringLiteral("/DUDIVERU.QTX");
     QFile messages(MessageFilePath);
-    if (messages.open(QIODevice::WriteOnly)) messages.write("[Messages]\n[Labels]\n");
+    if (messages.open(QIODevice::WriteOnly))
+        messages.write("[Messages]\n[Labels]\n");
     messages.close();
     try {
         if (!sameWork())
@@ -428,10 +454,16 @@ int main(int argc, char** argv) {
     }
     // Each file size is a pair of its own; the large file takes one conversion per repetition.
     for (const auto& [items, iterations] : {std::pair{1000, 5}, std::pair{20000, 1}}) {
-        benchmark::RegisterBenchmark(("BM_Convert" + std::to_string(items) + "_Layer").c_str(), BM_Convert_Layer)
-            ->Arg(items)->Unit(benchmark::kMillisecond)->Iterations(iterations);
-        benchmark::RegisterBenchmark(("BM_Convert" + std::to_string(items) + "_Raw").c_str(), BM_Convert_Raw)
-            ->Arg(items)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+        benchmark::RegisterBenchmark(("BM_Convert" + std::to_string(items) + "_Layer").c_str(),
+                                     BM_Convert_Layer)
+            ->Arg(items)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations);
+        benchmark::RegisterBenchmark(("BM_Convert" + std::to_string(items) + "_Raw").c_str(),
+                                     BM_Convert_Raw)
+            ->Arg(items)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations);
     }
     PairRatioReporter reporter("conversion v1 -> v5, layer / plain statements",
                                {{"Convert1000", 2.0}, {"Convert20000", 2.0}});

@@ -32,7 +32,8 @@ void WriteGridCell(platform::FlexGrid* grid, int col, const QString& text) {
     grid->setText(text);
 }
 
-GridFill::GridFill(platform::FlexGrid* grid) : grid_(grid), needed_(size_t(std::max(grid->Cols(), 0)), 0.0) {}
+GridFill::GridFill(platform::FlexGrid* grid)
+    : grid_(grid), needed_(size_t(std::max(grid->Cols(), 0)), 0.0) {}
 
 GridFill::~GridFill() {
     for (size_t col = 0; col < needed_.size(); ++col)

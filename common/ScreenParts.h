@@ -1,10 +1,10 @@
 #pragma once
 // The screen kit's control makers. A screen author takes from here: `place` (a control's
-// left, top, width and height in twips), `makeLabel` (a label that never interprets markup; `makeBoldLabel` in bold),
-// `makeButton` (a command button that keeps its name and leaves Enter to the screen's default
-// button), `dataCaption` (a caption made of data) and `ConfirmRowDelete` (the question before a list entry is deleted).
-// Text boxes are in TextBoxes.h, list grids and the row marker in ListGrid.h, menu buttons
-// and their pictures in MenuButtons.h.
+// left, top, width and height in twips), `makeLabel` (a label that never interprets markup;
+// `makeBoldLabel` in bold), `makeButton` (a command button that keeps its name and leaves Enter to
+// the screen's default button), `dataCaption` (a caption made of data) and `ConfirmRowDelete` (the
+// question before a list entry is deleted). Text boxes are in TextBoxes.h, list grids and the row
+// marker in ListGrid.h, menu buttons and their pictures in MenuButtons.h.
 #include "common/modIniErr.h"
 #include "platform/Twips.h"
 

@@ -88,7 +88,9 @@ public:
     }
 
 protected:
-    bool event(QEvent* e) override { return asUserEdit(e, [&] { return QPlainTextEdit::event(e); }); }
+    bool event(QEvent* e) override {
+        return asUserEdit(e, [&] { return QPlainTextEdit::event(e); });
+    }
     bool viewportEvent(QEvent* e) override {
         return asUserEdit(e, [&] { return QPlainTextEdit::viewportEvent(e); });
     }

@@ -177,11 +177,20 @@ bool frmMDIMain::eventFilter(QObject* watched, QEvent* event) {
         watched->isWidgetType() && static_cast<QWidget*>(watched)->window() != nullptr &&
         QApplication::focusWidget() == watched) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Insert: insertOn_ = !insertOn_; break;
-        case Qt::Key_CapsLock: capsOn_ = !capsOn_; break;
-        case Qt::Key_NumLock: numOn_ = !numOn_; break;
-        case Qt::Key_ScrollLock: scrollOn_ = !scrollOn_; break;
-        default: return false;
+        case Qt::Key_Insert:
+            insertOn_ = !insertOn_;
+            break;
+        case Qt::Key_CapsLock:
+            capsOn_ = !capsOn_;
+            break;
+        case Qt::Key_NumLock:
+            numOn_ = !numOn_;
+            break;
+        case Qt::Key_ScrollLock:
+            scrollOn_ = !scrollOn_;
+            break;
+        default:
+            return false;
         }
         updateKeyPanels();
     }

@@ -83,5 +83,4 @@ void RegisterReturnHandler(const QString& parentName, ReturnHandler handler);
 void ClearReturnHandlers();
 // DispatchChildClosed over the registered handlers: an unknown parent shows "Error" and
 // ends the program.
-void DispatchRegisteredChildClosed(platform::Form* parent, int16_t returnCode,
-                                   const QString& name);
+void DispatchRegisteredChildClosed(platform::Form* parent, int16_t returnCode, const QString& name);

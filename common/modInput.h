@@ -38,8 +38,9 @@ void HandleOptionClick(QAbstractButton* option, int16_t index, bool showOther, Q
 
 // A group of option buttons: a click on the chosen option clears the group, a double click
 // clears it, choosing from code runs the same click handling, and a screen that is still
-// loading never loses its focus to the "other" box. Groups that must never be empty switch the clearing off. After the group's
-// own handling it emits Click / DblClick for the screen's handler (`btnPolish_Click`).
+// loading never loses its focus to the "other" box. Groups that must never be empty switch the
+// clearing off. After the group's own handling it emits Click / DblClick for the screen's handler
+// (`btnPolish_Click`).
 class OptionGroup : public QObject {
     Q_OBJECT
 public:

@@ -25,10 +25,11 @@ QString gPictureFolder;
 // The classic picture kinds first, then every other kind that the program reads
 // (PNG and JPEG under their other name among them).
 QString pictureFilter() {
-    QStringList patterns = {QStringLiteral("*.bmp"), QStringLiteral("*.dib"), QStringLiteral("*.gif"),
-                            QStringLiteral("*.jpg"), QStringLiteral("*.wmf"), QStringLiteral("*.emf"),
-                            QStringLiteral("*.ico"), QStringLiteral("*.cur"), QStringLiteral("*.png"),
-                            QStringLiteral("*.jpeg")};
+    QStringList patterns = {QStringLiteral("*.bmp"), QStringLiteral("*.dib"),
+                            QStringLiteral("*.gif"), QStringLiteral("*.jpg"),
+                            QStringLiteral("*.wmf"), QStringLiteral("*.emf"),
+                            QStringLiteral("*.ico"), QStringLiteral("*.cur"),
+                            QStringLiteral("*.png"), QStringLiteral("*.jpeg")};
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
         const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format).toLower();
         if (!patterns.contains(pattern))
@@ -216,8 +217,8 @@ bool ShowPictureFitted(const QString& path, QLabel* image, QWidget* frame) {
     // Centred in every case.
     const int left = (frameWidth - width) / 2;
     const int top = (frameHeight - height) / 2;
-    image->setGeometry(platform::toPixels(left), platform::toPixels(top),
-                       platform::toPixels(width), platform::toPixels(height));
+    image->setGeometry(platform::toPixels(left), platform::toPixels(top), platform::toPixels(width),
+                       platform::toPixels(height));
     return shown;
 }
 

@@ -94,8 +94,8 @@ DecimalDigits digitsOfSingle(float value) {
 DecimalDigits digitsOfInteger(int64_t value) {
     DecimalDigits d;
     d.negative = value < 0;
-    const uint64_t magnitude = d.negative ? 0 - static_cast<uint64_t>(value)
-                                          : static_cast<uint64_t>(value);
+    const uint64_t magnitude =
+        d.negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     d.digits = std::to_string(magnitude);
     d.pointPos = static_cast<int>(d.digits.size());
     return d;
@@ -219,7 +219,7 @@ float ParseLocaleNumber(const QString& text) {
     // Collect sign, mantissa and exponent, skipping blanks, tabs and line feeds.
     std::string number;
     bool sign = false, point = false, mantissaDigits = false;
-    int intDigits = 0;      // significant digits before the point
+    int intDigits = 0;        // significant digits before the point
     int leadingFracZeros = 0; // zeros right after the point before any significant digit
     bool significant = false;
     std::string exponent;
@@ -368,7 +368,9 @@ QString FormatOneDecimal(float value) {
     return FormatNumber(value, QStringLiteral("#0.0"));
 }
 
-QString ShortDateFormat() { return withFourDigitYear(dateLocale().dateFormat(QLocale::ShortFormat)); }
+QString ShortDateFormat() {
+    return withFourDigitYear(dateLocale().dateFormat(QLocale::ShortFormat));
+}
 
 QString ShortDateText(const QDate& date) { return dateLocale().toString(date, ShortDateFormat()); }
 
@@ -443,6 +445,6 @@ int16_t IsOtherShapeOrCarvedCut(int16_t shape, int16_t cutMethod) {
 
 int16_t CanPlotInclusions() {
     const Gem_Rec& g = CurrentGem;
-    return toFlag(!(g.numQuantity > 1 || IsOtherShape(g.numShape) || IsCabochonCut(g.numCutMethod) ||
-                  IsCarvedCut(g.numCutMethod)));
+    return toFlag(!(g.numQuantity > 1 || IsOtherShape(g.numShape) ||
+                    IsCabochonCut(g.numCutMethod) || IsCarvedCut(g.numCutMethod)));
 }

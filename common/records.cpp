@@ -179,9 +179,9 @@ void ResetJewelryRecord() {
     setToday(j.numU_Year, j.numU_Month, j.numU_Day, j.txtU_Date);
     clearPair(j.numAppraisal_Type, j.txtAppraisal_Type);
     ResetPrintedComponentFlags();
-    for (QString* t : {&j.txtAppraisal_Reference, &j.txtToday_Gold, &j.txtToday_Platinum,
-                       &j.txtToday_Silver, &j.txtExecutor, &j.txtDeceased, &j.txtDOD,
-                       &j.txtJewelry_Code, &j.txtCertNo})
+    for (QString* t :
+         {&j.txtAppraisal_Reference, &j.txtToday_Gold, &j.txtToday_Platinum, &j.txtToday_Silver,
+          &j.txtExecutor, &j.txtDeceased, &j.txtDOD, &j.txtJewelry_Code, &j.txtCertNo})
         t->clear();
     j.numPicture = 0;
     j.txtPicture.clear();
@@ -190,9 +190,9 @@ void ResetJewelryRecord() {
     j.txtDesc.clear();
     clearPair(j.numJewelry, j.txtJewelry);
     clearPair(j.numGrading_System, j.txtGrading_System);
-    for (float* v : {&j.numDiamonds_Total_Value, &j.numGemStones_Total_Value,
-                     &j.numMetals_Total_Value, &j.numPearls_Total_Value,
-                     &j.numWatches_Total_Value, &j.numMiscs_Total_Value})
+    for (float* v :
+         {&j.numDiamonds_Total_Value, &j.numGemStones_Total_Value, &j.numMetals_Total_Value,
+          &j.numPearls_Total_Value, &j.numWatches_Total_Value, &j.numMiscs_Total_Value})
         *v = 0.0f;
     j.numJewelry_Manual_Value = 0.0f;
     j.txtJewelry_Manual_Value.clear();

@@ -88,9 +88,9 @@ QString GroupList(std::span<const Flag_Rec> entries, int count, const QString& s
 // row of a group that is not one of the six). It is kept as it was read, written back with
 // the list, and shown as unknown; it never becomes an entry of the list.
 struct UnknownListRow {
-    QString table;                 // the list's table
-    std::optional<int32_t> group;  // a watch component's stored group (numComponent_Type)
-    std::optional<int32_t> code;   // the stored number, none when Null
+    QString table;                // the list's table
+    std::optional<int32_t> group; // a watch component's stored group (numComponent_Type)
+    std::optional<int32_t> code;  // the stored number, none when Null
     QString text;
     bool operator==(const UnknownListRow&) const = default;
 };

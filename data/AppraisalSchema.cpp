@@ -32,9 +32,7 @@ constexpr Column TxtUntil(std::string_view n, int16_t size, int16_t until) {
 constexpr Column Yes(std::string_view n, int16_t since = 1) {
     return {n, Type::Boolean, 0, false, since};
 }
-constexpr Column Dat(std::string_view n) {
-    return {n, Type::Date, 0, false, 1};
-}
+constexpr Column Dat(std::string_view n) { return {n, Type::Date, 0, false, 1}; }
 constexpr Column Bin(std::string_view n, int16_t since = 1) {
     return {n, Type::Binary, 0, false, since};
 }
@@ -560,32 +558,34 @@ bool sameName(std::string_view a, std::string_view b) {
 
 const Column* Table::counter() const {
     for (const Column& c : columns)
-        if (c.autoNumber) return &c;
+        if (c.autoNumber)
+            return &c;
     return nullptr;
 }
 
 const Column* Table::column(std::string_view n) const {
     for (const Column& c : columns)
-        if (sameName(c.name, n)) return &c;
+        if (sameName(c.name, n))
+            return &c;
     return nullptr;
 }
 
 int Table::level() const {
     int level = 0;
     for (char ch : name) {
-        if (ch < '0' || ch > '9') break;
+        if (ch < '0' || ch > '9')
+            break;
         level = level * 10 + (ch - '0');
     }
     return level;
 }
 
-std::span<const Table> AppraisalTables() {
-    return kTables;
-}
+std::span<const Table> AppraisalTables() { return kTables; }
 
 const Table& AppraisalTable(std::string_view name) {
     for (const Table& t : kTables)
-        if (sameName(t.name, name)) return t;
+        if (sameName(t.name, name))
+            return t;
     throw std::out_of_range("no appraisal table " + std::string(name));
 }
 
@@ -612,7 +612,8 @@ std::span<const Table* const> TablesBelow(const Table& table) {
         return all;
     }();
     for (size_t i = 0; i < std::size(kTables); ++i)
-        if (sameName(kTables[i].name, table.name)) return below[i];
+        if (sameName(kTables[i].name, table.name))
+            return below[i];
     return {};
 }
 

@@ -40,9 +40,7 @@ QString ClientKeyCriteria() {
     return data::KeyCriteria({{"numClient_ID", CurrentClient.numClient_Id}});
 }
 
-void OpenClientsTable() {
-    ClientsTable = clients().open();
-}
+void OpenClientsTable() { ClientsTable = clients().open(); }
 
 void SelectClientList(const QString& criteria, const QVariantList& values) {
     ClientList.close();
@@ -64,7 +62,8 @@ void ReadClientListRecord() {
 
 bool ReadClientPictureAndComments() {
     Recordset rs = clients().select(ClientKeyCriteria());
-    if (rs.eof()) return false;
+    if (rs.eof())
+        return false;
     const int16_t flag = rs.getInt16("numPicture");
     QString picture;
     if (flag != 0) {
@@ -93,13 +92,9 @@ void WriteClientRecord(Recordset& rs) {
     data::WriteText(rs, "txtComments", CurrentClient.txtComments);
 }
 
-void AddClientRecord() {
-    clients().add(WriteClientRecord, &CurrentClient.numClient_Id);
-}
+void AddClientRecord() { clients().add(WriteClientRecord, &CurrentClient.numClient_Id); }
 
-bool UpdateClientRecord() {
-    return clients().update(ClientKeyCriteria(), WriteClientRecord);
-}
+bool UpdateClientRecord() { return clients().update(ClientKeyCriteria(), WriteClientRecord); }
 
 bool DeleteClientRecord() {
     data::TransactionGuard guard;

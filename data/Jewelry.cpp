@@ -241,9 +241,9 @@ void SaveNewJewelryItem() {
 
 bool DeleteJewelryItem() {
     data::TransactionGuard guard;
-    const bool found = jewelry().deleteWithRowsBelow(
-        {{"numClient_ID", CurrentClient.numClient_Id},
-         {"numJewelry_ID", CurrentJewelry.numJewelry_Id}});
+    const bool found =
+        jewelry().deleteWithRowsBelow({{"numClient_ID", CurrentClient.numClient_Id},
+                                       {"numJewelry_ID", CurrentJewelry.numJewelry_Id}});
     guard.commit();
     return found;
 }
@@ -267,7 +267,8 @@ void LoadPrintedComponentList() {
     data::ForEachRow(rs, [](const Recordset& row) {
         // A row without a number, with one outside the flags, or with one that an earlier row
         // set already is kept as an unknown row.
-        const int32_t index = row.isNull("numPrinted_Component") ? -1 : row.getInt32("numPrinted_Component");
+        const int32_t index =
+            row.isNull("numPrinted_Component") ? -1 : row.getInt32("numPrinted_Component");
         if (index >= 0 && index < kPrintedComponentCount &&
             CurrentJewelry.numPrinted_Component[size_t(index)] == 0)
             CurrentJewelry.numPrinted_Component[size_t(index)] = kTrue;

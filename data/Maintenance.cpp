@@ -32,8 +32,8 @@ namespace {
 const QString kBackupSection = QStringLiteral("Backup");
 const QString kUnfinishedBackup = QStringLiteral("Unfinished");
 
-using platform::dao::Database;
 using platform::dao::DaoError;
+using platform::dao::Database;
 using platform::dao::Engine;
 using platform::dao::Recordset;
 namespace errors = platform::dao::errors;
@@ -103,8 +103,8 @@ void copyRows(const schema::Table& table, const Database& from, const Database& 
     for (int i = 0; i < src.fieldCount(); ++i)
         sourceColumns.insert(src.fieldName(i).toLower());
     // An empty view of the target table to add the rows through.
-    const QString nothing = QStringLiteral("[%1] IS NULL AND [%1] IS NOT NULL")
-                                .arg(text(table.columns.front().name));
+    const QString nothing =
+        QStringLiteral("[%1] IS NULL AND [%1] IS NOT NULL").arg(text(table.columns.front().name));
     Recordset dst = to.openRecordset(name, nothing);
     const auto children = childrenOf(table);
     for (; !src.eof(); src.moveNext()) {
@@ -167,7 +167,8 @@ QString rebuildFromReadableRows(const QString& path) {
     const QString damaged = freeDamagedName(path);
     if (!keepUnderOwnName(path, damaged)) {
         QFile::remove(fresh);
-        throw DaoError(errors::ReadOnly, QStringLiteral("'%1' cannot be kept as '%2'.").arg(path, damaged));
+        throw DaoError(errors::ReadOnly,
+                       QStringLiteral("'%1' cannot be kept as '%2'.").arg(path, damaged));
     }
     repairSwapStep(2);
     std::error_code ec;
@@ -289,7 +290,8 @@ void RemoveLeftoverFiles(bool unfinishedBackup) {
         // The repaired copy of a repair stopped dead (the repair runs in this program only,
         // and only one copy of it runs): the damaged file is still in place.
         if (!DatabasePath.isEmpty())
-            for (const QString& tail : {QStringLiteral(".repairing"), QStringLiteral(".repairing-journal")})
+            for (const QString& tail :
+                 {QStringLiteral(".repairing"), QStringLiteral(".repairing-journal")})
                 QFile::remove(DatabasePath + tail);
     }
     RemoveFinishedSuperJournals();

@@ -64,8 +64,8 @@ void RemoveFinishedSuperJournals();
 // stored. Both databases open through the version gate. The progress bar follows the
 // clients. "DB13" (nothing opened) when the source is the working database; "DB14" with the
 // number of clients copied; "DB39" with the path (nothing opened for good, nothing changed)
-// when the file is not an appraisal database at all; on a database failure "DB32" with the clients copied so far
-// (the client being copied is not added). Ends with both databases closed.
+// when the file is not an appraisal database at all; on a database failure "DB32" with the clients
+// copied so far (the client being copied is not added). Ends with both databases closed.
 void AppendAppraisalDatabase();
 
 // Opens the working database, asks the question made of the number of clients and label

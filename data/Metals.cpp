@@ -69,9 +69,7 @@ constinit const std::array<F, 43> kMetalColumns =
     JoinFields(kOwnColumns, PriceFields<M>(), std::to_array<F>({F("txtDesc", &M::txtDesc)}));
 } // namespace data
 
-void OpenMetalsTable() {
-    MetalsTable = metals().open();
-}
+void OpenMetalsTable() { MetalsTable = metals().open(); }
 
 void ReadMetalRecord(const Recordset& rs) {
     CurrentMetal.numMetal_Id = rs.getInt32(kId);

@@ -22,12 +22,11 @@ int32_t ReadNamedNumber(const QString& text) {
         if (value > kMax + 1)
             value = kMax + 1; // saturated; the rest of the digits cannot bring it back
     }
-    if (negative) return static_cast<int32_t>(-value); // -2^31 fits
+    if (negative)
+        return static_cast<int32_t>(-value); // -2^31 fits
     return static_cast<int32_t>(value > kMax ? kMax : value);
 }
 
-QString NamedNumberText(int32_t value) {
-    return NumberWithSign(value);
-}
+QString NamedNumberText(int32_t value) { return NumberWithSign(value); }
 
 } // namespace data

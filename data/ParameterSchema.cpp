@@ -24,12 +24,8 @@ FieldDef memo(const char* name) {
     f.allowZeroLength = true;
     return f;
 }
-FieldDef integer(const char* name) {
-    return {QString::fromLatin1(name), FieldType::Integer};
-}
-FieldDef single(const char* name) {
-    return {QString::fromLatin1(name), FieldType::Single};
-}
+FieldDef integer(const char* name) { return {QString::fromLatin1(name), FieldType::Integer}; }
+FieldDef single(const char* name) { return {QString::fromLatin1(name), FieldType::Single}; }
 
 TableDef table(const char* name, std::vector<FieldDef> fields, bool keyed = true) {
     TableDef def{QString::fromLatin1(name)};
@@ -130,7 +126,8 @@ void CreateParameterDatabase(const QString& path) {
         engine.commitTrans();
         engine.closeDatabase(db);
     } catch (...) {
-        if (engine.transactionLevel() > 0) engine.rollback();
+        if (engine.transactionLevel() > 0)
+            engine.rollback();
         engine.closeDatabase(db);
         QFile::remove(building);
         throw;

@@ -205,21 +205,11 @@ const std::array<const char*, 11> kPurposes = {
 
 // clang-format on
 
-ColumnValue col(const char* name, QVariant value) {
-    return {name, std::move(value)};
-}
-QVariant i16(int v) {
-    return QVariant(int(qint16(v)));
-}
-QVariant i32(int v) {
-    return QVariant(int(v));
-}
-QVariant single(float v) {
-    return QVariant::fromValue<float>(v);
-}
-QVariant text(const char* s) {
-    return QString::fromUtf8(s);
-}
+ColumnValue col(const char* name, QVariant value) { return {name, std::move(value)}; }
+QVariant i16(int v) { return QVariant(int(qint16(v))); }
+QVariant i32(int v) { return QVariant(int(v)); }
+QVariant single(float v) { return QVariant::fromValue<float>(v); }
+QVariant text(const char* s) { return QString::fromUtf8(s); }
 
 // One row of `3Layout`.
 SeedRow layout(const char* id, const char* value, int printme, const char* font, float size,
@@ -236,12 +226,8 @@ SeedRow textRow(const QString& id, const QString& body) {
 
 } // namespace
 
-QString CoverLetterDefault() {
-    return stored(kCoverLetter);
-}
-QString AppendixDefault() {
-    return stored(kAppendix);
-}
+QString CoverLetterDefault() { return stored(kCoverLetter); }
+QString AppendixDefault() { return stored(kAppendix); }
 
 QString LimitingConditionsDefault(int appraisalType) {
     return QStringLiteral("LIMITING CONDITIONS\r\n\r\n") + stored(kPurposes.at(appraisalType)) +

@@ -72,9 +72,7 @@ constinit const std::array<F, 46> kPearlColumns =
     JoinFields(kOwnColumns, PriceFields<P>(), std::to_array<F>({F("txtDesc", &P::txtDesc)}));
 } // namespace data
 
-void OpenPearlsTable() {
-    PearlsTable = pearls().open();
-}
+void OpenPearlsTable() { PearlsTable = pearls().open(); }
 
 void ReadPearlRecord(const Recordset& rs) {
     CurrentPearl.numPearl_Id = rs.getInt32(kId);

@@ -35,12 +35,15 @@ const std::array<J, 3> kItemTail = {J::DateText("txtU_Date", &Jewelry_Rec::txtU_
                                     J("txtJewelry_Code", &Jewelry_Rec::txtJewelry_Code),
                                     J("txtExecutor", &Jewelry_Rec::txtExecutor)};
 // The columns written from the current records, in the order of the table.
-const std::array<C, 9> kClientColumns = {
-    C("numClient_Id", &Client_Rec::numClient_Id), C("txtFirst", &Client_Rec::txtFirst),
-    C("txtMI", &Client_Rec::txtMI),               C("txtLast", &Client_Rec::txtLast),
-    C("txtStreet", &Client_Rec::txtStreet),       C("txtCity", &Client_Rec::txtCity),
-    C("txtState", &Client_Rec::txtState),         C("txtZip", &Client_Rec::txtZip),
-    C("txtTelephone", &Client_Rec::txtTelephone)};
+const std::array<C, 9> kClientColumns = {C("numClient_Id", &Client_Rec::numClient_Id),
+                                         C("txtFirst", &Client_Rec::txtFirst),
+                                         C("txtMI", &Client_Rec::txtMI),
+                                         C("txtLast", &Client_Rec::txtLast),
+                                         C("txtStreet", &Client_Rec::txtStreet),
+                                         C("txtCity", &Client_Rec::txtCity),
+                                         C("txtState", &Client_Rec::txtState),
+                                         C("txtZip", &Client_Rec::txtZip),
+                                         C("txtTelephone", &Client_Rec::txtTelephone)};
 const std::array<J, 7> kItemColumns = {
     J("numJewelry_Id", &Jewelry_Rec::numJewelry_Id),
     J("txtJewelry", &Jewelry_Rec::txtJewelry),

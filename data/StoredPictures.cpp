@@ -12,12 +12,14 @@ namespace data {
 namespace {
 
 bool isPlainName(const QString& text, qsizetype maxLength) {
-    if (text.isEmpty() || text.size() > maxLength) return false;
+    if (text.isEmpty() || text.size() > maxLength)
+        return false;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         const bool ok =
             (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
-        if (!ok) return false;
+        if (!ok)
+            return false;
     }
     return true;
 }
@@ -52,12 +54,16 @@ void ExportPictureField(const platform::dao::Recordset& rs, QAnyStringView colum
 void ImportPictureField(platform::dao::Recordset& rs, QAnyStringView column, const QString& path) {
     namespace errors = platform::dao::errors;
     const QString existing = ResolveExistingFile(path);
-    if (existing.isEmpty()) throw PictureFileError(errors::FileNotFound, path);
+    if (existing.isEmpty())
+        throw PictureFileError(errors::FileNotFound, path);
     QFile file(existing);
-    if (!file.open(QIODevice::ReadOnly)) throw PictureFileError(errors::CannotOpenFile, path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PictureFileError(errors::CannotOpenFile, path);
     const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) throw PictureFileError(errors::FileNotFound, path);
-    if (bytes.size() != file.size()) throw PictureFileError(errors::CannotOpenFile, path);
+    if (bytes.isEmpty())
+        throw PictureFileError(errors::FileNotFound, path);
+    if (bytes.size() != file.size())
+        throw PictureFileError(errors::CannotOpenFile, path);
     rs.appendChunk(column, bytes);
 }
 
@@ -66,14 +72,13 @@ QString PictureExtension(const QString& storedPath) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0) {
         const QString ext = fileName.mid(dot + 1);
-        if (isPlainName(ext, kMaxExtension)) return QLatin1Char('.') + ext;
+        if (isPlainName(ext, kMaxExtension))
+            return QLatin1Char('.') + ext;
     }
     return QStringLiteral(".bmp");
 }
 
-QString PictureFolder() {
-    return ProgramFolder() + QStringLiteral("/BMPS");
-}
+QString PictureFolder() { return ProgramFolder() + QStringLiteral("/BMPS"); }
 
 QString PictureExportPath(const QString& baseName, const QString& storedPath) {
     if (!isPlainName(baseName, 32))

@@ -81,8 +81,7 @@ namespace detail {
 QString bindingProblem(const schema::Table& table, const char* column, int width, bool isText,
                        bool isDate) {
     const schema::Column* c = table.column(column);
-    const QString where = NameText(table.name) +
-                          QLatin1Char('.') + QLatin1String(column);
+    const QString where = NameText(table.name) + QLatin1Char('.') + QLatin1String(column);
     if (!c)
         return where + QStringLiteral(": no such column");
     using schema::Type;
@@ -103,9 +102,7 @@ QString bindingProblem(const schema::Table& table, const char* column, int width
 
 TableFamily::TableFamily(std::string_view tableName) : table_(&schema::AppraisalTable(tableName)) {}
 
-QString TableFamily::name() const {
-    return NameText(table_->name);
-}
+QString TableFamily::name() const { return NameText(table_->name); }
 
 dao::Recordset TableFamily::open() const { return SelectedDatabase().openRecordset(name()); }
 
@@ -217,8 +214,7 @@ void KeepUnknownRow(std::vector<UnknownListRow>& unknown, const TableFamily& fam
 void SaveUnknownRows(const TableFamily& family, dao::Recordset& table,
                      const std::vector<UnknownListRow>& unknown,
                      const std::function<void(dao::Recordset&)>& writeKeys,
-                     const char* numberColumn, const char* textColumn,
-                     const char* groupColumn) {
+                     const char* numberColumn, const char* textColumn, const char* groupColumn) {
     const QString name = NameText(family.table().name);
     auto value = [](const std::optional<int32_t>& n) { return n ? QVariant(*n) : QVariant(); };
     for (const UnknownListRow& kept : unknown) {

@@ -180,7 +180,8 @@ void WriteFields(dao::Recordset& rs, const Rec& rec, const std::array<Field<Rec>
 // The position of each bound column in the table of a recordset, found once, so that the
 // rows of one recordset are read and written without finding their columns by name.
 template <class Rec, size_t N>
-std::array<int, N> ColumnPositions(const dao::Recordset& rs, const std::array<Field<Rec>, N>& fields) {
+std::array<int, N> ColumnPositions(const dao::Recordset& rs,
+                                   const std::array<Field<Rec>, N>& fields) {
     std::array<int, N> at{};
     for (size_t i = 0; i < N; ++i)
         at[i] = rs.fieldIndex(fields[i].column);
@@ -311,8 +312,8 @@ void LoadRecordList(const TableFamily& family, QStringView criteria, QStringView
     dao::Recordset rs = family.select(criteria, sort);
     const int rows = rs.recordCount();
     if (rows > INT16_MAX)
-        throw dao::DaoError(dao::errors::Overflow, QStringLiteral("too many rows in ") +
-                                                       family.name());
+        throw dao::DaoError(dao::errors::Overflow,
+                            QStringLiteral("too many rows in ") + family.name());
     count = int16_t(rows);
     if (rows > 0)
         list.assign(size_t(rows) + 1, Rec{});
@@ -334,8 +335,8 @@ void SaveRecordList(const TableFamily& family, const std::vector<Rec>& list, int
     dao::Recordset table = family.open();
     for (int16_t i = 1; i <= count && size_t(i) < list.size(); ++i) {
         current = list[size_t(i)];
-        family.add(table, [&](dao::Recordset& rs) { writeRow(rs); },
-                   id ? &(current.*id) : nullptr);
+        family.add(
+            table, [&](dao::Recordset& rs) { writeRow(rs); }, id ? &(current.*id) : nullptr);
         saveLists();
     }
 }

@@ -5,13 +5,15 @@
 namespace data {
 
 TransactionGuard::TransactionGuard(Lock lock) {
-    platform::dao::DBEngine().beginTrans(lock == Lock::Read ? platform::dao::TransactionLock::Read
-                                                            : platform::dao::TransactionLock::Write);
+    platform::dao::DBEngine().beginTrans(lock == Lock::Read
+                                             ? platform::dao::TransactionLock::Read
+                                             : platform::dao::TransactionLock::Write);
     active_ = true;
 }
 
 TransactionGuard::~TransactionGuard() {
-    if (!active_) return;
+    if (!active_)
+        return;
     try {
         rollback();
     } catch (...) {
@@ -32,7 +34,8 @@ void TransactionGuard::commit() {
 }
 
 void TransactionGuard::rollback() {
-    if (!active_) return;
+    if (!active_)
+        return;
     active_ = false;
     struct RestoreOnExit {
         TransactionGuard* g;

@@ -14,7 +14,6 @@
 #include <limits>
 #include <optional>
 
-
 using platform::dao::DaoError;
 using platform::dao::Database;
 using platform::dao::DBEngine;
@@ -46,7 +45,8 @@ QString namedValueCriteria(const QString& name) {
 
 std::optional<QString> readNamedValue(const Database& db, const QString& name) {
     Recordset rs = db.openRecordset(kParameterRec, namedValueCriteria(name));
-    if (rs.eof()) return std::nullopt;
+    if (rs.eof())
+        return std::nullopt;
     return rs.getText("Last_Client");
 }
 
@@ -81,14 +81,17 @@ void OpenAppraisalDatabase(const QString& path) {
     Database& db = data::SelectedDatabase();
     int32_t version = 0;
     try {
-        if (db.isOpen()) DBEngine().closeDatabase(db);
+        if (db.isOpen())
+            DBEngine().closeDatabase(db);
         db = DBEngine().openDatabase(path);
         version = ReadAppraisalDatabaseVersion();
     } catch (const DaoError& e) {
         fatal(db, msg::DB10, e.number(), path);
     }
-    if (version == data::schema::kAppraisalVersion) return;
-    if (version > data::schema::kAppraisalVersion) fatal(db, msg::DB19, 0, path);
+    if (version == data::schema::kAppraisalVersion)
+        return;
+    if (version > data::schema::kAppraisalVersion)
+        fatal(db, msg::DB19, 0, path);
 
     const bool convert =
         ConfirmOperation(GetLabelText(lbl::ConvertDatabaseAsk) + QStringLiteral("\r\r") + path,
@@ -103,9 +106,7 @@ void OpenAppraisalDatabase(const QString& path) {
     data::ConvertAppraisalDatabase();
 }
 
-void CloseAppraisalDatabase() {
-    DBEngine().closeDatabase(data::SelectedDatabase());
-}
+void CloseAppraisalDatabase() { DBEngine().closeDatabase(data::SelectedDatabase()); }
 
 int32_t ReadAppraisalDatabaseVersion() {
     const auto stored = readNamedValue(data::SelectedDatabase(), kVersionRow);
@@ -136,9 +137,7 @@ void WriteCertificateCounter(int32_t value) {
     writeNamedValue(data::SelectedDatabase(), kCounterRow, value);
 }
 
-void CloseRecordset(Recordset& recordset) {
-    recordset.close();
-}
+void CloseRecordset(Recordset& recordset) { recordset.close(); }
 
 namespace data {
 
@@ -156,13 +155,15 @@ platform::dao::FieldDef AppraisalFieldDef(const schema::Column& column, int16_t 
 platform::dao::TableDef AppraisalTableDef(const schema::Table& table, int16_t version) {
     platform::dao::TableDef def(NameText(table.name));
     for (const schema::Column& c : table.columns)
-        if (c.inVersion(version)) def.appendField(AppraisalFieldDef(c, version));
+        if (c.inVersion(version))
+            def.appendField(AppraisalFieldDef(c, version));
     for (const schema::Index& idx : table.indexes) {
         const QString fields = NameText(idx.fields);
         bool present = true;
         for (const QString& field : fields.split(QLatin1Char(';')))
             present = present && def.field(field) != nullptr;
-        if (present) def.appendIndex({NameText(idx.name), fields, idx.unique, false});
+        if (present)
+            def.appendIndex({NameText(idx.name), fields, idx.unique, false});
     }
     return def;
 }
@@ -171,8 +172,10 @@ void CreateAppraisalDatabase(const QString& path, int16_t version) {
     Database db = DBEngine().createDatabase(path);
     try {
         for (const schema::Table& table : schema::AppraisalTables())
-            if (table.since <= version) db.createTable(AppraisalTableDef(table, version));
-        if (version > 0) writeNamedValue(db, kVersionRow, version);
+            if (table.since <= version)
+                db.createTable(AppraisalTableDef(table, version));
+        if (version > 0)
+            writeNamedValue(db, kVersionRow, version);
         DBEngine().closeDatabase(db);
     } catch (...) {
         closeQuietly(db);

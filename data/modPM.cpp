@@ -40,7 +40,8 @@ double readNumber(const QString& text) {
     QString digits;
     bool point = false;
     for (QChar c : text) {
-        if (c == QLatin1Char(' ')) continue;
+        if (c == QLatin1Char(' '))
+            continue;
         if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && digits.isEmpty())
             digits.append(c);
         else if (c.isDigit() && c.unicode() < 128)
@@ -59,8 +60,10 @@ double readNumber(const QString& text) {
 // A number rounded to the nearest whole number and held in 16 bits.
 int16_t roundTo16(double value) {
     const double r = std::round(value);
-    if (r > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
-    if (r < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+    if (r > std::numeric_limits<int16_t>::max())
+        return std::numeric_limits<int16_t>::max();
+    if (r < std::numeric_limits<int16_t>::min())
+        return std::numeric_limits<int16_t>::min();
     return int16_t(r);
 }
 
@@ -68,18 +71,15 @@ int16_t roundTo16(double value) {
 QString namedRow(const QString& name) {
     return QStringLiteral("Parameter_Id = ") + platform::dao::quoteText(name);
 }
-QString numberedRow(int id) {
-    return QStringLiteral("Parameter_Id = ") + QString::number(id);
-}
+QString numberedRow(int id) { return QStringLiteral("Parameter_Id = ") + QString::number(id); }
 
-[[noreturn]] void missingRow(const QString& word) {
-    ShowFatalError(msg::PM1, 0, word);
-}
+[[noreturn]] void missingRow(const QString& word) { ShowFatalError(msg::PM1, 0, word); }
 
 // Makes the row `name` of the open table current; a missing row ends with "PM1" and `word`.
 void findNamedRow(const QString& name, const QString& word) {
     ParameterTable.findFirst(namedRow(name));
-    if (ParameterTable.noMatch()) missingRow(word);
+    if (ParameterTable.noMatch())
+        missingRow(word);
 }
 
 // Ends the program after closing the database, so that the file is left untouched.
@@ -123,8 +123,10 @@ void OpenParameterDatabase(const QString& path) {
         // Not a parameter database at all (no `0Parameters`).
         refuseDatabase(msg::DB10, e.number(), path);
     }
-    if (version == kParameterDbVersion) return;
-    if (version > kParameterDbVersion) refuseDatabase(msg::DB19, 0, path);
+    if (version == kParameterDbVersion)
+        return;
+    if (version > kParameterDbVersion)
+        refuseDatabase(msg::DB19, 0, path);
     const QString question = GetLabelText(lbl::ConvertDatabaseAsk) + QStringLiteral("\r\r") + path;
     if (!ConfirmOperation(question, lbl::ConvertDatabaseAsk)) {
         CloseParameterDatabase();
@@ -136,7 +138,8 @@ void OpenParameterDatabase(const QString& path) {
 void CloseParameterDatabase() {
     ParameterTable.close();
     LoginList.close();
-    if (ParameterDatabase.isOpen()) DBEngine().closeDatabase(ParameterDatabase);
+    if (ParameterDatabase.isOpen())
+        DBEngine().closeDatabase(ParameterDatabase);
     ParameterDatabase = platform::dao::Database();
 }
 
@@ -148,7 +151,8 @@ void OpenParameterTable(const QString& table) {
 int16_t ReadParameterDatabaseVersion() {
     ParameterTableScope scope(kParameters);
     ParameterTable.findFirst(namedRow(QStringLiteral("FileId")));
-    if (ParameterTable.noMatch()) return 0;
+    if (ParameterTable.noMatch())
+        return 0;
     return roundTo16(readNumber(ParameterTable.getText("Version")));
 }
 
@@ -174,7 +178,8 @@ void AddParameterRow(int16_t id, const QString& text) {
 
 bool TryUpdateParameterRow(int16_t id, const QString& text) {
     ParameterTable.findFirst(numberedRow(id));
-    if (ParameterTable.noMatch()) return false;
+    if (ParameterTable.noMatch())
+        return false;
     ParameterTable.edit();
     ParameterTable.setValue("Txt_Value", text);
     ParameterTable.update();
@@ -182,7 +187,8 @@ bool TryUpdateParameterRow(int16_t id, const QString& text) {
 }
 
 void UpdateParameterRow(int16_t id, const QString& text) {
-    if (!TryUpdateParameterRow(id, text)) missingRow(NumberWithSign(id)); // a blank, then the digits
+    if (!TryUpdateParameterRow(id, text))
+        missingRow(NumberWithSign(id)); // a blank, then the digits
 }
 
 void AddFieldToLoginsTable(FieldDef field, const QString& name, int16_t typeCode, int16_t size) {
@@ -263,7 +269,8 @@ void ReadLayoutElement(const QString& name, Layout_Rec& element) {
     // A size no font can take (below 1 point, no number, beyond the largest that the fonts
     // draw) reads as 12 points.
     constexpr float kLargestFontSize = 1638;
-    if (!(element.FontSize >= 1 && element.FontSize <= kLargestFontSize)) element.FontSize = 12;
+    if (!(element.FontSize >= 1 && element.FontSize <= kLargestFontSize))
+        element.FontSize = 12;
 }
 
 void LoadLayoutElements() {
@@ -280,7 +287,8 @@ void LoadLayoutElements() {
     ReadLayoutElement(QStringLiteral("CertNo"), CertNoElement);
     splitCertificateNumber(CertNoElement.Value);
     ReadLayoutElement(QStringLiteral("Signature"), SignatureElement);
-    if (!CurrentVaradazor.isEmpty()) SignatureElement.Value = CurrentVaradazor;
+    if (!CurrentVaradazor.isEmpty())
+        SignatureElement.Value = CurrentVaradazor;
     ReadLayoutElement(QStringLiteral("Disclaimer"), DisclaimerElement);
     ReadLayoutElement(QStringLiteral("Text"), TextElement);
     ReadLayoutElement(QStringLiteral("Label"), LabelElement);
@@ -316,15 +324,18 @@ void LoadParameterList(const ParameterList& list) {
         rows.try_emplace(ParameterTable.getInt16("Parameter_Id"),
                          ParameterTable.getText("Txt_Value"));
     const auto count = rows.find(kListCountRow);
-    if (count == rows.end()) missingRow(word);
+    if (count == rows.end())
+        missingRow(word);
     const int n = ParameterListCount(count->second);
     QStringList entries;
     entries.reserve(n + 1);
     for (int k = 0; k < n; ++k) {
         const auto row = rows.find(k);
-        if (row == rows.end()) missingRow(word + QString::number(k));
+        if (row == rows.end())
+            missingRow(word + QString::number(k));
         QString entry = row->second;
-        if (!entry.isEmpty() && list.appendBlank) entry += QLatin1Char(' ');
+        if (!entry.isEmpty() && list.appendBlank)
+            entry += QLatin1Char(' ');
         entries.append(entry);
     }
     entries.append(QString());
@@ -334,31 +345,18 @@ void LoadParameterList(const ParameterList& list) {
 namespace {
 void loadList(const char* table) {
     for (const ParameterList& list : ParameterLists())
-        if (qstrcmp(list.table, table) == 0) return LoadParameterList(list);
+        if (qstrcmp(list.table, table) == 0)
+            return LoadParameterList(list);
 }
 } // namespace
 
-void LoadPrintLabels() {
-    loadList("4Prt");
-}
-void LoadScreenLabels() {
-    loadList("5Scr");
-}
-void LoadJewelryTypeNames() {
-    loadList("6Jewelrys");
-}
-void LoadShapeNames() {
-    loadList("7Shapes");
-}
-void LoadStoneNames() {
-    loadList("8Stones");
-}
-void LoadInsertNames() {
-    loadList("9Insert");
-}
-void LoadWatchBrandNames() {
-    loadList("12Watches");
-}
+void LoadPrintLabels() { loadList("4Prt"); }
+void LoadScreenLabels() { loadList("5Scr"); }
+void LoadJewelryTypeNames() { loadList("6Jewelrys"); }
+void LoadShapeNames() { loadList("7Shapes"); }
+void LoadStoneNames() { loadList("8Stones"); }
+void LoadInsertNames() { loadList("9Insert"); }
+void LoadWatchBrandNames() { loadList("12Watches"); }
 
 QString ReadTextBody(const QString& name) {
     findNamedRow(name, QStringLiteral("Text") + name);
@@ -375,14 +373,16 @@ void LoadTextBodies() {
 
 QString ReadPricingGuidePath() {
     const bool wasOpen = ParameterDatabase.isOpen();
-    if (!wasOpen) OpenParameterDatabase(ParameterDbPath);
+    if (!wasOpen)
+        OpenParameterDatabase(ParameterDbPath);
     QString path;
     {
         ParameterTableScope scope(kParameters);
         findNamedRow(QStringLiteral("GuidePath"), QStringLiteral("GuidePath"));
         path = ParameterTable.getText("Version");
     }
-    if (!wasOpen) CloseParameterDatabase();
+    if (!wasOpen)
+        CloseParameterDatabase();
     return path;
 }
 
@@ -399,10 +399,12 @@ void ExportArtworkLogo() {
     // logo that cannot be written leaves the earlier one.
     constexpr int kPiece = 4000;
     platform::WholeFile file(path);
-    if (!file.open()) return;
+    if (!file.open())
+        return;
     const qint64 size = ParameterTable.fieldSize("picPicture");
     for (qint64 offset = 0; offset < size; offset += kPiece)
-        if (file.write(ParameterTable.getChunk("picPicture", offset, kPiece)) < 0) break;
+        if (file.write(ParameterTable.getChunk("picPicture", offset, kPiece)) < 0)
+            break;
     file.commit();
 }
 
@@ -422,7 +424,8 @@ void LoadPrintSetup() {
         LoadJewelryTypeNames();
         LoadShapeNames();
         LoadStoneNames();
-        if (PictureElement.Printme != 0) ExportArtworkLogo();
+        if (PictureElement.Printme != 0)
+            ExportArtworkLogo();
         LoadWatchBrandNames();
         reading.commit();
     }

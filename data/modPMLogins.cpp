@@ -19,7 +19,8 @@ QString loginKeyCriteria(int32_t id) {
 
 void ensureSodium() {
     static const bool ready = sodium_init() >= 0;
-    if (!ready) throw std::runtime_error("the password library could not be initialised");
+    if (!ready)
+        throw std::runtime_error("the password library could not be initialised");
 }
 
 // Windows-1252 codes of the characters 0x80 to 0x9F; 0 where the code page has none.
@@ -32,9 +33,11 @@ constexpr char16_t kCp1252High[32] = {
 // The ANSI code of a character; "?" for one that the code page cannot hold.
 uint32_t ansiCode(QChar c) {
     const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
     for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == u) return 0x80 + i;
+        if (kCp1252High[i] == u)
+            return 0x80 + i;
     return '?';
 }
 
@@ -46,9 +49,7 @@ LoginHashCost DefaultLoginHashCost() {
     return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
 }
 
-void SetLoginHashCost(LoginHashCost cost) {
-    hashCost = cost;
-}
+void SetLoginHashCost(LoginHashCost cost) { hashCost = cost; }
 
 QString LoginSecretText(const QString& name, const QString& password) {
     QString secret = name + password;
@@ -59,7 +60,8 @@ int32_t ComputePasswordDigest(const QString& text, int16_t base) {
     uint32_t sum = 0; // wraps like 32-bit two's-complement arithmetic
     uint32_t position = 0;
     for (QChar c : text) {
-        if (c == QLatin1Char(' ')) continue;
+        if (c == QLatin1Char(' '))
+            continue;
         ++position;
         const char16_t u = c.unicode();
         int weight = 11;
@@ -82,14 +84,16 @@ QString HashLoginSecret(const QString& secret) {
         crypto_pwhash_str_alg(hash, bytes.constData(), size_t(bytes.size()), hashCost.operations,
                               hashCost.memory, crypto_pwhash_ALG_ARGON2ID13);
     sodium_memzero(bytes.data(), size_t(bytes.size()));
-    if (rc != 0) throw std::bad_alloc(); // the only way it fails: the memory it needs is not there
+    if (rc != 0)
+        throw std::bad_alloc(); // the only way it fails: the memory it needs is not there
     return QString::fromLatin1(hash);
 }
 
 bool VerifyLoginSecret(const QString& hash, const QString& secret) {
     ensureSodium();
     const QByteArray stored = hash.toLatin1();
-    if (stored.isEmpty() || stored.size() >= qsizetype(crypto_pwhash_STRBYTES)) return false;
+    if (stored.isEmpty() || stored.size() >= qsizetype(crypto_pwhash_STRBYTES))
+        return false;
     QByteArray bytes = secret.toUtf8();
     const bool ok =
         crypto_pwhash_str_verify(stored.constData(), bytes.constData(), size_t(bytes.size())) == 0;
@@ -121,16 +125,19 @@ void AddLoginRecord(const QString& password) {
 void DeleteLoginRecord() {
     ParameterTableScope scope(kLogins);
     ParameterTable.findFirst(loginKeyCriteria(CurrentLogin.numLogin_Id));
-    if (!ParameterTable.noMatch()) ParameterTable.deleteCurrent();
+    if (!ParameterTable.noMatch())
+        ParameterTable.deleteCurrent();
 }
 
 bool VerifyLoginPassword(const QString& password) {
     ParameterTableScope scope(kLogins);
     ParameterTable.findFirst(loginKeyCriteria(CurrentLogin.numLogin_Id));
-    if (ParameterTable.noMatch()) return false;
+    if (ParameterTable.noMatch())
+        return false;
     const QString secret = LoginSecretText(ParameterTable.getText("txtName"), password);
     const QString hash = ParameterTable.getText(kLoginHashColumn);
-    if (!hash.isEmpty()) return VerifyLoginSecret(hash, secret);
+    if (!hash.isEmpty())
+        return VerifyLoginSecret(hash, secret);
     // A login of a converted database: its old digest is checked once, then replaced.
     if (ParameterTable.isNull("numPassword") ||
         ParameterTable.getInt32("numPassword") != ComputePasswordDigest(secret, kDigestBase))

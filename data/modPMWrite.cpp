@@ -33,18 +33,16 @@ void EditNamedParameterRow(const QString& name, const QString& detail,
 
 void SaveFactors() {
     ParameterTableScope scope(QStringLiteral("2Factors"));
-    EditNamedParameterRow(QStringLiteral("Factors"), QStringLiteral("Factors"),
-                          [](platform::dao::Recordset& rs) {
-                              WriteRecordColumns(rs, FactorsColumns(), Factors);
-                          });
+    EditNamedParameterRow(
+        QStringLiteral("Factors"), QStringLiteral("Factors"),
+        [](platform::dao::Recordset& rs) { WriteRecordColumns(rs, FactorsColumns(), Factors); });
 }
 
 void SaveMargins() {
     ParameterTableScope scope(QStringLiteral("1Margin"));
-    EditNamedParameterRow(QStringLiteral("Margin"), QStringLiteral("Margin"),
-                          [](platform::dao::Recordset& rs) {
-                              WriteRecordColumns(rs, MarginColumns(), Margins);
-                          });
+    EditNamedParameterRow(
+        QStringLiteral("Margin"), QStringLiteral("Margin"),
+        [](platform::dao::Recordset& rs) { WriteRecordColumns(rs, MarginColumns(), Margins); });
 }
 
 void WriteLayoutElement(const QString& name, const Layout_Rec& element) {
@@ -104,7 +102,8 @@ void SaveParameterList(const ParameterList& list) {
         if (ParameterTable.noMatch())
             throw data::MissingParameterRow{word + QString::number(i)};
         ParameterTable.edit();
-        ParameterTable.setValue("Txt_Value", i < entries.size() ? TrimBlanks(entries[i]) : QString());
+        ParameterTable.setValue("Txt_Value",
+                                i < entries.size() ? TrimBlanks(entries[i]) : QString());
         ParameterTable.update();
     }
 }

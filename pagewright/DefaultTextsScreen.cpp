@@ -42,7 +42,8 @@ DefaultTextsScreen::DefaultTextsScreen(const QString& caption, const QString& he
     cmdRestoreAll = makeButton(this, "cmdRestoreAll", QStringLiteral("&All"));
     place(cmdRestoreWindow, kMargin + 3360, 540, 1800, 375);
     place(cmdRestoreAll, kMargin + 3360 + 1920, 540, 1200, 375);
-    connect(cmdRestoreWindow, &QPushButton::clicked, this, &DefaultTextsScreen::cmdRestoreWindow_Click);
+    connect(cmdRestoreWindow, &QPushButton::clicked, this,
+            &DefaultTextsScreen::cmdRestoreWindow_Click);
     connect(cmdRestoreAll, &QPushButton::clicked, this, &DefaultTextsScreen::cmdRestoreAll_Click);
 
     cmdTab = new QTabWidget(this);
@@ -62,8 +63,10 @@ void DefaultTextsScreen::addPage(const QString& caption, const std::vector<Colum
         int top = 180;
         for (const Entry& e : column) {
             const QByteArray boxName = QByteArray(boxPrefix) + '_' + QByteArray::number(e.index);
-            const QByteArray labelName = QByteArray(labelPrefix) + '_' + QByteArray::number(e.index);
-            QLabel* label = makeLabel(page, QString::fromLatin1(e.defaultText), labelName.constData());
+            const QByteArray labelName =
+                QByteArray(labelPrefix) + '_' + QByteArray::number(e.index);
+            QLabel* label =
+                makeLabel(page, QString::fromLatin1(e.defaultText), labelName.constData());
             QLineEdit* box = makeTextBox(page, boxName.constData(), kBoxMaxLength);
             place(label, left, top, columnWidth_, kLabelHeight);
             place(box, left, top + kLabelHeight + 15, columnWidth_, kBoxHeight);
@@ -78,8 +81,8 @@ void DefaultTextsScreen::addPage(const QString& caption, const std::vector<Colum
 
 void DefaultTextsScreen::finishLayout() {
     // Wide enough for its pages and for every tab caption in one row.
-    const int tabWidth = std::max({widestPage_, 8400,
-                                   platform::toTwips(cmdTab->tabBar()->sizeHint().width()) + 240});
+    const int tabWidth = std::max(
+        {widestPage_, 8400, platform::toTwips(cmdTab->tabBar()->sizeHint().width()) + 240});
     const int tabHeight = kTabBar + tallestColumn_ + 120;
     place(cmdTab, kMargin, kTabTop, tabWidth, tabHeight);
     const int buttonsTop = kTabTop + tabHeight + 240;

@@ -44,8 +44,8 @@ protected:
 
     // Adds a page with its columns of entries, left to right, each top to bottom. The box
     // of an entry is named `boxPrefix`_index, its default label `labelPrefix`_index.
-    void addPage(const QString& caption, const std::vector<Column>& columns,
-                 const char* boxPrefix, const char* labelPrefix);
+    void addPage(const QString& caption, const std::vector<Column>& columns, const char* boxPrefix,
+                 const char* labelPrefix);
     // Sizes the screen around its pages; call after the last page.
     void finishLayout();
 

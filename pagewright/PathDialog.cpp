@@ -33,10 +33,10 @@ PathDialog::PathDialog(Kind kind) : kind_(kind) {
     setWindowTitle(data ? QStringLiteral("QUILLON - Database Location")
                         : QStringLiteral("QUILLON - Price Catalog Invocation"));
 
-    const char* const captions[5] = {
-        data ? "Currently selected database path:" : "Currently selected invocation path:",
-        "Select new path to:", "1. Select Drive:", "2. Select Folder:",
-        data ? "3. Select Database:" : "3. Select Executable:"};
+    const char* const captions[5] = {data ? "Currently selected database path:"
+                                          : "Currently selected invocation path:",
+                                     "Select new path to:", "1. Select Drive:", "2. Select Folder:",
+                                     data ? "3. Select Database:" : "3. Select Executable:"};
     for (int i = 0; i < 5; ++i) {
         Label0[i] = makeLabel(this, QString::fromLatin1(captions[i]));
         Label0[i]->setObjectName(QStringLiteral("Label0_%1").arg(i));
@@ -46,10 +46,9 @@ PathDialog::PathDialog(Kind kind) : kind_(kind) {
     txtFileName->setTextInteractionFlags(Qt::NoTextInteraction);
     lblFileType = makeLabel(this, QString(), "lblFileType");
 
-    pickers = new PathPickers(this,
-                              data ? PathPickers::Files::NamedDatabase
-                                   : PathPickers::Files::Executables,
-                              kDatabaseName);
+    pickers = new PathPickers(
+        this, data ? PathPickers::Files::NamedDatabase : PathPickers::Files::Executables,
+        kDatabaseName);
     cmdOk = makeButton(this, "cmdOk", QStringLiteral("&Ok"));
     cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
     setDefaultButton(cmdOk);

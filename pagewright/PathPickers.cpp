@@ -33,7 +33,8 @@ protected:
         if (info.isDir()) {
             const QString path = info.absoluteFilePath();
             return shown_ == path ||
-                   shown_.startsWith(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'));
+                   shown_.startsWith(path.endsWith(QLatin1Char('/')) ? path
+                                                                     : path + QLatin1Char('/'));
         }
         if (files_ == PathPickers::Files::Executables)
             return info.isExecutable();

@@ -85,9 +85,11 @@ OptionGroup* MakeChoiceGroup(QObject* parent) {
 
 QString StoredNumberText(float value) {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, double(value), std::chars_format::general, 7);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, double(value), std::chars_format::general, 7);
     QString text = QString::fromLatin1(buf, int(res.ptr - buf));
-    return text.replace(QLatin1Char('.'), DecimalSeparator.isEmpty() ? QStringLiteral(".") : DecimalSeparator);
+    return text.replace(QLatin1Char('.'),
+                        DecimalSeparator.isEmpty() ? QStringLiteral(".") : DecimalSeparator);
 }
 
 void ShowPageBeforeWarning(QTabWidget* tabs, QWidget* page) {

@@ -28,23 +28,40 @@ struct GroupField {
 
 GroupField fieldOf(frmFactors::Group group) {
     switch (group) {
-    case frmFactors::kGrading: return {&Factors.Grading_Index, 0};
-    case frmFactors::kWeightUnits: return {&Factors.Weight_Units, 0};
-    case frmFactors::kLengthUnits: return {&Factors.Length_Units, 0};
-    case frmFactors::kWidthUnits: return {&Factors.Width_Units, 0};
-    case frmFactors::kRoundCarat: return {&Factors.Carat_Rounding_Factor, 3};
-    case frmFactors::kRoundGram: return {&Factors.Gram_Rounding_Factor, 2};
-    case frmFactors::kRoundMoney: return {&Factors.Value_Rounding_Factor, 2};
-    case frmFactors::kDisplayCarat: return {&Factors.Carat_Display_Factor, 3};
-    case frmFactors::kDisplayGram: return {&Factors.Gram_Display_Factor, 2};
-    case frmFactors::kDisplayMoney: return {&Factors.Value_Display_Factor, 2};
-    case frmFactors::kDepth: return {&Factors.Depth_Index, 0};
-    case frmFactors::kDate: return {&Margins.Date_Index, 0};
-    case frmFactors::kSort: return {&Margins.Sort_Index, 0};
-    case frmFactors::kPageNumber: return {&Margins.Print_Page_Number, 0};
-    case frmFactors::kGrandTotalOnly: return {&Margins.Print_G_T_Only, 0};
-    case frmFactors::kSeparator: return {&Margins.MI_Separator, 0};
-    case frmFactors::kGroupCount: break;
+    case frmFactors::kGrading:
+        return {&Factors.Grading_Index, 0};
+    case frmFactors::kWeightUnits:
+        return {&Factors.Weight_Units, 0};
+    case frmFactors::kLengthUnits:
+        return {&Factors.Length_Units, 0};
+    case frmFactors::kWidthUnits:
+        return {&Factors.Width_Units, 0};
+    case frmFactors::kRoundCarat:
+        return {&Factors.Carat_Rounding_Factor, 3};
+    case frmFactors::kRoundGram:
+        return {&Factors.Gram_Rounding_Factor, 2};
+    case frmFactors::kRoundMoney:
+        return {&Factors.Value_Rounding_Factor, 2};
+    case frmFactors::kDisplayCarat:
+        return {&Factors.Carat_Display_Factor, 3};
+    case frmFactors::kDisplayGram:
+        return {&Factors.Gram_Display_Factor, 2};
+    case frmFactors::kDisplayMoney:
+        return {&Factors.Value_Display_Factor, 2};
+    case frmFactors::kDepth:
+        return {&Factors.Depth_Index, 0};
+    case frmFactors::kDate:
+        return {&Margins.Date_Index, 0};
+    case frmFactors::kSort:
+        return {&Margins.Sort_Index, 0};
+    case frmFactors::kPageNumber:
+        return {&Margins.Print_Page_Number, 0};
+    case frmFactors::kGrandTotalOnly:
+        return {&Margins.Print_G_T_Only, 0};
+    case frmFactors::kSeparator:
+        return {&Margins.MI_Separator, 0};
+    case frmFactors::kGroupCount:
+        break;
     }
     return {nullptr, 0};
 }
@@ -55,9 +72,9 @@ int storedIndex(frmFactors::Group group) {
 }
 
 const char* const kGroupNames[frmFactors::kGroupCount] = {
-    "btnGradingSystem", "btnWeightUnits", "btnLengthUnits",   "btnWidthUnits",
-    "btnRoundCarat",    "btnRoundGram",   "btnRoundMoney",    "btnDisplayCarat",
-    "btnDisplayGram",   "btnDisplayMoney", "btnDepthFactor",  "btnDate",
+    "btnGradingSystem", "btnWeightUnits",   "btnLengthUnits",       "btnWidthUnits",
+    "btnRoundCarat",    "btnRoundGram",     "btnRoundMoney",        "btnDisplayCarat",
+    "btnDisplayGram",   "btnDisplayMoney",  "btnDepthFactor",       "btnDate",
     "btnSort",          "btnPrtPageNumber", "btnPrtGrandTotalOnly", "btnMISeparator",
 };
 
@@ -104,8 +121,8 @@ frmFactors::frmFactors() {
     cmdTab = new QTabWidget(this);
     cmdTab->setObjectName(QStringLiteral("cmdTab"));
     place(cmdTab, kTabLeft, kTabTop, kTabWidth, kTabHeight);
-    const char* const captions[kPageCount] = {"&Grading", "&Units",       "&Rounding", "&Display",
-                                              "Factors/&Tax", "Format/&Sort", "&Print"};
+    const char* const captions[kPageCount] = {
+        "&Grading", "&Units", "&Rounding", "&Display", "Factors/&Tax", "Format/&Sort", "&Print"};
     for (int i = 0; i < kPageCount; ++i) {
         pages[size_t(i)] = new QWidget;
         pages[size_t(i)]->setObjectName(QStringLiteral("pagTab_%1").arg(i));
@@ -128,7 +145,8 @@ frmFactors::frmFactors() {
 OptionGroup* frmFactors::makeGroup(Group g, QObject* parent) {
     OptionGroup* group = MakeChoiceGroup(parent);
     groups_[size_t(g)] = group;
-    connect(group, &OptionGroup::Click, this, [this, g](int16_t index) { chosen_[size_t(g)] = index; });
+    connect(group, &OptionGroup::Click, this,
+            [this, g](int16_t index) { chosen_[size_t(g)] = index; });
     return group;
 }
 
@@ -226,16 +244,18 @@ void frmFactors::buildPrecisionPage(Page which, bool rounding) {
         // The carat row has every column; the gram and money rows start at "Hundredth".
         const int first = g == kRoundCarat || g == kDisplayCarat ? 0 : 1;
         for (int c = first; c < columns; ++c) {
-            QRadioButton* b = addOption(g, c - first, page, QString(),
-                                        kFirstColumn + c * kColumnStep + (kColumnWidth - kOptionWidth) / 2,
-                                        top, kOptionWidth);
+            QRadioButton* b =
+                addOption(g, c - first, page, QString(),
+                          kFirstColumn + c * kColumnStep + (kColumnWidth - kOptionWidth) / 2, top,
+                          kOptionWidth);
             b->setAccessibleName(QString::fromLatin1(r.detail) + QLatin1Char(' ') +
                                  QString::fromLatin1(heads[c]));
         }
         top += 420;
     }
     top += 180;
-    pageLabel(page, rounding ? QStringLiteral("345.678 becomes...") : QStringLiteral("350 prints as..."),
+    pageLabel(page,
+              rounding ? QStringLiteral("345.678 becomes...") : QStringLiteral("350 prints as..."),
               240, top, 1800);
     for (int c = 0; c < columns; ++c) {
         QLabel* example = pageLabel(page, QString::fromLatin1(examples[c]),
@@ -328,7 +348,8 @@ void frmFactors::buildPrintPage() {
     addOption(kSeparator, 1, page, QStringLiteral("Horizontal line"), 4920, top, 1680);
     addOption(kSeparator, 2, page, QStringLiteral("New Page"), 6660, top, 1320);
 
-    pageLabel(page, QStringLiteral("Exact Graphics Height (in number of text lines)..."), 240, 1920, 6000);
+    pageLabel(page, QStringLiteral("Exact Graphics Height (in number of text lines)..."), 240, 1920,
+              6000);
     struct Box {
         QLineEdit** box;
         const char* name;
@@ -353,7 +374,8 @@ void frmFactors::Form_Load() {
     // group chooses nothing and is kept.
     const auto select = [this](Group g) {
         chosen_[size_t(g)] = storedIndex(g);
-        groups_[size_t(g)]->choose(option(g, chosen_[size_t(g)]) ? int16_t(chosen_[size_t(g)]) : int16_t(-1));
+        groups_[size_t(g)]->choose(option(g, chosen_[size_t(g)]) ? int16_t(chosen_[size_t(g)])
+                                                                 : int16_t(-1));
     };
     select(kGrading);
     chkNoSI3->setChecked(FlagToCheckValue(Factors.No_SI3) == 1);
@@ -394,7 +416,8 @@ bool frmFactors::IsScreenChanged() {
             return true;
     if ((IsChecked(chkNoSI3) ? kTrue : kFalse) != Factors.No_SI3)
         return true;
-    if (chosen_[kDepth] == 2 && ParseLocaleNumber(txtDepthFactor->text()) / 100.0f != Factors.Depth_Factor)
+    if (chosen_[kDepth] == 2 &&
+        ParseLocaleNumber(txtDepthFactor->text()) / 100.0f != Factors.Depth_Factor)
         return true;
     if (ParseLocaleNumber(txtTaxPercent->text()) != Factors.Tax_Percent ||
         ParseLocaleNumber(txtTaxPercent2->text()) != Factors.Tax_Percent2)

@@ -46,7 +46,16 @@ public:
         kGroupCount
     };
     // The pages, in tab order.
-    enum Page { kPageGrading, kPageUnits, kPageRounding, kPageDisplay, kPageTax, kPageFormat, kPagePrint, kPageCount };
+    enum Page {
+        kPageGrading,
+        kPageUnits,
+        kPageRounding,
+        kPageDisplay,
+        kPageTax,
+        kPageFormat,
+        kPagePrint,
+        kPageCount
+    };
 
     frmFactors();
 

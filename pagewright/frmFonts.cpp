@@ -50,12 +50,12 @@ constexpr int kLogoWidth = 2700;
 constexpr int kLogoHeight = 1320;
 
 const char* const kTabCaptions[frmFonts::kAreaCount] = {
-    "&Letterhead", "Addre&ss", "&Artwork", "&Title", "Certificate&#",
+    "&Letterhead", "Addre&ss", "&Artwork", "&Title",     "Certificate&#",
     "&Labels",     "Te&xt",    "F&ooter",  "&Disclaimer"};
 
 // The in-memory elements in area order.
 std::array<Layout_Rec*, frmFonts::kAreaCount> storedElements() {
-    return {&CompanyElement, &AddressElement, &PictureElement, &TitleElement, &CertNoElement,
+    return {&CompanyElement, &AddressElement, &PictureElement,   &TitleElement,     &CertNoElement,
             &LabelElement,   &TextElement,    &SignatureElement, &DisclaimerElement};
 }
 
@@ -86,7 +86,8 @@ QString numberWithSign(int32_t n) {
 // box's own check.
 class NoBackslashValidator : public QValidator {
 public:
-    NoBackslashValidator(QLineEdit* box, const QValidator* inner) : QValidator(box), inner_(inner) {}
+    NoBackslashValidator(QLineEdit* box, const QValidator* inner)
+        : QValidator(box), inner_(inner) {}
     State validate(QString& input, int& pos) const override {
         if (input.contains(QLatin1Char('\\'))) {
             const int before = int(input.left(pos).count(QLatin1Char('\\')));
@@ -154,14 +155,16 @@ HeaderLineSample::HeaderLineSample(QWidget* parent, int width) : QWidget(parent)
 
 void HeaderLineSample::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(QRectF(2, height() / 2.0 - width_ / 2.0, width() - 4, width_), palette().color(QPalette::WindowText));
+    p.fillRect(QRectF(2, height() / 2.0 - width_ / 2.0, width() - 4, width_),
+               palette().color(QPalette::WindowText));
 }
 
 // ---- The screen ----------------------------------------------------------------------------
 
 frmFonts::frmFonts() {
     setWindowTitle(QStringLiteral("QUILLON - Certificate Layout"));
-    lblHeading = makeLabel(this, QStringLiteral("Setup print characteristics by area"), "lblHeading");
+    lblHeading =
+        makeLabel(this, QStringLiteral("Setup print characteristics by area"), "lblHeading");
     place(lblHeading, 120, 150, 9000, kLabelHeight);
 
     cmdTab = new QTabWidget(this);
@@ -187,14 +190,16 @@ frmFonts::frmFonts() {
     place(makeLabel(fratab[kAddress], QStringLiteral("Address:")), 120, 150, 1080, kLabelHeight);
     txtAddress = makeTextBox(fratab[kAddress], "txtAddress", 150);
     place(txtAddress, kBoxLeft, 120, kLongBox, kBoxHeight);
-    QGroupBox* fraUnderline = makeFrame(fratab[kAddress], "fraUnderline", QStringLiteral("Line under header:"));
+    QGroupBox* fraUnderline =
+        makeFrame(fratab[kAddress], "fraUnderline", QStringLiteral("Line under header:"));
     place(fraUnderline, 120, 600, 9960, 840);
     underlineGroup = MakeChoiceGroup(this);
     const char* const lines[] = {"None", "Thin", "Medium", "Thick", "Very thick"};
     for (int i = 0; i < 5; ++i) {
         const int left = 150 + i * 1950;
-        btnUnderline[size_t(i)] = optionButton(fraUnderline, QStringLiteral("btnUnderline_%1").arg(i),
-                                               QString::fromLatin1(lines[i]), underlineGroup, i);
+        btnUnderline[size_t(i)] =
+            optionButton(fraUnderline, QStringLiteral("btnUnderline_%1").arg(i),
+                         QString::fromLatin1(lines[i]), underlineGroup, i);
         place(btnUnderline[size_t(i)], left, 390, 1230, kRowHeight);
         if (i > 0)
             place(new HeaderLineSample(fraUnderline, i), left + 1260, 390, 600, kRowHeight);
@@ -210,7 +215,8 @@ frmFonts::frmFonts() {
     place(makeLabel(fratab[kCertNo], QStringLiteral("Prefix:")), 120, 270, 720, kLabelHeight);
     txtCertPrefix = makeTextBox(fratab[kCertNo], "txtCertPrefix", 10);
     place(txtCertPrefix, 840, 240, 1500, kBoxHeight);
-    place(makeLabel(fratab[kCertNo], QStringLiteral("Starting number:")), 2640, 270, 1560, kLabelHeight);
+    place(makeLabel(fratab[kCertNo], QStringLiteral("Starting number:")), 2640, 270, 1560,
+          kLabelHeight);
     txtCertNo = makeNumberBox(fratab[kCertNo], "txtCertNo", 8, false);
     place(txtCertNo, 4260, 240, 1500, kBoxHeight);
     txtCertNo->setText(QStringLiteral("1"));
@@ -235,19 +241,22 @@ frmFonts::frmFonts() {
     }
 
     // Footer.
-    QGroupBox* fraSignature = makeFrame(fratab[kFooter], "fraSignature", QStringLiteral("Include signature line:"));
+    QGroupBox* fraSignature =
+        makeFrame(fratab[kFooter], "fraSignature", QStringLiteral("Include signature line:"));
     place(fraSignature, 120, 120, 6000, 840);
     signatureGroup = MakeChoiceGroup(this);
     const char* const signatures[] = {"None", "Above", "To the right"};
     for (int i = 0; i < 3; ++i) {
-        btnSignatureLine[size_t(i)] = optionButton(fraSignature, QStringLiteral("btnSignatureLine_%1").arg(i),
-                                                   QString::fromLatin1(signatures[i]), signatureGroup, i);
+        btnSignatureLine[size_t(i)] =
+            optionButton(fraSignature, QStringLiteral("btnSignatureLine_%1").arg(i),
+                         QString::fromLatin1(signatures[i]), signatureGroup, i);
         place(btnSignatureLine[size_t(i)], 150 + i * 1800, 390, 1680, kRowHeight);
     }
     connect(signatureGroup, &OptionGroup::Click, this, [this](int16_t i) { signatureLine_ = i; });
 
     // Disclaimer.
-    place(makeLabel(fratab[kDisclaimer], QStringLiteral("Disclaimer:")), 120, 270, 1080, kLabelHeight);
+    place(makeLabel(fratab[kDisclaimer], QStringLiteral("Disclaimer:")), 120, 270, 1080,
+          kLabelHeight);
     txtDisclaimer = makeTextBox(fratab[kDisclaimer], "txtDisclaimer", 150);
     place(txtDisclaimer, kBoxLeft, 240, kLongBox, kBoxHeight);
 
@@ -327,7 +336,8 @@ void frmFonts::LoadLayoutScreen() {
     picBody[0]->setText(LabelElement.Value);
     picBody[1]->setText(TextElement.Value);
     signatureLine_ = Margins.Signature_Line;
-    signatureGroup->choose(signatureLine_ >= 0 && signatureLine_ < 3 ? signatureLine_ : int16_t(-1));
+    signatureGroup->choose(signatureLine_ >= 0 && signatureLine_ < 3 ? signatureLine_
+                                                                     : int16_t(-1));
     txtDisclaimer->setText(DisclaimerElement.Value);
     {
         const QSignalBlocker block(cmdTab);
@@ -348,9 +358,9 @@ void frmFonts::cmdTab_Click(int previousTab) {
 void frmFonts::ShowLayoutArea() {
     Layout_Rec& element = work_[size_t(area_)];
     QWidget* page = cmdTab->widget(area_);
-    for (QWidget* shared : {static_cast<QWidget*>(chkPrintThisArea), static_cast<QWidget*>(fraAlignment),
-                            static_cast<QWidget*>(pnlSample), static_cast<QWidget*>(cmdFont),
-                            static_cast<QWidget*>(cmdPicture)})
+    for (QWidget* shared : {static_cast<QWidget*>(chkPrintThisArea),
+                            static_cast<QWidget*>(fraAlignment), static_cast<QWidget*>(pnlSample),
+                            static_cast<QWidget*>(cmdFont), static_cast<QWidget*>(cmdPicture)})
         if (shared->parentWidget() != page)
             shared->setParent(page);
     chkPrintThisArea->setChecked(FlagToCheckValue(element.Printme) == 1);

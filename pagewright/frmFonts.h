@@ -66,7 +66,17 @@ private:
 class frmFonts : public SetupScreen {
     Q_OBJECT
 public:
-    enum Area { kLetterhead, kAddress, kArtwork, kTitle, kCertNo, kLabels, kText, kFooter, kDisclaimer };
+    enum Area {
+        kLetterhead,
+        kAddress,
+        kArtwork,
+        kTitle,
+        kCertNo,
+        kLabels,
+        kText,
+        kFooter,
+        kDisclaimer
+    };
     static constexpr int kAreaCount = 9;
     // The left margin of the samples: the tab control's left offset on the screen.
     static constexpr int kMarginTwips = 60;

@@ -55,8 +55,8 @@ frmIntro::frmIntro() {
         beside->setWordWrap(true);
         if (row.button == cmdDB) {
             place(beside, kTextLeft, top + 60, kTextWidth, 300);
-            place(makeLabel(this, QStringLiteral("Current path is:")), kTextLeft, top + 480,
-                  1440, 300);
+            place(makeLabel(this, QStringLiteral("Current path is:")), kTextLeft, top + 480, 1440,
+                  300);
             pnlDB = makeLabel(this, QString(), "pnlDB");
             pnlDB->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             pnlDB->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -75,7 +75,8 @@ void frmMain::Form_Load() {
     // A screen that this program does not have yet is never opened.
     for (int i = 0; i < 10; ++i)
         if (i != kFinish)
-            cmdCommon[size_t(i)]->setEnabled(IsFormRegistered(QString::fromLatin1(kRows[i].screen)));
+            cmdCommon[size_t(i)]->setEnabled(
+                IsFormRegistered(QString::fromLatin1(kRows[i].screen)));
 }
 
 void frmMain::Form_Activate() {

@@ -87,10 +87,18 @@ void BorderSample::paintEvent(QPaintEvent*) {
         p.fillRect(QRectF(left, at - width / 2, right - left, width), ink);
     };
     switch (style_) {
-    case 1: line(y, 1); break;
-    case 2: line(y, 2); break;
-    case 3: line(y, 3); break;
-    case 4: line(y, 5); break;
+    case 1:
+        line(y, 1);
+        break;
+    case 2:
+        line(y, 2);
+        break;
+    case 3:
+        line(y, 3);
+        break;
+    case 4:
+        line(y, 5);
+        break;
     case 5:
         line(y - 2, 1);
         line(y + 2, 1);
@@ -115,7 +123,8 @@ void BorderSample::paintEvent(QPaintEvent*) {
         p.fillPath(chain, ink);
         break;
     }
-    default: break; // none
+    default:
+        break; // none
     }
 }
 
@@ -134,11 +143,12 @@ frmPaper::frmPaper() {
     orientationGroup = MakeChoiceGroup(this);
     const char* const orientations[] = {"Portrait", "Landscape"};
     for (int i = 0; i < 2; ++i) {
-        btnOrientation[size_t(i)] = optionButton(fraOrientation, QStringLiteral("btnOrientation_%1").arg(i),
-                                                 QString::fromLatin1(orientations[i]),
-                                                 orientationGroup, i);
+        btnOrientation[size_t(i)] =
+            optionButton(fraOrientation, QStringLiteral("btnOrientation_%1").arg(i),
+                         QString::fromLatin1(orientations[i]), orientationGroup, i);
         lblOrientation[size_t(i)] = new PageSketch(fraOrientation, i == 1);
-        connect(lblOrientation[size_t(i)], &PageSketch::Click, this, [this, i] { lblOrientation_Click(i); });
+        connect(lblOrientation[size_t(i)], &PageSketch::Click, this,
+                [this, i] { lblOrientation_Click(i); });
     }
     place(btnOrientation[0], 180, 600, 1140, kRowHeight);
     place(lblOrientation[0], 1380, 300, 540, 780);
@@ -149,9 +159,11 @@ frmPaper::frmPaper() {
     QGroupBox* fraMargins = makeFrame(this, "fraMargins", QStringLiteral("Margins:"));
     place(fraMargins, 240, 2160, 4560, 2640);
     unitsGroup = MakeChoiceGroup(this);
-    btnUnits[0] = optionButton(fraMargins, QStringLiteral("btnUnits_0"), QStringLiteral("inch"), unitsGroup, 0);
+    btnUnits[0] = optionButton(fraMargins, QStringLiteral("btnUnits_0"), QStringLiteral("inch"),
+                               unitsGroup, 0);
     btnUnits[0]->setProperty("Tag", QStringLiteral("none"));
-    btnUnits[1] = optionButton(fraMargins, QStringLiteral("btnUnits_1"), QStringLiteral("cm"), unitsGroup, 1);
+    btnUnits[1] =
+        optionButton(fraMargins, QStringLiteral("btnUnits_1"), QStringLiteral("cm"), unitsGroup, 1);
     place(btnUnits[0], 180, 360, 1080, kRowHeight);
     place(btnUnits[1], 1380, 360, 1080, kRowHeight);
     connect(unitsGroup, &OptionGroup::Click, this, [this](int16_t i) { units_ = i; });
@@ -167,21 +179,25 @@ frmPaper::frmPaper() {
                          {&txtLeft, "txtLeft", "Left", 180, 1230},
                          {&txtRight, "txtRight", "Right", 2340, 1230}};
     for (const Box& b : boxes) {
-        place(makeLabel(fraMargins, QString::fromLatin1(b.label)), b.left, b.top + 30, 960, kLabelHeight);
+        place(makeLabel(fraMargins, QString::fromLatin1(b.label)), b.left, b.top + 30, 960,
+              kLabelHeight);
         *b.box = makeNumberBox(fraMargins, b.name, 6, true);
         place(*b.box, b.left + 1020, b.top, kBoxWidth, kBoxHeight);
     }
-    place(makeLabel(fraMargins, QStringLiteral("Sub-Title Indentation")), 180, 1710, 2400, kLabelHeight);
+    place(makeLabel(fraMargins, QStringLiteral("Sub-Title Indentation")), 180, 1710, 2400,
+          kLabelHeight);
     txtSubTitleIndent = makeNumberBox(fraMargins, "txtSubTitleIndent", 6, true);
     place(txtSubTitleIndent, 2640, 1680, kBoxWidth, kBoxHeight);
-    chkSubTitleNewLine = new QCheckBox(QStringLiteral("Sub-Title always on a new line"), fraMargins);
+    chkSubTitleNewLine =
+        new QCheckBox(QStringLiteral("Sub-Title always on a new line"), fraMargins);
     chkSubTitleNewLine->setObjectName(QStringLiteral("chkSubTitleNewLine"));
     place(chkSubTitleNewLine, 180, 2160, 4200, kRowHeight);
 
     QGroupBox* fraBorder = makeFrame(this, "fraBorder", QStringLiteral("Border:"));
     place(fraBorder, 5040, 720, 2760, 3420);
     borderGroup = MakeChoiceGroup(this);
-    const char* const borders[] = {"None", "Thin", "Medium", "Thick", "Very Thick", "Double", "Triple", "Design"};
+    const char* const borders[] = {"None",       "Thin",   "Medium", "Thick",
+                                   "Very Thick", "Double", "Triple", "Design"};
     for (int i = 0; i < 8; ++i) {
         btnBorder[size_t(i)] = optionButton(fraBorder, QStringLiteral("btnBorder_%1").arg(i),
                                             QString::fromLatin1(borders[i]), borderGroup, i);
@@ -196,9 +212,7 @@ frmPaper::frmPaper() {
     setSizeTwips(8040, kButtonsTop + 420 + 780);
 }
 
-void frmPaper::lblOrientation_Click(int index) {
-    orientationGroup->optionClicked(int16_t(index));
-}
+void frmPaper::lblOrientation_Click(int index) { orientationGroup->optionClicked(int16_t(index)); }
 
 void frmPaper::Form_Load() {
     // A stored index outside its group chooses nothing and is kept.

@@ -51,8 +51,8 @@ frmStShs::frmStShs()
                       {"Stones (&S-Z)", 56, 75},
                       {"&Diamond", 76, 77}};
     for (const auto& p : stonePages)
-        addPage(QString::fromLatin1(p.caption), inColumns(&StoneNames, StoneDefaults, p.first, p.last, 7),
-                "txtStone", "lblStone");
+        addPage(QString::fromLatin1(p.caption),
+                inColumns(&StoneNames, StoneDefaults, p.first, p.last, 7), "txtStone", "lblStone");
     for (int i = 0; i < 8; ++i) {
         txtJewelry[size_t(i)] = boxOf(&JewelryTypeNames, i);
         lblJewelry[size_t(i)] = labelOf(&JewelryTypeNames, i);

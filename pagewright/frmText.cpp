@@ -68,7 +68,8 @@ frmText::frmText() {
             font.setBold(true);
             note->setFont(font);
             QPalette p = note->palette();
-            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (QPalette::ColorGroup group :
+                 {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
                 p.setColor(group, QPalette::Text, Qt::red);
                 p.setColor(group, QPalette::Base, Qt::white);
             }

@@ -30,8 +30,8 @@ constexpr int kSideWidth = 2940;
 
 // In the order of the appraisal types.
 const char* const kCaptions[frmText0::kTexts] = {
-    "&Appraisal",   "Co&mparison", "&Estate",  "&Insurance", "&Liquidation", "&Replacement",
-    "C&ollateral", "&Diamond",    "&Gem",     "Other",      "&Sale"};
+    "&Appraisal",  "Co&mparison", "&Estate", "&Insurance", "&Liquidation", "&Replacement",
+    "C&ollateral", "&Diamond",    "&Gem",    "Other",      "&Sale"};
 
 } // namespace
 
@@ -58,7 +58,8 @@ TabRows::TabRows(QWidget* parent, const QStringList& captions, int perRow, int r
         const int rowPixels = platform::toPixels(rowHeight);
         const int width = this->width() / perRow;
         for (int i = 0; i < count(); ++i)
-            tabs_[size_t(i)]->setGeometry((i % perRow) * width, (i / perRow) * rowPixels, width, rowPixels);
+            tabs_[size_t(i)]->setGeometry((i % perRow) * width, (i / perRow) * rowPixels, width,
+                                          rowPixels);
         const int top = ((count() + perRow - 1) / perRow) * rowPixels;
         stack_->setGeometry(0, top, this->width(), std::max(0, this->height() - top));
     };
@@ -108,7 +109,8 @@ frmText0::frmText0() {
     const int pageWidth = kTabWidth - 60;
     const int pageHeight = kTabHeight - kRows * kTabRowHeight - 60;
     for (int k = 0; k < kTexts; ++k) {
-        txtTab[size_t(k)] = makeTextScreenBox(cmdTab->widget(k), QStringLiteral("txtTab_%1").arg(k), this);
+        txtTab[size_t(k)] =
+            makeTextScreenBox(cmdTab->widget(k), QStringLiteral("txtTab_%1").arg(k), this);
         place(txtTab[size_t(k)], 60, 60, pageWidth - 150, pageHeight - 150);
     }
 
@@ -180,7 +182,8 @@ void frmText0::StoreScreen() {
     // A text left alone keeps its stored bytes.
     for (int k = 0; k < kTexts; ++k)
         if (TextDiffers(LimitingConditionsTexts[size_t(k)], txtTab[size_t(k)]))
-            LimitingConditionsTexts[size_t(k)] = StoredTextFromBox(txtTab[size_t(k)]->toPlainText());
+            LimitingConditionsTexts[size_t(k)] =
+                StoredTextFromBox(txtTab[size_t(k)]->toPlainText());
 }
 
 } // namespace pagewright

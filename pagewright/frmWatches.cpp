@@ -18,10 +18,11 @@ frmWatches::frmWatches() {
     Frame1[1] = new QGroupBox(QStringLiteral("Add a Brand name to list:"), this);
     Frame1[1]->setObjectName(QStringLiteral("Frame1_1"));
     place(Frame1[1], 240, 180, 6240, 1980);
-    QLabel* addText = makeLabel(Frame1[1],
-                                QStringLiteral("To add a brand name to the list type the Brand name "
-                                               "fin the space below then click Add to List"),
-                                "lblAdd");
+    QLabel* addText =
+        makeLabel(Frame1[1],
+                  QStringLiteral("To add a brand name to the list type the Brand name "
+                                 "fin the space below then click Add to List"),
+                  "lblAdd");
     addText->setWordWrap(true);
     place(addText, 180, 330, 5880, 720);
     txtBrand = makeTextBox(Frame1[1], "txtBrand", 50);
@@ -32,11 +33,12 @@ frmWatches::frmWatches() {
     Frame1[0] = new QGroupBox(QStringLiteral("Remove a Brand name from list:"), this);
     Frame1[0]->setObjectName(QStringLiteral("Frame1_0"));
     place(Frame1[0], 240, 2340, 6240, 1980);
-    QLabel* removeText = makeLabel(Frame1[0],
-                                   QStringLiteral("To remove a brand name from the list select the "
-                                                  "Brand name from the list below then click Remove "
-                                                  "from List"),
-                                   "lblRemove");
+    QLabel* removeText =
+        makeLabel(Frame1[0],
+                  QStringLiteral("To remove a brand name from the list select the "
+                                 "Brand name from the list below then click Remove "
+                                 "from List"),
+                  "lblRemove");
     removeText->setWordWrap(true);
     place(removeText, 180, 330, 5880, 720);
     lstBrand = new QComboBox(Frame1[0]);
@@ -52,7 +54,8 @@ frmWatches::frmWatches() {
 
     constexpr int kButtonsTop = 4560;
     placeFrameButtons(6480 - 2 * 1215 - 120, kButtonsTop);
-    setSizeTwips(6720 + platform::kFrameWidthTwips, kButtonsTop + 420 + 240 + platform::kFrameHeightTwips);
+    setSizeTwips(6720 + platform::kFrameWidthTwips,
+                 kButtonsTop + 420 + 240 + platform::kFrameHeightTwips);
 }
 
 void frmWatches::Form_Load() {

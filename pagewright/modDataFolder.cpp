@@ -12,7 +12,8 @@ namespace pagewright {
 
 QString FolderOfPath(const QString& path) {
     const QString folder = GetPathPart(1, path);
-    if (folder.isEmpty() && (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\'))))
+    if (folder.isEmpty() &&
+        (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\'))))
         return QStringLiteral("/");
     return folder;
 }

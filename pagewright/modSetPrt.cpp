@@ -25,7 +25,8 @@ void LoadSampleClient() {
     }
     ReadClientListRecord();
     ReadClientPictureAndComments();
-    SelectJewelryList(QStringLiteral("numClient_ID = ") + QString::number(CurrentClient.numClient_Id));
+    SelectJewelryList(QStringLiteral("numClient_ID = ") +
+                      QString::number(CurrentClient.numClient_Id));
     for (; !JewelryList.eof(); JewelryList.moveNext()) {
         ReadJewelryListRecord();
         LoadJewelryItem();

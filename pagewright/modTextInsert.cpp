@@ -18,7 +18,8 @@ namespace {
 // Switches the screen's default button off while the box has the focus.
 class DefaultButtonSwitch : public QObject {
 public:
-    DefaultButtonSwitch(QObject* parent, platform::Form* screen) : QObject(parent), screen_(screen) {}
+    DefaultButtonSwitch(QObject* parent, platform::Form* screen)
+        : QObject(parent), screen_(screen) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -40,7 +41,8 @@ constexpr int kLongestText = 65000;
 void InsertPlaceholder(QListWidget* lstInsert, QPlainTextEdit* box) {
     if (!box)
         return;
-    const QListWidgetItem* entry = lstInsert->currentRow() >= 0 ? lstInsert->currentItem() : nullptr;
+    const QListWidgetItem* entry =
+        lstInsert->currentRow() >= 0 ? lstInsert->currentItem() : nullptr;
     if (entry && entry->isSelected() && !entry->text().startsWith(QLatin1Char('-'))) {
         QTextCursor cursor = box->textCursor();
         cursor.insertText(QStringLiteral("<<") + entry->text() + QStringLiteral(">>"));
@@ -62,11 +64,12 @@ QPlainTextEdit* makeTextScreenBox(QWidget* parent, const QString& name, platform
 }
 
 QLabel* makeInsertHelp(QWidget* parent) {
-    QLabel* help = makeLabel(parent,
-                             QStringLiteral("Position the cursor in text (at left) at the desired "
-                                            "location. Select \"mail merge\" item (below) then click "
-                                            "Insert."),
-                             "lblInsertHelp");
+    QLabel* help =
+        makeLabel(parent,
+                  QStringLiteral("Position the cursor in text (at left) at the desired "
+                                 "location. Select \"mail merge\" item (below) then click "
+                                 "Insert."),
+                  "lblInsertHelp");
     help->setWordWrap(true);
     QPalette p = help->palette();
     p.setColor(QPalette::WindowText, p.color(QPalette::Active, QPalette::Highlight));

@@ -79,7 +79,8 @@ IDialogs& dialogs();
 // changes it.
 QPrinter& programPrinter();
 
-// The common dialog control: keeps the last file name between uses and reports Cancel or any failure as "" (file dialogs) or false.
+// The common dialog control: keeps the last file name between uses and reports Cancel or any
+// failure as "" (file dialogs) or false.
 class CommonDialog {
 public:
     // The name the last file dialog returned; a file dialog that presets no name proposes it.

@@ -105,8 +105,8 @@ void FlexGrid::setCellPicture(const QPixmap& picture) {
     // A picture beside a row's text (the row marker beside the row number) takes room of its
     // own; the column keeps that room once given, so that it does not jump as rows change.
     if (!picture.isNull() && row_ >= 1 && col_ >= 0 && size_t(col_) < pictureRoom_.size()) {
-        const int room = int(std::ceil(picture.width() / picture.devicePixelRatio())) +
-                         cellPaddingPixels();
+        const int room =
+            int(std::ceil(picture.width() / picture.devicePixelRatio())) + cellPaddingPixels();
         if (room > pictureRoom_[size_t(col_)]) {
             pictureRoom_[size_t(col_)] = room;
             applyWidth(col_);

@@ -40,7 +40,8 @@ QString sizeText(float size) {
     if (size <= 0)
         return {};
     char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, double(size), std::chars_format::general, 7);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, double(size), std::chars_format::general, 7);
     QString text = QString::fromLatin1(buf, int(res.ptr - buf));
     return text.replace(QLatin1Char('.'), decimalSeparator());
 }
@@ -48,22 +49,46 @@ QString sizeText(float size) {
 // The palette role of a system colour's number.
 QPalette::ColorRole systemRole(uint32_t index) {
     switch (index) {
-    case 1: case 4: return QPalette::Window;
-    case 2: case 13: return QPalette::Highlight;
-    case 3: return QPalette::Mid;
-    case 5: return QPalette::Base;
-    case 6: case 21: return QPalette::Shadow;
-    case 9: case 14: return QPalette::HighlightedText;
-    case 0: case 10: case 11: case 15: return QPalette::Button;
-    case 12: case 16: return QPalette::Dark;
-    case 17: return QPalette::PlaceholderText;
-    case 18: return QPalette::ButtonText;
-    case 20: return QPalette::Light;
-    case 22: return QPalette::Midlight;
-    case 23: return QPalette::ToolTipText;
-    case 24: return QPalette::ToolTipBase;
-    case 8: return QPalette::Text;
-    default: return QPalette::WindowText;
+    case 1:
+    case 4:
+        return QPalette::Window;
+    case 2:
+    case 13:
+        return QPalette::Highlight;
+    case 3:
+        return QPalette::Mid;
+    case 5:
+        return QPalette::Base;
+    case 6:
+    case 21:
+        return QPalette::Shadow;
+    case 9:
+    case 14:
+        return QPalette::HighlightedText;
+    case 0:
+    case 10:
+    case 11:
+    case 15:
+        return QPalette::Button;
+    case 12:
+    case 16:
+        return QPalette::Dark;
+    case 17:
+        return QPalette::PlaceholderText;
+    case 18:
+        return QPalette::ButtonText;
+    case 20:
+        return QPalette::Light;
+    case 22:
+        return QPalette::Midlight;
+    case 23:
+        return QPalette::ToolTipText;
+    case 24:
+        return QPalette::ToolTipBase;
+    case 8:
+        return QPalette::Text;
+    default:
+        return QPalette::WindowText;
     }
 }
 

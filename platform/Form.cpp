@@ -67,8 +67,7 @@ void Form::setMinimumSizeTwips(int width, int height) {
     setMinimumSize(inside);
     if (sub_) {
         const QMargins m = sub_->contentsMargins();
-        sub_->setMinimumSize(inside.isEmpty() ? QSize(0, 0)
-                                              : inside.grownBy(m));
+        sub_->setMinimumSize(inside.isEmpty() ? QSize(0, 0) : inside.grownBy(m));
     }
 }
 
@@ -96,8 +95,7 @@ QWidget* Form::frame() const {
 void Form::attachToHost() {
     if (sub_ || !gHost || parentWidget())
         return;
-    sub_ = gHost->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint);
+    sub_ = gHost->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     sub_->setAttribute(Qt::WA_DeleteOnClose, false);
     fitFrame();
 }

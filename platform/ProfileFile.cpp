@@ -243,7 +243,8 @@ bool ProfileFile::save(const QString& path) const {
     if (cp1252_) {
         QStringDecoder probe(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString readBack = probe.decode(out); // decodes only when taken as a text
-        const bool plainAscii = std::all_of(out.cbegin(), out.cend(), [](char b) { return uchar(b) < 0x80; });
+        const bool plainAscii =
+            std::all_of(out.cbegin(), out.cend(), [](char b) { return uchar(b) < 0x80; });
         if (!probe.hasError() && !plainAscii) {
             out.clear();
             encode(true, out);

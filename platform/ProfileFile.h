@@ -43,12 +43,12 @@ public:
 
 private:
     struct Line {
-        QString text;       // the line as read or set
-        QByteArray raw;     // its bytes as read, without the line ending
-        QByteArray ending;  // "\r\n", "\n", or "" for a last line without one
+        QString text;      // the line as read or set
+        QByteArray raw;    // its bytes as read, without the line ending
+        QByteArray ending; // "\r\n", "\n", or "" for a last line without one
         bool changed = false;
-        QString section;    // the section a key line belongs to
-        QString key;        // "" for section headers, comments and blank lines
+        QString section; // the section a key line belongs to
+        QString key;     // "" for section headers, comments and blank lines
         QString value;
         bool header = false;
     };

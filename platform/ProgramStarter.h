@@ -11,8 +11,8 @@ namespace platform {
 
 // One run of a program that is waited for.
 struct ProgramRunRequest {
-    QString program;          // the program file, a fixed path
-    QStringList arguments;    // each handed over as one argument
+    QString program;       // the program file, a fixed path
+    QStringList arguments; // each handed over as one argument
     QString workingFolder;
     double waitSeconds = 300; // how long to wait before asking whether to wait longer
 };

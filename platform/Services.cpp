@@ -29,11 +29,20 @@ public:
         box.setText(withLineBreaks(r.text));
         box.setWindowModality(Qt::ApplicationModal);
         switch (r.style & 0x70) {
-        case MsgStyle::Critical: box.setIcon(QMessageBox::Critical); break;
-        case MsgStyle::Question: box.setIcon(QMessageBox::Question); break;
-        case MsgStyle::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case MsgStyle::Information: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case MsgStyle::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgStyle::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgStyle::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgStyle::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
         }
         if ((r.style & 0x7) == MsgStyle::YesNo) {
             QPushButton* yes = box.addButton(QMessageBox::Yes);

@@ -35,7 +35,9 @@ print::CompositionHost* runningHost = &idleHost;
 // Installs the host for one composition; the idle host comes back however it ends.
 class HostScope {
 public:
-    explicit HostScope(print::CompositionHost& host) : previous_(runningHost) { runningHost = &host; }
+    explicit HostScope(print::CompositionHost& host) : previous_(runningHost) {
+        runningHost = &host;
+    }
     ~HostScope() { runningHost = previous_; }
     HostScope(const HostScope&) = delete;
     HostScope& operator=(const HostScope&) = delete;
@@ -63,8 +65,8 @@ public:
 
 private:
     static std::array<Layout_Rec*, 9> named() {
-        return {&CompanyElement, &AddressElement,    &PictureElement,
-                &TitleElement,   &CertNoElement,     &SignatureElement,
+        return {&CompanyElement,    &AddressElement, &PictureElement,
+                &TitleElement,      &CertNoElement,  &SignatureElement,
                 &DisclaimerElement, &TextElement,    &LabelElement};
     }
     static std::array<Layout_Rec, 9> values(const std::array<Layout_Rec*, 9>& elements) {
@@ -238,7 +240,8 @@ void LoadItemPrintOptions(int16_t keepNumber) {
     item.txtToday_Platinum = s.txtToday_Platinum;
     item.txtToday_Silver = s.txtToday_Silver;
     if (keepNumber == 0)
-        item.txtCertNo = PrintLabel(PrintLabelRole::MultiItemSummary) + QLatin1Char(' ') + item.txtCertNo;
+        item.txtCertNo =
+            PrintLabel(PrintLabelRole::MultiItemSummary) + QLatin1Char(' ') + item.txtCertNo;
     item.txtAppraisal_Type = s.txtAppraisal_Type;
     item.txtU_Date = s.txtU_Date;
     // The estate data typed for the whole certificate.
@@ -484,7 +487,8 @@ void ComposeDocument(print::CompositionHost& host) {
         ApplyPrintOrientation();
         // The canvas first: the page geometry is computed from the paper of OutputDevice.
         SizePreviewCanvas();
-        room = print::RoomOnPaper(OutputDevice->Width(), OutputDevice->Height(), Margins, *OutputDevice);
+        room = print::RoomOnPaper(OutputDevice->Width(), OutputDevice->Height(), Margins,
+                                  *OutputDevice);
         if (print::RoomEnough(room))
             SetupPageGeometry();
     } catch (...) {

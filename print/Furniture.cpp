@@ -65,7 +65,8 @@ QStringList DisclaimerLines() {
     while (lineStart < text.size()) {
         // The longest beginning that fits, then back to the last blank in it when there is one.
         qsizetype end = lineStart + 1;
-        while (end < text.size() && device.TextWidth(text.mid(lineStart, end + 1 - lineStart)) <= width)
+        while (end < text.size() &&
+               device.TextWidth(text.mid(lineStart, end + 1 - lineStart)) <= width)
             ++end;
         if (end < text.size()) {
             const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), end);
@@ -82,7 +83,8 @@ void PrintDisclaimer() {
     if (DisclaimerElement.Printme != kTrue)
         return;
     print::Surface& device = *OutputDevice;
-    device.CurrentY = BottomLimit + 2.0 * DisclaimerGap + (Margins.Frame_All_Around > 0 ? FrameInset : 0);
+    device.CurrentY =
+        BottomLimit + 2.0 * DisclaimerGap + (Margins.Frame_All_Around > 0 ? FrameInset : 0);
     const QStringList lines = DisclaimerLines();
     Layout_Rec line = DisclaimerElement;
     for (qsizetype k = 0; k < lines.size(); ++k) {

@@ -22,7 +22,8 @@ int currentLine() { return int(std::floor(OutputDevice->CurrentY)); }
 // The outline of one view with the marks of that view on a copy; a null picture when the
 // outline is missing or does not load.
 QImage markedOutline(int side) {
-    const QImage outline = LoadPrintPicture(GetChartOutlinePath(CurrentGem.numShape, int16_t(side)));
+    const QImage outline =
+        LoadPrintPicture(GetChartOutlinePath(CurrentGem.numShape, int16_t(side)));
     if (outline.isNull())
         return outline;
     QImage copy = outline.convertToFormat(QImage::Format_RGB32);
@@ -74,8 +75,7 @@ void DrawChartMark(QImage& picture, const Incl_Blem_Rec& mark, int side, int32_t
     // The picture's own coordinates in twips; the chart's twips scale to them by s.
     const double s = picture.height() * kTwipsPerPixel / g.numChart_Height;
     const print::FontSpec font{QString::fromLatin1(print::kChartMarkFont.family),
-                               g.numIncl_Blem_Height * s, print::kChartMarkFont.bold, false,
-                               false};
+                               g.numIncl_Blem_Height * s, print::kChartMarkFont.bold, false, false};
     const double x = s * mark.numIncl_Blem_Left;
     const double y = s * mark.numIncl_Blem_Top;
     const QFontMetricsF metrics(print::TwipFont(font));

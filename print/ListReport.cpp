@@ -71,9 +71,12 @@ QString clipInCurrentFont(const QString& text, int width) {
 
 void SetListColumns() {
     const Jewelry_Rec& item = CurrentJewelry;
-    const QString captions[6] = {CurrentClient.txtFull_Name, CurrentClient.txtTelephone,
-                                 item.txtJewelry,            item.txtCertNo,
-                                 item.txtGrand_Total_Value,  item.txtU_Date};
+    const QString captions[6] = {CurrentClient.txtFull_Name,
+                                 CurrentClient.txtTelephone,
+                                 item.txtJewelry,
+                                 item.txtCertNo,
+                                 item.txtGrand_Total_Value,
+                                 item.txtU_Date};
     // Each column's width from its caption's; columns that together pass the text area share it
     // in the same proportions.
     int total = 0;
@@ -83,10 +86,18 @@ void SetListColumns() {
         const int w = int(RoundHalfEven(ElementTextWidth));
         int width = 0;
         switch (i) {
-        case 0: width = 5 * w; break;
-        case 2: width = int(std::floor(1.5 * w)); break;
-        case 3: width = int(RoundHalfEven(1.2 * w)); break;
-        default: width = 3 * w; break;
+        case 0:
+            width = 5 * w;
+            break;
+        case 2:
+            width = int(std::floor(1.5 * w));
+            break;
+        case 3:
+            width = int(RoundHalfEven(1.2 * w));
+            break;
+        default:
+            width = 3 * w;
+            break;
         }
         ListColumnWidths[i] = width;
         total += width;

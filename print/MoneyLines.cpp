@@ -70,8 +70,8 @@ void PrintCostsAndTaxes() {
 int CountPricedLines() {
     const Jewelry_Rec& item = CurrentJewelry;
     int count = DiamondCount + ColoredStoneCount + PearlCount + MetalCount + MiscCount + WatchCount;
-    for (float amount : {item.numJewelry_Manual_Value, item.numAdditional_Costs, item.numTax,
-                         item.numTax2})
+    for (float amount :
+         {item.numJewelry_Manual_Value, item.numAdditional_Costs, item.numTax, item.numTax2})
         if (amount > 0)
             count += 2;
     return count;

@@ -83,8 +83,8 @@ void PrintWatch(int count, int index) {
     PrintSubTitleLine(PrintLabel(R::StrapColor), w.txtStrapColor);
     QString mechanism = w.txtMechanism;
     if (w.numJewels > 0)
-        mechanism += kListSeparator + FormatCount(w.numJewels) + QLatin1Char(' ') +
-                     PrintLabel(R::Jewels);
+        mechanism +=
+            kListSeparator + FormatCount(w.numJewels) + QLatin1Char(' ') + PrintLabel(R::Jewels);
     PrintSubTitleLine(PrintLabel(R::Mechanism), mechanism);
     printGroup(R::DisplayAttributes, w.Displays, kWatchDisplayCount);
     printGroup(R::NumberingSystem, w.NumericSystems, kWatchNumericSystemCount);
@@ -143,8 +143,8 @@ void PrintMetal(int count, int index) {
     // The metals chosen, then how the metal was identified; without a metal chosen the
     // identification stands alone.
     const QString metals = GroupList(m.PreciousMetals, kPreciousMetalCount, kListSeparator);
-    const QString line =
-        metals.isEmpty() ? m.txtTested_Stamped : metals + QStringLiteral(", ") + m.txtTested_Stamped;
+    const QString line = metals.isEmpty() ? m.txtTested_Stamped
+                                          : metals + QStringLiteral(", ") + m.txtTested_Stamped;
     PrintSubTitleLine(ComponentNumberLabel(count, index) + PrintLabel(R::Metal), line);
     PrintSubTitleLine(PrintLabel(R::Purity), m.txtPurity);
     PrintLabelValue(PrintLabel(R::MetalColor), m.txtColor);

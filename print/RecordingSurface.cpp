@@ -104,8 +104,8 @@ void RecordingSurface::drawImage(const QImage& image, double x, double y, double
 }
 
 static bool isDrawing(const RecordedOp& o) {
-    return o.kind == RecordedOp::Text || o.kind == RecordedOp::Line ||
-           o.kind == RecordedOp::Box || o.kind == RecordedOp::Picture;
+    return o.kind == RecordedOp::Text || o.kind == RecordedOp::Line || o.kind == RecordedOp::Box ||
+           o.kind == RecordedOp::Picture;
 }
 
 std::vector<RecordedOp> RecordingSurface::Drawn() const {
@@ -184,8 +184,7 @@ void RecordingSurface::ReplayOn(Surface& target) const {
             target.Box(o.x, o.y, o.x2, o.y2, o.color);
             break;
         case RecordedOp::Picture:
-            target.PaintPicture(o.image, o.rect.x(), o.rect.y(), o.rect.width(),
-                                o.rect.height());
+            target.PaintPicture(o.image, o.rect.x(), o.rect.y(), o.rect.width(), o.rect.height());
             break;
         case RecordedOp::PageEnd:
             target.NewPage();
@@ -217,8 +216,7 @@ void RecordingSurface::ReplayPage(QPainter& painter, int page, int job) const {
             PaintBox(painter, o.x, o.y, o.x2, o.y2, o.color, o.widthTwips);
             break;
         case RecordedOp::Picture:
-            PaintImage(painter, o.image, o.rect.x(), o.rect.y(), o.rect.width(),
-                       o.rect.height());
+            PaintImage(painter, o.image, o.rect.x(), o.rect.y(), o.rect.width(), o.rect.height());
             break;
         default:
             break;

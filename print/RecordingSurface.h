@@ -21,13 +21,13 @@ struct RecordedOp {
     int page = 1; // page of the job, from 1
     double x = 0, y = 0, x2 = 0, y2 = 0;
     QString text;
-    FontSpec font;        // the font as asked for (FontName as set)
-    QString family;       // the family the system resolved it to
-    int32_t color = 0;    // 0x00BBGGRR
-    int drawWidth = 0;    // DrawWidth in device pixels
+    FontSpec font;         // the font as asked for (FontName as set)
+    QString family;        // the family the system resolved it to
+    int32_t color = 0;     // 0x00BBGGRR
+    int drawWidth = 0;     // DrawWidth in device pixels
     double widthTwips = 0; // the line width in twips
-    QRectF rect;          // a picture's rectangle
-    QImage image;         // a picture
+    QRectF rect;           // a picture's rectangle
+    QImage image;          // a picture
 };
 
 // Fixed metrics: a text is (characters x charTwipsPerPoint x FontSize) wide, every line
@@ -43,7 +43,10 @@ public:
     explicit RecordingSurface(double widthTwips = 12240, double heightTwips = 15840,
                               double twipsPerPixel = 15);
 
-    void UseFixedMetrics(FixedMetrics metrics = {}) { fixed_ = metrics; useFixed_ = true; }
+    void UseFixedMetrics(FixedMetrics metrics = {}) {
+        fixed_ = metrics;
+        useFixed_ = true;
+    }
     // How many copies the "driver" keeps: 1 (the program then prints each pass itself), or 0
     // for any number asked.
     int keepsCopies = 0;

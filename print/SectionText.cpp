@@ -71,24 +71,24 @@ QString descriptions() {
 // The value of each insert index; the indices beyond the table stand for nothing.
 const std::array<std::function<QString()>, 18>& placeholderValues() {
     static const std::array<std::function<QString()>, 18> values = {
-        [] { return CurrentClient.txtFirst; },                                 // 0
-        [] { return CurrentClient.txtMI; },                                    // 1
-        [] { return CurrentClient.txtLast; },                                  // 2
-        [] { return CurrentClient.txtStreet; },                                // 3
-        [] { return CurrentClient.txtCity; },                                  // 4
-        [] { return CurrentClient.txtState; },                                 // 5
-        [] { return CurrentClient.txtZip; },                                   // 6
-        [] { return QString(); },                                              // 7
-        [] { return CurrentVaradazor; },                                       // 8
-        [] { return CompanyElement.Value; },                                   // 9
-        [] { return AddressElement.Value; },                                   // 10
-        [] { return FormatDate(ShortDateText(platform::clock().today())); },   // 11
-        [] { return QString(); },                                              // 12
-        [] { return CurrentJewelry.txtCertNo; },                               // 13
-        [] { return CurrentJewelry.txtAppraisal_Type; },                       // 14
-        [] { return jewelryTypes(); },                                         // 15
-        [] { return descriptions(); },                                         // 16
-        [] { return FormatMoney(CurrentJewelry.numGrand_Total_Value); },       // 17
+        [] { return CurrentClient.txtFirst; },                               // 0
+        [] { return CurrentClient.txtMI; },                                  // 1
+        [] { return CurrentClient.txtLast; },                                // 2
+        [] { return CurrentClient.txtStreet; },                              // 3
+        [] { return CurrentClient.txtCity; },                                // 4
+        [] { return CurrentClient.txtState; },                               // 5
+        [] { return CurrentClient.txtZip; },                                 // 6
+        [] { return QString(); },                                            // 7
+        [] { return CurrentVaradazor; },                                     // 8
+        [] { return CompanyElement.Value; },                                 // 9
+        [] { return AddressElement.Value; },                                 // 10
+        [] { return FormatDate(ShortDateText(platform::clock().today())); }, // 11
+        [] { return QString(); },                                            // 12
+        [] { return CurrentJewelry.txtCertNo; },                             // 13
+        [] { return CurrentJewelry.txtAppraisal_Type; },                     // 14
+        [] { return jewelryTypes(); },                                       // 15
+        [] { return descriptions(); },                                       // 16
+        [] { return FormatMoney(CurrentJewelry.numGrand_Total_Value); },     // 17
     };
     return values;
 }

@@ -32,9 +32,7 @@ QString rt(int k) { return RightTrimmed(PrintLabel(k)); }
 
 // The number of lines to print of a component array whose entries 1..count are in use; a
 // count beyond the array prints only what is there.
-int linesOf(int16_t count, size_t size) {
-    return std::max(0, std::min<int>(count, int(size) - 1));
-}
+int linesOf(int16_t count, size_t size) { return std::max(0, std::min<int>(count, int(size) - 1)); }
 
 void printSectionHeader(int label) {
     LabelElement.Value = PrintLabel(label);
@@ -144,7 +142,8 @@ void PrintColoredStone(int count, int index) {
     PrintSubTitleLine(ComponentNumberLabel(count, index) + PrintLabel(R::GemStone), g.txtStone);
     PrintSubTitleLine(PrintLabel(R::Phenomena), g.txtPhenomena);
     PrintLabelValue(PrintLabel(R::StoneNature), g.txtNature);
-    PrintSubTitleLine(PrintLabel(R::StoneShape), g.txtShape + QStringLiteral(", ") + g.txtCutMethod);
+    PrintSubTitleLine(PrintLabel(R::StoneShape),
+                      g.txtShape + QStringLiteral(", ") + g.txtCutMethod);
     PrintSubTitleLine(PrintLabel(R::Quantity),
                       FormatCount(g.numQuantity) + QStringLiteral(", ") + g.txtMounted_Unmounted);
     if (g.numType_Of_Weight != 1)
@@ -215,8 +214,8 @@ void PrintStoneProportions() {
         if (g.numGirdleVisible > 0) {
             girdle = GroupList(g.Girdles, kGirdleCount, QStringLiteral(" - "));
             if (!g.txtGirdle2.isEmpty())
-                girdle = girdle.isEmpty() ? g.txtGirdle2
-                                          : girdle + QStringLiteral(", ") + g.txtGirdle2;
+                girdle =
+                    girdle.isEmpty() ? g.txtGirdle2 : girdle + QStringLiteral(", ") + g.txtGirdle2;
         } else {
             girdle = g.txtGirdleVisible;
         }
@@ -249,8 +248,8 @@ void PrintStoneMeasurements() {
         else if (!length.isEmpty() && length == width)
             m = diameter + length + unit;
         else if (!length.isEmpty())
-            m = rt(R::Maximum) + diameter + length + unit + separator + rt(R::Minimum) +
-                diameter + width + unit;
+            m = rt(R::Maximum) + diameter + length + unit + separator + rt(R::Minimum) + diameter +
+                width + unit;
     } else {
         const bool twoWidths = IsTwoWidthShape(g.numShape) != 0;
         if (!length.isEmpty())

@@ -160,8 +160,7 @@ void Surface::Box(double x1, double y1, double x2, double y2, int32_t color) {
     CurrentY = y2;
 }
 
-void Surface::PaintPicture(const QImage& image, double x, double y, double width,
-                           double height) {
+void Surface::PaintPicture(const QImage& image, double x, double y, double width, double height) {
     if (image.isNull() || width <= 0 || height <= 0)
         return;
     ensurePage();
@@ -219,14 +218,14 @@ int Surface::SetCopies(int copies) {
     return copies_;
 }
 
-// ---- PainterSurface ------------------------------------------------------------------------------
+// ---- PainterSurface
+// ------------------------------------------------------------------------------
 
 void PainterSurface::drawText(double x, double y, const QString& text) {
     PaintTextAt(painter(), Font(), ForeColor, x, y, text);
 }
 
-void PainterSurface::drawLine(double x1, double y1, double x2, double y2, int32_t color,
-                              bool box) {
+void PainterSurface::drawLine(double x1, double y1, double x2, double y2, int32_t color, bool box) {
     if (box)
         PaintBox(painter(), x1, y1, x2, y2, color, penTwips());
     else

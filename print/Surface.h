@@ -129,9 +129,10 @@ public:
     // Takes effect for the next job; the paper's Height and Width swap.
     virtual void SetLandscape(bool landscape) { landscape_ = landscape; }
 
-    // ---- Jobs and pages --------------------------------------------------------------------------
-    // Opens the job without drawing (the printer test); false when the device refuses. A job
-    // also opens by itself at the first drawing (a refusal then throws PrintJobError).
+    // ---- Jobs and pages
+    // -------------------------------------------------------------------------- Opens the job
+    // without drawing (the printer test); false when the device refuses. A job also opens by itself
+    // at the first drawing (a refusal then throws PrintJobError).
     bool OpenJob();
     // Closes the page being drawn, if any; the cursor goes to (0, 0).
     void NewPage();
@@ -146,7 +147,8 @@ public:
     // What a refusal names: the printer's name, the PDF file's path.
     QString DeviceName() const { return deviceName(); }
 
-    // ---- Copies ----------------------------------------------------------------------------------
+    // ---- Copies
+    // ----------------------------------------------------------------------------------
     int Copies() const { return copies_; }
     // Asks for a number of copies; returns the number the device keeps (1 when the device does
     // not copy by itself).

@@ -86,8 +86,8 @@ int pictureX(int align, int width) {
     case 3:
         return toTwips(OutputDevice->CurrentX);
     case 4: {
-        const long x = RightPictureLeft < 0 ? RightX - width
-                                            : RightPictureLeft - PictureGap - width;
+        const long x =
+            RightPictureLeft < 0 ? RightX - width : RightPictureLeft - PictureGap - width;
         RightPictureLeft = x;
         return int(x);
     }
@@ -168,7 +168,8 @@ void EnsurePictureFits(const QImage& picture, int y, int lines) {
         return;
     ApplyElementFont(LabelElement);
     const int target = toTwips(lines * LineHeight);
-    int h = toTwips(Printer().TwipsPerPixelY() * (PictureScaleHeight(picture) / kScreenTwipsPerPixel));
+    int h =
+        toTwips(Printer().TwipsPerPixelY() * (PictureScaleHeight(picture) / kScreenTwipsPerPixel));
     if (h < target)
         h = target;
     if (h > 2 * target)
@@ -294,10 +295,11 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
             // The guess: the first character whose guessed prefix is too wide.
             const double from = advance[size_t(lineStart - start)];
             const size_t guess = size_t(
-                std::partition_point(measured.begin() + qsizetype(next), measured.end(),
-                                     [&](qsizetype i) { return advance[size_t(i - start) + 1] - from <= width; }) -
+                std::partition_point(
+                    measured.begin() + qsizetype(next), measured.end(),
+                    [&](qsizetype i) { return advance[size_t(i - start) + 1] - from <= width; }) -
                 measured.begin());
-            size_t lo = next; // every character before lo fits
+            size_t lo = next;            // every character before lo fits
             size_t hi = measured.size(); // too wide, or the end
             if (guess < measured.size() && !tooWide(guess)) {
                 lo = guess + 1; // it fits: gallop on from the character after it
@@ -345,8 +347,9 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
             qsizetype wordEnd = at;
             while (wordEnd < end && text[wordEnd] != QLatin1Char(' '))
                 ++wordEnd;
-            const bool fitsWhole = wordEnd - wordStart > 1 &&
-                                   device.TextWidth(text.mid(wordStart, wordEnd - wordStart)) <= fullRoom;
+            const bool fitsWhole =
+                wordEnd - wordStart > 1 &&
+                device.TextWidth(text.mid(wordStart, wordEnd - wordStart)) <= fullRoom;
             if (fitsWhole && IsBesidePicture()) {
                 MoveBelowPicture();
                 width = AvailableLineWidth(narrow);

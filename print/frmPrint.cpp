@@ -92,7 +92,8 @@ frmPrint::frmPrint() {
         place(btnPrtPageNumber[size_t(i)], left, 2385, 900, 285);
         pageNumberGroup->add(btnPrtPageNumber[size_t(i)], i);
         btnPrtGrandTotalOnly[size_t(i)] = new QRadioButton(caption, this);
-        btnPrtGrandTotalOnly[size_t(i)]->setObjectName(QStringLiteral("btnPrtGrandTotalOnly_%1").arg(i));
+        btnPrtGrandTotalOnly[size_t(i)]->setObjectName(
+            QStringLiteral("btnPrtGrandTotalOnly_%1").arg(i));
         place(btnPrtGrandTotalOnly[size_t(i)], left, 2745, 900, 285);
         grandTotalGroup->add(btnPrtGrandTotalOnly[size_t(i)], i);
     }
@@ -179,8 +180,7 @@ bool frmPrint::PrintOptionsChanged() const {
         if (toFlag(IsChecked(chkPrintedComponent[i])) !=
             (CurrentJewelry.numPrinted_Component[i] != 0 ? kTrue : kFalse))
             return true;
-    return copiesTyped() != Margins.Num_Copies ||
-           GrandTotalOnlyChoice != Margins.Print_G_T_Only ||
+    return copiesTyped() != Margins.Num_Copies || GrandTotalOnlyChoice != Margins.Print_G_T_Only ||
            PageNumbersChoice != Margins.Print_Page_Number;
 }
 

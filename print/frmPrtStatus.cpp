@@ -121,7 +121,8 @@ frmPrtStatus::frmPrtStatus(QWidget* parent)
     setHelpTopic(HelpTopicFor(QStringLiteral("frmPrtStatus")));
 
     lblStatus = makeLabel(this, QString(), "lblStatus");
-    place(lblStatus, kMargin, kMargin, kDesignWidth - platform::kFrameWidthTwips - 2 * kMargin, 255);
+    place(lblStatus, kMargin, kMargin, kDesignWidth - platform::kFrameWidthTwips - 2 * kMargin,
+          255);
 
     fraControls = new QWidget(this);
     fraControls->setObjectName(QStringLiteral("fraControls"));

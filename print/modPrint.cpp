@@ -79,9 +79,7 @@ void MarkContentPrinted() {
         freshAfterBreak = false;
 }
 
-double TextEndOnLine() {
-    return OutputDevice->CurrentY == lineTextY ? lineTextEnd : -1;
-}
+double TextEndOnLine() { return OutputDevice->CurrentY == lineTextY ? lineTextEnd : -1; }
 
 void PrintLine(const Layout_Rec& element) {
     print::Surface& device = *OutputDevice;
@@ -152,15 +150,20 @@ QString RoomText(const PageRoom& room, int16_t units) {
     const bool inches = units == 0;
     const double unit = inches ? 1440 : 567;
     const auto amount = [&](double twips) {
-        return QLocale::c().toString(std::max(0.0, twips) / unit, 'f', 2).replace(QLatin1Char('.'), DecimalSeparator) +
+        return QLocale::c()
+                   .toString(std::max(0.0, twips) / unit, 'f', 2)
+                   .replace(QLatin1Char('.'), DecimalSeparator) +
                (inches ? QStringLiteral(" in") : QStringLiteral(" cm"));
     };
-    return amount(room.width) + QStringLiteral(" wide, ") + amount(room.height) + QStringLiteral(" high");
+    return amount(room.width) + QStringLiteral(" wide, ") + amount(room.height) +
+           QStringLiteral(" high");
 }
 
 } // namespace print
 
-QString PrintLabel(int k) { return k >= 0 && k < PrintLabels.size() ? PrintLabels.at(k) : QString(); }
+QString PrintLabel(int k) {
+    return k >= 0 && k < PrintLabels.size() ? PrintLabels.at(k) : QString();
+}
 
 QString LeftTrimmed(const QString& text) {
     qsizetype i = 0;

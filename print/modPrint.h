@@ -70,16 +70,16 @@ private:
 } // namespace print
 
 // ---- Engine state (twips) -------------------------------------------------------------------
-extern int PrintUnit;        // twips per margin unit: 1440 (inches) or 567 (centimetres)
-extern int TopY;             // Y of the first header line of a page
-extern int BottomLimit;      // no text line may reach below it
-extern int LeftX;            // left edge of the text area
-extern int RightX;           // right edge of the text area
-extern int ValueColumnX;     // where values start: LeftX + the subtitle indent
-extern int FrameInset;       // between the page frame and the text area (0 without frame)
-extern int DisclaimerGap;    // a tenth of the disclaimer's line height
-extern int PictureGap;       // half the width of "x" in the Text font
-extern double LineHeight;    // line height of the element whose font was applied last
+extern int PrintUnit;           // twips per margin unit: 1440 (inches) or 567 (centimetres)
+extern int TopY;                // Y of the first header line of a page
+extern int BottomLimit;         // no text line may reach below it
+extern int LeftX;               // left edge of the text area
+extern int RightX;              // right edge of the text area
+extern int ValueColumnX;        // where values start: LeftX + the subtitle indent
+extern int FrameInset;          // between the page frame and the text area (0 without frame)
+extern int DisclaimerGap;       // a tenth of the disclaimer's line height
+extern int PictureGap;          // half the width of "x" in the Text font
+extern double LineHeight;       // line height of the element whose font was applied last
 extern double ElementTextWidth; // width of that element's Value (first 3000 characters)
 
 // ---- Operations ----------------------------------------------------------------------------

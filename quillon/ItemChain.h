@@ -16,9 +16,7 @@ inline const QString kJewelryForm = QStringLiteral("frmJewelry");
 inline const QString kJPhotosForm = QStringLiteral("frmJPhotos");
 
 // True when the text is empty once its leading blanks are removed.
-inline bool IsBlankText(const QString& text) {
-    return TrimBlanks(text).isEmpty();
-}
+inline bool IsBlankText(const QString& text) { return TrimBlanks(text).isEmpty(); }
 
 // The top line of the description and photo screens: the screen's heading on the left, the
 // client's name on the right with the item's mode below it (both modes hidden at first).

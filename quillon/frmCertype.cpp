@@ -153,10 +153,10 @@ frmCertype::frmCertype() {
         for (int i = 0; i < 4; ++i)
             if (kComponents[i].row == row)
                 order.push_back(chkPrintedComponent[i]);
-    for (QWidget* w : {static_cast<QWidget*>(txtTodayGold), static_cast<QWidget*>(txtTodayPlatinum),
-                       static_cast<QWidget*>(txtTodaySilver),
-                       static_cast<QWidget*>(txtAppraisalReference), static_cast<QWidget*>(cmdCancel),
-                       static_cast<QWidget*>(cmdOk)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtTodayGold), static_cast<QWidget*>(txtTodayPlatinum),
+          static_cast<QWidget*>(txtTodaySilver), static_cast<QWidget*>(txtAppraisalReference),
+          static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdOk)})
         order.push_back(w);
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -168,9 +168,7 @@ frmCertype::frmCertype() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmCertype::cmdCancel_Click);
 }
 
-int16_t frmCertype::chosenType() const {
-    return typeGroup->selected();
-}
+int16_t frmCertype::chosenType() const { return typeGroup->selected(); }
 
 bool frmCertype::isOtherType(int16_t index) const {
     return index >= 0 && index < kTypeCount && QLatin1String(kAppraisalTypes[index].tag) == "other";
@@ -195,7 +193,8 @@ void frmCertype::Form_Load() {
     const Jewelry_Rec& j = CurrentJewelry;
     if (j.numAppraisal_Type >= 0) {
         typeGroup->choose(j.numAppraisal_Type);
-        if (isOtherType(j.numAppraisal_Type)) txtAppraisalType->setText(j.txtAppraisal_Type);
+        if (isOtherType(j.numAppraisal_Type))
+            txtAppraisalType->setText(j.txtAppraisal_Type);
     }
     if (chosenType() < 0) {
         checkSectionDefaults();
@@ -222,19 +221,20 @@ void frmCertype::btnAppraisalType_Click(int16_t index) {
                       QLatin1String(kAppraisalTypes[index].tag) == "estate");
 }
 
-void frmCertype::btnAppraisalType_DblClick(int16_t) {
-    fraId->hide();
-}
+void frmCertype::btnAppraisalType_DblClick(int16_t) { fraId->hide(); }
 
 void frmCertype::cmdAssign_Click() {
-    if (ConfirmLabel(lbl::AssignNewNumber)) drawNumberInto(txtCertNo);
+    if (ConfirmLabel(lbl::AssignNewNumber))
+        drawNumberInto(txtCertNo);
 }
 
 bool frmCertype::changed() const {
     const Jewelry_Rec& j = CurrentJewelry;
     const int16_t type = chosenType();
-    if (type != j.numAppraisal_Type) return true;
-    if (isOtherType(type) && txtAppraisalType->text() != j.txtAppraisal_Type) return true;
+    if (type != j.numAppraisal_Type)
+        return true;
+    if (isOtherType(type) && txtAppraisalType->text() != j.txtAppraisal_Type)
+        return true;
     for (int i = 0; i < 4; ++i)
         if (toFlag(chkPrintedComponent[i]->isChecked()) != j.numPrinted_Component[size_t(i)])
             return true;
@@ -278,7 +278,8 @@ bool frmCertype::valid() {
                                                           {txtDeceased, lbl::NoDeceased},
                                                           {txtDOD, lbl::NoDateOfDeath}};
         for (const auto& [box, question] : estate)
-            if (IsBlankText(box->text()) && !ConfirmLabel(question)) return false;
+            if (IsBlankText(box->text()) && !ConfirmLabel(question))
+                return false;
     }
     return true;
 }
@@ -303,11 +304,13 @@ void frmCertype::store() {
 }
 
 void frmCertype::cmdOk_Click() {
-    if (!valid()) return;
+    if (!valid())
+        return;
     platform::setHourglass(true);
     LastFormOk = kTrue;
     if (changed()) {
-        if (!multi_) StepModified = kTrue;
+        if (!multi_)
+            StepModified = kTrue;
         store();
     }
     if (!multi_) {
@@ -319,7 +322,8 @@ void frmCertype::cmdOk_Click() {
 }
 
 void frmCertype::cmdCancel_Click() {
-    if (!changed() || ConfirmDiscardChanges()) CloseFormCancel();
+    if (!changed() || ConfirmDiscardChanges())
+        CloseFormCancel();
 }
 
 } // namespace quillon

@@ -139,7 +139,8 @@ void frmClient::Form_Load() {
 void frmClient::setWide(bool wide) {
     setSizeTwips(wide ? kWideWidth : kNarrowWidth, kHeight);
     // The narrow screen leaves the photo area out: hidden, not merely cut off at the edge.
-    for (QWidget* w : {static_cast<QWidget*>(lblPhoto), ImageMan1, static_cast<QWidget*>(cmdPicture)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lblPhoto), ImageMan1, static_cast<QWidget*>(cmdPicture)})
         w->setVisible(wide);
 }
 
@@ -157,7 +158,9 @@ void frmClient::setPicturePath(const QString& path) {
     lblPicture_Change();
 }
 
-void frmClient::lblPicture_Change() { ShowPictureFitted(lblPicture->text(), imgStretched, ImageMan1); }
+void frmClient::lblPicture_Change() {
+    ShowPictureFitted(lblPicture->text(), imgStretched, ImageMan1);
+}
 
 void frmClient::cmdPicture_Click() {
     SelectedPicturePath = lblPicture->text();
@@ -178,10 +181,9 @@ bool frmClient::differsFromRecord() const {
     return c.txtFirst != TrimBlanks(txtFirst->text()) || c.txtMI != txtMI->text() ||
            c.txtLast != TrimBlanks(txtLast->text()) ||
            c.txtStreet != TrimBlanks(txtStreet->text()) ||
-           c.txtCity != TrimBlanks(txtCity->text()) ||
-           c.txtState != TrimBlanks(txtState->text()) || c.txtZip != txtZip->text() ||
-           c.txtTelephone != txtTelephone->text() || c.numPicture != picture ||
-           (c.numPicture != 0 && c.txtPicture != lblPicture->text()) ||
+           c.txtCity != TrimBlanks(txtCity->text()) || c.txtState != TrimBlanks(txtState->text()) ||
+           c.txtZip != txtZip->text() || c.txtTelephone != txtTelephone->text() ||
+           c.numPicture != picture || (c.numPicture != 0 && c.txtPicture != lblPicture->text()) ||
            BoxTextFromStored(c.txtComments) != txtComments->toPlainText();
 }
 

@@ -123,8 +123,7 @@ frmClients::frmClients() {
     pnlClients = new QGroupBox(this);
     pnlClients->setObjectName(QStringLiteral("pnlClients"));
     place(pnlClients, kMargin, 2520, 8655, 2640);
-    place(makeLabel(pnlClients, QStringLiteral("Select client and function")), 120, 240, 4000,
-          255);
+    place(makeLabel(pnlClients, QStringLiteral("Select client and function")), 120, 240, 4000, 255);
     cmdUpdate = makeButton(pnlClients, "cmdUpdate", QStringLiteral("&Select"));
     place(cmdUpdate, 5640, 150, 1335, 420);
     cmdDelete = makeButton(pnlClients, "cmdDelete", QStringLiteral("&Delete"));
@@ -169,7 +168,7 @@ void frmClients::Form_Load() {
 
     SetupGrid(grdClients, 10);
     grdClients->setCellPicture(clientsIcon());
-    const char* headers[] = {"Last Name", "First Name", "MI",   "Street",   "City",
+    const char* headers[] = {"Last Name", "First Name", "MI",        "Street", "City",
                              "State",     "Zip Code",   "Telephone", "Date"};
     for (int c = 1; c <= 9; ++c)
         WriteGridCell(grdClients, c, QString::fromLatin1(headers[c - 1]));
@@ -202,9 +201,8 @@ void frmClients::resizeEvent(QResizeEvent* event) {
         return;
     const int margin = pnlClients->x();
     const int width = std::max(event->size().width() - 2 * margin, 1);
-    const int listHeight =
-        std::max(event->size().height() - pnlClients->y() - pnlCommands->height(),
-                 grdClients->y() + margin);
+    const int listHeight = std::max(
+        event->size().height() - pnlClients->y() - pnlCommands->height(), grdClients->y() + margin);
     pnlClients->resize(width, listHeight);
     fraSpace->resize(width, fraSpace->height());
     grdClients->resize(width - grdClients->x() - margin, listHeight - grdClients->y() - margin);
@@ -212,7 +210,8 @@ void frmClients::resizeEvent(QResizeEvent* event) {
 }
 
 void frmClients::cmdFind_Click() {
-    if (!CheckNoDoubleQuotes({{txtLast, "Last Name"}, {txtFirst, "First Name"}, {txtTelephone, "Telephone"}}))
+    if (!CheckNoDoubleQuotes(
+            {{txtLast, "Last Name"}, {txtFirst, "First Name"}, {txtTelephone, "Telephone"}}))
         return;
     platform::setHourglass(true);
     const QString criteria =
@@ -263,8 +262,9 @@ void frmClients::writeRows() {
             const Client_Rec& c = listed_[size_t(row)];
             fill.write(row, 0, QString::number(row));
             const std::pair<int, const QString*> cells[] = {
-                {2, &c.txtFirst}, {3, &c.txtMI},   {1, &c.txtLast},      {4, &c.txtStreet}, {5, &c.txtCity},
-                {6, &c.txtState}, {7, &c.txtZip}, {8, &c.txtTelephone}, {9, &c.txtU_Date}};
+                {2, &c.txtFirst},  {3, &c.txtMI},        {1, &c.txtLast},
+                {4, &c.txtStreet}, {5, &c.txtCity},      {6, &c.txtState},
+                {7, &c.txtZip},    {8, &c.txtTelephone}, {9, &c.txtU_Date}};
             for (const auto& [col, text] : cells)
                 fill.write(row, col, *text);
         }

@@ -109,7 +109,8 @@ const QString kInstrumentsScreen = QStringLiteral("frmInstruments");
 // The tab of an add or replace code; -1 for any other value.
 int16_t tabOfAction(int16_t action) {
     for (int16_t tab = 0; tab < kComponentTabCount; ++tab)
-        if (action == kKinds[tab].addCode || action == kKinds[tab].addCode + 1) return tab;
+        if (action == kKinds[tab].addCode || action == kKinds[tab].addCode + 1)
+            return tab;
     return -1;
 }
 
@@ -124,9 +125,7 @@ constexpr int kBottomHeight = 2415;
 constexpr int kSubTotalWidth = 1215;
 constexpr int kSubTotalLefts[kComponentTabCount] = {60, 1500, 2940, 4440, 5880, 7320};
 
-QString hubName(int16_t tab) {
-    return QString::fromLatin1(kKinds[tab].hub);
-}
+QString hubName(int16_t tab) { return QString::fromLatin1(kKinds[tab].hub); }
 
 // The small pictures of the tabs, drawn once.
 QPixmap tabPicture(int16_t tab) {
@@ -181,7 +180,8 @@ QPixmap finishPicture() {
 // The picture of the appraisal menu's Jewelry button, when the menu is in the stack.
 QPixmap jewelryButtonPicture() {
     const int16_t at = FindFormInStack(QStringLiteral("frmMain"));
-    if (at < 0 || !FormStack[size_t(at)]) return {};
+    if (at < 0 || !FormStack[size_t(at)])
+        return {};
     const auto* button =
         FormStack[size_t(at)]->findChild<QAbstractButton*>(QStringLiteral("cmdJewelry"));
     return button ? button->icon().pixmap(32, 32) : QPixmap();
@@ -214,7 +214,8 @@ frmDetails::frmDetails() {
         connect(grid, &platform::FlexGrid::DblClick, this, [this, tab] { grdTab_DblClick(tab); });
         // The current row follows the keyboard (Select and Delete use it; the marker stays).
         connect(grid, &QTableWidget::currentCellChanged, this, [grid](int row) {
-            if (row >= 0 && row + 1 != grid->Row()) grid->setRow(row + 1);
+            if (row >= 0 && row + 1 != grid->Row())
+                grid->setRow(row + 1);
         });
     }
     connect(cmdTab, &QTabWidget::currentChanged, this, [this] { cmdTab_Click(currentTab_); });
@@ -324,9 +325,7 @@ frmDetails::frmDetails() {
 
 frmDetails::~frmDetails() = default;
 
-int16_t frmDetails::EntryCount(int16_t tab) const {
-    return lists_[size_t(tab)]->count();
-}
+int16_t frmDetails::EntryCount(int16_t tab) const { return lists_[size_t(tab)]->count(); }
 
 float frmDetails::WorkingRetailPrice(int16_t tab, int row) const {
     return lists_[size_t(tab)]->retailPrice(row);
@@ -389,11 +388,13 @@ void frmDetails::ApplyChildResult() {
     // A pending result is applied once: a later showing of the screen finds nothing.
     const int16_t action = pendingAction_;
     pendingAction_ = kNothingPending;
-    if (LastFormOk != kTrue || StepModified != kTrue) return;
+    if (LastFormOk != kTrue || StepModified != kTrue)
+        return;
     // The instruments screen changes the item itself and never sets StepModified; a
     // StepModified left by an earlier hub is not a change of this screen's lists.
     const int16_t tab = tabOfAction(action);
-    if (tab < 0) return;
+    if (tab < 0)
+        return;
     detailsModified_ = true;
     ComponentList& list = *lists_[size_t(tab)];
     platform::FlexGrid* grid = grdTab[size_t(tab)];
@@ -415,7 +416,8 @@ void frmDetails::ApplyChildResult() {
 
 void frmDetails::cmdTab_Click(int16_t previousTab) {
     const auto shown = int16_t(cmdTab->currentIndex());
-    if (shown == previousTab || shown < 0) return;
+    if (shown == previousTab || shown < 0)
+        return;
     currentTab_ = shown;
     PlaceCommandPanel();
     MarkGridRow(shown, grdTab[size_t(shown)]->Row(), -1);
@@ -426,17 +428,11 @@ void frmDetails::grdTab_Click(int16_t index) {
     MarkGridRow(index, grdTab[size_t(index)]->Row(), -1);
 }
 
-void frmDetails::grdTab_DblClick(int16_t) {
-    cmdUpdate_Click();
-}
+void frmDetails::grdTab_DblClick(int16_t) { cmdUpdate_Click(); }
 
-void frmDetails::cmdAdd_Click() {
-    AddComponent(currentTab_);
-}
+void frmDetails::cmdAdd_Click() { AddComponent(currentTab_); }
 
-void frmDetails::cmdUpdate_Click() {
-    SelectComponent(currentTab_);
-}
+void frmDetails::cmdUpdate_Click() { SelectComponent(currentTab_); }
 
 void frmDetails::cmdDelete_Click() {
     DeleteComponent(currentTab_);
@@ -444,7 +440,8 @@ void frmDetails::cmdDelete_Click() {
 }
 
 void frmDetails::cmdInstrument_Click() {
-    if (!IsFormRegistered(kInstrumentsScreen)) return;
+    if (!IsFormRegistered(kInstrumentsScreen))
+        return;
     pendingAction_ = kPendingInstruments;
     CallForm(kInstrumentsScreen, 0);
 }
@@ -457,7 +454,8 @@ void frmDetails::EnableCommands() {
 }
 
 void frmDetails::AddComponent(int16_t tab) {
-    if (!IsFormRegistered(hubName(tab))) return;
+    if (!IsFormRegistered(hubName(tab)))
+        return;
     lists_[size_t(tab)]->resetCurrent();
     EditMode = 0;
     pendingAction_ = kKinds[tab].addCode;
@@ -465,7 +463,8 @@ void frmDetails::AddComponent(int16_t tab) {
 }
 
 void frmDetails::SelectComponent(int16_t tab) {
-    if (!IsFormRegistered(hubName(tab))) return;
+    if (!IsFormRegistered(hubName(tab)))
+        return;
     const int row = grdTab[size_t(tab)]->Row();
     if (row < 1 || row > EntryCount(tab)) {
         AddComponent(tab);
@@ -480,18 +479,21 @@ void frmDetails::SelectComponent(int16_t tab) {
 void frmDetails::DeleteComponent(int16_t tab) {
     platform::FlexGrid* grid = grdTab[size_t(tab)];
     const int row = grid->Row();
-    if (row < 1 || row > EntryCount(tab)) return;
+    if (row < 1 || row > EntryCount(tab))
+        return;
     grid->setCol(ComponentKeyColumn(tab));
     const QString question = GetLabelText(lbl::DeleteEntryHead) + QLatin1Char(' ') +
                              QString::number(row) + QStringLiteral(": ") + grid->Text() +
                              QLatin1Char(' ') + GetLabelText(lbl::DeleteEntryTail);
-    if (!ConfirmOperation(question, lbl::DeleteEntryHead)) return;
+    if (!ConfirmOperation(question, lbl::DeleteEntryHead))
+        return;
     detailsModified_ = true;
     grid->RemoveItem(row);
     lists_[size_t(tab)]->remove(row);
     // The marker moves with the row that carries it.
     int16_t& marked = markedRow_[size_t(tab)];
-    if (marked > row) --marked;
+    if (marked > row)
+        --marked;
     for (int r = row; r <= EntryCount(tab); ++r) {
         grid->setRow(r);
         SetGridCell(tab, 0, GridRowNumber(r));
@@ -502,7 +504,8 @@ void frmDetails::DeleteComponent(int16_t tab) {
 // ---- Finish and Cancel ----------------------------------------------------------------------
 
 void frmDetails::cmdOK_Click() {
-    if (DetailsChanged()) detailsModified_ = true;
+    if (DetailsChanged())
+        detailsModified_ = true;
     platform::setHourglass(true);
     if (detailsModified_) {
         StepModified = kTrue;
@@ -513,13 +516,13 @@ void frmDetails::cmdOK_Click() {
     CloseFormOk();
 }
 
-void frmDetails::picFinish_Click() {
-    cmdOK_Click();
-}
+void frmDetails::picFinish_Click() { cmdOK_Click(); }
 
 void frmDetails::cmdCancel_Click() {
-    if (DetailsChanged()) detailsModified_ = true;
-    if (!detailsModified_ || ConfirmDiscardChanges()) CloseFormCancel();
+    if (DetailsChanged())
+        detailsModified_ = true;
+    if (!detailsModified_ || ConfirmDiscardChanges())
+        CloseFormCancel();
 }
 
 void frmDetails::StoreDetails() {
@@ -539,7 +542,8 @@ void frmDetails::SetupComponentGrid(int16_t tab) {
     grid->setCol(0);
     grid->setCellPicture(tabPicture(tab));
     for (size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].right) grid->setColAlignment(int(c + 1), Qt::AlignRight | Qt::AlignVCenter);
+        if (columns[c].right)
+            grid->setColAlignment(int(c + 1), Qt::AlignRight | Qt::AlignVCenter);
         SetGridCell(tab, int(c + 1), QString::fromLatin1(columns[c].caption));
     }
     grid->setRow(1);
@@ -549,7 +553,8 @@ void frmDetails::LoadComponentGrid(int16_t tab) {
     ComponentList& list = *lists_[size_t(tab)];
     list.clear();
     const int16_t n = list.itemCount();
-    if (n == 0) return;
+    if (n == 0)
+        return;
     grdTab[size_t(tab)]->setRows(n + 2);
     for (int i = 1; i <= n; ++i) {
         list.takeItemEntry(i);
@@ -571,7 +576,8 @@ void frmDetails::SetGridCell(int16_t tab, int col, const QString& text) {
     grid->setCol(col);
     grid->setText(text);
     const auto w = float(grid->TextWidthTwips(text) * 1.1);
-    if (w > float(grid->ColWidth(col))) grid->setColWidth(col, int(std::lround(w)));
+    if (w > float(grid->ColWidth(col)))
+        grid->setColWidth(col, int(std::lround(w)));
 }
 
 void frmDetails::MarkGridRow(int16_t tab, int row, int scroll) {
@@ -582,7 +588,8 @@ void frmDetails::MarkGridRow(int16_t tab, int row, int scroll) {
         grid->setCol(0);
         grid->setCellPicture(QPixmap());
     }
-    if (scroll >= 0 && row > 2) grid->setTopRow(row - 2);
+    if (scroll >= 0 && row > 2)
+        grid->setTopRow(row - 2);
     marked = int16_t(row);
     grid->setRow(row);
     grid->setCol(0);
@@ -606,7 +613,8 @@ void frmDetails::PlaceCommandPanel() {
 
 void frmDetails::resizeEvent(QResizeEvent* event) {
     Form::resizeEvent(event);
-    if (cmdTab->isHidden()) return;
+    if (cmdTab->isHidden())
+        return;
     using platform::toTwips;
     const int scaleWidth = std::max(toTwips(width()), minWidth_);
     const int scaleHeight = std::max(toTwips(height()), minHeight_);
@@ -615,12 +623,14 @@ void frmDetails::resizeEvent(QResizeEvent* event) {
     place(cmdTab, kTabLeft, kTabTop, tabWidth, tabHeight);
     // Equal tabs, so that the command panel and each subtotal stand under their tab; narrow
     // margins leave a title with its count ("Diamonds (12)") room beside its picture.
-    cmdTab->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; padding: 4px 1px; "
-                                         "border: 1px solid palette(mid); border-bottom: none; "
-                                         "border-top-left-radius: 3px; border-top-right-radius: 3px; "
-                                         "background: palette(button); } "
-                                         "QTabBar::tab:selected { background: palette(window); }")
-                              .arg(platform::toPixels(tabWidth / kComponentTabCount) - 7)); // 4 px of border and padding
+    cmdTab->setStyleSheet(
+        QStringLiteral("QTabBar::tab { width: %1px; padding: 4px 1px; "
+                       "border: 1px solid palette(mid); border-bottom: none; "
+                       "border-top-left-radius: 3px; border-top-right-radius: 3px; "
+                       "background: palette(button); } "
+                       "QTabBar::tab:selected { background: palette(window); }")
+            .arg(platform::toPixels(tabWidth / kComponentTabCount) -
+                 7)); // 4 px of border and padding
     const int pageHeight = tabHeight - toTwips(cmdTab->tabBar()->sizeHint().height());
     for (int i = 0; i < kComponentTabCount; ++i) {
         place(grdTab[size_t(i)], kTabLeft, kGridTop, tabWidth - 2 * kTabLeft,

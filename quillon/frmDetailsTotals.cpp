@@ -153,22 +153,23 @@ void frmDetails::LoadTotalsPanel() {
     txtAdditionalCosts->setText(j.txtAdditional_Costs);
 
     TaxType = j.numType_Of_Tax;
-    if (TaxType >= 0) btnTaxGroup->choose(TaxType);
+    if (TaxType >= 0)
+        btnTaxGroup->choose(TaxType);
     txtTaxPercent->setText(j.txtTax_Percent.isEmpty() ? percentText(Factors.Tax_Percent)
                                                       : j.txtTax_Percent);
     Tax2Type = j.numType_Of_Tax2;
-    if (Tax2Type >= 0) btnTax2Group->choose(Tax2Type);
+    if (Tax2Type >= 0)
+        btnTax2Group->choose(Tax2Type);
     txtTaxPercent2->setText(j.txtTax_Percent2.isEmpty() ? percentText(Factors.Tax_Percent2)
                                                         : j.txtTax_Percent2);
     SaleType = j.numType_Of_Sale;
-    if (SaleType >= 0) btnSaleGroup->choose(SaleType);
+    if (SaleType >= 0)
+        btnSaleGroup->choose(SaleType);
     txtSalePrice->setText(j.txtSale_Price);
     ComputeItemTotals();
 }
 
-void frmDetails::btnTax_Click(int16_t index) {
-    taxChosen(index, TaxType, fraTax, txtTaxPercent);
-}
+void frmDetails::btnTax_Click(int16_t index) { taxChosen(index, TaxType, fraTax, txtTaxPercent); }
 
 void frmDetails::btnTax2_Click(int16_t index) {
     taxChosen(index, Tax2Type, fraTax2, txtTaxPercent2);
@@ -177,19 +178,23 @@ void frmDetails::btnTax2_Click(int16_t index) {
 void frmDetails::taxChosen(int16_t index, int16_t& type, QWidget* frame, QLineEdit* percent) {
     type = index;
     frame->setVisible(index != 0);
-    if (loading_) return;
+    if (loading_)
+        return;
     ComputeItemTotals();
-    if (index > 0) percent->setFocus();
+    if (index > 0)
+        percent->setFocus();
 }
 
 void frmDetails::btnSale_Click(int16_t index) {
     SaleType = index;
     fraSale->setVisible(index != 0);
-    if (!loading_ && index > 0) txtSalePrice->setFocus();
+    if (!loading_ && index > 0)
+        txtSalePrice->setFocus();
 }
 
 void frmDetails::totalsInput_Change() {
-    if (!loading_) ComputeItemTotals();
+    if (!loading_)
+        ComputeItemTotals();
 }
 
 void frmDetails::ComputeItemTotals() {
@@ -203,7 +208,8 @@ void frmDetails::ComputeItemTotals() {
         for (int i = 1; i <= n; ++i) {
             // A price not yet set (-1) is no amount: it neither adds to nor lowers a total.
             const float price = WorkingRetailPrice(tab, i);
-            if (price >= 0) sum = price + sum;
+            if (price >= 0)
+                sum = price + sum;
         }
         subtotal[size_t(tab)] = sum;
     }
@@ -222,7 +228,8 @@ void frmDetails::ComputeItemTotals() {
                          ? extendedSum(ComputedValue, ManualValue, AdditionalCosts)
                          : 0.0f;
     const auto tax = [this](int16_t type, const QLineEdit* percent) {
-        if (type <= 0) return 0.0f;
+        if (type <= 0)
+            return 0.0f;
         return float(static_cast<long double>(ParseLocaleNumber(percent->text())) * BeforeTaxValue /
                      100);
     };

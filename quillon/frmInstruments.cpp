@@ -16,13 +16,26 @@ namespace quillon {
 namespace {
 
 const char* const kCaptions[frmInstruments::kBoxCount] = {
-    "Binocular Microscope", "10x Loupe",          "Color Master Stones",
-    "Diamond Lite",         "Ultraviolet Lite",   "MM Gauge",
-    "Table Gauge",          "Electronic Scale",   "Colorimeter",
-    "Electronic Diamond Tester", "Proportion Scope", "Polariscope",
-    "Refractometer",        "Spectroscope",       "Dichroscope",
-    "Specific Gravity Liquids", "Chelsea Filter", "Gold Tester",
-    "All applicable instruments", "other...",
+    "Binocular Microscope",
+    "10x Loupe",
+    "Color Master Stones",
+    "Diamond Lite",
+    "Ultraviolet Lite",
+    "MM Gauge",
+    "Table Gauge",
+    "Electronic Scale",
+    "Colorimeter",
+    "Electronic Diamond Tester",
+    "Proportion Scope",
+    "Polariscope",
+    "Refractometer",
+    "Spectroscope",
+    "Dichroscope",
+    "Specific Gravity Liquids",
+    "Chelsea Filter",
+    "Gold Tester",
+    "All applicable instruments",
+    "other...",
 };
 
 constexpr int kRows = 10;
@@ -42,8 +55,10 @@ frmInstruments::frmInstruments() {
     for (int16_t i = 0; i < kBoxCount; ++i) {
         auto* box = new QCheckBox(QString::fromLatin1(kCaptions[i]), fraInstrument);
         box->setObjectName(QStringLiteral("chkInstrument_%1").arg(i));
-        if (i == kAllApplicable) box->setProperty("Tag", QStringLiteral("all"));
-        if (i == kOther) box->setProperty("Tag", QStringLiteral("other"));
+        if (i == kAllApplicable)
+            box->setProperty("Tag", QStringLiteral("all"));
+        if (i == kOther)
+            box->setProperty("Tag", QStringLiteral("other"));
         const bool right = i >= kRows;
         place(box, right ? kRightColumn : kLeftColumn, kFirstTop + (i % kRows) * kRowStep,
               right ? 2775 : 2700, 285);
@@ -51,7 +66,8 @@ frmInstruments::frmInstruments() {
         connect(box, &QCheckBox::clicked, this, [this, i] { chkInstrument_Click(i); });
     }
     txtInstrument = makeTextBox(fraInstrument, "txtInstrument", 50, false);
-    place(txtInstrument, kRightColumn + 285, kFirstTop + (kOther % kRows) * kRowStep - 15, 2490, 315);
+    place(txtInstrument, kRightColumn + 285, kFirstTop + (kOther % kRows) * kRowStep - 15, 2490,
+          315);
     txtInstrument->hide();
 
     cmdSelect[0] = makeButton(fraInstrument, "cmdSelect_0", QStringLiteral("&Deselect all"));
@@ -59,7 +75,8 @@ frmInstruments::frmInstruments() {
     cmdSelect[1] = makeButton(fraInstrument, "cmdSelect_1", QStringLiteral("&Select all"));
     place(cmdSelect[1], kRightColumn, 3960, 1695, 375);
     for (int16_t i = 0; i < 2; ++i)
-        connect(cmdSelect[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSelect_Click(i); });
+        connect(cmdSelect[size_t(i)], &QPushButton::clicked, this,
+                [this, i] { cmdSelect_Click(i); });
 
     cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
     place(cmdCancel, 3360, 4620, 1215, 375);
@@ -84,26 +101,31 @@ void frmInstruments::Form_Load() {
 }
 
 void frmInstruments::chkInstrument_Click(int16_t index) {
-    if (index != kOther) return;
+    if (index != kOther)
+        return;
     const bool on = IsChecked(chkInstrument[size_t(kOther)]);
     txtInstrument->setVisible(on);
     if (on) {
         txtInstrument->raise();
-        if (isVisible()) txtInstrument->setFocus();
+        if (isVisible())
+            txtInstrument->setFocus();
     }
 }
 
 void frmInstruments::cmdSelect_Click(int16_t index) {
     for (QCheckBox* box : chkInstrument)
-        if (box->property("Tag").toString().isEmpty()) box->setChecked(index == 1);
+        if (box->property("Tag").toString().isEmpty())
+            box->setChecked(index == 1);
 }
 
 bool frmInstruments::changed() const {
     const auto& list = CurrentJewelry.Instruments;
     for (int16_t i = 0; i < kBoxCount; ++i) {
         const bool on = IsChecked(chkInstrument[size_t(i)]);
-        if (toFlag(on) != list[size_t(i)].numChecked) return true;
-        if (on && i == kOther && txtInstrument->text() != list[size_t(i)].txtOption) return true;
+        if (toFlag(on) != list[size_t(i)].numChecked)
+            return true;
+        if (on && i == kOther && txtInstrument->text() != list[size_t(i)].txtOption)
+            return true;
     }
     return false;
 }
@@ -118,7 +140,8 @@ bool frmInstruments::valid() {
 }
 
 void frmInstruments::cmdOk_Click() {
-    if (!valid()) return;
+    if (!valid())
+        return;
     platform::setHourglass(true);
     if (changed()) {
         ItemModified = kTrue;
@@ -135,7 +158,8 @@ void frmInstruments::cmdOk_Click() {
 }
 
 void frmInstruments::cmdCancel_Click() {
-    if (changed() && !ConfirmDiscardChanges()) return;
+    if (changed() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

@@ -72,8 +72,8 @@ frmJPhotos::frmJPhotos() {
     setDefaultButton(cmdOk);
     setCancelButton(cmdCancel);
     // The keyboard goes from the left slot (slot 1) to the right one, then to the commands.
-    QWidget* order[] = {chkPicture[1], cmdPicture[1], chkPicture[0], cmdPicture[0], cmdCancel,
-                        cmdOk};
+    QWidget* order[] = {chkPicture[1], cmdPicture[1], chkPicture[0],
+                        cmdPicture[0], cmdCancel,     cmdOk};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -87,13 +87,15 @@ void frmJPhotos::Form_Load() {
     for (int slot = 0; slot < 2; ++slot) {
         const PhotoSlot& s = kSlots[slot];
         chkPicture[slot]->setChecked(FlagToCheckValue(CurrentJewelry.*s.flag) != 0);
-        if (!(CurrentJewelry.*s.path).isEmpty()) setPicturePath(slot, CurrentJewelry.*s.path);
+        if (!(CurrentJewelry.*s.path).isEmpty())
+            setPicturePath(slot, CurrentJewelry.*s.path);
     }
     platform::setHourglass(false);
 }
 
 void frmJPhotos::setPicturePath(int slot, const QString& path) {
-    if (lblPicture[slot]->text() == path) return;
+    if (lblPicture[slot]->text() == path)
+        return;
     lblPicture[slot]->setText(path);
     lblPicture[slot]->setToolTip(path);
     lblPicture_Change(slot);
@@ -102,7 +104,8 @@ void frmJPhotos::setPicturePath(int slot, const QString& path) {
 void frmJPhotos::chkPicture_Click(int slot) {
     const bool on = IsChecked(chkPicture[slot]);
     cmdPicture[slot]->setEnabled(on);
-    if (!on) setPicturePath(slot, QString());
+    if (!on)
+        setPicturePath(slot, QString());
 }
 
 void frmJPhotos::lblPicture_Change(int slot) {
@@ -118,8 +121,10 @@ bool frmJPhotos::changed() const {
     for (int slot = 0; slot < 2; ++slot) {
         const PhotoSlot& s = kSlots[slot];
         const int16_t flag = CurrentJewelry.*s.flag;
-        if (toFlag(IsChecked(chkPicture[slot])) != flag) return true;
-        if (flag != 0 && lblPicture[slot]->text() != CurrentJewelry.*s.path) return true;
+        if (toFlag(IsChecked(chkPicture[slot])) != flag)
+            return true;
+        if (flag != 0 && lblPicture[slot]->text() != CurrentJewelry.*s.path)
+            return true;
     }
     return false;
 }
@@ -146,13 +151,16 @@ void frmJPhotos::cmdOk_Click() {
 }
 
 void frmJPhotos::cmdCancel_Click() {
-    if (!changed() || ConfirmDiscardChanges()) CloseFormCancel();
+    if (!changed() || ConfirmDiscardChanges())
+        CloseFormCancel();
 }
 
 void OnJPhotosChildClosed(platform::Form* form, int16_t returnCode) {
-    if (returnCode != 1 && returnCode != 2) return;
+    if (returnCode != 1 && returnCode != 2)
+        return;
     auto* photos = qobject_cast<frmJPhotos*>(form);
-    if (LastFormOk == kTrue && photos) photos->setPicturePath(returnCode - 1, SelectedPicturePath);
+    if (LastFormOk == kTrue && photos)
+        photos->setPicturePath(returnCode - 1, SelectedPicturePath);
     ShowCurrentForm();
 }
 

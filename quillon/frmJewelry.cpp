@@ -56,34 +56,33 @@ QPixmap kindPicture(int kind) {
             p.drawLine(QPointF(x + 4, 6), QPointF(x, 16));
             p.setPen(QPen(ink, 1));
             p.setBrush(QColor(120, 170, 230));
-            p.drawPolygon(QPolygonF({QPointF(x, 15), QPointF(x + 4, 22), QPointF(x, 29),
-                                     QPointF(x - 4, 22)}));
+            p.drawPolygon(QPolygonF(
+                {QPointF(x, 15), QPointF(x + 4, 22), QPointF(x, 29), QPointF(x - 4, 22)}));
         }
         break;
     case 3: // gems: two loose stones
         p.setPen(QPen(ink, 1));
         p.setBrush(QColor(120, 170, 230));
-        p.drawPolygon(QPolygonF({QPointF(2, 12), QPointF(6, 6), QPointF(14, 6), QPointF(18, 12),
-                                 QPointF(10, 22)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(2, 12), QPointF(6, 6), QPointF(14, 6), QPointF(18, 12), QPointF(10, 22)}));
         p.setBrush(QColor(40, 160, 80));
-        p.drawPolygon(QPolygonF({QPointF(15, 20), QPointF(19, 14), QPointF(27, 14),
-                                 QPointF(31, 20), QPointF(23, 30)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(15, 20), QPointF(19, 14), QPointF(27, 14), QPointF(31, 20), QPointF(23, 30)}));
         break;
     case 4: // necklace: a chain with a pendant
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(3, -10, 26, 32), 180 * 16, 180 * 16);
         p.setPen(QPen(ink, 1));
         p.setBrush(stone);
-        p.drawPolygon(QPolygonF({QPointF(16, 21), QPointF(20, 25), QPointF(16, 30),
-                                 QPointF(12, 25)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(16, 21), QPointF(20, 25), QPointF(16, 30), QPointF(12, 25)}));
         break;
     case 5: // ring: a band with a stone on top
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(7, 12, 18, 17));
         p.setPen(QPen(ink, 1));
         p.setBrush(QColor(170, 210, 240));
-        p.drawPolygon(QPolygonF({QPointF(11, 8), QPointF(16, 3), QPointF(21, 8),
-                                 QPointF(16, 13)}));
+        p.drawPolygon(QPolygonF({QPointF(11, 8), QPointF(16, 3), QPointF(21, 8), QPointF(16, 13)}));
         break;
     case 6: // watch: a dial with a strap
         p.setPen(QPen(QColor(110, 70, 40), 5));
@@ -155,7 +154,8 @@ void frmJewelry::Form_Load() {
     lblClient->setText(FormatClientName());
     ShowProcessMode(lblProcess_Mode);
     const Jewelry_Rec& j = CurrentJewelry;
-    if (j.numJewelry >= 0 && j.numJewelry < kKindCount) pnlJewel_Click(j.numJewelry);
+    if (j.numJewelry >= 0 && j.numJewelry < kKindCount)
+        pnlJewel_Click(j.numJewelry);
     txtJewelry_Code->setText(j.txtJewelry_Code);
     txtDesc->setPlainText(BoxTextFromStored(j.txtDesc));
     platform::setHourglass(false);
@@ -178,7 +178,8 @@ void frmJewelry::showChosen(int index, bool on) {
 }
 
 void frmJewelry::pnlJewel_Click(int index) {
-    if (chosen_ >= 0) showChosen(chosen_, false);
+    if (chosen_ >= 0)
+        showChosen(chosen_, false);
     chosen_ = int16_t(index);
     showChosen(index, true);
 }
@@ -209,7 +210,8 @@ bool frmJewelry::valid() {
 }
 
 void frmJewelry::cmdOk_Click() {
-    if (!valid()) return;
+    if (!valid())
+        return;
     platform::setHourglass(true);
     if (changed()) {
         StepModified = kTrue;
@@ -223,7 +225,8 @@ void frmJewelry::cmdOk_Click() {
 }
 
 void frmJewelry::cmdCancel_Click() {
-    if (!changed() || ConfirmDiscardChanges()) CloseFormCancel();
+    if (!changed() || ConfirmDiscardChanges())
+        CloseFormCancel();
 }
 
 } // namespace quillon

@@ -49,9 +49,7 @@ QPixmap jewelryIcon() {
     return pm;
 }
 
-frmJewelrys* listForm(platform::Form* form) {
-    return qobject_cast<frmJewelrys*>(form);
-}
+frmJewelrys* listForm(platform::Form* form) { return qobject_cast<frmJewelrys*>(form); }
 
 // A failure that the item routines report, shown with its reason.
 void showDatabaseFailure(const platform::dao::DaoError& e) {
@@ -185,7 +183,8 @@ bool frmJewelrys::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmJewelrys::clearMarker() {
-    if (marker_.row() >= 0) setMarker(marker_.row(), false);
+    if (marker_.row() >= 0)
+        setMarker(marker_.row(), false);
     marker_.reset();
 }
 
@@ -222,7 +221,8 @@ void frmJewelrys::grdJewelrys_Click() {
         marker_.moveTo(row);
         return;
     }
-    if (row < 1 || row > itemCount_) return;
+    if (row < 1 || row > itemCount_)
+        return;
     Jewelry_Rec& j = items_[size_t(row)];
     j.numSelected = j.numSelected == kTrue ? kFalse : kTrue;
     setMarker(row, j.numSelected == kTrue);
@@ -260,8 +260,10 @@ void frmJewelrys::cmdUpdate_Click() {
 
 void frmJewelrys::cmdDelete_Click() {
     const int row = currentItemRow();
-    if (row == 0) return;
-    if (!ConfirmRowDelete(row, grdJewelrys->TextMatrix(row, 1))) return;
+    if (row == 0)
+        return;
+    if (!ConfirmRowDelete(row, grdJewelrys->TextMatrix(row, 1)))
+        return;
     CurrentJewelry = items_[size_t(row)];
     try {
         DeleteJewelryItem();
@@ -277,12 +279,14 @@ void frmJewelrys::cmdDelete_Click() {
     for (int i = 1; i <= itemCount_; ++i)
         writeRow(i);
     ResetJewelryRecord();
-    if (itemCount_ == 0) showItemCommands();
+    if (itemCount_ == 0)
+        showItemCommands();
 }
 
 void frmJewelrys::cmdCopy_Click() {
     const int row = currentItemRow();
-    if (row == 0 || !cmdCopy->isEnabled()) return;
+    if (row == 0 || !cmdCopy->isEnabled())
+        return;
     CurrentJewelry = items_[size_t(row)];
     try {
         LoadJewelryItem();
@@ -325,7 +329,8 @@ void frmJewelrys::cmdSelectAll_Click() {
 void frmJewelrys::cmdPrint_Click() {
     std::vector<Jewelry_Rec> chosen;
     for (int i = 1; i <= itemCount_; ++i)
-        if (items_[size_t(i)].numSelected == kTrue) chosen.push_back(items_[size_t(i)]);
+        if (items_[size_t(i)].numSelected == kTrue)
+            chosen.push_back(items_[size_t(i)]);
     SelectedItemCount = int16_t(chosen.size());
     if (chosen.empty()) {
         ShowWarningMessage(msg::Mul1);
@@ -347,12 +352,11 @@ void frmJewelrys::cmdPrint_Click() {
     CallForm(kCertypeForm, -1);
 }
 
-void frmJewelrys::cmdCancel_Click() {
-    CloseFormCancel();
-}
+void frmJewelrys::cmdCancel_Click() { CloseFormCancel(); }
 
 void OnJewelrysChildClosed(platform::Form* form, int16_t returnCode) {
-    if (returnCode != 1) return;
+    if (returnCode != 1)
+        return;
     if (LastFormOk != kTrue) {
         UnloadCurrentForm();
         CloseCurrentForm();
@@ -386,7 +390,8 @@ void OnJewelrysChildClosed(platform::Form* form, int16_t returnCode) {
         return;
     }
     ShowSaveFailure(*failure);
-    if (frmJewelrys* list = listForm(form)) list->restoreCopySource();
+    if (frmJewelrys* list = listForm(form))
+        list->restoreCopySource();
     CloseFormCancel();
 }
 

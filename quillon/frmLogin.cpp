@@ -79,8 +79,8 @@ frmLogin::frmLogin() {
     pnlNew->setObjectName(QStringLiteral("pnlNew"));
     place(pnlNew, 120, 60, 5895, 2340);
     place(makeLabel(pnlNew, QStringLiteral("Varadazor Name and Title")), 240, 300, 5400, 240);
-    place(makeLabel(pnlNew, QStringLiteral("(as will appear on the certificate):")), 240, 540,
-          5400, 255);
+    place(makeLabel(pnlNew, QStringLiteral("(as will appear on the certificate):")), 240, 540, 5400,
+          255);
     txtName = textBox(pnlNew, "txtName", false);
     place(txtName, 240, 825, 5415, 330);
     place(makeLabel(pnlNew, QStringLiteral("Password (optional):")), 240, 1320, 3000, 255);
@@ -148,7 +148,8 @@ void frmLogin::Form_Load() {
         // First use: offer the owner's name and keep only the New part of the screen.
         txtName->setText(OwnerName);
         pnlLogins->hide();
-        const int buttonHeight = int(std::lround(double(cmdCancel->height() * platform::kTwipsPerPixel)));
+        const int buttonHeight =
+            int(std::lround(double(cmdCancel->height() * platform::kTwipsPerPixel)));
         const int third = buttonHeight / 3;
         const int top = platform::toTwips(pnlLogins->y()) + third;
         cmdCancel->move(cmdCancel->x(), platform::toPixels(top));

@@ -47,8 +47,7 @@ QPixmap stepPicture(int step) {
         p.drawEllipse(QRectF(7, 12, 18, 17));
         p.setPen(QPen(QColor(20, 40, 110), 1));
         p.setBrush(QColor(170, 210, 240));
-        p.drawPolygon(QPolygonF({QPointF(11, 8), QPointF(16, 3), QPointF(21, 8),
-                                 QPointF(16, 13)}));
+        p.drawPolygon(QPolygonF({QPointF(11, 8), QPointF(16, 3), QPointF(21, 8), QPointF(16, 13)}));
         break;
     case StepDetails:
         p.setBrush(QColor(220, 235, 255));

@@ -54,7 +54,8 @@ void InitWeightFactorTables() {
 }
 
 double GetSpecificGravity(int16_t species) {
-    if (species == kDiamondSpecies) return 1;
+    if (species == kDiamondSpecies)
+        return 1;
     const QByteArray text = GetGemGravityText(species).toLatin1();
     double gravity = 0;
     if (std::from_chars(text.data(), text.data() + text.size(), gravity).ec != std::errc())
@@ -65,8 +66,10 @@ double GetSpecificGravity(int16_t species) {
 double GetWeightFactor(int16_t species, int16_t shape, float length, float width, float width2,
                        int16_t cutMethod, int16_t curvature) {
     if (species != kDiamondSpecies) {
-        if (IsCabochonCut(cutMethod)) return curvature / 10000.0;
-        if (shape < 0 || shape >= kColoredWeightFactorCount) return 0;
+        if (IsCabochonCut(cutMethod))
+            return curvature / 10000.0;
+        if (shape < 0 || shape >= kColoredWeightFactorCount)
+            return 0;
         return ColoredWeightFactors[shape];
     }
     const float effectiveWidth = IsTwoWidthShape(shape) ? (width + width2) / 2 : width;
@@ -77,7 +80,8 @@ double GetWeightFactor(int16_t species, int16_t shape, float length, float width
     int row = 0;
     while (row < kDiamondWeightFactorCount && DiamondWeightFactors[row].Shape != shape)
         ++row;
-    if (row == kDiamondWeightFactorCount) return 0;
+    if (row == kDiamondWeightFactorCount)
+        return 0;
     while (ratio > DiamondWeightFactors[row].MaxRatio && row + 1 < kDiamondWeightFactorCount &&
            DiamondWeightFactors[row + 1].Shape == shape)
         ++row;
@@ -97,7 +101,8 @@ float EstimateStoneWeight(int16_t species, int16_t shape, float length, float wi
         area = double(width) * length;
     }
     float v = float(area * depth);
-    if (v == 0) return 0;
+    if (v == 0)
+        return 0;
     v = float(GetWeightFactor(species, shape, length, width, width2, cutMethod, curvature) * v);
     double g = GetSpecificGravity(species) * v;
     g = g + g * girdlePercent / 100;

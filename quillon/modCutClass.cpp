@@ -15,9 +15,7 @@ constexpr int kNoGirdle = kGirdleCount;
 // Votes of one property: for each class whether the property's value lies in its range.
 using Ballot = std::array<bool, kClasses>;
 
-bool within(double value, double low, double high) {
-    return value >= low && value <= high;
-}
+bool within(double value, double low, double high) { return value >= low && value <= high; }
 
 Ballot tableBallot(const Gem_Rec& g) {
     const int t = g.numTable_Percent;
@@ -27,7 +25,8 @@ Ballot tableBallot(const Gem_Rec& g) {
 }
 
 Ballot crownBallot(const Gem_Rec& g) {
-    if (g.txtCrown_Angle.trimmed().isEmpty()) return {};
+    if (g.txtCrown_Angle.trimmed().isEmpty())
+        return {};
     const double c = g.numCrown_Angle;
     return {within(c, 34, 35), within(c, 32, 34), within(c, 30, 32), c >= 0 && c < 30};
 }
@@ -37,7 +36,8 @@ Ballot girdleBallot(const Gem_Rec& g) {
     // same box when it is the only one); boxes after the second do not count.
     int thin = kNoGirdle, thick = kNoGirdle;
     for (int i = 0; i < kGirdleCount; ++i) {
-        if (g.Girdles[i].numChecked == 0) continue;
+        if (g.Girdles[i].numChecked == 0)
+            continue;
         if (thin == kNoGirdle) {
             thin = thick = i;
         } else {
@@ -62,7 +62,8 @@ Ballot finishBallot(int16_t grade) {
 
 float EstimateCutClass() {
     const Gem_Rec& g = CurrentGem;
-    if (g.numShape != 0) return 0;
+    if (g.numShape != 0)
+        return 0;
     std::array<int16_t, kClasses> votes{};
     for (const Ballot& ballot : {tableBallot(g), crownBallot(g), girdleBallot(g), pavilionBallot(g),
                                  finishBallot(g.numPolish), finishBallot(g.numSymmetry)})
@@ -70,7 +71,8 @@ float EstimateCutClass() {
             votes[c] += ballot[c] ? 1 : 0;
     // The first of the classes with most votes: the better class wins a tie.
     const int winner = int(std::max_element(votes.begin(), votes.end()) - votes.begin());
-    if (votes[winner] < 3) return 0;
+    if (votes[winner] < 3)
+        return 0;
     const double confidence = std::min(99.0, votes[winner] * 100.0 / kProperties);
     return float(100.0 * (winner + 1) + confidence);
 }

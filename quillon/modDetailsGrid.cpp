@@ -44,12 +44,11 @@ constexpr GridColumn kMiscColumns[] = {
 // "Given weight of all stones combined": the stone has no measurements of its own.
 constexpr int16_t kCombinedWeight = 1;
 
-QString caratLabel() {
-    return ScreenLabels.value(13);
-}
+QString caratLabel() { return ScreenLabels.value(13); }
 
 QString stoneWeightCell(const Gem_Rec& g) {
-    if (!(g.numStone_Weight > 0)) return {};
+    if (!(g.numStone_Weight > 0))
+        return {};
     return g.txtActual_Estimated + QLatin1Char(' ') +
            FormatByDisplayFactor(g.numStone_Weight, Factors.Carat_Display_Factor) +
            QLatin1Char(' ') + caratLabel();
@@ -82,12 +81,14 @@ QStringList measuredCells(const Gem_Rec& g, QStringList cells) {
 
 QString measuresCell(const Gem_Rec& g) {
     QString text = g.txtLength + QStringLiteral(" x ") + g.txtWidth;
-    if (IsTwoWidthShape(g.numShape)) text += QStringLiteral(" x ") + g.txtWidth2;
+    if (IsTwoWidthShape(g.numShape))
+        text += QStringLiteral(" x ") + g.txtWidth2;
     return text;
 }
 
 QString gramWeightCell(float weight, const Metal_Rec& m) {
-    if (!(m.numGiven_Weight > 0)) return {};
+    if (!(m.numGiven_Weight > 0))
+        return {};
     return FormatByDisplayFactor(weight, Factors.Gram_Display_Factor) + QLatin1Char(' ') +
            m.txtWeight_Units;
 }
@@ -124,15 +125,15 @@ int16_t ComponentKeyColumn(int16_t tab) {
     }
 }
 
-QString GridRowNumber(int row) {
-    return QLatin1Char(' ') + QString::number(row);
-}
+QString GridRowNumber(int row) { return QLatin1Char(' ') + QString::number(row); }
 
 QStringList DiamondRowCells(const Gem_Rec& g) {
     QString girdle;
-    if (IsDiamond(g.numStone)) girdle = g.numGirdleVisible > 0 ? g.txtGirdle2 : g.txtGirdleVisible;
+    if (IsDiamond(g.numStone))
+        girdle = g.numGirdleVisible > 0 ? g.txtGirdle2 : g.txtGirdleVisible;
     QString table;
-    if (!g.txtTable_Percent.isEmpty()) table = g.txtTable_Percent + QLatin1Char('%');
+    if (!g.txtTable_Percent.isEmpty())
+        table = g.txtTable_Percent + QLatin1Char('%');
     return QStringList{g.txtShape} + weightAndValueCells(g) +
            measuredCells(g, {measuresCell(g), g.txtDepth, table, girdle}) +
            QStringList{g.txtClarity, g.txtColor,    g.txtCulet,
@@ -149,8 +150,10 @@ QStringList ColoredStoneRowCells(const Gem_Rec& g) {
 
 QStringList PearlRowCells(const Pearl_Rec& p) {
     QString length = p.txtLength;
-    if (p.numLength1 > 0) length += QStringLiteral("; ") + p.txtLength1;
-    if (p.numLength2 > 0) length += QStringLiteral("; ") + p.txtLength2;
+    if (p.numLength1 > 0)
+        length += QStringLiteral("; ") + p.txtLength1;
+    if (p.numLength2 > 0)
+        length += QStringLiteral("; ") + p.txtLength2;
     length += QLatin1Char(' ') + p.txtLength_Units;
     return {FormatCount(p.numQuantity),
             FormatMoney(p.numRetail_Price),

@@ -155,7 +155,8 @@ std::map<QString, QImage>& pictureCache() {
 }
 
 QPixmap picture(bool exists, const QString& file) {
-    if (!exists) return {};
+    if (!exists)
+        return {};
     auto& cache = pictureCache();
     auto it = cache.find(file);
     if (it == cache.end())
@@ -163,12 +164,8 @@ QPixmap picture(bool exists, const QString& file) {
     return QPixmap::fromImage(it->second);
 }
 
-bool isShape(int16_t shape) {
-    return shape >= 0 && shape < kGemShapeCount;
-}
-bool isCutMethod(int16_t cut) {
-    return cut >= 0 && cut < kGemCutMethodCount;
-}
+bool isShape(int16_t shape) { return shape >= 0 && shape < kGemShapeCount; }
+bool isCutMethod(int16_t cut) { return cut >= 0 && cut < kGemCutMethodCount; }
 
 } // namespace
 
@@ -177,9 +174,7 @@ void LoadGemCatalogue() {
     pictureCache().clear();
 }
 
-void UnloadGemCatalogue() {
-    pictureCache().clear();
-}
+void UnloadGemCatalogue() { pictureCache().clear(); }
 
 void RefreshGemNames(const QStringList& names) {
     const qsizetype count = std::min<qsizetype>(names.size(), kGemSpeciesCount);
@@ -190,13 +185,12 @@ void RefreshGemNames(const QStringList& names) {
 void RefreshGemNames() {
     // A loaded list closes with one empty entry after its last row.
     QStringList names = StoneNames;
-    if (!names.isEmpty() && names.back().isEmpty()) names.removeLast();
+    if (!names.isEmpty() && names.back().isEmpty())
+        names.removeLast();
     RefreshGemNames(names);
 }
 
-bool IsGemSpecies(int16_t species) {
-    return species >= 0 && species < kGemSpeciesCount;
-}
+bool IsGemSpecies(int16_t species) { return species >= 0 && species < kGemSpeciesCount; }
 
 QString GetGemName(int16_t species) {
     return IsGemSpecies(species) ? currentNames()[species] : QString();
@@ -206,9 +200,7 @@ QString GetGemDefaultName(int16_t species) {
     return IsGemSpecies(species) ? QString::fromLatin1(kSpecies[species].name) : QString();
 }
 
-int16_t GetGemTab(int16_t species) {
-    return IsGemSpecies(species) ? kSpecies[species].tab : -1;
-}
+int16_t GetGemTab(int16_t species) { return IsGemSpecies(species) ? kSpecies[species].tab : -1; }
 
 QString GetGemGravityText(int16_t species) {
     return IsGemSpecies(species) ? QString::fromLatin1(kSpecies[species].gravity) : QString();

@@ -37,13 +37,13 @@ bool WriteExportLine(QIODevice& out) {
     const Jewelry_Rec& j = CurrentJewelry;
     QByteArray line;
     for (const QString* field :
-         {&c.txtFirst, &c.txtMI, &c.txtLast, &c.txtFull_Name, &c.txtStreet, &c.txtCity,
-          &c.txtState, &c.txtZip, &c.txtAddress_Line, &c.txtTelephone, &j.txtJewelry, &j.txtDesc,
+         {&c.txtFirst, &c.txtMI, &c.txtLast, &c.txtFull_Name, &c.txtStreet, &c.txtCity, &c.txtState,
+          &c.txtZip, &c.txtAddress_Line, &c.txtTelephone, &j.txtJewelry, &j.txtDesc,
           &j.txtAppraisal_Type, &j.txtCertNo, &j.txtGrand_Total_Value, &j.txtU_Date,
           &j.txtJewelry_Code}) {
         // The certificate number, the value and the date are numbers the program made.
-        const bool number = field == &j.txtCertNo || field == &j.txtGrand_Total_Value ||
-                            field == &j.txtU_Date;
+        const bool number =
+            field == &j.txtCertNo || field == &j.txtGrand_Total_Value || field == &j.txtU_Date;
         appendField(line, *field, number);
     }
     line += "\r\n";

@@ -18,7 +18,16 @@ int DaysInMonth(int year, int month);
 int ExpandTwoDigitYear(int year);
 
 // The named periods of the screen, counted from `today`; weeks begin on Sunday.
-enum class Period { Today, Yesterday, ThisWeek, LastWeek, ThisMonth, LastMonth, ThisYear, LastYear };
+enum class Period {
+    Today,
+    Yesterday,
+    ThisWeek,
+    LastWeek,
+    ThisMonth,
+    LastMonth,
+    ThisYear,
+    LastYear
+};
 inline constexpr int kPeriodCount = 8;
 struct DateRange {
     QDate from;

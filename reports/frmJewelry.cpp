@@ -23,9 +23,9 @@
 namespace reports {
 namespace {
 
-const char* const kPeriods[frmJewelry::kPeriodCount] = {
-    "Today", "Yesterday", "This Week", "Last Week", "This Month", "Last Month", "This Year",
-    "Last Year"};
+const char* const kPeriods[frmJewelry::kPeriodCount] = {"Today",     "Yesterday",  "This Week",
+                                                        "Last Week", "This Month", "Last Month",
+                                                        "This Year", "Last Year"};
 
 QString withoutLeadingBlanks(const QString& text) {
     qsizetype i = 0;
@@ -51,8 +51,9 @@ QLineEdit* dateBox(QWidget* parent, const char* name) {
 frmJewelry::frmJewelry() {
     setWindowTitle(QStringLiteral("QUILLON - Selection by Jewelry"));
 
-    QLabel* heading = makeLabel(this, QStringLiteral("Enter optional selection criteria, specify "
-                                                     "either date criteria then click Find."),
+    QLabel* heading = makeLabel(this,
+                                QStringLiteral("Enter optional selection criteria, specify "
+                                               "either date criteria then click Find."),
                                 "lblHeading");
     QPalette blue = heading->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
@@ -64,7 +65,8 @@ frmJewelry::frmJewelry() {
     place(fraCriteria, 120, 360, 4200, 5400);
     place(makeLabel(fraCriteria, QStringLiteral("Value between")), 120, 345, 1140, 255);
     for (int i = 0; i < 2; ++i) {
-        lblCurrency[i] = makeLabel(fraCriteria, QString(), i == 0 ? "lblCurrency_0" : "lblCurrency_1");
+        lblCurrency[i] =
+            makeLabel(fraCriteria, QString(), i == 0 ? "lblCurrency_0" : "lblCurrency_1");
         lblCurrency[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     place(lblCurrency[0], 1260, 345, 240, 255);
@@ -114,8 +116,8 @@ frmJewelry::frmJewelry() {
 
     QGroupBox* fraDate = frameBox(this, "fraDate", QStringLiteral("Search appraisals by date"));
     place(fraDate, 4440, 3090, 4440, 1800);
-    place(makeLabel(fraDate, QStringLiteral("Appraisals created/last updated ...")), 120, 270,
-          4200, 255);
+    place(makeLabel(fraDate, QStringLiteral("Appraisals created/last updated ...")), 120, 270, 4200,
+          255);
     place(makeLabel(fraDate, QStringLiteral("Between")), 120, 645, 780, 255);
     txtFromYY = dateBox(fraDate, "txtFromYY");
     txtFromMM = dateBox(fraDate, "txtFromMM");

@@ -86,8 +86,7 @@ frmList::frmList() {
     setWindowIcon(QIcon(listIcon()));
     setProperty("Tag", QStringLiteral("9015\\5025"));
 
-    place(makeLabel(this, QStringLiteral("Select appraisal and function")), kMargin, 60, 3600,
-          255);
+    place(makeLabel(this, QStringLiteral("Select appraisal and function")), kMargin, 60, 3600, 255);
     QLabel* found = makeLabel(this, QStringLiteral("Appraisals found:"));
     found->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     found->setObjectName(QStringLiteral("lblFound"));
@@ -95,7 +94,8 @@ frmList::frmList() {
 
     fraJewelrys = new QGroupBox(this);
     fraJewelrys->setObjectName(QStringLiteral("fraJewelrys"));
-    cmdRemove = makeButton(fraJewelrys, "cmdRemove", QStringLiteral("&Exclude Appraisal from List"));
+    cmdRemove =
+        makeButton(fraJewelrys, "cmdRemove", QStringLiteral("&Exclude Appraisal from List"));
     place(cmdRemove, 120, 240, 2760, kButtonHeight);
     cmdDelete =
         makeButton(fraJewelrys, "cmdDelete", QStringLiteral("&Delete Appraisal from Database"));
@@ -127,7 +127,8 @@ frmList::frmList() {
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     imgCancel = new QLabel(pnlCommands);
     imgCancel->setObjectName(QStringLiteral("imgCancel"));
-    imgCancel->setPixmap(DoorPicture().scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imgCancel->setPixmap(
+        DoorPicture().scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     imgCancel->installEventFilter(this);
 
     lblFound_ = found;
@@ -180,16 +181,17 @@ void frmList::failList(int errorNumber) {
 
 void frmList::resizeEvent(QResizeEvent* event) {
     Form::resizeEvent(event);
-    const int width = std::max(platform::toTwips(this->width()),
-                               minWidth_ - platform::kFrameWidthTwips);
-    const int height = std::max(platform::toTwips(this->height()),
-                                minHeight_ - platform::kFrameHeightTwips);
+    const int width =
+        std::max(platform::toTwips(this->width()), minWidth_ - platform::kFrameWidthTwips);
+    const int height =
+        std::max(platform::toTwips(this->height()), minHeight_ - platform::kFrameHeightTwips);
     place(lblCount, width - kMargin - 900, 60, 900, 255);
     place(lblFound_, width - kMargin - 900 - 2040, 60, 1920, 255);
     const int panelWidth = width - 2 * kMargin;
     const int panelHeight = height - kPanelTop - kButtonHeight - 2 * kMargin;
     place(fraJewelrys, kMargin, kPanelTop, panelWidth, panelHeight);
-    place(grdReports, kMargin, kGridTop, panelWidth - 2 * kMargin, panelHeight - kGridTop - kMargin);
+    place(grdReports, kMargin, kGridTop, panelWidth - 2 * kMargin,
+          panelHeight - kGridTop - kMargin);
     place(pnlCommands, kMargin, kPanelTop + panelHeight, panelWidth,
           height - kPanelTop - panelHeight);
     place(cmdCancel, panelWidth - 1800 - 480, 120, 1800, kButtonHeight);
@@ -401,7 +403,9 @@ void frmList::cmdSave_Click() {
     try {
         written = SaveExportFile(
             path,
-            [](QIODevice& out) { return WriteReportExport(out, SelectedItemCount, SetProgressBarValue); },
+            [](QIODevice& out) {
+                return WriteReportExport(out, SelectedItemCount, SetProgressBarValue);
+            },
             &reason);
     } catch (const platform::dao::DaoError& e) {
         HideProgressBar();
@@ -442,9 +446,8 @@ bool frmList::DeleteMarkedAppraisals() {
         ShowErrorMessage(msg::DB37, QLatin1Char(' ') + QString::number(error));
         return false;
     }
-    ShowInfoMessage(msg::DB26, QStringLiteral(" %1: %2 Jewelry records.")
-                                   .arg(SelectedItemCount)
-                                   .arg(deleted));
+    ShowInfoMessage(msg::DB26,
+                    QStringLiteral(" %1: %2 Jewelry records.").arg(SelectedItemCount).arg(deleted));
     return true;
 }
 

@@ -27,9 +27,8 @@ namespace {
 void ClearClientFields(int32_t clientId) {
     CurrentClient.numClient_Id = clientId;
     for (QString* text : {&CurrentClient.txtFirst, &CurrentClient.txtMI, &CurrentClient.txtLast,
-                          &CurrentClient.txtStreet, &CurrentClient.txtCity,
-                          &CurrentClient.txtState, &CurrentClient.txtZip,
-                          &CurrentClient.txtTelephone})
+                          &CurrentClient.txtStreet, &CurrentClient.txtCity, &CurrentClient.txtState,
+                          &CurrentClient.txtZip, &CurrentClient.txtTelephone})
         text->clear();
 }
 

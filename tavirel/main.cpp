@@ -23,15 +23,19 @@ enum Status : int { Written = 0, WrongArguments = 2, NotAPicture = 3, CannotWrit
 
 int convert(const QString& input, const QString& output) {
     QFile in(input);
-    if (!in.open(QIODevice::ReadOnly)) return NotAPicture;
+    if (!in.open(QIODevice::ReadOnly))
+        return NotAPicture;
     const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) return NotAPicture;
+    if (in.error() != QFileDevice::NoError)
+        return NotAPicture;
     in.close();
-    if (!platform::DecodesAsPicture(bytes)) return NotAPicture;
+    if (!platform::DecodesAsPicture(bytes))
+        return NotAPicture;
 
     QSaveFile out(output);
     out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) return CannotWrite;
+    if (!out.open(QIODevice::WriteOnly))
+        return CannotWrite;
     if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
         return CannotWrite;
@@ -44,6 +48,7 @@ int convert(const QString& input, const QString& output) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3 || args[1].isEmpty() || args[2].isEmpty()) return WrongArguments;
+    if (args.size() != 3 || args[1].isEmpty() || args[2].isEmpty())
+        return WrongArguments;
     return convert(args[1], args[2]);
 }

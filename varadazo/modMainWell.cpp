@@ -45,7 +45,9 @@ void Main(const QStringList& arguments) {
     InitializeLauncher();
     LaunchCommand = CommandLineText(arguments);
     const QString program = ProgramForCommand(LaunchCommand);
-    const int entry = program == QLatin1String("reports") ? 3 : program == QLatin1String("pagewright") ? 2 : 1;
+    const int entry = program == QLatin1String("reports")      ? 3
+                      : program == QLatin1String("pagewright") ? 2
+                                                               : 1;
     welcome()->picQuillon[size_t(entry)]->setVisible(true);
     welcome()->show();
     platform::setHourglass(true);

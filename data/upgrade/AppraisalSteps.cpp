@@ -37,35 +37,97 @@ const platform::dao::TableFields kEmptyTextColumns[] = {
      {u"txtFirst", u"txtMI", u"txtLast", u"txtStreet", u"txtCity", u"txtState", u"txtZip",
       u"txtTelephone", u"txtPicture", u"txtComments"}},
     {u"2Jewelry",
-     {u"txtAppraisal_Type", u"txtAppraisal_Reference", u"txtToday_Gold", u"txtToday_Platinum",
-      u"txtToday_Silver", u"txtExecutor", u"txtDeceased", u"txtDOD", u"txtJewelry_Code",
-      u"txtCertNo", u"txtPicture", u"txtPicture2", u"txtDesc", u"txtJewelry",
-      u"txtGrading_System", u"txtJewelry_Manual_Value", u"txtAdditional_Costs",
-      u"txtTax_Percent", u"txtTax_Percent2", u"txtSale_Price"}},
+     {u"txtAppraisal_Type",
+      u"txtAppraisal_Reference",
+      u"txtToday_Gold",
+      u"txtToday_Platinum",
+      u"txtToday_Silver",
+      u"txtExecutor",
+      u"txtDeceased",
+      u"txtDOD",
+      u"txtJewelry_Code",
+      u"txtCertNo",
+      u"txtPicture",
+      u"txtPicture2",
+      u"txtDesc",
+      u"txtJewelry",
+      u"txtGrading_System",
+      u"txtJewelry_Manual_Value",
+      u"txtAdditional_Costs",
+      u"txtTax_Percent",
+      u"txtTax_Percent2",
+      u"txtSale_Price"}},
     {u"3GemStones",
-     {u"txtQuantity", u"txtMounted_Unmounted", u"txtType_Of_Weight", u"txtActual_Estimated",
-      u"txtWeight_Units", u"txtStone_Weight", u"txtTotal_Weight", u"txtLength", u"txtWidth",
-      u"txtWidth2", u"txtDepth", u"txtTable_Percent", u"txtPavilion_Depth_Percent",
-      u"txtCrown_Angle", u"txtGirdleVisible", u"txtGirdle2", u"txtBowTie", u"txtPhenomena",
-      u"txtBulgePresent", u"txtReference", u"txtCulet", u"txtPolish", u"txtSymmetry",
-      u"txtFluorescence", u"txtClarity", u"txtColor", u"txtColor2", u"txtIntensity",
-      u"txtTransparency", u"txtTone", u"txtNature", u"txtCost_Price", u"txtDiscount",
-      u"txtMarkup", u"txtRetail_Price", u"txtDesc", u"txtColor_Enhance"}},
+     {u"txtQuantity",
+      u"txtMounted_Unmounted",
+      u"txtType_Of_Weight",
+      u"txtActual_Estimated",
+      u"txtWeight_Units",
+      u"txtStone_Weight",
+      u"txtTotal_Weight",
+      u"txtLength",
+      u"txtWidth",
+      u"txtWidth2",
+      u"txtDepth",
+      u"txtTable_Percent",
+      u"txtPavilion_Depth_Percent",
+      u"txtCrown_Angle",
+      u"txtGirdleVisible",
+      u"txtGirdle2",
+      u"txtBowTie",
+      u"txtPhenomena",
+      u"txtBulgePresent",
+      u"txtReference",
+      u"txtCulet",
+      u"txtPolish",
+      u"txtSymmetry",
+      u"txtFluorescence",
+      u"txtClarity",
+      u"txtColor",
+      u"txtColor2",
+      u"txtIntensity",
+      u"txtTransparency",
+      u"txtTone",
+      u"txtNature",
+      u"txtCost_Price",
+      u"txtDiscount",
+      u"txtMarkup",
+      u"txtRetail_Price",
+      u"txtDesc",
+      u"txtColor_Enhance"}},
     {u"3Instruments", {u"txtInstrument"}},
     {u"3Metals",
-     {u"txtQuantity", u"txtColor", u"txtPurity", u"txtTested_Stamped", u"txtCondition",
-      u"txtFinish", u"txtMethod", u"txtTrade_Marks", u"txtWeight_Units", u"txtGiven_Weight",
-      u"txtWeight_Incl_Gems", u"txtLength_Units", u"txtLength", u"txtWidth_Units", u"txtWidth",
-      u"txtDiameter", u"txtStyle", u"txtCost_Price", u"txtDiscount", u"txtMarkup",
-      u"txtRetail_Price", u"txtDesc"}},
+     {u"txtQuantity",
+      u"txtColor",
+      u"txtPurity",
+      u"txtTested_Stamped",
+      u"txtCondition",
+      u"txtFinish",
+      u"txtMethod",
+      u"txtTrade_Marks",
+      u"txtWeight_Units",
+      u"txtGiven_Weight",
+      u"txtWeight_Incl_Gems",
+      u"txtLength_Units",
+      u"txtLength",
+      u"txtWidth_Units",
+      u"txtWidth",
+      u"txtDiameter",
+      u"txtStyle",
+      u"txtCost_Price",
+      u"txtDiscount",
+      u"txtMarkup",
+      u"txtRetail_Price",
+      u"txtDesc"}},
     {u"3Miscs",
      {u"txtQuantity", u"txtCost_Price", u"txtDiscount", u"txtMarkup", u"txtRetail_Price",
       u"txtDesc"}},
     {u"3Pearls",
-     {u"txtQuantity", u"txtSize", u"txtMax_Size", u"txtLength_Units", u"txtLength",
-      u"txtLength1", u"txtLength2", u"txtComposition", u"txtStyle", u"txtNature", u"txtSurface",
-      u"txtColor", u"txtShape", u"txtNacre", u"txtLuster", u"txtOrient", u"txtMatching",
-      u"txtCost_Price", u"txtDiscount", u"txtMarkup", u"txtRetail_Price", u"txtDesc"}},
+     {u"txtQuantity",     u"txtSize",     u"txtMax_Size",    u"txtLength_Units", u"txtLength",
+      u"txtLength1",      u"txtLength2",  u"txtComposition", u"txtStyle",        u"txtNature",
+      u"txtSurface",      u"txtColor",    u"txtShape",       u"txtNacre",        u"txtLuster",
+      u"txtOrient",       u"txtMatching", u"txtCost_Price",  u"txtDiscount",     u"txtMarkup",
+      u"txtRetail_Price", u"txtDesc"}},
     {u"3Watches",
      {u"txtQuantity", u"txtType", u"txtWithCover", u"txtBrand", u"txtModel", u"txtSerial",
       u"txtSizeGender", u"txtDiameter", u"txtShape", u"txtCrystal", u"txtDialColor",
@@ -96,17 +158,19 @@ bool photoFlagSet(const Recordset& rs, const char* column) {
 
 // Walks a table and converts the photos of every row that has one; `convert` gets the row's
 // 1-based place in the walk.
-PhotoCounts convertPhotos(void (*open)(), Recordset& table, std::initializer_list<const char*> flags,
-                          bool (*convert)(int32_t)) {
+PhotoCounts convertPhotos(void (*open)(), Recordset& table,
+                          std::initializer_list<const char*> flags, bool (*convert)(int32_t)) {
     PhotoCounts counts;
     WalkTable(open, table, [&](Recordset& rs) {
         ++counts.walked;
         bool hasPhoto = false;
         for (const char* flag : flags)
             hasPhoto = hasPhoto || photoFlagSet(rs, flag);
-        if (!hasPhoto) return false;
+        if (!hasPhoto)
+            return false;
         ++counts.withPhoto;
-        if (!convert(counts.walked)) ++counts.failed;
+        if (!convert(counts.walked))
+            ++counts.failed;
         return true;
     });
     return counts;
@@ -121,7 +185,8 @@ void showPhotoNotices(const PhotoCounts& counts, const QString& rowsText, const 
 
 // Which value a 16-bit column holds, if any.
 std::optional<int> numberIn(const Recordset& rs, const char* column) {
-    if (rs.isNull(column)) return std::nullopt;
+    if (rs.isNull(column))
+        return std::nullopt;
     return rs.getInt16(column);
 }
 
@@ -134,7 +199,8 @@ void setNumber(Recordset& rs, const char* column, int value) { rs.setValue(colum
 WalkCounts capColumn(void (*open)(), Recordset& table, const char* column, int limit) {
     return WalkTable(open, table, [&](Recordset& rs) {
         const auto value = numberIn(rs, column);
-        if (!value || *value <= limit) return false;
+        if (!value || *value <= limit)
+            return false;
         rs.edit();
         setNumber(rs, column, limit);
         rs.update();
@@ -192,8 +258,8 @@ void UpgradeAppraisalDatabaseToV3() {
     CreateGirdlesTable();
     OpenGirdlesTable();
     ClosedAfterwards girdlesClosed{GirdlesTable};
-    AddFieldsToGemStonesTable({"numGirdleVisible", "txtGirdleVisible", "numBulgePresent",
-                               "txtBulgePresent"});
+    AddFieldsToGemStonesTable(
+        {"numGirdleVisible", "txtGirdleVisible", "numBulgePresent", "txtBulgePresent"});
     int32_t girdleRows = 0;
     const WalkCounts stones =
         WalkTable(OpenGemStonesTableForColoredStones, ColoredStonesTable, [&](Recordset& rs) {
@@ -268,8 +334,8 @@ void UpgradeAppraisalDatabaseToV4() {
     });
     ShowCountNotice(msg::DB18, items.walked, items.changed, kJewelryText, goesOn);
 
-    AddFieldsToGemStonesTable({"numCutMethod", "txtCutMethod", "numPhenomena", "txtPhenomena",
-                               "numCurvature"});
+    AddFieldsToGemStonesTable(
+        {"numCutMethod", "txtCutMethod", "numPhenomena", "txtPhenomena", "numCurvature"});
     const WalkCounts stones =
         WalkTable(OpenGemStonesTableForColoredStones, ColoredStonesTable, [](Recordset& rs) {
             rs.edit();

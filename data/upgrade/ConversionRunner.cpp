@@ -19,7 +19,8 @@ void FailStep(MsgCode code, int16_t errorNumber, const QString& detail) {
 std::vector<ConversionStep> StepsFor(const Conversion& conversion, int32_t storedVersion) {
     std::vector<ConversionStep> out;
     for (const ConversionStep& step : conversion.steps)
-        if (storedVersion < step.toVersion) out.push_back(step);
+        if (storedVersion < step.toVersion)
+            out.push_back(step);
     return out;
 }
 
@@ -29,12 +30,14 @@ namespace {
 class ConversionState {
 public:
     explicit ConversionState(bool keepUpdateDates) : keptUpdateDates_(KeepUpdateDates) {
-        if (keepUpdateDates) KeepUpdateDates = kTrue;
+        if (keepUpdateDates)
+            KeepUpdateDates = kTrue;
         platform::setHourglass(true);
     }
     ~ConversionState() { restore(); }
     void restore() {
-        if (restored_) return;
+        if (restored_)
+            return;
         restored_ = true;
         KeepUpdateDates = keptUpdateDates_;
         platform::setHourglass(false);
@@ -64,8 +67,9 @@ void RunConversion(const Conversion& c) {
             // last. The gates open the file outside any transaction, so one is never open.
             Q_ASSERT(dao::DBEngine().transactionLevel() == 0);
             if (dao::DBEngine().transactionLevel() != 0)
-                throw dao::DaoError(dao::errors::OperationInTransaction,
-                                    QStringLiteral("A conversion cannot run inside a transaction."));
+                throw dao::DaoError(
+                    dao::errors::OperationInTransaction,
+                    QStringLiteral("A conversion cannot run inside a transaction."));
             transaction.emplace(TransactionGuard::Lock::AtOnce);
             const int32_t stored = c.readVersion();
             if (stored < c.currentVersion) {
@@ -73,7 +77,8 @@ void RunConversion(const Conversion& c) {
                     step.run();
                     WaitSeconds(step.pauseAfter);
                 }
-                if (c.unfinished) FailStep(*c.unfinished, 0, path);
+                if (c.unfinished)
+                    FailStep(*c.unfinished, 0, path);
                 c.writeVersion();
                 converted = true;
             }
@@ -102,7 +107,8 @@ void RunConversion(const Conversion& c) {
         }
         ShowFatalError(failure->code, failure->errorNumber, failure->detail);
     }
-    if (converted) ShowInfoNotice(c.doneNotice);
+    if (converted)
+        ShowInfoNotice(c.doneNotice);
     state.restore();
 }
 

@@ -35,19 +35,19 @@ struct StepFailure {
 [[noreturn]] void FailStep(MsgCode code, int16_t errorNumber, const QString& detail);
 
 struct ConversionStep {
-    int16_t toVersion;       // runs when the stored version is below this one
+    int16_t toVersion; // runs when the stored version is below this one
     void (*run)();
-    float pauseAfter = 0;    // seconds of WaitSeconds after the step
+    float pauseAfter = 0; // seconds of WaitSeconds after the step
 };
 
 struct Conversion {
     platform::dao::Database* database = nullptr; // the open file being converted
-    std::function<int32_t()> readVersion;         // the stored version (0 when there is none)
-    std::function<void()> writeVersion;           // stores currentVersion
+    std::function<int32_t()> readVersion;        // the stored version (0 when there is none)
+    std::function<void()> writeVersion;          // stores currentVersion
     int16_t currentVersion = 5;
-    std::vector<ConversionStep> steps;            // oldest first
-    bool keepUpdateDates = false;                 // KeepUpdateDates is True while it runs
-    MsgCode doneNotice{""};                       // shown after the commit
+    std::vector<ConversionStep> steps; // oldest first
+    bool keepUpdateDates = false;      // KeepUpdateDates is True while it runs
+    MsgCode doneNotice{""};            // shown after the commit
     // Set while this build lacks a step to the current version: after the steps it has,
     // everything is undone and the program ends with this code and the path.
     std::optional<MsgCode> unfinished;

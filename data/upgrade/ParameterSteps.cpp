@@ -50,7 +50,8 @@ const platform::dao::TableFields kEmptyTextColumns[] = {
 // The definition of one table of a fresh file.
 platform::dao::TableDef freshTable(const QString& name) {
     for (platform::dao::TableDef& def : data::ParameterTableDefs())
-        if (def.name == name) return def;
+        if (def.name == name)
+            return def;
     throw platform::dao::DaoError(platform::dao::errors::ItemNotFound, name);
 }
 
@@ -64,13 +65,15 @@ void showFixedCountNotice(int first, int second, const QString& tableText, const
 // stops the conversion with `code` and `detail`.
 void findNamedRowOrFail(const QString& name, MsgCode code, const QString& detail) {
     ParameterTable.findFirst(QStringLiteral("Parameter_Id = ") + platform::dao::quoteText(name));
-    if (ParameterTable.noMatch()) FailStep(code, 0, detail);
+    if (ParameterTable.noMatch())
+        FailStep(code, 0, detail);
 }
 
 // Sets the text of list row `id` of the table open in ParameterTable; a missing row stops the
 // conversion with "PM1" and `detail`.
 void setListRowOrFail(int16_t id, const QString& text, const QString& detail) {
-    if (!TryUpdateParameterRow(id, text)) FailStep(msg::PM1, 0, detail);
+    if (!TryUpdateParameterRow(id, text))
+        FailStep(msg::PM1, 0, detail);
 }
 
 // Shows the progress bar for a scope and hides it however the scope ends.
@@ -93,13 +96,14 @@ void UpgradeParameterDatabaseToV4() {
     showFixedCountNotice(1, 1, QStringLiteral(" Login records. "), goesOn);
 
     AddFieldToMarginTable(FieldDef(), QStringLiteral("Sort_Index"), int16_t(FieldType::Integer), 2);
-    AddFieldToMarginTable(FieldDef(), QStringLiteral("MI_Separator"), int16_t(FieldType::Integer), 2);
+    AddFieldToMarginTable(FieldDef(), QStringLiteral("MI_Separator"), int16_t(FieldType::Integer),
+                          2);
     {
         ParameterTableScope margin(kMargin);
         const QString name = QStringLiteral("Margin");
         findNamedRowOrFail(name, msg::PM2, name);
         ParameterTable.edit();
-        ParameterTable.setValue("Sort_Index", 0);  // the jewelry list by client and date
+        ParameterTable.setValue("Sort_Index", 0);   // the jewelry list by client and date
         ParameterTable.setValue("MI_Separator", 2); // a page break between combined items
         ParameterTable.update();
     }
@@ -162,5 +166,6 @@ void UpgradeParameterDatabaseToV5() {
         SendConverterCommand(ConverterCommand::Shut);
     }
     ShowCountNotice(msg::DB18, 1, logos, QStringLiteral(" ArtWork records. "), goesOn);
-    if (failed) ShowCountNotice(msg::DB185, logos, 1, QStringLiteral(" ArtWork photos."), goesOn);
+    if (failed)
+        ShowCountNotice(msg::DB185, logos, 1, QStringLiteral(" ArtWork photos."), goesOn);
 }

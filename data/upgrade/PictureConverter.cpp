@@ -38,7 +38,8 @@ void removeQuietly(const QString& path) { QFile::remove(path); }
 
 // True when `stem` names a file directly inside the private folder.
 bool inPrivateFolder(const QString& stem) {
-    if (!privateFolder) return false;
+    if (!privateFolder)
+        return false;
     const QString folder = QDir::cleanPath(privateFolder->path());
     const QString path = QDir::cleanPath(stem);
     return path.startsWith(folder + QLatin1Char('/')) &&
@@ -60,9 +61,11 @@ bool runConverter(const QString& stem, const QString& description, bool& stopped
         platform::setHourglass(true);
         return !giveUp;
     };
-    const platform::ProgramRunResult run = platform::programStarter().runAndWait(request, keepWaiting);
+    const platform::ProgramRunResult run =
+        platform::programStarter().runAndWait(request, keepWaiting);
     using End = platform::ProgramRunResult::End;
-    if (run.end == End::NotStarted) FailStep(msg::DB35, 0, request.program);
+    if (run.end == End::NotStarted)
+        FailStep(msg::DB35, 0, request.program);
     if (run.end == End::Stopped) {
         stopped = true;
         return false;
@@ -88,7 +91,8 @@ bool convertPicture(Recordset& rs, const char* pictureColumn, const QString& ste
         }
     } removing{stem, input};
     ExportPictureField(rs, pictureColumn, input);
-    if (!SendConverterCommand(ConverterCommand::Conv, stem, description)) return false;
+    if (!SendConverterCommand(ConverterCommand::Conv, stem, description))
+        return false;
     ImportPictureField(rs, pictureColumn, stem);
     return true;
 }
@@ -96,8 +100,10 @@ bool convertPicture(Recordset& rs, const char* pictureColumn, const QString& ste
 // A photo of a client or item row (flag, path, picture), converted when its flag is set.
 bool convertPhoto(Recordset& rs, const char* flag, const char* path, const char* picture,
                   const QString& stemName, const QString& description) {
-    if (!flagSet(rs, flag)) return true;
-    if (convertPicture(rs, picture, stemName, description)) return true;
+    if (!flagSet(rs, flag))
+        return true;
+    if (convertPicture(rs, picture, stemName, description))
+        return true;
     rs.setValue(path, QString());
     rs.setValue(flag, 0);
     return false;
@@ -106,9 +112,11 @@ bool convertPhoto(Recordset& rs, const char* flag, const char* path, const char*
 } // namespace
 
 void RemoveFoldersOfEndedConversions() {
-    static const QRegularExpression ours(QStringLiteral("^quillon-convert-([0-9]+)-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression ours(
+        QStringLiteral("^quillon-convert-([0-9]+)-[A-Za-z0-9]{6}$"));
     const QDir temp(QDir::tempPath());
-    for (const QFileInfo& fi : temp.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& fi :
+         temp.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QRegularExpressionMatch m = ours.match(fi.fileName());
         if (!m.hasMatch() || fi.isSymLink() || fi.ownerId() != ::getuid())
             continue;
@@ -150,17 +158,20 @@ bool SendConverterCommand(ConverterCommand command, const QString& stem,
     case ConverterCommand::Conv:
         break;
     }
-    if (!inPrivateFolder(stem)) return false;
+    if (!inPrivateFolder(stem))
+        return false;
     bool stopped = false;
     for (int run = 0; run < kRunsPerPicture && !stopped; ++run)
-        if (runConverter(stem, description, stopped)) return true;
+        if (runConverter(stem, description, stopped))
+            return true;
     removeQuietly(stem);
     return false;
 }
 
 bool ConvertClientPicture(int32_t k) {
     Recordset& rs = ClientsTable;
-    if (!flagSet(rs, "numPicture")) return true;
+    if (!flagSet(rs, "numPicture"))
+        return true;
     const QString number = QString::number(k);
     rs.edit();
     const bool ok = convertPhoto(rs, "numPicture", "txtPicture", "picPicture",
@@ -171,7 +182,8 @@ bool ConvertClientPicture(int32_t k) {
 
 bool ConvertJewelryPictures(int32_t k) {
     Recordset& rs = JewelryTable;
-    if (!flagSet(rs, "numPicture") && !flagSet(rs, "numPicture2")) return true;
+    if (!flagSet(rs, "numPicture") && !flagSet(rs, "numPicture2"))
+        return true;
     const QString number = QString::number(k);
     const QString description = QStringLiteral("Jewelry ") + number;
     rs.edit();
@@ -184,7 +196,8 @@ bool ConvertJewelryPictures(int32_t k) {
 }
 
 bool ConvertStoreLogoPicture(Recordset& artRow) {
-    if (artRow.isNull("picPicture") || artRow.fieldSize("picPicture") <= 0) return true;
+    if (artRow.isNull("picPicture") || artRow.fieldSize("picPicture") <= 0)
+        return true;
     artRow.edit();
     const bool ok = convertPicture(artRow, "picPicture", QStringLiteral("logo"),
                                    QStringLiteral("Store Logo, ArtWork"));

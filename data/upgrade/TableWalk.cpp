@@ -25,7 +25,8 @@ WalkCounts WalkTable(void (*open)(), platform::dao::Recordset& table,
     int shown = 0;
     while (!table.eof()) {
         ++counts.walked;
-        if (rule(table)) ++counts.changed;
+        if (rule(table))
+            ++counts.changed;
         table.moveNext();
         const int64_t percent = rows > 0 ? int64_t(counts.walked) * 100 / rows : 101;
         if (percent <= 100 && percent != shown) {

@@ -95,39 +95,39 @@ namespace platform::dao {
 
 // The error numbers that the layer reports.
 namespace errors {
-inline constexpr int Overflow = 6;                    // a number does not fit the column
+inline constexpr int Overflow = 6; // a number does not fit the column
 inline constexpr int OutOfMemory = 7;
-inline constexpr int Unexpected = 3000;               // any other engine failure
-inline constexpr int InvalidArgument = 3001;          // e.g. a second auto-number field
+inline constexpr int Unexpected = 3000;      // any other engine failure
+inline constexpr int InvalidArgument = 3001; // e.g. a second auto-number field
 inline constexpr int TableExists = 3010;
 inline constexpr int TableNotFound = 3011;
-inline constexpr int UpdateWithoutEdit = 3020;        // update without addNew / edit
-inline constexpr int NoCurrentRecord = 3021;          // at BOF or EOF
-inline constexpr int DuplicateKey = 3022;             // a unique index refuses the row
-inline constexpr int FileNotFound = 3024;             // the file does not exist
+inline constexpr int UpdateWithoutEdit = 3020; // update without addNew / edit
+inline constexpr int NoCurrentRecord = 3021;   // at BOF or EOF
+inline constexpr int DuplicateKey = 3022;      // a unique index refuses the row
+inline constexpr int FileNotFound = 3024;      // the file does not exist
 inline constexpr int DiskFull = 3026;
-inline constexpr int ReadOnly = 3027;                 // the file or folder cannot be written
-inline constexpr int NoTransaction = 3034;            // commit / rollback without begin
-inline constexpr int DiskOrNetworkError = 3043;       // input/output failure
-inline constexpr int DatabaseDamaged = 3049;          // the file is damaged
-inline constexpr int CannotOpenFile = 3051;           // no permission, or not a plain file
-inline constexpr int SyntaxInQuery = 3075;            // malformed criteria or sort text
+inline constexpr int ReadOnly = 3027;           // the file or folder cannot be written
+inline constexpr int NoTransaction = 3034;      // commit / rollback without begin
+inline constexpr int DiskOrNetworkError = 3043; // input/output failure
+inline constexpr int DatabaseDamaged = 3049;    // the file is damaged
+inline constexpr int CannotOpenFile = 3051;     // no permission, or not a plain file
+inline constexpr int SyntaxInQuery = 3075;      // malformed criteria or sort text
 inline constexpr int NotAValidBookmark = 3159;
-inline constexpr int FieldTooSmall = 3163;            // a value too big for the engine
-inline constexpr int FieldNotUpdatable = 3164;        // the auto-number column is the engine's
-inline constexpr int RecordDeleted = 3167;            // the current row was deleted
+inline constexpr int FieldTooSmall = 3163;     // a value too big for the engine
+inline constexpr int FieldNotUpdatable = 3164; // the auto-number column is the engine's
+inline constexpr int RecordDeleted = 3167;     // the current row was deleted
 inline constexpr int FieldExists = 3191;
-inline constexpr int DatabaseExists = 3204;           // createDatabase over an existing file
-inline constexpr int OperationInTransaction = 3246;   // open / close / compact inside one
+inline constexpr int DatabaseExists = 3204;         // createDatabase over an existing file
+inline constexpr int OperationInTransaction = 3246; // open / close / compact inside one
 inline constexpr int InvalidFieldType = 3259;
-inline constexpr int Locked = 3260;                   // another program holds the file
-inline constexpr int ItemNotFound = 3265;             // unknown column or index name
+inline constexpr int Locked = 3260;       // another program holds the file
+inline constexpr int ItemNotFound = 3265; // unknown column or index name
 inline constexpr int IndexExists = 3284;
 inline constexpr int NullNotAllowed = 3314;
 inline constexpr int ConstraintViolated = 3317;
-inline constexpr int UnrecognizedFormat = 3343;       // not a database file
-inline constexpr int ObjectClosed = 3420;             // a closed database or recordset
-inline constexpr int DataTypeConversion = 3421;       // e.g. a text that is not a number
+inline constexpr int UnrecognizedFormat = 3343; // not a database file
+inline constexpr int ObjectClosed = 3420;       // a closed database or recordset
+inline constexpr int DataTypeConversion = 3421; // e.g. a text that is not a number
 } // namespace errors
 
 // The one mapping from an SQLite result code (primary or extended) to our error number.
@@ -151,14 +151,14 @@ private:
 // Field types with the numbers that the stored type codes use, so that they can be
 // cast directly (`FieldType(10)` is Text).
 enum class FieldType : int16_t {
-    Boolean = 1,    // -1 / 0
-    Byte = 2,       // 0..255
-    Integer = 3,    // 16-bit
-    Long = 4,       // 32-bit
-    Single = 6,     // single precision: values read back exactly as the float written
+    Boolean = 1, // -1 / 0
+    Byte = 2,    // 0..255
+    Integer = 3, // 16-bit
+    Long = 4,    // 32-bit
+    Single = 6,  // single precision: values read back exactly as the float written
     Double = 7,
-    Date = 8,       // ISO text "YYYY-MM-DD" (a time may follow: "YYYY-MM-DD HH:MM:SS")
-    Text = 10,      // size = documented maximum length, not enforced
+    Date = 8,  // ISO text "YYYY-MM-DD" (a time may follow: "YYYY-MM-DD HH:MM:SS")
+    Text = 10, // size = documented maximum length, not enforced
     LongBinary = 11,
     Memo = 12,
 };
@@ -184,7 +184,7 @@ struct IndexDef {
     QString name;
     QString fields;
     bool unique = false;
-    bool primary = false;         // made as a unique index (read back as unique, not primary)
+    bool primary = false; // made as a unique index (read back as unique, not primary)
 };
 
 // A table definition: built and handed to `Database::createTable`, or read back with
@@ -257,23 +257,23 @@ public:
     Recordset& operator=(const Recordset&) = delete;
 
     bool isOpen() const;
-    void close();                       // closing a closed recordset does nothing
+    void close(); // closing a closed recordset does nothing
     QString tableName() const;
 
     // Position.
-    bool bof() const;                   // before the first row (also when empty)
-    bool eof() const;                   // after the last row (also when empty)
+    bool bof() const; // before the first row (also when empty)
+    bool eof() const; // after the last row (also when empty)
     void moveFirst();
     void moveLast();
-    void moveNext();                    // from the last row to EOF; at EOF: error 3021
-    void movePrevious();                // from the first row to BOF; at BOF: error 3021
+    void moveNext();     // from the last row to EOF; at EOF: error 3021
+    void movePrevious(); // from the first row to BOF; at BOF: error 3021
     void move(int rows);
-    int recordCount();                  // every row of the dynaset (not only those visited)
-    int absolutePosition();             // 0-based position of the current row
+    int recordCount();      // every row of the dynaset (not only those visited)
+    int absolutePosition(); // 0-based position of the current row
     void setAbsolutePosition(int position);
-    Bookmark bookmark() const;          // of the current row
-    void setBookmark(Bookmark mark);    // makes that row current (error 3159 if not in the set)
-    Bookmark lastModified() const;      // the row stored last by update (error 3021 if none)
+    Bookmark bookmark() const;       // of the current row
+    void setBookmark(Bookmark mark); // makes that row current (error 3159 if not in the set)
+    Bookmark lastModified() const;   // the row stored last by update (error 3021 if none)
 
     // Searching the rows of the dynaset in its order; noMatch() tells the outcome. On no
     // match the current row stays where it was.
@@ -286,14 +286,14 @@ public:
     void edit();
     void update();
     void cancelUpdate();
-    void deleteCurrent();               // the row is gone; move to leave it
+    void deleteCurrent(); // the row is gone; move to leave it
     EditMode editMode() const;
 
     // Fields of the table, in stored order.
     int fieldCount() const;
     QString fieldName(int index) const;
     FieldType fieldType(int index) const;
-    int fieldIndex(QAnyStringView name) const;  // ignoring case; error 3265 if unknown
+    int fieldIndex(QAnyStringView name) const; // ignoring case; error 3265 if unknown
 
     QVariant value(int index) const;
     QVariant value(QAnyStringView name) const;
@@ -309,7 +309,7 @@ public:
     float getSingle(QAnyStringView name) const;
     double getDouble(int index) const;
     double getDouble(QAnyStringView name) const;
-    QByteArray getBytes(int index) const;       // a long-binary column read whole
+    QByteArray getBytes(int index) const; // a long-binary column read whole
     QByteArray getBytes(QAnyStringView name) const;
 
     void setValue(int index, const QVariant& v); // QVariant() stores Null; QString() stores ""
@@ -351,12 +351,12 @@ public:
 
     bool isOpen() const;
     QString path() const;
-    void close();                        // the engine's closeDatabase; empty handle: nothing
+    void close(); // the engine's closeDatabase; empty handle: nothing
 
     // A dynaset over `table`; criteria and sort as described at the top of this file,
     // `values` the values of the criteria's placeholders, in order.
-    Recordset openRecordset(QStringView table, QStringView criteria = {},
-                            QStringView sort = {}, const QVariantList& values = {}) const;
+    Recordset openRecordset(QStringView table, QStringView criteria = {}, QStringView sort = {},
+                            const QVariantList& values = {}) const;
     // Deletes every row of `table` that matches `criteria` (all rows when empty); gives
     // the number of rows deleted.
     int deleteRows(QStringView table, QStringView criteria = {}) const;
@@ -368,10 +368,10 @@ public:
                           QStringView sort = {}) const;
 
     // Definitions.
-    QStringList tableNames() const;      // the tables of the database (ours only)
+    QStringList tableNames() const; // the tables of the database (ours only)
     bool hasTable(QStringView table) const;
     TableDef tableDef(QStringView table) const;
-    void createTable(const TableDef& def) const;   // fields, then indexes; error 3010 if it exists
+    void createTable(const TableDef& def) const; // fields, then indexes; error 3010 if it exists
     void dropTable(QStringView table) const;
     // Adds a field to a stored table as its last column; existing rows hold Null in it.
     // An auto-number field rebuilds the table: existing rows get ids 1, 2, ... in the
@@ -398,8 +398,8 @@ private:
 struct RepairReport {
     int tablesCopied = 0;
     qint64 rowsCopied = 0;
-    qint64 rowsLost = 0;          // rows known to exist that could not be read or stored
-    QStringList problems;         // one line per table or range that could not be read
+    qint64 rowsLost = 0;  // rows known to exist that could not be read or stored
+    QStringList problems; // one line per table or range that could not be read
 };
 
 struct EngineCore;
@@ -414,7 +414,7 @@ enum class TransactionLock { Read, Write };
 class Engine {
 public:
     Engine();
-    ~Engine();                           // closes every database (rolling back an open transaction)
+    ~Engine(); // closes every database (rolling back an open transaction)
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -425,7 +425,7 @@ public:
     Database openDatabase(const QString& path);
     // Creates a new, empty database file and opens it. Error 3204 when the file exists.
     Database createDatabase(const QString& path);
-    void closeDatabase(Database& db);    // an empty handle: nothing; 3246 inside a transaction
+    void closeDatabase(Database& db); // an empty handle: nothing; 3246 inside a transaction
     // The last resort before the program ends: rolls back an open transaction and closes
     // every database; never throws.
     void closeAllDatabases() noexcept;
@@ -438,9 +438,9 @@ public:
     // one's lock; a write transaction inside a read transaction is refused (3000), and so
     // is any write in a read transaction.
     void beginTrans(TransactionLock lock = TransactionLock::Write);
-    void commitTrans();                  // error 3034 without a transaction
-    void rollback();                     // error 3034 without a transaction
-    int transactionLevel() const;        // 0 outside any transaction
+    void commitTrans();           // error 3034 without a transaction
+    void rollback();              // error 3034 without a transaction
+    int transactionLevel() const; // 0 outside any transaction
 
     // Maintenance of a database FILE (use them while the file is not open in any program).
     // Compacts the file in place (VACUUM); the file keeps every row.

@@ -114,7 +114,8 @@ void EngineCore::noteOpenFiles() {
     fileOpenTwice = false;
     for (const auto& s : open) {
         const QFileInfo info(s->path);
-        const QString file = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+        const QString file =
+            info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
         if (files.contains(file))
             fileOpenTwice = true;
         files.insert(file);
@@ -153,9 +154,9 @@ Database Engine::openDatabase(const QString& path) {
     const QByteArray uri = fileUri(path, "rw");
     if (first) {
         state->alias = QStringLiteral("main");
-        const int rc = sqlite3_open_v2(uri.constData(), &c.db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                       nullptr);
+        const int rc =
+            sqlite3_open_v2(uri.constData(), &c.db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             const int code = c.db ? sqlite3_extended_errcode(c.db) : rc;
             sqlite3_close(c.db);
@@ -172,7 +173,8 @@ Database Engine::openDatabase(const QString& path) {
         try {
             attach.step();
         } catch (const DaoError& e) {
-            throw DaoError(e.number(), QStringLiteral("Cannot open '%1': %2").arg(path, e.description()));
+            throw DaoError(e.number(),
+                           QStringLiteral("Cannot open '%1': %2").arg(path, e.description()));
         }
     }
 
@@ -181,13 +183,15 @@ Database Engine::openDatabase(const QString& path) {
             closeConnection(c.db);
             c.db = nullptr;
         } else {
-            sqlite3_exec(c.db, QStringLiteral("DETACH DATABASE %1").arg(state->alias).toUtf8().constData(),
-                         nullptr, nullptr, nullptr);
+            sqlite3_exec(
+                c.db, QStringLiteral("DETACH DATABASE %1").arg(state->alias).toUtf8().constData(),
+                nullptr, nullptr, nullptr);
         }
     };
     try {
         {
-            Statement probe(c.db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(state->alias));
+            Statement probe(
+                c.db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(state->alias));
             probe.step();
         }
         if (sqlite3_db_readonly(c.db, state->alias.toUtf8().constData()) == 1)
@@ -204,7 +208,8 @@ Database Engine::openDatabase(const QString& path) {
         exec(c.db, QStringLiteral("PRAGMA %1.cache_size=-%2").arg(state->alias).arg(kCacheKiB));
     } catch (const DaoError& e) {
         undo();
-        throw DaoError(e.number(), QStringLiteral("Cannot open '%1': %2").arg(path, e.description()));
+        throw DaoError(e.number(),
+                       QStringLiteral("Cannot open '%1': %2").arg(path, e.description()));
     }
     state->core = &c;
     c.open.push_back(state);

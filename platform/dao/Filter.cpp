@@ -236,9 +236,20 @@ namespace {
 }
 
 struct Tok {
-    enum Kind { End, Name, Number, String, Date, Op, LParen, RParen, Comma, Placeholder } kind = End;
-    QStringView view;   // Name: the name; Op: the operator; Number: its digits
-    QString text;       // String / Date: the value
+    enum Kind {
+        End,
+        Name,
+        Number,
+        String,
+        Date,
+        Op,
+        LParen,
+        RParen,
+        Comma,
+        Placeholder
+    } kind = End;
+    QStringView view; // Name: the name; Op: the operator; Number: its digits
+    QString text;     // String / Date: the value
     QVariant number;
     bool bracketed = false;
 };
@@ -277,7 +288,7 @@ private:
             cur_.kind = Tok::Placeholder;
             ++i_;
         } else if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',')) {
-            cur_.kind = c == QLatin1Char('(') ? Tok::LParen
+            cur_.kind = c == QLatin1Char('(')   ? Tok::LParen
                         : c == QLatin1Char(')') ? Tok::RParen
                                                 : Tok::Comma;
             ++i_;
@@ -364,7 +375,8 @@ private:
                 const QLatin1String o(op);
                 if (s_.mid(i_).startsWith(o)) {
                     cur_.kind = Tok::Op;
-                    cur_.view = o == QLatin1String("!=") ? QStringView(u"<>") : s_.mid(i_, o.size());
+                    cur_.view =
+                        o == QLatin1String("!=") ? QStringView(u"<>") : s_.mid(i_, o.size());
                     i_ += o.size();
                     return;
                 }
@@ -416,8 +428,9 @@ private:
         CriteriaParser& p;
         explicit Nesting(CriteriaParser& parser) : p(parser) {
             if (++p.depth_ > kMaxNesting)
-                syntax(p.lx_.source().left(200),
-                       QStringLiteral("more than %1 levels of NOT or parentheses").arg(kMaxNesting));
+                syntax(
+                    p.lx_.source().left(200),
+                    QStringLiteral("more than %1 levels of NOT or parentheses").arg(kMaxNesting));
         }
         ~Nesting() { --p.depth_; }
     };
@@ -579,8 +592,9 @@ private:
             if (!lx_.acceptKeyword("AND"))
                 syntax(lx_.source(), QStringLiteral("BETWEEN needs AND"));
             const QString hi = param(value());
-            return c.sqlRef + (negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ")) +
-                   lo + QLatin1String(" AND ") + hi;
+            return c.sqlRef +
+                   (negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ")) + lo +
+                   QLatin1String(" AND ") + hi;
         }
         if (lx_.acceptKeyword("IN")) {
             if (lx_.take().kind != Tok::LParen)

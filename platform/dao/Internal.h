@@ -24,8 +24,8 @@ inline void check(sqlite3* db, int rc, const QString& context = {}) {
 
 // ---- Names and values --------------------------------------------------------------------
 
-QString quoteIdent(QStringView name);            // "1Clients" with inner quotes doubled
-QString quoteSqlText(QStringView text);          // 'text' with inner quotes doubled
+QString quoteIdent(QStringView name);   // "1Clients" with inner quotes doubled
+QString quoteSqlText(QStringView text); // 'text' with inner quotes doubled
 // Our comparison that ignores case for every letter. Named in queries only, never in a
 // schema; files of earlier builds still name it in their columns, so it stays registered.
 inline constexpr char kCollation[] = "QNOCASE";
@@ -66,7 +66,7 @@ public:
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
-    bool step();                       // true on a row; throws on failure
+    bool step(); // true on a row; throws on failure
     sqlite3_stmt* get() const { return st_; }
     QVariant value(int col) const { return columnValue(st_, col); }
     void bind(int index, const QVariant& v) { bindValue(st_, index, v); }
@@ -101,8 +101,8 @@ private:
     struct Token {
         enum Kind { Char, Any, Digit, Set, Star } kind;
         explicit Token(Kind k) : kind(k) {}
-        char32_t ch = 0;                       // Char: folded
-        bool negated = false;                  // Set
+        char32_t ch = 0;                                   // Char: folded
+        bool negated = false;                              // Set
         std::vector<std::pair<char32_t, char32_t>> ranges; // Set
     };
     static bool inSet(const Token& t, char32_t c);
@@ -117,50 +117,50 @@ private:
 struct ColumnInfo {
     QString name;
     QString declType;
-    QString collation;        // as SQLite reports it ("BINARY", "QNOCASE", ...)
+    QString collation; // as SQLite reports it ("BINARY", "QNOCASE", ...)
     FieldType type = FieldType::Text;
     int size = 0;
     bool autoIncrement = false;
     bool allowZeroLength = false;
     bool notNull = false;
-    QString defaultSql;       // the default's SQL text, or empty
+    QString defaultSql; // the default's SQL text, or empty
     bool isText() const { return type == FieldType::Text || type == FieldType::Memo; }
     bool isBlob() const { return type == FieldType::LongBinary; }
-    QString ident;            // the quoted name: the column's own collation (index order)
-    QString sqlRef;           // the quoted name, with our collation when the column lacks it
-    QString sortRef;          // the quoted name as a sort term (texts by the user's language)
+    QString ident;   // the quoted name: the column's own collation (index order)
+    QString sqlRef;  // the quoted name, with our collation when the column lacks it
+    QString sortRef; // the quoted name as a sort term (texts by the user's language)
     // The column and its indexes compare with NOCASE: a range of ASCII letters finds the same
     // rows under it as under our collation, and an index on the column can answer it.
     bool asciiIndexable = false;
 };
 
 struct TableInfo {
-    QString name;             // as stored
-    QString qualified;        // alias."name"
+    QString name;      // as stored
+    QString qualified; // alias."name"
     std::vector<ColumnInfo> columns;
-    int autoColumn = -1;      // the auto-number column, or -1
-    bool hasTriggers = false; // a change of one row may change others
-    std::vector<int> cachedColumns;  // every column but long binaries, in order
-    QString selectList;       // rowid, then the cached columns
-    QString fetchRowSql;      // the cached columns of one row by rowid
+    int autoColumn = -1;            // the auto-number column, or -1
+    bool hasTriggers = false;       // a change of one row may change others
+    std::vector<int> cachedColumns; // every column but long binaries, in order
+    QString selectList;             // rowid, then the cached columns
+    QString fetchRowSql;            // the cached columns of one row by rowid
     // Column lookup ignoring case.
     int find(QAnyStringView name) const;
-    int require(QAnyStringView name) const;  // 3265 when unknown
+    int require(QAnyStringView name) const; // 3265 when unknown
     void buildLookup();
     // Insert / update statements by the set of columns they write.
     mutable QHash<QByteArray, QString> insertSql, updateSql;
 
 private:
     int findSlow(QAnyStringView name) const;
-    std::vector<std::pair<uint32_t, int>> lookup_;  // open addressing: hash, column + 1
-    std::vector<QByteArray> latin1_;                // the names, for exact comparisons
+    std::vector<std::pair<uint32_t, int>> lookup_; // open addressing: hash, column + 1
+    std::vector<QByteArray> latin1_;               // the names, for exact comparisons
     // Names seen last, by where their characters lie: callers mostly pass the same literals.
     struct Hit {
         const void* data = nullptr;
         qsizetype size = -1;
         int column = -1;
     };
-    mutable std::vector<Hit> hits_;                 // a power of two, four per column
+    mutable std::vector<Hit> hits_; // a power of two, four per column
 };
 
 // Field type and size from a declared SQLite type.
@@ -170,12 +170,13 @@ QString declaredType(const FieldDef& f);
 // ---- Filters -----------------------------------------------------------------------------
 
 struct SqlFilter {
-    QString sql;              // empty: no condition
+    QString sql; // empty: no condition
     QVariantList binds;
 };
 // `values` fill the placeholders "?" of the criteria text, in order; their number must be
 // the number of placeholders (else error 3075).
-SqlFilter compileCriteria(QStringView criteria, const TableInfo& t, const QVariantList& values = {});
+SqlFilter compileCriteria(QStringView criteria, const TableInfo& t,
+                          const QVariantList& values = {});
 // A sort text as SQL. `order` sorts text columns by the order of their indexes (NOCASE): for
 // texts made only of ASCII letters, digits and blanks that is the user's language's order
 // too, when that language does not change the order of those letters (English, French,
@@ -199,8 +200,8 @@ inline bool plainHyphens = false;
 inline bool isPlainAscii(const unsigned char* p, int n) {
     for (int i = 0; i < n; ++i) {
         const unsigned char c = p[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-              (c == '-' && plainHyphens)))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == ' ' || (c == '-' && plainHyphens)))
             return false;
     }
     return true;
@@ -216,28 +217,28 @@ namespace platform::dao {
 
 struct EngineCore {
     sqlite3* db = nullptr;
-    std::vector<std::shared_ptr<DatabaseState>> open;   // in the order they were opened
+    std::vector<std::shared_ptr<DatabaseState>> open; // in the order they were opened
     int nextAlias = 1;
     int transLevel = 0;
-    bool readTrans = false;   // the outermost transaction is a read transaction
-    quint64 dataGen = 1;      // changes whenever stored rows may have changed
+    bool readTrans = false; // the outermost transaction is a read transaction
+    quint64 dataGen = 1;    // changes whenever stored rows may have changed
     // The latest change whose rows are not known (a rollback, a schema change, a table with
     // triggers), and the latest change of each table (by its qualified name) otherwise.
     quint64 wideGen = 1;
     QHash<QString, quint64> tableGen;
-    bool fileOpenTwice = false;  // two open databases are one file: every change is wide
+    bool fileOpenTwice = false; // two open databases are one file: every change is wide
     QHash<QString, sqlite3_stmt*> stmts;
-    QHash<QString, qint64> reservedIds;                 // alias|table -> highest pending id
+    QHash<QString, qint64> reservedIds; // alias|table -> highest pending id
     // alias|table -> the next free id, known while a transaction that wrote the table is
     // open (no other program can add rows to the file then).
     QHash<QString, qint64> nextIds;
 
     ~EngineCore();
-    sqlite3_stmt* prepare(const QString& sql);          // cached; reset by Query
+    sqlite3_stmt* prepare(const QString& sql); // cached; reset by Query
     void finalizeAll();
     void closeAll();
-    void checkTransaction();  // the transaction is still there when we believe it is
-    void checkWritable();     // the same, and a write is allowed (not in a read transaction)
+    void checkTransaction(); // the transaction is still there when we believe it is
+    void checkWritable();    // the same, and a write is allowed (not in a read transaction)
     void changed() { wideGen = ++dataGen; }
     // A change of rows of that table alone (or, with triggers, of any table).
     void changedTable(const detail::TableInfo& t) {
@@ -251,9 +252,9 @@ struct EngineCore {
     bool unchangedSince(const detail::TableInfo& t, quint64 gen) const {
         return wideGen <= gen && tableGen.value(t.qualified) <= gen;
     }
-    void clearSchemaCaches();           // also forgets the next ids
+    void clearSchemaCaches(); // also forgets the next ids
     void closeDatabase(const std::shared_ptr<DatabaseState>& state);
-    void noteOpenFiles();     // sets fileOpenTwice
+    void noteOpenFiles(); // sets fileOpenTwice
 };
 
 } // namespace platform::dao
@@ -297,14 +298,14 @@ DatabaseState& requireOpen(const std::shared_ptr<DatabaseState>& d);
 } // namespace detail
 
 struct DatabaseState {
-    EngineCore* core = nullptr;   // null once closed
+    EngineCore* core = nullptr; // null once closed
     QString path;
-    QString alias;                        // "main" or "dbN"
-    QHash<QString, std::shared_ptr<const detail::TableInfo>> tables;   // by lower-case name
+    QString alias;                                                   // "main" or "dbN"
+    QHash<QString, std::shared_ptr<const detail::TableInfo>> tables; // by lower-case name
 
-    EngineCore& engine() const;   // 3420 when closed
-    std::shared_ptr<const detail::TableInfo> table(QStringView name);  // 3011 when missing
-    QString canonicalTable(QStringView name);    // empty when missing
+    EngineCore& engine() const;                                       // 3420 when closed
+    std::shared_ptr<const detail::TableInfo> table(QStringView name); // 3011 when missing
+    QString canonicalTable(QStringView name);                         // empty when missing
     void forgetSchema() { tables.clear(); }
     bool hasFieldProps();
 };

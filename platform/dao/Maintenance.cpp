@@ -51,8 +51,9 @@ public:
             marks << QStringLiteral("?");
         Statement insert(dst_, QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (%3)")
                                    .arg(quoteIdent(table_), list, marks.join(QLatin1String(", "))));
-        const QString scanSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
-                                    .arg(list, quoteIdent(table_));
+        const QString scanSql =
+            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
+                .arg(list, quoteIdent(table_));
         qint64 from = std::numeric_limits<qint64>::min();
         for (;;) {
             std::optional<qint64> lastRead;
@@ -94,8 +95,9 @@ private:
 
     bool readableFrom(qint64 x) {
         try {
-            Statement probe(src_, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1")
-                                      .arg(quoteIdent(table_)));
+            Statement probe(
+                src_, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1")
+                          .arg(quoteIdent(table_)));
             sqlite3_bind_int64(probe.get(), 1, x);
             probe.step();
             return true;
@@ -182,9 +184,11 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     std::vector<Entry> schema;
     RepairReport report;
     try {
-        Statement st(src.db, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
+        Statement st(src.db,
+                     QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
         while (st.step())
-            schema.push_back({st.value(0).toString(), st.value(1).toString(), st.value(2).toString()});
+            schema.push_back(
+                {st.value(0).toString(), st.value(1).toString(), st.value(2).toString()});
     } catch (const DaoError& e) {
         report.problems << QStringLiteral("The list of tables could not be read completely: %1")
                                .arg(e.description());
@@ -209,7 +213,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             exec(dst.db, e.sql);
             tables.push_back(e.name);
         } catch (const DaoError& err) {
-            report.problems << QStringLiteral("Table '%1' could not be made: %2").arg(e.name, err.description());
+            report.problems << QStringLiteral("Table '%1' could not be made: %2")
+                                   .arg(e.name, err.description());
         }
     }
     for (const QString& t : tables) {
@@ -217,19 +222,23 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             TableCopier(src.db, dst.db, t, report).run();
             ++report.tablesCopied;
         } catch (const DaoError& err) {
-            report.problems << QStringLiteral("Table '%1' could not be read: %2").arg(t, err.description());
+            report.problems
+                << QStringLiteral("Table '%1' could not be read: %2").arg(t, err.description());
         }
     }
     // Auto-number counters: never hand out an id that the damaged file gave already.
     try {
         Statement seq(src.db, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
         while (seq.step()) {
-            Statement up(dst.db, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
+            Statement up(
+                dst.db,
+                QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
             up.bind(1, seq.value(0));
             up.bind(2, seq.value(1));
             up.step();
             if (sqlite3_changes(dst.db) == 0) {
-                Statement ins(dst.db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
+                Statement ins(dst.db, QStringLiteral(
+                                          "INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
                 ins.bind(1, seq.value(0));
                 ins.bind(2, seq.value(1));
                 ins.step();
@@ -238,7 +247,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     } catch (const DaoError& e) {
         if (std::any_of(schema.begin(), schema.end(),
                         [](const Entry& x) { return x.name == QLatin1String("sqlite_sequence"); }))
-            report.problems << QStringLiteral("The auto-number counters could not be read: %1").arg(e.description());
+            report.problems << QStringLiteral("The auto-number counters could not be read: %1")
+                                   .arg(e.description());
     }
     for (const Entry& e : schema) {
         if (e.type == QLatin1String("table") || e.sql.isEmpty())
@@ -246,7 +256,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         try {
             exec(dst.db, e.sql);
         } catch (const DaoError& err) {
-            report.problems << QStringLiteral("%1 '%2' could not be made: %3").arg(e.type, e.name, err.description());
+            report.problems << QStringLiteral("%1 '%2' could not be made: %3")
+                                   .arg(e.type, e.name, err.description());
         }
     }
     exec(dst.db, QStringLiteral("COMMIT"));
@@ -256,12 +267,14 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
 void Engine::backupDatabase(const QString& sourcePath, const QString& targetPath) {
     Connection src(openPrivate(sourcePath, true));
     if (QFileInfo(targetPath).canonicalFilePath() == QFileInfo(sourcePath).canonicalFilePath())
-        fail(errors::InvalidArgument, QStringLiteral("A database cannot be backed up onto itself."));
+        fail(errors::InvalidArgument,
+             QStringLiteral("A database cannot be backed up onto itself."));
     const QString part = targetPath + QStringLiteral(".part");
     removeBackupLeftovers(targetPath);
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(fileUri(part, "rwc").constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    const int rc =
+        sqlite3_open_v2(fileUri(part, "rwc").constData(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     Connection dst(raw);
     if (rc != SQLITE_OK)
         failSqlite(nullptr, rc, QStringLiteral("Cannot write '%1'").arg(targetPath));
@@ -294,8 +307,8 @@ void Engine::backupDatabase(const QString& sourcePath, const QString& targetPath
     std::filesystem::rename(part.toStdString(), targetPath.toStdString(), ec);
     if (ec) {
         removeBackupLeftovers(targetPath);
-        fail(errors::CannotOpenFile,
-             QStringLiteral("Cannot write '%1': %2").arg(targetPath, QString::fromStdString(ec.message())));
+        fail(errors::CannotOpenFile, QStringLiteral("Cannot write '%1': %2")
+                                         .arg(targetPath, QString::fromStdString(ec.message())));
     }
 }
 

@@ -81,7 +81,8 @@ public:
     }
     void give(Arena&& a) {
         constexpr size_t kMostBytes = size_t(32) << 20;
-        if (kept_.size() >= 4 || a.cells.capacity() > kSpareCells || a.bytes.capacity() > kMostBytes)
+        if (kept_.size() >= 4 || a.cells.capacity() > kSpareCells ||
+            a.bytes.capacity() > kMostBytes)
             return;
         const auto large = [](const Arena& x) { return x.cells.capacity() > kSmallSpareCells; };
         if (large(a) && std::count_if(kept_.begin(), kept_.end(), large) >= kLargeSpares)
@@ -120,13 +121,14 @@ struct RowView {
 // A row id of the window: whether its values are kept, and since when.
 struct Row {
     quint64 gen = 0;
-    int32_t cells = -1;       // its first cell in the arena, or -1 when its values are not kept
+    int32_t cells = -1; // its first cell in the arena, or -1 when its values are not kept
     bool deleted = false;
 };
 
 [[noreturn]] void conversion(const QVariant& v, const QString& column) {
     fail(errors::DataTypeConversion,
-         QStringLiteral("Data type conversion error: '%1' for field '%2'.").arg(v.toString(), column));
+         QStringLiteral("Data type conversion error: '%1' for field '%2'.")
+             .arg(v.toString(), column));
 }
 
 [[noreturn]] void overflow(const QString& column) {
@@ -243,19 +245,19 @@ struct RecordsetState {
     std::vector<qint64> keys;
     std::vector<Row> rows;
     Arena arena = takeSpareArena(); // the rows that came with the query
-    Arena spare;              // the row read last on its own
+    Arena spare;                    // the row read last on its own
     qint64 spareKey = 0;
-    quint64 spareGen = 0;     // 0: the spare holds nothing
-    quint64 windowGen = 0;    // when the kept rows were read
+    quint64 spareGen = 0;      // 0: the spare holds nothing
+    quint64 windowGen = 0;     // when the kept rows were read
     quint64 windowValidAt = 0; // the latest change that left them as they were
-    bool loaded = false;      // the window was filled at least once
-    bool atStart = true;      // the window begins with the first row of the set
-    bool atEnd = true;        // the window ends with the last row of the set
-    qsizetype live = 0;       // rows of the window not deleted
+    bool loaded = false;       // the window was filled at least once
+    bool atStart = true;       // the window begins with the first row of the set
+    bool atEnd = true;         // the window ends with the last row of the set
+    qsizetype live = 0;        // rows of the window not deleted
     enum Where { Bof, AtRow, Eof } where = Bof;
     qsizetype pos = -1;
     int pageSize = kFirstPage;
-    std::vector<char> wanted;   // by column: read by a reader since the recordset opened
+    std::vector<char> wanted;     // by column: read by a reader since the recordset opened
     std::vector<int> pageColumns; // the columns of the pages fetched from now on
 
     EditMode mode = EditMode::None;
@@ -275,7 +277,8 @@ struct RecordsetState {
     EngineCore& core() const { return db->engine(); }
     const ColumnInfo& col(int i) const {
         if (i < 0 || size_t(i) >= t->columns.size())
-            fail(errors::ItemNotFound, QStringLiteral("Item %1 not found in '%2'.").arg(i).arg(t->name));
+            fail(errors::ItemNotFound,
+                 QStringLiteral("Item %1 not found in '%2'.").arg(i).arg(t->name));
         return t->columns[size_t(i)];
     }
 
@@ -360,7 +363,9 @@ struct RecordsetState {
         return true;
     }
 
-    size_t cachedRows() const { return kCachedCells / std::max<size_t>(t->cachedColumns.size(), 1); }
+    size_t cachedRows() const {
+        return kCachedCells / std::max<size_t>(t->cachedColumns.size(), 1);
+    }
 
     void runQuery() {
         // Text sorted in index order is the user's order when every sorted text is plain
@@ -372,7 +377,8 @@ struct RecordsetState {
             Query q(core(), selectSql(*t, filter, indexOrder ? order.order : order.localeOrder));
             q.bindAll(filter.binds);
             done = setWindow(q, false, cachedRows(), t->cachedColumns,
-                             indexOrder && !order.localeOrder.isEmpty() ? &order.textColumns : nullptr);
+                             indexOrder && !order.localeOrder.isEmpty() ? &order.textColumns
+                                                                        : nullptr);
         }
         if (!done) {
             Query q(core(), selectSql(*t, filter, order.localeOrder));
@@ -402,7 +408,8 @@ struct RecordsetState {
     }
 
     void fetchPage(Page kind, qint64 key = 0) {
-        QString sql = QLatin1String("SELECT ") + pageSelectList() + QLatin1String(" FROM ") + t->qualified;
+        QString sql =
+            QLatin1String("SELECT ") + pageSelectList() + QLatin1String(" FROM ") + t->qualified;
         bool reverse = false;
         switch (kind) {
         case Page::First:
@@ -638,7 +645,8 @@ struct RecordsetState {
     QVariant storedBlob(int i) {
         const qint64 key = currentKey();
         Query q(core(), QLatin1String("SELECT ") + quoteIdent(t->columns[size_t(i)].name) +
-                            QLatin1String(" FROM ") + t->qualified + QLatin1String(" WHERE rowid = ?"));
+                            QLatin1String(" FROM ") + t->qualified +
+                            QLatin1String(" WHERE rowid = ?"));
         q.bindInt(1, key);
         return q.step() ? q.value(0) : QVariant();
     }
@@ -724,14 +732,17 @@ struct RecordsetState {
         if (reserveKey.isEmpty())
             reserveKey = db->alias + QLatin1Char('|') + t->name.toLower();
         qint64 next = 0;
-        const auto known = c.transLevel > 0 ? c.nextIds.constFind(reserveKey) : c.nextIds.constEnd();
+        const auto known =
+            c.transLevel > 0 ? c.nextIds.constFind(reserveKey) : c.nextIds.constEnd();
         if (known != c.nextIds.constEnd()) {
             next = known.value();
             c.nextIds.insert(reserveKey, next + 1);
         } else {
-            Query q(c, QStringLiteral("SELECT max(ifnull((SELECT seq FROM %1.sqlite_sequence WHERE name = ?), 0), "
-                                      "ifnull((SELECT max(rowid) FROM %2), 0))")
-                           .arg(db->alias, t->qualified));
+            Query q(
+                c, QStringLiteral(
+                       "SELECT max(ifnull((SELECT seq FROM %1.sqlite_sequence WHERE name = ?), 0), "
+                       "ifnull((SELECT max(rowid) FROM %2), 0))")
+                       .arg(db->alias, t->qualified));
             q.bind(1, t->name);
             q.step();
             next = q.intValue(0) + 1;
@@ -812,7 +823,8 @@ struct RecordsetState {
                         marks << QStringLiteral("?");
                     }
                 sql = names.isEmpty()
-                          ? QLatin1String("INSERT INTO ") + t->qualified + QLatin1String(" DEFAULT VALUES")
+                          ? QLatin1String("INSERT INTO ") + t->qualified +
+                                QLatin1String(" DEFAULT VALUES")
                           : QLatin1String("INSERT INTO ") + t->qualified + QLatin1String(" (") +
                                 names.join(QLatin1String(", ")) + QLatin1String(") VALUES (") +
                                 marks.join(QLatin1String(", ")) + QLatin1Char(')');
@@ -834,7 +846,8 @@ struct RecordsetState {
             const qint64 key = t->autoColumn >= 0 ? addId : sqlite3_last_insert_rowid(c.db);
             releaseId();
             if (t->autoColumn >= 0 && c.transLevel > 0) {
-                const qint64 highest = std::max({key, c.reservedIds.value(reserveKey), c.nextIds.value(reserveKey) - 1});
+                const qint64 highest = std::max(
+                    {key, c.reservedIds.value(reserveKey), c.nextIds.value(reserveKey) - 1});
                 c.nextIds.insert(reserveKey, highest + 1);
             }
             mode = EditMode::None;
@@ -890,7 +903,8 @@ struct RecordsetState {
         c.checkWritable();
         cancelEdit();
         const qint64 key = currentKey();
-        Query q(c, QLatin1String("DELETE FROM ") + t->qualified + QLatin1String(" WHERE rowid = ?"));
+        Query q(c,
+                QLatin1String("DELETE FROM ") + t->qualified + QLatin1String(" WHERE rowid = ?"));
         q.bindInt(1, key);
         ownChange(key, [&] { q.step(); });
         const bool gone = sqlite3_changes(c.db) > 0;
@@ -907,8 +921,8 @@ struct RecordsetState {
         start();
         noMatch = true;
         if (tableMode) {
-            QString sql = QLatin1String("SELECT rowid FROM ") + t->qualified + QLatin1String(" WHERE (") +
-                          crit.sql + QLatin1Char(')');
+            QString sql = QLatin1String("SELECT rowid FROM ") + t->qualified +
+                          QLatin1String(" WHERE (") + crit.sql + QLatin1Char(')');
             const bool after = !fromStart && where != Bof;
             if (after && where == Eof)
                 return;
@@ -930,8 +944,8 @@ struct RecordsetState {
         }
         QSet<qint64> hits;
         {
-            QString sql = QLatin1String("SELECT rowid FROM ") + t->qualified + QLatin1String(" WHERE (") +
-                          crit.sql + QLatin1Char(')');
+            QString sql = QLatin1String("SELECT rowid FROM ") + t->qualified +
+                          QLatin1String(" WHERE (") + crit.sql + QLatin1Char(')');
             if (!filter.sql.isEmpty())
                 sql += QLatin1String(" AND (") + filter.sql + QLatin1Char(')');
             Query q(core(), sql);
@@ -1202,7 +1216,8 @@ void Recordset::setValue(int index, const QVariant& v) {
     if (s.mode == EditMode::None)
         fail(errors::UpdateWithoutEdit, QStringLiteral("Update without AddNew or Edit."));
     if (index == s.t->autoColumn)
-        fail(errors::FieldNotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(c.name));
+        fail(errors::FieldNotUpdatable,
+             QStringLiteral("Field '%1' cannot be updated.").arg(c.name));
     s.editVals[size_t(index)] = toColumn(c, v);
     s.editSet[size_t(index)] = 1;
 }
@@ -1222,8 +1237,9 @@ public:
         const qint64 key = s.currentKey();
         const ColumnInfo& col = s.t->columns[size_t(column)];
         {
-            Query q(c, QLatin1String("SELECT typeof(") + quoteIdent(col.name) + QLatin1String(") FROM ") +
-                           s.t->qualified + QLatin1String(" WHERE rowid = ?"));
+            Query q(c, QLatin1String("SELECT typeof(") + quoteIdent(col.name) +
+                           QLatin1String(") FROM ") + s.t->qualified +
+                           QLatin1String(" WHERE rowid = ?"));
             q.bindInt(1, key);
             if (!q.step())
                 fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
@@ -1263,7 +1279,8 @@ qint64 Recordset::fieldSize(QAnyStringView name) const {
     const int i = s.t->require(name);
     if (s.mode != EditMode::None && s.editSet[size_t(i)]) {
         const QVariant& v = s.editVals[size_t(i)];
-        return v.typeId() == QMetaType::QString ? v.toString().toUtf8().size() : v.toByteArray().size();
+        return v.typeId() == QMetaType::QString ? v.toString().toUtf8().size()
+                                                : v.toByteArray().size();
     }
     if (s.mode == EditMode::Add)
         return 0;
@@ -1274,10 +1291,12 @@ QByteArray Recordset::getChunk(QAnyStringView name, qint64 offset, int length) c
     RecordsetState& s = open(d_);
     const int i = s.t->require(name);
     if (offset < 0 || length < 0)
-        fail(errors::InvalidArgument, QStringLiteral("Invalid piece %1, %2.").arg(offset).arg(length));
+        fail(errors::InvalidArgument,
+             QStringLiteral("Invalid piece %1, %2.").arg(offset).arg(length));
     if (s.mode != EditMode::None && s.editSet[size_t(i)]) {
         const QVariant& v = s.editVals[size_t(i)];
-        const QByteArray all = v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+        const QByteArray all =
+            v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
         return all.mid(offset, length);
     }
     if (s.mode == EditMode::Add)
@@ -1292,7 +1311,8 @@ void Recordset::appendChunk(QAnyStringView name, const QByteArray& bytes) {
     if (s.mode == EditMode::None)
         fail(errors::UpdateWithoutEdit, QStringLiteral("Update without AddNew or Edit."));
     if (!c.isBlob() && !c.isText())
-        fail(errors::DataTypeConversion, QStringLiteral("Field '%1' holds no long value.").arg(c.name));
+        fail(errors::DataTypeConversion,
+             QStringLiteral("Field '%1' holds no long value.").arg(c.name));
     QVariant& v = s.editVals[size_t(i)];
     if (s.editSet[size_t(i)] && v.typeId() == QMetaType::QByteArray) {
         QByteArray all = v.toByteArray();
@@ -1356,8 +1376,8 @@ QStringList Database::queryPlan(QStringView table, QStringView criteria, QString
     DatabaseState& d = requireOpen(d_);
     const auto t = d.table(table);
     const SqlFilter f = compileCriteria(criteria, *t);
-    Statement st(d.engine().db,
-                 QLatin1String("EXPLAIN QUERY PLAN ") + selectSql(*t, f, compileSort(sort, *t).order));
+    Statement st(d.engine().db, QLatin1String("EXPLAIN QUERY PLAN ") +
+                                    selectSql(*t, f, compileSort(sort, *t).order));
     for (int i = 0; i < f.binds.size(); ++i)
         st.bind(i + 1, f.binds[i]);
     QStringList out;

@@ -123,8 +123,7 @@ QString columnSql(const ColumnInfo& c) {
     return s;
 }
 
-template <typename C>
-uint32_t unitOf(C ch) {
+template <typename C> uint32_t unitOf(C ch) {
     if constexpr (std::is_same_v<C, QChar>)
         return ch.unicode();
     else if constexpr (std::is_same_v<C, QLatin1Char>)
@@ -148,8 +147,7 @@ uint32_t foldedHash(QAnyStringView name) {
 
 // Column names match like SQLite's: letters A to Z without regard to case, every other
 // character exactly.
-template <typename View>
-bool sameUnits(View s, const QString& b) {
+template <typename View> bool sameUnits(View s, const QString& b) {
     if (qsizetype(s.size()) != b.size())
         return false;
     for (qsizetype i = 0; i < b.size(); ++i) {
@@ -201,7 +199,9 @@ int TableInfo::find(QAnyStringView name) const {
     if (hits_.empty())
         return findSlow(name);
     const size_t slot =
-        size_t((uint64_t(reinterpret_cast<uintptr_t>(name.data())) ^ uint64_t(name.size())) * 0x9E3779B97F4A7C15ull >> 40) &
+        size_t((uint64_t(reinterpret_cast<uintptr_t>(name.data())) ^ uint64_t(name.size())) *
+                   0x9E3779B97F4A7C15ull >>
+               40) &
         (hits_.size() - 1);
     Hit& hit = hits_[slot];
     if (hit.data == name.data() && hit.size == name.size() && hit.column >= 0) {
@@ -212,7 +212,8 @@ int TableInfo::find(QAnyStringView name) const {
                 return s == QStringView(col);
             else
                 return s.size() == latin1_[size_t(hit.column)].size() &&
-                       std::memcmp(s.data(), latin1_[size_t(hit.column)].constData(), size_t(s.size())) == 0;
+                       std::memcmp(s.data(), latin1_[size_t(hit.column)].constData(),
+                                   size_t(s.size())) == 0;
         });
         if (same)
             return hit.column;
@@ -271,9 +272,7 @@ QString DatabaseState::canonicalTable(QStringView name) {
     return q.step() ? q.value(0).toString() : QString();
 }
 
-bool DatabaseState::hasFieldProps() {
-    return !canonicalTable(fieldPropsTable()).isEmpty();
-}
+bool DatabaseState::hasFieldProps() { return !canonicalTable(fieldPropsTable()).isEmpty(); }
 
 std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
     EngineCore& c = engine();
@@ -282,7 +281,8 @@ std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
         return it.value();
     const QString canon = canonicalTable(name);
     if (canon.isEmpty() || canon.compare(fieldPropsTable(), Qt::CaseInsensitive) == 0)
-        fail(errors::TableNotFound, QStringLiteral("Could not find table '%1'.").arg(name.toString()));
+        fail(errors::TableNotFound,
+             QStringLiteral("Could not find table '%1'.").arg(name.toString()));
 
     auto t = std::make_shared<TableInfo>();
     t->name = canon;
@@ -301,7 +301,8 @@ std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
     }
     {
         Query q(c, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' AND "
-                                  "tbl_name = ? COLLATE NOCASE LIMIT 1").arg(alias));
+                                  "tbl_name = ? COLLATE NOCASE LIMIT 1")
+                       .arg(alias));
         q.bind(1, canon);
         t->hasTriggers = q.step();
     }
@@ -397,8 +398,9 @@ void validateField(const FieldDef& f) {
 
 void ensureFieldProps(DatabaseState& s) {
     exec(s.engine().db,
-         QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (tbl TEXT COLLATE NOCASE, fld TEXT COLLATE "
-                        "NOCASE, allow_zero_length INTEGER, PRIMARY KEY (tbl, fld))")
+         QStringLiteral(
+             "CREATE TABLE IF NOT EXISTS %1.%2 (tbl TEXT COLLATE NOCASE, fld TEXT COLLATE "
+             "NOCASE, allow_zero_length INTEGER, PRIMARY KEY (tbl, fld))")
              .arg(s.alias, quoteIdent(fieldPropsTable())));
 }
 
@@ -406,9 +408,10 @@ void recordZeroLength(DatabaseState& s, const QString& table, const QString& fie
     EngineCore& c = s.engine();
     if (allow) {
         ensureFieldProps(s);
-        Statement st(c.db, QStringLiteral("INSERT OR REPLACE INTO %1.%2 (tbl, fld, allow_zero_length) "
-                                          "VALUES (?, ?, 1)")
-                               .arg(s.alias, quoteIdent(fieldPropsTable())));
+        Statement st(c.db,
+                     QStringLiteral("INSERT OR REPLACE INTO %1.%2 (tbl, fld, allow_zero_length) "
+                                    "VALUES (?, ?, 1)")
+                         .arg(s.alias, quoteIdent(fieldPropsTable())));
         st.bind(1, table);
         st.bind(2, field);
         st.step();
@@ -432,8 +435,8 @@ void createIndexIn(DatabaseState& s, const TableInfo& t, const IndexDef& def) {
                        .arg(s.alias));
         q.bind(1, internal);
         if (q.step())
-            fail(errors::IndexExists, QStringLiteral("Index '%1' already exists on '%2'.")
-                                          .arg(def.name, t.name));
+            fail(errors::IndexExists,
+                 QStringLiteral("Index '%1' already exists on '%2'.").arg(def.name, t.name));
     }
     QStringList cols;
     for (QString part : def.fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -444,7 +447,8 @@ void createIndexIn(DatabaseState& s, const TableInfo& t, const IndexDef& def) {
             part = part.mid(1).trimmed();
         }
         // The column's own collation: an index never names a collation of ours.
-        cols << t.columns[size_t(t.require(part))].ident + (desc ? QLatin1String(" DESC") : QString());
+        cols << t.columns[size_t(t.require(part))].ident +
+                    (desc ? QLatin1String(" DESC") : QString());
     }
     if (cols.isEmpty())
         fail(errors::InvalidArgument, QStringLiteral("Index '%1' has no fields.").arg(def.name));
@@ -466,7 +470,8 @@ std::vector<IndexDef> indexesOf(DatabaseState& s, const TableInfo& t) {
     const QString prefix = t.name + QLatin1Char('.');
     for (const auto& [internal, unique] : list) {
         IndexDef d;
-        d.name = internal.startsWith(prefix, Qt::CaseInsensitive) ? internal.mid(prefix.size()) : internal;
+        d.name = internal.startsWith(prefix, Qt::CaseInsensitive) ? internal.mid(prefix.size())
+                                                                  : internal;
         d.unique = unique;
         std::vector<std::pair<int, QString>> cols;
         Query q(c, QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(s.alias, quoteIdent(internal)));
@@ -474,7 +479,8 @@ std::vector<IndexDef> indexesOf(DatabaseState& s, const TableInfo& t) {
             if (q.intValue(5) == 0)
                 continue;
             cols.emplace_back(int(q.intValue(0)),
-                              (q.intValue(3) ? QStringLiteral("-") : QString()) + q.value(2).toString());
+                              (q.intValue(3) ? QStringLiteral("-") : QString()) +
+                                  q.value(2).toString());
         }
         std::sort(cols.begin(), cols.end());
         QStringList names;
@@ -492,8 +498,9 @@ std::vector<IndexDef> indexesOf(DatabaseState& s, const TableInfo& t) {
 QStringList Database::tableNames() const {
     EngineCore& c = detail::requireOpen(d_).engine();
     QStringList out;
-    Query q(c, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY rowid")
-                   .arg(d_->alias));
+    Query q(c,
+            QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY rowid")
+                .arg(d_->alias));
     while (q.step()) {
         const QString n = q.value(0).toString();
         if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) &&
@@ -528,8 +535,7 @@ void Database::createTable(const TableDef& def) const {
     EngineCore& c = d_->engine();
     if (def.name.trimmed().isEmpty())
         fail(errors::InvalidArgument, QStringLiteral("A table needs a name."));
-    if (hasTable(def.name) ||
-        def.name.compare(fieldPropsTable(), Qt::CaseInsensitive) == 0)
+    if (hasTable(def.name) || def.name.compare(fieldPropsTable(), Qt::CaseInsensitive) == 0)
         fail(errors::TableExists, QStringLiteral("Table '%1' already exists.").arg(def.name));
     if (def.fields.empty())
         fail(errors::InvalidArgument, QStringLiteral("Table '%1' has no fields.").arg(def.name));
@@ -601,7 +607,9 @@ void Database::appendFields(QStringView table, std::span<const FieldDef> fields)
     Savepoint sp(c);
     for (const FieldDef& field : fields) {
         if (!field.autoIncrement) {
-            exec(c.db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t->qualified, columnSql(field)));
+            exec(
+                c.db,
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t->qualified, columnSql(field)));
         } else {
             // The rebuild copies every column: the description must hold the ones just added.
             if (!added.isEmpty()) {
@@ -625,7 +633,8 @@ void Database::appendFields(QStringView table, std::span<const FieldDef> fields)
             exec(c.db, QStringLiteral("CREATE TABLE %1.%2 (%3)")
                            .arg(d_->alias, quoteIdent(temp), defs.join(QLatin1String(", "))));
             exec(c.db, QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %4 ORDER BY rowid")
-                           .arg(d_->alias, quoteIdent(temp), names.join(QLatin1String(", ")), t->qualified));
+                           .arg(d_->alias, quoteIdent(temp), names.join(QLatin1String(", ")),
+                                t->qualified));
             exec(c.db, QStringLiteral("DROP TABLE %1").arg(t->qualified));
             exec(c.db, QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3")
                            .arg(d_->alias, quoteIdent(temp), quoteIdent(t->name)));
@@ -635,7 +644,8 @@ void Database::appendFields(QStringView table, std::span<const FieldDef> fields)
                 createIndexIn(*d_, *t, idx);
         }
         added.insert(field.name.toLower());
-        if (field.allowZeroLength && (field.type == FieldType::Text || field.type == FieldType::Memo))
+        if (field.allowZeroLength &&
+            (field.type == FieldType::Text || field.type == FieldType::Memo))
             recordZeroLength(*d_, t->name, field.name, true);
     }
     sp.commit();

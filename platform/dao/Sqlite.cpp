@@ -19,9 +19,7 @@ DaoError::DaoError(int number, QString description)
     : number_(number), description_(std::move(description)),
       what_(QStringLiteral("Error %1: %2").arg(number).arg(description_).toUtf8()) {}
 
-void setSortLocaleSource(SortLocaleSource source) {
-    detail::setSortSource(source);
-}
+void setSortLocaleSource(SortLocaleSource source) { detail::setSortSource(source); }
 
 int errorNumberFromSqlite(int rc) {
     switch (rc & 0xff) {
@@ -258,10 +256,10 @@ namespace {
 
 struct SortOrder {
     SortLocaleSource source = nullptr;
-    QString localeName;       // of the collator below; empty before the first sort
+    QString localeName; // of the collator below; empty before the first sort
     QCollator collator;
-    int followsAscii = -1;    // sortOrderFollowsAscii for this collator; -1 not yet known
-    bool followsHyphen = false;  // and with hyphens too
+    int followsAscii = -1;      // sortOrderFollowsAscii for this collator; -1 not yet known
+    bool followsHyphen = false; // and with hyphens too
 };
 
 SortOrder& sortOrder() {
@@ -308,10 +306,12 @@ bool probeFollowsAscii(const QCollator& collator, bool hyphen) {
         probes << QStringLiteral("a-b") << QStringLiteral("a-1") << QStringLiteral("a -")
                << QStringLiteral("-ab") << QStringLiteral("A-B");
     QStringList byCollator = probes, byAscii = probes;
-    std::stable_sort(byCollator.begin(), byCollator.end(),
-                     [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
-    std::stable_sort(byAscii.begin(), byAscii.end(),
-                     [](const QString& x, const QString& y) { return compareAsciiNoCase(x, y) < 0; });
+    std::stable_sort(byCollator.begin(), byCollator.end(), [&](const QString& x, const QString& y) {
+        return collator.compare(x, y) < 0;
+    });
+    std::stable_sort(byAscii.begin(), byAscii.end(), [](const QString& x, const QString& y) {
+        return compareAsciiNoCase(x, y) < 0;
+    });
     if (byCollator != byAscii)
         return false;
     for (qsizetype i = 0; i + 1 < byAscii.size(); ++i)
@@ -451,8 +451,7 @@ void createDatabaseFile(const QString& path) {
     if (fi.exists())
         fail(errors::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(path));
     if (!fi.absoluteDir().exists())
-        fail(errors::FileNotFound,
-             QStringLiteral("Could not find the folder of '%1'.").arg(path));
+        fail(errors::FileNotFound, QStringLiteral("Could not find the folder of '%1'.").arg(path));
     sqlite3* db = openConnection(path, "rwc", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
         exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));

@@ -15,7 +15,8 @@ namespace {
 int decodeWarnings = 0;
 
 void countDecodeWarnings(QtMsgType type, const QMessageLogContext&, const QString&) {
-    if (type != QtDebugMsg && type != QtInfoMsg) ++decodeWarnings;
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        ++decodeWarnings;
 }
 
 class CountWarnings {
@@ -32,24 +33,29 @@ private:
 } // namespace
 
 bool DecodesAsPicture(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return false;
+    if (bytes.isEmpty())
+        return false;
     QBuffer buffer;
     buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return false;
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     CountWarnings counting;
-    if (!reader.canRead()) return false;
+    if (!reader.canRead())
+        return false;
     const QImage image = reader.read();
     return !image.isNull() && decodeWarnings == 0;
 }
 
 bool FileDecodesAsPicture(const QString& path) {
     const QFileInfo fi(path);
-    if (fi.isSymLink() || !fi.isFile()) return false;
+    if (fi.isSymLink() || !fi.isFile())
+        return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
     return DecodesAsPicture(file.readAll());
 }
 

@@ -35,7 +35,8 @@ public:
             const QPointF e = pts_[(i + 1) % n] - a;
             const QPointF w = a - mid_;
             const double det = e.x() * d.y() - d.x() * e.y();
-            if (std::abs(det) < 1e-12) continue;
+            if (std::abs(det) < 1e-12)
+                continue;
             const double t = (e.x() * w.y() - w.x() * e.y()) / det;
             const double u = (d.x() * w.y() - d.y() * w.x()) / det;
             if (t > 1e-9 && u >= -1e-9 && u < 1 + 1e-9 && t < bestT) {
@@ -57,7 +58,8 @@ public:
     // Appends the girdle from position `from` forward (clockwise) to position `to`.
     void appendArc(QPolygonF& poly, double from, double to) const {
         const int n = int(pts_.size());
-        if (to <= from) to += n;
+        if (to <= from)
+            to += n;
         poly << at(from);
         for (int k = int(std::floor(from)) + 1; k < to; ++k)
             poly << pts_[k % n];
@@ -162,7 +164,8 @@ QPolygonF trillion() {
 
 // A rectangle of half width w and half height h with its corners cut by c.
 QPolygonF cutCornerRect(double w, double h, double c) {
-    if (c <= 0) return QPolygonF{{-w, -h}, {w, -h}, {w, h}, {-w, h}};
+    if (c <= 0)
+        return QPolygonF{{-w, -h}, {w, -h}, {w, h}, {-w, h}};
     return QPolygonF{{-w + c, -h}, {w - c, -h}, {w, -h + c}, {w, h - c},
                      {w - c, h},   {-w + c, h}, {-w, h - c}, {-w, -h + c}};
 }
@@ -241,7 +244,8 @@ Diagram brilliantPavilion(const Outline& o, const Junctions& g, const Brilliant&
         d.facets.push_back(g.withArc({lower(k)}, 2 * k, 2 * k + 1));
         d.facets.push_back(g.withArc({lower(k)}, 2 * k + 1, 2 * k + 2));
     }
-    if (b.culet > 0) d.facets.push_back(culetPoly);
+    if (b.culet > 0)
+        d.facets.push_back(culetPoly);
     return d;
 }
 
@@ -307,7 +311,8 @@ Diagram stepCutToKeel(const QPolygonF& girdle, double keelHalf, const std::vecto
         rings.push_back(ring);
     }
     appendRows(d, rings);
-    if (view == View::Top) d.facets.push_back(rings.back());
+    if (view == View::Top)
+        d.facets.push_back(rings.back());
     return d;
 }
 
@@ -393,7 +398,8 @@ Diagram topViewDiagram(int shape, View view) {
     case 2: // Full cut
         return brilliant(ellipse(1, 1), {0, 0}, round8, modern, view);
     case 1: { // Round: brilliant crown over a step-cut pavilion
-        if (view == View::Top) return brilliant(ellipse(1, 1), {0, 0}, round8, modern, view);
+        if (view == View::Top)
+            return brilliant(ellipse(1, 1), {0, 0}, round8, modern, view);
         const Outline o(ellipse(1, 1), {0, 0});
         return roundStepPavilion(o, Junctions(o, round8));
     }
@@ -430,7 +436,8 @@ Diagram topViewDiagram(int shape, View view) {
         return brilliant(pear(0.6, 0.4), {0, 0.2}, junctions(8, 0.6, 1), modern, view);
     case 14: { // Princess
         const QPolygonF square = cutCornerRect(1, 1, 0);
-        if (view == View::Bottom) return princessPavilion(square);
+        if (view == View::Bottom)
+            return princessPavilion(square);
         return brilliant(square, {0, 0}, round8, {8, 0.62, 0.82, 0.23, 0}, view);
     }
     case 15: // Radiant: cut-corner rectangle with brilliant facets
@@ -457,13 +464,12 @@ QPolygonF mirrored(const QPolygonF& poly) {
 
 } // namespace
 
-bool HasDiagram(int shape) {
-    return shape >= 0 && shape < kDrawnShapeCount;
-}
+bool HasDiagram(int shape) { return shape >= 0 && shape < kDrawnShapeCount; }
 
 Diagram ShapeDiagram(int shape, View view) {
     Diagram d = topViewDiagram(shape, view);
-    if (view == View::Top) return d;
+    if (view == View::Top)
+        return d;
     Diagram m{mirrored(d.girdle), {}};
     for (const QPolygonF& f : d.facets)
         m.facets.push_back(mirrored(f));

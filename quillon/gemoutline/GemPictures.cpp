@@ -152,18 +152,14 @@ QColor mix(QColor a, QColor b, double t) {
 }
 
 // Lighter towards white for v > 0, darker towards black for v < 0.
-QColor shade(QColor c, double v) {
-    return v >= 0 ? mix(c, Qt::white, v) : mix(c, Qt::black, -v);
-}
+QColor shade(QColor c, double v) { return v >= 0 ? mix(c, Qt::white, v) : mix(c, Qt::black, -v); }
 
 QColor withAlpha(QColor c, int alpha) {
     c.setAlpha(alpha);
     return c;
 }
 
-QColor spectral(double t) {
-    return QColor::fromHsvF(float(std::fmod(t, 1.0)), 0.75f, 1.0f);
-}
+QColor spectral(double t) { return QColor::fromHsvF(float(std::fmod(t, 1.0)), 0.75f, 1.0f); }
 
 QPointF centroid(const QPolygonF& poly) {
     QPointF sum;
@@ -625,28 +621,19 @@ QString ChartOutlineFile(int shape, int side) {
 QString SpeciesIconFile(int species) {
     return QStringLiteral("BMPS/icons/stone%1.png").arg(species);
 }
-QString ShapeIconFile(int shape) {
-    return QStringLiteral("BMPS/icons/shape%1.png").arg(shape);
-}
-QString CutIconFile(int cut) {
-    return QStringLiteral("BMPS/icons/cut%1.png").arg(cut);
-}
+QString ShapeIconFile(int shape) { return QStringLiteral("BMPS/icons/shape%1.png").arg(shape); }
+QString CutIconFile(int cut) { return QStringLiteral("BMPS/icons/cut%1.png").arg(cut); }
 
-bool HasChartOutline(int shape) {
-    return HasDiagram(shape);
-}
+bool HasChartOutline(int shape) { return HasDiagram(shape); }
 bool HasSpeciesIcon(int species) {
     return species >= 0 && species < kSpeciesCodes && kLooks[species].kind != Kind::None;
 }
-bool HasShapeIcon(int shape) {
-    return HasDiagram(shape);
-}
-bool HasCutIcon(int cut) {
-    return cut >= 0 && cut < kCutMethodCodes - 1;
-}
+bool HasShapeIcon(int shape) { return HasDiagram(shape); }
+bool HasCutIcon(int cut) { return cut >= 0 && cut < kCutMethodCodes - 1; }
 
 QImage DrawChartOutline(int shape, int side, int pixels) {
-    if (!HasChartOutline(shape) || (side != 0 && side != 1)) return {};
+    if (!HasChartOutline(shape) || (side != 0 && side != 1))
+        return {};
     const Diagram d = ShapeDiagram(shape, side == 0 ? View::Top : View::Bottom);
     QImage img(pixels, pixels, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -674,7 +661,8 @@ QImage DrawChartOutline(int shape, int side, int pixels) {
 }
 
 QImage DrawShapeIcon(int shape, int pixels) {
-    if (!HasShapeIcon(shape)) return {};
+    if (!HasShapeIcon(shape))
+        return {};
     const Diagram d = ShapeDiagram(shape, View::Top);
     QImage img = blankIcon(pixels);
     QPainter p(&img);
@@ -692,7 +680,8 @@ QImage DrawShapeIcon(int shape, int pixels) {
 }
 
 QImage DrawSpeciesIcon(int species, int pixels) {
-    if (!HasSpeciesIcon(species)) return {};
+    if (!HasSpeciesIcon(species))
+        return {};
     const Look& look = kLooks[species];
     QImage img = blankIcon(pixels);
     QPainter p(&img);
@@ -724,7 +713,8 @@ QImage DrawSpeciesIcon(int species, int pixels) {
 }
 
 QImage DrawCutIcon(int cut, int pixels) {
-    if (!HasCutIcon(cut)) return {};
+    if (!HasCutIcon(cut))
+        return {};
     QImage img = blankIcon(pixels);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -753,11 +743,14 @@ bool writeIfChanged(const QImage& image, const QString& path, const char* format
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format)) return false;
+    if (!image.save(&buffer, format))
+        return false;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes) return true;
+    if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+        return true;
     file.close();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
     return platform::WriteWholeFile(path, bytes);
 }
 
@@ -766,19 +759,22 @@ bool writeIfChanged(const QImage& image, const QString& path, const char* format
 int WriteAllPictures(const QString& programFolder) {
     int failures = 0;
     const auto write = [&](const QImage& image, const QString& file, const char* format) {
-        if (!writeIfChanged(image, programFolder + QLatin1Char('/') + file, format)) ++failures;
+        if (!writeIfChanged(image, programFolder + QLatin1Char('/') + file, format))
+            ++failures;
     };
     for (int shape = 0; shape < kShapeCodes; ++shape) {
         if (HasChartOutline(shape))
             for (int side = 0; side <= 1; ++side)
                 write(DrawChartOutline(shape, side), ChartOutlineFile(shape, side), "BMP");
-        if (HasShapeIcon(shape)) write(DrawShapeIcon(shape), ShapeIconFile(shape), "PNG");
+        if (HasShapeIcon(shape))
+            write(DrawShapeIcon(shape), ShapeIconFile(shape), "PNG");
     }
     for (int species = 0; species < kSpeciesCodes; ++species)
         if (HasSpeciesIcon(species))
             write(DrawSpeciesIcon(species), SpeciesIconFile(species), "PNG");
     for (int cut = 0; cut < kCutMethodCodes; ++cut)
-        if (HasCutIcon(cut)) write(DrawCutIcon(cut), CutIconFile(cut), "PNG");
+        if (HasCutIcon(cut))
+            write(DrawCutIcon(cut), CutIconFile(cut), "PNG");
     return failures;
 }
 

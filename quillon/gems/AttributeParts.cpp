@@ -67,7 +67,8 @@ QRadioButton* MakeOption(QGroupBox* frame, const char* name, int16_t index, cons
     p.setColor(QPalette::WindowText, frame->parentWidget()->palette().color(QPalette::WindowText));
     b->setPalette(p);
     b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index));
-    if (caption == QLatin1String("other...")) b->setProperty("Tag", QStringLiteral("other"));
+    if (caption == QLatin1String("other..."))
+        b->setProperty("Tag", QStringLiteral("other"));
     place(b, left, 300 + row * 300, width, 255);
     group->add(b, index);
     return b;
@@ -82,14 +83,17 @@ QLineEdit* MakeOtherBox(QGroupBox* frame, const char* name, int left, int row, i
 bool GroupDiffers(const OptionGroup* group, int16_t other, const QLineEdit* box, int16_t number,
                   const QString& text) {
     const int16_t index = group->selected();
-    if (index != number) return true;
+    if (index != number)
+        return true;
     return index >= 0 && index == other && box->text() != text;
 }
 
 QString GroupText(const OptionGroup* group, int16_t other, const QLineEdit* box) {
     const int16_t index = group->selected();
-    if (index < 0) return {};
-    if (index == other) return box->text();
+    if (index < 0)
+        return {};
+    if (index == other)
+        return box->text();
     return group->option(index)->text();
 }
 
@@ -97,9 +101,11 @@ bool OtherTextMissing(const OptionGroup* group, int16_t other, const QLineEdit* 
     return group->selected() == other && TrimBlanks(box->text()).isEmpty();
 }
 
-void LoadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number, const QString& text) {
+void LoadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
+               const QString& text) {
     group->choose(number);
-    if (number >= 0 && number == other && group->selected() == other) box->setText(text);
+    if (number >= 0 && number == other && group->selected() == other)
+        box->setText(text);
 }
 
 bool DescriptionDiffers(const QWidget* box, const QString& stored) {

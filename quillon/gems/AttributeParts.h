@@ -56,7 +56,8 @@ QString GroupText(const OptionGroup* group, int16_t other, const QLineEdit* box)
 bool OtherTextMissing(const OptionGroup* group, int16_t other, const QLineEdit* box);
 // Loads a stored choice: an index that the group does not offer loads as nothing chosen; the
 // "other..." box gets the stored text.
-void LoadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number, const QString& text);
+void LoadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
+               const QString& text);
 
 // The description box of a stone: stored CR LF text against the box's text.
 bool DescriptionDiffers(const QWidget* box, const QString& stored);

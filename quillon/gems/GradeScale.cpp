@@ -19,8 +19,10 @@ GradeScale::GradeScale(QWidget* parent, const QString& caption, const char* name
 }
 
 void GradeScale::build(const grading::ScaleLayout& layout) {
-    for (QLabel* l : cells_) delete l;
-    for (QLabel* l : bands_) delete l;
+    for (QLabel* l : cells_)
+        delete l;
+    for (QLabel* l : bands_)
+        delete l;
     cells_.clear();
     bands_.clear();
     layout_ = layout;
@@ -39,7 +41,8 @@ void GradeScale::build(const grading::ScaleLayout& layout) {
         p.setColor(QPalette::Window, app.color(QPalette::Base));
         p.setColor(QPalette::WindowText, app.color(QPalette::Text));
         c->setPalette(p);
-        place(c, layout.left[size_t(i)], layout.cellTop, layout.width[size_t(i)], layout.cellHeight);
+        place(c, layout.left[size_t(i)], layout.cellTop, layout.width[size_t(i)],
+              layout.cellHeight);
         c->installEventFilter(this);
         c->show();
         cells_.push_back(c);
@@ -64,7 +67,8 @@ void GradeScale::build(const grading::ScaleLayout& layout) {
 }
 
 void GradeScale::cellClicked(int16_t cell) {
-    if (cell < 0 || cell > choice_.last()) return;
+    if (cell < 0 || cell > choice_.last())
+        return;
     choice_.click(cell);
     showHighlights();
     emit Click(cell);
@@ -102,7 +106,8 @@ bool GradeScale::eventFilter(QObject* watched, QEvent* event) {
 
 void GradeScale::paintEvent(QPaintEvent* event) {
     QGroupBox::paintEvent(event);
-    if (cells_.empty()) return;
+    if (cells_.empty())
+        return;
     QPainter painter(this);
     painter.setPen(QApplication::palette().color(QPalette::WindowText));
     const auto px = [](int twips) { return platform::toPixels(twips); };

@@ -11,7 +11,8 @@ namespace {
 QStringList interleave(const QStringList& grades) {
     QStringList captions;
     for (qsizetype k = 0; k < grades.size(); ++k) {
-        if (k > 0) captions << QStringLiteral("-");
+        if (k > 0)
+            captions << QStringLiteral("-");
         captions << grades[k];
     }
     return captions;
@@ -44,7 +45,8 @@ ScaleLayout row(const QStringList& grades, int units, int gradeUnits, bool doubl
 
 // The bands under a scale: each ends at the middle of its in-between cell, the last at the
 // row's right end.
-void addBands(ScaleLayout& s, const QStringList& captions, std::initializer_list<int> dividerCells) {
+void addBands(ScaleLayout& s, const QStringList& captions,
+              std::initializer_list<int> dividerCells) {
     s.bandCaptions = captions;
     int start = s.left[0];
     for (int cell : dividerCells) {
@@ -61,8 +63,10 @@ void addBands(ScaleLayout& s, const QStringList& captions, std::initializer_list
 } // namespace
 
 QString ScaleLayout::text(int16_t cell) const {
-    if (!contains(cell)) return {};
-    if (cell % 2 == 0) return captions[cell];
+    if (!contains(cell))
+        return {};
+    if (cell % 2 == 0)
+        return captions[cell];
     return captions[cell - 1] + captions[cell] + captions[cell + 1];
 }
 
@@ -83,7 +87,8 @@ ScaleLayout BuildGiaClarityScale(bool noSI3, int p) {
 
 ScaleLayout BuildGiaColorScale(int p) {
     QStringList grades;
-    for (int k = 0; k <= 22; ++k) grades << QString(QChar(u'D' + k));
+    for (int k = 0; k <= 22; ++k)
+        grades << QString(QChar(u'D' + k));
     ScaleLayout s = row(grades, 68, 2, false, p);
     addBands(s,
              {"Colorless", "Near Colorless", "Faint Yellow", "Very Light Yellow", "Light Yellow",
@@ -94,54 +99,64 @@ ScaleLayout BuildGiaColorScale(int p) {
 
 ScaleLayout BuildAgsClarityScale(int p) {
     QStringList grades;
-    for (int k = 0; k <= 10; ++k) grades << QLatin1Char(' ') + QString::number(k);
+    for (int k = 0; k <= 10; ++k)
+        grades << QLatin1Char(' ') + QString::number(k);
     return row(grades, 32, 2, false, p);
 }
 
 ScaleLayout BuildAgsColorScale(int p) {
     QStringList grades;
-    for (int k = 0; k <= 20; ++k) grades << FormatOneDecimal(float(k) / 2.0f);
+    for (int k = 0; k <= 20; ++k)
+        grades << FormatOneDecimal(float(k) / 2.0f);
     return row(grades, 62, 2, false, p);
 }
 
 ScaleLayout BuildCibjoClarityScale(int p) {
-    return row({"Loupe clean", "VVS1", "VVS2", "VS1", "VS2", "SI1", "SI2", "Pique I",
-                "Pique II", "Pique III"},
+    return row({"Loupe clean", "VVS1", "VVS2", "VS1", "VS2", "SI1", "SI2", "Pique I", "Pique II",
+                "Pique III"},
                29, 2, true, p);
 }
 
 ScaleLayout BuildCibjoColorScale(int p) {
-    return row({"Exceptional white", "Rare white", "White", "Slightly tinted white",
-                "Tinted white", "Tinted color"},
+    return row({"Exceptional white", "Rare white", "White", "Slightly tinted white", "Tinted white",
+                "Tinted color"},
                17, 2, true, p);
 }
 
 ScaleLayout BuildHrdClarityScale(int p) {
-    return row({"Loupe clean", "VVS1", "VVS2", "VS1", "VS2", "SI", "P1", "P2", "P3"}, 26, 2,
-               true, p);
+    return row({"Loupe clean", "VVS1", "VVS2", "VS1", "VS2", "SI", "P1", "P2", "P3"}, 26, 2, true,
+               p);
 }
 
 ScaleLayout BuildHrdColorScale(int p) {
-    return row({"Exceptional white(+)", "Exceptional white", "Rare white(+)", "Rare white",
-                "White", "Slightly tinted white", "Tinted white", "Tinted color"},
+    return row({"Exceptional white(+)", "Exceptional white", "Rare white(+)", "Rare white", "White",
+                "Slightly tinted white", "Tinted white", "Tinted color"},
                39, 4, true, p);
 }
 
 ScaleLayout BuildClarityScale(int16_t gradingIndex, bool noSI3, int p) {
     switch (EffectiveGradingIndex(gradingIndex)) {
-    case kAgs: return BuildAgsClarityScale(p);
-    case kCibjo: return BuildCibjoClarityScale(p);
-    case kHrd: return BuildHrdClarityScale(p);
-    default: return BuildGiaClarityScale(noSI3, p);
+    case kAgs:
+        return BuildAgsClarityScale(p);
+    case kCibjo:
+        return BuildCibjoClarityScale(p);
+    case kHrd:
+        return BuildHrdClarityScale(p);
+    default:
+        return BuildGiaClarityScale(noSI3, p);
     }
 }
 
 ScaleLayout BuildColorScale(int16_t gradingIndex, int p) {
     switch (EffectiveGradingIndex(gradingIndex)) {
-    case kAgs: return BuildAgsColorScale(p);
-    case kCibjo: return BuildCibjoColorScale(p);
-    case kHrd: return BuildHrdColorScale(p);
-    default: return BuildGiaColorScale(p);
+    case kAgs:
+        return BuildAgsColorScale(p);
+    case kCibjo:
+        return BuildCibjoColorScale(p);
+    case kHrd:
+        return BuildHrdColorScale(p);
+    default:
+        return BuildGiaColorScale(p);
     }
 }
 
@@ -157,16 +172,17 @@ ScaleLayout BuildColoredClarityScale(int p) {
     s.width.back() = kColoredFrameWidth - s.left.back() - kColoredCellLeft;
     s.lineStart = kColoredCellLeft;
     s.lineEnd = s.left.back() + s.width.back();
-    addBands(s,
-             {"Free", "Light Inclusion", "Moderate Inclusion", "Heavy Inclusion",
-              "Excessive Inclusion"},
-             {1, 3, 5, 7});
+    addBands(
+        s,
+        {"Free", "Light Inclusion", "Moderate Inclusion", "Heavy Inclusion", "Excessive Inclusion"},
+        {1, 3, 5, 7});
     return s;
 }
 
 // ---- The choice -------------------------------------------------------------------------------
 
-ScaleChoice::ScaleChoice(int16_t last) : last_(last), exchanged_(size_t(std::max<int>(last + 1, 0))) {}
+ScaleChoice::ScaleChoice(int16_t last)
+    : last_(last), exchanged_(size_t(std::max<int>(last + 1, 0))) {}
 
 bool ScaleChoice::exchanged(int16_t cell) const {
     return cell >= 0 && cell <= last_ && exchanged_[size_t(cell)];
@@ -175,14 +191,17 @@ bool ScaleChoice::exchanged(int16_t cell) const {
 std::vector<int16_t> ScaleChoice::exchangedCells() const {
     std::vector<int16_t> cells;
     for (int16_t i = 0; i <= last_; ++i)
-        if (exchanged_[size_t(i)]) cells.push_back(i);
+        if (exchanged_[size_t(i)])
+            cells.push_back(i);
     return cells;
 }
 
 void ScaleChoice::toggle(int16_t cell) {
-    if (cell < 0 || cell > last_) return;
+    if (cell < 0 || cell > last_)
+        return;
     const auto flip = [this](int c) {
-        if (c >= 0 && c <= last_) exchanged_[size_t(c)] = !exchanged_[size_t(c)];
+        if (c >= 0 && c <= last_)
+            exchanged_[size_t(c)] = !exchanged_[size_t(c)];
     };
     flip(cell);
     if (cell % 2) {
@@ -192,17 +211,21 @@ void ScaleChoice::toggle(int16_t cell) {
 }
 
 void ScaleChoice::click(int16_t cell) {
-    if (cell < 0 || cell > last_) return;
-    if (chosen_ >= 0) toggle(chosen_);
+    if (cell < 0 || cell > last_)
+        return;
+    if (chosen_ >= 0)
+        toggle(chosen_);
     chosen_ = cell;
     toggle(cell);
 }
 
 void ScaleChoice::restore(int16_t stored, int16_t itemSystem, int16_t currentSystem) {
-    if (chosen_ >= 0) toggle(chosen_);
+    if (chosen_ >= 0)
+        toggle(chosen_);
     chosen_ = -1;
     // A grade of another system, or one that does not lie on this scale, is not offered.
-    if (stored < 0 || stored > last_ || itemSystem != currentSystem) return;
+    if (stored < 0 || stored > last_ || itemSystem != currentSystem)
+        return;
     chosen_ = stored;
     toggle(stored);
 }

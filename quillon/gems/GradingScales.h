@@ -39,7 +39,7 @@ inline constexpr int16_t kColoredLastCell = 8;
 
 // One built scale.
 struct ScaleLayout {
-    int unit = 0;       // an in-between cell's width
+    int unit = 0; // an in-between cell's width
     int cellTop = kCellTop;
     int cellHeight = kCellHeight;
     std::vector<int> left;  // per cell

@@ -23,9 +23,7 @@ constexpr int kFirstRowTop = 240;
 constexpr int kRowStep = 900;
 constexpr int kFramesTop = 690;
 
-bool isOtherShape(int16_t shape) {
-    return shape == kOtherRoundShape || shape == kOtherFancyShape;
-}
+bool isOtherShape(int16_t shape) { return shape == kOtherRoundShape || shape == kOtherFancyShape; }
 
 // The entries of a loaded list, without the empty entry that closes it.
 qsizetype listCount(const QStringList& list) {
@@ -127,7 +125,8 @@ void ShapeScreen::Form_Load() {
     lblStone->setText(g.txtStone);
     const qsizetype names = listCount(ShapeNames);
     for (int16_t code = 0; code < int16_t(cmdShape.size()); ++code) {
-        if (!cmdShape[size_t(code)] || code >= names) continue;
+        if (!cmdShape[size_t(code)] || code >= names)
+            continue;
         shapeCaption_[size_t(code)] = ShapeNames[code];
         cmdShape[size_t(code)]->setText(dataCaption(ShapeNames[code]));
         cmdShape[size_t(code)]->setIcon(QIcon(GetShapePicture(code)));
@@ -140,7 +139,8 @@ void ShapeScreen::Form_Load() {
     SelectedShape = -1;
     if (g.numShape >= 0 && g.numShape < int16_t(cmdShape.size()) && cmdShape[size_t(g.numShape)]) {
         cmdShape_Click(g.numShape);
-        if (isOtherShape(g.numShape)) txtShape[size_t(g.numShape)]->setText(g.txtShape);
+        if (isOtherShape(g.numShape))
+            txtShape[size_t(g.numShape)]->setText(g.txtShape);
     }
     SelectedCutMethod = -1;
     if (cutMethods_ && g.numCutMethod >= 0 && g.numCutMethod < int16_t(cmdCutMethod.size())) {
@@ -151,7 +151,8 @@ void ShapeScreen::Form_Load() {
 }
 
 void ShapeScreen::Form_Activate() {
-    if (SelectedShape >= 0) cmdShape[size_t(SelectedShape)]->setFocus();
+    if (SelectedShape >= 0)
+        cmdShape[size_t(SelectedShape)]->setFocus();
 }
 
 void ShapeScreen::showChosen(QToolButton* button, bool on) {
@@ -162,16 +163,20 @@ void ShapeScreen::showChosen(QToolButton* button, bool on) {
 }
 
 void ShapeScreen::cmdShape_Click(int16_t shape) {
-    if (shape < 0 || shape >= int16_t(cmdShape.size()) || !cmdShape[size_t(shape)]) return;
-    if (SelectedShape >= 0) showChosen(cmdShape[size_t(SelectedShape)], false);
+    if (shape < 0 || shape >= int16_t(cmdShape.size()) || !cmdShape[size_t(shape)])
+        return;
+    if (SelectedShape >= 0)
+        showChosen(cmdShape[size_t(SelectedShape)], false);
     SelectedShape = shape;
     showChosen(cmdShape[size_t(shape)], true);
     for (int16_t other : {kOtherRoundShape, kOtherFancyShape})
-        if (other != shape && txtShape[size_t(other)]) txtShape[size_t(other)]->hide();
+        if (other != shape && txtShape[size_t(other)])
+            txtShape[size_t(other)]->hide();
     if (QLineEdit* box = txtShape[size_t(shape)]) {
         box->show();
         box->raise();
-        if (isVisible()) box->setFocus();
+        if (isVisible())
+            box->setFocus();
     }
 }
 
@@ -179,7 +184,8 @@ void ShapeScreen::cmdCutMethod_Click(int16_t cutMethod) {
     if (cutMethod < 0 || cutMethod >= int16_t(cmdCutMethod.size()) ||
         !cmdCutMethod[size_t(cutMethod)])
         return;
-    if (SelectedCutMethod >= 0) showChosen(cmdCutMethod[size_t(SelectedCutMethod)], false);
+    if (SelectedCutMethod >= 0)
+        showChosen(cmdCutMethod[size_t(SelectedCutMethod)], false);
     SelectedCutMethod = cutMethod;
     showChosen(cmdCutMethod[size_t(cutMethod)], true);
     QLineEdit* box = txtCutMethod[size_t(kOtherCutMethod)];
@@ -188,17 +194,21 @@ void ShapeScreen::cmdCutMethod_Click(int16_t cutMethod) {
     } else {
         box->show();
         box->raise();
-        if (isVisible()) box->setFocus();
+        if (isVisible())
+            box->setFocus();
     }
 }
 
 bool ShapeScreen::changed() const {
     const Gem_Rec& g = CurrentGem;
-    if (SelectedShape != g.numShape) return true;
+    if (SelectedShape != g.numShape)
+        return true;
     if (isOtherShape(SelectedShape) && txtShape[size_t(SelectedShape)]->text() != g.txtShape)
         return true;
-    if (!cutMethods_) return false;
-    if (SelectedCutMethod != g.numCutMethod) return true;
+    if (!cutMethods_)
+        return false;
+    if (SelectedCutMethod != g.numCutMethod)
+        return true;
     return SelectedCutMethod == kOtherCutMethod &&
            txtCutMethod[size_t(kOtherCutMethod)]->text() != g.txtCutMethod;
 }
@@ -208,12 +218,14 @@ bool ShapeScreen::valid() {
         ShowWarningMessage(msg::Shp1);
         return false;
     }
-    if (isOtherShape(SelectedShape) && TrimBlanks(txtShape[size_t(SelectedShape)]->text()).isEmpty()) {
+    if (isOtherShape(SelectedShape) &&
+        TrimBlanks(txtShape[size_t(SelectedShape)]->text()).isEmpty()) {
         ShowWarningMessage(msg::Shp2);
         txtShape[size_t(SelectedShape)]->setFocus();
         return false;
     }
-    if (!cutMethods_) return true;
+    if (!cutMethods_)
+        return true;
     if (SelectedCutMethod < 0) {
         ShowWarningMessage(msg::Ctm1);
         return false;
@@ -228,7 +240,8 @@ bool ShapeScreen::valid() {
 }
 
 void ShapeScreen::cmdOk_Click() {
-    if (!valid()) return;
+    if (!valid())
+        return;
     platform::setHourglass(true);
     if (changed()) {
         StepModified = kTrue;
@@ -247,7 +260,8 @@ void ShapeScreen::cmdOk_Click() {
 }
 
 void ShapeScreen::cmdCancel_Click() {
-    if (changed() && !ConfirmDiscardChanges()) return;
+    if (changed() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

@@ -27,11 +27,13 @@ using namespace attributes;
 
 const char* const kNatures[] = {"Natural", "Synthetic", "Imitation", "Assembled", "other..."};
 const char* const kSymmetries[] = {"Excellent", "Very Good", "Good", "Fair", "Poor", "other..."};
-const char* const kIntensities[] = {"Pale", "Pale to Medium", "Medium", "Medium to Intense",
+const char* const kIntensities[] = {"Pale",    "Pale to Medium", "Medium", "Medium to Intense",
                                     "Intense", "other..."};
-const char* const kTones[] = {"Very Light", "Light", "Medium", "Medium to Dark", "Dark", "other..."};
-const char* const kTransparencies[] = {"Transparent", "Semi-Transparent", "Translucent",
-                                       "Semi-Translucent", "Semi-Opaque", "Opaque", "other..."};
+const char* const kTones[] = {"Very Light",     "Light", "Medium",
+                              "Medium to Dark", "Dark",  "other..."};
+const char* const kTransparencies[] = {"Transparent",      "Semi-Transparent", "Translucent",
+                                       "Semi-Translucent", "Semi-Opaque",      "Opaque",
+                                       "other..."};
 
 // The columns of the colour frame (twips inside the frame).
 constexpr int kPrimaryCaptionLeft = 60;
@@ -70,7 +72,8 @@ QLabel* verticalCaption(QWidget* parent, const char* name, const QString& captio
     QString stacked = caption;
     stacked.remove(QLatin1Char(' '));
     QStringList letters;
-    for (QChar ch : stacked) letters << QString(ch);
+    for (QChar ch : stacked)
+        letters << QString(ch);
     QLabel* l = makeLabel(parent, letters.join(QLatin1Char('\n')), name);
     l->setAccessibleName(caption);
     l->setFont(fontOf("Small Fonts", 6));
@@ -83,7 +86,8 @@ QRadioButton* colorOption(QGroupBox* frame, const char* name, int16_t index, int
                           bool other) {
     auto* b = new QRadioButton(frame);
     b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index));
-    if (other) b->setProperty("Tag", QStringLiteral("other"));
+    if (other)
+        b->setProperty("Tag", QStringLiteral("other"));
     place(b, left, 300 + row * 300, 255, kRowHeight);
     return b;
 }
@@ -105,12 +109,12 @@ frmColored::frmColored() {
                             "btnSymmetry", kSymmetries, btnSymmetry, symmetryGroup, txtSymmetry,
                             "txtSymmetry");
     fraIntensity = makeGroup(this, "fraIntensity", QStringLiteral("Color Intensity:"), 4380, 480,
-                             2175, 2220, "btnIntensity", kIntensities, btnIntensity,
-                             intensityGroup, txtIntensity, "txtIntensity");
-    fraTransparency = makeGroup(this, "fraTransparency", QStringLiteral("Transparency:"), 4380,
-                                2700, 2175, 2460, "btnTransparency", kTransparencies,
-                                btnTransparency, transparencyGroup, txtTransparency,
-                                "txtTransparency");
+                             2175, 2220, "btnIntensity", kIntensities, btnIntensity, intensityGroup,
+                             txtIntensity, "txtIntensity");
+    fraTransparency =
+        makeGroup(this, "fraTransparency", QStringLiteral("Transparency:"), 4380, 2700, 2175, 2460,
+                  "btnTransparency", kTransparencies, btnTransparency, transparencyGroup,
+                  txtTransparency, "txtTransparency");
     fraTone = makeGroup(this, "fraTone", QStringLiteral("Tone:"), 6600, 480, 2235, 2220, "btnTone",
                         kTones, btnTone, toneGroup, txtTone, "txtTone");
 
@@ -223,8 +227,8 @@ bool frmColored::changed() const {
            GroupDiffers(color2Group, kColor2Other, txtColor2, g.numColor2, g.txtColor2) ||
            GroupDiffers(intensityGroup, kIntensityOther, txtIntensity, g.numIntensity,
                         g.txtIntensity) ||
-           GroupDiffers(transparencyGroup, kTransparencyOther, txtTransparency,
-                        g.numTransparency, g.txtTransparency) ||
+           GroupDiffers(transparencyGroup, kTransparencyOther, txtTransparency, g.numTransparency,
+                        g.txtTransparency) ||
            GroupDiffers(toneGroup, kToneOther, txtTone, g.numTone, g.txtTone) ||
            ClarityCell() != g.numClarity || DescriptionDiffers(txtDesc, g.txtDesc);
 }
@@ -235,32 +239,42 @@ bool frmColored::valid() {
         box->setFocus();
         return false;
     };
-    if (natureGroup->selected() < 0 && !ConfirmLabel(lbl::NatureNotChosen)) return false;
-    if (OtherTextMissing(natureGroup, kNatureOther, txtNature)) return warn(msg::Nat2, txtNature);
+    if (natureGroup->selected() < 0 && !ConfirmLabel(lbl::NatureNotChosen))
+        return false;
+    if (OtherTextMissing(natureGroup, kNatureOther, txtNature))
+        return warn(msg::Nat2, txtNature);
     if (OtherTextMissing(symmetryGroup, kSymmetryOther, txtSymmetry))
         return warn(msg::Sym2, txtSymmetry);
-    if (colorGroup->selected() < 0 && !ConfirmLabel(lbl::ColorNotChosen)) return false;
-    if (OtherTextMissing(colorGroup, kColorOther, txtColor)) return warn(msg::Clr2, txtColor);
-    if (OtherTextMissing(color2Group, kColor2Other, txtColor2)) return warn(msg::Clr2, txtColor2);
+    if (colorGroup->selected() < 0 && !ConfirmLabel(lbl::ColorNotChosen))
+        return false;
+    if (OtherTextMissing(colorGroup, kColorOther, txtColor))
+        return warn(msg::Clr2, txtColor);
+    if (OtherTextMissing(color2Group, kColor2Other, txtColor2))
+        return warn(msg::Clr2, txtColor2);
     if (OtherTextMissing(intensityGroup, kIntensityOther, txtIntensity))
         return warn(msg::Int2, txtIntensity);
     if (OtherTextMissing(transparencyGroup, kTransparencyOther, txtTransparency))
         return warn(msg::Tra2, txtTransparency);
-    if (OtherTextMissing(toneGroup, kToneOther, txtTone)) return warn(msg::Ton2, txtTone);
-    if (ClarityCell() < 0 && !ConfirmLabel(lbl::ClarityNotChosen)) return false;
+    if (OtherTextMissing(toneGroup, kToneOther, txtTone))
+        return warn(msg::Ton2, txtTone);
+    if (ClarityCell() < 0 && !ConfirmLabel(lbl::ClarityNotChosen))
+        return false;
     if (CurrentGem.numStone == kCustomSpecies && TrimBlanks(txtDesc->toPlainText()).isEmpty()) {
         ShowWarningMessage(msg::Des1);
         txtDesc->setFocus();
         return false;
     }
-    if (DescriptionDiffers(txtDesc, CurrentGem.txtDesc) && !CheckSpelling(txtDesc)) return false;
+    if (DescriptionDiffers(txtDesc, CurrentGem.txtDesc) && !CheckSpelling(txtDesc))
+        return false;
     return true;
 }
 
 QString frmColored::colorText(const OptionGroup* group, int16_t other, const QLineEdit* box) const {
     const int16_t index = group->selected();
-    if (index < 0) return {};
-    if (index == other) return box->text();
+    if (index < 0)
+        return {};
+    if (index == other)
+        return box->text();
     // The colour options are uncaptioned: a named colour stores its swatch's caption.
     return lblColor[size_t(index)]->text();
 }
@@ -283,14 +297,16 @@ void frmColored::store() {
     g.numTone = toneGroup->selected();
     g.txtTone = GroupText(toneGroup, kToneOther, txtTone);
     // A primary colour closes the colour choice of the treatments screen.
-    if (g.numColor >= 0) g.numColor_Enhancible = kFalse;
+    if (g.numColor >= 0)
+        g.numColor_Enhancible = kFalse;
     g.numClarity = ClarityCell();
     g.txtClarity = fraClarity->layout().text(g.numClarity);
     g.txtDesc = StoredTextFromBox(txtDesc->toPlainText());
 }
 
 void frmColored::cmdOk_Click() {
-    if (!valid()) return;
+    if (!valid())
+        return;
     platform::setHourglass(true);
     if (changed()) {
         StepModified = kTrue;
@@ -300,12 +316,11 @@ void frmColored::cmdOk_Click() {
 }
 
 void frmColored::cmdCancel_Click() {
-    if (changed() && !ConfirmDiscardChanges()) return;
+    if (changed() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 
-void frmColored::cmdInstrument_Click() {
-    CallForm(QStringLiteral("frmInstruments"), 0);
-}
+void frmColored::cmdInstrument_Click() { CallForm(QStringLiteral("frmInstruments"), 0); }
 
 } // namespace quillon

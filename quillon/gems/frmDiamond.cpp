@@ -23,14 +23,14 @@ namespace {
 
 using namespace attributes;
 
-const char* const kCulets[frmDiamond::kCuletCount] = {
-    "None", "Very Small", "Small", "Medium", "Slightly Large", "Large", "Very Large",
-    "Extremely Large", "other..."};
+const char* const kCulets[frmDiamond::kCuletCount] = {"None",       "Very Small",      "Small",
+                                                      "Medium",     "Slightly Large",  "Large",
+                                                      "Very Large", "Extremely Large", "other..."};
 const char* const kFluorescences[frmDiamond::kFluorescenceCount] = {
     "None", "Faint", "Medium", "Strong", "Very Strong", "other..."};
 // Polish and symmetry: the cut class reads these indices, so their order is stored data.
-const char* const kFinishes[frmDiamond::kFinishCount] = {
-    "Excellent", "Very Good", "Good", "Fair", "Poor", "other..."};
+const char* const kFinishes[frmDiamond::kFinishCount] = {"Excellent", "Very Good", "Good",
+                                                         "Fair",      "Poor",      "other..."};
 
 constexpr int kGroupTop = 2220;
 constexpr int kGroupWidth = 2115;
@@ -48,10 +48,12 @@ QGroupBox* makeGroup(QWidget* screen, const char* frameName, const QString& capt
                      int height, const char* optionName, const char* const (&captions)[N],
                      std::array<QRadioButton*, N>& options, OptionGroup*& group, QLineEdit*& box,
                      const char* boxName) {
-    QGroupBox* frame = MakeFrame(screen, frameName, caption, left, kGroupTop, kGroupWidth, height, false);
+    QGroupBox* frame =
+        MakeFrame(screen, frameName, caption, left, kGroupTop, kGroupWidth, height, false);
     group = new OptionGroup(screen);
     for (int16_t i = 0; i < int16_t(N); ++i)
-        options[size_t(i)] = MakeOption(frame, optionName, i, QString::fromLatin1(captions[i]), i, group);
+        options[size_t(i)] =
+            MakeOption(frame, optionName, i, QString::fromLatin1(captions[i]), i, group);
     box = MakeOtherBox(frame, boxName, 420, int(N) - 1, 1575);
     group->setOtherBox(box);
     return frame;
@@ -86,9 +88,9 @@ frmDiamond::frmDiamond() {
                                 fluorescenceGroup, txtFluorescence, "txtFluorescence");
     fraPolish = makeGroup(this, "fraPolish", QStringLiteral("Polish:"), 4560, kGroupHeight,
                           "btnPolish", kFinishes, btnPolish, polishGroup, txtPolish, "txtPolish");
-    fraSymmetry = makeGroup(this, "fraSymmetry", QStringLiteral("Symmetry:"), 6780, kGroupHeight,
-                            "btnSymmetry", kFinishes, btnSymmetry, symmetryGroup, txtSymmetry,
-                            "txtSymmetry");
+    fraSymmetry =
+        makeGroup(this, "fraSymmetry", QStringLiteral("Symmetry:"), 6780, kGroupHeight,
+                  "btnSymmetry", kFinishes, btnSymmetry, symmetryGroup, txtSymmetry, "txtSymmetry");
 
     fraDesc = MakeFrame(this, "fraDesc", QStringLiteral("Additional Description:"), 2340, 4440,
                         4335, 855, false);
@@ -113,7 +115,9 @@ frmDiamond::frmDiamond() {
 
 int16_t frmDiamond::ClarityCell() const { return fraClarity->chosen(); }
 int16_t frmDiamond::ColorCell() const { return fraColor->chosen(); }
-int16_t frmDiamond::LastColorCell() const { return fraColor->last() < 0 ? int16_t(0) : fraColor->last(); }
+int16_t frmDiamond::LastColorCell() const {
+    return fraColor->last() < 0 ? int16_t(0) : fraColor->last();
+}
 int16_t frmDiamond::CuletIndex() const { return culetGroup->selected(); }
 int16_t frmDiamond::FluorescenceIndex() const { return fluorescenceGroup->selected(); }
 int16_t frmDiamond::PolishIndex() const { return polishGroup->selected(); }
@@ -132,7 +136,8 @@ void frmDiamond::Form_Load() {
     fraColor->restore(g.numColor, CurrentJewelry.numGrading_System, system);
 
     LoadGroup(culetGroup, kCuletOther, txtCulet, g.numCulet, g.txtCulet);
-    LoadGroup(fluorescenceGroup, kFinishOther, txtFluorescence, g.numFluorescence, g.txtFluorescence);
+    LoadGroup(fluorescenceGroup, kFinishOther, txtFluorescence, g.numFluorescence,
+              g.txtFluorescence);
     LoadGroup(polishGroup, kFinishOther, txtPolish, g.numPolish, g.txtPolish);
     LoadGroup(symmetryGroup, kFinishOther, txtSymmetry, g.numSymmetry, g.txtSymmetry);
     txtDesc->setPlainText(BoxTextFromStored(g.txtDesc));
@@ -185,7 +190,8 @@ bool frmDiamond::ValidateDiamondScreen() {
             o.box->setFocus();
             return false;
         }
-    if (DescriptionDiffers(txtDesc, CurrentGem.txtDesc) && !CheckSpelling(txtDesc)) return false;
+    if (DescriptionDiffers(txtDesc, CurrentGem.txtDesc) && !CheckSpelling(txtDesc))
+        return false;
     return true;
 }
 
@@ -209,7 +215,8 @@ void frmDiamond::StoreDiamondScreen() {
 }
 
 void frmDiamond::cmdOk_Click() {
-    if (!ValidateDiamondScreen()) return;
+    if (!ValidateDiamondScreen())
+        return;
     platform::setHourglass(true);
     if (IsDiamondScreenChanged()) {
         StepModified = kTrue;
@@ -219,12 +226,11 @@ void frmDiamond::cmdOk_Click() {
 }
 
 void frmDiamond::cmdCancel_Click() {
-    if (IsDiamondScreenChanged() && !ConfirmDiscardChanges()) return;
+    if (IsDiamondScreenChanged() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 
-void frmDiamond::cmdInstrument_Click() {
-    CallForm(QStringLiteral("frmInstruments"), 0);
-}
+void frmDiamond::cmdInstrument_Click() { CallForm(QStringLiteral("frmInstruments"), 0); }
 
 } // namespace quillon

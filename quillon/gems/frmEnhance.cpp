@@ -21,7 +21,7 @@ namespace {
 
 // Treatments by index; the screen shows "None" and "Dyed" first.
 const char* const kTreatments[frmEnhance::kTreatmentCount] = {
-    "Clarity enhanced", "Laser drilled", "Irradiated", "Color bombarded",
+    "Clarity enhanced", "Laser drilled", "Irradiated",  "Color bombarded",
     "Heat treated",     "Oil treated",   "Wax treated", "Bleached",
     "other...",         "None",          "Dyed",
 };
@@ -31,8 +31,8 @@ const char* const kBowTie[frmEnhance::kBowTieCount] = {
     "Not visible", "Slightly visible", "Visible", "Pronounced", "Strong", "other..."};
 
 const char* const kPhenomena[frmEnhance::kPhenomenaCount] = {
-    "Adularescence", "Asterism",    "Chatoyancy", "Irridescence",
-    "Labradorescence", "Opalescence", "other...", "Spangling"};
+    "Adularescence",   "Asterism",    "Chatoyancy", "Irridescence",
+    "Labradorescence", "Opalescence", "other...",   "Spangling"};
 // "Spangling" stands above "other...".
 constexpr int16_t kPhenomenaOrder[frmEnhance::kPhenomenaCount] = {0, 1, 2, 3, 4, 5, 7, 6};
 
@@ -89,8 +89,8 @@ frmEnhance::frmEnhance() {
     bowTieGroup = new OptionGroup(this);
     for (int16_t i = 0; i < kBowTieCount; ++i)
         btnBowTie[size_t(i)] = makeOption(fraBowTie, "btnBowTie", i, kBowTie[i], i, bowTieGroup);
-    txtBowTie = makeOtherBox(fraBowTie, "txtBowTie", 375, kFirstTop + kBowTieOther * kOptionStep, 1680,
-                             false);
+    txtBowTie = makeOtherBox(fraBowTie, "txtBowTie", 375, kFirstTop + kBowTieOther * kOptionStep,
+                             1680, false);
     bowTieGroup->setOtherBox(txtBowTie);
 
     fraPhenomena =
@@ -112,7 +112,8 @@ frmEnhance::frmEnhance() {
         auto* box = plainChild(new QCheckBox(QString::fromLatin1(kTreatments[i]), fraEnhancement),
                                fraEnhancement);
         box->setObjectName(QStringLiteral("chkEnhancement_%1").arg(i));
-        if (i == kTreatmentOther) box->setProperty("Tag", QStringLiteral("other"));
+        if (i == kTreatmentOther)
+            box->setProperty("Tag", QStringLiteral("other"));
         place(box, 120, kFirstTop + position * kBoxStep, 1995, 285);
         chkEnhancement[size_t(i)] = box;
         connect(box, &QCheckBox::clicked, this, [this, i] { chkEnhancement_Click(i); });
@@ -128,7 +129,8 @@ frmEnhance::frmEnhance() {
         const int top = kFirstTop + i * kOptionStep;
         auto* b = new QRadioButton(fraColor);
         b->setObjectName(QStringLiteral("btnColor_%1").arg(i));
-        if (swatches[size_t(i)].other) b->setProperty("Tag", QStringLiteral("other"));
+        if (swatches[size_t(i)].other)
+            b->setProperty("Tag", QStringLiteral("other"));
         place(b, 120, top, 255, 255);
         colorGroup->add(b, i);
         btnColor[size_t(i)] = b;
@@ -157,10 +159,12 @@ void frmEnhance::Form_Load() {
     const Gem_Rec& g = CurrentGem;
     const bool diamond = IsDiamond(g.numStone) != kFalse;
     // A colored stone has its own help topic, the one after the diamond's.
-    if (!diamond) setHelpTopic(helpTopic() + 1);
+    if (!diamond)
+        setHelpTopic(helpTopic() + 1);
 
     for (int16_t i = 0; i < kTreatmentCount; ++i) {
-        chkEnhancement[size_t(i)]->setChecked(FlagToCheckValue(g.Enhancements[size_t(i)].numChecked) == 1);
+        chkEnhancement[size_t(i)]->setChecked(
+            FlagToCheckValue(g.Enhancements[size_t(i)].numChecked) == 1);
         chkEnhancement_Click(i);
         if (i == kTreatmentOther && g.Enhancements[size_t(i)].numChecked != 0)
             txtEnhancement->setText(g.Enhancements[size_t(i)].txtOption);
@@ -170,7 +174,8 @@ void frmEnhance::Form_Load() {
     const auto loadGroup = [](OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
                               const QString& text) {
         group->choose(number);
-        if (number >= 0 && number == other && group->selected() == other) box->setText(text);
+        if (number >= 0 && number == other && group->selected() == other)
+            box->setText(text);
     };
     if (g.numColor_Enhancible == 0) {
         fraColor->hide();
@@ -181,19 +186,22 @@ void frmEnhance::Form_Load() {
 
     const bool bowTie = !diamond || IsRoundShape(g.numShape) == kFalse;
     fraBowTie->setVisible(bowTie);
-    if (bowTie) loadGroup(bowTieGroup, kBowTieOther, txtBowTie, g.numBowTie, g.txtBowTie);
+    if (bowTie)
+        loadGroup(bowTieGroup, kBowTieOther, txtBowTie, g.numBowTie, g.txtBowTie);
     fraPhenomena->setVisible(!diamond);
     if (!diamond)
         loadGroup(phenomenaGroup, kPhenomenaOther, txtPhenomena, g.numPhenomena, g.txtPhenomena);
 }
 
 void frmEnhance::chkEnhancement_Click(int16_t index) {
-    if (index != kTreatmentOther) return;
+    if (index != kTreatmentOther)
+        return;
     const bool on = IsChecked(chkEnhancement[size_t(kTreatmentOther)]);
     txtEnhancement->setVisible(on);
     if (on) {
         txtEnhancement->raise();
-        if (isVisible()) txtEnhancement->setFocus();
+        if (isVisible())
+            txtEnhancement->setFocus();
     }
 }
 
@@ -207,15 +215,18 @@ int16_t chosen(const OptionGroup* group, const QGroupBox* frame) {
 bool groupDiffers(const OptionGroup* group, const QGroupBox* frame, int16_t other,
                   const QLineEdit* box, int16_t number, const QString& text) {
     const int16_t index = chosen(group, frame);
-    if (index != number) return true;
+    if (index != number)
+        return true;
     return index == other && box->text() != text;
 }
 
 QString groupText(const OptionGroup* group, const QGroupBox* frame, int16_t other,
                   const QLineEdit* box) {
     const int16_t index = chosen(group, frame);
-    if (index < 0) return {};
-    if (index == other) return box->text();
+    if (index < 0)
+        return {};
+    if (index == other)
+        return box->text();
     return group->option(index)->text();
 }
 
@@ -225,7 +236,8 @@ bool frmEnhance::changed() const {
     const Gem_Rec& g = CurrentGem;
     for (int16_t i = 0; i < kTreatmentCount; ++i) {
         const bool on = IsChecked(chkEnhancement[size_t(i)]);
-        if (toFlag(on) != g.Enhancements[size_t(i)].numChecked) return true;
+        if (toFlag(on) != g.Enhancements[size_t(i)].numChecked)
+            return true;
         if (on && i == kTreatmentOther &&
             txtEnhancement->text() != g.Enhancements[size_t(i)].txtOption)
             return true;
@@ -234,8 +246,8 @@ bool frmEnhance::changed() const {
                         g.txtColor_Enhance) ||
            groupDiffers(bowTieGroup, fraBowTie, kBowTieOther, txtBowTie, g.numBowTie,
                         g.txtBowTie) ||
-           groupDiffers(phenomenaGroup, fraPhenomena, kPhenomenaOther, txtPhenomena,
-                        g.numPhenomena, g.txtPhenomena);
+           groupDiffers(phenomenaGroup, fraPhenomena, kPhenomenaOther, txtPhenomena, g.numPhenomena,
+                        g.txtPhenomena);
 }
 
 bool frmEnhance::valid() {
@@ -252,7 +264,8 @@ bool frmEnhance::valid() {
     }
     int ticked = 0;
     for (const QCheckBox* box : chkEnhancement)
-        if (IsChecked(box)) ++ticked;
+        if (IsChecked(box))
+            ++ticked;
     if (ticked > 1 && IsChecked(chkEnhancement[size_t(kTreatmentNone)])) {
         ShowWarningMessage(msg::Enh2);
         chkEnhancement[size_t(kTreatmentNone)]->setFocus();
@@ -276,15 +289,17 @@ void frmEnhance::store() {
     for (int16_t i = 0; i < kTreatmentCount; ++i) {
         const bool on = IsChecked(chkEnhancement[size_t(i)]);
         g.Enhancements[size_t(i)].numChecked = toFlag(on);
-        g.Enhancements[size_t(i)].txtOption = !on                    ? QString()
-                                              : i == kTreatmentOther ? txtEnhancement->text()
-                                                                     : QString::fromLatin1(kTreatments[i]);
+        g.Enhancements[size_t(i)].txtOption = !on ? QString()
+                                              : i == kTreatmentOther
+                                                  ? txtEnhancement->text()
+                                                  : QString::fromLatin1(kTreatments[i]);
     }
     g.numColor_Enhance = chosen(colorGroup, fraColor);
     // The colour options are uncaptioned: a named colour stores its swatch's caption.
-    g.txtColor_Enhance = g.numColor_Enhance < 0             ? QString()
-                         : g.numColor_Enhance == kColorOther ? txtColor->text()
-                                                             : lblColor[size_t(g.numColor_Enhance)]->text();
+    g.txtColor_Enhance = g.numColor_Enhance < 0 ? QString()
+                         : g.numColor_Enhance == kColorOther
+                             ? txtColor->text()
+                             : lblColor[size_t(g.numColor_Enhance)]->text();
     g.numBowTie = chosen(bowTieGroup, fraBowTie);
     g.txtBowTie = groupText(bowTieGroup, fraBowTie, kBowTieOther, txtBowTie);
     g.numPhenomena = chosen(phenomenaGroup, fraPhenomena);
@@ -292,7 +307,8 @@ void frmEnhance::store() {
 }
 
 void frmEnhance::cmdOk_Click() {
-    if (!valid()) return;
+    if (!valid())
+        return;
     platform::setHourglass(true);
     if (changed()) {
         StepModified = kTrue;
@@ -305,7 +321,8 @@ void frmEnhance::cmdOk_Click() {
 }
 
 void frmEnhance::cmdCancel_Click() {
-    if (changed() && !ConfirmDiscardChanges()) return;
+    if (changed() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

@@ -50,8 +50,8 @@ QFrame* strip(QWidget* parent, const char* name) {
 } // namespace
 
 frmGemPrice::frmGemPrice() : pricing::PriceScreen(gemPriceConfig()) {
-    lblEnterFor = makeLabel(this, QStringLiteral("Enter price/value information for"),
-                            "lblEnterFor");
+    lblEnterFor =
+        makeLabel(this, QStringLiteral("Enter price/value information for"), "lblEnterFor");
     place(lblEnterFor, 120, 240, 2640, 285);
     picStone = picture(this, "picStone");
     place(picStone, 2820, 60, 510, 510);
@@ -96,8 +96,8 @@ frmGemPrice::frmGemPrice() : pricing::PriceScreen(gemPriceConfig()) {
     pnlClass->setAlignment(Qt::AlignCenter);
     pnlClass->setText(QStringLiteral("UNDETERMINED"));
     place(pnlClass, 2880, 90, 1920, 300);
-    lblClassPercent = makeLabel(picDiamond, QStringLiteral("at a confidence level of:"),
-                                "lblClassPercent");
+    lblClassPercent =
+        makeLabel(picDiamond, QStringLiteral("at a confidence level of:"), "lblClassPercent");
     lblClassPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblClassPercent, 4860, 90, 2460, 300);
     pnlClassPercent = makePanel(picDiamond, "pnlClassPercent");
@@ -117,7 +117,8 @@ pricing::PriceBlock frmGemPrice::priceBlock() const { return pricing::PriceBlock
 
 void frmGemPrice::Form_Load() {
     // A colored stone has its own help topic, the one after the diamond's.
-    if (IsDiamond(CurrentGem.numStone) == kFalse) setHelpTopic(helpTopic() + 1);
+    if (IsDiamond(CurrentGem.numStone) == kFalse)
+        setHelpTopic(helpTopic() + 1);
     pricing::PriceScreen::Form_Load();
 }
 
@@ -143,7 +144,9 @@ void frmGemPrice::LoadSummary() {
     pnlQuantity->setText(g.txtQuantity);
     lblTypeOfWeight->setText(g.txtType_Of_Weight);
     switch (g.numType_Of_Weight) {
-    case 0: pnlWeight->setText(g.txtStone_Weight); break;
+    case 0:
+        pnlWeight->setText(g.txtStone_Weight);
+        break;
     case 2:
         pnlWeight->setText(FormatByDisplayFactor(g.numStone_Weight, Factors.Carat_Display_Factor));
         break;

@@ -12,9 +12,7 @@
 namespace quillon {
 namespace {
 
-bool currentIsDiamond() {
-    return IsDiamond(CurrentGem.numStone) != kFalse;
-}
+bool currentIsDiamond() { return IsDiamond(CurrentGem.numStone) != kFalse; }
 
 hub::HubConfig stoneHubConfig() {
     using hub::HubStep;
@@ -25,8 +23,7 @@ hub::HubConfig stoneHubConfig() {
     c.steps = {
         HubStep{"cmdStone", "lblStone", QString(),
                 QStringLiteral("Stone: Identify (or change) the gemstone being appraised."),
-                StepStone, GuidedStone, [] { return QStringLiteral("frmStone"); },
-                StonePicture()},
+                StepStone, GuidedStone, [] { return QStringLiteral("frmStone"); }, StonePicture()},
         HubStep{"cmdShape", "lblShape", QString(),
                 QStringLiteral("Shape: Identify the shape of the gemstone being appraised."),
                 StepShape, GuidedShape,
@@ -83,13 +80,12 @@ frmGemStone::frmGemStone() : hub::HubForm(stoneHubConfig()) {
 
 void frmGemStone::Form_Load() {
     // A colored stone has its own help topic, the one after the diamond's.
-    if (!currentIsDiamond()) setHelpTopic(helpTopic() + 1);
+    if (!currentIsDiamond())
+        setHelpTopic(helpTopic() + 1);
     hub::HubForm::Form_Load();
 }
 
-int frmGemStone::withheldStep() const {
-    return currentIsDiamond() ? 0 : -1;
-}
+int frmGemStone::withheldStep() const { return currentIsDiamond() ? 0 : -1; }
 
 void frmGemStone::refresh() {
     const Gem_Rec& g = CurrentGem;
@@ -112,8 +108,8 @@ QPixmap StonePicture() {
     return DrawButtonPicture([&](QPainter& p) {
         p.setPen(QPen(QColor(20, 40, 110), 1.2));
         p.setBrush(QColor(120, 170, 230));
-        const QPolygonF outline({QPointF(3, 12), QPointF(9, 5), QPointF(23, 5), QPointF(29, 12),
-                                 QPointF(16, 28)});
+        const QPolygonF outline(
+            {QPointF(3, 12), QPointF(9, 5), QPointF(23, 5), QPointF(29, 12), QPointF(16, 28)});
         p.drawPolygon(outline);
         p.drawLine(QPointF(3, 12), QPointF(29, 12));
         p.drawLine(QPointF(9, 5), QPointF(12, 12));
@@ -129,7 +125,8 @@ QPixmap ShapePicture() {
         p.setPen(QPen(QColor(20, 40, 110), 1.5));
         p.setBrush(QColor(235, 240, 250));
         p.drawEllipse(QRectF(2, 8, 14, 14));
-        p.drawPolygon(QPolygonF({QPointF(23, 3), QPointF(30, 16), QPointF(23, 29), QPointF(16, 16)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(23, 3), QPointF(30, 16), QPointF(23, 29), QPointF(16, 16)}));
     });
 }
 

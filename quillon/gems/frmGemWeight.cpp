@@ -34,7 +34,6 @@ constexpr int kBoxHeight = 300;
 const QString kRange = QStringLiteral("0.1 to 99.99");
 const QString kWeightRange = QStringLiteral("0.01 to 99.99 carats");
 
-
 QLineEdit* displayBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -68,7 +67,8 @@ void addOptions(QWidget* parent, OptionGroup*& group, std::array<QRadioButton*, 
 }
 
 void clearGirdleFlags(Gem_Rec& g) {
-    for (int i = 0; i < kGirdleCount; ++i) g.Girdles[size_t(i)] = Flag_Rec{0, QString()};
+    for (int i = 0; i < kGirdleCount; ++i)
+        g.Girdles[size_t(i)] = Flag_Rec{0, QString()};
 }
 
 } // namespace
@@ -105,7 +105,8 @@ frmGemWeight::frmGemWeight() {
     addOptions<4>(fraWeight, grpWeight, btnWeight, "btnWeight",
                   {"Given weight of a single stone", "Given weight of all stones combined",
                    "Computed weight of a single stone (QUILLON est.)", "No specified weight"});
-    for (int i = 0; i < 4; ++i) place(btnWeight[size_t(i)], 150, 270 + i * 300, 4560, kBoxHeight);
+    for (int i = 0; i < 4; ++i)
+        place(btnWeight[size_t(i)], 150, 270 + i * 300, 4560, kBoxHeight);
 
     txtGivenStoneWeight = makeNumberBox(this, "txtGivenStoneWeight", 5, true);
     place(txtGivenStoneWeight, kWeightBoxLeft, kStoneWeightTop, kWeightBoxWidth, kBoxHeight);
@@ -128,10 +129,9 @@ frmGemWeight::frmGemWeight() {
     place(lblTotalWeight, kWeightBoxLeft, 2355, 1200, 285);
     txtTotalWeight = displayBox(this, "txtTotalWeight");
     place(txtTotalWeight, 6300, 2340, kWeightBoxWidth, kBoxHeight);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGivenStoneWeight, txtGivenTotalWeight,
-                                                      txtComputedWeight, lblWeight, cmdCompute,
-                                                      fraActualEstimated, lblTotalWeight,
-                                                      txtTotalWeight})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             txtGivenStoneWeight, txtGivenTotalWeight, txtComputedWeight, lblWeight, cmdCompute,
+             fraActualEstimated, lblTotalWeight, txtTotalWeight})
         w->hide();
 
     // ---- Stone specifications ----
@@ -155,7 +155,8 @@ frmGemWeight::frmGemWeight() {
     measurement(1380, lblDepth, "lblDepth", txtDepth, "txtDepth", lblDepthUnit, "lblDepthUnit");
     cmdDepth = makeButton(s, "cmdDepth", QStringLiteral("Compute >>"));
     place(cmdDepth, 2970, 1365, 1170, 330);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblWidth2, txtWidth2, lblWidth2Unit, cmdDepth})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblWidth2, txtWidth2, lblWidth2Unit, cmdDepth})
         w->hide();
 
     fraProportions = new QWidget(s);
@@ -193,13 +194,14 @@ frmGemWeight::frmGemWeight() {
     place(pnlGirdleDetail, 3120, 240, 4440, 1860);
     addOptions<5>(pnlGirdleDetail, grpGirdle2, btnGirdle2, "btnGirdle2",
                   {"Rough", "Polished", "Faceted", "Wavy", "other..."});
-    for (int i = 0; i < 5; ++i) place(btnGirdle2[size_t(i)], 0, i * 300, 1140, kBoxHeight);
+    for (int i = 0; i < 5; ++i)
+        place(btnGirdle2[size_t(i)], 0, i * 300, 1140, kBoxHeight);
     btnGirdle2[4]->setProperty("Tag", QStringLiteral("other"));
     txtGirdle2 = makeTextBox(pnlGirdleDetail, "txtGirdle2", 50);
     place(txtGirdle2, 0, 1530, 1140, 285);
     grpGirdle2->setOtherBox(txtGirdle2);
-    const char* thickness[] = {"Extremely Thin", "Very Thin", "Slightly Thin",
-                               "Thin",           "Medium",    "Slightly Thick",
+    const char* thickness[] = {"Extremely Thin", "Very Thin",  "Slightly Thin",
+                               "Thin",           "Medium",     "Slightly Thick",
                                "Thick",          "Very Thick", "Extremely Thick"};
     for (int i = 0; i < 9; ++i) {
         auto* c = new QCheckBox(QString::fromLatin1(thickness[i]), pnlGirdleDetail);
@@ -255,7 +257,8 @@ frmGemWeight::frmGemWeight() {
 
     // ---- Handlers ----
     connect(grpWeight, &OptionGroup::Click, this, &frmGemWeight::btnWeight_Click);
-    connect(grpWeight, &OptionGroup::DblClick, this, [this] { WeighingMethod = grpWeight->selected(); });
+    connect(grpWeight, &OptionGroup::DblClick, this,
+            [this] { WeighingMethod = grpWeight->selected(); });
     connect(grpMounted, &OptionGroup::Click, this, &frmGemWeight::btnMountedUnmounted_Click);
     connect(grpMounted, &OptionGroup::DblClick, this, &frmGemWeight::btnMountedUnmounted_Click);
     connect(grpActual, &OptionGroup::Click, this, &frmGemWeight::btnActualEstimated_Click);
@@ -288,7 +291,8 @@ bool frmGemWeight::isDiamond() const { return IsDiamond(CurrentGem.numStone) != 
 QString frmGemWeight::caption(QRadioButton* option) { return option ? option->text() : QString(); }
 
 void frmGemWeight::focusIfNotLoading(QWidget* w) {
-    if (!loading_) w->setFocus();
+    if (!loading_)
+        w->setFocus();
 }
 
 // ---- Load --------------------------------------------------------------------------------
@@ -318,10 +322,12 @@ void frmGemWeight::Form_Load() {
     if (g.numMounted_Unmounted >= 0 && g.numMounted_Unmounted < 2)
         grpMounted->choose(g.numMounted_Unmounted);
     WeighingMethod = -1;
-    if (g.numType_Of_Weight >= 0 && g.numType_Of_Weight < 4) grpWeight->choose(g.numType_Of_Weight);
+    if (g.numType_Of_Weight >= 0 && g.numType_Of_Weight < 4)
+        grpWeight->choose(g.numType_Of_Weight);
 
     // 4. No estimate for other shapes, carved cuts and the custom species.
-    if (IsOtherShapeOrCarvedCut(g.numShape, g.numCutMethod) != kFalse || g.numStone == kCustomSpecies) {
+    if (IsOtherShapeOrCarvedCut(g.numShape, g.numCutMethod) != kFalse ||
+        g.numStone == kCustomSpecies) {
         btnWeight[2]->setEnabled(false);
         if (WeighingMethod == 2) {
             grpWeight->choose(-1); // the layout of the computed weight stays
@@ -333,7 +339,8 @@ void frmGemWeight::Form_Load() {
     txtGivenStoneWeight->setText(g.txtStone_Weight);
     txtGivenTotalWeight->setText(g.txtTotal_Weight);
     if (g.numType_Of_Weight == 2)
-        txtComputedWeight->setText(FormatByDisplayFactor(g.numStone_Weight, Factors.Carat_Display_Factor));
+        txtComputedWeight->setText(
+            FormatByDisplayFactor(g.numStone_Weight, Factors.Carat_Display_Factor));
     if (g.numActual_Estimated >= 0 && g.numActual_Estimated < 2)
         grpActual->choose(g.numActual_Estimated);
 
@@ -365,21 +372,26 @@ void frmGemWeight::Form_Load() {
 
     // 7. The girdle (diamonds).
     HScrollGirdle->setMaximum(10);
-    if (g.numGirdle >= 0) HScrollGirdle->setValue(g.numGirdle);
+    if (g.numGirdle >= 0)
+        HScrollGirdle->setValue(g.numGirdle);
     fraGirdle->setVisible(diamond);
-    if (g.numGirdleVisible >= 0 && g.numGirdleVisible < 2) grpVisible->choose(g.numGirdleVisible);
+    if (g.numGirdleVisible >= 0 && g.numGirdleVisible < 2)
+        grpVisible->choose(g.numGirdleVisible);
     if (g.numGirdle2 >= 0 && g.numGirdle2 < 5) {
         grpGirdle2->choose(g.numGirdle2);
-        if (g.numGirdle2 == 4) txtGirdle2->setText(g.txtGirdle2);
+        if (g.numGirdle2 == 4)
+            txtGirdle2->setText(g.txtGirdle2);
     }
     for (int i = 0; i < kGirdleCount; ++i)
         chkGirdle[size_t(i)]->setChecked(FlagToCheckValue(g.Girdles[size_t(i)].numChecked) == 1);
 
     // 8. The bulge (colored stones).
     HScrollBulge->setMaximum(6);
-    if (g.numBulge >= 0) HScrollBulge->setValue(g.numBulge);
+    if (g.numBulge >= 0)
+        HScrollBulge->setValue(g.numBulge);
     fraBulge->setVisible(!diamond);
-    if (g.numBulgePresent >= 0 && g.numBulgePresent < 2) grpPresent->choose(g.numBulgePresent);
+    if (g.numBulgePresent >= 0 && g.numBulgePresent < 2)
+        grpPresent->choose(g.numBulgePresent);
 
     // 9.
     txtReference->setText(g.txtReference);
@@ -389,7 +401,8 @@ void frmGemWeight::Form_Load() {
 
     // 10.
     if (g.numTotal_Weight > 0)
-        txtTotalWeight->setText(FormatByDisplayFactor(g.numTotal_Weight, Factors.Carat_Display_Factor));
+        txtTotalWeight->setText(
+            FormatByDisplayFactor(g.numTotal_Weight, Factors.Carat_Display_Factor));
 }
 
 void frmGemWeight::Form_Activate() { loading_ = false; }
@@ -405,21 +418,23 @@ void frmGemWeight::ShowMeasurementFrame(bool show) {
     place(cmdOk, kRight - kButtonWidth, top, kButtonWidth, kButtonHeight);
     place(cmdCancel, kRight - 2 * kButtonWidth - 120, top, kButtonWidth, kButtonHeight);
     setSizeTwips(kRight + 120 + platform::kFrameWidthTwips, top + 2 * kButtonHeight + third);
-    if (isVisible()) CenterFormInMdi(this);
+    if (isVisible())
+        CenterFormInMdi(this);
 }
 
 void frmGemWeight::btnWeight_Click(int16_t index) {
     WeighingMethod = grpWeight->selected();
     const auto show = [](std::initializer_list<QWidget*> ws, bool on) {
-        for (QWidget* w : ws) w->setVisible(on);
+        for (QWidget* w : ws)
+            w->setVisible(on);
     };
     switch (index) {
     case 0:
         show({txtGivenStoneWeight, fraActualEstimated, lblTotalWeight, txtTotalWeight, lblWeight},
              true);
         show({txtGivenTotalWeight, txtComputedWeight, cmdCompute}, false);
-        fraActualEstimated->move(fraActualEstimated->x(), txtGivenStoneWeight->geometry().bottom() + 1 -
-                                                              fraActualEstimated->height());
+        fraActualEstimated->move(fraActualEstimated->x(), txtGivenStoneWeight->geometry().bottom() +
+                                                              1 - fraActualEstimated->height());
         lblWeight->move(lblWeight->x(), txtGivenStoneWeight->y());
         ShowMeasurementFrame(true);
         focusIfNotLoading(txtGivenStoneWeight);
@@ -446,7 +461,8 @@ void frmGemWeight::btnWeight_Click(int16_t index) {
              false);
         ShowMeasurementFrame(true);
         break;
-    default: break;
+    default:
+        break;
     }
     txtTotalWeight->setText(FormatTotalWeightText());
 }
@@ -467,7 +483,9 @@ void frmGemWeight::btnPresent_Click() {
 }
 
 void frmGemWeight::txtQuantity_Change() { txtTotalWeight->setText(FormatTotalWeightText()); }
-void frmGemWeight::txtGivenStoneWeight_Change() { txtTotalWeight->setText(FormatTotalWeightText()); }
+void frmGemWeight::txtGivenStoneWeight_Change() {
+    txtTotalWeight->setText(FormatTotalWeightText());
+}
 
 void frmGemWeight::HScrollGirdle_Change() {
     lblGirdle->setText(QStringLiteral("(+%1%)").arg(HScrollGirdle->value()));
@@ -476,8 +494,8 @@ void frmGemWeight::HScrollBulge_Change() {
     lblBulge->setText(QStringLiteral("(+%1%)").arg(HScrollBulge->value()));
 }
 void frmGemWeight::HScrollCurvature_Change() {
-    lblCurvature->setText(FormatNumber(float(HScrollCurvature->value()) / 10000.0f,
-                                       QStringLiteral("#.0000")));
+    lblCurvature->setText(
+        FormatNumber(float(HScrollCurvature->value()) / 10000.0f, QStringLiteral("#.0000")));
 }
 
 // ---- Weights ------------------------------------------------------------------------------
@@ -497,9 +515,11 @@ QString frmGemWeight::FormatTotalWeightText() {
 
 float frmGemWeight::EstimateWeightFromScreen() {
     const Gem_Rec& g = CurrentGem;
-    if (ParseLocaleNumber(txtDepth->text()) == 0) cmdDepth_Click();
+    if (ParseLocaleNumber(txtDepth->text()) == 0)
+        cmdDepth_Click();
     const float depth = ParseLocaleNumber(txtDepth->text());
-    if (depth == 0) return 0;
+    if (depth == 0)
+        return 0;
     float length = ParseLocaleNumber(txtLength->text());
     float width = ParseLocaleNumber(txtWidth->text());
     const float width2 = ParseLocaleNumber(txtWidth2->text());
@@ -550,12 +570,14 @@ std::pair<float, float> frmGemWeight::WeightsToStore() {
         const float stone = ParseLocaleNumber(txtGivenStoneWeight->text());
         return {stone, total(stone)};
     }
-    case 1: return {0.0f, ParseLocaleNumber(txtGivenTotalWeight->text())};
+    case 1:
+        return {0.0f, ParseLocaleNumber(txtGivenTotalWeight->text())};
     case 2: {
         const float stone = EstimateWeightFromScreen();
         return {stone, total(stone)};
     }
-    default: return {0.0f, 0.0f};
+    default:
+        return {0.0f, 0.0f};
     }
 }
 
@@ -567,10 +589,14 @@ bool frmGemWeight::IsWeightScreenChanged() {
     if (txtQuantity->text() != g.txtQuantity || MountedChoice != g.numMounted_Unmounted ||
         WeighingMethod != g.numType_Of_Weight)
         return true;
-    if (WeighingMethod == 0 && txtGivenStoneWeight->text() != g.txtStone_Weight) return true;
-    if (WeighingMethod == 1 && txtGivenTotalWeight->text() != g.txtTotal_Weight) return true;
-    if (ActualEstimatedChoice != g.numActual_Estimated) return true;
-    if (WeighingMethod == 1) return false;
+    if (WeighingMethod == 0 && txtGivenStoneWeight->text() != g.txtStone_Weight)
+        return true;
+    if (WeighingMethod == 1 && txtGivenTotalWeight->text() != g.txtTotal_Weight)
+        return true;
+    if (ActualEstimatedChoice != g.numActual_Estimated)
+        return true;
+    if (WeighingMethod == 1)
+        return false;
     if (txtLength->text() != g.txtLength || txtWidth->text() != g.txtWidth ||
         txtWidth2->text() != g.txtWidth2 || txtDepth->text() != g.txtDepth ||
         txtTablePercent->text() != g.txtTable_Percent ||
@@ -579,23 +605,29 @@ bool frmGemWeight::IsWeightScreenChanged() {
         return true;
     // A stored scroll value (never -1, "none") differs from the one on the screen.
     const auto differs = [](int16_t stored, int shown) { return stored >= 0 && stored != shown; };
-    if (differs(g.numGirdle, HScrollGirdle->value())) return true;
+    if (differs(g.numGirdle, HScrollGirdle->value()))
+        return true;
     if (diamond) {
         if (GirdleVisibleChoice != g.numGirdleVisible || GirdleDescriptionChoice != g.numGirdle2)
             return true;
-        if (GirdleDescriptionChoice == 4 && txtGirdle2->text() != g.txtGirdle2) return true;
+        if (GirdleDescriptionChoice == 4 && txtGirdle2->text() != g.txtGirdle2)
+            return true;
         for (int i = 0; i < kGirdleCount; ++i)
             if (IsChecked(chkGirdle[size_t(i)]) != (g.Girdles[size_t(i)].numChecked != 0))
                 return true;
     }
-    if (differs(g.numBulge, HScrollBulge->value())) return true;
-    if (!diamond && BulgePresentChoice != g.numBulgePresent) return true;
-    if (differs(g.numCurvature, HScrollCurvature->value())) return true;
+    if (differs(g.numBulge, HScrollBulge->value()))
+        return true;
+    if (!diamond && BulgePresentChoice != g.numBulgePresent)
+        return true;
+    if (differs(g.numCurvature, HScrollCurvature->value()))
+        return true;
     return txtReference->text() != g.txtReference;
 }
 
 bool frmGemWeight::IsWeightScreenChangedForStore() {
-    if (IsWeightScreenChanged()) return true;
+    if (IsWeightScreenChanged())
+        return true;
     // A scroll value never stored (-1) while its frame is shown is stored by OK, so the record
     // holds what the screen showed; Cancel does not ask about it.
     const Gem_Rec& g = CurrentGem;
@@ -653,8 +685,10 @@ bool frmGemWeight::ValidateWeightScreen() {
         txtQuantity->setFocus();
         return false;
     }
-    if (WeighingMethod != 1 && !ValidateWeightMeasurements()) return false;
-    if (WeighingMethod == 2 && !ValidateEstimateInputs()) return false;
+    if (WeighingMethod != 1 && !ValidateWeightMeasurements())
+        return false;
+    if (WeighingMethod == 2 && !ValidateEstimateInputs())
+        return false;
     return true;
 }
 
@@ -666,10 +700,12 @@ bool frmGemWeight::ValidateWeightMeasurements() {
         MsgCode code;
     };
     std::vector<Check> checks = {{txtLength, msg::Len1}, {txtWidth, msg::Wid1}};
-    if (twoWidths) checks.push_back({txtWidth2, msg::Wid1});
+    if (twoWidths)
+        checks.push_back({txtWidth2, msg::Wid1});
     checks.push_back({txtDepth, msg::Dep1});
     for (const Check& c : checks) {
-        if (c.box->text().isEmpty()) continue;
+        if (c.box->text().isEmpty())
+            continue;
         const float v = ParseLocaleNumber(c.box->text());
         if (v < 0.1f || v > 99.99f) {
             ShowWarningMessage(c.code, kRange);
@@ -702,9 +738,11 @@ bool frmGemWeight::ValidateWeightMeasurements() {
         {txtCrownAngle, lbl::CrownOutsideRange, 20, 40, "20 to 40"},
     };
     for (const Proportion& p : proportions) {
-        if (p.box->text().isEmpty()) continue;
+        if (p.box->text().isEmpty())
+            continue;
         const float v = ParseLocaleNumber(p.box->text());
-        if (v >= p.low && v <= p.high) continue;
+        if (v >= p.low && v <= p.high)
+            continue;
         const QString question = GetLabelText(p.label) + QLatin1Char(' ') + QLatin1String(p.range);
         if (!ConfirmOperation(question, p.label)) {
             p.box->setFocus();
@@ -712,20 +750,23 @@ bool frmGemWeight::ValidateWeightMeasurements() {
         }
     }
 
-    if (!isDiamond()) return true;
+    if (!isDiamond())
+        return true;
     if (GirdleVisibleChoice < 0) {
         ShowWarningMessage(msg::Grd4);
         HScrollGirdle->setFocus();
         return false;
     }
-    if (GirdleVisibleChoice == 0) return true;
+    if (GirdleVisibleChoice == 0)
+        return true;
     if (GirdleDescriptionChoice == 4 && TrimBlanks(txtGirdle2->text()).isEmpty()) {
         ShowWarningMessage(msg::Grd2);
         txtGirdle2->setFocus();
         return false;
     }
     int checked = 0;
-    for (QCheckBox* c : chkGirdle) checked += IsChecked(c) ? 1 : 0;
+    for (QCheckBox* c : chkGirdle)
+        checked += IsChecked(c) ? 1 : 0;
     if (checked > 2) {
         ShowWarningMessage(msg::Grd3, QStringLiteral(" 2."));
         chkGirdle[0]->setFocus();
@@ -745,12 +786,15 @@ bool frmGemWeight::ValidateEstimateInputs() {
         if (txtLength->text().isEmpty() && txtWidth->text().isEmpty())
             return fail(msg::Len2, txtLength);
     } else {
-        if (txtLength->text().isEmpty()) return fail(msg::Len1, txtLength);
-        if (txtWidth->text().isEmpty()) return fail(msg::Wid1, txtWidth);
+        if (txtLength->text().isEmpty())
+            return fail(msg::Len1, txtLength);
+        if (txtWidth->text().isEmpty())
+            return fail(msg::Wid1, txtWidth);
     }
     if (IsTwoWidthShape(g.numShape) != kFalse && txtWidth2->text().isEmpty())
         return fail(msg::Wid1, txtWidth2);
-    if (txtDepth->text().isEmpty()) return fail(msg::Dep1, txtDepth);
+    if (txtDepth->text().isEmpty())
+        return fail(msg::Dep1, txtDepth);
     return true;
 }
 
@@ -782,12 +826,11 @@ void frmGemWeight::StoreWeightScreen() {
 
     if (WeighingMethod == 1) {
         // A given total weight carries no measurements.
-        for (auto [num, txt] : {std::pair{&g.numLength, &g.txtLength},
-                                std::pair{&g.numWidth, &g.txtWidth},
-                                std::pair{&g.numWidth2, &g.txtWidth2},
-                                std::pair{&g.numDepth, &g.txtDepth},
-                                std::pair{&g.numPavilion_Depth_Percent, &g.txtPavilion_Depth_Percent},
-                                std::pair{&g.numCrown_Angle, &g.txtCrown_Angle}}) {
+        for (auto [num, txt] :
+             {std::pair{&g.numLength, &g.txtLength}, std::pair{&g.numWidth, &g.txtWidth},
+              std::pair{&g.numWidth2, &g.txtWidth2}, std::pair{&g.numDepth, &g.txtDepth},
+              std::pair{&g.numPavilion_Depth_Percent, &g.txtPavilion_Depth_Percent},
+              std::pair{&g.numCrown_Angle, &g.txtCrown_Angle}}) {
             *num = -1;
             txt->clear();
         }
@@ -832,7 +875,8 @@ void frmGemWeight::StoreWeightScreen() {
                                : chosenCaption(btnGirdle2, GirdleDescriptionChoice);
             for (int i = 0; i < kGirdleCount; ++i) {
                 const bool on = IsChecked(chkGirdle[size_t(i)]);
-                g.Girdles[size_t(i)] = Flag_Rec{toFlag(on), on ? chkGirdle[size_t(i)]->text() : QString()};
+                g.Girdles[size_t(i)] =
+                    Flag_Rec{toFlag(on), on ? chkGirdle[size_t(i)]->text() : QString()};
             }
         }
     } else {
@@ -851,14 +895,16 @@ void frmGemWeight::StoreWeightScreen() {
         g.numBulgePresent = -1;
         g.txtBulgePresent.clear();
     }
-    g.numCurvature = IsCabochonCut(g.numCutMethod) != kFalse ? int16_t(HScrollCurvature->value()) : -1;
+    g.numCurvature =
+        IsCabochonCut(g.numCutMethod) != kFalse ? int16_t(HScrollCurvature->value()) : -1;
     g.txtReference = txtReference->text();
 }
 
 // ---- OK and Cancel ------------------------------------------------------------------------
 
 void frmGemWeight::cmdOk_Click() {
-    if (!ValidateWeightScreen()) return;
+    if (!ValidateWeightScreen())
+        return;
     platform::setHourglass(true);
     if (IsWeightScreenChangedForStore()) {
         StepModified = kTrue;
@@ -868,7 +914,8 @@ void frmGemWeight::cmdOk_Click() {
 }
 
 void frmGemWeight::cmdCancel_Click() {
-    if (IsWeightScreenChanged() && !ConfirmDiscardChanges()) return;
+    if (IsWeightScreenChanged() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

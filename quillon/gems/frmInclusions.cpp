@@ -23,15 +23,30 @@ namespace quillon {
 namespace {
 
 const char* const kSymbols[frmInclusions::kSymbolCount] = {
-    "[1] Feather",        "[2] Crystal",           "[3] Dark Crystal",
-    "[4] Pinpoint (single)", "[5] Pinpoint (cluster)", "[6] Cloud",
-    "[7] Knot",           "[8] Bruise",            "[9] Internal Grain line",
-    "[10] Feathered girdle", "[11] Laser-Drill hole", "[12] Cavity",
-    "[13] Wisp",          "[14] Indented Natural", "[15] Needle-like",
+    "[1] Feather",
+    "[2] Crystal",
+    "[3] Dark Crystal",
+    "[4] Pinpoint (single)",
+    "[5] Pinpoint (cluster)",
+    "[6] Cloud",
+    "[7] Knot",
+    "[8] Bruise",
+    "[9] Internal Grain line",
+    "[10] Feathered girdle",
+    "[11] Laser-Drill hole",
+    "[12] Cavity",
+    "[13] Wisp",
+    "[14] Indented Natural",
+    "[15] Needle-like",
     "[16] other...",
-    "[A] Pit",            "[B] Cavity, Chip or Nick", "[C] Surfac-Grain line",
-    "[D] Natural",        "[E] Scratch or Wheel mark", "[F] Extra Facet",
-    "[G] Abrasion",       "[H] other...",
+    "[A] Pit",
+    "[B] Cavity, Chip or Nick",
+    "[C] Surfac-Grain line",
+    "[D] Natural",
+    "[E] Scratch or Wheel mark",
+    "[F] Extra Facet",
+    "[G] Abrasion",
+    "[H] other...",
 };
 
 // The shapes that have chart outlines.
@@ -52,7 +67,8 @@ bool isOtherSymbol(int16_t code) {
 
 QString withoutLeadingBlanks(const QString& text) {
     qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
     return text.mid(i);
 }
 
@@ -129,7 +145,8 @@ frmInclusions::frmInclusions() {
         auto* b = new QRadioButton(QString::fromLatin1(kSymbols[code]), frame);
         b->setObjectName(inclusion ? QStringLiteral("btnIncl_%1").arg(code)
                                    : QStringLiteral("btnBlem_%1").arg(code));
-        if (isOtherSymbol(code)) b->setProperty("Tag", QStringLiteral("other"));
+        if (isOtherSymbol(code))
+            b->setProperty("Tag", QStringLiteral("other"));
         QPalette p = b->palette();
         p.setColor(QPalette::WindowText, inclusion ? QColor(192, 0, 0) : QColor(0, 128, 0));
         b->setPalette(p);
@@ -142,7 +159,8 @@ frmInclusions::frmInclusions() {
     place(txtIncl, 1305, kFirstOptionTop + kInclusionOther * kOptionStep - 15, 1380, 285);
     txtIncl->hide();
     txtBlem = makeTextBox(fraBlem, "txtBlem", 50);
-    place(txtBlem, 1305, kFirstOptionTop + (kBlemishOther - kFirstBlemish) * kOptionStep - 15, 1380, 285);
+    place(txtBlem, 1305, kFirstOptionTop + (kBlemishOther - kFirstBlemish) * kOptionStep - 15, 1380,
+          285);
     txtBlem->hide();
     connect(symbolGroup, &OptionGroup::Click, this, &frmInclusions::btnSymbol_Click);
     connect(symbolGroup, &OptionGroup::DblClick, this, &frmInclusions::btnSymbol_DblClick);
@@ -204,19 +222,25 @@ frmInclusions::frmInclusions() {
 
 int16_t frmInclusions::SelectedSymbol() const { return symbolGroup->selected(); }
 int16_t frmInclusions::PrintChoice() const { return printGroup->selected(); }
-int frmInclusions::templateWidthTwips() const { return lblIncl_Blem->width() * platform::kTwipsPerPixel; }
-int frmInclusions::templateHeightTwips() const { return lblIncl_Blem->height() * platform::kTwipsPerPixel; }
+int frmInclusions::templateWidthTwips() const {
+    return lblIncl_Blem->width() * platform::kTwipsPerPixel;
+}
+int frmInclusions::templateHeightTwips() const {
+    return lblIncl_Blem->height() * platform::kTwipsPerPixel;
+}
 
 void frmInclusions::Form_Load() {
     Gem_Rec& g = CurrentGem;
     const bool diamond = IsDiamond(g.numStone) != kFalse;
     // A colored stone has its own help topic, the one after the diamond's.
-    if (!diamond) setHelpTopic(helpTopic() + 1);
+    if (!diamond)
+        setHelpTopic(helpTopic() + 1);
 
     symbolGroup->choose(-1);
     marks_.clear();
     // The print default is written into the stone at once.
-    if (g.numPrint < 0) g.numPrint = diamond && g.numTotal_Weight > 0.17f ? 0 : 1;
+    if (g.numPrint < 0)
+        g.numPrint = diamond && g.numTotal_Weight > 0.17f ? 0 : 1;
     printGroup->choose(g.numPrint);
 
     for (InclusionChart* chart : imgChart) {
@@ -227,14 +251,16 @@ void frmInclusions::Form_Load() {
 
     for (int i = 0; i < kInclBlemCount; ++i) {
         const Incl_Blem_Rec& entry = g.Inclusions[size_t(i)];
-        if (!isInclusion(entry.numIncl_Blem)) continue;
+        if (!isInclusion(entry.numIncl_Blem))
+            continue;
         PlaceChartMark(entry);
         if (entry.numIncl_Blem == kInclusionOther)
             txtIncl->setText(withoutLeadingBlanks(entry.txtIncl_Blem.mid(4)));
     }
     for (int i = 0; i < kInclBlemCount; ++i) {
         const Incl_Blem_Rec& entry = g.Blemishes[size_t(i)];
-        if (!isBlemish(entry.numIncl_Blem)) continue;
+        if (!isBlemish(entry.numIncl_Blem))
+            continue;
         PlaceChartMark(entry);
         if (entry.numIncl_Blem == kBlemishOther)
             txtBlem->setText(withoutLeadingBlanks(entry.txtIncl_Blem.mid(4)));
@@ -249,7 +275,8 @@ void frmInclusions::btnSymbol_Click(int16_t index) {
     box->setVisible(other);
     if (other) {
         box->raise();
-        if (isVisible()) box->setFocus();
+        if (isVisible())
+            box->setFocus();
     }
 }
 
@@ -260,8 +287,10 @@ void frmInclusions::btnSymbol_DblClick(int16_t index) {
 void frmInclusions::PlaceChartMark(const Incl_Blem_Rec& entry) {
     // Nothing for an empty entry, nor for one that names no symbol of its chart or no side:
     // such a mark could not be drawn.
-    if (entry.numIncl_Blem < 0 || entry.numIncl_Blem >= kSymbolCount) return;
-    if (entry.numChart_Type != 0 && entry.numChart_Type != 1) return;
+    if (entry.numIncl_Blem < 0 || entry.numIncl_Blem >= kSymbolCount)
+        return;
+    if (entry.numChart_Type != 0 && entry.numChart_Type != 1)
+        return;
     auto* label = new ChartMarkLabel(this);
     label->setTextFormat(Qt::PlainText);
     label->setText(entry.txtIncl_Blem_Code.left(4).trimmed());
@@ -274,8 +303,9 @@ void frmInclusions::PlaceChartMark(const Incl_Blem_Rec& entry) {
     label->setPalette(p);
     label->adjustSize();
     const InclusionChart* chart = imgChart[size_t(entry.numChart_Type)];
-    label->move(chart->x() + int(std::lround(entry.numIncl_Blem_Left / double(platform::kTwipsPerPixel))),
-                chart->y() + int(std::lround(entry.numIncl_Blem_Top / double(platform::kTwipsPerPixel))));
+    label->move(
+        chart->x() + int(std::lround(entry.numIncl_Blem_Left / double(platform::kTwipsPerPixel))),
+        chart->y() + int(std::lround(entry.numIncl_Blem_Top / double(platform::kTwipsPerPixel))));
     label->setObjectName(QStringLiteral("lblIncl_Blem_%1").arg(marks_.size() + 1));
     label->show();
     label->raise();
@@ -316,12 +346,14 @@ void frmInclusions::imgChart_Click(int16_t side) {
 }
 
 void frmInclusions::lblIncl_Blem_Click(int index) {
-    if (index < 0 || index >= MarkCount()) return;
+    if (index < 0 || index >= MarkCount())
+        return;
     ChartMarkLabel* label = marks_[size_t(index)].label;
-    if (label->isHidden()) return;
-    const QString question =
-        label->text() + QLatin1Char(' ') + GetLabelText(lbl::RemoveChartMark);
-    if (ConfirmOperation(question, lbl::RemoveChartMark)) label->hide();
+    if (label->isHidden())
+        return;
+    const QString question = label->text() + QLatin1Char(' ') + GetLabelText(lbl::RemoveChartMark);
+    if (ConfirmOperation(question, lbl::RemoveChartMark))
+        label->hide();
 }
 
 QString frmInclusions::otherDescription(int16_t code) const {
@@ -340,17 +372,22 @@ void frmInclusions::ReadChartMark(const Mark& mark) const {
 
 bool frmInclusions::IsInclusionChartChanged() const {
     const Gem_Rec& g = CurrentGem;
-    if (PrintChoice() != g.numPrint) return true;
+    if (PrintChoice() != g.numPrint)
+        return true;
     size_t inclusions = 0;
     size_t blemishes = 0;
     for (const Mark& m : marks_) {
-        if (m.label->isHidden()) return true;
+        if (m.label->isHidden())
+            return true;
         const bool inclusion = isInclusion(m.code);
         const size_t n = inclusion ? inclusions++ : blemishes++;
-        if (n >= size_t(kInclBlemCount)) return true;
+        if (n >= size_t(kInclBlemCount))
+            return true;
         const Incl_Blem_Rec& entry = inclusion ? g.Inclusions[n] : g.Blemishes[n];
-        if (m.top != entry.numIncl_Blem_Top || m.left != entry.numIncl_Blem_Left) return true;
-        if (isOtherSymbol(m.code) && entry.txtIncl_Blem != otherDescription(m.code)) return true;
+        if (m.top != entry.numIncl_Blem_Top || m.left != entry.numIncl_Blem_Left)
+            return true;
+        if (isOtherSymbol(m.code) && entry.txtIncl_Blem != otherDescription(m.code))
+            return true;
     }
     return false;
 }
@@ -359,7 +396,8 @@ bool frmInclusions::ValidateInclusionChart() {
     int inclusions = 0;
     int blemishes = 0;
     for (const Mark& m : marks_) {
-        if (m.label->isHidden()) continue;
+        if (m.label->isHidden())
+            continue;
         if (isInclusion(m.code)) {
             ++inclusions;
             if (m.code == kInclusionOther && withoutLeadingBlanks(txtIncl->text()).isEmpty()) {
@@ -401,21 +439,25 @@ void frmInclusions::StoreInclusionChart() {
         size_t a = 0;
         for (int16_t code = first; code <= last; ++code)
             for (const Mark& m : marks_) {
-                if (m.code != code || m.label->isHidden() || a >= size_t(kInclBlemCount)) continue;
+                if (m.code != code || m.label->isHidden() || a >= size_t(kInclBlemCount))
+                    continue;
                 ReadChartMark(m);
-                CurrentInclBlem.txtIncl_Blem = isOtherSymbol(code) ? otherDescription(code)
-                                                                   : QString::fromLatin1(kSymbols[code]);
+                CurrentInclBlem.txtIncl_Blem = isOtherSymbol(code)
+                                                   ? otherDescription(code)
+                                                   : QString::fromLatin1(kSymbols[code]);
                 list[a++] = CurrentInclBlem;
             }
         ResetInclBlemRecord();
-        for (; a < size_t(kInclBlemCount); ++a) list[a] = CurrentInclBlem;
+        for (; a < size_t(kInclBlemCount); ++a)
+            list[a] = CurrentInclBlem;
     };
     storeKind(g.Inclusions, 0, kFirstBlemish - 1);
     storeKind(g.Blemishes, kFirstBlemish, kSymbolCount - 1);
 }
 
 void frmInclusions::cmdOk_Click() {
-    if (!ValidateInclusionChart()) return;
+    if (!ValidateInclusionChart())
+        return;
     platform::setHourglass(true);
     if (IsInclusionChartChanged()) {
         StepModified = kTrue;
@@ -425,7 +467,8 @@ void frmInclusions::cmdOk_Click() {
 }
 
 void frmInclusions::cmdCancel_Click() {
-    if (IsInclusionChartChanged() && !ConfirmDiscardChanges()) return;
+    if (IsInclusionChartChanged() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

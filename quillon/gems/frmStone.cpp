@@ -37,7 +37,8 @@ QString speciesCaption(QToolButton* b, const QString& name) {
     if (fits)
         return oneLine;
     qsizetype best = -1;
-    for (qsizetype i = oneLine.indexOf(QLatin1Char(' ')); i >= 0; i = oneLine.indexOf(QLatin1Char(' '), i + 1))
+    for (qsizetype i = oneLine.indexOf(QLatin1Char(' ')); i >= 0;
+         i = oneLine.indexOf(QLatin1Char(' '), i + 1))
         if (best < 0 || std::abs(i - oneLine.size() / 2) < std::abs(best - oneLine.size() / 2))
             best = i;
     if (best < 0)
@@ -87,13 +88,12 @@ frmStone::frmStone() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmStone::cmdCancel_Click);
 }
 
-void frmStone::Form_Load() {
-    OpeningSpecies = CurrentGem.numStone;
-}
+void frmStone::Form_Load() { OpeningSpecies = CurrentGem.numStone; }
 
 void frmStone::Form_Activate() {
     int tab = GetGemTab(OpeningSpecies);
-    if (OpeningSpecies < 0 || tab < 0 || tab >= kPickerTabs) tab = 0;
+    if (OpeningSpecies < 0 || tab < 0 || tab >= kPickerTabs)
+        tab = 0;
     // Qt signals nothing when the tab is already shown: the tab is filled here either way.
     const QSignalBlocker quiet(cmdTab);
     cmdTab->setCurrentIndex(tab);
@@ -103,7 +103,8 @@ void frmStone::Form_Activate() {
 
 void frmStone::cmdTab_Click(int previousTab) {
     const int tab = cmdTab->currentIndex();
-    if (tab == previousTab || tab < 0) return;
+    if (tab == previousTab || tab < 0)
+        return;
     fillTab(tab);
     markSpecies();
 }
@@ -112,7 +113,8 @@ void frmStone::fillTab(int tab) {
     shownTab_ = tab;
     int next = 0;
     for (int16_t species = 0; species <= kCustomSpecies && next < kButtonCount; ++species) {
-        if (GetGemTab(species) != tab) continue;
+        if (GetGemTab(species) != tab)
+            continue;
         QToolButton* b = cmdStone[size_t(next)];
         name_[size_t(next)] = GetGemName(species);
         tag_[size_t(next)] = species;
@@ -146,12 +148,14 @@ void frmStone::markSpecies() {
 
 int frmStone::markedButton() const {
     for (int i = 0; i < kButtonCount; ++i)
-        if (!cmdStone[size_t(i)]->isHidden() && cmdStone[size_t(i)]->font().bold()) return i;
+        if (!cmdStone[size_t(i)]->isHidden() && cmdStone[size_t(i)]->font().bold())
+            return i;
     return -1;
 }
 
 void frmStone::cmdStone_Click(int index) {
-    if (index < 0 || index >= kButtonCount || tag_[size_t(index)] < 0) return;
+    if (index < 0 || index >= kButtonCount || tag_[size_t(index)] < 0)
+        return;
     platform::setHourglass(true);
     const int16_t species = tag_[size_t(index)];
     if (species != CurrentGem.numStone) {
@@ -162,8 +166,6 @@ void frmStone::cmdStone_Click(int index) {
     CloseFormOk();
 }
 
-void frmStone::cmdCancel_Click() {
-    CloseFormCancel();
-}
+void frmStone::cmdCancel_Click() { CloseFormCancel(); }
 
 } // namespace quillon

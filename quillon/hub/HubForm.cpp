@@ -70,13 +70,12 @@ QLabel* HubForm::stepLabel(int step) const {
 
 int HubForm::pointerStep() const {
     for (int step = finishIndex(); step >= 0; --step)
-        if (imgPointer->y() == stepButton(step)->y()) return step;
+        if (imgPointer->y() == stepButton(step)->y())
+            return step;
     return -1;
 }
 
-QString HubForm::stepScreen(int step) const {
-    return config_.steps[size_t(step)].screen();
-}
+QString HubForm::stepScreen(int step) const { return config_.steps[size_t(step)].screen(); }
 
 bool HubForm::stepScreenExists(int step) const {
     return step == finishIndex() || IsFormRegistered(stepScreen(step));
@@ -88,9 +87,7 @@ void HubForm::enableStep(int step, bool on) {
     stepLabel(step)->setEnabled(enabled);
 }
 
-void HubForm::pointAt(int step) {
-    imgPointer->move(imgPointer->x(), stepButton(step)->y());
-}
+void HubForm::pointAt(int step) { imgPointer->move(imgPointer->x(), stepButton(step)->y()); }
 
 // ---- Load and activation ----------------------------------------------------------------
 
@@ -100,7 +97,8 @@ void HubForm::Form_Load() {
     StepModified = kFalse;
     withheld_ = withheldStep();
     firstOffered_ = withheld_ == 0 ? 1 : 0;
-    if (withheld_ >= 0) enableStep(withheld_, false);
+    if (withheld_ >= 0)
+        enableStep(withheld_, false);
     enableStep(firstOffered_, true);
     pointAt(firstOffered_);
 }
@@ -124,8 +122,10 @@ void HubForm::Form_Activate() {
         }
         return;
     }
-    if (EditMode != 1) return;
-    if (StepModified != kFalse) hubModified_ = true;
+    if (EditMode != 1)
+        return;
+    if (StepModified != kFalse)
+        hubModified_ = true;
     FocusCurrentStep();
 }
 
@@ -142,19 +142,22 @@ void HubForm::FocusCurrentStep() {
 // ---- Buttons ----------------------------------------------------------------------------
 
 void HubForm::cmdStep_Click(int step) {
-    if (step < 0 || step >= stepCount() || !stepButton(step)->isEnabled()) return;
+    if (step < 0 || step >= stepCount() || !stepButton(step)->isEnabled())
+        return;
     StepModified = kFalse;
     CallForm(stepScreen(step), config_.steps[size_t(step)].manualCode);
 }
 
 void HubForm::cmdNext_Click() {
-    if (!cmdNext->isEnabled()) return;
+    if (!cmdNext->isEnabled())
+        return;
     StepModified = toFlag(hubModified_);
     CloseFormOk();
 }
 
 void HubForm::cmdCancel_Click() {
-    if (hubModified_ && !ConfirmDiscardChanges()) return;
+    if (hubModified_ && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 
@@ -163,15 +166,18 @@ void HubForm::cmdCancel_Click() {
 void HubForm::ChildClosed(int16_t returnCode) {
     for (int step = 0; step < stepCount(); ++step) {
         const HubStep& s = config_.steps[size_t(step)];
-        if (returnCode == s.manualCode) return manualStepClosed(step);
-        if (returnCode == s.guidedCode) return guidedStepClosed(step);
+        if (returnCode == s.manualCode)
+            return manualStepClosed(step);
+        if (returnCode == s.guidedCode)
+            return guidedStepClosed(step);
     }
     // The hub stores no other code.
 }
 
 void HubForm::manualStepClosed(int step) {
     bool ok = LastFormOk == kTrue;
-    if (!ok && config_.cancelledStepThatStoredCountsAsChange && StepModified == kTrue) ok = true;
+    if (!ok && config_.cancelledStepThatStoredCountsAsChange && StepModified == kTrue)
+        ok = true;
     if (!ok) {
         ShowCurrentForm();
         return;
@@ -189,7 +195,8 @@ void HubForm::guidedStepClosed(int step) {
     if (LastFormOk != kTrue) {
         EndGuidedPass();
         // Nothing was entered: the hub shows unmarked.
-        if (step == firstOffered_) StepModified = kFalse;
+        if (step == firstOffered_)
+            StepModified = kFalse;
         return;
     }
     const int next = step + 1;
@@ -203,7 +210,8 @@ void HubForm::guidedStepClosed(int step) {
 }
 
 void OnHubChildClosed(platform::Form* hub, int16_t returnCode) {
-    if (auto* h = qobject_cast<HubForm*>(hub)) h->ChildClosed(returnCode);
+    if (auto* h = qobject_cast<HubForm*>(hub))
+        h->ChildClosed(returnCode);
 }
 
 // ---- Pictures ---------------------------------------------------------------------------
@@ -248,8 +256,8 @@ QPixmap PricePicture() {
     return DrawButtonPicture([&](QPainter& p) {
         p.setPen(QPen(kInk, 1.5));
         p.setBrush(QColor(250, 215, 120));
-        p.drawPolygon(QPolygonF({QPointF(3, 16), QPointF(13, 6), QPointF(28, 6), QPointF(28, 26),
-                                 QPointF(13, 26)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(3, 16), QPointF(13, 6), QPointF(28, 6), QPointF(28, 26), QPointF(13, 26)}));
         p.setBrush(Qt::white);
         p.drawEllipse(QRectF(9, 14, 4, 4));
         QFont f = p.font();

@@ -31,12 +31,12 @@ class QPushButton;
 namespace quillon::hub {
 
 struct HubStep {
-    const char* button;  // "cmdWeight"
-    const char* label;   // "lblWeight"
-    QString caption;     // "&Weight"; empty for a picture-only button
-    QString labelText;   // "Weight: Provide the weight ..."
-    int16_t manualCode;  // the return code when opened from its button
-    int16_t guidedCode;  // the return code when opened by the guided pass
+    const char* button; // "cmdWeight"
+    const char* label;  // "lblWeight"
+    QString caption;    // "&Weight"; empty for a picture-only button
+    QString labelText;  // "Weight: Provide the weight ..."
+    int16_t manualCode; // the return code when opened from its button
+    int16_t guidedCode; // the return code when opened by the guided pass
     // The step screen, chosen from the current record when the step is opened.
     std::function<QString()> screen;
     QPixmap picture;

@@ -8,10 +8,18 @@ PriceAmounts ComputePriceAmounts(const PriceInputs& in) {
     const float c = ParseLocaleNumber(in.cost);
     PriceAmounts a;
     switch (in.kind) {
-    case PriceKind::ByWeight: a.totalCost = c * in.totalWeight; break;
-    case PriceKind::PerPiece: a.totalCost = c * float(in.quantity); break;
-    case PriceKind::Combined: a.totalCost = c; break;
-    case PriceKind::NotPriced: a.totalCost = 0; break;
+    case PriceKind::ByWeight:
+        a.totalCost = c * in.totalWeight;
+        break;
+    case PriceKind::PerPiece:
+        a.totalCost = c * float(in.quantity);
+        break;
+    case PriceKind::Combined:
+        a.totalCost = c;
+        break;
+    case PriceKind::NotPriced:
+        a.totalCost = 0;
+        break;
     }
     const float d = ParseLocaleNumber(in.discount);
     a.discountAmount = float(d * a.totalCost) / 100.0f;
@@ -25,10 +33,12 @@ PriceAmounts ComputePriceAmounts(const PriceInputs& in) {
 
 StoredAmounts AmountsToStore(PriceKind kind, const PriceAmounts& amounts,
                              const QString& typedRetail) {
-    if (kind == PriceKind::NotPriced) return {};
+    if (kind == PriceKind::NotPriced)
+        return {};
     StoredAmounts s{amounts.totalCost, amounts.discountAmount, amounts.markupAmount,
                     amounts.computedRetail};
-    if (!typedRetail.isEmpty()) s.retail = ParseLocaleNumber(typedRetail);
+    if (!typedRetail.isEmpty())
+        s.retail = ParseLocaleNumber(typedRetail);
     return s;
 }
 

@@ -18,9 +18,9 @@ enum class PriceKind {
 
 struct PriceInputs {
     PriceKind kind = PriceKind::NotPriced; // no method chosen computes as not priced
-    QString cost;     // as typed; read by ParseLocaleNumber (empty = 0)
-    QString discount; // percent
-    QString markup;   // percent
+    QString cost;                          // as typed; read by ParseLocaleNumber (empty = 0)
+    QString discount;                      // percent
+    QString markup;                        // percent
     int16_t quantity = 0;
     float totalWeight = 0;
     int16_t valueRounding = 0; // Value_Rounding_Factor

@@ -182,13 +182,15 @@ int PriceScreen::summaryWidth() const { return kRight - kMethodLeft; }
 
 const PriceMethodDef* PriceScreen::method(int16_t index) const {
     for (const PriceMethodDef& m : config_.methods)
-        if (m.index == index) return &m;
+        if (m.index == index)
+            return &m;
     return nullptr;
 }
 
 QRadioButton* PriceScreen::methodOption(int16_t index) const {
     for (size_t i = 0; i < config_.methods.size(); ++i)
-        if (config_.methods[i].index == index) return btnPrice[i];
+        if (config_.methods[i].index == index)
+            return btnPrice[i];
     return nullptr;
 }
 
@@ -207,13 +209,16 @@ void PriceScreen::Form_Load() {
     // at once.
     for (size_t i = 0; i < config_.methods.size(); ++i) {
         const PriceMethodDef& m = config_.methods[i];
-        if (m.kind != PriceKind::ByWeight || b.totalWeight > 0) continue;
+        if (m.kind != PriceKind::ByWeight || b.totalWeight > 0)
+            continue;
         btnPrice[i]->setEnabled(false);
-        if (*b.method == m.index) *b.method = -1;
+        if (*b.method == m.index)
+            *b.method = -1;
     }
     // A stored method that this screen does not offer loads as none.
     PriceMethod = -1;
-    if (*b.method >= 0 && method(*b.method)) btnPriceGroup->choose(*b.method);
+    if (*b.method >= 0 && method(*b.method))
+        btnPriceGroup->choose(*b.method);
     lblCurrency0->setText(CurrencySymbol);
     lblCurrency1->setText(CurrencySymbol);
     txtCostPrice->setText(*b.costText);
@@ -229,26 +234,33 @@ void PriceScreen::Form_Activate() { PriceLoading = false; }
 
 void PriceScreen::btnPrice_Click(int16_t index) {
     const PriceMethodDef* m = method(index);
-    if (!m) return;
+    if (!m)
+        return;
     PriceMethod = index;
     lblCostPrice->setText(m->unitText);
     const bool priced = m->tag != kTagOther;
     fraPriceStructure->setVisible(priced);
     // The cost must be typed again for the new method, also when it is chosen again.
     txtCostPrice->setText(QString());
-    if (!PriceLoading) ComputePrice();
-    if (cmdPrice) cmdPrice->setEnabled(m->tag == kTagNone);
-    if (!PriceLoading && priced) txtCostPrice->setFocus();
+    if (!PriceLoading)
+        ComputePrice();
+    if (cmdPrice)
+        cmdPrice->setEnabled(m->tag == kTagNone);
+    if (!PriceLoading && priced)
+        txtCostPrice->setFocus();
 }
 
 void PriceScreen::txtCostPrice_Change() {
-    if (!PriceLoading) ComputePrice();
+    if (!PriceLoading)
+        ComputePrice();
 }
 void PriceScreen::txtDiscount_Change() {
-    if (!PriceLoading) ComputePrice();
+    if (!PriceLoading)
+        ComputePrice();
 }
 void PriceScreen::txtMarkup_Change() {
-    if (!PriceLoading) ComputePrice();
+    if (!PriceLoading)
+        ComputePrice();
 }
 
 void PriceScreen::cmdPrice_Click() { PasteNumber(txtCostPrice, true); }
@@ -278,7 +290,8 @@ bool PriceScreen::ValidatePrice() {
         ShowWarningMessage(msg::Prc1);
         return false;
     }
-    if (m->tag == kTagOther) return true;
+    if (m->tag == kTagOther)
+        return true;
     if (txtCostPrice->text().isEmpty() && txtRetailPrice->text().isEmpty()) {
         ShowWarningMessage(msg::Prc2);
         txtCostPrice->setFocus();
@@ -299,7 +312,8 @@ StoredAmounts PriceScreen::amountsToStore() const {
 }
 
 bool PriceScreen::IsPriceChangedForStore() const {
-    if (IsPriceChanged()) return true;
+    if (IsPriceChanged())
+        return true;
     const PriceBlock b = priceBlock();
     const StoredAmounts stored{*b.cost, *b.discount, *b.markup, *b.retail};
     return amountsToStore() != stored;
@@ -320,7 +334,8 @@ void PriceScreen::StorePrice() {
 }
 
 void PriceScreen::cmdOk_Click() {
-    if (!ValidatePrice()) return;
+    if (!ValidatePrice())
+        return;
     platform::setHourglass(true);
     // Every change of cost, discount or markup has recomputed; the amounts are current.
     if (IsPriceChangedForStore()) {
@@ -331,7 +346,8 @@ void PriceScreen::cmdOk_Click() {
 }
 
 void PriceScreen::cmdCancel_Click() {
-    if (IsPriceChanged() && !ConfirmDiscardChanges()) return;
+    if (IsPriceChanged() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

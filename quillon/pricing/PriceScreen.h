@@ -32,7 +32,7 @@ struct PriceMethodDef {
     QString caption;  // "By weight (carat)"
     QString unitText; // the cost label while it is chosen, "(per carat):"
     PriceKind kind;
-    QString tag;      // "none" enables "&Paste Price"; "other" hides the pricing frame
+    QString tag; // "none" enables "&Paste Price"; "other" hides the pricing frame
 };
 
 // The price block of the current record, and what the cost is multiplied by.
@@ -52,10 +52,19 @@ struct PriceBlock {
 
 // The block of any component record (a record without numTotal_Weight prices by weight 0).
 template <class Rec> PriceBlock PriceBlockOf(Rec& r) {
-    PriceBlock b{&r.numType_Of_Price, &r.numCost_Price, &r.txtCost_Price, &r.numDiscount,
-                 &r.txtDiscount,      &r.numMarkup,     &r.txtMarkup,     &r.numRetail_Price,
-                 &r.txtRetail_Price,  r.numQuantity,    0.0f};
-    if constexpr (requires { r.numTotal_Weight; }) b.totalWeight = r.numTotal_Weight;
+    PriceBlock b{&r.numType_Of_Price,
+                 &r.numCost_Price,
+                 &r.txtCost_Price,
+                 &r.numDiscount,
+                 &r.txtDiscount,
+                 &r.numMarkup,
+                 &r.txtMarkup,
+                 &r.numRetail_Price,
+                 &r.txtRetail_Price,
+                 r.numQuantity,
+                 0.0f};
+    if constexpr (requires { r.numTotal_Weight; })
+        b.totalWeight = r.numTotal_Weight;
     return b;
 }
 

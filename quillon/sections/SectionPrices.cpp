@@ -85,7 +85,8 @@ void summaryRow(QWidget* screen, QLabel*& caption, const char* captionName, cons
                 bool textPanel) {
     caption = makeLabel(screen, text, captionName);
     place(caption, left, top, captionWidth, kRowHeight);
-    if (textPanel) panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (textPanel)
+        panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     place(panel, left + captionWidth + 60, top, panelWidth, kRowHeight);
 }
 
@@ -108,9 +109,7 @@ frmMetalPrc::frmMetalPrc() : pricing::PriceScreen(metalConfig()) {
                summaryWidth() - 3060, true);
 }
 
-pricing::PriceBlock frmMetalPrc::priceBlock() const {
-    return pricing::PriceBlockOf(CurrentMetal);
-}
+pricing::PriceBlock frmMetalPrc::priceBlock() const { return pricing::PriceBlockOf(CurrentMetal); }
 
 void frmMetalPrc::LoadSummary() {
     const Metal_Rec& m = CurrentMetal;
@@ -145,9 +144,7 @@ frmPearlPrc::frmPearlPrc() : pricing::PriceScreen(pearlConfig()) {
                half - 1080, true);
 }
 
-pricing::PriceBlock frmPearlPrc::priceBlock() const {
-    return pricing::PriceBlockOf(CurrentPearl);
-}
+pricing::PriceBlock frmPearlPrc::priceBlock() const { return pricing::PriceBlockOf(CurrentPearl); }
 
 void frmPearlPrc::LoadSummary() {
     const Pearl_Rec& p = CurrentPearl;
@@ -168,13 +165,9 @@ frmWatchPrc::frmWatchPrc() : pricing::PriceScreen(watchConfig()) {
                pnlQuantity = makePanel(this, "pnlQuantity"), 120, kRow1, 3000, 900, false);
 }
 
-pricing::PriceBlock frmWatchPrc::priceBlock() const {
-    return pricing::PriceBlockOf(CurrentWatch);
-}
+pricing::PriceBlock frmWatchPrc::priceBlock() const { return pricing::PriceBlockOf(CurrentWatch); }
 
-void frmWatchPrc::LoadSummary() {
-    pnlQuantity->setText(CurrentWatch.txtQuantity);
-}
+void frmWatchPrc::LoadSummary() { pnlQuantity->setText(CurrentWatch.txtQuantity); }
 
 // ---- Other item ---------------------------------------------------------------------------
 
@@ -192,9 +185,7 @@ frmMiscPrc::frmMiscPrc() : pricing::PriceScreen(miscConfig()) {
     place(pnlDesc, 1980, kRow1 + kRowStep, summaryWidth() - 1860, kDescHeight);
 }
 
-pricing::PriceBlock frmMiscPrc::priceBlock() const {
-    return pricing::PriceBlockOf(CurrentMisc);
-}
+pricing::PriceBlock frmMiscPrc::priceBlock() const { return pricing::PriceBlockOf(CurrentMisc); }
 
 void frmMiscPrc::LoadSummary() {
     pnlQuantity->setText(CurrentMisc.txtQuantity);

@@ -80,7 +80,8 @@ bool frmMiscItem::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMiscItem::cmdInstrument_Click() {
-    if (!IsFormRegistered(kInstrumentsScreen)) return;
+    if (!IsFormRegistered(kInstrumentsScreen))
+        return;
     CallForm(kInstrumentsScreen, 0);
 }
 
@@ -116,7 +117,8 @@ void frmMiscItem::StoreItem() {
 }
 
 void frmMiscItem::cmdOk_Click() {
-    if (!ValidateItem()) return;
+    if (!ValidateItem())
+        return;
     platform::setHourglass(true);
     if (IsItemChanged()) {
         StepModified = kTrue;
@@ -126,7 +128,8 @@ void frmMiscItem::cmdOk_Click() {
 }
 
 void frmMiscItem::cmdCancel_Click() {
-    if (!IsItemChanged() || ConfirmDiscardChanges()) CloseFormCancel();
+    if (!IsItemChanged() || ConfirmDiscardChanges())
+        CloseFormCancel();
 }
 
 } // namespace quillon

@@ -53,17 +53,20 @@ void ColorSwatch::tie(OptionGroup* group, int16_t index) {
 QColor ColorSwatch::textColor() const { return palette().color(QPalette::WindowText); }
 
 void ColorSwatch::click() {
-    if (group_) group_->optionClicked(index_);
+    if (group_)
+        group_->optionClicked(index_);
     emit Click(index_);
 }
 
 void ColorSwatch::doubleClick() {
-    if (group_) group_->optionDoubleClicked(index_);
+    if (group_)
+        group_->optionDoubleClicked(index_);
     emit DblClick(index_);
 }
 
 void ColorSwatch::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) pressed_ = true;
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
     QLabel::mousePressEvent(event);
 }
 
@@ -76,7 +79,8 @@ void ColorSwatch::mouseReleaseEvent(QMouseEvent* event) {
         afterDouble_ = false;
         return;
     }
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (wasPressed && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
         click();
 }
 

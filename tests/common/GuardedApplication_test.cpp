@@ -41,7 +41,8 @@ TEST_F(GuardTest, EventsWithoutAnErrorPassThrough) {
     EXPECT_FALSE(DeliverGuarded([] { return false; }));
     EXPECT_TRUE(box.calls.empty());
     // Other exceptions are not this guard's business.
-    EXPECT_THROW(DeliverGuarded([]() -> bool { throw std::runtime_error("other"); }), std::runtime_error);
+    EXPECT_THROW(DeliverGuarded([]() -> bool { throw std::runtime_error("other"); }),
+                 std::runtime_error);
 }
 
 } // namespace

@@ -269,7 +269,10 @@ TEST_F(FormStackTest, UnloadAllFormsUnloadsFromTheTopThenCleansUp) {
 
 class MainWindowTest : public FormStackTest {
 protected:
-    MainWindowTest() { main = new frmMDIMain(); main->show(); }
+    MainWindowTest() {
+        main = new frmMDIMain();
+        main->show();
+    }
     ~MainWindowTest() override {
         if (!closed) {
             while (FormStackTop >= 0)
@@ -323,9 +326,7 @@ TEST_F(MainWindowTest, GrowsHalfWayTowardsALargerScreenAndHostsScreens) {
 TEST_F(MainWindowTest, TheInsideOfAScreenIsItsOuterSizeLessTheDesignedFrame) {
     GoToForm(QStringLiteral("A"));
     TestForm* f = at(0);
-    const struct {
-        int width, height;
-    } sizes[] = {{3000, 2000}, {9015, 5985}, {6255, 7380}};
+    const struct { int width, height; } sizes[] = {{3000, 2000}, {9015, 5985}, {6255, 7380}};
     for (const auto& s : sizes) {
         f->setSizeTwips(s.width, s.height);
         // The inside: the designed frame of 90 x 375 twips taken off, whatever Qt draws.
@@ -346,8 +347,7 @@ TEST_F(MainWindowTest, TheInsideOfAScreenIsItsOuterSizeLessTheDesignedFrame) {
 }
 
 TEST_F(FormStackTest, RegisteredFormNamesAreWhatWasRegisteredSorted) {
-    EXPECT_EQ(RegisteredFormNames(),
-              QStringList({"A", "B", "Base", "C", "D", "E", "F", "G"}));
+    EXPECT_EQ(RegisteredFormNames(), QStringList({"A", "B", "Base", "C", "D", "E", "F", "G"}));
     UnregisterForm(QStringLiteral("C"));
     EXPECT_FALSE(RegisteredFormNames().contains(QStringLiteral("C")));
 }

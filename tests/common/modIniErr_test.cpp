@@ -40,8 +40,8 @@ TEST_F(MessagesTest, CodeMissingFromTheFileStillShowsCodeAndExtra) {
 }
 
 TEST_F(MessagesTest, LongValueIsCutAt254Characters) {
-    useMessageFile("[Messages]\nDB2=" + QByteArray(300, 'x') + "\n[Labels]\n17=" +
-                   QByteArray(260, 'y') + "\n");
+    useMessageFile("[Messages]\nDB2=" + QByteArray(300, 'x') +
+                   "\n[Labels]\n17=" + QByteArray(260, 'y') + "\n");
     EXPECT_EQ(GetMessageText(msg::DB2), QString(254, QLatin1Char('x')));
     EXPECT_EQ(GetLabelText(lbl::DiscardChanges), QString(254, QLatin1Char('y')));
 }
@@ -79,7 +79,8 @@ TEST_F(MessagesTest, FatalErrorShowsNumberAndDetailThenExitsWithoutTheExitHook) 
 TEST_F(MessagesTest, SettingsAreReadCutAndWrittenBack) {
     SettingsFilePath = programDir.write(
         QStringLiteral("varadazo.ini"),
-        "; comment\r\n[FileId]\r\nDB_Path=/data\r\nVersion=5.01\r\n[Registration]\r\nName=Ann Lee\r\n");
+        "; comment\r\n[FileId]\r\nDB_Path=/data\r\nVersion=5.01\r\n[Registration]\r\nName=Ann "
+        "Lee\r\n");
     ReadStartupSettings();
     EXPECT_EQ(OwnerName, QStringLiteral("Ann Lee"));
     EXPECT_EQ(DataFileVersion, QStringLiteral("5.0"));
@@ -89,8 +90,8 @@ TEST_F(MessagesTest, SettingsAreReadCutAndWrittenBack) {
 
     ASSERT_TRUE(WriteSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path"),
                                   QStringLiteral("/other")));
-    ASSERT_TRUE(WriteSettingValue(QStringLiteral("New"), QStringLiteral("Key"),
-                                  QStringLiteral("v")));
+    ASSERT_TRUE(
+        WriteSettingValue(QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("v")));
     EXPECT_EQ(GetSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path")),
               QStringLiteral("/other"));
     EXPECT_EQ(GetSettingValue(QStringLiteral("FileId"), QStringLiteral("Version")),
@@ -118,8 +119,8 @@ TEST_F(MessagesTest, SettingsWriterReadsBackWhatItWritesAndRefusesControlCharact
         EXPECT_FALSE(WriteSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path"), value));
         EXPECT_EQ(fileBytes(), before);
     }
-    for (const QString& value : {QStringLiteral("/data/Zo\u00eb dossier"), QStringLiteral("/data/x "),
-                                 QStringLiteral("/")}) {
+    for (const QString& value : {QStringLiteral("/data/Zo\u00eb dossier"),
+                                 QStringLiteral("/data/x "), QStringLiteral("/")}) {
         ASSERT_TRUE(WriteSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path"), value));
         EXPECT_EQ(GetSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path")), value);
         EXPECT_EQ(GetSettingValue(QStringLiteral("FileId"), QStringLiteral("Version")),
@@ -150,7 +151,8 @@ TEST(TextRoutines, FileExtensionAndPathParts) {
 }
 
 TEST(TextRoutines, InsertDeleteAndSignedNumbers) {
-    EXPECT_EQ(InsertText(QStringLiteral("abcd"), 3, QStringLiteral("XY")), QStringLiteral("abXYcd"));
+    EXPECT_EQ(InsertText(QStringLiteral("abcd"), 3, QStringLiteral("XY")),
+              QStringLiteral("abXYcd"));
     EXPECT_EQ(InsertText(QStringLiteral("abcd"), 5, QStringLiteral("!")), QStringLiteral("abcd!"));
     EXPECT_EQ(InsertText(QStringLiteral("abcd"), 1, QStringLiteral("!")), QStringLiteral("!abcd"));
     EXPECT_EQ(DeleteText(QStringLiteral("abcdef"), 2, 3), QStringLiteral("aef"));

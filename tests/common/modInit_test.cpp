@@ -23,8 +23,8 @@ TEST(Startup, LeadingNumberReadsTheLongestNumericPrefix) {
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"5.0", 5.0}, {"5.9", 5.9}, {"10.", 10.0}, {"", 0}, {"abc", 0},
-                 {" 6.0x", 6.0}, {"-3", -3}, {".5", 0.5}, {"1e2", 100}};
+    } cases[] = {{"5.0", 5.0},   {"5.9", 5.9}, {"10.", 10.0}, {"", 0},     {"abc", 0},
+                 {" 6.0x", 6.0}, {"-3", -3},   {".5", 0.5},   {"1e2", 100}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }
@@ -33,7 +33,7 @@ TEST_F(StartupTest, DataVersionNewerThanFiveEndsWithErr2) {
     const struct {
         const char* version;
         bool ends;
-    } cases[] = {{"5.9", false}, {"5.0", false}, {"", false}, {"6.0", true},
+    } cases[] = {{"5.9", false}, {"5.0", false}, {"", false},   {"6.0", true},
                  {"10.0", true}, {"10.5", true}, {"abc", false}};
     for (const auto& c : cases) {
         box.clear();
@@ -74,12 +74,12 @@ TEST_F(StartupTest, DataFolderComesFromTheSettingsOrIsDataUnderTheProgramFolder)
 }
 
 TEST_F(StartupTest, CleanUpDeletesExactlyTheTemporaryPictures) {
-    const QStringList gone = {"BMPS/client.jpg", "BMPS/CLIENT.BMP", "BMPS/client",
-                              "BMPS/jewelry1.png", "BMPS/jewelry2.bmp", "BMPS/scan01.tmp",
-                              "1.bmp", "12.BMP"};
-    const QStringList kept = {"BMPS/logo.bmp", "BMPS/00.bmp", "BMPS/171.bmp",
+    const QStringList gone = {
+        "BMPS/client.jpg",   "BMPS/CLIENT.BMP", "BMPS/client", "BMPS/jewelry1.png",
+        "BMPS/jewelry2.bmp", "BMPS/scan01.tmp", "1.bmp",       "12.BMP"};
+    const QStringList kept = {"BMPS/logo.bmp",     "BMPS/00.bmp",      "BMPS/171.bmp",
                               "BMPS/jewelry3.bmp", "BMPS/clients.bmp", "BMPS/myscan.bmp",
-                              "page1.bmp", "1.bmp.txt", "DUDIVERU.QTX"};
+                              "page1.bmp",         "1.bmp.txt",        "DUDIVERU.QTX"};
     for (const QString& f : gone + kept)
         programDir.write(f, "x");
     DeleteTemporaryPictures();

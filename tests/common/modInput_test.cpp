@@ -248,8 +248,12 @@ TEST_F(InputTest, PasteNumberReadsTheNumberAtTheStartOfTheClipboard) {
         bool allowDecimal;
         const char* want; // nullptr: warning Prc3 and the box unchanged
     } cases[] = {
-        {"$1,234.56", true, "1234.56"}, {"$1,234.56", false, "1234"}, {"12 kg", true, "12"},
-        {"1.2.3", true, "1.2"},         {" 12", true, nullptr},      {"-5", true, nullptr},
+        {"$1,234.56", true, "1234.56"},
+        {"$1,234.56", false, "1234"},
+        {"12 kg", true, "12"},
+        {"1.2.3", true, "1.2"},
+        {" 12", true, nullptr},
+        {"-5", true, nullptr},
         {"", true, nullptr},
     };
     for (const auto& c : cases) {

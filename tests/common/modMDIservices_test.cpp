@@ -144,10 +144,8 @@ TEST(PictureFit, GeometryMatchesTheFittingRule) {
         int w, h;
         QRect want;
     } cases[] = {
-        {1000, 500, QRect(2702, 1490, 1000, 500)},
-        {12810, 3480, QRect(0, 870, 6405, 1740)},
-        {3000, 6960, QRect(2452, 0, 1500, 3480)},
-        {6405, 3480, QRect(0, 0, 6405, 3480)},
+        {1000, 500, QRect(2702, 1490, 1000, 500)}, {12810, 3480, QRect(0, 870, 6405, 1740)},
+        {3000, 6960, QRect(2452, 0, 1500, 3480)},  {6405, 3480, QRect(0, 0, 6405, 3480)},
         {900, 7000, QRect(2979, 0, 447, 3480)},
     };
     for (const auto& c : cases)
@@ -243,9 +241,7 @@ TEST_F(DialogTest, BlockedInputIsDroppedAndTheMainWindowRefusesToClose) {
     {
         UserInputBlock block;
         EXPECT_TRUE(IsUserInputBlocked());
-        {
-            UserInputBlock nested;
-        }
+        { UserInputBlock nested; }
         EXPECT_TRUE(IsUserInputBlocked());
         click();
         EXPECT_EQ(clicks, 0);

@@ -117,16 +117,34 @@ TEST_P(ServiceTest, RoundByFactor) {
         float expected;
     };
     const std::vector<Case> cases = {
-        {345.678f, -2, 345.68f}, {0.125f, -2, 0.13f}, {0.049f, -2, 0.049f},
-        {0.05f, -2, 0.05f},      {2.675f, -2, 2.68f}, {-5.555f, -2, -5.555f},
-        {345.678f, 1, 350},      {25, 1, 30},         {14.9f, 1, 10},
-        {9.7f, 1, 9.7f},         {-20, 1, -20},       {10, 1, 10},
-        {345.678f, 0, 346},      {2.5f, 0, 3},        {0.4f, 0, 0},
-        {0, 0, 0},               {-2.5f, 0, -2.5f},   {1234567.5f, 0, 1234568},
-        {345.678f, -1, 345.7f},  {0.09f, -1, 0.09f},  {0.15f, -1, 0.2f},
-        {345.678f, -3, 345.678f}, {0.0625f, -3, 0.063f}, {0.03f, -3, 0.03f},
-        {345.678f, -4, 345.678f}, {0.12345f, -4, 0.12345f},
-        {345.678f, 2, 345.678f}, {345.678f, -5, 345.678f},
+        {345.678f, -2, 345.68f},
+        {0.125f, -2, 0.13f},
+        {0.049f, -2, 0.049f},
+        {0.05f, -2, 0.05f},
+        {2.675f, -2, 2.68f},
+        {-5.555f, -2, -5.555f},
+        {345.678f, 1, 350},
+        {25, 1, 30},
+        {14.9f, 1, 10},
+        {9.7f, 1, 9.7f},
+        {-20, 1, -20},
+        {10, 1, 10},
+        {345.678f, 0, 346},
+        {2.5f, 0, 3},
+        {0.4f, 0, 0},
+        {0, 0, 0},
+        {-2.5f, 0, -2.5f},
+        {1234567.5f, 0, 1234568},
+        {345.678f, -1, 345.7f},
+        {0.09f, -1, 0.09f},
+        {0.15f, -1, 0.2f},
+        {345.678f, -3, 345.678f},
+        {0.0625f, -3, 0.063f},
+        {0.03f, -3, 0.03f},
+        {345.678f, -4, 345.678f},
+        {0.12345f, -4, 0.12345f},
+        {345.678f, 2, 345.678f},
+        {345.678f, -5, 345.678f},
         // Read back from its seven-digit text: just below the largest single, never infinity.
         {FLT_MAX, 0, 3.402823e38f},
     };
@@ -141,20 +159,30 @@ TEST_P(ServiceTest, FormatByDisplayFactor) {
         const char* expected; // "." decimal, "," thousands
     };
     const std::vector<Case> cases = {
-        {350, 0, "350"},           {350, -1, "350.0"},
-        {350, -2, "350.00"},       {350, -3, "350.000"},
-        {350, -4, "350.0000"},     {12345.5f, -2, "12,345.50"},
-        {-1234.5f, -1, "-1,234.5"}, {1234567, 0, "1,234,567"},
-        {0, 0, "0"},               {0, -2, "0.00"},
-        {0.5f, 0, "1"},            {-0.4f, 0, "0"},
-        {2.675f, -2, "2.68"},      {0.125f, -2, "0.13"},
-        {999.995f, -2, "1,000.00"}, {123, 1, "Err"},
-        {123, -5, "Err"},          {123, 7, "Err"},
+        {350, 0, "350"},
+        {350, -1, "350.0"},
+        {350, -2, "350.00"},
+        {350, -3, "350.000"},
+        {350, -4, "350.0000"},
+        {12345.5f, -2, "12,345.50"},
+        {-1234.5f, -1, "-1,234.5"},
+        {1234567, 0, "1,234,567"},
+        {0, 0, "0"},
+        {0, -2, "0.00"},
+        {0.5f, 0, "1"},
+        {-0.4f, 0, "0"},
+        {2.675f, -2, "2.68"},
+        {0.125f, -2, "0.13"},
+        {999.995f, -2, "1,000.00"},
+        {123, 1, "Err"},
+        {123, -5, "Err"},
+        {123, 7, "Err"},
         // The seven-significant-digit reading of a large single.
         {1234567890.0f, 0, "1,234,568,000"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(s(FormatByDisplayFactor(c.value, c.code)), s(local(QString::fromLatin1(c.expected))))
+        EXPECT_EQ(s(FormatByDisplayFactor(c.value, c.code)),
+                  s(local(QString::fromLatin1(c.expected))))
             << c.value << " code " << c.code;
 }
 
@@ -166,20 +194,16 @@ TEST_P(ServiceTest, FormatMoney) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {1234.5f, -2, "$", "$1,234.50"},
-        {-1234.5f, -2, "$", "$-1,234.50"},
-        {1234.5f, 0, "$", "$1,235"},
-        {0, -1, "", "0.0"},
-        {5, -2, "EUR ", "EUR 5.00"},
-        {5, 3, "$", "$Err"},
+        {1234.5f, -2, "$", "$1,234.50"}, {-1234.5f, -2, "$", "$-1,234.50"},
+        {1234.5f, 0, "$", "$1,235"},     {0, -1, "", "0.0"},
+        {5, -2, "EUR ", "EUR 5.00"},     {5, 3, "$", "$Err"},
     };
     for (const Case& c : cases) {
         Factors.Value_Display_Factor = c.displayCode;
         CurrencySymbol = QString::fromLatin1(c.symbol);
         // The symbol keeps its own "." and ",": only the number follows the separators.
-        const QString expected =
-            QString::fromLatin1(c.symbol) +
-            local(QString::fromLatin1(c.expected).mid(int(strlen(c.symbol))));
+        const QString expected = QString::fromLatin1(c.symbol) +
+                                 local(QString::fromLatin1(c.expected).mid(int(strlen(c.symbol))));
         EXPECT_EQ(s(FormatMoney(c.value)), s(expected)) << c.value;
     }
 }
@@ -189,11 +213,11 @@ TEST_P(ServiceTest, ExactHalvesRoundAwayFromZero) {
     struct Case {
         float value;
         int16_t code;
-        const char* shown;   // FormatByDisplayFactor, or FormatMoney for code -2
-        float rounded;       // RoundByFactor
+        const char* shown; // FormatByDisplayFactor, or FormatMoney for code -2
+        float rounded;     // RoundByFactor
     };
     const std::vector<Case> cases = {
-        {12345.625f, -2, "12,345.63", 12345.63f},  // 98765 x 0.125
+        {12345.625f, -2, "12,345.63", 12345.63f}, // 98765 x 0.125
         {12345.875f, -2, "12,345.88", 12345.88f},
         {12345.375f, -2, "12,345.38", 12345.38f},
         {-12345.625f, -2, "-12,345.63", -12345.625f}, // negatives are never rounded
@@ -228,19 +252,18 @@ TEST_P(ServiceTest, FormatCount) {
 
 TEST_P(ServiceTest, FormatOptionalDecimal) {
     const std::vector<std::pair<float, const char*>> cases = {
-        {3.25f, "3.3"}, {3.04f, "3"},     {2.96f, "3"},      {0, "0"},
-        {-1.25f, "-1.3"}, {12.05f, "12.1"}, {0.04f, "0"},    {1234.5f, "1234.5"},
-        {59.3f, "59.3"}, {-0.04f, "0"},
+        {3.25f, "3.3"},   {3.04f, "3"}, {2.96f, "3"},        {0, "0"},        {-1.25f, "-1.3"},
+        {12.05f, "12.1"}, {0.04f, "0"}, {1234.5f, "1234.5"}, {59.3f, "59.3"}, {-0.04f, "0"},
     };
     for (const auto& [value, expected] : cases)
-        EXPECT_EQ(s(FormatOptionalDecimal(value)), s(local(QString::fromLatin1(expected)))) << value;
+        EXPECT_EQ(s(FormatOptionalDecimal(value)), s(local(QString::fromLatin1(expected))))
+            << value;
 }
 
 TEST_P(ServiceTest, FormatMargin) {
     const std::vector<std::pair<float, const char*>> cases = {
-        {0.5f, "0.5"},   {1, "1.0"},     {0.125f, "0.125"}, {0.1234f, "0.123"},
-        {0, "0.0"},      {12.5f, "12.5"}, {0.0005f, "0.001"}, {2.9996f, "3.0"},
-        {1234.5f, "1234.5"},
+        {0.5f, "0.5"},   {1, "1.0"},         {0.125f, "0.125"}, {0.1234f, "0.123"},  {0, "0.0"},
+        {12.5f, "12.5"}, {0.0005f, "0.001"}, {2.9996f, "3.0"},  {1234.5f, "1234.5"},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(s(FormatMargin(value)), s(local(QString::fromLatin1(expected)))) << value;
@@ -354,7 +377,7 @@ TEST_P(ServiceTest, IsOtherShapeOrCarvedCut) {
         int16_t shape, cut, expected;
     };
     const std::vector<Case> cases = {
-        {18, 0, kTrue}, {19, -1, kTrue}, {3, 2, kTrue}, {3, 5, kTrue},
+        {18, 0, kTrue}, {19, -1, kTrue}, {3, 2, kTrue},  {3, 5, kTrue},
         {3, 1, kFalse}, {3, 6, kFalse},  {7, 0, kFalse},
     };
     for (const Case& c : cases)
@@ -366,16 +389,15 @@ TEST_P(ServiceTest, CanPlotInclusions) {
         int16_t quantity, shape, cut, expected;
     };
     const std::vector<Case> cases = {
-        {1, 3, 0, kTrue},  {1, 3, -1, kTrue}, {2, 3, 0, kFalse}, {1, 19, 0, kFalse},
+        {1, 3, 0, kTrue},   {1, 3, -1, kTrue}, {2, 3, 0, kFalse}, {1, 19, 0, kFalse},
         {1, 18, 0, kFalse}, {1, 3, 1, kFalse}, {1, 3, 2, kFalse}, {1, 3, 3, kFalse},
-        {1, 3, 4, kFalse}, {1, 3, 5, kFalse}, {1, 3, 6, kTrue},  {0, 3, 0, kTrue},
+        {1, 3, 4, kFalse},  {1, 3, 5, kFalse}, {1, 3, 6, kTrue},  {0, 3, 0, kTrue},
     };
     for (const Case& c : cases) {
         CurrentGem.numQuantity = c.quantity;
         CurrentGem.numShape = c.shape;
         CurrentGem.numCutMethod = c.cut;
-        EXPECT_EQ(CanPlotInclusions(), c.expected)
-            << c.quantity << " " << c.shape << " " << c.cut;
+        EXPECT_EQ(CanPlotInclusions(), c.expected) << c.quantity << " " << c.shape << " " << c.cut;
     }
 }
 
@@ -407,8 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "March 15, 2002", "15 March 2002"},
                       DateCase{"en_GB", "15/03/2002", "Friday, 15 March 2002", "15-Mar-02",
                                "March 15, 2002", "15 March 2002"},
-                      DateCase{"de_DE", "15.03.2002", "Freitag, 15. M\u00e4rz 2002", "15-M\u00e4rz-02",
-                               "M\u00e4rz 15, 2002", "15 M\u00e4rz 2002"}),
+                      DateCase{"de_DE", "15.03.2002", "Freitag, 15. M\u00e4rz 2002",
+                               "15-M\u00e4rz-02", "M\u00e4rz 15, 2002", "15 M\u00e4rz 2002"}),
     [](const auto& info) { return std::string(info.param.locale); });
 
 TEST_P(DateTest, ShortDateTextAndBack) {

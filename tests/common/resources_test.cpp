@@ -12,7 +12,8 @@
 using namespace test;
 
 TEST(Resources, EveryMessageCodeAndLabelKeyHasItsText) {
-    const auto qtx = platform::ProfileFile::load(sourcePath(QStringLiteral("resources/DUDIVERU.QTX")));
+    const auto qtx =
+        platform::ProfileFile::load(sourcePath(QStringLiteral("resources/DUDIVERU.QTX")));
     for (std::string_view code : msg::kAll) {
         const QString c = QString::fromLatin1(code.data(), qsizetype(code.size()));
         EXPECT_FALSE(qtx.value(QStringLiteral("Messages"), c).isEmpty()) << "message " << code;
@@ -31,7 +32,8 @@ TEST(Resources, NoCodeOrKeyIsListedTwice) {
         keys.insert(QString::fromLatin1(key.data(), qsizetype(key.size())));
     EXPECT_EQ(size_t(codes.size()), std::size(msg::kAll));
     EXPECT_EQ(size_t(keys.size()), std::size(lbl::kAll));
-    const auto qtx = platform::ProfileFile::load(sourcePath(QStringLiteral("resources/DUDIVERU.QTX")));
+    const auto qtx =
+        platform::ProfileFile::load(sourcePath(QStringLiteral("resources/DUDIVERU.QTX")));
     for (const QString& section : {QStringLiteral("Messages"), QStringLiteral("Labels")}) {
         QSet<QString> seen;
         for (const QString& k : qtx.keys(section)) {
@@ -60,7 +62,8 @@ TEST(Resources, EveryHelpTopicHasItsSectionAndTopicsAreSpacedByTen) {
 // topic ends at the end of a sentence (a topic cut short ends mid-sentence).
 TEST(Resources, EveryTopicAScreenNamesIsWholeAndReadsAsPlainText) {
     const auto help = platform::HelpFile::load(sourcePath(QStringLiteral("resources/help.txt")));
-    for (const char* screen : {"frmGemStone", "frmGemWeight", "frmInclusions", "frmEnhance", "frmGemPrice"}) {
+    for (const char* screen :
+         {"frmGemStone", "frmGemWeight", "frmInclusions", "frmEnhance", "frmGemPrice"}) {
         const int topic = HelpTopicFor(QString::fromLatin1(screen));
         ASSERT_NE(topic, 0) << screen;
         EXPECT_TRUE(help.contains(topic + 1)) << screen << " colored-stone topic " << topic + 1;

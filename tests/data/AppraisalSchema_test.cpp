@@ -20,7 +20,8 @@ std::vector<std::string> namesOf(std::span<const Table* const> tables) {
 std::vector<std::string> columnsAt(const Table& t, int16_t version) {
     std::vector<std::string> out;
     for (const Column& c : t.columns)
-        if (c.inVersion(version)) out.emplace_back(c.name);
+        if (c.inVersion(version))
+            out.emplace_back(c.name);
     return out;
 }
 
@@ -112,7 +113,8 @@ TEST(AppraisalSchema, EveryRowBelowAnotherCarriesTheKeysOfAllItsOwners) {
         }
         for (std::string_view key : t.parentKeys)
             EXPECT_NE(t.column(key), nullptr) << t.name << "." << key;
-        if (t.parent.empty()) continue;
+        if (t.parent.empty())
+            continue;
         const Table& parent = AppraisalTable(t.parent);
         EXPECT_EQ(parent.level() + 1, t.level()) << t.name;
         ASSERT_NE(parent.counter(), nullptr) << t.name;
@@ -146,7 +148,8 @@ TEST(AppraisalSchema, OlderVersionsLackTheColumnsThatLaterVersionsAdded) {
     auto added = [&](int16_t version) {
         std::vector<std::string> out;
         for (const Column& c : jewelry.columns)
-            if (c.since == version) out.emplace_back(c.name);
+            if (c.since == version)
+                out.emplace_back(c.name);
         return out;
     };
     EXPECT_EQ(added(2),
@@ -166,7 +169,9 @@ TEST(AppraisalSchema, TheStoneLinesGirdleTextBelongsToVersionsOneAndTwoOnly) {
     EXPECT_EQ(columnsAt(AppraisalTable("3GemStones"), 5).size(), 91u - 1u);
     for (const Table& t : AppraisalTables())
         for (const Column& c : t.columns)
-            if (&c != text) { EXPECT_EQ(c.until, 0) << t.name << "." << c.name; }
+            if (&c != text) {
+                EXPECT_EQ(c.until, 0) << t.name << "." << c.name;
+            }
 }
 
 TEST(AppraisalSchema, IndexesNameExistingColumns) {

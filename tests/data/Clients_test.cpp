@@ -165,7 +165,8 @@ TEST_F(ClientsTest, DeletingAClientRemovesItsItemsAndEveryRowBelowThemOnly) {
             rs.setValue("numClient_Id", client);
             rs.update();
             for (const auto* table : below) {
-                if (table->level() < 3) continue;
+                if (table->level() < 3)
+                    continue;
                 auto child = AppraisalDatabase.openRecordset(data::NameText(table->name));
                 child.addNew();
                 child.setValue("numClient_Id", client);

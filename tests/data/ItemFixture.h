@@ -19,7 +19,9 @@ struct Filler {
     void operator()(int16_t& v) { v = int16_t(++n); }
     void operator()(int32_t& v) { v = ++n; }
     void operator()(float& v) { v = float(++n) + 0.25f; }
-    void operator()(QString& v) { v = QStringLiteral("t%1 it's \"quoted\" %2").arg(++n).arg(QChar(0x00e9)); }
+    void operator()(QString& v) {
+        v = QStringLiteral("t%1 it's \"quoted\" %2").arg(++n).arg(QChar(0x00e9));
+    }
     template <class... T> void all(T&... fields) { ((*this)(fields), ...); }
     template <size_t N> void flags(std::array<Flag_Rec, N>& list, int used) {
         for (int i = 0; i < used; ++i)
@@ -48,19 +50,18 @@ inline Gem_Rec fullGem(Filler& f, bool diamond, int inclusions, int blemishes) {
           g.numType_Of_Weight, g.txtType_Of_Weight, g.numActual_Estimated, g.txtActual_Estimated,
           g.numWeight_Units, g.txtWeight_Units, g.numStone_Weight, g.txtStone_Weight,
           g.numTotal_Weight, g.txtTotal_Weight, g.numLength, g.txtLength, g.numWidth, g.txtWidth,
-          g.numWidth2, g.txtWidth2, g.numDepth, g.txtDepth, g.numTable_Percent,
-          g.txtTable_Percent, g.numPavilion_Depth_Percent, g.txtPavilion_Depth_Percent,
-          g.numCrown_Angle, g.txtCrown_Angle, g.numGirdleVisible, g.txtGirdleVisible,
-          g.numGirdle, g.numGirdle2, g.txtGirdle2, g.numBowTie, g.txtBowTie, g.numPhenomena,
-          g.txtPhenomena, g.numBulgePresent, g.txtBulgePresent, g.numBulge, g.numCurvature,
-          g.txtReference, g.numCulet, g.txtCulet, g.numPolish, g.txtPolish, g.numSymmetry,
-          g.txtSymmetry, g.numFluorescence, g.txtFluorescence, g.numClarity, g.txtClarity,
-          g.numColor, g.txtColor, g.numColor2, g.txtColor2, g.numColor_Enhancible,
-          g.numIntensity, g.txtIntensity, g.numTransparency, g.txtTransparency, g.numTone,
-          g.txtTone, g.numNature, g.txtNature, g.numType_Of_Price, g.numCost_Price,
-          g.txtCost_Price, g.numDiscount, g.txtDiscount, g.numMarkup, g.txtMarkup,
-          g.numRetail_Price, g.txtRetail_Price, g.txtDesc, g.numColor_Enhance,
-          g.txtColor_Enhance, g.numPrint, g.numChart_Height, g.numIncl_Blem_Height);
+          g.numWidth2, g.txtWidth2, g.numDepth, g.txtDepth, g.numTable_Percent, g.txtTable_Percent,
+          g.numPavilion_Depth_Percent, g.txtPavilion_Depth_Percent, g.numCrown_Angle,
+          g.txtCrown_Angle, g.numGirdleVisible, g.txtGirdleVisible, g.numGirdle, g.numGirdle2,
+          g.txtGirdle2, g.numBowTie, g.txtBowTie, g.numPhenomena, g.txtPhenomena, g.numBulgePresent,
+          g.txtBulgePresent, g.numBulge, g.numCurvature, g.txtReference, g.numCulet, g.txtCulet,
+          g.numPolish, g.txtPolish, g.numSymmetry, g.txtSymmetry, g.numFluorescence,
+          g.txtFluorescence, g.numClarity, g.txtClarity, g.numColor, g.txtColor, g.numColor2,
+          g.txtColor2, g.numColor_Enhancible, g.numIntensity, g.txtIntensity, g.numTransparency,
+          g.txtTransparency, g.numTone, g.txtTone, g.numNature, g.txtNature, g.numType_Of_Price,
+          g.numCost_Price, g.txtCost_Price, g.numDiscount, g.txtDiscount, g.numMarkup, g.txtMarkup,
+          g.numRetail_Price, g.txtRetail_Price, g.txtDesc, g.numColor_Enhance, g.txtColor_Enhance,
+          g.numPrint, g.numChart_Height, g.numIncl_Blem_Height);
     f.flags(g.Enhancements, kGemEnhancementCount);
     f.flags(g.Girdles, kGirdleCount);
     const Incl_Blem_Rec empty{-1, {}, {}, -1, -1, -1};
@@ -78,11 +79,11 @@ inline Metal_Rec fullMetal(Filler& f) {
           m.numTested_Stamped, m.txtTested_Stamped, m.numGiven_Weight, m.txtGiven_Weight,
           m.numWeight_Units, m.txtWeight_Units, m.numWeight_Incl_Gems, m.txtWeight_Incl_Gems,
           m.numTotal_Weight, m.numLength_Units, m.txtLength_Units, m.numLength, m.txtLength,
-          m.numWidth_Units, m.txtWidth_Units, m.numWidth, m.txtWidth, m.numDiameter,
-          m.txtDiameter, m.txtStyle, m.numCondition, m.txtCondition, m.numFinish, m.txtFinish,
-          m.numMethod, m.txtMethod, m.txtTrade_Marks, m.numType_Of_Price, m.numCost_Price,
-          m.txtCost_Price, m.numDiscount, m.txtDiscount, m.numMarkup, m.txtMarkup,
-          m.numRetail_Price, m.txtRetail_Price, m.txtDesc);
+          m.numWidth_Units, m.txtWidth_Units, m.numWidth, m.txtWidth, m.numDiameter, m.txtDiameter,
+          m.txtStyle, m.numCondition, m.txtCondition, m.numFinish, m.txtFinish, m.numMethod,
+          m.txtMethod, m.txtTrade_Marks, m.numType_Of_Price, m.numCost_Price, m.txtCost_Price,
+          m.numDiscount, m.txtDiscount, m.numMarkup, m.txtMarkup, m.numRetail_Price,
+          m.txtRetail_Price, m.txtDesc);
     f.flags(m.PreciousMetals, kPreciousMetalCount);
     return m;
 }
@@ -94,11 +95,10 @@ inline Pearl_Rec fullPearl(Filler& f) {
           p.txtMax_Size, p.numLength_Units, p.txtLength_Units, p.numLength, p.txtLength,
           p.numLength1, p.txtLength1, p.numLength2, p.txtLength2, p.numComposition,
           p.txtComposition, p.numStyle, p.txtStyle, p.numNature, p.txtNature, p.numSurface,
-          p.txtSurface, p.numColor, p.txtColor, p.numShape, p.txtShape, p.numCircled,
-          p.numNacre, p.txtNacre, p.numLuster, p.txtLuster, p.numOrient, p.txtOrient,
-          p.numMatching, p.txtMatching, p.numType_Of_Price, p.numCost_Price, p.txtCost_Price,
-          p.numDiscount, p.txtDiscount, p.numMarkup, p.txtMarkup, p.numRetail_Price,
-          p.txtRetail_Price, p.txtDesc);
+          p.txtSurface, p.numColor, p.txtColor, p.numShape, p.txtShape, p.numCircled, p.numNacre,
+          p.txtNacre, p.numLuster, p.txtLuster, p.numOrient, p.txtOrient, p.numMatching,
+          p.txtMatching, p.numType_Of_Price, p.numCost_Price, p.txtCost_Price, p.numDiscount,
+          p.txtDiscount, p.numMarkup, p.txtMarkup, p.numRetail_Price, p.txtRetail_Price, p.txtDesc);
     f.flags(p.Enhancements, kPearlEnhancementCount);
     return p;
 }
@@ -132,7 +132,8 @@ inline Misc_Rec fullMisc(Filler& f) {
 }
 
 // Entries 1 to count of a component array; entry 0 unused.
-template <class Rec, class Make> void fillList(std::vector<Rec>& list, int16_t& count, int n, Make make) {
+template <class Rec, class Make>
+void fillList(std::vector<Rec>& list, int16_t& count, int n, Make make) {
     list.assign(size_t(n) + 1, Rec{});
     for (int i = 1; i <= n; ++i)
         list[size_t(i)] = make();
@@ -163,8 +164,8 @@ inline void FillWholeItem(Filler& f) {
           j.numMiscs_Total_Value, j.numJewelry_Manual_Value, j.txtJewelry_Manual_Value,
           j.numAdditional_Costs, j.txtAdditional_Costs, j.numType_Of_Tax, j.numTax_Percent,
           j.txtTax_Percent, j.numTax, j.numType_Of_Tax2, j.numTax_Percent2, j.txtTax_Percent2,
-          j.numTax2, j.numType_Of_Sale, j.numSale_Price, j.txtSale_Price,
-          j.numBefore_Tax_Value, j.numGrand_Total_Value);
+          j.numTax2, j.numType_Of_Sale, j.numSale_Price, j.txtSale_Price, j.numBefore_Tax_Value,
+          j.numGrand_Total_Value);
     j.txtDesc = QStringLiteral("A ring\r\nwith two lines");
     j.numPrinted_Component = {kTrue, 0, 0, kTrue, 0};
     f.flags(j.Instruments, kInstrumentCount);

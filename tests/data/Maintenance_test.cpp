@@ -47,10 +47,9 @@ protected:
         rs.addNew();
         for (auto it = values.begin(); it != values.end(); ++it)
             rs.setValue(it.key(), it.value());
-        const auto* counter =
-            data::schema::AppraisalTable(table.toStdString()).counter();
-        const int32_t id = counter ? rs.getInt32(QString::fromLatin1(counter->name.data(),
-                                                                     qsizetype(counter->name.size())))
+        const auto* counter = data::schema::AppraisalTable(table.toStdString()).counter();
+        const int32_t id = counter ? rs.getInt32(QString::fromLatin1(
+                                         counter->name.data(), qsizetype(counter->name.size())))
                                    : 0;
         rs.update();
         return id;
@@ -78,24 +77,32 @@ protected:
             addRow(db, kClients, {{"txtLast", "Filler"}});
         db.deleteRows(kClients);
         const int32_t first = addRow(db, kClients,
-                                     {{"txtLast", "Adams"}, {"txtZip", "300"},
-                                      {"txtDate", "2001-02-03"}, {"txtU_Date", "2002-03-04"},
-                                      {"numPicture", -1}, {"txtPicture", "adams.jpg"},
+                                     {{"txtLast", "Adams"},
+                                      {"txtZip", "300"},
+                                      {"txtDate", "2001-02-03"},
+                                      {"txtU_Date", "2002-03-04"},
+                                      {"numPicture", -1},
+                                      {"txtPicture", "adams.jpg"},
                                       {"picPicture", somePictureBytes(70000, 7)}});
         addRow(db, kClients, {{"txtLast", "Brown"}, {"txtZip", "100"}});
         addRow(db, kClients, {{"txtLast", "Clark"}, {"txtZip", "200"}});
         for (int item = 0; item < 2; ++item) {
-            const int32_t jewelry = addRow(
-                db, kJewelry,
-                {{"numClient_Id", first}, {"txtDate", QStringLiteral("2010-01-0%1").arg(item + 1)},
-                 {"txtU_Date", QStringLiteral("2011-01-0%1").arg(item + 1)},
-                 {"txtDesc", QStringLiteral("Item %1").arg(item)},
-                 {"picPicture2", somePictureBytes(5000, item)}});
+            const int32_t jewelry =
+                addRow(db, kJewelry,
+                       {{"numClient_Id", first},
+                        {"txtDate", QStringLiteral("2010-01-0%1").arg(item + 1)},
+                        {"txtU_Date", QStringLiteral("2011-01-0%1").arg(item + 1)},
+                        {"txtDesc", QStringLiteral("Item %1").arg(item)},
+                        {"picPicture2", somePictureBytes(5000, item)}});
             const int32_t gem = addRow(db, QStringLiteral("3GemStones"),
-                                       {{"numClient_Id", first}, {"numJewelry_Id", jewelry},
-                                        {"numDiamond_Rec", -1}, {"txtStone", "Diamond"}});
+                                       {{"numClient_Id", first},
+                                        {"numJewelry_Id", jewelry},
+                                        {"numDiamond_Rec", -1},
+                                        {"txtStone", "Diamond"}});
             addRow(db, QStringLiteral("4Enhancements"),
-                   {{"numClient_Id", first}, {"numJewelry_Id", jewelry}, {"numDiamond_Rec", -1},
+                   {{"numClient_Id", first},
+                    {"numJewelry_Id", jewelry},
+                    {"numDiamond_Rec", -1},
                     {"numGem_Id", gem}});
             const int32_t metal = addRow(db, QStringLiteral("3Metals"),
                                          {{"numClient_Id", first}, {"numJewelry_Id", jewelry}});
@@ -164,15 +171,17 @@ TEST_F(MaintenanceTest, PathsAreComparedAsFiles) {
         {dbPath, QString(), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(data::SameFilePath(c.a, c.b), c.same) << c.a.toStdString() << " " << c.b.toStdString();
+        EXPECT_EQ(data::SameFilePath(c.a, c.b), c.same)
+            << c.a.toStdString() << " " << c.b.toStdString();
 }
 
 TEST_F(MaintenanceTest, CompactionShrinksTheFileInPlaceAndKeepsEveryRow) {
     {
         Database db = DBEngine().openDatabase(dbPath);
         for (int i = 0; i < 40; ++i)
-            addRow(db, kClients, {{"txtLast", QStringLiteral("C%1").arg(i)},
-                                  {"picPicture", somePictureBytes(20000, i)}});
+            addRow(db, kClients,
+                   {{"txtLast", QStringLiteral("C%1").arg(i)},
+                    {"picPicture", somePictureBytes(20000, i)}});
         db.deleteRows(kClients, u"txtLast <> 'C7'");
         DBEngine().closeDatabase(db);
     }
@@ -261,7 +270,8 @@ TEST_F(MaintenanceTest, ARepairKilledAtAnyStepOfItsSwapLeavesTheDatabaseFile) {
         EXPECT_GT(rowsBelowClients(dbPath)[kClients], 1800) << step;
         const QStringList after = test::FolderEntries(data);
         for (const QString& name : after)
-            EXPECT_TRUE(before.contains(name) || name.startsWith(QStringLiteral("DUDIVERU.MDB.damaged")))
+            EXPECT_TRUE(before.contains(name) ||
+                        name.startsWith(QStringLiteral("DUDIVERU.MDB.damaged")))
                 << name.toStdString() << " after a kill at step " << step;
         // Each damaged copy kept holds the damaged bytes.
         for (const QString& name : after.filter(QStringLiteral(".damaged")))
@@ -322,8 +332,8 @@ TEST_F(MaintenanceTest, ABackupIsACopyThatOpensWithTheSameRows) {
     dialogs.answerFile(programDir.file(QStringLiteral("no/such/folder/backup.mdb")));
     BackupAppraisalDatabase();
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB28")});
-    EXPECT_TRUE(box.last().text.contains(programDir.file(QStringLiteral("no/such/folder/backup.mdb")) +
-                                         QLatin1Char('\r')));
+    EXPECT_TRUE(box.last().text.contains(
+        programDir.file(QStringLiteral("no/such/folder/backup.mdb")) + QLatin1Char('\r')));
 }
 
 // A disk that fills during the backup: DB28 names the target and the reason, an older backup
@@ -347,7 +357,8 @@ TEST_F(MaintenanceTest, ABackupOntoAFullDiskKeepsTheOlderCopyAndLeavesNoPart) {
     });
     ASSERT_TRUE(answer.finished);
     EXPECT_TRUE(answer.text.startsWith("DB28|")) << answer.text.constData();
-    EXPECT_TRUE(answer.text.contains((target + QLatin1Char('\r')).toUtf8())) << answer.text.constData();
+    EXPECT_TRUE(answer.text.contains((target + QLatin1Char('\r')).toUtf8()))
+        << answer.text.constData();
     EXPECT_EQ(fileBytes(target), QByteArray("an older backup"));
     EXPECT_EQ(test::FolderEntries(programDir.file(QStringLiteral("out"))),
               QStringList{QStringLiteral("backup.mdb")});
@@ -393,7 +404,8 @@ TEST_F(MaintenanceTest, ABackupKilledAtAnyMomentLeavesTheOlderCopyOrTheWholeNewO
         }
         RemoveLeftoverFiles(true);
         EXPECT_EQ(test::FolderEntries(programDir.file(QStringLiteral("out"))),
-                  QStringList{QStringLiteral("backup.mdb")}) << k;
+                  QStringList{QStringLiteral("backup.mdb")})
+            << k;
     }
     std::printf("backup: %d kills, older copy kept %d, whole new copy %d\n", killed, older, whole);
     EXPECT_GT(killed, 0);
@@ -498,18 +510,21 @@ TEST_F(MaintenanceTest, AppendCopiesEveryClientWithItsItemsUnderNewIds) {
         EXPECT_EQ(items.getBytes("picPicture2"), somePictureBytes(5000, item));
         // Every row below the item carries the item's new keys, and the enhancement its
         // stone's new id.
-        const QString item_ = QStringLiteral("numClient_Id = 4 AND numJewelry_Id = %1").arg(item + 1);
+        const QString item_ =
+            QStringLiteral("numClient_Id = 4 AND numJewelry_Id = %1").arg(item + 1);
         EXPECT_EQ(db.countRows(u"3GemStones", item_), 1);
         Recordset gem = db.openRecordset(u"3GemStones", item_);
-        EXPECT_EQ(db.countRows(u"4Enhancements",
-                               item_ + QStringLiteral(" AND numDiamond_Rec = True AND numGem_Id = %1")
-                                           .arg(gem.getInt32("numGem_Id"))),
-                  1);
+        EXPECT_EQ(
+            db.countRows(u"4Enhancements",
+                         item_ + QStringLiteral(" AND numDiamond_Rec = True AND numGem_Id = %1")
+                                     .arg(gem.getInt32("numGem_Id"))),
+            1);
         Recordset metal = db.openRecordset(u"3Metals", item_);
-        EXPECT_EQ(db.countRows(u"4Precious_Metals",
-                               item_ + QStringLiteral(" AND numMetal_Id = %1")
-                                           .arg(metal.getInt32("numMetal_Id"))),
-                  1);
+        EXPECT_EQ(
+            db.countRows(
+                u"4Precious_Metals",
+                item_ + QStringLiteral(" AND numMetal_Id = %1").arg(metal.getInt32("numMetal_Id"))),
+            1);
     }
     items.close();
     DBEngine().closeDatabase(db);
@@ -589,7 +604,8 @@ TEST_F(MaintenanceTest, DeleteAllRemovesEveryClientItemAndComponentInOneGo) {
     box.answerNo();
     DeleteAllClients();
     EXPECT_EQ(box.questions(), QStringList{QStringLiteral("9")});
-    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 3 ") + GetLabelText(lbl::DeleteAllCount)));
+    EXPECT_TRUE(
+        box.last().text.endsWith(QStringLiteral(" 3 ") + GetLabelText(lbl::DeleteAllCount)));
     EXPECT_EQ(rowsBelowClients(dbPath)[kClients], 3);
 
     box.clear();

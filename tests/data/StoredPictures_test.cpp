@@ -98,7 +98,8 @@ TEST_F(PictureFieldsTest, AnExportCutShortLeavesNoPartOfAPictureAndSaysWhy) {
     ASSERT_TRUE(answer.finished);
     EXPECT_EQ(answer.code, 1) << "a picture cut short was reported as written";
     EXPECT_EQ(answer.text, (path + QStringLiteral("|File too large")).toUtf8());
-    EXPECT_EQ(test::FolderEntries(programDir.file(QStringLiteral("BMPS"))).filter(QStringLiteral("client")),
+    EXPECT_EQ(test::FolderEntries(programDir.file(QStringLiteral("BMPS")))
+                  .filter(QStringLiteral("client")),
               QStringList());
 }
 

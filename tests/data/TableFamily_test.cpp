@@ -82,8 +82,8 @@ TEST_F(TableFamilyTest, SlotListStoresOnlyChosenEntriesAndLoadsThemBack) {
     EXPECT_EQ(list[20].txtOption, QStringLiteral("junk")) << "the reserved entry is left alone";
     // The row outside the list is kept as it was stored, not as an entry.
     EXPECT_EQ(CurrentJewelry.UnknownListRows,
-              std::vector<UnknownListRow>({{QStringLiteral("3Instruments"), std::nullopt, 25,
-                                            QStringLiteral("outside")}}));
+              std::vector<UnknownListRow>(
+                  {{QStringLiteral("3Instruments"), std::nullopt, 25, QStringLiteral("outside")}}));
 }
 
 TEST_F(TableFamilyTest, RecordListSavesInOrderWithNewIdsAndLoadsBackTheSame) {

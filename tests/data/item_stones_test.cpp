@@ -71,10 +71,11 @@ TEST_F(StonesTest, MarksAreSavedUpToTheFirstEmptyOneAndLoadInTheirOrder) {
             EXPECT_EQ(loaded.Inclusions[size_t(i)], stored ? g.Inclusions[size_t(i)] : empty) << i;
             EXPECT_EQ(loaded.Blemishes[size_t(i)], stored ? g.Blemishes[size_t(i)] : empty) << i;
         }
-        EXPECT_EQ(AppraisalDatabase.countRows(
-                      u"4Incl_Blems",
-                      QStringLiteral("numGem_Id = %1 AND numIncl_Rec = True").arg(loaded.numGem_Id)),
-                  c.expected);
+        EXPECT_EQ(
+            AppraisalDatabase.countRows(
+                u"4Incl_Blems",
+                QStringLiteral("numGem_Id = %1 AND numIncl_Rec = True").arg(loaded.numGem_Id)),
+            c.expected);
     }
 }
 
@@ -98,10 +99,14 @@ TEST_F(StonesTest, ChosenTreatmentsAndGirdlesAreStoredOnePerRowUnderTheirLine) {
     EXPECT_EQ(CurrentGem.numDiamond_Rec, kFalse);
     const int32_t secondId = CurrentGem.numGem_Id;
     const int32_t firstId = secondId - 1;
-    const QString firstLine = QStringLiteral("numGem_Id = %1 AND numDiamond_Rec = False").arg(firstId);
+    const QString firstLine =
+        QStringLiteral("numGem_Id = %1 AND numDiamond_Rec = False").arg(firstId);
     EXPECT_EQ(AppraisalDatabase.countRows(u"4Enhancements", firstLine), 2);
     EXPECT_EQ(AppraisalDatabase.countRows(u"4Girdles", firstLine), 3);
-    EXPECT_EQ(AppraisalDatabase.countRows(u"4Enhancements", QStringLiteral("numEnhancement = 8 AND txtEnhancement = 'Glass filled'")), 1);
+    EXPECT_EQ(AppraisalDatabase.countRows(
+                  u"4Enhancements",
+                  QStringLiteral("numEnhancement = 8 AND txtEnhancement = 'Glass filled'")),
+              1);
 
     ColoredStones.assign(1, Gem_Rec{});
     LoadColoredStoneList();
@@ -159,10 +164,12 @@ TEST_F(StonesTest, StoredNumbersOutsideTheirListsAndMarksBeyondTwentyAreSkipped)
             rs.setValue("txtGirdle", QStringLiteral("g%1").arg(n));
         });
         addRow(names::Instruments, [n](Recordset& rs) { rs.setValue("numInstrument", n + 9); });
-        addRow(names::PrintedComponents, [n](Recordset& rs) { rs.setValue("numPrinted_Component", n + 1); });
+        addRow(names::PrintedComponents,
+               [n](Recordset& rs) { rs.setValue("numPrinted_Component", n + 1); });
     }
     // Rows without a number at all.
-    lineRow(names::Enhancements, [](Recordset& rs) { rs.setValue("txtEnhancement", QStringLiteral("none")); });
+    lineRow(names::Enhancements,
+            [](Recordset& rs) { rs.setValue("txtEnhancement", QStringLiteral("none")); });
     addRow(names::PrintedComponents, [](Recordset&) {});
     for (int i = 0; i < 25; ++i)
         lineRow(names::InclBlems, [i](Recordset& rs) {
@@ -190,7 +197,9 @@ TEST_F(StonesTest, StoredNumbersOutsideTheirListsAndMarksBeyondTwentyAreSkipped)
     LoadInstrumentList();
     LoadPrintedComponentList();
     for (int i = 0; i < kInstrumentCount; ++i)
-        EXPECT_EQ(CurrentJewelry.Instruments[size_t(i)].numChecked, i == 8 || i == 11 ? kTrue : kFalse) << i;
+        EXPECT_EQ(CurrentJewelry.Instruments[size_t(i)].numChecked,
+                  i == 8 || i == 11 ? kTrue : kFalse)
+            << i;
     EXPECT_EQ(CurrentJewelry.Instruments[20].txtOption, QStringLiteral("untouched"));
     EXPECT_EQ(CurrentJewelry.numPrinted_Component, (std::array<int16_t, 5>{kTrue, 0, 0, kTrue, 7}));
 }

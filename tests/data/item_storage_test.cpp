@@ -59,9 +59,10 @@ TEST_F(ItemStorageTest, AWholeItemSurvivesSaveAndLoadUnchanged) {
 
     // Every component has a stored id of its own, with its lists under it.
     for (int i = 1; i <= DiamondCount; ++i)
-        EXPECT_EQ(AppraisalDatabase.countRows(
-                      u"3GemStones", QStringLiteral("numGem_Id = %1").arg(Diamonds[size_t(i)].numGem_Id)),
-                  1);
+        EXPECT_EQ(
+            AppraisalDatabase.countRows(
+                u"3GemStones", QStringLiteral("numGem_Id = %1").arg(Diamonds[size_t(i)].numGem_Id)),
+            1);
     EXPECT_LT(Diamonds[1].numGem_Id, Diamonds[2].numGem_Id);
     EXPECT_GT(Metals[1].numMetal_Id, 0);
     EXPECT_GT(Pearls[1].numPearl_Id, 0);
@@ -242,7 +243,8 @@ TEST_F(ItemStorageTest, TheItemsListFollowsTheSortIndex) {
             CurrentJewelry.txtExecutor = QStringLiteral("kept");
             ReadJewelryListRecord();
             EXPECT_EQ(CurrentJewelry.txtExecutor, QStringLiteral("kept")) << "not a list column";
-            EXPECT_EQ(CurrentJewelry.txtDesc, QStringLiteral("item ") + CurrentJewelry.txtJewelry_Code);
+            EXPECT_EQ(CurrentJewelry.txtDesc,
+                      QStringLiteral("item ") + CurrentJewelry.txtJewelry_Code);
             codes << CurrentJewelry.txtJewelry_Code;
             JewelryList.moveNext();
         }
@@ -254,7 +256,10 @@ TEST_F(ItemStorageTest, TheItemsListFollowsTheSortIndex) {
         int16_t sortIndex;
         QString criteria;
         const char* expected;
-    } orders[] = {{0, mine, "CAB"}, {1, mine, "BAC"}, {2, mine, "CBA"}, {7, mine, "CAB"},
+    } orders[] = {{0, mine, "CAB"},
+                  {1, mine, "BAC"},
+                  {2, mine, "CBA"},
+                  {7, mine, "CAB"},
                   {1, QString(), "ABC"}};
     for (const Order& o : orders) {
         Margins.Sort_Index = o.sortIndex;

@@ -92,7 +92,8 @@ TEST_F(ModDbTest, DecliningEitherQuestionEndsTheProgramAndWritesNothing) {
         makeWithVersionText(4, QStringLiteral(" 4"));
         const QByteArray before = fileBytes(dbPath);
         box.clear();
-        if (yesBefore) box.answerYes();
+        if (yesBefore)
+            box.answerYes();
         box.answerNo();
         try {
             OpenAppraisalDatabase(dbPath);
@@ -205,11 +206,13 @@ TEST_F(ModDbTest, CreatedDatabasesHoldTheTablesAndColumnsOfTheirVersion) {
             const QString name =
                 QString::fromLatin1(table.name.data(), qsizetype(table.name.size()));
             ASSERT_EQ(db.hasTable(name), table.since <= version) << name.toStdString() << version;
-            if (table.since > version) continue;
+            if (table.since > version)
+                continue;
             const auto def = db.tableDef(name);
             size_t expected = 0;
             for (const auto& column : table.columns) {
-                if (!column.inVersion(version)) continue;
+                if (!column.inVersion(version))
+                    continue;
                 ++expected;
                 const QString c =
                     QString::fromLatin1(column.name.data(), qsizetype(column.name.size()));

@@ -32,7 +32,8 @@ TEST_F(ParameterConsistencyTest, ASetupLoadedWhileAnotherIsStoredIsNeverHalfOldH
         try {
             LoadPrintSetup();
         } catch (const platform::dao::DaoError& e) {
-            FAIL() << "the setup could not be read: " << e.number() << " " << qPrintable(e.description());
+            FAIL() << "the setup could not be read: " << e.number() << " "
+                   << qPrintable(e.description());
         } catch (const ProcessExited&) {
             FAIL() << "the setup could not be read: " << qPrintable(box.last().text);
         }
@@ -40,7 +41,8 @@ TEST_F(ParameterConsistencyTest, ASetupLoadedWhileAnotherIsStoredIsNeverHalfOldH
         // The label reads with its blank appended.
         const QString label = ScreenLabels.value(0).trimmed();
         if (Factors.Grading_System != label &&
-            (label.startsWith(QStringLiteral("gen")) || Factors.Grading_System.startsWith(QStringLiteral("gen")))) {
+            (label.startsWith(QStringLiteral("gen")) ||
+             Factors.Grading_System.startsWith(QStringLiteral("gen")))) {
             ++mixed;
             lastSeen = Factors.Grading_System + QStringLiteral(" / ") + label;
         }

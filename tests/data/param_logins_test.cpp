@@ -39,7 +39,8 @@ protected:
     // Makes `name` the current login as the login screen does.
     void select(const char* name) {
         for (const Login_Rec& l : list())
-            if (l.txtName == QString::fromUtf8(name)) CurrentLogin = l;
+            if (l.txtName == QString::fromUtf8(name))
+                CurrentLogin = l;
     }
 };
 

@@ -18,7 +18,8 @@ TEST_F(ParameterSeedTest, FreshDatabaseLoadsEveryParameterWithoutAMissingRow) {
 
     for (const data::seed::ListTable& seeded : data::seed::ListTables()) {
         for (const ParameterList& list : ParameterLists()) {
-            if (qstrcmp(list.table, seeded.table) != 0) continue;
+            if (qstrcmp(list.table, seeded.table) != 0)
+                continue;
             const QStringList& loaded = *list.list;
             ASSERT_EQ(loaded.size(), qsizetype(seeded.entries.size()) + 1) << list.table;
             for (size_t k = 0; k < seeded.entries.size(); ++k)
@@ -58,8 +59,10 @@ TEST_F(ParameterSeedTest, EveryScreenCaptionInUseHasAText) {
         EXPECT_FALSE(ScreenLabels[k].trimmed().isEmpty()) << k;
     // A round stone's length box, which OK makes the larger, is captioned by 1 and the
     // certificate prints it as the maximum.
-    EXPECT_TRUE(ScreenLabels[1].startsWith(QStringLiteral("Max."))) << ScreenLabels[1].toStdString();
-    EXPECT_TRUE(ScreenLabels[2].startsWith(QStringLiteral("Min."))) << ScreenLabels[2].toStdString();
+    EXPECT_TRUE(ScreenLabels[1].startsWith(QStringLiteral("Max.")))
+        << ScreenLabels[1].toStdString();
+    EXPECT_TRUE(ScreenLabels[2].startsWith(QStringLiteral("Min.")))
+        << ScreenLabels[2].toStdString();
 }
 
 TEST_F(ParameterSeedTest, TextsHaveEveryPartAndNameOnlyKnownMergeFields) {

@@ -94,7 +94,8 @@ TEST_F(ParameterWritersTest, LayoutRowsGetTheFixedValuesAndTheCertificateNumber)
     EXPECT_EQ(stored(table, row(QStringLiteral("Label")), "Value"), QStringLiteral("Client Name:"));
     EXPECT_EQ(stored(table, row(QStringLiteral("Label")), "Align"), QStringLiteral("0"));
     for (const char* section : {"Cover_Letter", "Limit_Conditions", "Appendix"})
-        EXPECT_EQ(stored(table, row(QString::fromLatin1(section)), "Value"), QStringLiteral("desc"));
+        EXPECT_EQ(stored(table, row(QString::fromLatin1(section)), "Value"),
+                  QStringLiteral("desc"));
     // The fixed values stay in memory.
     EXPECT_EQ(CertNoElement.Value, QStringLiteral("A\\ 7\\B"));
     EXPECT_EQ(TextElement.Value, QStringLiteral("Sample Client"));

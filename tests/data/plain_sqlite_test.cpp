@@ -38,31 +38,38 @@ void checkPlain(const QString& path, const QString& client) {
     SCOPED_TRACE(path.toStdString());
     ASSERT_TRUE(QFileInfo::exists(path));
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
     EXPECT_EQ(query(db, QStringLiteral("PRAGMA integrity_check")), QStringList({"ok"}));
-    EXPECT_EQ(query(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%QNOCASE%'")),
-              QStringList({"0"}));
+    EXPECT_EQ(
+        query(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%QNOCASE%'")),
+        QStringList({"0"}));
     // What .dump reads: every row of every table, in the order of every index.
-    const QStringList tables = query(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    const QStringList tables =
+        query(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
     for (const QString& t : tables) {
         const QStringList rows = query(db, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t));
         EXPECT_FALSE(rows.join(QString()).startsWith(QLatin1String("error"))) << t.toStdString();
     }
-    const QStringList indexes = query(db, QStringLiteral("SELECT tbl_name || '|' || name FROM sqlite_master "
-                                                        "WHERE type = 'index' AND sql IS NOT NULL"));
+    const QStringList indexes =
+        query(db, QStringLiteral("SELECT tbl_name || '|' || name FROM sqlite_master "
+                                 "WHERE type = 'index' AND sql IS NOT NULL"));
     for (const QString& i : indexes) {
-        const QStringList rows = query(db, QStringLiteral("SELECT count(*) FROM \"%1\" INDEXED BY \"%2\"")
-                                               .arg(i.section(QLatin1Char('|'), 0, 0), i.section(QLatin1Char('|'), 1)));
+        const QStringList rows =
+            query(db, QStringLiteral("SELECT count(*) FROM \"%1\" INDEXED BY \"%2\"")
+                          .arg(i.section(QLatin1Char('|'), 0, 0), i.section(QLatin1Char('|'), 1)));
         EXPECT_FALSE(rows.join(QString()).startsWith(QLatin1String("error"))) << i.toStdString();
     }
     if (!client.isEmpty()) {
         EXPECT_EQ(query(db, QStringLiteral("SELECT txtLast FROM \"1Clients\" WHERE txtLast = '%1'")
                                 .arg(client.toUpper())),
                   QStringList({client}));
-        EXPECT_EQ(query(db, QStringLiteral("SELECT count(*) FROM \"1Clients\" WHERE txtLast LIKE '%1%'")
-                                .arg(client.left(3).toLower())),
-                  QStringList({"1"}));
-        EXPECT_EQ(query(db, QStringLiteral("UPDATE \"1Clients\" SET txtFirst = 'Checked' WHERE txtLast = '%1'")
+        EXPECT_EQ(
+            query(db, QStringLiteral("SELECT count(*) FROM \"1Clients\" WHERE txtLast LIKE '%1%'")
+                          .arg(client.left(3).toLower())),
+            QStringList({"1"}));
+        EXPECT_EQ(query(db, QStringLiteral(
+                                "UPDATE \"1Clients\" SET txtFirst = 'Checked' WHERE txtLast = '%1'")
                                 .arg(client.toLower())),
                   QStringList());
     }

@@ -58,19 +58,27 @@ struct FullDisk {
             methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {
                 return real(f)->pMethods->xTruncate(real(f), s);
             };
-            methods.xSync = [](sqlite3_file* f, int fl) { return real(f)->pMethods->xSync(real(f), fl); };
+            methods.xSync = [](sqlite3_file* f, int fl) {
+                return real(f)->pMethods->xSync(real(f), fl);
+            };
             methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
                 return real(f)->pMethods->xFileSize(real(f), s);
             };
-            methods.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
-            methods.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
+            methods.xLock = [](sqlite3_file* f, int l) {
+                return real(f)->pMethods->xLock(real(f), l);
+            };
+            methods.xUnlock = [](sqlite3_file* f, int l) {
+                return real(f)->pMethods->xUnlock(real(f), l);
+            };
             methods.xCheckReservedLock = [](sqlite3_file* f, int* r) {
                 return real(f)->pMethods->xCheckReservedLock(real(f), r);
             };
             methods.xFileControl = [](sqlite3_file* f, int op, void* a) {
                 return real(f)->pMethods->xFileControl(real(f), op, a);
             };
-            methods.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+            methods.xSectorSize = [](sqlite3_file* f) {
+                return real(f)->pMethods->xSectorSize(real(f));
+            };
             methods.xDeviceCharacteristics = [](sqlite3_file* f) {
                 return real(f)->pMethods->xDeviceCharacteristics(real(f));
             };
@@ -115,7 +123,8 @@ protected:
 
     void expectShown(const char* label) {
         ASSERT_EQ(box.codes(), QStringList({"DB23"}));
-        EXPECT_TRUE(box.last().text.startsWith(QStringLiteral("DB23\r") + GetMessageText(msg::DB23)));
+        EXPECT_TRUE(
+            box.last().text.startsWith(QStringLiteral("DB23\r") + GetMessageText(msg::DB23)));
         EXPECT_TRUE(box.last().text.endsWith(GetLabelTextByKey(QString::fromLatin1(label))))
             << qPrintable(box.last().text);
     }
@@ -186,15 +195,16 @@ TEST_F(SaveFailureTest, AReadOnlyFolderIsNamed) {
             ::chmod(QFile::encodeName(dir).constData(), 0755);
         ::chmod(QFile::encodeName(folder).constData(), 0555);
         QProcess child;
-        child.start(QStringLiteral(WRITER_CHILD), {dbPath, QStringLiteral("client-as-nobody"),
-                                                   QStringLiteral("0"), QStringLiteral("1"),
-                                                   QStringLiteral("x")});
+        child.start(QStringLiteral(WRITER_CHILD),
+                    {dbPath, QStringLiteral("client-as-nobody"), QStringLiteral("0"),
+                     QStringLiteral("1"), QStringLiteral("x")});
         ASSERT_TRUE(child.waitForStarted(10000));
         child.write("go\n");
         ASSERT_TRUE(child.waitForFinished(30000));
         ::chmod(QFile::encodeName(folder).constData(), 0755);
         const QString err = QString::fromUtf8(child.readAllStandardError());
-        EXPECT_TRUE(err.contains(QStringLiteral("refused: %1 ").arg(errors::ReadOnly))) << qPrintable(err);
+        EXPECT_TRUE(err.contains(QStringLiteral("refused: %1 ").arg(errors::ReadOnly)))
+            << qPrintable(err);
         EXPECT_EQ(SaveFailureCause(errors::ReadOnly), GetLabelTextByKey(QStringLiteral("Cau1")));
         return;
     }

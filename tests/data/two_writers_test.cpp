@@ -74,7 +74,8 @@ TEST_F(TwoWritersTest, ASaverAndADeleterTakeTurnsAndLoseNothing) {
     for (int i = 0; i <= kDeletes; ++i) {
         CurrentJewelry = Jewelry_Rec{};
         CurrentJewelry.numJewelry_Id = -1;
-        CurrentJewelry.txtCertNo = i == 0 ? QStringLiteral("keep") : QStringLiteral("old-%1").arg(i);
+        CurrentJewelry.txtCertNo =
+            i == 0 ? QStringLiteral("keep") : QStringLiteral("old-%1").arg(i);
         SaveNewJewelryItem();
         if (i > 0)
             doomed.append(CurrentJewelry.numJewelry_Id);
@@ -84,7 +85,8 @@ TEST_F(TwoWritersTest, ASaverAndADeleterTakeTurnsAndLoseNothing) {
     CloseAppraisalDatabase();
 
     const QString client = QString::number(CurrentClient.numClient_Id);
-    auto saver = start({QStringLiteral("save"), client, QString::number(kSaves), QStringLiteral("new")});
+    auto saver =
+        start({QStringLiteral("save"), client, QString::number(kSaves), QStringLiteral("new")});
     auto deleter = start({QStringLiteral("delete"), client, QString::number(doomed.first()),
                           QString::number(kDeletes), QString::number(kDeleteBatch)});
     waitForReady(*saver);
@@ -98,8 +100,8 @@ TEST_F(TwoWritersTest, ASaverAndADeleterTakeTurnsAndLoseNothing) {
 
     const Outcome saved = outcomeOf(*saver);
     const Outcome deleted = outcomeOf(*deleter);
-    std::printf("saver: ops=%d failed=%d waited=%d longest wait %d ms\n", saved.ops,
-                saved.failed, saved.waited, saved.longestWaitMs);
+    std::printf("saver: ops=%d failed=%d waited=%d longest wait %d ms\n", saved.ops, saved.failed,
+                saved.waited, saved.longestWaitMs);
     std::printf("deleter: ops=%d failed=%d waited=%d longest wait %d ms\n", deleted.ops,
                 deleted.failed, deleted.waited, deleted.longestWaitMs);
     EXPECT_EQ(saver->exitCode(), 0) << saver->readAllStandardError().constData();

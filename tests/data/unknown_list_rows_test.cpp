@@ -16,9 +16,9 @@ namespace {
 struct ListTable {
     const char* table;
     const char* number;
-    const char* text;   // nullptr: the table has no text column
-    const char* group;  // nullptr: no group column
-    const char* owner;  // the component id column, nullptr for the item's own lists
+    const char* text;  // nullptr: the table has no text column
+    const char* group; // nullptr: no group column
+    const char* owner; // the component id column, nullptr for the item's own lists
 };
 
 const ListTable kTables[] = {
@@ -35,9 +35,12 @@ class UnknownListRowsTest : public ItemFixture {
 protected:
     int32_t ownerId(const ListTable& t) const {
         const QString owner = QString::fromLatin1(t.owner);
-        if (owner == QLatin1String("numGem_Id")) return Diamonds[1].numGem_Id;
-        if (owner == QLatin1String("numMetal_Id")) return Metals[1].numMetal_Id;
-        if (owner == QLatin1String("numPearl_Id")) return Pearls[1].numPearl_Id;
+        if (owner == QLatin1String("numGem_Id"))
+            return Diamonds[1].numGem_Id;
+        if (owner == QLatin1String("numMetal_Id"))
+            return Metals[1].numMetal_Id;
+        if (owner == QLatin1String("numPearl_Id"))
+            return Pearls[1].numPearl_Id;
         return Watches[1].numWatch_Id;
     }
 
@@ -63,13 +66,13 @@ protected:
     // Every row of the table under the item, as "group|number|text", sorted.
     QStringList rowsOf(const ListTable& t, int32_t itemId) const {
         QStringList out;
-        Recordset rs = AppraisalDatabase.openRecordset(QString::fromLatin1(t.table),
-                                                       QStringLiteral("numJewelry_Id = ?"), {},
-                                                       {itemId});
+        Recordset rs = AppraisalDatabase.openRecordset(
+            QString::fromLatin1(t.table), QStringLiteral("numJewelry_Id = ?"), {}, {itemId});
         for (; !rs.eof(); rs.moveNext())
             out << QStringLiteral("%1|%2|%3")
                        .arg(t.group ? rs.value(t.group).toString() : QString(),
-                            rs.isNull(t.number) ? QStringLiteral("null") : rs.value(t.number).toString(),
+                            rs.isNull(t.number) ? QStringLiteral("null")
+                                                : rs.value(t.number).toString(),
                             t.text ? rs.getText(t.text) : QString());
         out.sort();
         return out;
@@ -84,13 +87,13 @@ TEST_F(UnknownListRowsTest, RowsTheListsDontKnowSurviveALoadAndASaveAsStored) {
     SaveNewJewelryItem();
     reload(CurrentJewelry.numJewelry_Id); // the components' ids
     for (const ListTable& t : kTables) {
-        addRow(t, 40);          // outside every list
-        addRow(t, -3);          // below every list
-        addRow(t, QVariant());  // no number
-        addRow(t, 1, 1);        // entry 1 of the first group, perhaps chosen already
-        addRow(t, 1, 1);        // chosen twice
+        addRow(t, 40);         // outside every list
+        addRow(t, -3);         // below every list
+        addRow(t, QVariant()); // no number
+        addRow(t, 1, 1);       // entry 1 of the first group, perhaps chosen already
+        addRow(t, 1, 1);       // chosen twice
     }
-    addRow(kTables[6], 2, 9);   // a watch group that does not exist
+    addRow(kTables[6], 2, 9); // a watch group that does not exist
     addRow(kTables[6], 0, QVariant());
 
     const int32_t before = CurrentJewelry.numJewelry_Id;

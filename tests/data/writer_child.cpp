@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
                 CurrentJewelry = Jewelry_Rec{};
                 CurrentJewelry.numJewelry_Id = -1;
                 CurrentJewelry.txtCertNo = QStringLiteral("%1-%2").arg(args[5]).arg(i);
-                CurrentJewelry.txtDesc = QStringLiteral("A ring saved while another program deletes");
+                CurrentJewelry.txtDesc =
+                    QStringLiteral("A ring saved while another program deletes");
                 SaveNewJewelryItem();
             });
         }

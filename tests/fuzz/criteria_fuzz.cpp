@@ -58,7 +58,8 @@ struct Fixture {
         if (sqlite3_open(":memory:", &db) != SQLITE_OK)
             fuzz::finding("cannot open an in-memory database");
         registerExtensions(db);
-        exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(table.name), defs.join(", ")));
+        exec(db,
+             QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(table.name), defs.join(", ")));
         exec(db, QStringLiteral("INSERT INTO %1 VALUES (1, 'Ann', 'a*b', 2.5, -1, '2020-01-02', "
                                 "'x y'), (2, 'bob%', NULL, -3, 0, NULL, ''), (NULL, NULL, '[a]', "
                                 "NULL, NULL, '1999-12-31', '?')")

@@ -11,8 +11,8 @@
 
 namespace {
 
-const char* const kFormats[] = {"Long Date", "Medium Date", "Short Date", "mmmm d, yyyy",
-                                "d mmmm yyyy", "other"};
+const char* const kFormats[] = {"Long Date",    "Medium Date", "Short Date",
+                                "mmmm d, yyyy", "d mmmm yyyy", "other"};
 
 void check(bool ok, const char* what, const QString& text, const QString& detail) {
     if (!ok)

@@ -26,11 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CurrentJewelry = Jewelry_Rec{};
     Client_Rec& c = CurrentClient;
     Jewelry_Rec& j = CurrentJewelry;
-    QString* const fields[] = {&c.txtFirst, &c.txtMI, &c.txtLast, &c.txtFull_Name, &c.txtStreet,
-                               &c.txtCity, &c.txtState, &c.txtZip, &c.txtAddress_Line,
-                               &c.txtTelephone, &j.txtJewelry, &j.txtDesc, &j.txtAppraisal_Type,
-                               &j.txtCertNo, &j.txtGrand_Total_Value, &j.txtU_Date,
-                               &j.txtJewelry_Code};
+    QString* const fields[] = {&c.txtFirst,          &c.txtMI,          &c.txtLast,
+                               &c.txtFull_Name,      &c.txtStreet,      &c.txtCity,
+                               &c.txtState,          &c.txtZip,         &c.txtAddress_Line,
+                               &c.txtTelephone,      &j.txtJewelry,     &j.txtDesc,
+                               &j.txtAppraisal_Type, &j.txtCertNo,      &j.txtGrand_Total_Value,
+                               &j.txtU_Date,         &j.txtJewelry_Code};
     QStringList given;
     for (qsizetype i = 0; i < qsizetype(std::size(fields)); ++i) {
         *fields[i] = QString::fromUtf8(parts.value(i));
@@ -50,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString expected =
             !number && runsAsFormula(given[i]) ? QLatin1Char('\'') + given[i] : given[i];
         if (read[i] != expected)
-            fuzz::finding("a field came back changed",
-                          QStringLiteral("field %1: given %2, read %3").arg(i).arg(given[i], read[i]));
+            fuzz::finding(
+                "a field came back changed",
+                QStringLiteral("field %1: given %2, read %3").arg(i).arg(given[i], read[i]));
     }
     return 0;
 }

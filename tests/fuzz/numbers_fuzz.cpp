@@ -34,9 +34,9 @@ QString localized(const char* first, const char* last) {
 
 void check(bool ok, const char* what, const QString& text, float value, float again) {
     if (!ok)
-        fuzz::finding(what, QStringLiteral("text: %1\nseparators: '%2' '%3'\nvalue: %4\nagain: %5")
-                                .arg(text, DecimalSeparator, ThousandsSeparator, show(value),
-                                     show(again)));
+        fuzz::finding(
+            what, QStringLiteral("text: %1\nseparators: '%2' '%3'\nvalue: %4\nagain: %5")
+                      .arg(text, DecimalSeparator, ThousandsSeparator, show(value), show(again)));
 }
 
 } // namespace
@@ -47,7 +47,7 @@ static float sevenDigitReading(float value) {
     char exact[160];
     const auto r = std::to_chars(exact, exact + sizeof exact, std::fabs(value),
                                  std::chars_format::scientific, 120);
-    const std::string text(exact, r.ptr);            // d.ddd...e[+-]xx
+    const std::string text(exact, r.ptr); // d.ddd...e[+-]xx
     const size_t e = text.find('e');
     const std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
     const int exponent = std::stoi(text.substr(e + 1));

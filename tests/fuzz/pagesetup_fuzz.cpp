@@ -32,8 +32,7 @@ QString working; // the copy each input changes
 
 const char* const kLayoutRows[] = {"Text", "Label", "Title", "CertNo", "Disclaimer", "Company"};
 
-template <class Rec>
-QStringList columnNames(std::span<const RecordColumn<Rec>> columns) {
+template <class Rec> QStringList columnNames(std::span<const RecordColumn<Rec>> columns) {
     QStringList names;
     for (const RecordColumn<Rec>& c : columns)
         names << QString::fromLatin1(c.name);
@@ -48,10 +47,12 @@ void store(sqlite3* db, const QByteArray& change) {
         row == 0 ? columnNames(MarginColumns()) : columnNames(LayoutColumns());
     const QString column = columns.at(uchar(change[1]) % columns.size());
     const QString table = row == 0 ? QStringLiteral("1Margin") : QStringLiteral("3Layout");
-    const QString name = row == 0 ? QStringLiteral("Margin") : QString::fromLatin1(kLayoutRows[row - 1]);
+    const QString name =
+        row == 0 ? QStringLiteral("Margin") : QString::fromLatin1(kLayoutRows[row - 1]);
     // The names come from the tables' own column lists; the value and the row are bound.
-    const QByteArray sql =
-        QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?1 WHERE Parameter_Id = ?2").arg(table, column).toUtf8();
+    const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?1 WHERE Parameter_Id = ?2")
+                               .arg(table, column)
+                               .toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         fuzz::finding("a change could not be prepared", QString::fromUtf8(sql));
@@ -151,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "the text area lies outside the paper",
           QStringLiteral("%1 %2 %3").arg(LeftX).arg(RightX).arg(BottomLimit));
     device.CurrentY = 1440;
-    for (const Layout_Rec* e : {&TitleElement, &CertNoElement, &DisclaimerElement, &CompanyElement}) {
+    for (const Layout_Rec* e :
+         {&TitleElement, &CertNoElement, &DisclaimerElement, &CompanyElement}) {
         device.CurrentX = LeftX;
         PrintElement(*e);
         NewLine();

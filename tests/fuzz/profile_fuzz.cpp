@@ -58,11 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString value = parts.mid(2).join(QLatin1Char('\t')).trimmed();
         const bool plainSection = !section.isEmpty() && !section.contains(QLatin1Char(']'));
         const bool plainKey = !key.isEmpty() && !key.contains(QLatin1Char('=')) &&
-                              !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('['));
-        const bool quoted = value.size() >= 2 &&
-                            (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
-                            value.back() == value.front();
-        const bool oneLine = !value.contains(QLatin1Char('\r')) && !section.contains(QLatin1Char('\r')) &&
+                              !key.startsWith(QLatin1Char(';')) &&
+                              !key.startsWith(QLatin1Char('['));
+        const bool quoted =
+            value.size() >= 2 &&
+            (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+            value.back() == value.front();
+        const bool oneLine = !value.contains(QLatin1Char('\r')) &&
+                             !section.contains(QLatin1Char('\r')) &&
                              !key.contains(QLatin1Char('\r'));
         if (plainSection && plainKey && !quoted && oneLine) {
             ProfileFile edited = pf;

@@ -106,10 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 return QStringLiteral("(none)");
             const print::RecordedOp& o = ops[k];
             return QStringLiteral("kind %1 page %2 at %3,%4: \"%5\"")
-                .arg(int(o.kind)).arg(o.page).arg(o.x).arg(o.y).arg(o.text);
+                .arg(int(o.kind))
+                .arg(o.page)
+                .arg(o.x)
+                .arg(o.y)
+                .arg(o.text);
         };
         return QStringLiteral("options %1, guess factor %2, op %3\nreference: %4\nwrap: %5")
-            .arg(options).arg(factor).arg(i).arg(show(reference.ops, i), show(wrap.ops, i));
+            .arg(options)
+            .arg(factor)
+            .arg(i)
+            .arg(show(reference.ops, i), show(wrap.ops, i));
     };
     const size_t n = std::max(reference.ops.size(), wrap.ops.size());
     for (size_t i = 0; i < n; ++i) {

@@ -61,7 +61,8 @@ TEST_F(PreviewLayout, NothingClippedAndEveryCaptionReadable) {
         for (int zoom : {50, 25, 100, 200}) {
             w.SetZoom(zoom);
             QCoreApplication::processEvents();
-            EXPECT_TRUE(problems(&w).isEmpty()) << "zoom " << zoom << ":\n  " << problems(&w).toStdString();
+            EXPECT_TRUE(problems(&w).isEmpty())
+                << "zoom " << zoom << ":\n  " << problems(&w).toStdString();
         }
         w.SetZoom(50);
         QTimer::singleShot(0, &w, [&] { whilePrinting = problems(&w); });

@@ -49,7 +49,9 @@ struct ScreenCase {
 };
 
 // Test listings name a case by its program and screen.
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << (c.program + QLatin1Char('/') + c.screen).toStdString(); }
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << (c.program + QLatin1Char('/') + c.screen).toStdString();
+}
 
 std::vector<ScreenCase> AllScreens() {
     std::vector<ScreenCase> cases;
@@ -65,7 +67,9 @@ std::string caseName(const testing::TestParamInfo<ScreenCase>& info) {
 
 class ScreenLayout : public testing::TestWithParam<ScreenCase> {
 protected:
-    static void SetUpTestSuite() { stage = std::make_unique<Stage>(QStringLiteral(QUILLON_PROGRAM_DIR)); }
+    static void SetUpTestSuite() {
+        stage = std::make_unique<Stage>(QStringLiteral(QUILLON_PROGRAM_DIR));
+    }
     static void TearDownTestSuite() { stage.reset(); }
     static inline std::unique_ptr<Stage> stage;
 
@@ -94,8 +98,7 @@ TEST_P(ScreenLayout, NothingClippedAndEveryCaptionReadable) {
     EXPECT_TRUE(problems.isEmpty())
         << c.program.toStdString() << " " << c.screen.toStdString() << " at scale "
         << qgetenv("QT_SCALE_FACTOR").toStdString() << ":\n  "
-        << problems.join(QStringLiteral("\n  ")).toStdString()
-        << "\n(messages shown on opening: "
+        << problems.join(QStringLiteral("\n  ")).toStdString() << "\n(messages shown on opening: "
         << stage->messages().join(QStringLiteral(", ")).toStdString() << ")";
     // F1 shows the screen's topic: the help file has it.
     static const platform::HelpFile help =
@@ -115,8 +118,9 @@ TEST_P(ScreenLayout, EveryTabPageFits) {
         return;
     const QString screen = c.screen;
     const auto checkPage = [&](const QString& page) {
-        const QStringList problems = LayoutProblems(
-            form, [&](const QWidget* a, const QWidget* b) { return stackedOnPurpose(screen, a, b); });
+        const QStringList problems = LayoutProblems(form, [&](const QWidget* a, const QWidget* b) {
+            return stackedOnPurpose(screen, a, b);
+        });
         EXPECT_TRUE(problems.isEmpty())
             << c.program.toStdString() << " " << c.screen.toStdString() << " page "
             << page.toStdString() << " at scale " << qgetenv("QT_SCALE_FACTOR").toStdString()
@@ -135,9 +139,9 @@ TEST(ScreenWalk, EveryProgramIsWalkedAndItsScreensComeFromItsRegistration) {
         programs << p.name;
     EXPECT_EQ(programs, QStringList({"quillon", "pagewright", "reports"}));
     const QStringList quillon = ScreenNames(*FindProgram(QStringLiteral("quillon")));
-    for (const char* name : {"frmLogin", "frmIntro", "frmMain", "frmClients", "frmClient",
-                             "frmCertype", "frmDetails", "frmDB", "frmAbout", "frmEnhance",
-                             "frmInclusions", "frmInstruments"})
+    for (const char* name :
+         {"frmLogin", "frmIntro", "frmMain", "frmClients", "frmClient", "frmCertype", "frmDetails",
+          "frmDB", "frmAbout", "frmEnhance", "frmInclusions", "frmInstruments"})
         EXPECT_TRUE(quillon.contains(QLatin1String(name))) << name;
     // Walking leaves no registration behind.
     EXPECT_TRUE(RegisteredFormNames().isEmpty());
@@ -157,7 +161,8 @@ TEST(ScreenCheck, ACaptionLongerThanItsButtonAndOverlappingSiblingsAreFound) {
     // The literal "&" of a label without a buddy, then fine once it has one.
     EXPECT_EQ(LayoutProblems(&screen).filter(QStringLiteral("literal")).size(), 1);
     label->setBuddy(ok);
-    EXPECT_TRUE(LayoutProblems(&screen).isEmpty()) << LayoutProblems(&screen).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(LayoutProblems(&screen).isEmpty())
+        << LayoutProblems(&screen).join(QLatin1Char('\n')).toStdString();
 
     ok->setText(QStringLiteral("&Assign New Number to this Item"));
     EXPECT_EQ(LayoutProblems(&screen).filter(QStringLiteral("cmdOk: caption")).size(), 1);

@@ -27,20 +27,23 @@ const FocusCase kCases[] = {
     {"quillon", "frmDiamond", "txtCulet txtPolish", ""},
     {"quillon", "frmGemWeight", "txtQuantity txtGivenStoneWeight txtGirdle2 txtReference", ""},
     {"quillon", "frmMetal", "txtMetal txtCondition txtMethod", ""},
-    {"quillon", "frmMetalWeight", "txtQuantity txtGivenWeight txtLength txtWidth txtDiameter txtTradeMarks",
-     "txtStyle"},
+    {"quillon", "frmMetalWeight",
+     "txtQuantity txtGivenWeight txtLength txtWidth txtDiameter txtTradeMarks", "txtStyle"},
     {"quillon", "frmPearl", "txtShape txtColor txtLuster", "txtEnhancement"},
     {"quillon", "frmPearlSize", "txtQuantity txtSize txtMaxSize txtNature", ""},
     {"quillon", "frmWatched", "txtQuantity txtDiameter txtModel txtSerial", ""},
     {"reports", "frmClient", "txtFirst txtTelephone", "txtLast"},
-    {"reports", "frmJewelry", "txtFromYY txtToDD txtFromVal txtToVal txtCertNo", "txtAppraisalType"},
+    {"reports", "frmJewelry", "txtFromYY txtToDD txtFromVal txtToVal txtCertNo",
+     "txtAppraisalType"},
 };
 
 void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.program << "/" << c.screen; }
 
 class SelectOnFocus : public testing::TestWithParam<FocusCase> {
 protected:
-    static void SetUpTestSuite() { stage = std::make_unique<Stage>(QStringLiteral(QUILLON_PROGRAM_DIR)); }
+    static void SetUpTestSuite() {
+        stage = std::make_unique<Stage>(QStringLiteral(QUILLON_PROGRAM_DIR));
+    }
     static void TearDownTestSuite() { stage.reset(); }
     static inline std::unique_ptr<Stage> stage;
 };
@@ -63,8 +66,8 @@ TEST_P(SelectOnFocus, BoxesSelectTheirTextExactlyWhereTheScreenSaysSo) {
     platform::Form* form = stage->open(*program, QString::fromLatin1(c.screen), &problem);
     ASSERT_NE(form, nullptr) << problem.toStdString();
     for (const bool selecting : {true, false})
-        for (const QString& name :
-             QString::fromLatin1(selecting ? c.selecting : c.keeping).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString& name : QString::fromLatin1(selecting ? c.selecting : c.keeping)
+                                       .split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             auto* box = form->findChild<QLineEdit*>(name);
             ASSERT_NE(box, nullptr) << name.toStdString();
             EXPECT_EQ(selectsOnFocus(box), selecting) << name.toStdString();

@@ -53,7 +53,9 @@ protected:
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
-    QString templateBytesName(const char* name) const { return programDir.file(QLatin1String(name)); }
+    QString templateBytesName(const char* name) const {
+        return programDir.file(QLatin1String(name));
+    }
 };
 
 TEST_F(PathDialogTest, TheIntroductionMenuOpensTheRealDialogs) {
@@ -98,11 +100,11 @@ TEST_F(PathDialogTest, DataFolderChoices) {
         std::function<void(const TempFolder&)> prepare;
         // Acts on the pickers; returns the folder expected as DB_Path ("" for the DATA folder).
         std::function<QString(PathDialog*, const TempFolder&)> choose;
-        std::optional<bool> answer;  // label "5" asked, and the answer
+        std::optional<bool> answer; // label "5" asked, and the answer
         bool closes;
-        QStringList filesAfter;      // in the chosen folder; empty: not checked
-        QStringList copied;          // files of the chosen folder equal to the templates
-        const char* appraisalName;   // the file AppraisalDbPath names in the folder
+        QStringList filesAfter;    // in the chosen folder; empty: not checked
+        QStringList copied;        // files of the chosen folder equal to the templates
+        const char* appraisalName; // the file AppraisalDbPath names in the folder
     };
     const auto both = [](const TempFolder& t) {
         t.write(QStringLiteral("DUDIVERU.MDB"), "mine");
@@ -114,15 +116,38 @@ TEST_F(PathDialogTest, DataFolderChoices) {
         return t.path();
     };
     const Case cases[] = {
-        {"untouched", nullptr, [](PathDialog*, const TempFolder&) { return QString(); },
-         std::nullopt, true, {}, {}, "DUDIVERU.MDB"},
-        {"both databases there", both, open, std::nullopt, true,
-         {"DUDIVERU.MDB", "pagewright.MDB"}, {}, "DUDIVERU.MDB"},
+        {"untouched",
+         nullptr,
+         [](PathDialog*, const TempFolder&) { return QString(); },
+         std::nullopt,
+         true,
+         {},
+         {},
+         "DUDIVERU.MDB"},
+        {"both databases there",
+         both,
+         open,
+         std::nullopt,
+         true,
+         {"DUDIVERU.MDB", "pagewright.MDB"},
+         {},
+         "DUDIVERU.MDB"},
         {"only the appraisal database there",
-         [](const TempFolder& t) { t.write(QStringLiteral("DUDIVERU.MDB"), "mine"); }, open,
-         std::nullopt, true, {"DUDIVERU.MDB", "pagewright.MDB"}, {"pagewright.MDB"}, "DUDIVERU.MDB"},
-        {"new empty folder, Yes", nullptr, open, true, true, {"DUDIVERU.MDB", "pagewright.MDB"},
-         {"DUDIVERU.MDB", "pagewright.MDB"}, "DUDIVERU.MDB"},
+         [](const TempFolder& t) { t.write(QStringLiteral("DUDIVERU.MDB"), "mine"); },
+         open,
+         std::nullopt,
+         true,
+         {"DUDIVERU.MDB", "pagewright.MDB"},
+         {"pagewright.MDB"},
+         "DUDIVERU.MDB"},
+        {"new empty folder, Yes",
+         nullptr,
+         open,
+         true,
+         true,
+         {"DUDIVERU.MDB", "pagewright.MDB"},
+         {"DUDIVERU.MDB", "pagewright.MDB"},
+         "DUDIVERU.MDB"},
         {"new empty folder, No", nullptr, open, false, false, {}, {}, nullptr},
         {"database clicked",
          both,
@@ -132,10 +157,19 @@ TEST_F(PathDialogTest, DataFolderChoices) {
              EXPECT_EQ(d->txtFileName->text(), t.file(QStringLiteral("DUDIVERU.MDB")));
              return t.path();
          },
-         std::nullopt, true, {"DUDIVERU.MDB", "pagewright.MDB"}, {}, "DUDIVERU.MDB"},
+         std::nullopt,
+         true,
+         {"DUDIVERU.MDB", "pagewright.MDB"},
+         {},
+         "DUDIVERU.MDB"},
         {"database in lower case",
-         [](const TempFolder& t) { t.write(QStringLiteral("dudiveru.mdb"), "mine"); }, open,
-         std::nullopt, true, {"dudiveru.mdb", "pagewright.MDB"}, {"pagewright.MDB"}, "dudiveru.mdb"},
+         [](const TempFolder& t) { t.write(QStringLiteral("dudiveru.mdb"), "mine"); },
+         open,
+         std::nullopt,
+         true,
+         {"dudiveru.mdb", "pagewright.MDB"},
+         {"pagewright.MDB"},
+         "dudiveru.mdb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,7 +232,8 @@ TEST_F(PathDialogTest, TheProgramFolderItselfIsUsedWithoutCopies) {
     QCoreApplication::processEvents();
     EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
     EXPECT_EQ(filesIn(programDir.path()), before);
-    EXPECT_EQ(GetSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path")), programDir.path());
+    EXPECT_EQ(GetSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path")),
+              programDir.path());
     EXPECT_EQ(AppraisalDbPath, programDir.file(QStringLiteral("DUDIVERU.MDB")));
 }
 
@@ -247,8 +282,8 @@ TEST_F(PathDialogTest, ACopyIntoAFolderThatCannotBeWrittenLeavesNothing) {
                                                    programDir.path(), chosen.path()),
                  ProcessExited);
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB20")});
-    QFile(chosen.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+    QFile(chosen.path())
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(filesIn(chosen.path()), QStringList());
 }
 
@@ -264,12 +299,14 @@ TEST_F(PathDialogTest, TheFolderOfAPathKeepsTheRoot) {
         {"/data/appraisals/", "/data/appraisals"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(pagewright::FolderOfPath(QString::fromLatin1(c.path)), QString::fromLatin1(c.folder))
+        EXPECT_EQ(pagewright::FolderOfPath(QString::fromLatin1(c.path)),
+                  QString::fromLatin1(c.folder))
             << c.path;
     EXPECT_EQ(pagewright::JoinFolderAndName(QStringLiteral("/"), QStringLiteral("/DUDIVERU.MDB")),
               QStringLiteral("/DUDIVERU.MDB"));
-    EXPECT_EQ(pagewright::JoinFolderAndName(QStringLiteral("/d"), QStringLiteral("/pagewright.MDB")),
-              QStringLiteral("/d/pagewright.MDB"));
+    EXPECT_EQ(
+        pagewright::JoinFolderAndName(QStringLiteral("/d"), QStringLiteral("/pagewright.MDB")),
+        QStringLiteral("/d/pagewright.MDB"));
 }
 
 TEST_F(PathDialogTest, ADriveThatCannotBeReadKeepsTheFolderList) {
@@ -280,8 +317,8 @@ TEST_F(PathDialogTest, ADriveThatCannotBeReadKeepsTheFolderList) {
     const QString drive = d->pickers->shownDrive();
     d->drvDrive_Change(programDir.file(QStringLiteral("no such volume")));
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Drv1")});
-    EXPECT_EQ(box.last().text, QStringLiteral("Drv1\r") + GetMessageText(msg::Drv1) +
-                                   QStringLiteral("\r\r"));
+    EXPECT_EQ(box.last().text,
+              QStringLiteral("Drv1\r") + GetMessageText(msg::Drv1) + QStringLiteral("\r\r"));
     EXPECT_EQ(d->pickers->shownDrive(), drive);
     box.clear();
     d->drvDrive_Change(QStringLiteral("/"));
@@ -328,8 +365,10 @@ TEST_F(PathDialogTest, TheFileListsShowTheDatabaseInAnyCaseAndTheProgramsThatRun
     pagewright::PathPickers databases(&host, pagewright::PathPickers::Files::NamedDatabase,
                                       QStringLiteral("DUDIVERU.MDB"));
     pagewright::PathPickers programs(&host, pagewright::PathPickers::Files::Executables);
-    EXPECT_EQ(listed(databases, a.file(QStringLiteral("old"))), QStringList{QStringLiteral("DUDIVERU.MDB")});
-    EXPECT_EQ(listed(programs, b.file(QStringLiteral("tools"))), QStringList{QStringLiteral("helper")});
+    EXPECT_EQ(listed(databases, a.file(QStringLiteral("old"))),
+              QStringList{QStringLiteral("DUDIVERU.MDB")});
+    EXPECT_EQ(listed(programs, b.file(QStringLiteral("tools"))),
+              QStringList{QStringLiteral("helper")});
     EXPECT_EQ(listed(databases, a.path()), QStringList{QStringLiteral("dudiveru.mdb")});
     EXPECT_EQ(listed(programs, b.path()), QStringList{QStringLiteral("guide")});
     EXPECT_EQ(databases.shownFolder(), a.path());
@@ -343,7 +382,7 @@ TEST_F(PathDialogTest, PricingProgramIsTriedOnceAndStoredAfterTheQuestion) {
                                 QFileDevice::ExeOwner);
     struct Case {
         const char* name;
-        QString file;     // clicked in the file list; "" for the folder alone
+        QString file; // clicked in the file list; "" for the folder alone
         bool yes;
         const char* warning; // "" when the test start works
     };

@@ -14,12 +14,14 @@
 
 namespace test {
 
-class SetupScreenTest : public InputServicesFixture, public ::testing::WithParamInterface<const char*> {
+class SetupScreenTest : public InputServicesFixture,
+                        public ::testing::WithParamInterface<const char*> {
 protected:
     SetupScreenTest() {
         const QString separator = QString::fromLatin1(GetParam());
-        locale.values = {separator, separator == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(","),
-                         QStringLiteral("$")};
+        locale.values = {
+            separator, separator == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(","),
+            QStringLiteral("$")};
         ReadLocaleSettings();
         InitFormStack();
         ClearFormRegistry();

@@ -186,7 +186,9 @@ protected:
     // The text of the box that ended the program at the last failed Customize.
     QString lastStop;
 
-    static QString row(const QString& name) { return QStringLiteral("Parameter_Id = '%1'").arg(name); }
+    static QString row(const QString& name) {
+        return QStringLiteral("Parameter_Id = '%1'").arg(name);
+    }
     static QString row(int id) { return QStringLiteral("Parameter_Id = %1").arg(id); }
 };
 

@@ -86,9 +86,9 @@ TEST_F(FinishTest, EveryTableIsWrittenAndReadsBackEqual) {
                                             QStringLiteral("Omega "), QString()}));
     EXPECT_EQ(rowText(parameterDb(), QStringLiteral("12Watches"), row(9999), "Txt_Value"),
               QStringLiteral(" 3"));
-    EXPECT_EQ(rowText(parameterDb(), QStringLiteral("3Layout"), row(QStringLiteral("CertNo")),
-                      "Value"),
-              QStringLiteral("A\\ 7\\B"));
+    EXPECT_EQ(
+        rowText(parameterDb(), QStringLiteral("3Layout"), row(QStringLiteral("CertNo")), "Value"),
+        QStringLiteral("A\\ 7\\B"));
     EXPECT_EQ(TextElement.Value, QStringLiteral("Sample Client"));
     EXPECT_EQ(TextElement.Align, 3);
     EXPECT_EQ(LabelElement.Value, QStringLiteral("Client Name:"));

@@ -37,15 +37,15 @@ TEST_P(FactorsTest, RoundingMayNotKeepMoreDecimalsThanTheDisplayShows) {
         const char* refused; // the detail of "Rnd1", "" when Finish passes
     };
     const Case cases[] = {
-        {2, 1, 0, 0, 2, 0, ""},                  // carat tenth against hundredth
-        {1, 2, 0, 0, 2, 0, "(Carat)"},           // carat hundredth against tenth
-        {1, 1, 0, 0, 0, 0, ""},                  // equal columns
+        {2, 1, 0, 0, 2, 0, ""},        // carat tenth against hundredth
+        {1, 2, 0, 0, 2, 0, "(Carat)"}, // carat hundredth against tenth
+        {1, 1, 0, 0, 0, 0, ""},        // equal columns
         {0, 0, 1, 1, 1, 1, ""},
-        {4, 3, 3, 2, 3, 2, ""},                  // ten against no fraction
+        {4, 3, 3, 2, 3, 2, ""}, // ten against no fraction
         {1, 1, 0, 1, 2, 0, "(Gram)"},
         {1, 1, 1, 0, 0, 1, "(Monetary Value)"},
         {1, 1, 2, 2, 1, 2, "(Monetary Value)"},
-        {0, 3, 0, 2, 0, 2, "(Carat)"},           // the first failure stops the checks
+        {0, 3, 0, 2, 0, 2, "(Carat)"}, // the first failure stops the checks
     };
     for (const Case& c : cases) {
         frmFactors* s = open();
@@ -87,25 +87,22 @@ TEST_P(FactorsTest, DepthFactorPresetsOtherValuesAndTheQuestionOutsideTheUsualRa
     enum Answer { kNone, kYes, kNo };
     struct Case {
         int option;
-        const char* text;      // typed into the "other..." box before the option is clicked
-        Answer answer;         // to the "Dep3" question, kNone when none may be asked
+        const char* text; // typed into the "other..." box before the option is clicked
+        Answer answer;    // to the "Dep3" question, kNone when none may be asked
         bool stored;
         int16_t index;
         float factor;
     };
     const Case cases[] = {
-        {0, "", kNone, true, 0, 0.593f},
-        {1, "", kNone, true, 1, 0.577f},
-        {2, "58.5", kNone, true, 2, 0.585f},
-        {2, "85", kYes, true, 2, 0.85f},
-        {2, "85", kNo, false, 0, 0.593f},
-        {2, "40", kNone, true, 2, 0.4f},
-        {2, "80", kNone, true, 2, 0.8f},
-        {2, "39.9", kNo, false, 0, 0.593f},
+        {0, "", kNone, true, 0, 0.593f},     {1, "", kNone, true, 1, 0.577f},
+        {2, "58.5", kNone, true, 2, 0.585f}, {2, "85", kYes, true, 2, 0.85f},
+        {2, "85", kNo, false, 0, 0.593f},    {2, "40", kNone, true, 2, 0.4f},
+        {2, "80", kNone, true, 2, 0.8f},     {2, "39.9", kNo, false, 0, 0.593f},
         {2, "", kYes, true, 2, 0.0f}, // an empty box reads 0
     };
     for (const Case& c : cases) {
-        const std::string what = std::to_string(c.option) + " '" + c.text + "' " + std::to_string(c.answer);
+        const std::string what =
+            std::to_string(c.option) + " '" + c.text + "' " + std::to_string(c.answer);
         frmFactors* s = open();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->option(frmFactors::kDepth, 0)->text(), typed("59.3"));
@@ -119,7 +116,8 @@ TEST_P(FactorsTest, DepthFactorPresetsOtherValuesAndTheQuestionOutsideTheUsualRa
             box.answer(c.answer == kYes);
         s->cmdFinish_Click();
         QCoreApplication::processEvents();
-        EXPECT_EQ(box.questions(), c.answer == kNone ? QStringList() : QStringList{QStringLiteral("Dep3")})
+        EXPECT_EQ(box.questions(),
+                  c.answer == kNone ? QStringList() : QStringList{QStringLiteral("Dep3")})
             << what;
         if (c.answer != kNone) {
             EXPECT_TRUE(box.last().text.endsWith(GetLabelText(lbl::DepthOutsideRange) +

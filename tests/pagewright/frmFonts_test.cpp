@@ -100,23 +100,53 @@ TEST_P(FontsTest, ChecksStopFinishOnTheAreaConcerned) {
     struct Case {
         const char* what;
         std::function<void()> setUp;
-        const char* code;     // "" when no message
-        const char* detail;   // of the message
-        int area;             // the area shown afterwards
+        const char* code;          // "" when no message
+        const char* detail;        // of the message
+        int area;                  // the area shown afterwards
         std::vector<bool> answers; // to label "26"
         bool passes;
     };
     const Case cases[] = {
-        {"empty letterhead, not printing", [] { CompanyElement.Value.clear(); CompanyElement.Printme = 0; },
-         "Cop1", "", frmFonts::kLetterhead, {}, false},
-        {"empty address", [] { AddressElement.Value.clear(); }, "Add1", "", frmFonts::kAddress, {}, false},
-        {"labels 10, text 9", [] { TextElement.FontSize = 9; }, "Fnt2", "", frmFonts::kLabels, {}, false},
+        {"empty letterhead, not printing",
+         [] {
+             CompanyElement.Value.clear();
+             CompanyElement.Printme = 0;
+         },
+         "Cop1",
+         "",
+         frmFonts::kLetterhead,
+         {},
+         false},
+        {"empty address",
+         [] { AddressElement.Value.clear(); },
+         "Add1",
+         "",
+         frmFonts::kAddress,
+         {},
+         false},
+        {"labels 10, text 9",
+         [] { TextElement.FontSize = 9; },
+         "Fnt2",
+         "",
+         frmFonts::kLabels,
+         {},
+         false},
         {"both 10", [] {}, "", "", 0, {}, true},
         {"both 12", [] { LabelElement.FontSize = TextElement.FontSize = 12; }, "", "", 0, {}, true},
-        {"both 12.5", [] { LabelElement.FontSize = TextElement.FontSize = 12.5f; }, "Len1", "8 to 12",
-         frmFonts::kLabels, {}, false},
-        {"both 7", [] { LabelElement.FontSize = TextElement.FontSize = 7; }, "Len1", "8 to 12",
-         frmFonts::kLabels, {}, false},
+        {"both 12.5",
+         [] { LabelElement.FontSize = TextElement.FontSize = 12.5f; },
+         "Len1",
+         "8 to 12",
+         frmFonts::kLabels,
+         {},
+         false},
+        {"both 7",
+         [] { LabelElement.FontSize = TextElement.FontSize = 7; },
+         "Len1",
+         "8 to 12",
+         frmFonts::kLabels,
+         {},
+         false},
     };
     for (const Case& c : cases) {
         resetLayout();
@@ -190,7 +220,10 @@ TEST_P(FontsTest, CertificateNumberIsPrefixStartNumberAndSuffix) {
         const char* shown;
         int32_t counter;
     };
-    const Case cases[] = {{"25", "A25B", 25}, {"0", "AB", 0}, {"", "AB", 0}, {"500", "A500B", 500},
+    const Case cases[] = {{"25", "A25B", 25},
+                          {"0", "AB", 0},
+                          {"", "AB", 0},
+                          {"500", "A500B", 500},
                           {"99999999", "A99999999B", 99999999}};
     for (const Case& c : cases) {
         resetLayout();
@@ -224,7 +257,8 @@ TEST_P(FontsTest, BackslashNeverGoesIntoPrefixOrSuffix) {
     for (QLineEdit* box : {s->txtCertPrefix, s->txtCertSuffix}) {
         box->setFocus();
         box->selectAll();
-        QKeyEvent backslash(QEvent::KeyPress, Qt::Key_Backslash, Qt::NoModifier, QStringLiteral("\\"));
+        QKeyEvent backslash(QEvent::KeyPress, Qt::Key_Backslash, Qt::NoModifier,
+                            QStringLiteral("\\"));
         QApplication::sendEvent(box, &backslash);
         QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QApplication::sendEvent(box, &x);
@@ -245,14 +279,19 @@ TEST_P(FontsTest, AnUntouchedScreenChangesNothing) {
     };
     const Case cases[] = {
         {"plain", [] {}},
-        {"letterhead of 200 characters", [] { CompanyElement.Value = QString(200, QLatin1Char('x')); }},
+        {"letterhead of 200 characters",
+         [] { CompanyElement.Value = QString(200, QLatin1Char('x')); }},
         {"artwork naming another file",
          [] {
              PictureElement.Printme = kTrue;
              PictureElement.Value = QStringLiteral("C:\\Pictures\\Shop.PNG");
              CompanyElement.Printme = AddressElement.Printme = 0;
          }},
-        {"stored position 4", [] { TitleElement.Align = 4; CompanyElement.Align = 4; }},
+        {"stored position 4",
+         [] {
+             TitleElement.Align = 4;
+             CompanyElement.Align = 4;
+         }},
         {"printing flag 1", [] { TitleElement.Printme = 1; }},
         {"header line 7", [] { Margins.Line_Under_Header = 7; }},
     };
@@ -319,7 +358,8 @@ TEST_P(FontsTest, AChosenLogoIsShownAndCopiedIntoThePicturesFolder) {
     s = open();
     EXPECT_EQ(s->iconFileName(), logo(".png"));
     EXPECT_EQ(s->working(frmFonts::kArtwork).Value, QStringLiteral("logo.png"));
-    QFile::setPermissions(programDir.file(QStringLiteral("BMPS")), QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(programDir.file(QStringLiteral("BMPS")),
+                          QFile::ReadOwner | QFile::ExeOwner);
     chooseLogo(s, logo(".png"));
     s->cmdFinish_Click();
     EXPECT_FALSE(stillOpen());
@@ -340,7 +380,8 @@ TEST_P(FontsTest, ALogoThatCannotBeCopiedKeepsTheScreenOpenWithNothingStored) {
     const QString png = picture("new.png", Qt::blue);
     frmFonts* s = open();
     chooseLogo(s, png);
-    QFile::setPermissions(programDir.file(QStringLiteral("BMPS")), QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(programDir.file(QStringLiteral("BMPS")),
+                          QFile::ReadOwner | QFile::ExeOwner);
     // Where permissions do not bind (the superuser), the chosen file goes missing instead.
     if (geteuid() == 0)
         QFile::remove(png);
@@ -365,8 +406,9 @@ TEST_P(FontsTest, SamplesFollowThePosition) {
     const QFontMetrics metrics(s->picSample->font());
     EXPECT_EQ(s->picSample->text(), QStringLiteral("Gem House"));
     EXPECT_EQ(s->picSample->font().family(), QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(s->picSample->textX(),
-              s->picSample->width() - metrics.horizontalAdvance(QStringLiteral("Gem House")) - margin);
+    EXPECT_EQ(s->picSample->textX(), s->picSample->width() -
+                                         metrics.horizontalAdvance(QStringLiteral("Gem House")) -
+                                         margin);
     s->btnAlign[2]->click();
     EXPECT_EQ(s->picSample->textX(),
               (s->picSample->width() - metrics.horizontalAdvance(QStringLiteral("Gem House"))) / 2);
@@ -433,7 +475,8 @@ TEST_P(FontsTest, AStoredFontInstalledNowhereComesBackUnchanged) {
     // Through the real dialog, ended with OK untouched.
     platform::FontDialogRequest asked;
     Layout_Rec element = s->working(frmFonts::kTitle);
-    platform::FontChoice font{element.FontName, element.FontSize, false, false, false, element.FontColor};
+    platform::FontChoice font{element.FontName, element.FontSize, false, false, false,
+                              element.FontColor};
     platform::FontPicker picker({element.Value, font, 259});
     EXPECT_EQ(picker.choice(), font);
     dialogs.answerFont(picker.choice());

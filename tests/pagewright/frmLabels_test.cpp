@@ -16,13 +16,17 @@ using pagewright::frmLabels;
 
 namespace {
 
-QString loaded(const char* text) { return *text ? QString::fromLatin1(text) + QLatin1Char(' ') : QString(); }
+QString loaded(const char* text) {
+    return *text ? QString::fromLatin1(text) + QLatin1Char(' ') : QString();
+}
 
 // n captions as the loader holds them (each with its blank), then the spare slot.
 void fill(int n, const char* text = nullptr) {
     PrintLabels.clear();
     for (int i = 0; i < n; ++i)
-        PrintLabels << loaded(text ? text : i < 110 ? data::seed::PrintLabelDefaults[size_t(i)] : "Extra");
+        PrintLabels << loaded(text      ? text
+                              : i < 110 ? data::seed::PrintLabelDefaults[size_t(i)]
+                                        : "Extra");
     PrintLabels << QString();
 }
 
@@ -38,18 +42,22 @@ TEST_P(LabelsTest, PagesHoldEveryCaptionOnceWithItsDefault) {
     frmLabels* s = open();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->windowTitle(), QStringLiteral("QUILLON - Certificate Labels Definition"));
-    EXPECT_EQ(s->lblHeading->text(), QStringLiteral("Setup labels as they should appear on certificate"));
+    EXPECT_EQ(s->lblHeading->text(),
+              QStringLiteral("Setup labels as they should appear on certificate"));
     QStringList tabs;
     for (int i = 0; i < s->cmdTab->count(); ++i)
         tabs << s->cmdTab->tabText(i);
-    EXPECT_EQ(tabs, QString::fromLatin1("&Client|&Jewelry|&Diamonds|&Gems|&Pearls|&Metals|&Watches|C&ommon|Gene&ral")
-                        .split(QLatin1Char('|')));
+    EXPECT_EQ(tabs,
+              QString::fromLatin1(
+                  "&Client|&Jewelry|&Diamonds|&Gems|&Pearls|&Metals|&Watches|C&ommon|Gene&ral")
+                  .split(QLatin1Char('|')));
     EXPECT_EQ(s->cmdTab->currentIndex(), 0);
     std::set<QLineEdit*> boxes;
     for (int i = 0; i < frmLabels::kBoxes; ++i) {
         ASSERT_NE(s->txtLabel[size_t(i)], nullptr) << i;
         boxes.insert(s->txtLabel[size_t(i)]);
-        EXPECT_EQ(s->lblLabel[size_t(i)]->text(), QString::fromLatin1(data::seed::PrintLabelDefaults[size_t(i)]));
+        EXPECT_EQ(s->lblLabel[size_t(i)]->text(),
+                  QString::fromLatin1(data::seed::PrintLabelDefaults[size_t(i)]));
     }
     EXPECT_EQ(boxes.size(), 110u);
     EXPECT_EQ(s->lblLabel[53]->text(), QStringLiteral("Blemish:"));
@@ -61,8 +69,8 @@ TEST_P(LabelsTest, PagesHoldEveryCaptionOnceWithItsDefault) {
 
 TEST_P(LabelsTest, BoxesShowTheCaptionsAndFinishStoresTheEditedForm) {
     struct Case {
-        const char* stored;  // entry 37 as the loader holds it
-        const char* typed;   // nullptr: left alone
+        const char* stored; // entry 37 as the loader holds it
+        const char* typed;  // nullptr: left alone
         const char* shown;
         const char* after;
         bool changed;
@@ -131,13 +139,15 @@ TEST_P(LabelsTest, RestoreAsksEveryTimeAndFillsOnlyItsBoxes) {
         EXPECT_EQ(box.questions(), QStringList{QStringLiteral("17")});
         for (int i = 0; i < 110; ++i)
             EXPECT_EQ(s->txtLabel[size_t(i)]->text(),
-                      c.restored.count(i) ? QString::fromLatin1(data::seed::PrintLabelDefaults[size_t(i)])
-                                          : QStringLiteral("X"))
+                      c.restored.count(i)
+                          ? QString::fromLatin1(data::seed::PrintLabelDefaults[size_t(i)])
+                          : QStringLiteral("X"))
                 << i;
         s->cmdFinish_Click();
         for (int i = 0; i < 110; ++i)
-            EXPECT_EQ(PrintLabels[i], c.restored.count(i) ? loaded(data::seed::PrintLabelDefaults[size_t(i)])
-                                                          : QStringLiteral("X "))
+            EXPECT_EQ(PrintLabels[i], c.restored.count(i)
+                                          ? loaded(data::seed::PrintLabelDefaults[size_t(i)])
+                                          : QStringLiteral("X "))
                 << i;
         EXPECT_EQ(StepModified, c.restored.empty() ? kFalse : kTrue);
         leave("frmLabels");

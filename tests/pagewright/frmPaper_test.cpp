@@ -50,7 +50,8 @@ TEST_P(PaperTest, MarginsShowAsStoredAndOnlyMoreThanThreeDecimalsCountAsAChange)
         Margins.SubTitle_Indent = c.indent;
         frmPaper* s = open();
         ASSERT_NE(s, nullptr);
-        const QLineEdit* boxes[] = {s->txtTop, s->txtBottom, s->txtLeft, s->txtRight, s->txtSubTitleIndent};
+        const QLineEdit* boxes[] = {s->txtTop, s->txtBottom, s->txtLeft, s->txtRight,
+                                    s->txtSubTitleIndent};
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(boxes[i]->text(), typed(c.shown[i])) << c.top << " box " << i;
         s->cmdFinish_Click();
@@ -74,7 +75,7 @@ TEST_P(PaperTest, FinishStoresWhatWasTypedAndChosen) {
     };
     const Case cases[] = {
         {"3", "1.5", 3, 1.5f},
-        {"", "", 0, 0},         // empty boxes store 0
+        {"", "", 0, 0},          // empty boxes store 0
         {"0", "0.75", 0, 0.75f}, // no check: the print dialog refuses 0 copies
         {"99", "6.1250", 99, 6.125f},
     };
@@ -101,11 +102,14 @@ TEST_P(PaperTest, AClickOnASketchChoosesItsOrientation) {
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(s->btnOrientation[0]->isChecked());
     for (int i : {1, 1, 0, 1}) {
-        const QPointF at(s->lblOrientation[size_t(i)]->width() / 2.0, s->lblOrientation[size_t(i)]->height() / 2.0);
-        QMouseEvent press(QEvent::MouseButtonPress, at, s->lblOrientation[size_t(i)]->mapToGlobal(at),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, s->lblOrientation[size_t(i)]->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        const QPointF at(s->lblOrientation[size_t(i)]->width() / 2.0,
+                         s->lblOrientation[size_t(i)]->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at,
+                          s->lblOrientation[size_t(i)]->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at,
+                            s->lblOrientation[size_t(i)]->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(s->lblOrientation[size_t(i)], &press);
         QApplication::sendEvent(s->lblOrientation[size_t(i)], &release);
         EXPECT_EQ(s->chosenOrientation(), i);
@@ -162,11 +166,15 @@ TEST_P(PaperTest, MarginsMustLeaveTwoInchesOfTextWidthAndHeight) {
     };
     const Case cases[] = {
         {"exactly two inches wide", 0, 0, "0.5", "1.0", "3.0", "0.5", "0.0", nullptr},
-        {"a hundredth less", 0, 0, "0.5", "1.0", "3.0", "0.51", "0.0", "1.99 in wide, 8.50 in high"},
-        {"the indent counts", 0, 0, "0.5", "1.0", "2.0", "0.5", "2.01", "1.99 in wide, 8.50 in high"},
+        {"a hundredth less", 0, 0, "0.5", "1.0", "3.0", "0.51", "0.0",
+         "1.99 in wide, 8.50 in high"},
+        {"the indent counts", 0, 0, "0.5", "1.0", "2.0", "0.5", "2.01",
+         "1.99 in wide, 8.50 in high"},
         {"landscape leaves room", 1, 0, "0.5", "1.0", "3.0", "0.51", "0.0", nullptr},
-        {"margins of 6 and 10", 0, 0, "6.0", "10.0", "6.0", "10.0", "0.0", "0.00 in wide, 0.00 in high"},
-        {"centimetres", 0, 1, "1.0", "11.0", "1.0", "1.0", "1.0", "17.59 cm wide, 4.9"} // less the page number's lines,
+        {"margins of 6 and 10", 0, 0, "6.0", "10.0", "6.0", "10.0", "0.0",
+         "0.00 in wide, 0.00 in high"},
+        {"centimetres", 0, 1, "1.0", "11.0", "1.0", "1.0", "1.0",
+         "17.59 cm wide, 4.9"} // less the page number's lines,
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +191,8 @@ TEST_P(PaperTest, MarginsMustLeaveTwoInchesOfTextWidthAndHeight) {
         s->cmdFinish_Click();
         if (c.refused) {
             EXPECT_EQ(box.codes(), QStringList{"Mrg1"});
-            EXPECT_TRUE(box.last().text.contains(typed(c.refused))) << box.last().text.toStdString();
+            EXPECT_TRUE(box.last().text.contains(typed(c.refused)))
+                << box.last().text.toStdString();
             EXPECT_TRUE(stillOpen());
             EXPECT_TRUE(Margins == before) << "nothing stored";
             box.clear();

@@ -49,9 +49,10 @@ TEST_P(TermsTest, PagesAndDefaults) {
     QStringList tabs;
     for (int i = 0; i < s->cmdTab->count(); ++i)
         tabs << s->cmdTab->tabText(i);
-    EXPECT_EQ(tabs, QString::fromLatin1("&Jewelry|&Shapes|Stones (&A-D)|Stones (&E-M)|Stones (&N-R)|"
-                                        "Stones (&S-Z)|&Diamond")
-                        .split(QLatin1Char('|')));
+    EXPECT_EQ(tabs,
+              QString::fromLatin1("&Jewelry|&Shapes|Stones (&A-D)|Stones (&E-M)|Stones (&N-R)|"
+                                  "Stones (&S-Z)|&Diamond")
+                  .split(QLatin1Char('|')));
     EXPECT_EQ(s->lblStone[75]->text(), QStringLiteral("other..."));
     EXPECT_EQ(s->lblShape[8]->text(), QStringLiteral("Antique"));
     EXPECT_EQ(s->lblJewelry[7]->text(), QStringLiteral("other..."));

@@ -100,7 +100,8 @@ TEST_P(TextTest, TextScreenActsOnTheTabShown) {
     // The limiting-conditions tab: its note, no inserts, the print box and font on entry 1.
     s->cmdTab->setCurrentIndex(1);
     EXPECT_FALSE(s->txtTab[1]->isEnabled());
-    EXPECT_TRUE(s->txtTab[1]->toPlainText().startsWith(QStringLiteral("Select the \nLimiting Conditions")));
+    EXPECT_TRUE(
+        s->txtTab[1]->toPlainText().startsWith(QStringLiteral("Select the \nLimiting Conditions")));
     EXPECT_FALSE(s->lstInsert->isEnabled());
     EXPECT_FALSE(s->cmdInsert->isEnabled());
     EXPECT_EQ(s->chkPrintThisArea->parentWidget(), s->cmdTab->widget(1));
@@ -142,7 +143,11 @@ TEST_P(TextTest, SpellingIsCheckedOnlyForChangedTextsThatPrintByDefault) {
     const Case cases[] = {
         {"cover printing", kTrue, true, false, {QStringLiteral("Dear client,\nthank you. New")}},
         {"cover not printing", kFalse, true, false, {}},
-        {"both", kTrue, true, true, {QStringLiteral("Dear client,\nthank you. New"), QStringLiteral("Appendix New")}},
+        {"both",
+         kTrue,
+         true,
+         true,
+         {QStringLiteral("Dear client,\nthank you. New"), QStringLiteral("Appendix New")}},
         {"nothing", kTrue, false, false, {}},
     };
     for (const Case& c : cases) {

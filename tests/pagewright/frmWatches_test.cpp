@@ -27,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, WatchesTest, ::testing::Values("."), separa
 
 TEST_P(WatchesTest, AddAndRemove) {
     struct Step {
-        const char* add;    // nullptr: Remove the name at `remove` (-1: none chosen)
+        const char* add; // nullptr: Remove the name at `remove` (-1: none chosen)
         int remove;
         const char* listed; // afterwards, "|"-joined
         const char* warning;
@@ -38,11 +38,14 @@ TEST_P(WatchesTest, AddAndRemove) {
         const char* stored; // after Finish; nullptr: Finish refused with "Brn4"
     };
     const Case cases[] = {
-        {"blanks around a name", {{"  Omega  ", 0, "Alpha|Beta|Omega|Rolex", ""}},
+        {"blanks around a name",
+         {{"  Omega  ", 0, "Alpha|Beta|Omega|Rolex", ""}},
          "Alpha|Beta|Omega|Rolex|"},
         {"blanks only", {{"   ", 0, "Alpha|Beta|Rolex", "Brn2"}}, "Beta |Alpha |Rolex |"},
         {"a duplicate", {{"beta", 0, "Alpha|Beta|beta|Rolex", ""}}, "Alpha|Beta|beta|Rolex|"},
-        {"remove with none chosen", {{nullptr, -1, "Alpha|Beta|Rolex", "Brn3"}}, "Beta |Alpha |Rolex |"},
+        {"remove with none chosen",
+         {{nullptr, -1, "Alpha|Beta|Rolex", "Brn3"}},
+         "Beta |Alpha |Rolex |"},
         {"add and remove",
          {{"apple", 0, "Alpha|apple|Beta|Rolex", ""}, {nullptr, 3, "Alpha|apple|Beta", ""}},
          "Alpha|apple|Beta|"},
@@ -64,14 +67,16 @@ TEST_P(WatchesTest, AddAndRemove) {
                 s->cmdAdd->click();
                 if (!*step.warning) {
                     EXPECT_EQ(s->txtBrand->text(), QString());
-                    EXPECT_EQ(s->lstBrand->currentText(), TrimBlanks(QString::fromLatin1(step.add)));
+                    EXPECT_EQ(s->lstBrand->currentText(),
+                              TrimBlanks(QString::fromLatin1(step.add)));
                 }
             } else {
                 s->lstBrand->setCurrentIndex(step.remove);
                 s->cmdRemove->click();
                 EXPECT_EQ(s->lstBrand->currentIndex(), -1);
             }
-            EXPECT_EQ(box.codes(), *step.warning ? QStringList{QLatin1String(step.warning)} : QStringList());
+            EXPECT_EQ(box.codes(),
+                      *step.warning ? QStringList{QLatin1String(step.warning)} : QStringList());
             EXPECT_EQ(s->listedNames(), *step.listed ? names(step.listed) : QStringList());
         }
         box.clear();

@@ -138,7 +138,9 @@ TEST_F(LayoutProgramTest, LetterheadLogoNumberAndCoverLetterReachTheDatabases) {
     const QString layoutTable = QStringLiteral("3Layout");
     EXPECT_EQ(rowText(parameterDb(), layoutTable, row(QStringLiteral("Company")), "Value"),
               QStringLiteral("Vienna Gem House"));
-    EXPECT_EQ(rowText(parameterDb(), layoutTable, row(QStringLiteral("Company")), "FontSize").toFloat(), 18.f);
+    EXPECT_EQ(
+        rowText(parameterDb(), layoutTable, row(QStringLiteral("Company")), "FontSize").toFloat(),
+        18.f);
     EXPECT_EQ(rowText(parameterDb(), layoutTable, row(QStringLiteral("Company")), "FontColor"),
               QStringLiteral("128"));
     EXPECT_EQ(rowText(parameterDb(), layoutTable, row(QStringLiteral("Picture")), "Value"),

@@ -133,7 +133,8 @@ TEST_F(StartupTest, ClientWithoutItemsLeavesTheItemAndNoClientEndsWithDB3) {
     QCoreApplication::processEvents();
     ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
 
-    onFile(sampleDb(), [](platform::dao::Database& db) { db.deleteRows(QStringLiteral("1Clients")); });
+    onFile(sampleDb(),
+           [](platform::dao::Database& db) { db.deleteRows(QStringLiteral("1Clients")); });
     box.clear();
     EXPECT_FALSE(customize());
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB3")});
@@ -151,8 +152,7 @@ TEST_F(StartupTest, OnlyAStoredChangeMarksTheSetupChanged) {
     const Case cases[] = {
         {"cancel", [this] { openAndClose(0, false); }, false},
         {"ok without a change", [this] { openAndClose(3, true); }, false},
-        {"ok with a change", [this] { storeChange([] { Factors.Tax_Percent = 5; }); },
-         true},
+        {"ok with a change", [this] { storeChange([] { Factors.Tax_Percent = 5; }); }, true},
         {"a change, then a cancelled screen",
          [this] {
              storeChange([] { Factors.Tax_Percent = 5; });
@@ -316,10 +316,12 @@ TEST_F(StartupTest, F1OpensThisProgramsOwnTopics) {
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(intro(), &f1);
     ASSERT_EQ(help.topics.size(), 1u);
-    EXPECT_EQ(help.topics.back(), HelpTopicFor(QStringLiteral("frmIntro"), QStringLiteral("pagewright")));
+    EXPECT_EQ(help.topics.back(),
+              HelpTopicFor(QStringLiteral("frmIntro"), QStringLiteral("pagewright")));
     EXPECT_NE(help.topics.back(), HelpTopicFor(QStringLiteral("frmIntro")));
     ASSERT_TRUE(customize()) << lastStop.toStdString();
-    EXPECT_EQ(menu()->helpTopic(), HelpTopicFor(QStringLiteral("frmMain"), QStringLiteral("pagewright")));
+    EXPECT_EQ(menu()->helpTopic(),
+              HelpTopicFor(QStringLiteral("frmMain"), QStringLiteral("pagewright")));
     EXPECT_NE(menu()->helpTopic(), HelpTopicFor(QStringLiteral("frmMain")));
 }
 
@@ -340,8 +342,8 @@ TEST_F(StartupTest, ExitEndsTheProgramAndLeavesTheSamplesFiles) {
 namespace {
 
 TEST(LayoutElements, AnyFieldMakesTheElementDifferent) {
-    const Layout_Rec base{QStringLiteral("Gem & Co."), kTrue, QStringLiteral("Arial"), 12.5f, 0, 0,
-                          2, 0, 0x00112233};
+    const Layout_Rec base{
+        QStringLiteral("Gem & Co."), kTrue, QStringLiteral("Arial"), 12.5f, 0, 0, 2, 0, 0x00112233};
     const std::function<void(Layout_Rec&)> changes[] = {
         [](Layout_Rec& e) { e.Value = QStringLiteral("gem & co."); }, // case counts
         [](Layout_Rec& e) { e.Printme = 0; },

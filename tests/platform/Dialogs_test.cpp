@@ -82,8 +82,8 @@ TEST(StandardDialogs, FontDialogIsPresetAndKeepsTheColourInTheStoredOrder) {
 }
 
 TEST(FontPicker, AFamilyInstalledNowhereAndASystemColourComeBackUnchanged) {
-    const FontChoice font{QStringLiteral("Zq Nowhere Roman"), 10.f, false, false, false,
-                          int32_t(0x80000008u)};
+    const FontChoice font{
+        QStringLiteral("Zq Nowhere Roman"), 10.f, false, false, false, int32_t(0x80000008u)};
     FontPicker d({QStringLiteral("Title"), font, 259});
     EXPECT_FALSE(d.lstFamily->findItems(font.name, Qt::MatchExactly).isEmpty());
     EXPECT_EQ(d.choice(), font);
@@ -105,8 +105,11 @@ TEST(FontPicker, TheUsersChoicesComeBackInTheStoredForm) {
         float size;
         bool ok;
     };
-    const Case cases[] = {{"12.5", 12.5f, true}, {"12,5", 12.5f, true}, {"72", 72.f, true},
-                          {"0", 10.f, false},     {"", 10.f, true}};
+    const Case cases[] = {{"12.5", 12.5f, true},
+                          {"12,5", 12.5f, true},
+                          {"72", 72.f, true},
+                          {"0", 10.f, false},
+                          {"", 10.f, true}};
     for (const Case& c : cases) {
         d.txtSize->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(d.cmdOk->isEnabled(), c.ok) << c.typed;

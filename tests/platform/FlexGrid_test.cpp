@@ -77,8 +77,7 @@ TEST(FlexGrid, ATextAsWideAsItsColumnIsShownWholeBesideARowPicture) {
     EXPECT_EQ(grid.ColWidth(0), textTwips);
     EXPECT_EQ(grid.columnWidth(0), grid.columnWidth(1) + 12 + grid.cellPaddingPixels());
     // The style's own text rectangle of a cell holds the whole text.
-    const int textPixels =
-        int(std::ceil(QFontMetricsF(grid.font()).horizontalAdvance(text)));
+    const int textPixels = int(std::ceil(QFontMetricsF(grid.font()).horizontalAdvance(text)));
     EXPECT_GE(grid.columnWidth(1) - grid.cellPaddingPixels(), textPixels);
 }
 

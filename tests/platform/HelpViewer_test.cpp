@@ -21,7 +21,8 @@ TEST(HelpViewer, ParagraphsAreJoinedSoThatTheViewerWrapsThemOnce) {
         {"one line", "one line"},
         {"a paragraph broken\nover three\nlines", "a paragraph broken over three lines"},
         {"first\nparagraph\n\nsecond", "first paragraph\n\nsecond"},
-        {"Choose:\n- one thing\n- another\nthat goes on", "Choose:\n- one thing\n- another that goes on"},
+        {"Choose:\n- one thing\n- another\nthat goes on",
+         "Choose:\n- one thing\n- another that goes on"},
         {"kept\n  indented line", "kept\n  indented line"},
     };
     for (const auto& c : cases)

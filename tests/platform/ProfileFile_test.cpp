@@ -11,8 +11,9 @@ using namespace platform;
 
 TEST(ProfileFile, ReadsValuesTrimmedAndUnquotedIgnoringCommentsAndCase) {
     test::TempFolder dir;
-    const QString p = dir.write(QStringLiteral("a.ini"),
-                                "[One]\n; Key=comment\nKey = value one \nQ=\"quoted \"\n[two]\nkey=2\n");
+    const QString p =
+        dir.write(QStringLiteral("a.ini"),
+                  "[One]\n; Key=comment\nKey = value one \nQ=\"quoted \"\n[two]\nkey=2\n");
     const ProfileFile f = ProfileFile::load(p);
     EXPECT_EQ(f.value(QStringLiteral("one"), QStringLiteral("KEY")), QStringLiteral("value one"));
     EXPECT_EQ(f.value(QStringLiteral("One"), QStringLiteral("Q")), QStringLiteral("quoted "));
@@ -27,13 +28,15 @@ TEST(ProfileFile, ReadsValuesTrimmedAndUnquotedIgnoringCommentsAndCase) {
 TEST(ProfileFile, WritesUtf8AndKeepsTheRest) {
     test::TempFolder dir;
     const QString p = dir.write(QStringLiteral("a.ini"), "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
-    ASSERT_TRUE(writeProfileString(p, QStringLiteral("a"), QStringLiteral("z"),
-                                   QString::fromUtf8("Zoë")));
-    ASSERT_TRUE(writeProfileString(p, QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("3")));
+    ASSERT_TRUE(
+        writeProfileString(p, QStringLiteral("a"), QStringLiteral("z"), QString::fromUtf8("Zoë")));
+    ASSERT_TRUE(
+        writeProfileString(p, QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("3")));
     QFile f(p);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[A]\r\nx=1\r\nz=Zo\xc3\xab\r\n\r\n[B]\r\ny=3\r\n"));
-    EXPECT_EQ(readProfileString(p, QStringLiteral("A"), QStringLiteral("Z")), QString::fromUtf8("Zoë"));
+    EXPECT_EQ(readProfileString(p, QStringLiteral("A"), QStringLiteral("Z")),
+              QString::fromUtf8("Zoë"));
 }
 
 TEST(SingleInstance, ASecondCopyOfTheSameProgramIsRefused) {
@@ -57,21 +60,25 @@ TEST(ProfileFile, WritingChangesOnlyTheLineOfItsKeyAndKeepsTheFilesEncoding) {
     };
     const QString omega = QString(QChar(0x03A9));
     const Case cases[] = {
-        {"key replaced, endings and comments kept", QByteArray("; top\r\n[A]\r\nx=1\n;c\r\n[B]\ny = 2"),
-         "b", "Y", QStringLiteral("3"), QByteArray("; top\r\n[A]\r\nx=1\n;c\r\n[B]\ny=3")},
+        {"key replaced, endings and comments kept",
+         QByteArray("; top\r\n[A]\r\nx=1\n;c\r\n[B]\ny = 2"), "b", "Y", QStringLiteral("3"),
+         QByteArray("; top\r\n[A]\r\nx=1\n;c\r\n[B]\ny=3")},
         {"key added after the last of its section", QByteArray("[A]\nx=1\n\n[B]\ny=2\n"), "A", "z",
          QStringLiteral("v"), QByteArray("[A]\nx=1\nz=v\n\n[B]\ny=2\n")},
         {"section added, the last line given an ending", QByteArray("[A]\r\nx=1"), "New", "k",
          QStringLiteral("v"), QByteArray("[A]\r\nx=1\r\n[New]\r\nk=v\r\n")},
         {"missing file created", std::nullopt, "FileId", "DB_Path", QStringLiteral("/data"),
          QByteArray("[FileId]\r\nDB_Path=/data\r\n")},
-        {"Windows-1252 stays Windows-1252", QByteArray("[A]\r\nn=Zo\xEB\x81\r\nx=1\r\n[B]\r\nq=\x80\r\n"),
-         "A", "x", QString::fromUtf8("é€"), QByteArray("[A]\r\nn=Zo\xEB\x81\r\nx=\xE9\x80\r\n[B]\r\nq=\x80\r\n")},
+        {"Windows-1252 stays Windows-1252",
+         QByteArray("[A]\r\nn=Zo\xEB\x81\r\nx=1\r\n[B]\r\nq=\x80\r\n"), "A", "x",
+         QString::fromUtf8("é€"),
+         QByteArray("[A]\r\nn=Zo\xEB\x81\r\nx=\xE9\x80\r\n[B]\r\nq=\x80\r\n")},
         {"Windows-1252 cannot hold the value", QByteArray("[A]\r\nn=Zo\xEB\r\n"), "A", "x", omega,
          std::nullopt},
         // Its only letters beyond ASCII would read as UTF-8 ("\xC3\xA9" is "é" there).
         {"Windows-1252 that would read as UTF-8 becomes UTF-8", QByteArray("[A]\r\nx=\xFF\r\n"),
-         "A", "x", QString::fromUtf8("\xC3\x83\xC2\xA9"), QByteArray("[A]\r\nx=\xC3\x83\xC2\xA9\r\n")},
+         "A", "x", QString::fromUtf8("\xC3\x83\xC2\xA9"),
+         QByteArray("[A]\r\nx=\xC3\x83\xC2\xA9\r\n")},
         {"the rest of such a file is carried over into UTF-8",
          QByteArray("[A]\r\nn=\xC3\xBC\r\nx=\xFF\r\n"), "A", "x", QStringLiteral("1"),
          QByteArray("[A]\r\nn=\xC3\x83\xC2\xBC\r\nx=1\r\n")},
@@ -84,7 +91,8 @@ TEST(ProfileFile, WritingChangesOnlyTheLineOfItsKeyAndKeepsTheFilesEncoding) {
         {"carriage return refused", QByteArray("[A]\nx=1\n"), "A", "x", QStringLiteral("a\rb"),
          std::nullopt},
         {"tab refused", QByteArray("[A]\nx=1\n"), "A", "x", QStringLiteral("a\tb"), std::nullopt},
-        {"delete refused", QByteArray("[A]\nx=1\n"), "A", "x", QStringLiteral("a\x7f"), std::nullopt},
+        {"delete refused", QByteArray("[A]\nx=1\n"), "A", "x", QStringLiteral("a\x7f"),
+         std::nullopt},
         {"control character in a key refused", QByteArray("[A]\nx=1\n"), "A", "x\ny",
          QStringLiteral("1"), std::nullopt},
         {"control character in a section refused", std::nullopt, "A]\n[B", "x", QStringLiteral("1"),

@@ -84,7 +84,8 @@ TEST(WholeFile, ACancelledOrUnfinishedFileLeavesNothing) {
 
 TEST(WholeFile, AFolderThatCannotBeWrittenGivesTheReason) {
     QString reason;
-    EXPECT_FALSE(platform::WriteWholeFile(QStringLiteral("/nonexistent-folder/x.ini"), "x", &reason));
+    EXPECT_FALSE(
+        platform::WriteWholeFile(QStringLiteral("/nonexistent-folder/x.ini"), "x", &reason));
     EXPECT_FALSE(reason.isEmpty());
 }
 

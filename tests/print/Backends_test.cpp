@@ -277,9 +277,9 @@ TEST_F(Backends, MeasuringIsAlikeOnEveryBackEnd) {
     print::RecordingSurface recording;
     print::CanvasSurface canvas;
     print::PrinterSurface pdf(pdfPrinter);
-    for (print::Surface* s : {static_cast<print::Surface*>(&recording),
-                              static_cast<print::Surface*>(&canvas),
-                              static_cast<print::Surface*>(&pdf)}) {
+    for (print::Surface* s :
+         {static_cast<print::Surface*>(&recording), static_cast<print::Surface*>(&canvas),
+          static_cast<print::Surface*>(&pdf)}) {
         s->FontName = QStringLiteral("Arial");
         s->FontSize = 12;
         // H 0.722, e 0.556, l 0.222, l 0.222, o 0.556 of 240 twips
@@ -302,10 +302,12 @@ TEST_F(Backends, EveryWidthIsTheCurrentFontsAfterEachChangeOfFont) {
         for (const print::FontSpec& font : fonts) {
             canvas.SetFont(font);
             const QFontMetricsF metrics(print::TwipFont(font));
-            for (const QString& text : {QStringLiteral("Hello"), QStringLiteral("Wide WWW"), QString()}) {
+            for (const QString& text :
+                 {QStringLiteral("Hello"), QStringLiteral("Wide WWW"), QString()}) {
                 EXPECT_EQ(canvas.TextWidth(text), metrics.horizontalAdvance(text))
                     << font.name.toStdString() << font.size << font.bold << text.toStdString();
-                EXPECT_EQ(canvas.CharAdvance(QLatin1Char('W')), metrics.horizontalAdvance(QLatin1Char('W')));
+                EXPECT_EQ(canvas.CharAdvance(QLatin1Char('W')),
+                          metrics.horizontalAdvance(QLatin1Char('W')));
             }
         }
 }

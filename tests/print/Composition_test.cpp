@@ -27,8 +27,8 @@ namespace {
 // A host that counts its checks, records every progress value and can cancel at a check.
 struct RecordingHost : print::CompositionHost {
     int checks = 0;
-    int cancelAt = 0;             // the check at which Finish is pressed; 0 never
-    size_t opsAtCancel = 0;       // the surface's calls when it was
+    int cancelAt = 0;       // the check at which Finish is pressed; 0 never
+    size_t opsAtCancel = 0; // the surface's calls when it was
     const print::RecordingSurface* surface = nullptr;
     std::vector<float> values;
     void Check() override {
@@ -98,13 +98,14 @@ protected:
     RecordingHost host;
 };
 
-// ---- Which sections, how numbered ----------------------------------------------------------------
+// ---- Which sections, how numbered
+// ----------------------------------------------------------------
 
 struct SectionCase {
     const char* name;
     std::vector<Part> chosen;
     int16_t labelPrintme;
-    std::vector<QString> pages; // a text each page must hold, in order
+    std::vector<QString> pages;  // a text each page must hold, in order
     std::vector<QString> absent; // texts no page holds
 };
 
@@ -117,8 +118,11 @@ TEST_F(Composition, SectionsByTheirFlags) {
          kTrue,
          {QStringLiteral("Cover ") + FormatMoney(75), "Insurance Page 1 Limit2"},
          {"Page 2"}},
-        {"all four", {Cover, Limiting, Certificate, Appendix}, kTrue,
-         {"Cover", "Page 1 Limit2", "C-7 Page 2", "Page 3 Appendix"}, {}},
+        {"all four",
+         {Cover, Limiting, Certificate, Appendix},
+         kTrue,
+         {"Cover", "Page 1 Limit2", "C-7 Page 2", "Page 3 Appendix"},
+         {}},
         {"label off: header-only certificate page, appendix on its own",
          {Certificate, Appendix},
          0,
@@ -184,7 +188,8 @@ TEST_F(Composition, AnItemWithoutAValidTypeGetsAnEmptyConditionsBody) {
         CurrentJewelry.numAppraisal_Type = type;
         compose();
         ASSERT_EQ(surface.PagesEnded(), 1);
-        EXPECT_EQ(surface.TextsOnPage(1).filter(QStringLiteral("Limit")).size(), type == 10 ? 1 : 0);
+        EXPECT_EQ(surface.TextsOnPage(1).filter(QStringLiteral("Limit")).size(),
+                  type == 10 ? 1 : 0);
         EXPECT_TRUE(page(1).contains(QStringLiteral("Insurance Page 1")));
         EXPECT_EQ(LastFormOk, kTrue);
     }
@@ -230,7 +235,8 @@ TEST_F(Composition, MarginsThatLeaveLessThanTwoInchesComposeNothing) {
     }
 }
 
-// ---- Preparing a composition ----------------------------------------------------------------------
+// ---- Preparing a composition
+// ----------------------------------------------------------------------
 
 TEST_F(Composition, PreparationTakesTheCanvasTheDateAndTheLogo) {
     struct Case {
@@ -263,7 +269,8 @@ TEST_F(Composition, PreparationTakesTheCanvasTheDateAndTheLogo) {
     }
 }
 
-// ---- Progress and cancel -----------------------------------------------------------------------------
+// ---- Progress and cancel
+// -----------------------------------------------------------------------------
 
 TEST_F(Composition, AFullDocumentFillsTheBarToExactly100) {
     parts({Cover, Limiting, Certificate, Appendix});
@@ -301,7 +308,8 @@ TEST_F(Composition, ACancelAtAnyCheckStopsThere) {
     }
 }
 
-// ---- The multi-item certificate ---------------------------------------------------------------------
+// ---- The multi-item certificate
+// ---------------------------------------------------------------------
 
 class MultiItem : public Composition {
 protected:
@@ -414,8 +422,8 @@ TEST_F(MultiItem, ADocumentLeavesTheLayoutElementsAsItFoundThem) {
     // The setup program prints its sample with the setup being edited, which its Finish saves:
     // the title, the number and the captions pass through the elements while they print.
     const auto elements = [] {
-        std::vector<Layout_Rec> all = {CompanyElement, AddressElement,    PictureElement,
-                                       TitleElement,   CertNoElement,     SignatureElement,
+        std::vector<Layout_Rec> all = {CompanyElement,    AddressElement, PictureElement,
+                                       TitleElement,      CertNoElement,  SignatureElement,
                                        DisclaimerElement, TextElement,    LabelElement};
         all.insert(all.end(), SectionElements.begin(), SectionElements.end());
         return all;
@@ -431,7 +439,8 @@ TEST_F(MultiItem, ADocumentLeavesTheLayoutElementsAsItFoundThem) {
         const std::vector<Layout_Rec> before = elements();
         compose();
         ASSERT_EQ(LastFormOk, kTrue);
-        EXPECT_TRUE(surface.Texts().contains(QStringLiteral("Estate"))) << "the item's type printed";
+        EXPECT_TRUE(surface.Texts().contains(QStringLiteral("Estate")))
+            << "the item's type printed";
         const std::vector<Layout_Rec> after = elements();
         for (size_t k = 0; k < before.size(); ++k) {
             EXPECT_EQ(after[k].Value, before[k].Value) << k;
@@ -453,7 +462,8 @@ TEST_F(MultiItem, LabelOffGivesHeaderOnlyPagesThatAreEnded) {
     EXPECT_EQ(host.Progress, 100.0f);
 }
 
-// ---- Combined certificates whose items start anywhere on a page -----------------------------------
+// ---- Combined certificates whose items start anywhere on a page
+// -----------------------------------
 
 // A page frame and a disclaimer (the furniture that stands below BottomLimit), grand totals
 // printed for every item, amounts printed with two decimals; the items have their own numbers
@@ -534,8 +544,8 @@ TEST_F(CombinedPages, EachNumberOnItsItemsPageNothingBelowTheTextAreaAndTotalsTh
                         continue;
                     const double bottom = op.kind == RecordedOp::Text ? op.y + 20 * op.font.size
                                                                       : std::max(op.y, op.y2);
-                    EXPECT_LE(bottom, BottomLimit) << "\"" << op.text.toStdString() << "\" on page "
-                                                   << op.page;
+                    EXPECT_LE(bottom, BottomLimit)
+                        << "\"" << op.text.toStdString() << "\" on page " << op.page;
                 }
                 // Each item's number line is on the page where the item begins.
                 for (int k = 1; k <= count; ++k) {
@@ -580,7 +590,8 @@ TEST_F(CombinedPages, TheMergedTotalIsTheSumOfThePrintedTotals) {
     EXPECT_TRUE(surface.Texts().contains(QStringLiteral("$54,768.06")));
 }
 
-// ---- The list report ----------------------------------------------------------------------------------
+// ---- The list report
+// ----------------------------------------------------------------------------------
 
 class ListMode : public MultiItem {
 protected:

@@ -94,13 +94,11 @@ TEST_P(FrameStyles, BoxesAroundTheTextArea) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Furniture, FrameStyles,
-    ::testing::Values(FrameCase{3, {{120, 3}}},
-                      FrameCase{5, {{120, 1}, {180, 1}}},
-                      FrameCase{6, {{60, 1}, {120, 1}, {180, 1}}},
-                      FrameCase{7, {{120, 1}, {180, 2}}},
-                      FrameCase{8, {}}));
+INSTANTIATE_TEST_SUITE_P(Furniture, FrameStyles,
+                         ::testing::Values(FrameCase{3, {{120, 3}}},
+                                           FrameCase{5, {{120, 1}, {180, 1}}},
+                                           FrameCase{6, {{60, 1}, {120, 1}, {180, 1}}},
+                                           FrameCase{7, {{120, 1}, {180, 2}}}, FrameCase{8, {}}));
 
 TEST_F(Furniture, PageNumberOnAndOff) {
     setup();
@@ -173,7 +171,8 @@ TEST_F(Furniture, AnEmptyAddressHasNoRule) {
 TEST_F(Furniture, ADisclaimerWiderThanTheTextAreaTakesMoreLinesAtTheFoot) {
     // At 10 points a character is 100 twips: the text area (7920) holds 79 of them.
     DisclaimerElement.Printme = kTrue;
-    DisclaimerElement.Value = QString(60, QLatin1Char('d')) + QLatin1Char(' ') + QString(40, QLatin1Char('e'));
+    DisclaimerElement.Value =
+        QString(60, QLatin1Char('d')) + QLatin1Char(' ') + QString(40, QLatin1Char('e'));
     setup();
     const int oneLine = 15840 - 2880 - 200 - 2 * 20;
     EXPECT_EQ(BottomLimit, oneLine - 200);
@@ -306,7 +305,7 @@ TEST_F(Furniture, OversizedLogoPrintsEachPageOnceAndKeepsTopY) {
     ASSERT_EQ(pics.size(), 2u);
     for (const auto& p : pics) {
         EXPECT_EQ(p.rect.y(), topY);
-        EXPECT_EQ(p.rect.height(), BottomLimit - topY); // shrunk to the room
+        EXPECT_EQ(p.rect.height(), BottomLimit - topY);      // shrunk to the room
         EXPECT_EQ(p.rect.width(), (BottomLimit - topY) / 5); // proportions kept
     }
     EXPECT_EQ(text(QStringLiteral("Hello")).page, 2);

@@ -24,8 +24,7 @@ bool isRed(QRgb p) { return qRed(p) >= 200 && qGreen(p) < 80 && qBlue(p) < 80; }
 bool isWhite(QRgb p) { return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255; }
 
 // How many pixels of the rectangle satisfy the test.
-template <typename Test>
-int countIn(const QImage& image, QRect rect, Test test) {
+template <typename Test> int countIn(const QImage& image, QRect rect, Test test) {
     int n = 0;
     rect &= image.rect();
     for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -56,9 +55,8 @@ protected:
     }
     // An outline of shape 0 in one colour under the given file name (default: the exact one).
     QString outline(int side, const QString& name = QString()) {
-        const QString path = name.isEmpty()
-                                 ? GetChartOutlinePath(0, int16_t(side))
-                                 : programDir.file(QStringLiteral("BMPS/") + name);
+        const QString path = name.isEmpty() ? GetChartOutlinePath(0, int16_t(side))
+                                            : programDir.file(QStringLiteral("BMPS/") + name);
         EXPECT_TRUE(picture(kOutlinePixels, kOutlinePixels, kOutlineColor).save(path, "BMP"));
         return path;
     }
@@ -161,7 +159,7 @@ TEST_F(GemDiagrams, MarksAreGreenAndRedAtTheirScaledPlaces) {
 TEST_F(GemDiagrams, InclusionCoversABlemishAtTheSamePlace) {
     outline(0);
     CurrentGem.Blemishes[0] = {16, QStringLiteral("[A]"), QStringLiteral("[A] Pit"), 0, 600, 300};
-    CurrentGem.Inclusions[0] = {0, QStringLiteral("[1]"), QStringLiteral("[1] Feather"), 0, 600,
+    CurrentGem.Inclusions[0] = {0,  QStringLiteral("[1]"), QStringLiteral("[1] Feather"), 0, 600,
                                 300};
     PrintGemDiagrams();
     const auto p = pictures();
@@ -181,9 +179,8 @@ TEST_F(GemDiagrams, ChartHeightOfZeroPrintsTheDiagramsWithoutMarks) {
     const auto p = pictures();
     ASSERT_EQ(p.size(), 2u);
     for (const RecordedOp& o : p)
-        EXPECT_EQ(countIn(o.image, o.image.rect(),
-                          [](QRgb px) { return px != kOutlineColor.rgb(); }),
-                  0);
+        EXPECT_EQ(
+            countIn(o.image, o.image.rect(), [](QRgb px) { return px != kOutlineColor.rgb(); }), 0);
 }
 
 } // namespace

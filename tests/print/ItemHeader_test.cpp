@@ -83,16 +83,36 @@ TEST_P(Addresses, CaptionAlwaysBlankLinesLeftOut) {
 INSTANTIATE_TEST_SUITE_P(
     ItemHeader, Addresses,
     ::testing::Values(
-        AddressCase{"full address", "1 Elm St", "Dayton", "OH", "45402",
-                    {{"1 Elm St", 3000}, {"Dayton", 3240}, {"OH 45402", 3480}}, 3960},
-        AddressCase{"empty street", "", "Dayton", "OH", "45402",
-                    {{"Dayton", 3240}, {"OH 45402", 3480}}, 3960},
-        AddressCase{"no city", "1 Elm St", "", "OH", "45402",
-                    {{"1 Elm St", 3000}, {"OH 45402", 3240}}, 3720},
-        AddressCase{"zip alone", "1 Elm St", "Dayton", "", "45402",
-                    {{"1 Elm St", 3000}, {"Dayton", 3240}, {"45402", 3480}}, 3960},
-        AddressCase{"state alone", "1 Elm St", "  ", "OH", "",
-                    {{"1 Elm St", 3000}, {"OH", 3240}}, 3720},
+        AddressCase{"full address",
+                    "1 Elm St",
+                    "Dayton",
+                    "OH",
+                    "45402",
+                    {{"1 Elm St", 3000}, {"Dayton", 3240}, {"OH 45402", 3480}},
+                    3960},
+        AddressCase{"empty street",
+                    "",
+                    "Dayton",
+                    "OH",
+                    "45402",
+                    {{"Dayton", 3240}, {"OH 45402", 3480}},
+                    3960},
+        AddressCase{"no city",
+                    "1 Elm St",
+                    "",
+                    "OH",
+                    "45402",
+                    {{"1 Elm St", 3000}, {"OH 45402", 3240}},
+                    3720},
+        AddressCase{"zip alone",
+                    "1 Elm St",
+                    "Dayton",
+                    "",
+                    "45402",
+                    {{"1 Elm St", 3000}, {"Dayton", 3240}, {"45402", 3480}},
+                    3960},
+        AddressCase{
+            "state alone", "1 Elm St", "  ", "OH", "", {{"1 Elm St", 3000}, {"OH", 3240}}, 3720},
         AddressCase{"nothing but the caption", "", "", "", "", {}, 3480}));
 
 struct EstateCase {
@@ -114,16 +134,26 @@ TEST_P(Estates, EachPresentFieldIsALineAndAnEmptyLine) {
     EXPECT_EQ(OutputDevice->CurrentY, c.endY) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ItemHeader, Estates,
-    ::testing::Values(
-        EstateCase{"only the date of death", "", "", "May 1, 2025",
-                   {{"Date of death: ", 1440, 3000}, {"May 1, 2025", 4320, 3000}}, 3480},
-        EstateCase{"all three", "R. Roe", "J. Doe", "May 1, 2025",
-                   {{"Executor: ", 1440, 3000}, {"R. Roe", 4320, 3000},
-                    {"Deceased: ", 1440, 3480}, {"J. Doe", 4320, 3480},
-                    {"Date of death: ", 1440, 3960}, {"May 1, 2025", 4320, 3960}}, 4440},
-        EstateCase{"none", "", "", "", {}, 3000}));
+INSTANTIATE_TEST_SUITE_P(ItemHeader, Estates,
+                         ::testing::Values(EstateCase{"only the date of death",
+                                                      "",
+                                                      "",
+                                                      "May 1, 2025",
+                                                      {{"Date of death: ", 1440, 3000},
+                                                       {"May 1, 2025", 4320, 3000}},
+                                                      3480},
+                                           EstateCase{"all three",
+                                                      "R. Roe",
+                                                      "J. Doe",
+                                                      "May 1, 2025",
+                                                      {{"Executor: ", 1440, 3000},
+                                                       {"R. Roe", 4320, 3000},
+                                                       {"Deceased: ", 1440, 3480},
+                                                       {"J. Doe", 4320, 3480},
+                                                       {"Date of death: ", 1440, 3960},
+                                                       {"May 1, 2025", 4320, 3960}},
+                                                      4440},
+                                           EstateCase{"none", "", "", "", {}, 3000}));
 
 TEST_F(ItemHeader, JewelryTypeOnlyWhenGiven) {
     PrintJewelryType();
@@ -161,18 +191,25 @@ TEST_P(WrappedItemTexts, NothingAtAllWhenEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     ItemHeader, WrappedItemTexts,
-    ::testing::Values(
-        TextCase{"empty description", PrintDescription, "", {}, {}},
-        TextCase{"blank description", PrintDescription, "   ", {}, {}},
-        TextCase{"description", PrintDescription, "Gold ring", {},
-                 {{"Description: ", 1440, 3000}, {"Gold ring", 4320, 3000}}},
-        TextCase{"no instrument", PrintInstrumentList, "", {}, {}},
-        TextCase{"instruments 2 and 5", PrintInstrumentList, "",
-                 {{5, "Refractometer"}, {2, "Loupe"}},
-                 {{"Instruments used in evaluation: ", 1440, 3000},
-                  {"Loupe; Refractometer", 5280, 3000}}},
-        TextCase{"the reserved entry never prints", PrintInstrumentList, "",
-                 {{kInstrumentCount, "Spectroscope"}}, {}}));
+    ::testing::Values(TextCase{"empty description", PrintDescription, "", {}, {}},
+                      TextCase{"blank description", PrintDescription, "   ", {}, {}},
+                      TextCase{"description",
+                               PrintDescription,
+                               "Gold ring",
+                               {},
+                               {{"Description: ", 1440, 3000}, {"Gold ring", 4320, 3000}}},
+                      TextCase{"no instrument", PrintInstrumentList, "", {}, {}},
+                      TextCase{"instruments 2 and 5",
+                               PrintInstrumentList,
+                               "",
+                               {{5, "Refractometer"}, {2, "Loupe"}},
+                               {{"Instruments used in evaluation: ", 1440, 3000},
+                                {"Loupe; Refractometer", 5280, 3000}}},
+                      TextCase{"the reserved entry never prints",
+                               PrintInstrumentList,
+                               "",
+                               {{kInstrumentCount, "Spectroscope"}},
+                               {}}));
 
 // ---- Photos ------------------------------------------------------------------------------------
 

@@ -58,13 +58,24 @@ TEST_F(ListReport, SetupWritesEveryCaptionAndOptionAndDrawsNothing) {
     const Client_Rec& c = CurrentClient;
     const Jewelry_Rec& j = CurrentJewelry;
     const std::vector<std::pair<QString, const char*>> captions = {
-        {c.txtFirst, "First Name"}, {c.txtMI, "MI."},       {c.txtLast, "Last Name"},
-        {c.txtFull_Name, "Name"},   {c.txtStreet, "Street"}, {c.txtCity, "City"},
-        {c.txtState, "State"},      {c.txtZip, "Zip"},       {c.txtAddress_Line, "Address"},
-        {c.txtTelephone, "Phone"},  {j.txtJewelry, "Jewelry"}, {j.txtDesc, "Description"},
-        {j.txtAppraisal_Type, "Type"}, {j.txtCertNo, "Certificate No."},
-        {j.txtGrand_Total_Value, "Value"}, {j.txtU_Date, "Last Updated"},
-        {j.txtJewelry_Code, "Code"}, {j.txtExecutor, "Operation"}};
+        {c.txtFirst, "First Name"},
+        {c.txtMI, "MI."},
+        {c.txtLast, "Last Name"},
+        {c.txtFull_Name, "Name"},
+        {c.txtStreet, "Street"},
+        {c.txtCity, "City"},
+        {c.txtState, "State"},
+        {c.txtZip, "Zip"},
+        {c.txtAddress_Line, "Address"},
+        {c.txtTelephone, "Phone"},
+        {j.txtJewelry, "Jewelry"},
+        {j.txtDesc, "Description"},
+        {j.txtAppraisal_Type, "Type"},
+        {j.txtCertNo, "Certificate No."},
+        {j.txtGrand_Total_Value, "Value"},
+        {j.txtU_Date, "Last Updated"},
+        {j.txtJewelry_Code, "Code"},
+        {j.txtExecutor, "Operation"}};
     for (const auto& [field, caption] : captions)
         EXPECT_EQ(field, QString::fromLatin1(caption));
     EXPECT_EQ(c.txtU_Date, QStringLiteral("December 14, 2026"));
@@ -77,8 +88,11 @@ TEST_F(ListReport, SetupWritesEveryCaptionAndOptionAndDrawsNothing) {
 TEST_F(ListReport, CaptionRowFixesTheColumns) {
     start();
     EXPECT_EQ(ListColumnWidths, (std::array<int, 6>{2400, 1800, 1260, 2160, 1800, 4320}));
-    EXPECT_EQ(lineAt(2160), (Line{{"Name", 1440}, {"Phone", 3840}, {"Jewelry", 5640},
-                                  {"Certificate No.", 6900}, {"Value", 9060},
+    EXPECT_EQ(lineAt(2160), (Line{{"Name", 1440},
+                                  {"Phone", 3840},
+                                  {"Jewelry", 5640},
+                                  {"Certificate No.", 6900},
+                                  {"Value", 9060},
                                   {"Last Updated", 10860}}));
     EXPECT_EQ(text(QStringLiteral("Name")).font.name, LabelElement.FontName);
     EXPECT_EQ(OutputDevice->CurrentY, 2640);
@@ -89,8 +103,11 @@ TEST_F(ListReport, ColumnsShareATextAreaTooNarrowForThem) {
     surface.SetPaperSize(12240, 15840);
     start();
     EXPECT_EQ(ListColumnWidths, (std::array<int, 6>{1383, 1037, 726, 1245, 1037, 2490}));
-    EXPECT_EQ(lineAt(2160), (Line{{"Name", 1440}, {"Phone", 2823}, {"Jewelr", 3860},
-                                  {"Certificat", 4586}, {"Value", 5831},
+    EXPECT_EQ(lineAt(2160), (Line{{"Name", 1440},
+                                  {"Phone", 2823},
+                                  {"Jewelr", 3860},
+                                  {"Certificat", 4586},
+                                  {"Value", 5831},
                                   {"Last Updated", 6868}}));
     row(QStringLiteral("Bartholomew Fitzgerald-Smythe III"));
     for (const RecordedOp& o : ofKind(RecordedOp::Text))
@@ -116,8 +133,8 @@ TEST_P(Rows, CellsAreCutAtTheirColumns) {
     expected.insert(expected.end(), {{"A-1001", 6900}, {"$1,250.00", 9060}, {"12/01/2026", 10860}});
     EXPECT_EQ(lineAt(2640), expected) << c.name;
     // The address spans the first two columns; the type starts where the jewelry does.
-    EXPECT_EQ(lineAt(2880), (Line{{"1 Elm St, Dayton, OH 45402", 1440},
-                                  {"Insurance Appraisal", 5640}}))
+    EXPECT_EQ(lineAt(2880),
+              (Line{{"1 Elm St, Dayton, OH 45402", 1440}, {"Insurance Appraisal", 5640}}))
         << c.name;
     EXPECT_EQ(OutputDevice->CurrentY, 2880 + 480) << c.name;
 }
@@ -125,13 +142,21 @@ TEST_P(Rows, CellsAreCutAtTheirColumns) {
 INSTANTIATE_TEST_SUITE_P(
     ListReport, Rows,
     ::testing::Values(
-        RowCase{"a short name", "Ann Lee", "555-0100", "Ring",
+        RowCase{"a short name",
+                "Ann Lee",
+                "555-0100",
+                "Ring",
                 {{"Ann Lee", 1440}, {"555-0100", 3840}, {"Ring", 5640}}},
-        RowCase{"a long name", "Bartholomew Fitzgerald-Smythe III", "555-0100", "Ring",
+        RowCase{"a long name",
+                "Bartholomew Fitzgerald-Smythe III",
+                "555-0100",
+                "Ring",
                 {{"Bartholomew Fitzgera", 1440}, {"555-0100", 3840}, {"Ring", 5640}}},
-        RowCase{"an empty telephone", "Ann Lee", "", "Ring",
-                {{"Ann Lee", 1440}, {"Ring", 5640}}},
-        RowCase{"leading blanks", "   Ann Lee", "555-0100", "  Pendant necklace",
+        RowCase{"an empty telephone", "Ann Lee", "", "Ring", {{"Ann Lee", 1440}, {"Ring", 5640}}},
+        RowCase{"leading blanks",
+                "   Ann Lee",
+                "555-0100",
+                "  Pendant necklace",
                 {{"Ann Lee", 1440}, {"555-0100", 3840}, {"Pendant ne", 5640}}}));
 
 struct ClipCase {
@@ -166,7 +191,8 @@ TEST_F(ListReport, NewPageHasTheHeaderButNoCaptionRow) {
     EXPECT_FALSE(page1.contains(QStringLiteral("Client 4")));
     const QStringList page2 = surface.TextsOnPage(2);
     ASSERT_GE(page2.size(), 4);
-    EXPECT_EQ(page2.mid(0, 4), (QStringList{"ACME Gems", "December 14, 2026", "Page 2", "Client 4"}));
+    EXPECT_EQ(page2.mid(0, 4),
+              (QStringList{"ACME Gems", "December 14, 2026", "Page 2", "Client 4"}));
     EXPECT_FALSE(page2.contains(QStringLiteral("Name")));
     EXPECT_EQ(text(QStringLiteral("Client 4")).y, 2160);
     EXPECT_EQ(PageNumber, 2);

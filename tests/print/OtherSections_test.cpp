@@ -41,8 +41,7 @@ Misc_Rec miscItem() {
     return o;
 }
 
-template <typename Rec>
-void fill(std::vector<Rec>& list, int16_t& count, std::vector<Rec> items) {
+template <typename Rec> void fill(std::vector<Rec>& list, int16_t& count, std::vector<Rec> items) {
     list = {Rec{}};
     list.insert(list.end(), items.begin(), items.end());
     count = int16_t(items.size());
@@ -112,11 +111,12 @@ const auto asIs = [](auto&) {};
 INSTANTIATE_TEST_SUITE_P(
     OtherSections, Components,
     ::testing::Values(
-        ComponentCase{"two watches", watches({asIs, asIs}),
+        ComponentCase{"two watches",
+                      watches({asIs, asIs}),
                       {"Watch(es): (1) Quantity: 1", "(2) Quantity: 1", "Type: Wrist Watch"},
                       {}},
-        ComponentCase{"one watch", watches({asIs}), {"Watch(es): Quantity: 1", "Brand: Omega"},
-                      {"(1)"}},
+        ComponentCase{
+            "one watch", watches({asIs}), {"Watch(es): Quantity: 1", "Brand: Omega"}, {"(1)"}},
         ComponentCase{"pocket watch with cover",
                       watches({[](Watch_Rec& w) {
                           w.txtType = QStringLiteral("Pocket Watch");
@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Display Attributes: Analog; Digital",
                        "Band: Leather, with deployment buckle ", "Diamond(s): Bezel"},
                       {"Features:", "Numbering System:", "GemStone(s):"}},
-        ComponentCase{"buckle without band", watches({[](Watch_Rec& w) { w.numBuckle = kTrue; }}),
+        ComponentCase{"buckle without band",
+                      watches({[](Watch_Rec& w) { w.numBuckle = kTrue; }}),
                       {},
                       {"Band:", "buckle"}},
         ComponentCase{"strung pearls",

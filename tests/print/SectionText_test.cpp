@@ -10,10 +10,27 @@ using print::RecordedOp;
 namespace {
 
 // The names by insert index, with the empty entry that the list reader adds at the end.
-const QStringList kInsertNames = {
-    "First Name", "Middle Initial", "Last Name", "Street", "City", "State", "Zip", "Unused",
-    "Appraiser", "Company", "Store Address", "Date", "Nothing", "Certificate Number",
-    "Appraisal Type", "Jewelry", "Description", "Grand Total", "Spare", "Spare Too", ""};
+const QStringList kInsertNames = {"First Name",
+                                  "Middle Initial",
+                                  "Last Name",
+                                  "Street",
+                                  "City",
+                                  "State",
+                                  "Zip",
+                                  "Unused",
+                                  "Appraiser",
+                                  "Company",
+                                  "Store Address",
+                                  "Date",
+                                  "Nothing",
+                                  "Certificate Number",
+                                  "Appraisal Type",
+                                  "Jewelry",
+                                  "Description",
+                                  "Grand Total",
+                                  "Spare",
+                                  "Spare Too",
+                                  ""};
 
 class SectionTexts : public test::PrintFixture {
 protected:
@@ -58,9 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"first and last name", "Dear <<First Name>> <<Last Name>>,", "Dear Ann Lee,"},
         MergeCase{"other letter case", "Dear <<first name>>", "Dear <<first name>>"},
         MergeCase{"a blank inside the brackets", "Dear << First Name>>", "Dear << First Name>>"},
-        MergeCase{"indices that stand for nothing", "a<<Unused>>b<<Nothing>>c<<Spare>>d<<Spare Too>>e",
-                  "abcde"},
-        MergeCase{"no closing brackets", "<<City>>: <<Last Name and <<City", "Dayton: <<Last Name and <<City"},
+        MergeCase{"indices that stand for nothing",
+                  "a<<Unused>>b<<Nothing>>c<<Spare>>d<<Spare Too>>e", "abcde"},
+        MergeCase{"no closing brackets", "<<City>>: <<Last Name and <<City",
+                  "Dayton: <<Last Name and <<City"},
         MergeCase{"a first name that is a placeholder", "<<First Name>>!", "<<Last Name>>!",
                   QStringLiteral("<<Last Name>>")},
         MergeCase{"an unknown name around a known one", "<<Who <<First Name>>>>", "<<Who Ann>>"},
@@ -97,8 +115,9 @@ protected:
     }
     // The first `count` of a ring, a bracelet and a brooch selected, with the working entry.
     static void select(int32_t count) {
-        const std::pair<const char*, const char*> items[] = {
-            {"Ring", "A platinum ring."}, {"Bracelet", "A gold\r\nbracelet"}, {"Brooch", "An enamel brooch."}};
+        const std::pair<const char*, const char*> items[] = {{"Ring", "A platinum ring."},
+                                                             {"Bracelet", "A gold\r\nbracelet"},
+                                                             {"Brooch", "An enamel brooch."}};
         SelectedItems.clear();
         for (int32_t k = 0; k < count; ++k) {
             Jewelry_Rec j;
@@ -128,7 +147,8 @@ TEST_F(ItemPlaceholders, DescribeEveryItemOfACombinedCertificateInItsOrder) {
     };
     for (const auto& [count, expected] : cases) {
         select(count);
-        EXPECT_EQ(merged(QStringLiteral("<<Jewelry>>: <<Description>>.")), QString::fromLatin1(expected))
+        EXPECT_EQ(merged(QStringLiteral("<<Jewelry>>: <<Description>>.")),
+                  QString::fromLatin1(expected))
             << count;
     }
 }
@@ -219,20 +239,20 @@ TEST_P(Bodies, PrintInTheFontAndAlignmentOfTheirElement) {
 }
 
 // "Hello Ann" is 9 characters: 1080 twips at 12 points, 1260 at 14, 900 at 10.
-INSTANTIATE_TEST_SUITE_P(
-    SectionTexts, Bodies,
-    ::testing::Values(BodyCase{ModeCoverLetter, "Times New Roman", 12, 0, 1440},
-                      BodyCase{ModeLimitingConditions, "Courier New", 14, 2,
-                               (7920 - 1260) / 2.0 + 1440},
-                      BodyCase{ModeAppendix, "Arial", 10, 1, 9360 - 900}));
+INSTANTIATE_TEST_SUITE_P(SectionTexts, Bodies,
+                         ::testing::Values(BodyCase{ModeCoverLetter, "Times New Roman", 12, 0,
+                                                    1440},
+                                           BodyCase{ModeLimitingConditions, "Courier New", 14, 2,
+                                                    (7920 - 1260) / 2.0 + 1440},
+                                           BodyCase{ModeAppendix, "Arial", 10, 1, 9360 - 900}));
 
 TEST_F(SectionTexts, LongBodyWrapsWithinTheTextArea) {
     CompositionMode = ModeAppendix;
     setup();
     OutputDevice->CurrentY = 3000;
     // 66 characters fit from 1440 to 9360.
-    PrintSectionBody(QString(40, QLatin1Char('a')) + QLatin1Char(' ') + QString(40, QLatin1Char('b')) +
-                     QStringLiteral("\r\nend"));
+    PrintSectionBody(QString(40, QLatin1Char('a')) + QLatin1Char(' ') +
+                     QString(40, QLatin1Char('b')) + QStringLiteral("\r\nend"));
     QStringList printed;
     for (const QString& t : surface.Texts())
         if (!t.isEmpty())

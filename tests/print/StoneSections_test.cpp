@@ -9,8 +9,7 @@ namespace {
 
 Incl_Blem_Rec mark(int16_t code, const char* codeText, const char* description, int16_t side,
                    int16_t top = 100, int16_t left = 100) {
-    return {code, QString::fromLatin1(codeText), QString::fromLatin1(description), side, top,
-            left};
+    return {code, QString::fromLatin1(codeText), QString::fromLatin1(description), side, top, left};
 }
 
 void clearMarks(Gem_Rec& g) {
@@ -159,7 +158,8 @@ const QString kBlemishLine = QStringLiteral("External Inclusions: ");
 INSTANTIATE_TEST_SUITE_P(
     StoneSections, Stones,
     ::testing::Values(
-        StoneCase{"colour with its treatment", false,
+        StoneCase{"colour with its treatment",
+                  false,
                   [](Gem_Rec& g) {
                       g.txtColor = QStringLiteral("G");
                       g.txtColor_Enhance = QStringLiteral("Irradiated");
@@ -167,22 +167,33 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"Color: G, Irradiated", "Enhancements: Irradiated", "Clarity: VS1"},
                   {}},
-        StoneCase{"round of two diameters", false, [](Gem_Rec& g) { roundOf(g, "6.52", "6.48"); },
+        StoneCase{"round of two diameters",
+                  false,
+                  [](Gem_Rec& g) { roundOf(g, "6.52", "6.48"); },
                   {"Dimensions: Max.Diameter-6.52mm ; Min.Diameter-6.48mm "},
                   {}},
-        StoneCase{"round of one diameter", false, [](Gem_Rec& g) { roundOf(g, "6.50", "6.50"); },
+        StoneCase{"round of one diameter",
+                  false,
+                  [](Gem_Rec& g) { roundOf(g, "6.50", "6.50"); },
                   {"Dimensions: Diameter-6.50mm "},
                   {"Max.", "Min."}},
-        StoneCase{"two widths", false, [](Gem_Rec& g) { twoWidths(g, "4.9"); },
+        StoneCase{"two widths",
+                  false,
+                  [](Gem_Rec& g) { twoWidths(g, "4.9"); },
                   {"Dimensions: Length-8.0mm ; Max.Width-5.1mm ; Min.Width-4.9mm "},
                   {}},
-        StoneCase{"the first width only", false, [](Gem_Rec& g) { twoWidths(g, ""); },
+        StoneCase{"the first width only",
+                  false,
+                  [](Gem_Rec& g) { twoWidths(g, ""); },
                   {"Dimensions: Length-8.0mm ; AverageWidth-5.1mm "},
                   {}},
-        StoneCase{"depth percentage", false, withDepth,
+        StoneCase{"depth percentage",
+                  false,
+                  withDepth,
                   {"Dimensions: Diameter-6.5mm ; Depth-3.9mm ", "Depth Percentage: 60.0%"},
                   {}},
-        StoneCase{"weight of all stones combined", false,
+        StoneCase{"weight of all stones combined",
+                  false,
                   [](Gem_Rec& g) {
                       withDepth(g);
                       g.txtTable_Percent = QStringLiteral("57");
@@ -190,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"Clarity: VS1"},
                   {"Dimensions:", "Depth Percentage:", "Table Percentage:"}},
-        StoneCase{"proportions", false,
+        StoneCase{"proportions",
+                  false,
                   [](Gem_Rec& g) {
                       g.txtTable_Percent = QStringLiteral("57");
                       g.txtPavilion_Depth_Percent = QStringLiteral("43.1");
@@ -203,14 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Table Percentage: 57%", "Pavilion Depth Percentage: 43.1%",
                    "Crown Angle (in degrees): 34.5 degrees", "Girdle: Thin - Medium, Faceted"},
                   {}},
-        StoneCase{"chart not printed", false,
+        StoneCase{"chart not printed",
+                  false,
                   [](Gem_Rec& g) {
                       withMarks(g);
                       g.numPrint = 1;
                   },
                   {},
                   {kInclusionLine, kBlemishLine}},
-        StoneCase{"several stones", false,
+        StoneCase{"several stones",
+                  false,
                   [](Gem_Rec& g) {
                       withMarks(g);
                       g.numQuantity = 2;
@@ -218,10 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"Average Clarity: VS1", "Average Color: H"},
                   {kInclusionLine, kBlemishLine}},
-        StoneCase{"marks named once per code", false, withMarks,
+        StoneCase{"marks named once per code",
+                  false,
+                  withMarks,
                   {"Internal Inclusions: [1] Feather; [6] Cloud", "External Inclusions: [A] Pit"},
                   {}},
-        StoneCase{"weight caption with its blank", false,
+        StoneCase{"weight caption with its blank",
+                  false,
                   [](Gem_Rec& g) {
                       g.txtActual_Estimated = QStringLiteral("Estimated");
                       g.numRetail_Price = 1000;
@@ -229,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Estimated Weight: 1.02 ct Value: $1,000"},
                   {}},
         StoneCase{"weight caption alone", false, [](Gem_Rec&) {}, {"Weight: 1.02 ct "}, {}},
-        StoneCase{"colored stone of two colours", true,
+        StoneCase{"colored stone of two colours",
+                  true,
                   [](Gem_Rec& g) {
                       g.txtColor = QStringLiteral("Green");
                       g.txtColor2 = QStringLiteral("Yellow");
@@ -238,24 +256,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {"GemStone(s): GemStone: Ruby", "Shape: Oval, Faceted", "Quantity: 1, Mounted",
                    "Primary Color: Green", "Secondary Color: Yellow", "Color Intensity: Vivid"},
                   {}},
-        StoneCase{"colored stone of one colour", true, [](Gem_Rec&) {}, {"Color: Red"},
+        StoneCase{"colored stone of one colour",
+                  true,
+                  [](Gem_Rec&) {},
+                  {"Color: Red"},
                   {"Primary", "Secondary"}},
-        StoneCase{"colored stone without weight", true,
+        StoneCase{"colored stone without weight",
+                  true,
                   [](Gem_Rec& g) {
                       g.numTotal_Weight = 0;
                       g.numRetail_Price = 500;
                   },
                   {"Value: $500"},
                   {"Weight:"}},
-        StoneCase{"several colored stones", true,
-                  [](Gem_Rec& g) {
-                      g.numQuantity = 3;
-                      g.txtClarity = QStringLiteral("VVS");
-                      g.txtColor2 = QStringLiteral("Pink");
-                  },
-                  {"Average Clarity: VVS", "Average Primary Color: Red",
-                   "Average Secondary Color: Pink"},
-                  {}}));
+        StoneCase{
+            "several colored stones",
+            true,
+            [](Gem_Rec& g) {
+                g.numQuantity = 3;
+                g.txtClarity = QStringLiteral("VVS");
+                g.txtColor2 = QStringLiteral("Pink");
+            },
+            {"Average Clarity: VVS", "Average Primary Color: Red", "Average Secondary Color: Pink"},
+            {}}));
 
 TEST_F(StoneSections, ColoredStonesAreNumberedBeforeTheirCaption) {
     printColoredStones({coloredStone(), coloredStone()});

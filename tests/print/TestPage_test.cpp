@@ -31,7 +31,8 @@ protected:
         CompanyElement = test::element(QStringLiteral("Quillon Test Jewelers"), kTrue, 2, 18);
         CompanyElement.FontBold = kTrue;
         CompanyElement.FontColor = 0x00603000; // dark blue
-        AddressElement = test::element(QStringLiteral("12 Harbour Street, Springfield"), kTrue, 2, 10);
+        AddressElement =
+            test::element(QStringLiteral("12 Harbour Street, Springfield"), kTrue, 2, 10);
         TitleElement = test::element(QString(), kTrue, 2, 14);
         TitleElement.FontName = QStringLiteral("Times New Roman");
         CertNoElement = test::element(QString(), kTrue, 1, 10);
@@ -109,7 +110,8 @@ TEST_F(TestPage, ShowsHeaderFrameDisclaimerParagraphAndPhoto) {
     // The photo at the right edge of the text area, six caption lines high.
     const QRect photoRect(LastPictureLeft / 15, LastPictureTop / 15, 0, LastPictureHeight / 15);
     EXPECT_EQ(LastPictureLeft + int(std::lround(LastPictureHeight * 160.0 / 120)), RightX);
-    const QColor middle = page.pixelColor(photoRect.x() + 10, photoRect.y() + photoRect.height() / 2);
+    const QColor middle =
+        page.pixelColor(photoRect.x() + 10, photoRect.y() + photoRect.height() / 2);
     EXPECT_NE(middle, QColor(Qt::white));
     // The company centred at the top; the disclaimer at the foot, inside the outer frame.
     EXPECT_GT(inkIn(QRect(300, TopY / 15, 216, 20)), 30);

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     TextFlow, Wrapping,
     ::testing::Values(
         WrapCase{"blanks skipped", QStringLiteral("   "), {}, 3000},
-        WrapCase{"two CRs: an empty line", "AB" + cr + cr + "CD", {{"AB", 3000}, {"CD", 3480}}, 3720},
+        WrapCase{
+            "two CRs: an empty line", "AB" + cr + cr + "CD", {{"AB", 3000}, {"CD", 3480}}, 3720},
         WrapCase{"CR LF is one break", "AB" + cr + lf + "CD", {{"AB", 3000}, {"CD", 3240}}, 3480},
         WrapCase{"a lone LF breaks", "AB" + lf + "CD", {{"AB", 3000}, {"CD", 3240}}, 3480},
         WrapCase{"LF CR: two breaks", "AB" + lf + cr + "CD", {{"AB", 3000}, {"CD", 3480}}, 3720},
@@ -75,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                  3480},
         WrapCase{"a blank before a word longer than the line keeps no line of its own",
                  "x" + cr + " " + QString(50, QLatin1Char('k')),
-                 {{"x", 3000}, {" " + QString(41, QLatin1Char('k')), 3240}, {QString(9, QLatin1Char('k')), 3480}},
+                 {{"x", 3000},
+                  {" " + QString(41, QLatin1Char('k')), 3240},
+                  {QString(9, QLatin1Char('k')), 3480}},
                  3720},
         WrapCase{"words wrap whole",
                  QStringLiteral("aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffff"),
@@ -202,7 +205,8 @@ TEST_F(TextFlow, EmptyPictureChangesNothing) {
     EXPECT_EQ(LastPictureHeight, 0);
     EXPECT_EQ(RightPictureLeft, -1);
     EXPECT_TRUE(LoadPrintPicture(programDir.file(QStringLiteral("missing.jpg"))).isNull());
-    EXPECT_TRUE(LoadPrintPicture(programDir.write(QStringLiteral("bad.jpg"), "no picture")).isNull());
+    EXPECT_TRUE(
+        LoadPrintPicture(programDir.write(QStringLiteral("bad.jpg"), "no picture")).isNull());
 }
 
 TEST_F(TextFlow, PictureFileIsFoundIgnoringCase) {
@@ -363,7 +367,8 @@ protected:
             if (o.kind != RecordedOp::Text || ink.size() < 2)
                 continue;
             device.SetFont(o.font);
-            EXPECT_LE(o.x + device.TextWidth(ink), limit + 0.5) << (scan ? "scan: " : "wrap: ") << ink.toStdString();
+            EXPECT_LE(o.x + device.TextWidth(ink), limit + 0.5)
+                << (scan ? "scan: " : "wrap: ") << ink.toStdString();
         }
         Run r{device.Ops(), device.measured, device.CurrentY};
         OutputDevice = &surface;
@@ -428,32 +433,39 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"paragraphs past the page end", repeated(paragraph + cr + lf, 12)},
         SameCase{"words longer than a line",
                  "ab " + QString(100, QLatin1Char('W')) + " cd " + QString(43, QLatin1Char('x'))},
-        SameCase{"a word exactly a line long", QString(42, QLatin1Char('m')) + QStringLiteral(" next")},
-        SameCase{"leading and trailing blanks", QStringLiteral("   lead and trail   ") + cr + "   x   "},
-        SameCase{"a blank opening a paragraph", "x" + cr + " " + QString(50, QLatin1Char('k')) + lf + "  ab"},
+        SameCase{"a word exactly a line long",
+                 QString(42, QLatin1Char('m')) + QStringLiteral(" next")},
+        SameCase{"leading and trailing blanks",
+                 QStringLiteral("   lead and trail   ") + cr + "   x   "},
+        SameCase{"a blank opening a paragraph",
+                 "x" + cr + " " + QString(50, QLatin1Char('k')) + lf + "  ab"},
         SameCase{"a blank before a word longer than the line",
-                 "x" + cr + " " + QString(60, QLatin1Char('W')) + cr + "a " + QString(60, QLatin1Char('W'))},
-        SameCase{"runs of blanks",
-                 "a" + QString(60, QLatin1Char(' ')) + "b   c" + QString(41, QLatin1Char(' ')) + "dd  " +
-                     repeated(QStringLiteral("word   "), 20)},
-        SameCase{"blanks at the break", QString(41, QLatin1Char('y')) + "   " + QString(5, QLatin1Char('z'))},
-        SameCase{"CR, LF and CR LF",
-                 "one" + cr + "two" + lf + "three" + cr + lf + "four" + lf + cr + "five" + cr + cr + lf +
-                     "six" + cr},
+                 "x" + cr + " " + QString(60, QLatin1Char('W')) + cr + "a " +
+                     QString(60, QLatin1Char('W'))},
+        SameCase{"runs of blanks", "a" + QString(60, QLatin1Char(' ')) + "b   c" +
+                                       QString(41, QLatin1Char(' ')) + "dd  " +
+                                       repeated(QStringLiteral("word   "), 20)},
+        SameCase{"blanks at the break",
+                 QString(41, QLatin1Char('y')) + "   " + QString(5, QLatin1Char('z'))},
+        SameCase{"CR, LF and CR LF", "one" + cr + "two" + lf + "three" + cr + lf + "four" + lf +
+                                         cr + "five" + cr + cr + lf + "six" + cr},
         SameCase{"empty lines", cr + lf + cr + lf + lf + lf + "x" + cr + lf + cr + lf},
         SameCase{"only blanks", QStringLiteral("    ")},
         SameCase{"a character wider than the room", QStringLiteral("AB C") + cr + "D", 600},
         SameCase{"beside a picture", repeated(paragraph, 3), 12, true},
-        SameCase{"long words beside a picture", repeated(QString(45, QLatin1Char('q')) + " ", 8), 12, true},
+        SameCase{"long words beside a picture", repeated(QString(45, QLatin1Char('q')) + " ", 8),
+                 12, true},
         SameCase{"narrow", repeated(paragraph, 2), 12, false, true},
         SameCase{"right aligned", paragraph + cr + paragraph, 12, false, false, 1},
         SameCase{"centred", paragraph, 12, false, false, 2},
         SameCase{"tabs and other scripts",
-                 QStringLiteral("Tab\there, \u00e9meraude \u00e0 facettes, ") + QChar(0xD83D) + QChar(0xDC8E) +
-                     QStringLiteral(" \u8ff7\u4f60\u94bb\u77f3 ") + paragraph}),
+                 QStringLiteral("Tab\there, \u00e9meraude \u00e0 facettes, ") + QChar(0xD83D) +
+                     QChar(0xDC8E) + QStringLiteral(" \u8ff7\u4f60\u94bb\u77f3 ") + paragraph}),
     [](const auto& info) {
         QString n = QString::fromLatin1(info.param.name);
-        n.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(':')).remove(QLatin1Char(','));
+        n.replace(QLatin1Char(' '), QLatin1Char('_'))
+            .remove(QLatin1Char(':'))
+            .remove(QLatin1Char(','));
         return n.toStdString();
     });
 

@@ -293,9 +293,10 @@ TEST_F(PreviewTest, WhileAJobRunsOnlyFinishIsEnabled) {
     QList<bool> enabled;
     preview([&](frmPrtStatus& w) {
         QTimer::singleShot(0, &w, [&] {
-            for (QWidget* control : {static_cast<QWidget*>(w.cmdPrintAll), static_cast<QWidget*>(w.cmdPrintHQ),
-                                     static_cast<QWidget*>(w.cmdPrintCurrent), static_cast<QWidget*>(w.cmdZoomIn),
-                                     static_cast<QWidget*>(w.hsPages), static_cast<QWidget*>(w.cmdCancel)})
+            for (QWidget* control :
+                 {static_cast<QWidget*>(w.cmdPrintAll), static_cast<QWidget*>(w.cmdPrintHQ),
+                  static_cast<QWidget*>(w.cmdPrintCurrent), static_cast<QWidget*>(w.cmdZoomIn),
+                  static_cast<QWidget*>(w.hsPages), static_cast<QWidget*>(w.cmdCancel)})
                 enabled << control->isEnabled();
         });
         w.cmdPrintAll_Click();

@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PageEngine, HalfTwipsRoundToTheEvenTwip) {
     Margins.Print_Units = 1;
-    Margins.Top_Margin = 0.5f;   // 283.5 -> 284
-    Margins.Left_Margin = 1.5f;  // 850.5 -> 850
+    Margins.Top_Margin = 0.5f;  // 283.5 -> 284
+    Margins.Left_Margin = 1.5f; // 850.5 -> 850
     setup();
     EXPECT_EQ(TopY, 284);
     EXPECT_EQ(LeftX, 850);
@@ -115,13 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
     PageEngine, PageBreakByMode,
     ::testing::Values(
         // Company, address, certificate number (mode 3 only).
-        BreakCase{ModeSingleCertificate,
-                  {"ACME Gems", "1 Main St", "C-100", "Hello"}, 1440 + 3 * 240},
+        BreakCase{
+            ModeSingleCertificate, {"ACME Gems", "1 Main St", "C-100", "Hello"}, 1440 + 3 * 240},
         BreakCase{ModeCoverLetter, {"ACME Gems", "1 Main St", "Hello"}, 1440 + 2 * 240},
         BreakCase{ModeCombinedCertificate, {"ACME Gems", "1 Main St", "Hello"}, 1440 + 2 * 240},
         // The list header: company, date and page number, two lines down.
         BreakCase{ModeListReport,
-                  {"ACME Gems", "December 14, 2026", "Page 2", "Hello"}, 1440 + 3 * 240}));
+                  {"ACME Gems", "December 14, 2026", "Page 2", "Hello"},
+                  1440 + 3 * 240}));
 
 TEST_F(PageEngine, ALineEndingOnTheLimitStaysOnItsPage) {
     setup();
@@ -144,7 +145,8 @@ TEST_F(PageEngine, EndPageClosesThePageAndCountsIt) {
     EXPECT_EQ(surface.PagesOfLastJob(), 1);
 }
 
-// ---- Line printers ---------------------------------------------------------------------------------
+// ---- Line printers
+// ---------------------------------------------------------------------------------
 
 TEST_F(PageEngine, LabelLineOfBlanksPrintsNothingUnlessAsked) {
     setup();
@@ -183,7 +185,7 @@ TEST_P(SubTitle, StartsAtTheValueColumnOrAfterAHeading) {
     Margins.SubTitle_New_Line = c.newLine;
     setup();
     OutputDevice->CurrentY = 3000;
-    ApplyElementFont(LabelElement);      // the heading's line height
+    ApplyElementFont(LabelElement);    // the heading's line height
     OutputDevice->CurrentX = c.startX; // a heading that ended here
     PrintSubTitleLine(QStringLiteral("Color: "), QStringLiteral("red"));
     const RecordedOp& label = text(QStringLiteral("Color: "));
@@ -222,8 +224,8 @@ TEST_F(PageEngine, AmountsShareOneRightEdge) {
     // The column: (9360 - 4320) / 2 + 4320 = 6840; the caption "Value: " is 840 wide.
     EXPECT_EQ(text(QStringLiteral("Value: ")).x, 6840);
     const double edge = 6840 + 840 + 7 * 120;
-    for (const QString& t : {QStringLiteral("$5"), QStringLiteral("$250"), QStringLiteral("$12,345"),
-                             QStringLiteral("$1,234,567")})
+    for (const QString& t : {QStringLiteral("$5"), QStringLiteral("$250"),
+                             QStringLiteral("$12,345"), QStringLiteral("$1,234,567")})
         EXPECT_EQ(text(t).x2, edge) << t.toStdString();
     EXPECT_LT(text(QStringLiteral("$1,234,567")).x, 6840 + 840);
     EXPECT_EQ(surface.Texts().count(QStringLiteral("Value: ")), 2);
@@ -234,8 +236,8 @@ TEST_F(PageEngine, AmountsShareOneRightEdge) {
 // text on the line must leave clear by PictureGap (60).
 struct AmountCase {
     const char* name;
-    QString caption;    // print label 9
-    int lineEnd;        // characters printed at LeftX before the amount (0: none)
+    QString caption; // print label 9
+    int lineEnd;     // characters printed at LeftX before the amount (0: none)
     double labelX, labelY, amountY;
 };
 
@@ -262,12 +264,14 @@ TEST_P(AmountInRoom, EndsAtTheRightEdgeAndClearsTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     PageEngine, AmountInRoom,
-    ::testing::Values(
-        AmountCase{"moved left to end at RightX", QStringLiteral("Replacement Value: "), 0, 6240, 3000, 3000},
-        AmountCase{"clear of the text on its line", QStringLiteral("Replacement Value: "), 39, 6240, 3000, 3000},
-        AmountCase{"below the text it would run into", QStringLiteral("Replacement Value: "), 40, 6240, 3240, 3240},
-        AmountCase{"caption and amount wider than the text area: a line each",
-                   QString(60, QLatin1Char('v')), 0, 1440, 3000, 3240}),
+    ::testing::Values(AmountCase{"moved left to end at RightX",
+                                 QStringLiteral("Replacement Value: "), 0, 6240, 3000, 3000},
+                      AmountCase{"clear of the text on its line",
+                                 QStringLiteral("Replacement Value: "), 39, 6240, 3000, 3000},
+                      AmountCase{"below the text it would run into",
+                                 QStringLiteral("Replacement Value: "), 40, 6240, 3240, 3240},
+                      AmountCase{"caption and amount wider than the text area: a line each",
+                                 QString(60, QLatin1Char('v')), 0, 1440, 3000, 3240}),
     [](const auto& info) {
         QString n = QString::fromLatin1(info.param.name);
         n.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(':'));
@@ -322,17 +326,28 @@ TEST_P(Overlong, WrapsInTheTextArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     PageEngine, Overlong,
-    ::testing::Values(
-        OverlongCase{"continuing text: further lines from the value column", 3, 8000,
-                     QStringLiteral("alpha beta gamma"), {{"alpha beta ", 8000}, {"gamma", 4320}}},
-        OverlongCase{"a first word without room starts on the next line", 3, 8500,
-                     QStringLiteral("alphabet soup"), {{"alphabet soup", 4320}}},
-        OverlongCase{"centred, wider than the text area", 2, 0,
-                     QString(30, QLatin1Char('a')) + " " + QString(40, QLatin1Char('b')),
-                     {{QString(30, QLatin1Char('a')) + " ", 3540}, {QString(40, QLatin1Char('b')), 3000}}}),
+    ::testing::Values(OverlongCase{"continuing text: further lines from the value column",
+                                   3,
+                                   8000,
+                                   QStringLiteral("alpha beta gamma"),
+                                   {{"alpha beta ", 8000}, {"gamma", 4320}}},
+                      OverlongCase{"a first word without room starts on the next line",
+                                   3,
+                                   8500,
+                                   QStringLiteral("alphabet soup"),
+                                   {{"alphabet soup", 4320}}},
+                      OverlongCase{"centred, wider than the text area",
+                                   2,
+                                   0,
+                                   QString(30, QLatin1Char('a')) + " " +
+                                       QString(40, QLatin1Char('b')),
+                                   {{QString(30, QLatin1Char('a')) + " ", 3540},
+                                    {QString(40, QLatin1Char('b')), 3000}}}),
     [](const auto& info) {
         QString n = QString::fromLatin1(info.param.name);
-        n.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(':')).remove(QLatin1Char(','));
+        n.replace(QLatin1Char(' '), QLatin1Char('_'))
+            .remove(QLatin1Char(':'))
+            .remove(QLatin1Char(','));
         return n.toStdString();
     });
 

@@ -12,15 +12,14 @@ namespace {
 
 const QString kProgramDir = QStringLiteral(QUILLON_PROGRAM_DIR);
 
-QImage load(const QString& relative) {
-    return QImage(kProgramDir + QLatin1Char('/') + relative);
-}
+QImage load(const QString& relative) { return QImage(kProgramDir + QLatin1Char('/') + relative); }
 
 TEST(GemPictures, EveryChartOutlineIsABlackDrawingOnWhite) {
     int files = 0;
     for (int shape = 0; shape < gemoutline::kShapeCodes; ++shape) {
         ASSERT_EQ(gemoutline::HasChartOutline(shape), shape < 18);
-        if (!gemoutline::HasChartOutline(shape)) continue;
+        if (!gemoutline::HasChartOutline(shape))
+            continue;
         for (int side : {0, 1}) {
             const QString file = QStringLiteral("BMPS/%1%2.bmp").arg(shape).arg(side);
             ASSERT_EQ(gemoutline::ChartOutlineFile(shape, side), file);

@@ -62,7 +62,6 @@ protected:
     // Lets the program go as if it had ended, keeping its folder.
     void end() { test::EndProgram(); }
 
-
     QString photo() const {
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
@@ -276,7 +275,8 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     EXPECT_FLOAT_EQ(j.numGrand_Total_Value, 1760);
     QStringList used;
     for (const Flag_Rec& f : j.Instruments)
-        if (f.numChecked) used << f.txtOption;
+        if (f.numChecked)
+            used << f.txtOption;
     EXPECT_EQ(used, QStringList({"Binocular Microscope", "10x Loupe", "Refractometer"}));
 }
 

@@ -84,10 +84,11 @@ TEST_F(frmDBTest, TheScreenShowsItsControlsAndTheDatabaseFolder) {
     EXPECT_EQ(screen()->windowTitle(), QStringLiteral("QUILLON - Database Maintenance"));
     EXPECT_EQ(screen()->pnlDB->text(), programDir.file(QStringLiteral("DATA")));
     EXPECT_EQ(screen()->pnlDB->textFormat(), Qt::PlainText);
-    const QPushButton* buttons[] = {screen()->cmdCompact, screen()->cmdRepair,
-                                    screen()->cmdBackup,  screen()->cmdAppend,
+    const QPushButton* buttons[] = {screen()->cmdCompact,   screen()->cmdRepair,
+                                    screen()->cmdBackup,    screen()->cmdAppend,
                                     screen()->cmdDeleteAll, screen()->cmdNext};
-    const char* captions[] = {"&Compact", "&Repair", "&Backup", "&Append", "&Delete All", "&Finish"};
+    const char* captions[] = {"&Compact", "&Repair",     "&Backup",
+                              "&Append",  "&Delete All", "&Finish"};
     for (size_t i = 0; i < std::size(buttons); ++i) {
         EXPECT_EQ(buttons[i]->text(), QLatin1String(captions[i]));
         if (i > 0) {
@@ -108,8 +109,8 @@ TEST_F(frmDBTest, TheScreenShowsItsControlsAndTheDatabaseFolder) {
 TEST_F(frmDBTest, DecliningTheFirstQuestionChangesNothing) {
     const QByteArray appraisal = bytes(DatabasePath), parameter = bytes(ParameterDbPath);
     using Handler = void (frmDB::*)();
-    for (Handler h : {&frmDB::cmdCompact_Click, &frmDB::cmdRepair_Click,
-                      &frmDB::cmdAppend_Click, &frmDB::cmdDeleteAll_Click}) {
+    for (Handler h : {&frmDB::cmdCompact_Click, &frmDB::cmdRepair_Click, &frmDB::cmdAppend_Click,
+                      &frmDB::cmdDeleteAll_Click}) {
         box.clear();
         box.answerNo();
         (screen()->*h)();
@@ -204,8 +205,8 @@ TEST_F(frmDBTest, DeleteAllAsksThreeQuestionsTheLastWithTheCount) {
         box.answerYes();
     screen()->cmdDeleteAll_Click();
     EXPECT_EQ(box.questions(), (QStringList{"8", "34", "9"}));
-    EXPECT_TRUE(box.calls[2].text.endsWith(QStringLiteral("\r 2 ") +
-                                           GetLabelText(lbl::DeleteAllCount)));
+    EXPECT_TRUE(
+        box.calls[2].text.endsWith(QStringLiteral("\r 2 ") + GetLabelText(lbl::DeleteAllCount)));
     EXPECT_EQ(box.codes().last(), QStringLiteral("DB16"));
     EXPECT_EQ(clients(), 0);
 }

@@ -79,7 +79,8 @@ protected:
         RegisterReturnHandler(QStringLiteral("frmMain"), [this](platform::Form*, int16_t code) {
             closedWith = code;
             closedOk = LastFormOk == kTrue;
-            if (onDetailsClosed) onDetailsClosed();
+            if (onDetailsClosed)
+                onDetailsClosed();
             ShowCurrentForm();
         });
     }
@@ -101,7 +102,8 @@ protected:
 
     // Opens the screen from the stand-in menu (opened first when the stack is empty).
     void open() {
-        if (FormStackTop < 0) GoToForm(QStringLiteral("frmMain"));
+        if (FormStackTop < 0)
+            GoToForm(QStringLiteral("frmMain"));
         CallForm(QStringLiteral("frmDetails"), 3);
         QCoreApplication::processEvents();
         ASSERT_NE(details(), nullptr);
@@ -262,9 +264,11 @@ TEST_P(DetailsTaxTest, TaxesOnTheSameBase) {
     open();
     frmDetails* d = details();
     d->txtAdditionalCosts->setText(QString::fromLatin1(c.additional));
-    if (c.tax >= 0) d->btnTaxGroup->optionClicked(c.tax);
+    if (c.tax >= 0)
+        d->btnTaxGroup->optionClicked(c.tax);
     d->txtTaxPercent->setText(QString::fromLatin1(c.percent));
-    if (c.tax2 >= 0) d->btnTax2Group->optionClicked(c.tax2);
+    if (c.tax2 >= 0)
+        d->btnTax2Group->optionClicked(c.tax2);
     d->txtTaxPercent2->setText(QString::fromLatin1(c.percent2));
     d->btnSaleGroup->optionClicked(1);
     d->txtSalePrice->setText(QStringLiteral("99999"));
@@ -455,7 +459,8 @@ TEST_F(DetailsSaveTest, FinishSavesAndReloadShowsTheSameItem) {
     ColoredStones[1].numStone = 3;
     std::vector<int32_t> stoneIds;
     onDetailsClosed = [this, &stoneIds] {
-        if (!closedOk || (StepModified != kTrue && ItemModified != kTrue)) return;
+        if (!closedOk || (StepModified != kTrue && ItemModified != kTrue))
+            return;
         for (int i = 1; i <= DiamondCount; ++i)
             stoneIds.push_back(Diamonds[size_t(i)].numGem_Id);
         for (int i = 1; i <= ColoredStoneCount; ++i)

@@ -41,7 +41,8 @@ protected:
     }
 
     frmInstruments* open() {
-        if (FormStackTop < 0) GoToForm(kOpener);
+        if (FormStackTop < 0)
+            GoToForm(kOpener);
         CallForm(QStringLiteral("frmInstruments"), 0);
         QCoreApplication::processEvents();
         return qobject_cast<frmInstruments*>(CurrentForm());
@@ -52,13 +53,15 @@ protected:
     // The ticked boxes as "x" and "-", index 0 first.
     static QString ticks(const frmInstruments* s) {
         QString t;
-        for (const QCheckBox* b : s->chkInstrument) t += b->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+        for (const QCheckBox* b : s->chkInstrument)
+            t += b->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
         return t;
     }
     static QString storedTicks() {
         QString t;
         for (int i = 0; i < frmInstruments::kBoxCount; ++i)
-            t += CurrentJewelry.Instruments[size_t(i)].numChecked ? QLatin1Char('x') : QLatin1Char('-');
+            t += CurrentJewelry.Instruments[size_t(i)].numChecked ? QLatin1Char('x')
+                                                                  : QLatin1Char('-');
         return t;
     }
     static void tick(frmInstruments* s, int i, bool on) {
@@ -96,14 +99,17 @@ struct SelectCase {
 
 void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
 
-class InstrumentsSelect : public InstrumentsTest, public ::testing::WithParamInterface<SelectCase> {};
+class InstrumentsSelect : public InstrumentsTest,
+                          public ::testing::WithParamInterface<SelectCase> {};
 
 TEST_P(InstrumentsSelect, TouchBoxesZeroToSeventeenOnly) {
     const SelectCase& c = GetParam();
     frmInstruments* s = open();
     ASSERT_NE(s, nullptr);
-    for (int i = 0; i < 20; ++i) tick(s, i, c.before[i] == 'x');
-    if (s->chkInstrument[19]->isChecked()) s->txtInstrument->setText(QStringLiteral("Hardness pencil"));
+    for (int i = 0; i < 20; ++i)
+        tick(s, i, c.before[i] == 'x');
+    if (s->chkInstrument[19]->isChecked())
+        s->txtInstrument->setText(QStringLiteral("Hardness pencil"));
     s->cmdSelect_Click(c.button);
     EXPECT_EQ(ticks(s), QString::fromLatin1(c.after));
     EXPECT_EQ(s->txtInstrument->isVisible(), c.after[19] == 'x');
@@ -114,15 +120,19 @@ TEST_P(InstrumentsSelect, TouchBoxesZeroToSeventeenOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, InstrumentsSelect,
-    ::testing::Values(
-        SelectCase{"select all on an empty list", "--------------------", 1, "xxxxxxxxxxxxxxxxxx--"},
-        SelectCase{"select all keeps the tagged boxes", "x-x---------------xx", 1, "xxxxxxxxxxxxxxxxxxxx"},
-        SelectCase{"deselect all keeps other and its text", "xxxxxxxxxxxxxxxxxx-x", 0, "-------------------x"},
-        SelectCase{"deselect all keeps all applicable", "x-----------------x-", 0, "------------------x-"}),
+    ::testing::Values(SelectCase{"select all on an empty list", "--------------------", 1,
+                                 "xxxxxxxxxxxxxxxxxx--"},
+                      SelectCase{"select all keeps the tagged boxes", "x-x---------------xx", 1,
+                                 "xxxxxxxxxxxxxxxxxxxx"},
+                      SelectCase{"deselect all keeps other and its text", "xxxxxxxxxxxxxxxxxx-x", 0,
+                                 "-------------------x"},
+                      SelectCase{"deselect all keeps all applicable", "x-----------------x-", 0,
+                                 "------------------x-"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return n;
     });
 
@@ -130,14 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CloseCase {
     const char* name;
-    bool storedOther;        // entry 19 stored with "Gem scope" (and entry 1 ticked)
-    const char* edit;        // "" nothing, "tick3", "other:<text>", "untickOther", "otherText:<text>"
-    bool ok;                 // OK, else Cancel
-    int answer;              // -1 no question expected, 0 No, 1 Yes
-    const char* codes;       // messages shown
+    bool storedOther;  // entry 19 stored with "Gem scope" (and entry 1 ticked)
+    const char* edit;  // "" nothing, "tick3", "other:<text>", "untickOther", "otherText:<text>"
+    bool ok;           // OK, else Cancel
+    int answer;        // -1 no question expected, 0 No, 1 Yes
+    const char* codes; // messages shown
     bool closed;
     bool itemModified;
-    const char* stored;      // ticks stored afterwards
+    const char* stored; // ticks stored afterwards
     const char* storedOtherText;
 };
 
@@ -162,7 +172,8 @@ TEST_P(InstrumentsClose, StoresOnlyAChangeAndMarksTheItemNotTheStep) {
     }
     const QString edit = QString::fromLatin1(c.edit);
     if (edit == QLatin1String("tick3")) {
-        for (int i : {0, 3, 12}) tick(s, i, true);
+        for (int i : {0, 3, 12})
+            tick(s, i, true);
     } else if (edit.startsWith(QLatin1String("other:"))) {
         tick(s, 19, true);
         s->txtInstrument->setText(edit.mid(6));
@@ -173,7 +184,8 @@ TEST_P(InstrumentsClose, StoresOnlyAChangeAndMarksTheItemNotTheStep) {
     } else if (edit.startsWith(QLatin1String("otherText:"))) {
         s->txtInstrument->setText(edit.mid(10));
     }
-    if (c.answer >= 0) box.answer(c.answer == 1);
+    if (c.answer >= 0)
+        box.answer(c.answer == 1);
     if (c.ok)
         s->cmdOk_Click();
     else
@@ -196,29 +208,30 @@ TEST_P(InstrumentsClose, StoresOnlyAChangeAndMarksTheItemNotTheStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Closing, InstrumentsClose,
-    ::testing::Values(
-        CloseCase{"three ticked and OK", false, "tick3", true, -1, "", true, true,
-                  "x--x--------x-------", ""},
-        CloseCase{"OK without a change", true, "", true, -1, "", true, false,
-                  "-x-----------------x", "Gem scope"},
-        CloseCase{"Cancel without a change asks nothing", false, "", false, -1, "", true, false,
-                  "--------------------", ""},
-        CloseCase{"Cancel after a change asked and kept", false, "tick3", false, 0, "", false,
-                  false, "--------------------", ""},
-        CloseCase{"Cancel after a change discarded", false, "tick3", false, 1, "", true, false,
-                  "--------------------", ""},
-        CloseCase{"other blank is refused", false, "other:   ", true, -1, "Ins1", false, false,
-                  "--------------------", ""},
-        CloseCase{"other typed is stored as typed", false, "other: Hardness pencil", true, -1, "",
-                  true, true, "-------------------x", " Hardness pencil"},
-        CloseCase{"other unticked stores an empty text", true, "untickOther", true, -1, "", true,
-                  true, "-x------------------", ""},
-        CloseCase{"other text changed is a change", true, "otherText:Gem scope 2", true, -1, "",
-                  true, true, "-x-----------------x", "Gem scope 2"}),
+    ::testing::Values(CloseCase{"three ticked and OK", false, "tick3", true, -1, "", true, true,
+                                "x--x--------x-------", ""},
+                      CloseCase{"OK without a change", true, "", true, -1, "", true, false,
+                                "-x-----------------x", "Gem scope"},
+                      CloseCase{"Cancel without a change asks nothing", false, "", false, -1, "",
+                                true, false, "--------------------", ""},
+                      CloseCase{"Cancel after a change asked and kept", false, "tick3", false, 0,
+                                "", false, false, "--------------------", ""},
+                      CloseCase{"Cancel after a change discarded", false, "tick3", false, 1, "",
+                                true, false, "--------------------", ""},
+                      CloseCase{"other blank is refused", false, "other:   ", true, -1, "Ins1",
+                                false, false, "--------------------", ""},
+                      CloseCase{"other typed is stored as typed", false, "other: Hardness pencil",
+                                true, -1, "", true, true, "-------------------x",
+                                " Hardness pencil"},
+                      CloseCase{"other unticked stores an empty text", true, "untickOther", true,
+                                -1, "", true, true, "-x------------------", ""},
+                      CloseCase{"other text changed is a change", true, "otherText:Gem scope 2",
+                                true, -1, "", true, true, "-x-----------------x", "Gem scope 2"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return n;
     });
 

@@ -37,11 +37,13 @@ protected:
         SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(QStringLiteral("frmMain"), [] { return new StandIn; });
         RegisterReturnHandler(QStringLiteral("frmMain"), [](platform::Form*, int16_t) {
-            if (LastFormOk) quillon::SaveCurrentItemWhenModified();
+            if (LastFormOk)
+                quillon::SaveCurrentItemWhenModified();
             ShowCurrentForm();
         });
         RegisterForm(QStringLiteral("frmDiamond"), [] { return new StandIn; });
-        RegisterReturnHandler(QStringLiteral("frmDiamond"), [](platform::Form*, int16_t) { ShowCurrentForm(); });
+        RegisterReturnHandler(QStringLiteral("frmDiamond"),
+                              [](platform::Form*, int16_t) { ShowCurrentForm(); });
         // One stored diamond, left as it is throughout.
         Diamonds.assign(2, Gem_Rec{});
         Diamonds[1].numDiamond_Rec = kTrue;
@@ -74,7 +76,8 @@ protected:
     void tickThreeAndOk() {
         frmInstruments* s = instruments();
         ASSERT_NE(s, nullptr);
-        for (int i : {1, 7, 11}) s->chkInstrument[size_t(i)]->setChecked(true);
+        for (int i : {1, 7, 11})
+            s->chkInstrument[size_t(i)]->setChecked(true);
         s->cmdOk_Click();
         QCoreApplication::processEvents();
     }
@@ -86,7 +89,8 @@ protected:
         reload(id);
         QString ticks;
         for (int i = 0; i < kInstrumentCount; ++i)
-            ticks += CurrentJewelry.Instruments[size_t(i)].numChecked ? QLatin1Char('x') : QLatin1Char('-');
+            ticks += CurrentJewelry.Instruments[size_t(i)].numChecked ? QLatin1Char('x')
+                                                                      : QLatin1Char('-');
         EXPECT_EQ(ticks, "-x-----x---x--------");
         EXPECT_EQ(CurrentJewelry.Instruments[7].txtOption, "Electronic Scale");
         ASSERT_EQ(DiamondCount, 1);

@@ -450,9 +450,8 @@ TEST_F(JewelryStepTest, DeleteRenumbersTheRowsAndTheLastDeleteHidesTransferAndMu
     EXPECT_EQ(list->itemCount(), 3);
     box.answerYes();
     list->cmdDelete_Click();
-    EXPECT_EQ(
-        box.last().text.section(QLatin1Char('\r'), -1),
-        QStringLiteral("Do you want to delete entry 2: Brooch from the list?"));
+    EXPECT_EQ(box.last().text.section(QLatin1Char('\r'), -1),
+              QStringLiteral("Do you want to delete entry 2: Brooch from the list?"));
     EXPECT_EQ(list->itemCount(), 2);
     EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 0), QStringLiteral("2"));
     EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 1), QStringLiteral("Watch"));
@@ -563,7 +562,8 @@ TEST_F(JewelryStepTest, DescriptionNeedsAKindOrATextAndKeepsListCaptions) {
     } cases[] = {{-1, "Jwl1"}, {7, "Jwl2"}, {5, nullptr}};
     for (const auto& c : cases) {
         box.clear();
-        if (c.kind >= 0) desc->pnlJewel_Click(c.kind);
+        if (c.kind >= 0)
+            desc->pnlJewel_Click(c.kind);
         desc->cmdOk_Click();
         EXPECT_EQ(box.codes(), c.code ? QStringList({c.code}) : QStringList()) << c.kind;
     }
@@ -588,16 +588,20 @@ TEST_F(JewelryStepTest, TheKeyboardGoesThroughTheScreensInTheOrderTheyAreSeen) {
     ResetJewelryRecord();
     CallForm(QStringLiteral("frmCertype"), 0);
     // The types from the top down (Certificate of Sale stands above the reports).
-    const QStringList types = {"btnAppraisalType_0", "btnAppraisalType_1", "btnAppraisalType_2",
-                               "btnAppraisalType_3", "btnAppraisalType_4", "btnAppraisalType_5",
+    const QStringList types = {"btnAppraisalType_0", "btnAppraisalType_1",  "btnAppraisalType_2",
+                               "btnAppraisalType_3", "btnAppraisalType_4",  "btnAppraisalType_5",
                                "btnAppraisalType_6", "btnAppraisalType_10", "btnAppraisalType_7",
                                "btnAppraisalType_8", "btnAppraisalType_9"};
-    const QStringList typeScreen = types + QStringList{"txtAppraisalType", "txtCertNo",
-                                                       "cmdAssign", "chkPrintedComponent_0",
+    const QStringList typeScreen = types + QStringList{"txtAppraisalType",
+                                                       "txtCertNo",
+                                                       "cmdAssign",
+                                                       "chkPrintedComponent_0",
                                                        "chkPrintedComponent_1",
                                                        "chkPrintedComponent_3",
-                                                       "chkPrintedComponent_2", "txtTodayGold",
-                                                       "txtAppraisalReference", "cmdCancel",
+                                                       "chkPrintedComponent_2",
+                                                       "txtTodayGold",
+                                                       "txtAppraisalReference",
+                                                       "cmdCancel",
                                                        "cmdOk"};
     EXPECT_EQ(tabOrder(top<frmCertype>(), typeScreen), typeScreen);
     box.answerYes(); // the drawn number counts as a change: discard it
@@ -605,7 +609,7 @@ TEST_F(JewelryStepTest, TheKeyboardGoesThroughTheScreensInTheOrderTheyAreSeen) {
 
     CallForm(QStringLiteral("frmJPhotos"), 0);
     const QStringList photoScreen = {"chkPicture_1", "cmdPicture_1", "chkPicture_0",
-                                     "cmdPicture_0", "cmdCancel", "cmdOk"};
+                                     "cmdPicture_0", "cmdCancel",    "cmdOk"};
     EXPECT_EQ(tabOrder(top<frmJPhotos>(), photoScreen), photoScreen);
 }
 

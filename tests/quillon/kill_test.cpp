@@ -80,8 +80,8 @@ protected:
 using KillChild = DataFixture;
 
 // The child: saves version after version of the one item through the appraisal menu's save
-// of a changed item, with a certificate number handed out before each save. Runs only when the test below starts it; its temporary files lie in
-// the parent's folder, which the parent removes.
+// of a changed item, with a certificate number handed out before each save. Runs only when the test
+// below starts it; its temporary files lie in the parent's folder, which the parent removes.
 TEST_F(KillChild, SavesUntilKilled) {
     const QString db = qEnvironmentVariable("QUILLON_KILL_CHILD");
     if (db.isEmpty())
@@ -134,7 +134,8 @@ TEST_F(KillAtAnyMoment, ItemAndCounterAreWholeAfterEveryKill) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUILLON_KILL_CHILD"), dbPath);
-        env.insert(QStringLiteral("QUILLON_KILL_CLIENT"), QString::number(CurrentClient.numClient_Id));
+        env.insert(QStringLiteral("QUILLON_KILL_CLIENT"),
+                   QString::number(CurrentClient.numClient_Id));
         env.insert(QStringLiteral("QUILLON_KILL_ITEM"), QString::number(id));
         env.insert(QStringLiteral("QUILLON_KILL_FROM"), QString::number(saved));
         env.insert(QStringLiteral("TMPDIR"), childTemp);

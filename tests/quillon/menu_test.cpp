@@ -231,8 +231,7 @@ TEST_F(MenuTest, SearchFindsPrefixesInNameOrderWithTypedTextAsData) {
         box.clear();
         find(c.last, c.first, c.phone);
         EXPECT_EQ(listed(), c.found) << c.last;
-        EXPECT_EQ(box.codes(), c.found.isEmpty() ? QStringList({"DB3"}) : QStringList())
-            << c.last;
+        EXPECT_EQ(box.codes(), c.found.isEmpty() ? QStringList({"DB3"}) : QStringList()) << c.last;
         EXPECT_EQ(search()->pnlClients->isHidden(), c.found.isEmpty()) << c.last;
     }
 
@@ -348,8 +347,8 @@ TEST_F(MenuTest, DeletingAClientRemovesItsItemsAndRenumbersTheList) {
     box.answerNo();
     search()->cmdDelete_Click();
     EXPECT_EQ(box.questions(), QStringList({"16"}));
-    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(
-        "Do you want to delete entry 1: Bo Berg from the list?")));
+    EXPECT_TRUE(box.last().text.endsWith(
+        QStringLiteral("Do you want to delete entry 1: Bo Berg from the list?")));
     EXPECT_EQ(rows("1Clients"), 3);
 
     box.answerYes();
@@ -444,8 +443,8 @@ TEST_F(MenuTest, AnUnsavedItemIsNeverDroppedWithoutAsking) {
 
     const struct {
         void (frmMain::*action)();
-    } actions[] = {{&frmMain::cmdNext_Click}, {&frmMain::cmdClient_Click},
-                   {&frmMain::cmdJewelry_Click}};
+    } actions[] = {
+        {&frmMain::cmdNext_Click}, {&frmMain::cmdClient_Click}, {&frmMain::cmdJewelry_Click}};
     for (const auto& a : actions) {
         box.clear();
         box.answerNo();

@@ -50,9 +50,7 @@ struct Case {
     float result;
 };
 
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.what;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class CutClass : public ::testing::TestWithParam<Case> {
 protected:

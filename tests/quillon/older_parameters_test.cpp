@@ -73,7 +73,8 @@ TEST_F(OlderParametersTest, TheLoginConvertsTheFileAndKimSignsInWithTheOldPasswo
     box.answerYes();
     ASSERT_TRUE(test::StartProgram(quillon::Main));
     EXPECT_EQ(box.questions(), QStringList{QStringLiteral("29")});
-    EXPECT_EQ(box.codes(), (QStringList{QString(), "DB18", "DB18", "DB18", "DB18", "DB18", "DB25"}));
+    EXPECT_EQ(box.codes(),
+              (QStringList{QString(), "DB18", "DB18", "DB18", "DB18", "DB18", "DB25"}));
     ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
     ASSERT_EQ(login()->loginCount(), 1);
     EXPECT_EQ(login()->grdLogins->TextMatrix(1, 1), QStringLiteral("Kim"));

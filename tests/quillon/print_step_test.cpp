@@ -39,7 +39,6 @@ namespace {
 
 class PrintStepTest : public QuillonWalkTest {
 protected:
-
     // Start-up, sign-in of a new appraiser, Appraise; a client with two stored items.
     void appraise() {
         quillon::Main();
@@ -65,7 +64,8 @@ protected:
             CurrentJewelry.txtJewelry = QString::fromLatin1(kinds[i]);
             CurrentJewelry.numJewelry = 5;
             CurrentJewelry.txtCertNo = QStringLiteral("C-%1").arg(i + 1);
-            CurrentJewelry.txtDesc = QStringLiteral("A stored %1").arg(QString::fromLatin1(kinds[i]));
+            CurrentJewelry.txtDesc =
+                QStringLiteral("A stored %1").arg(QString::fromLatin1(kinds[i]));
             CurrentJewelry.numGrand_Total_Value = 100.0f * float(i + 1);
             SaveNewJewelryItem();
         }

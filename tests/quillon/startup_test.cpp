@@ -218,7 +218,7 @@ TEST_F(StartupTest, SelectOnTheEmptyRowAndDoubleClickAct) {
     EXPECT_TRUE(login()->grdLogins->hasCellPicture(0, 0));
     EXPECT_EQ(login()->grdLogins->TextMatrix(0, 1), QStringLiteral("Varadazor Name and Title"));
     EXPECT_GT(login()->grdLogins->horizontalHeader()->height(), 0);
-    EXPECT_EQ(login()->grdLogins->Row(), 2); // the last row written is current
+    EXPECT_EQ(login()->grdLogins->Row(), 2);  // the last row written is current
     EXPECT_EQ(login()->grdLogins->Rows(), 4); // header, two logins, one empty row
     clickRow(1);
     EXPECT_EQ(login()->markerRow(), 1);
@@ -290,10 +290,19 @@ TEST_F(StartupTest, DeleteNeedsThatAppraisersPasswordAndRenumbersTheRows) {
 }
 
 TEST_F(StartupTest, AppraisersAreListedInAlphabeticalOrderAsAPersonReadsIt) {
-    addLogins({{"Zed", ""}, {"\xc3\xa1vila", ""}, {"baker", ""}, {"Aaron", ""}, {"\xc3\x87" "elik", ""}});
+    addLogins({{"Zed", ""},
+               {"\xc3\xa1vila", ""},
+               {"baker", ""},
+               {"Aaron", ""},
+               {"\xc3\x87"
+                "elik",
+                ""}});
     ASSERT_TRUE(start());
-    EXPECT_EQ(gridNames(), QStringList({" 1|Aaron", QString::fromUtf8(" 2|\xc3\xa1vila"), " 3|baker",
-                                        QString::fromUtf8(" 4|\xc3\x87" "elik"), " 5|Zed"}));
+    EXPECT_EQ(gridNames(),
+              QStringList({" 1|Aaron", QString::fromUtf8(" 2|\xc3\xa1vila"), " 3|baker",
+                           QString::fromUtf8(" 4|\xc3\x87"
+                                             "elik"),
+                           " 5|Zed"}));
 }
 
 TEST_F(StartupTest, AWriteRefusedOnTheSignInScreenShowsItsMessageAndTheScreenStaysUsable) {
@@ -303,11 +312,13 @@ TEST_F(StartupTest, AWriteRefusedOnTheSignInScreenShowsItsMessageAndTheScreenSta
     const QString journal = programDir.file(QStringLiteral("DATA/pagewright.MDB-journal"));
     // The data folder read-only, the files in it writable.
     ASSERT_TRUE(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+                                                QFile::ExeGroup | QFile::ReadOther |
+                                                QFile::ExeOther));
     // The superuser is not bound by the folder's permissions: then the database's journal
     // is made to lead nowhere, which refuses every write in the same way.
     if (QFileInfo(data).isWritable()) {
-        ASSERT_TRUE(QFile::link(programDir.file(QStringLiteral("no/such/folder/journal")), journal));
+        ASSERT_TRUE(
+            QFile::link(programDir.file(QStringLiteral("no/such/folder/journal")), journal));
     }
 
     box.clear();
@@ -331,7 +342,8 @@ TEST_F(StartupTest, AWriteRefusedOnTheSignInScreenShowsItsMessageAndTheScreenSta
     // Once the folder can be written again, the same screen goes on.
     QFile::remove(journal);
     QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::ExeOther);
     box.clear();
     login()->cmdAdd_Click();
     EXPECT_TRUE(box.calls.empty());
@@ -407,8 +419,9 @@ TEST_F(StartupTest, TheStartUpChecksEndTheProgramBeforeTheLogin) {
 }
 
 TEST_F(StartupTest, LeavingRemovesTheTemporaryPicturesAndKeepsTheChartOutlines) {
-    const QStringList gone = {"BMPS/client.jpg", "BMPS/jewelry1.png", "BMPS/jewelry2.bmp",
-                              "BMPS/scan01.bmp", "1.bmp", "12.bmp"};
+    const QStringList gone = {
+        "BMPS/client.jpg", "BMPS/jewelry1.png", "BMPS/jewelry2.bmp", "BMPS/scan01.bmp", "1.bmp",
+        "12.bmp"};
     const QStringList kept = {"BMPS/00.bmp", "BMPS/171.bmp", "BMPS/logo.jpg", "BMPS/clients.bmp",
                               "picture.bmp"};
     for (bool fromLogin : {true, false}) {
@@ -444,7 +457,7 @@ TEST_F(StartupTest, TheMenuOpensAboutAndDatabaseOverItself) {
     EXPECT_EQ(topName(), QStringLiteral("frmAbout"));
     CloseCurrentForm();
     const std::pair<QToolButton*, QString> buttons[] = {{menu->cmdAbout, "frmAbout"},
-                                                         {menu->cmdDB, "frmDB"}};
+                                                        {menu->cmdDB, "frmDB"}};
     for (const auto& [button, screen] : buttons) {
         ASSERT_TRUE(button->isEnabled());
         button->click();

@@ -53,7 +53,8 @@ namespace {
 class StoneWalkTest : public QuillonWalkTest {
 protected:
     static void settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
     }
 
     // Sign-in, Appraise, a new client, a new item; ends on the Details step.
@@ -93,10 +94,12 @@ protected:
         weight->btnWeight[0]->click();
         weight->txtGivenStoneWeight->setText(QString::fromLatin1(carats));
         weight->btnActualEstimated[0]->click();
-        if (weight->btnVisible[0]->isVisible()) weight->btnVisible[0]->click(); // the girdle
+        if (weight->btnVisible[0]->isVisible())
+            weight->btnVisible[0]->click(); // the girdle
         weight->cmdOk->click();
         settle();
-        EXPECT_NE(topName(), QStringLiteral("frmGemWeight")) << box.codes().join(QLatin1Char(' ')).toStdString();
+        EXPECT_NE(topName(), QStringLiteral("frmGemWeight"))
+            << box.codes().join(QLatin1Char(' ')).toStdString();
     }
     // The treatments step: one treatment ticked.
     void treat(int16_t treatment) {
@@ -137,7 +140,8 @@ protected:
     }
     static int column(const platform::FlexGrid* grid, const char* header) {
         for (int c = 0; c < grid->Cols(); ++c)
-            if (grid->TextMatrix(0, c) == QLatin1String(header)) return c;
+            if (grid->TextMatrix(0, c) == QLatin1String(header))
+                return c;
         return -1;
     }
 };
@@ -161,8 +165,8 @@ TEST_F(StoneWalkTest, ADiamondAndASapphireAreGradedSavedAndReadBack) {
     ASSERT_NE(diamond, nullptr) << topName().toStdString();
     EXPECT_TRUE(diamond->cmdInstrument->isEnabled());
     EXPECT_TRUE(diamond->cmdOk->isEnabled());
-    diamond->lblClarity_Click(9);   // VS1-VS2
-    diamond->lblColor_Click(4);     // F
+    diamond->lblClarity_Click(9); // VS1-VS2
+    diamond->lblColor_Click(4);   // F
     diamond->polishGroup->optionClicked(1);
     diamond->cmdOk_Click();
     settle();
@@ -185,7 +189,8 @@ TEST_F(StoneWalkTest, ADiamondAndASapphireAreGradedSavedAndReadBack) {
     picker->cmdTab->setCurrentIndex(2);
     int sapphire = -1;
     for (int i = 0; i < frmStone::kButtonCount; ++i)
-        if (picker->buttonSpecies(i) == 56) sapphire = i;
+        if (picker->buttonSpecies(i) == 56)
+            sapphire = i;
     ASSERT_GE(sapphire, 0);
     picker->cmdStone[size_t(sapphire)]->click();
     settle();
@@ -205,7 +210,8 @@ TEST_F(StoneWalkTest, ADiamondAndASapphireAreGradedSavedAndReadBack) {
     colored->cmdOk_Click();
     settle();
     treat(4); // heat treated
-    if (topName() == QLatin1String("frmInclusions")) chart(2, 900, 2100);
+    if (topName() == QLatin1String("frmInclusions"))
+        chart(2, 900, 2100);
     price("800");
     finishStone();
     ASSERT_EQ(details->EntryCount(kTabColoredStones), 1);

@@ -33,7 +33,8 @@ inline std::vector<QStringList> readRecords(const QByteArray& bytes) {
         } else if (ch == QLatin1Char(',')) {
             fields << field;
             field.clear();
-        } else if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+        } else if (ch == QLatin1Char('\r') && i + 1 < text.size() &&
+                   text[i + 1] == QLatin1Char('\n')) {
             fields << field;
             records.push_back(fields);
             fields.clear();

@@ -109,8 +109,7 @@ protected:
 
     // The mark stored in the work table for client n's row.
     QString storedMark(int n) {
-        auto rs = AppraisalDatabase.openRecordset(u"5Reports", u"txtLast = ?", {},
-                                                  {lastName(n)});
+        auto rs = AppraisalDatabase.openRecordset(u"5Reports", u"txtLast = ?", {}, {lastName(n)});
         return rs.eof() ? QStringLiteral("(none)") : rs.getText("txtExecutor");
     }
     int itemCount() {
@@ -118,20 +117,23 @@ protected:
         return AppraisalDatabase.countRows(u"2Jewelry");
     }
     bool itemExists(int32_t id) {
-        return AppraisalDatabase.countRows(u"2Jewelry", QStringLiteral("numJewelry_ID = %1").arg(id)) == 1;
+        return AppraisalDatabase.countRows(u"2Jewelry",
+                                           QStringLiteral("numJewelry_ID = %1").arg(id)) == 1;
     }
     // Every row of the item tables below 2Jewelry.
     int partRows() {
         int rows = 0;
         for (const QString& table : AppraisalDatabase.tableNames())
             if (!table.startsWith(QLatin1Char('1')) && !table.startsWith(QLatin1Char('2')) &&
-                !table.startsWith(QLatin1Char('5')) && AppraisalDatabase.tableDef(table).field(u"numJewelry_ID"))
+                !table.startsWith(QLatin1Char('5')) &&
+                AppraisalDatabase.tableDef(table).field(u"numJewelry_ID"))
                 rows += AppraisalDatabase.countRows(table);
         return rows;
     }
     // Deletes an item as the appraisal program would, while the list is open.
     void deleteItem(int32_t id) {
-        auto rs = AppraisalDatabase.openRecordset(u"2Jewelry", QStringLiteral("numJewelry_ID = %1").arg(id));
+        auto rs = AppraisalDatabase.openRecordset(u"2Jewelry",
+                                                  QStringLiteral("numJewelry_ID = %1").arg(id));
         CurrentClient.numClient_Id = rs.getInt32("numClient_ID");
         CurrentJewelry.numJewelry_Id = id;
         rs.close();
@@ -142,7 +144,8 @@ protected:
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(appraisalDb().toUtf8().constData(), &db), SQLITE_OK);
         char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "");
         sqlite3_free(error);
         sqlite3_close(db);
     }

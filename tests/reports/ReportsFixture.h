@@ -116,9 +116,7 @@ protected:
         return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
     }
     reports::frmIntro* intro() const { return qobject_cast<reports::frmIntro*>(CurrentForm()); }
-    reports::frmClient* client() const {
-        return qobject_cast<reports::frmClient*>(CurrentForm());
-    }
+    reports::frmClient* client() const { return qobject_cast<reports::frmClient*>(CurrentForm()); }
     // The list's stand-in under its real name, as the list issue will register the screen.
     void registerList() {
         RegisterForm(QStringLiteral("frmList"), [] { return new StandInList; });

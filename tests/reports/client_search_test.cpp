@@ -97,8 +97,8 @@ TEST_F(ClientSearchTest, TypedTextIsMatchedLiterallyAsAPrefixIgnoringCase) {
 }
 
 TEST_F(ClientSearchTest, TheCriteriaCarryTheTypedTextOnlyAsValues) {
-    const reports::ClientCriteria c = reports::ClientSearchCriteria(
-        QStringLiteral(" O'B*"), QString(), QStringLiteral("5#"));
+    const reports::ClientCriteria c =
+        reports::ClientSearchCriteria(QStringLiteral(" O'B*"), QString(), QStringLiteral("5#"));
     EXPECT_EQ(c.text, QStringLiteral("txtLast LIKE ? AND txtTelephone LIKE ?"));
     EXPECT_EQ(c.values, QVariantList({QStringLiteral("O'B[*]*"), QStringLiteral("5[#]*")}));
     EXPECT_TRUE(reports::ClientSearchCriteria({}, QStringLiteral(" "), {}).text.isEmpty());

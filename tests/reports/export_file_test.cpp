@@ -84,7 +84,10 @@ TEST_F(ExportFileTest, ATwoRowListGivesTheseBytesUnderEitherNumberSetting) {
         const char* thousands;
         const char* currency;
         const char* value;
-    } settings[] = {{".", ",", "$", "$1,234.50"}, {",", ".", "\xe2\x82\xac", "\xe2\x82\xac" "1.234,50"}};
+    } settings[] = {{".", ",", "$", "$1,234.50"},
+                    {",", ".", "\xe2\x82\xac",
+                     "\xe2\x82\xac"
+                     "1.234,50"}};
     addExportClient(QString::fromUtf8("B\xc3\xa9la"), QStringLiteral("Ann"), QString(),
                     QString::fromUtf8("Gold \xe2\x82\xac ring \xc5\x81"), 1234.5f);
     addExportClient(QStringLiteral("Cole"), QStringLiteral("Cy"), QStringLiteral("Q"),
@@ -97,12 +100,17 @@ TEST_F(ExportFileTest, ATwoRowListGivesTheseBytesUnderEitherNumberSetting) {
         const QByteArray value = QByteArray(s.value);
         const QByteArray expected =
             kHeader +
-            "\"Ann\",\"\",\"B\xc3\xa9la\",\"Ann B\xc3\xa9la\",\"1 Main St\",\"Reno\",\"NV\",\"89501\","
-            "\"1 Main St, Reno, NV  89501\",\"'+1 212 555 0100\",\"Ring\",\"Gold \xe2\x82\xac ring \xc5\x81\","
-            "\"Insurance Appraisal\",\"C-Ann\",\"" + value + "\",\"12/14/2026\",\"'=SUM(A1)\"\r\n"
+            "\"Ann\",\"\",\"B\xc3\xa9la\",\"Ann B\xc3\xa9la\",\"1 Main "
+            "St\",\"Reno\",\"NV\",\"89501\","
+            "\"1 Main St, Reno, NV  89501\",\"'+1 212 555 0100\",\"Ring\",\"Gold \xe2\x82\xac ring "
+            "\xc5\x81\","
+            "\"Insurance Appraisal\",\"C-Ann\",\"" +
+            value +
+            "\",\"12/14/2026\",\"'=SUM(A1)\"\r\n"
             "\"Cy\",\"Q\",\"Cole\",\"Cy Q. Cole\",\"1 Main St\",\"Reno\",\"NV\",\"89501\","
             "\"1 Main St, Reno, NV  89501\",\"'+1 212 555 0100\",\"Ring\",\"Pin\","
-            "\"Insurance Appraisal\",\"C-Cy\",\"" + value + "\",\"12/14/2026\",\"'=SUM(A1)\"\r\n";
+            "\"Insurance Appraisal\",\"C-Cy\",\"" +
+            value + "\",\"12/14/2026\",\"'=SUM(A1)\"\r\n";
         EXPECT_EQ(exported(), expected) << exported().toStdString();
         EXPECT_EQ(box.codes(), QStringList({QStringLiteral("Rpt1")}));
         EXPECT_TRUE(box.last().text.endsWith(exportPath()));
@@ -178,7 +186,8 @@ TEST_F(ExportFileTest, ATextThatASpreadsheetWouldRunGetsAnApostropheANumberNone)
     for (size_t i = 1; i < records.size(); ++i)
         descriptions << records[i].value(11);
     for (const auto& c : cases)
-        EXPECT_TRUE(descriptions.contains(QString::fromUtf8(c.written).replace(QStringLiteral("\"\""), QStringLiteral("\""))))
+        EXPECT_TRUE(descriptions.contains(
+            QString::fromUtf8(c.written).replace(QStringLiteral("\"\""), QStringLiteral("\""))))
             << c.desc;
     // The value is a number the program made: a negative one keeps its sign as written.
     const QString value = records[1].value(14);
@@ -194,7 +203,8 @@ TEST_F(ExportFileTest, AnExportCutShortByAFullDiskKeepsTheEarlierFileAndSaysWhy)
     const test::ChildAnswer answer = test::RunWithFileSizeLimit(2048, [&](QByteArray& out) {
         QString reason;
         const bool ok = reports::SaveExportFile(
-            exportPath(), [](QIODevice& device) { return reports::WriteReportExport(device, SelectedItemCount); },
+            exportPath(),
+            [](QIODevice& device) { return reports::WriteReportExport(device, SelectedItemCount); },
             &reason);
         out = reason.toUtf8();
         return ok ? 0 : 1;

@@ -55,11 +55,12 @@ protected:
         CurrentJewelry.txtAppraisal_Type = type;
         CurrentJewelry.numGrand_Total_Value = total;
         SaveNewJewelryItem();
-        runOnFile(QStringLiteral("UPDATE \"2Jewelry\" SET txtU_Date = '%1' WHERE numJewelry_ID = %2")
-                      .arg(updated)
-                      .arg(CurrentJewelry.numJewelry_Id)
-                      .toUtf8()
-                      .constData());
+        runOnFile(
+            QStringLiteral("UPDATE \"2Jewelry\" SET txtU_Date = '%1' WHERE numJewelry_ID = %2")
+                .arg(updated)
+                .arg(CurrentJewelry.numJewelry_Id)
+                .toUtf8()
+                .constData());
     }
     void addFixture() {
         addFixtureItem(QStringLiteral("insurance appraisal"), QStringLiteral("Q-100"), 100.10f,
@@ -126,8 +127,8 @@ TEST_F(JewelrySearchTest, TheDateBoxesGiveADayRangeOrDat1OnTheFailingBox) {
         setDates(c.from[0], c.from[1], c.from[2], c.to[0], c.to[1], c.to[2]);
         screen()->cmdFindD_Click();
         QCoreApplication::processEvents();
-        const std::string name = std::string(c.from[0]) + "/" + c.from[1] + "/" + c.from[2] +
-                                 "-" + c.to[0] + "/" + c.to[1] + "/" + c.to[2];
+        const std::string name = std::string(c.from[0]) + "/" + c.from[1] + "/" + c.from[2] + "-" +
+                                 c.to[0] + "/" + c.to[1] + "/" + c.to[2];
         if (*c.focus) {
             EXPECT_EQ(box.codes(), QStringList({QStringLiteral("Dat1")})) << name;
             EXPECT_EQ(focusName(), QLatin1String(c.focus)) << name;
@@ -178,8 +179,10 @@ TEST(JewelryPeriods, EveryPeriodCountsFromToday) {
     };
     for (const auto& c : cases) {
         const reports::DateRange r = reports::PeriodBounds(c.today, c.period);
-        EXPECT_EQ(r.from, c.from) << c.today.toString(Qt::ISODate).toStdString() << " " << int(c.period);
-        EXPECT_EQ(r.to, c.to) << c.today.toString(Qt::ISODate).toStdString() << " " << int(c.period);
+        EXPECT_EQ(r.from, c.from) << c.today.toString(Qt::ISODate).toStdString() << " "
+                                  << int(c.period);
+        EXPECT_EQ(r.to, c.to) << c.today.toString(Qt::ISODate).toStdString() << " "
+                              << int(c.period);
     }
     EXPECT_TRUE(reports::IsLeapYear(2000));
     EXPECT_FALSE(reports::IsLeapYear(1900));
@@ -217,8 +220,14 @@ TEST_F(JewelrySearchTest, TheCriteriaMatchTypedTextAsTypedAndTheRangesWithTheirE
         {"swapped values", none, {}, {}, 250.0f, 100.1f, all, {"Q-100", "X-1", special}},
         {"days with ends", none, d(2026, 3, 10), d(2026, 3, 12), 0, 0, all, {"Q-100", special}},
         {"all", none, {}, {}, 0, 0, all, {"Q-100", "X-1", "abcdefg", special}},
-        {"together", QStringLiteral("ESTATE appraisal"), d(2026, 1, 1), d(2026, 12, 31), 199.0f,
-         0, QStringLiteral("e%"), {special}},
+        {"together",
+         QStringLiteral("ESTATE appraisal"),
+         d(2026, 1, 1),
+         d(2026, 12, 31),
+         199.0f,
+         0,
+         QStringLiteral("e%"),
+         {special}},
     };
     for (const auto& c : cases) {
         QStringList expected = c.expected;
@@ -232,7 +241,8 @@ TEST_F(JewelrySearchTest, TheCriteriaMatchTypedTextAsTypedAndTheRangesWithTheirE
                                      "AND numGrand_Total_Value >= ? AND txtCertNo LIKE ?"));
     EXPECT_EQ(c.values, QVariantList({QStringLiteral("a' OR 1=1"), d(2026, 1, 1), d(2026, 2, 1),
                                       QVariant::fromValue(1.5f), QStringLiteral("*7[*]*")}));
-    EXPECT_TRUE(reports::JewelrySearchCriteria({}, {}, {}, 0, 0, QStringLiteral("  ")).text.isEmpty());
+    EXPECT_TRUE(
+        reports::JewelrySearchCriteria({}, {}, {}, 0, 0, QStringLiteral("  ")).text.isEmpty());
 }
 
 TEST_F(JewelrySearchTest, FindByCertificateKeepsTheLastPeriodAndTheListHoldsTheRows) {

@@ -110,7 +110,7 @@ TEST_F(ReportListTest, ExcludeAndDeleteToggleOneMarkPerRow) {
     const struct {
         bool exclude;
         const char* after;
-    } steps[] = {{true, "Exclude"}, {true, ""},       {false, "DELETE"}, {false, ""},
+    } steps[] = {{true, "Exclude"}, {true, ""},        {false, "DELETE"}, {false, ""},
                  {true, "Exclude"}, {false, "DELETE"}, {true, "Exclude"}};
     for (const auto& s : steps) {
         if (s.exclude)
@@ -170,8 +170,7 @@ TEST_F(ReportListTest, PrintListSavesTheMarksFirstAndPreviewsTheUnmarkedRowsInLi
     ASSERT_EQ(preview.calls, 1);
     EXPECT_EQ(preview.mode, ModeListReport);
     EXPECT_EQ(preview.count, 5);
-    EXPECT_EQ(preview.unmarked,
-              QStringList({lastName(1), lastName(3), lastName(5)}));
+    EXPECT_EQ(preview.unmarked, QStringList({lastName(1), lastName(3), lastName(5)}));
     EXPECT_TRUE(box.calls.empty());
 }
 
@@ -300,9 +299,12 @@ TEST_F(ReportListTest, AFailureHalfWayDeletesNothingShowsDB37AndKeepsTheList) {
     mark(2, false);
     mark(3, false);
     // The second marked appraisal cannot be deleted.
-    const QByteArray trigger = QStringLiteral(
-        "CREATE TRIGGER fail_delete BEFORE DELETE ON \"2Jewelry\" WHEN old.numJewelry_ID = %1 "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END;").arg(ids[1]).toUtf8();
+    const QByteArray trigger =
+        QStringLiteral(
+            "CREATE TRIGGER fail_delete BEFORE DELETE ON \"2Jewelry\" WHEN old.numJewelry_ID = %1 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+            .arg(ids[1])
+            .toUtf8();
     runOnFile(trigger.constData());
     box.answerYes();
     list()->cmdCancel_Click();
@@ -378,7 +380,8 @@ TEST_F(ReportListTest, TheProgramsOwnListOpensFromFindByClient) {
     QCoreApplication::processEvents();
     ASSERT_NE(list(), nullptr);
     EXPECT_EQ(list()->grdReports->Rows(), 3);
-    EXPECT_EQ(list()->helpTopic(), HelpTopicFor(QStringLiteral("frmList"), QStringLiteral("reports")));
+    EXPECT_EQ(list()->helpTopic(),
+              HelpTopicFor(QStringLiteral("frmList"), QStringLiteral("reports")));
 }
 
 // Print List opens the print layer's preview window in list mode, as the program does.

@@ -39,7 +39,8 @@ protected:
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(appraisalDb().toUtf8().constData(), &db), SQLITE_OK);
         char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "");
         sqlite3_free(error);
         sqlite3_close(db);
         openDb();
@@ -121,8 +122,8 @@ TEST_F(ReportRowsBuildTest, TheListComesBackByLastNameMiddleInitialAndFirstNameI
     QStringList order;
     for (; !ReportList.eof(); ReportList.moveNext()) {
         ReadReportRecord();
-        order << CurrentClient.txtLast + QLatin1Char('|') + CurrentClient.txtMI +
-                     QLatin1Char('|') + CurrentClient.txtFirst;
+        order << CurrentClient.txtLast + QLatin1Char('|') + CurrentClient.txtMI + QLatin1Char('|') +
+                     CurrentClient.txtFirst;
     }
     EXPECT_EQ(order, QStringList({QStringLiteral("ADAMS|A|Bob"), QStringLiteral("adams|B|Zed"),
                                   QStringLiteral("Adams|C|Amy"), QStringLiteral("baker||")}));

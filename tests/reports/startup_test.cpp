@@ -168,13 +168,15 @@ TEST_F(ReportsStartupTest, EnterAndEscPressFindAndCancelAndF1OpensThisProgramsTo
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(intro(), &f1);
     ASSERT_EQ(help.topics.size(), 1u);
-    EXPECT_EQ(help.topics.back(), HelpTopicFor(QStringLiteral("frmIntro"), QStringLiteral("reports")));
+    EXPECT_EQ(help.topics.back(),
+              HelpTopicFor(QStringLiteral("frmIntro"), QStringLiteral("reports")));
     EXPECT_NE(help.topics.back(), HelpTopicFor(QStringLiteral("frmIntro")));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(intro(), &enter);
     QCoreApplication::processEvents();
     ASSERT_EQ(topName(), QStringLiteral("frmClient"));
-    EXPECT_EQ(client()->helpTopic(), HelpTopicFor(QStringLiteral("frmClient"), QStringLiteral("reports")));
+    EXPECT_EQ(client()->helpTopic(),
+              HelpTopicFor(QStringLiteral("frmClient"), QStringLiteral("reports")));
     EXPECT_NE(client()->helpTopic(), HelpTopicFor(QStringLiteral("frmClient")));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(client(), &esc);

@@ -37,7 +37,8 @@ ChildAnswer RunWithFileSizeLimit(qint64 limit, const std::function<int(QByteArra
         QByteArray out;
         const int code = body(out);
         for (qsizetype done = 0; done < out.size();) {
-            const ssize_t n = ::write(pipeFds[1], out.constData() + done, size_t(out.size() - done));
+            const ssize_t n =
+                ::write(pipeFds[1], out.constData() + done, size_t(out.size() - done));
             if (n <= 0)
                 break;
             done += n;
@@ -73,8 +74,8 @@ bool RunAndKillAfter(int delayMicroseconds, const std::function<void()>& body) {
 }
 
 QStringList FolderEntries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace test

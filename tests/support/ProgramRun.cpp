@@ -46,7 +46,8 @@ void EndProgram() {
         }
         delete frmMDIMain::instance();
     }
-    for (platform::dao::Recordset* list : {&LoginList, &ClientList, &JewelryList, &ReportList, &ReportsTable})
+    for (platform::dao::Recordset* list :
+         {&LoginList, &ClientList, &JewelryList, &ReportList, &ReportsTable})
         CloseRecordset(*list);
     CloseParameterDatabase();
     DatabaseSelector = 0;

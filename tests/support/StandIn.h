@@ -14,7 +14,8 @@ public:
 
 protected:
     void Form_Load() override {
-        if (hub_) StepModified = kFalse;
+        if (hub_)
+            StepModified = kFalse;
     }
 
 private:

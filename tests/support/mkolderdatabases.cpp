@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments();
     const bool parameters = args.size() > 1 && args[1] == QStringLiteral("--parameters");
-    if (parameters) args.removeAt(1);
+    if (parameters)
+        args.removeAt(1);
     bool ok = false;
     const int version = args.size() == 3 ? args[1].toInt(&ok) : -1;
     if (!ok || version < 0 || version > 4) {

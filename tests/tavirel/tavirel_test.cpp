@@ -61,7 +61,8 @@ TEST(Tavirel, PassesWholePicturesThroughAndRefusesEverythingElse) {
         SCOPED_TRACE(c.name);
         test::TempFolder folder;
         const QString input = folder.file(QStringLiteral("C1.cmp"));
-        if (c.input) folder.write(QStringLiteral("C1.cmp"), *c.input);
+        if (c.input)
+            folder.write(QStringLiteral("C1.cmp"), *c.input);
         const QString output = folder.file(QLatin1String(c.outputFolder) + QStringLiteral("C1"));
         const auto run = runConverter({input, output}, folder.path());
         ASSERT_EQ(run.end, platform::ProgramRunResult::End::Exited);
@@ -81,7 +82,8 @@ TEST(Tavirel, PassesWholePicturesThroughAndRefusesEverythingElse) {
 
 TEST(Tavirel, WrongArgumentsHaveAStatusOfTheirOwn) {
     test::TempFolder folder;
-    const QString input = folder.write(QStringLiteral("C1.cmp"), MakeSamplePicture(SamplePicture::Png));
+    const QString input =
+        folder.write(QStringLiteral("C1.cmp"), MakeSamplePicture(SamplePicture::Png));
     for (const QStringList& arguments :
          {QStringList{}, QStringList{input}, QStringList{input, QString()},
           QStringList{input, folder.file(QStringLiteral("C1")), QStringLiteral("extra")}}) {

@@ -18,18 +18,22 @@ const QString kBuilt = QStringLiteral(QUILLON_PROGRAM_DIR);
 void copyProgramFolder(const QString& to) {
     QDir().mkpath(to + QStringLiteral("/DATA"));
     QDir().mkpath(to + QStringLiteral("/BMPS"));
-    ASSERT_TRUE(QFile::copy(kBuilt + QStringLiteral("/DUDIVERU.QTX"), to + QStringLiteral("/DUDIVERU.QTX")));
+    ASSERT_TRUE(QFile::copy(kBuilt + QStringLiteral("/DUDIVERU.QTX"),
+                            to + QStringLiteral("/DUDIVERU.QTX")));
     ASSERT_TRUE(QFile::copy(kBuilt + QStringLiteral("/DATA/pagewright.MDB"),
                             to + QStringLiteral("/DATA/pagewright.MDB")));
-    QFile(to + QStringLiteral("/DATA/pagewright.MDB")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QFile(to + QStringLiteral("/DATA/pagewright.MDB"))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     const QDir bmps(kBuilt + QStringLiteral("/BMPS"));
     for (const QString& name : bmps.entryList(QDir::Files))
         QFile::copy(bmps.filePath(name), to + QStringLiteral("/BMPS/") + name);
 }
 
 QStringList pageFiles(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.bmp")}, QDir::Files).filter(
-        QRegularExpression(QStringLiteral("^\\d+\\.bmp$"), QRegularExpression::CaseInsensitiveOption));
+    return QDir(folder)
+        .entryList({QStringLiteral("*.bmp")}, QDir::Files)
+        .filter(QRegularExpression(QStringLiteral("^\\d+\\.bmp$"),
+                                   QRegularExpression::CaseInsensitiveOption));
 }
 
 TEST(PrintPages, TheSampleAsPngPagesAndAPdfOfAsManyPages) {

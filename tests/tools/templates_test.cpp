@@ -57,7 +57,8 @@ TEST_F(TemplatesTest, ASecondRunOfTheGeneratorsLeavesTheTemplatesAlone) {
     ASSERT_EQ(run(QUILLON_MKDATABASES, folder), 0);
     ASSERT_EQ(run(QUILLON_MKPARAMETERS, folder + QStringLiteral("/pagewright.MDB")), 0);
     for (const char* name : {"DUDIVERU.MDB", "pagewright.MDB"})
-        EXPECT_EQ(bytesOf(folder + QLatin1Char('/') + QLatin1String(name)), QByteArray("the user's data"))
+        EXPECT_EQ(bytesOf(folder + QLatin1Char('/') + QLatin1String(name)),
+                  QByteArray("the user's data"))
             << name;
 }
 

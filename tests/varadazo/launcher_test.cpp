@@ -56,8 +56,8 @@ TEST(Launcher, CommandLineChoosesTheProgramExactly) {
         QStringList args;
         const char* program;
     } cases[] = {
-        {{"varadazo", "P"}, "reports"},   {{"varadazo", "S"}, "pagewright"},
-        {{"varadazo"}, "quillon"},        {{"varadazo", "p"}, "quillon"},
+        {{"varadazo", "P"}, "reports"},      {{"varadazo", "S"}, "pagewright"},
+        {{"varadazo"}, "quillon"},           {{"varadazo", "p"}, "quillon"},
         {{"varadazo", "P", "S"}, "quillon"}, {{"varadazo", "S "}, "quillon"},
     };
     for (const auto& c : cases)
@@ -88,7 +88,7 @@ TEST_F(LauncherTest, ShowsTheProgramsPictureAndStartsItFromItsOwnFolderWithoutAr
         const char* program;
         int picture;
     } cases[] = {
-        {{"P"}, "reports", 3}, {{"S"}, "pagewright", 2}, {{}, "quillon", 1},
+        {{"P"}, "reports", 3}, {{"S"}, "pagewright", 2},   {{}, "quillon", 1},
         {{"p"}, "quillon", 1}, {{"P", "S"}, "quillon", 1},
     };
     for (const auto& c : cases) {

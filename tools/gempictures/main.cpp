@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gempictures <program folder>\n");
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int failures = gemoutline::WriteAllPictures(QString::fromLocal8Bit(argv[1]));
     if (failures > 0) {

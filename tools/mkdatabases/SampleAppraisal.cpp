@@ -238,9 +238,10 @@ void sampleItem() {
     j.txtToday_Silver = text("24.80");
     j.txtJewelry_Code = text("ES-1024");
     j.txtCertNo = text("1024");
-    j.txtDesc = text("Lady's estate suite: a platinum three-stone ring set with a round brilliant\r\n"
-                     "diamond and two oval sapphires, an Akoya pearl strand, a gold wrist watch\r\n"
-                     "and its fitted jewelry box.");
+    j.txtDesc =
+        text("Lady's estate suite: a platinum three-stone ring set with a round brilliant\r\n"
+             "diamond and two oval sapphires, an Akoya pearl strand, a gold wrist watch\r\n"
+             "and its fitted jewelry box.");
     pair(j.numJewelry, j.txtJewelry, 0, "Ring");
     pair(j.numGrading_System, j.txtGrading_System, 0, "GIA");
     choose(j.Instruments, 0, "Binocular Microscope");

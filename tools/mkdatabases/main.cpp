@@ -18,18 +18,22 @@
 namespace {
 
 struct Generated {
-    const char* path;    // inside the program folder
-    bool userOwned;      // made only when missing
+    const char* path; // inside the program folder
+    bool userOwned;   // made only when missing
     void (*make)(const QString& path);
 };
 
 const Generated kGenerated[] = {
     {"DATA/DUDIVERU.MDB", true,
-     [](const QString& path) { data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion); }},
+     [](const QString& path) {
+         data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion);
+     }},
     // The template of a new data folder, which the setup program copies there. The user may
     // choose the program folder itself as data folder: then this file holds the user's data.
     {"DUDIVERU.MDB", true,
-     [](const QString& path) { data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion); }},
+     [](const QString& path) {
+         data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion);
+     }},
     {"SAMPLE.MDB", false, MakeSampleAppraisalDatabase},
 };
 

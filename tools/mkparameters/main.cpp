@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    if (QFileInfo::exists(path)) return 0;
+    if (QFileInfo::exists(path))
+        return 0;
     QDir().mkpath(QFileInfo(path).absolutePath());
     try {
         data::CreateParameterDatabase(path);

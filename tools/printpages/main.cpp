@@ -113,7 +113,8 @@ std::array<int16_t, kPrintedComponentCount + 1> PartFlags(const QStringList& par
     for (const QString& part : parts) {
         const qsizetype k = names.indexOf(part.trimmed().toLower());
         if (k < 0)
-            fail(QStringLiteral("unknown part %1 (cover, conditions, certificate, appendix)").arg(part));
+            fail(QStringLiteral("unknown part %1 (cover, conditions, certificate, appendix)")
+                     .arg(part));
         flags[size_t(k)] = kTrue;
     }
     return flags;
@@ -128,20 +129,23 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("printpages"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Writes the pages of an appraisal's document as page-1.png, page-2.png ... "
-        "(and document.pdf with --pdf) into OUTPUT_FOLDER."));
+    parser.setApplicationDescription(
+        QStringLiteral("Writes the pages of an appraisal's document as page-1.png, page-2.png ... "
+                       "(and document.pdf with --pdf) into OUTPUT_FOLDER."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("OUTPUT_FOLDER"), QStringLiteral("where the pages go"));
-    const QCommandLineOption folderOpt(QStringLiteral("folder"),
-                                       QStringLiteral("The program folder (DATA/pagewright.MDB, BMPS/)."),
-                                       QStringLiteral("dir"), QStringLiteral(QUILLON_PROGRAM_DIR));
-    const QCommandLineOption dbOpt(QStringLiteral("db"),
-                                   QStringLiteral("The appraisal database (default: SAMPLE.MDB of the folder)."),
-                                   QStringLiteral("file"));
-    const QCommandLineOption clientOpt(QStringLiteral("client"),
-                                       QStringLiteral("The client's id (default: the first by name)."),
-                                       QStringLiteral("id"));
+    parser.addPositionalArgument(QStringLiteral("OUTPUT_FOLDER"),
+                                 QStringLiteral("where the pages go"));
+    const QCommandLineOption folderOpt(
+        QStringLiteral("folder"),
+        QStringLiteral("The program folder (DATA/pagewright.MDB, BMPS/)."), QStringLiteral("dir"),
+        QStringLiteral(QUILLON_PROGRAM_DIR));
+    const QCommandLineOption dbOpt(
+        QStringLiteral("db"),
+        QStringLiteral("The appraisal database (default: SAMPLE.MDB of the folder)."),
+        QStringLiteral("file"));
+    const QCommandLineOption clientOpt(
+        QStringLiteral("client"), QStringLiteral("The client's id (default: the first by name)."),
+        QStringLiteral("id"));
     const QCommandLineOption itemOpt(
         QStringLiteral("item"),
         QStringLiteral("The item's id (default: the client's first); several ids, separated by "
@@ -153,16 +157,19 @@ int main(int argc, char** argv) {
         QStringLiteral("list"), QStringLiteral("cover,conditions,certificate,appendix"));
     const QCommandLineOption noNumbersOpt(QStringLiteral("no-page-numbers"),
                                           QStringLiteral("Print no page numbers."));
-    const QCommandLineOption totalOnlyOpt(QStringLiteral("grand-total-only"),
-                                          QStringLiteral("Print the grand total only, no component values."));
-    const QCommandLineOption pdfOpt(QStringLiteral("pdf"),
-                                    QStringLiteral("Also write the printed document as document.pdf."));
-    parser.addOptions({folderOpt, dbOpt, clientOpt, itemOpt, partsOpt, noNumbersOpt, totalOnlyOpt, pdfOpt});
+    const QCommandLineOption totalOnlyOpt(
+        QStringLiteral("grand-total-only"),
+        QStringLiteral("Print the grand total only, no component values."));
+    const QCommandLineOption pdfOpt(
+        QStringLiteral("pdf"), QStringLiteral("Also write the printed document as document.pdf."));
+    parser.addOptions(
+        {folderOpt, dbOpt, clientOpt, itemOpt, partsOpt, noNumbersOpt, totalOnlyOpt, pdfOpt});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
 
-    const auto flags = PartFlags(parser.value(partsOpt).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    const auto flags =
+        PartFlags(parser.value(partsOpt).split(QLatin1Char(','), Qt::SkipEmptyParts));
     const QString output = QDir(parser.positionalArguments().at(0)).absolutePath();
     const QString folder = QDir(parser.value(folderOpt)).absolutePath();
     const QString database = parser.isSet(dbOpt) ? QFileInfo(parser.value(dbOpt)).absoluteFilePath()

@@ -103,8 +103,9 @@ private:
         if (w->geometry().isEmpty())
             return;
         if (!parent->rect().contains(w->geometry()))
-            add(w, QStringLiteral("lies outside %1 (%2 in %3)")
-                       .arg(ControlName(parent), rectText(w->geometry()), rectText(parent->rect())));
+            add(w,
+                QStringLiteral("lies outside %1 (%2 in %3)")
+                    .arg(ControlName(parent), rectText(w->geometry()), rectText(parent->rect())));
         const QRect onScreen(w->mapTo(screen_, QPoint(0, 0)), w->size());
         if (parent != screen_ && !screen_->rect().contains(onScreen))
             add(w, QStringLiteral("lies outside the screen (%1 in %2)")
@@ -206,7 +207,8 @@ private:
                 continue;
             const int width = grid->columnWidth(c);
             const QString header = grid->TextMatrix(0, c);
-            if (!header.isEmpty() && textWidth(grid->horizontalHeader()->font(), header) + pad > width)
+            if (!header.isEmpty() &&
+                textWidth(grid->horizontalHeader()->font(), header) + pad > width)
                 add(grid, QStringLiteral("column %1 (%2 pixels) is narrower than its header \"%3\"")
                               .arg(c)
                               .arg(width)
@@ -247,7 +249,8 @@ private:
                              .arg(needed)
                              .arg(r.width()));
             if (!bar->rect().contains(r))
-                add(bar, QStringLiteral("tab \"%1\" lies outside the tab bar").arg(bar->tabText(i)));
+                add(bar,
+                    QStringLiteral("tab \"%1\" lies outside the tab bar").arg(bar->tabText(i)));
         }
     }
 

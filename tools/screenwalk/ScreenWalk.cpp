@@ -42,9 +42,9 @@ struct ProcessExited {
 class QuietMessageBox : public platform::IMessageBox {
 public:
     int show(const platform::MessageBoxRequest& request) override {
-        shown << (request.code.isEmpty() ? request.labelKey.isEmpty() ? request.text
-                                                                       : request.labelKey
-                                         : request.code);
+        shown << (request.code.isEmpty()
+                      ? request.labelKey.isEmpty() ? request.text : request.labelKey
+                      : request.code);
         return (request.style & platform::MsgStyle::YesNo) ? platform::MsgResult::No
                                                            : platform::MsgResult::Ok;
     }
@@ -313,7 +313,8 @@ void Stage::close() {
     ClearReturnHandlers();
 }
 
-void VisitOtherPages(QWidget* form, const std::function<void(const QString& caption, int page)>& visit) {
+void VisitOtherPages(QWidget* form,
+                     const std::function<void(const QString& caption, int page)>& visit) {
     for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
         if (!tabs->isVisible())
             continue;

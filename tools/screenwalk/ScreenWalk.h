@@ -69,7 +69,8 @@ private:
 // tab bar that is not a tab control's own (over which a screen fills one set of controls with
 // the chosen tab's data, as the species picker does); calls `visit` with the page's caption
 // and number once the page is shown, then shows the first page again.
-void VisitOtherPages(QWidget* form, const std::function<void(const QString& caption, int page)>& visit);
+void VisitOtherPages(QWidget* form,
+                     const std::function<void(const QString& caption, int page)>& visit);
 
 // The whole window of the screen (title bar and border included) as a picture.
 QImage ScreenPicture(platform::Form* form);

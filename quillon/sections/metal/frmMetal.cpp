@@ -26,16 +26,16 @@ namespace {
 const QString kInstrumentsScreen = QStringLiteral("frmInstruments");
 
 const char* const kMetals[frmMetal::kMetalCount] = {
-    "Gold",           "Platinum",    "Titanium",    "Stainless Steel", "Sterling Silver",
-    "Gold Filled",    "Gold Plated", "Rhodium Plated", "other..."};
+    "Gold",        "Platinum",    "Titanium",       "Stainless Steel", "Sterling Silver",
+    "Gold Filled", "Gold Plated", "Rhodium Plated", "other..."};
 const char* const kTestedStamped[2] = {"Tested", "Stamped"};
-const char* const kColors[frmMetal::kColorCount] = {"Yellow",    "White",      "Pink",
+const char* const kColors[frmMetal::kColorCount] = {"Yellow",   "White",     "Pink",
                                                     "Two-Tone", "Tri-Color", "other..."};
 const char* const kConditions[frmMetal::kConditionCount] = {"New", "Used", "Scratched", "Damaged",
                                                             "other..."};
 const char* const kFinishes[frmMetal::kFinishCount] = {
-    "High polish", "Satin finish", "Mixed polish", "Multi-finish", "Florentine",
-    "Diamond-cut finish", "Stone finish", "Acid finish", "other..."};
+    "High polish",        "Satin finish", "Mixed polish", "Multi-finish", "Florentine",
+    "Diamond-cut finish", "Stone finish", "Acid finish",  "other..."};
 const char* const kMethods[frmMetal::kMethodCount] = {"Casting", "Die struck", "Hand made",
                                                       "other..."};
 
@@ -77,20 +77,24 @@ QLineEdit* addGroup(QGroupBox* frame, OptionGroup* group, std::array<QRadioButto
 void loadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
                const QString& text) {
     group->choose(number);
-    if (number >= 0 && number == other && group->selected() == other) box->setText(text);
+    if (number >= 0 && number == other && group->selected() == other)
+        box->setText(text);
 }
 
 bool groupDiffers(const OptionGroup* group, int16_t other, const QLineEdit* box, int16_t number,
                   const QString& text) {
     const int16_t index = group->selected();
-    if (index != number) return true;
+    if (index != number)
+        return true;
     return index >= 0 && index == other && box->text() != text;
 }
 
 QString groupText(const OptionGroup* group, int16_t other, const QLineEdit* box) {
     const int16_t index = group->selected();
-    if (index < 0) return {};
-    if (index == other) return box->text();
+    if (index < 0)
+        return {};
+    if (index == other)
+        return box->text();
     return group->option(index)->text();
 }
 
@@ -101,8 +105,8 @@ bool blank(const QLineEdit* box) { return TrimBlanks(box->text()).isEmpty(); }
 frmMetal::frmMetal() {
     setWindowTitle(QStringLiteral("QUILLON - Metal"));
 
-    auto* heading = makeLabel(this, QStringLiteral("Identify Precious Metal(s) and attributes"),
-                              "lblHeading");
+    auto* heading =
+        makeLabel(this, QStringLiteral("Identify Precious Metal(s) and attributes"), "lblHeading");
     place(heading, 120, 30, 6000, 255);
 
     // ---- Metals, with the tested/stamped pair at the top ----
@@ -115,7 +119,8 @@ frmMetal::frmMetal() {
     QFont normal = font();
     normal.setBold(false);
     for (int16_t i = 0; i < 2; ++i) {
-        auto* b = attributes::PlainChild(new QRadioButton(QString::fromLatin1(kTestedStamped[i]), fraTestedStamped));
+        auto* b = attributes::PlainChild(
+            new QRadioButton(QString::fromLatin1(kTestedStamped[i]), fraTestedStamped));
         b->setObjectName(QStringLiteral("btnTestedStamped_%1").arg(i));
         b->setFont(normal);
         // "Stamped" (1) stands left of "Tested" (0).
@@ -124,10 +129,13 @@ frmMetal::frmMetal() {
         btnTestedStamped[size_t(i)] = b;
     }
     for (int16_t i = 0; i < kMetalCount; ++i) {
-        auto* box = attributes::PlainChild(new QCheckBox(QString::fromLatin1(kMetals[i]), fraMetal));
+        auto* box =
+            attributes::PlainChild(new QCheckBox(QString::fromLatin1(kMetals[i]), fraMetal));
         box->setObjectName(QStringLiteral("chkMetal_%1").arg(i));
-        if (i == kGold || i == kGoldFilled) box->setProperty("Tag", QStringLiteral("gold"));
-        if (i == kMetalOther) box->setProperty("Tag", QStringLiteral("other"));
+        if (i == kGold || i == kGoldFilled)
+            box->setProperty("Tag", QStringLiteral("gold"));
+        if (i == kMetalOther)
+            box->setProperty("Tag", QStringLiteral("other"));
         place(box, 120, 780 + i * 300, 1995, kOptionHeight);
         chkMetal[size_t(i)] = box;
         connect(box, &QCheckBox::clicked, this, [this, i] { chkMetal_Click(i); });
@@ -139,22 +147,22 @@ frmMetal::frmMetal() {
     // ---- Finish, condition and method ----
     fraFinish = makeFrame(this, "fraFinish", QStringLiteral("Finish:"), 2340, 300, 2235, 3555);
     finishGroup = new OptionGroup(this);
-    txtFinish = addGroup(fraFinish, finishGroup, btnFinish, "btnFinish", kFinishes, "txtFinish",
-                         300, 360);
+    txtFinish =
+        addGroup(fraFinish, finishGroup, btnFinish, "btnFinish", kFinishes, "txtFinish", 300, 360);
     fraCondition =
         makeFrame(this, "fraCondition", QStringLiteral("Condition:"), 4620, 300, 1815, 1935);
     conditionGroup = new OptionGroup(this);
-    txtCondition = addGroup(fraCondition, conditionGroup, btnCondition, "btnCondition",
-                            kConditions, "txtCondition", 300, 300);
+    txtCondition = addGroup(fraCondition, conditionGroup, btnCondition, "btnCondition", kConditions,
+                            "txtCondition", 300, 300);
     fraMethod =
         makeFrame(this, "fraMethod", QStringLiteral("Manufacturing:"), 4620, 2280, 1815, 1575);
     methodGroup = new OptionGroup(this);
-    txtMethod = addGroup(fraMethod, methodGroup, btnMethod, "btnMethod", kMethods, "txtMethod",
-                         300, 300);
+    txtMethod =
+        addGroup(fraMethod, methodGroup, btnMethod, "btnMethod", kMethods, "txtMethod", 300, 300);
 
     // ---- Gold: colour and purity ----
-    fraGold = makeFrame(this, "fraGold", QStringLiteral("Gold Specifications:"), 6480, 300, 2205,
-                        3555);
+    fraGold =
+        makeFrame(this, "fraGold", QStringLiteral("Gold Specifications:"), 6480, 300, 2205, 3555);
     fraColor = makeFrame(fraGold, "fraColor", QStringLiteral("Color:"), 120, 270, 1995, 2115);
     colorGroup = new OptionGroup(this);
     txtColor = addGroup(fraColor, colorGroup, btnColor, "btnColor", kColors, "txtColor", 270, 300);
@@ -171,8 +179,8 @@ frmMetal::frmMetal() {
     fraGold->hide();
 
     // ---- Description and buttons ----
-    fraDesc = makeFrame(this, "fraDesc", QStringLiteral("Additional Description:"), 60, 3900, 6375,
-                        855);
+    fraDesc =
+        makeFrame(this, "fraDesc", QStringLiteral("Additional Description:"), 60, 3900, 6375, 855);
     txtDesc = attributes::PlainChild(makeMultiLineBox(fraDesc, "txtDesc", 2000));
     place(txtDesc, 120, 255, 6135, 525);
     txtDesc->installEventFilter(this);
@@ -196,16 +204,19 @@ frmMetal::frmMetal() {
 
 void frmMetal::Form_Load() {
     const Metal_Rec& m = CurrentMetal;
-    for (OptionGroup* g : {colorGroup, testedStampedGroup, conditionGroup, finishGroup, methodGroup})
+    for (OptionGroup* g :
+         {colorGroup, testedStampedGroup, conditionGroup, finishGroup, methodGroup})
         g->choose(-1);
 
     for (int16_t i = 0; i < kMetalCount; ++i) {
-        chkMetal[size_t(i)]->setChecked(FlagToCheckValue(m.PreciousMetals[size_t(i)].numChecked) == 1);
+        chkMetal[size_t(i)]->setChecked(FlagToCheckValue(m.PreciousMetals[size_t(i)].numChecked) ==
+                                        1);
         chkMetal_Click(i);
         if (i == kMetalOther && IsChecked(chkMetal[size_t(i)]))
             txtMetal->setText(m.PreciousMetals[size_t(i)].txtOption);
     }
-    if (m.numTested_Stamped >= 0) testedStampedGroup->choose(m.numTested_Stamped);
+    if (m.numTested_Stamped >= 0)
+        testedStampedGroup->choose(m.numTested_Stamped);
     loadGroup(colorGroup, kColorOther, txtColor, m.numColor, m.txtColor);
 
     HScrollPurity->setRange(kPurityMin, kPurityMax);
@@ -244,7 +255,8 @@ void frmMetal::chkMetal_Click(int16_t index) {
         if (on) {
             txtMetal->raise();
             // A screen that is still loading keeps its focus where it is.
-            if (txtMetal->isVisible()) txtMetal->setFocus();
+            if (txtMetal->isVisible())
+                txtMetal->setFocus();
         }
     }
 }
@@ -255,7 +267,8 @@ void frmMetal::HScrollPurity_Change() {
 }
 
 void frmMetal::cmdInstrument_Click() {
-    if (!IsFormRegistered(kInstrumentsScreen)) return;
+    if (!IsFormRegistered(kInstrumentsScreen))
+        return;
     CallForm(kInstrumentsScreen, 0);
 }
 
@@ -267,10 +280,13 @@ bool frmMetal::IsMetalChanged() const {
     if (IsChecked(chkMetal[size_t(kMetalOther)]) &&
         txtMetal->text() != m.PreciousMetals[size_t(kMetalOther)].txtOption)
         return true;
-    if (testedStampedGroup->selected() != m.numTested_Stamped) return true;
+    if (testedStampedGroup->selected() != m.numTested_Stamped)
+        return true;
     if (GoldShown()) {
-        if (groupDiffers(colorGroup, kColorOther, txtColor, m.numColor, m.txtColor)) return true;
-        if (HScrollPurity->value() != m.numPurity) return true;
+        if (groupDiffers(colorGroup, kColorOther, txtColor, m.numColor, m.txtColor))
+            return true;
+        if (HScrollPurity->value() != m.numPurity)
+            return true;
     }
     return groupDiffers(conditionGroup, kConditionOther, txtCondition, m.numCondition,
                         m.txtCondition) ||
@@ -282,7 +298,8 @@ bool frmMetal::IsMetalChanged() const {
 bool frmMetal::ValidateMetal() {
     int ticked = 0;
     for (const QCheckBox* box : chkMetal)
-        if (IsChecked(box)) ++ticked;
+        if (IsChecked(box))
+            ++ticked;
     if (ticked == 0) {
         ShowWarningMessage(msg::Met1);
         chkMetal[0]->setFocus();
@@ -342,7 +359,7 @@ void frmMetal::StoreMetal() {
         const bool on = IsChecked(chkMetal[size_t(i)]);
         Flag_Rec& f = m.PreciousMetals[size_t(i)];
         f.numChecked = toFlag(on);
-        f.txtOption = !on                 ? QString()
+        f.txtOption = !on                ? QString()
                       : i == kMetalOther ? txtMetal->text()
                                          : QString::fromLatin1(kMetals[i]);
     }
@@ -371,7 +388,8 @@ void frmMetal::StoreMetal() {
 }
 
 void frmMetal::cmdOk_Click() {
-    if (!ValidateMetal()) return;
+    if (!ValidateMetal())
+        return;
     platform::setHourglass(true);
     if (IsMetalChanged()) {
         StepModified = kTrue;
@@ -381,7 +399,8 @@ void frmMetal::cmdOk_Click() {
 }
 
 void frmMetal::cmdCancel_Click() {
-    if (IsMetalChanged() && !ConfirmDiscardChanges()) return;
+    if (IsMetalChanged() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

@@ -97,8 +97,8 @@ frmMetalWeight::frmMetalWeight() {
     weightUnitsGroup =
         addUnits(fraWeight, btnWeightUnits, "btnWeightUnits", kWeightUnits, kUnitsLeft, 0, 960);
     place(makeLabel(fraWeight, QStringLiteral("Gemstones ")), kLabelLeft, 375, kLabelWidth, 255);
-    weightInclGemsGroup = addUnits(fraWeight, btnWeightInclGems, "btnWeightInclGems", kInclGems,
-                                   kBoxLeft, 360, 1200);
+    weightInclGemsGroup =
+        addUnits(fraWeight, btnWeightInclGems, "btnWeightInclGems", kInclGems, kBoxLeft, 360, 1200);
 
     rowLabel(this, "Length (of each item):", 1560);
     txtLength = makeNumberBox(this, "txtLength", 5, true);
@@ -147,7 +147,8 @@ void frmMetalWeight::Form_Load() {
     txtQuantity->setText(m.txtQuantity);
     txtGivenWeight->setText(m.txtGiven_Weight);
     weightUnitsGroup->choose(unitOrDefault(m.numWeight_Units, Factors.Weight_Units));
-    if (m.numWeight_Incl_Gems >= 0) weightInclGemsGroup->choose(m.numWeight_Incl_Gems);
+    if (m.numWeight_Incl_Gems >= 0)
+        weightInclGemsGroup->choose(m.numWeight_Incl_Gems);
     txtLength->setText(m.txtLength);
     lengthUnitsGroup->choose(unitOrDefault(m.numLength_Units, Factors.Length_Units));
     txtWidth->setText(m.txtWidth);
@@ -194,7 +195,8 @@ bool frmMetalWeight::ValidateMetalWeight() {
     } else if (!ConfirmLabel(lbl::ConfirmZeroWeight)) {
         return false;
     }
-    if (txtStyle->text() != CurrentMetal.txtStyle && !CheckSpelling(txtStyle)) return false;
+    if (txtStyle->text() != CurrentMetal.txtStyle && !CheckSpelling(txtStyle))
+        return false;
     return true;
 }
 
@@ -230,7 +232,8 @@ void frmMetalWeight::StoreMetalWeight() {
 }
 
 void frmMetalWeight::cmdOk_Click() {
-    if (!ValidateMetalWeight()) return;
+    if (!ValidateMetalWeight())
+        return;
     platform::setHourglass(true);
     if (IsMetalWeightChanged()) {
         StepModified = kTrue;
@@ -240,7 +243,8 @@ void frmMetalWeight::cmdOk_Click() {
 }
 
 void frmMetalWeight::cmdCancel_Click() {
-    if (IsMetalWeightChanged() && !ConfirmDiscardChanges()) return;
+    if (IsMetalWeightChanged() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

@@ -41,7 +41,8 @@ QLineEdit* addGroup(QGroupBox* frame, OptionGroup* group, std::array<QRadioButto
         const Option& o = list[pos];
         auto* b = PlainChild(new QRadioButton(QString::fromLatin1(o.caption), frame));
         b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(o.index));
-        if (*o.tag) b->setProperty("Tag", QString::fromLatin1(o.tag));
+        if (*o.tag)
+            b->setProperty("Tag", QString::fromLatin1(o.tag));
         const int y = top + int(pos) * step;
         place(b, 120, y, width, kOptionHeight);
         group->add(b, o.index);
@@ -59,21 +60,25 @@ QLineEdit* addGroup(QGroupBox* frame, OptionGroup* group, std::array<QRadioButto
 inline void loadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
                       const QString& text) {
     group->choose(number);
-    if (number >= 0 && number == other && group->selected() == other) box->setText(text);
+    if (number >= 0 && number == other && group->selected() == other)
+        box->setText(text);
 }
 
 inline bool groupDiffers(const OptionGroup* group, int16_t other, const QLineEdit* box,
                          int16_t number, const QString& text) {
     const int16_t index = group->selected();
-    if (index != number) return true;
+    if (index != number)
+        return true;
     return index >= 0 && index == other && box->text() != text;
 }
 
 // "" for none, the typed text for the "other" option, else the option's caption.
 inline QString groupText(const OptionGroup* group, int16_t other, const QLineEdit* box) {
     const int16_t index = group->selected();
-    if (index < 0) return {};
-    if (index == other && box) return box->text();
+    if (index < 0)
+        return {};
+    if (index == other && box)
+        return box->text();
     return group->option(index)->text();
 }
 

@@ -28,38 +28,40 @@ const QString kInstrumentsScreen = QStringLiteral("frmInstruments");
 
 // Every group top to bottom; the stored number is the index.
 const Option kShapes[frmPearl::kShapeCount] = {
-    {0, "Round", ""},  {1, "Near round", ""},   {4, "Oval", ""},    {7, "Button", ""},
-    {6, "Drop", ""},   {2, "Semi-Baroque", ""}, {3, "Baroque", ""}, {5, "Rice", ""},
-    {8, "other...", "other"}};
+    {0, "Round", ""},   {1, "Near round", ""}, {4, "Oval", ""},
+    {7, "Button", ""},  {6, "Drop", ""},       {2, "Semi-Baroque", ""},
+    {3, "Baroque", ""}, {5, "Rice", ""},       {8, "other...", "other"}};
 const Option kLusters[frmPearl::kLusterCount] = {
     {0, "Excellent (E)", ""}, {1, "Very good (VG)", ""}, {2, "Good (G)", ""},
     {3, "Fair (F)", ""},      {4, "Poor (P)", ""},       {5, "other...", "other"}};
-const Option kSurfaces[frmPearl::kSurfaceCount] = {
-    {0, "Clean (Cl)", ""},
-    {1, "Lightly Blemished (LB)", ""},
-    {2, "Moderately Blemished (MB)", ""},
-    {3, "Heavily Blemished (HB)", ""},
-    {4, "other...", "other"}};
+const Option kSurfaces[frmPearl::kSurfaceCount] = {{0, "Clean (Cl)", ""},
+                                                   {1, "Lightly Blemished (LB)", ""},
+                                                   {2, "Moderately Blemished (MB)", ""},
+                                                   {3, "Heavily Blemished (HB)", ""},
+                                                   {4, "other...", "other"}};
 const Option kNacres[frmPearl::kNacreCount] = {
-    {4, "No Comment (N/C)", ""}, {5, "Nucleus Visible (NV)", ""}, {6, "Chalky (CA)", ""},
-    {0, "Thin", ""},             {1, "Medium", ""},               {2, "Thick", ""},
+    {4, "No Comment (N/C)", ""}, {5, "Nucleus Visible (NV)", ""},
+    {6, "Chalky (CA)", ""},      {0, "Thin", ""},
+    {1, "Medium", ""},           {2, "Thick", ""},
     {3, "other...", "other"}};
-const Option kMatchings[frmPearl::kMatchingCount] = {
-    {0, "No Comment (N/C)", ""}, {1, "Excellent (E)", ""}, {2, "Good (G)", ""},
-    {3, "Fair (F)", ""},         {4, "other...", "other"}};
-const Option kOrients[frmPearl::kOrientCount] = {{0, "Yes", ""}, {1, "No", ""},
-                                                 {2, "other...", "other"}};
+const Option kMatchings[frmPearl::kMatchingCount] = {{0, "No Comment (N/C)", ""},
+                                                     {1, "Excellent (E)", ""},
+                                                     {2, "Good (G)", ""},
+                                                     {3, "Fair (F)", ""},
+                                                     {4, "other...", "other"}};
+const Option kOrients[frmPearl::kOrientCount] = {
+    {0, "Yes", ""}, {1, "No", ""}, {2, "other...", "other"}};
 const char* const kEnhancements[frmPearl::kEnhancementCount] = {"Dyeing", "Irradiation",
                                                                 "other..."};
 
 // The pearl colours by index, with their swatches' fills and caption colours.
 constexpr SwatchColor kPearlColors[frmPearl::kColorCount] = {
-    {"White", 0xFFFFFF, false, false},      {"Pinkish-White", 0xFFC0C0, false, false},
-    {"Pink", 0xFF8080, false, false},       {"Silver", 0xE0E0E0, false, false},
-    {"Cream", 0xFFE0C0, false, false},      {"Cream Rose", 0xFFC080, false, false},
-    {"Golden", 0xFFFF80, false, false},     {"Green", 0xC0FFC0, false, false},
-    {"Blue", 0xC0C0FF, false, false},       {"Black", 0x000000, true, false},
-    {"other...", 0, false, true},           {"Brown", 0x400000, true, false}};
+    {"White", 0xFFFFFF, false, false},  {"Pinkish-White", 0xFFC0C0, false, false},
+    {"Pink", 0xFF8080, false, false},   {"Silver", 0xE0E0E0, false, false},
+    {"Cream", 0xFFE0C0, false, false},  {"Cream Rose", 0xFFC080, false, false},
+    {"Golden", 0xFFFF80, false, false}, {"Green", 0xC0FFC0, false, false},
+    {"Blue", 0xC0C0FF, false, false},   {"Black", 0x000000, true, false},
+    {"other...", 0, false, true},       {"Brown", 0x400000, true, false}};
 // "Brown" (11) stands between "Golden" and "Green"; "other..." last.
 constexpr int16_t kColorOrder[frmPearl::kColorCount] = {0, 1, 2, 3, 4, 5, 6, 11, 7, 8, 9, 10};
 
@@ -96,7 +98,8 @@ frmPearl::frmPearl() {
         const int top = kFirstTop + position * 300;
         auto* b = new QRadioButton(fraColor);
         b->setObjectName(QStringLiteral("btnColor_%1").arg(i));
-        if (kPearlColors[i].other) b->setProperty("Tag", QStringLiteral("other"));
+        if (kPearlColors[i].other)
+            b->setProperty("Tag", QStringLiteral("other"));
         place(b, 120, top, 255, kOptionHeight);
         colorGroup->add(b, i);
         btnColor[size_t(i)] = b;
@@ -111,7 +114,8 @@ frmPearl::frmPearl() {
     colorGroup->setOtherBox(txtColor);
 
     // ---- Luster, blemish, nacre, matching, orient ----
-    fraLuster = MakeFrame(this, "fraLuster", QStringLiteral("Luster:"), 4020, 240, 2835, 2205, true);
+    fraLuster =
+        MakeFrame(this, "fraLuster", QStringLiteral("Luster:"), 4020, 240, 2835, 2205, true);
     lusterGroup = new OptionGroup(this);
     txtLuster = addGroup(fraLuster, lusterGroup, btnLuster, "btnLuster", kLusters, "txtLuster",
                          kFirstTop, 300, 2595);
@@ -138,9 +142,11 @@ frmPearl::frmPearl() {
     fraEnhancement = MakeFrame(this, "fraEnhancement", QStringLiteral("Enhancements:"), 1920, 4380,
                                2115, 1275, true);
     for (int16_t i = 0; i < kEnhancementCount; ++i) {
-        auto* box = PlainChild(new QCheckBox(QString::fromLatin1(kEnhancements[i]), fraEnhancement));
+        auto* box =
+            PlainChild(new QCheckBox(QString::fromLatin1(kEnhancements[i]), fraEnhancement));
         box->setObjectName(QStringLiteral("chkEnhancement_%1").arg(i));
-        if (i == kEnhancementOther) box->setProperty("Tag", QStringLiteral("other"));
+        if (i == kEnhancementOther)
+            box->setProperty("Tag", QStringLiteral("other"));
         place(box, 120, kFirstTop + i * 300, 1875, kOptionHeight);
         chkEnhancement[size_t(i)] = box;
         connect(box, &QCheckBox::clicked, this, [this, i] { chkEnhancement_Click(i); });
@@ -149,8 +155,8 @@ frmPearl::frmPearl() {
     place(txtEnhancement, 375, kFirstTop + kEnhancementOther * 300 - 15, 1620, kBoxHeight);
     txtEnhancement->hide();
 
-    fraDesc = MakeFrame(this, "fraDesc", QStringLiteral("Additional Description:"), 4080, 4380, 2775,
-                        1275, true);
+    fraDesc = MakeFrame(this, "fraDesc", QStringLiteral("Additional Description:"), 4080, 4380,
+                        2775, 1275, true);
     txtDesc = PlainChild(makeMultiLineBox(fraDesc, "txtDesc", 2000));
     place(txtDesc, 120, 270, 2535, 915);
     txtDesc->installEventFilter(this);
@@ -189,7 +195,8 @@ void frmPearl::Form_Load() {
         if (FlagToCheckValue(e.numChecked) == 1) {
             chkEnhancement[size_t(i)]->setChecked(true);
             chkEnhancement_Click(i);
-            if (i == kEnhancementOther) txtEnhancement->setText(e.txtOption);
+            if (i == kEnhancementOther)
+                txtEnhancement->setText(e.txtOption);
         }
     }
     txtDesc->setPlainText(BoxTextFromStored(p.txtDesc));
@@ -207,18 +214,21 @@ bool frmPearl::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmPearl::chkEnhancement_Click(int16_t index) {
-    if (index != kEnhancementOther) return;
+    if (index != kEnhancementOther)
+        return;
     const bool on = IsChecked(chkEnhancement[size_t(index)]);
     txtEnhancement->setVisible(on);
     if (on) {
         txtEnhancement->raise();
         // A screen that is still loading keeps its focus where it is.
-        if (txtEnhancement->isVisible()) txtEnhancement->setFocus();
+        if (txtEnhancement->isVisible())
+            txtEnhancement->setFocus();
     }
 }
 
 void frmPearl::cmdInstrument_Click() {
-    if (!IsFormRegistered(kInstrumentsScreen)) return;
+    if (!IsFormRegistered(kInstrumentsScreen))
+        return;
     CallForm(kInstrumentsScreen, 0);
 }
 
@@ -236,8 +246,10 @@ bool frmPearl::IsPearlChanged() const {
     for (int16_t i = 0; i < kEnhancementCount; ++i) {
         const Flag_Rec& e = p.Enhancements[size_t(i)];
         const bool on = IsChecked(chkEnhancement[size_t(i)]);
-        if (on != (e.numChecked != 0)) return true;
-        if (on && i == kEnhancementOther && txtEnhancement->text() != e.txtOption) return true;
+        if (on != (e.numChecked != 0))
+            return true;
+        if (on && i == kEnhancementOther && txtEnhancement->text() != e.txtOption)
+            return true;
     }
     return StoredTextFromBox(txtDesc->toPlainText()) != StoredTextFromBox(p.txtDesc);
 }
@@ -246,34 +258,42 @@ bool frmPearl::ValidatePearl() {
     // A group with an "other..." option that is chosen with a blank text: its warning.
     const auto otherBlank = [](const OptionGroup* group, int16_t other, QLineEdit* box,
                                MsgCode code) {
-        if (group->selected() != other || !blank(box)) return false;
+        if (group->selected() != other || !blank(box))
+            return false;
         ShowWarningMessage(code);
         box->setFocus();
         return true;
     };
     if (shapeGroup->selected() < 0) {
-        if (!ConfirmLabel(lbl::PearlNoShape)) return false;
+        if (!ConfirmLabel(lbl::PearlNoShape))
+            return false;
     } else if (otherBlank(shapeGroup, kShapeOther, txtShape, msg::Shp2)) {
         return false;
     }
     if (colorGroup->selected() < 0) {
-        if (!ConfirmLabel(lbl::ColorNotChosen)) return false;
+        if (!ConfirmLabel(lbl::ColorNotChosen))
+            return false;
     } else if (otherBlank(colorGroup, kColorOther, txtColor, msg::Clr2)) {
         return false;
     }
-    if (otherBlank(lusterGroup, kLusterOther, txtLuster, msg::Lus2)) return false;
+    if (otherBlank(lusterGroup, kLusterOther, txtLuster, msg::Lus2))
+        return false;
     if (surfaceGroup->selected() < 0) {
-        if (!ConfirmLabel(lbl::PearlNoBlemish)) return false;
+        if (!ConfirmLabel(lbl::PearlNoBlemish))
+            return false;
     } else if (otherBlank(surfaceGroup, kSurfaceOther, txtSurface, msg::Sur2)) {
         return false;
     }
-    if (otherBlank(nacreGroup, kNacreOther, txtNacre, msg::Nac2)) return false;
+    if (otherBlank(nacreGroup, kNacreOther, txtNacre, msg::Nac2))
+        return false;
     if (matchingGroup->selected() < 0) {
-        if (!ConfirmLabel(lbl::PearlNoMatching)) return false;
+        if (!ConfirmLabel(lbl::PearlNoMatching))
+            return false;
     } else if (otherBlank(matchingGroup, kMatchingOther, txtMatching, msg::Mat2)) {
         return false;
     }
-    if (otherBlank(orientGroup, kOrientOther, txtOrient, msg::Ori2)) return false;
+    if (otherBlank(orientGroup, kOrientOther, txtOrient, msg::Ori2))
+        return false;
     if (IsChecked(chkEnhancement[size_t(kEnhancementOther)]) && blank(txtEnhancement)) {
         ShowWarningMessage(msg::Enh1);
         txtEnhancement->setFocus();
@@ -291,7 +311,7 @@ void frmPearl::StorePearl() {
     p.txtShape = groupText(shapeGroup, kShapeOther, txtShape);
     // The colour options are uncaptioned: a named colour stores its swatch's caption.
     p.numColor = colorGroup->selected();
-    p.txtColor = p.numColor < 0             ? QString()
+    p.txtColor = p.numColor < 0              ? QString()
                  : p.numColor == kColorOther ? txtColor->text()
                                              : lblColor[size_t(p.numColor)]->text();
     p.numLuster = lusterGroup->selected();
@@ -309,7 +329,7 @@ void frmPearl::StorePearl() {
         const bool on = IsChecked(chkEnhancement[size_t(i)]);
         Flag_Rec& e = p.Enhancements[size_t(i)];
         e.numChecked = toFlag(on);
-        e.txtOption = !on                       ? QString()
+        e.txtOption = !on                      ? QString()
                       : i == kEnhancementOther ? txtEnhancement->text()
                                                : QString::fromLatin1(kEnhancements[i]);
     }
@@ -317,7 +337,8 @@ void frmPearl::StorePearl() {
 }
 
 void frmPearl::cmdOk_Click() {
-    if (!ValidatePearl()) return;
+    if (!ValidatePearl())
+        return;
     platform::setHourglass(true);
     if (IsPearlChanged()) {
         StepModified = kTrue;
@@ -327,7 +348,8 @@ void frmPearl::cmdOk_Click() {
 }
 
 void frmPearl::cmdCancel_Click() {
-    if (IsPearlChanged() && !ConfirmDiscardChanges()) return;
+    if (IsPearlChanged() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

@@ -24,14 +24,17 @@ namespace {
 using namespace pearlparts;
 
 const Option kNatures[frmPearlSize::kNatureCount] = {
-    {0, "Cultured", ""},        {1, "Fresh water cultured", ""}, {2, "Mabe", ""},
-    {3, "South Sea cultured", ""}, {4, "Natural", ""},            {5, "Imitation", ""},
-    {7, "Seed Pearl", ""},      {6, "other...", "other"}};
-const Option kCompositions[3] = {{0, "Uniform", ""}, {1, "Graduated", ""}, {5, "other...", "other"}};
+    {0, "Cultured", ""},   {1, "Fresh water cultured", ""},
+    {2, "Mabe", ""},       {3, "South Sea cultured", ""},
+    {4, "Natural", ""},    {5, "Imitation", ""},
+    {7, "Seed Pearl", ""}, {6, "other...", "other"}};
+const Option kCompositions[3] = {
+    {0, "Uniform", ""}, {1, "Graduated", ""}, {5, "other...", "other"}};
 // The Tag of a style is the number of strand lengths it asks for.
-const Option kStyles[frmPearlSize::kStyleCount] = {
-    {0, "Single strand", "1"}, {1, "Double strand", "2"}, {2, "Triple strand", "3"},
-    {3, "other...", "other"}};
+const Option kStyles[frmPearlSize::kStyleCount] = {{0, "Single strand", "1"},
+                                                   {1, "Double strand", "2"},
+                                                   {2, "Triple strand", "3"},
+                                                   {3, "other...", "other"}};
 const char* const kLengthUnits[2] = {"inch", "cm."};
 
 const QString kSizeRange = QStringLiteral("1 to 50");
@@ -52,7 +55,8 @@ QString screenLabel(int index) {
 frmPearlSize::frmPearlSize() {
     setWindowTitle(QStringLiteral("QUILLON - Pearl Size"));
 
-    place(makeLabel(this, QStringLiteral("Enter detailed information for the Pearl(s)"), "lblHeading"),
+    place(makeLabel(this, QStringLiteral("Enter detailed information for the Pearl(s)"),
+                    "lblHeading"),
           240, 60, 5700, 255);
 
     place(makeLabel(this, QStringLiteral("Number of Pearls:")), 240, 600, 1560, 255);
@@ -86,9 +90,10 @@ frmPearlSize::frmPearlSize() {
     // ---- Style, unit and lengths ----
     fraStyle = MakeFrame(this, "fraStyle", QStringLiteral("Style:"), 120, 1560, 3435, 2415, false);
     styleGroup = new OptionGroup(this);
-    txtStyle = addGroup(fraStyle, styleGroup, btnStyle, "btnStyle", kStyles, "txtStyle", 300, 360,
-                        1440);
-    auto* lengthHeading = makeLabel(fraStyle, QStringLiteral("Length of strand(s)"), "lblLengthHeading");
+    txtStyle =
+        addGroup(fraStyle, styleGroup, btnStyle, "btnStyle", kStyles, "txtStyle", 300, 360, 1440);
+    auto* lengthHeading =
+        makeLabel(fraStyle, QStringLiteral("Length of strand(s)"), "lblLengthHeading");
     QFont underlined = lengthHeading->font();
     underlined.setUnderline(true);
     lengthHeading->setFont(underlined);
@@ -119,16 +124,18 @@ frmPearlSize::frmPearlSize() {
         place(label, 2475, 1020 + i * 360, 840, 240);
         lblLength[size_t(i)] = label;
         label->hide();
-        if (i > 0) box->hide();
+        if (i > 0)
+            box->hide();
     }
 
     // ---- Nature and composition ----
-    fraNature = MakeFrame(this, "fraNature", QStringLiteral("Nature:"), 3600, 360, 2415, 2745, false);
+    fraNature =
+        MakeFrame(this, "fraNature", QStringLiteral("Nature:"), 3600, 360, 2415, 2745, false);
     natureGroup = new OptionGroup(this);
     txtNature = addGroup(fraNature, natureGroup, btnNature, "btnNature", kNatures, "txtNature", 300,
                          300, 2175);
-    fraComposition =
-        MakeFrame(this, "fraComposition", QStringLiteral("Composition:"), 3600, 3120, 2415, 1275, false);
+    fraComposition = MakeFrame(this, "fraComposition", QStringLiteral("Composition:"), 3600, 3120,
+                               2415, 1275, false);
     compositionGroup = new OptionGroup(this);
     txtComposition = addGroup(fraComposition, compositionGroup, btnComposition, "btnComposition",
                               kCompositions, "txtComposition", 300, 300, 2175);
@@ -154,7 +161,8 @@ void frmPearlSize::Form_Load() {
     fraSpace->hide();
     fraStyle->hide();
     fraComposition->hide();
-    for (OptionGroup* g : {natureGroup, compositionGroup, styleGroup}) g->choose(-1);
+    for (OptionGroup* g : {natureGroup, compositionGroup, styleGroup})
+        g->choose(-1);
 
     loadGroup(natureGroup, kNatureOther, txtNature, p.numNature, p.txtNature);
     txtQuantity->setText(p.txtQuantity);
@@ -182,7 +190,8 @@ void frmPearlSize::chkStrand_Click() {
     fraComposition->setVisible(strung);
     lblSize->setText(screenLabel(strung ? kStrungSizeLabel : kLooseSizeLabel));
     lblSize->adjustSize();
-    if (txtSize->isVisible()) txtSize->setFocus();
+    if (txtSize->isVisible())
+        txtSize->setFocus();
 }
 
 void frmPearlSize::btnStyle_Click(int16_t index) {
@@ -215,10 +224,14 @@ bool frmPearlSize::IsPearlSizeChanged() const {
         txtQuantity->text() != p.txtQuantity || txtSize->text() != p.txtSize)
         return true;
     const bool strung = IsChecked(chkStrand);
-    if (strung != (p.numStrand != 0)) return true;
-    if (!strung) return false;
-    if (txtMaxSize->text() != p.txtMax_Size) return true;
-    if (p.numLength_Units >= 0 && p.numLength_Units != lengthUnitsGroup->selected()) return true;
+    if (strung != (p.numStrand != 0))
+        return true;
+    if (!strung)
+        return false;
+    if (txtMaxSize->text() != p.txtMax_Size)
+        return true;
+    if (p.numLength_Units >= 0 && p.numLength_Units != lengthUnitsGroup->selected())
+        return true;
     if (txtLength[0]->text() != p.txtLength || txtLength[1]->text() != p.txtLength1 ||
         txtLength[2]->text() != p.txtLength2)
         return true;
@@ -229,7 +242,8 @@ bool frmPearlSize::IsPearlSizeChanged() const {
 
 bool frmPearlSize::ValidatePearlSize() {
     if (natureGroup->selected() < 0) {
-        if (!ConfirmLabel(lbl::NatureNotChosen)) return false;
+        if (!ConfirmLabel(lbl::NatureNotChosen))
+            return false;
     } else if (natureGroup->selected() == kNatureOther && blank(txtNature)) {
         ShowWarningMessage(msg::Nat2);
         txtNature->setFocus();
@@ -246,7 +260,8 @@ bool frmPearlSize::ValidatePearlSize() {
         txtSize->setFocus();
         return false;
     }
-    if (!IsChecked(chkStrand)) return true;
+    if (!IsChecked(chkStrand))
+        return true;
 
     const float maxSize = ParseLocaleNumber(txtMaxSize->text());
     if (maxSize < 1.0f || maxSize > 50.0f) {
@@ -263,7 +278,8 @@ bool frmPearlSize::ValidatePearlSize() {
     std::array<float, kLengthCount> length{};
     for (int i = 0; i < kLengthCount; ++i) {
         QLineEdit* box = txtLength[size_t(i)];
-        if (box->isHidden()) continue;
+        if (box->isHidden())
+            continue;
         length[size_t(i)] = ParseLocaleNumber(box->text());
         if (length[size_t(i)] < 1.0f || length[size_t(i)] > 999.0f) {
             ShowWarningMessage(msg::Len1, kLengthRange);
@@ -282,13 +298,15 @@ bool frmPearlSize::ValidatePearlSize() {
         }
     }
     if (compositionGroup->selected() < 0) {
-        if (!ConfirmLabel(lbl::PearlNoComposition)) return false;
+        if (!ConfirmLabel(lbl::PearlNoComposition))
+            return false;
     } else if (compositionGroup->selected() == kCompositionOther && blank(txtComposition)) {
         ShowWarningMessage(msg::Com2);
         txtComposition->setFocus();
         return false;
     }
-    if (styleGroup->selected() < 0) return ConfirmLabel(lbl::PearlNoStyle);
+    if (styleGroup->selected() < 0)
+        return ConfirmLabel(lbl::PearlNoStyle);
     if (styleGroup->selected() == kStyleOther && blank(txtStyle)) {
         ShowWarningMessage(msg::Sty2);
         txtStyle->setFocus();
@@ -345,7 +363,8 @@ void frmPearlSize::StorePearlSize() {
 }
 
 void frmPearlSize::cmdOk_Click() {
-    if (!ValidatePearlSize()) return;
+    if (!ValidatePearlSize())
+        return;
     platform::setHourglass(true);
     if (IsPearlSizeChanged()) {
         StepModified = kTrue;
@@ -355,7 +374,8 @@ void frmPearlSize::cmdOk_Click() {
 }
 
 void frmPearlSize::cmdCancel_Click() {
-    if (IsPearlSizeChanged() && !ConfirmDiscardChanges()) return;
+    if (IsPearlSizeChanged() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

@@ -38,7 +38,8 @@ QLineEdit* addChecks(QGroupBox* frame, std::array<QCheckBox*, M>& boxes, const c
         const Option& o = list[pos];
         auto* b = pearlparts::PlainChild(new QCheckBox(QString::fromLatin1(o.caption), frame));
         b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(o.index));
-        if (*o.tag) b->setProperty("Tag", QString::fromLatin1(o.tag));
+        if (*o.tag)
+            b->setProperty("Tag", QString::fromLatin1(o.tag));
         const int x = left + int(pos) / rows * columnStep;
         const int y = top + int(pos) % rows * step;
         place(b, x, y, width, kOptionHeight);
@@ -60,7 +61,8 @@ inline void otherBoxClicked(const QCheckBox* check, QLineEdit* box) {
     if (on) {
         box->raise();
         // A screen that is still loading keeps its focus where it is.
-        if (box->isVisible()) box->setFocus();
+        if (box->isVisible())
+            box->setFocus();
     }
 }
 
@@ -73,7 +75,8 @@ void loadChecks(const std::array<QCheckBox*, M>& boxes, const std::array<Flag_Re
         const bool on = FlagToCheckValue(entries[i].numChecked) == 1;
         boxes[i]->setChecked(on);
         click(int16_t(i));
-        if (on && int16_t(i) == other) box->setText(entries[i].txtOption);
+        if (on && int16_t(i) == other)
+            box->setText(entries[i].txtOption);
     }
 }
 
@@ -82,7 +85,8 @@ template <size_t M, size_t E>
 bool checksDiffer(const std::array<QCheckBox*, M>& boxes, const std::array<Flag_Rec, E>& entries,
                   int16_t other, const QLineEdit* box) {
     for (size_t i = 0; i < M; ++i)
-        if (IsChecked(boxes[i]) != (entries[i].numChecked != 0)) return true;
+        if (IsChecked(boxes[i]) != (entries[i].numChecked != 0))
+            return true;
     return box->text() != entries[size_t(other)].txtOption;
 }
 
@@ -103,7 +107,8 @@ void storeChecks(const std::array<QCheckBox*, M>& boxes, std::array<Flag_Rec, E>
 // True when some box of the group is ticked.
 template <size_t M> bool anyTicked(const std::array<QCheckBox*, M>& boxes) {
     for (const QCheckBox* b : boxes)
-        if (IsChecked(b)) return true;
+        if (IsChecked(b))
+            return true;
     return false;
 }
 

@@ -44,9 +44,11 @@ constexpr SwatchColor kStrapColors[frmWatchColors::kStrapColorCount] = {
     {"Green", 0x80FF80, false, false},     {"Red", 0xFF0000, false, false},
     {"other...", 0, false, true}};
 
-const Option kNumericSystems[frmWatchColors::kNumericSystemCount] = {
-    {0, "Arabic", ""}, {1, "Roman Numerals", ""}, {2, "Markers", ""}, {3, "None", ""},
-    {4, "other...", "other"}};
+const Option kNumericSystems[frmWatchColors::kNumericSystemCount] = {{0, "Arabic", ""},
+                                                                     {1, "Roman Numerals", ""},
+                                                                     {2, "Markers", ""},
+                                                                     {3, "None", ""},
+                                                                     {4, "other...", "other"}};
 const Option kBands[frmWatchColors::kBandCount] = {
     {0, "Strap", "buckle"}, {1, "Bracelet", "bracelet"}, {2, "other...", "other"}};
 
@@ -71,7 +73,8 @@ QLineEdit* addColors(QGroupBox* frame, OptionGroup* group, std::array<QRadioButt
         const int top = kColorTop + rowOf(i) * kStep;
         auto* b = new QRadioButton(frame);
         b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(optionName)).arg(i));
-        if (colors[i].other) b->setProperty("Tag", QStringLiteral("other"));
+        if (colors[i].other)
+            b->setProperty("Tag", QStringLiteral("other"));
         place(b, 120, top, 255, kOptionHeight);
         group->add(b, i);
         options[size_t(i)] = b;
@@ -96,8 +99,10 @@ template <size_t N>
 QString colorText(const OptionGroup* group, int16_t other, const QLineEdit* box,
                   const std::array<ColorSwatch*, N>& swatches) {
     const int16_t index = group->selected();
-    if (index < 0) return {};
-    if (index == other) return box->text();
+    if (index < 0)
+        return {};
+    if (index == other)
+        return box->text();
     return swatches[size_t(index)]->text();
 }
 
@@ -115,15 +120,14 @@ frmWatchColors::frmWatchColors() {
     fraStrapColor = attributes::MakeFrame(this, "fraStrapColor", QStringLiteral("Strap Color:"),
                                           2280, 60, 2175, 4830, true);
     strapColorGroup = new OptionGroup(this);
-    txtStrapColor = addColors(fraStrapColor, strapColorGroup, btnStrapColor, lblStrapColor,
-                              "btnStrapColor", "lblStrapColor", kStrapColors, "txtStrapColor",
-                              strapRow);
+    txtStrapColor =
+        addColors(fraStrapColor, strapColorGroup, btnStrapColor, lblStrapColor, "btnStrapColor",
+                  "lblStrapColor", kStrapColors, "txtStrapColor", strapRow);
     fraStrapColor->hide();
 
     // ---- Numbering systems ----
-    fraNumericSystem = attributes::MakeFrame(this, "fraNumericSystem",
-                                             QStringLiteral("Numbering System:"), 4500, 60, 2535,
-                                             1860, true);
+    fraNumericSystem = attributes::MakeFrame(
+        this, "fraNumericSystem", QStringLiteral("Numbering System:"), 4500, 60, 2535, 1860, true);
     // This box keeps its cursor where it is when it gets the focus.
     txtNumericSystem = addChecks(fraNumericSystem, chkNumericSystem, "chkNumericSystem",
                                  kNumericSystems, "txtNumericSystem", 120, 300, kStep, 2295, false);
@@ -140,8 +144,8 @@ frmWatchColors::frmWatchColors() {
     fraBuckle = new QWidget(fraBand);
     fraBuckle->setObjectName(QStringLiteral("fraBuckle"));
     place(fraBuckle, 240, 1230, 2175, 330);
-    chkBuckle = attributes::PlainChild(
-        new QCheckBox(QStringLiteral("With deployment buckle"), fraBuckle));
+    chkBuckle =
+        attributes::PlainChild(new QCheckBox(QStringLiteral("With deployment buckle"), fraBuckle));
     chkBuckle->setObjectName(QStringLiteral("chkBuckle"));
     place(chkBuckle, 0, 30, 2175, kOptionHeight);
     fraBuckle->hide();
@@ -218,19 +222,25 @@ bool frmWatchColors::IsDialAndBandChanged() const {
 bool frmWatchColors::ValidateDialAndBand() {
     const auto fail = [](MsgCode code, QWidget* focus) {
         ShowWarningMessage(code);
-        if (focus) focus->setFocus();
+        if (focus)
+            focus->setFocus();
         return false;
     };
-    if (dialColorGroup->selected() < 0) return fail(msg::Dcl1, nullptr);
+    if (dialColorGroup->selected() < 0)
+        return fail(msg::Dcl1, nullptr);
     if (dialColorGroup->selected() == kDialColorOther && blank(txtDialColor))
         return fail(msg::Dcl2, txtDialColor);
-    if (!anyTicked(chkNumericSystem)) return fail(msg::Nmb1, chkNumericSystem[0]);
+    if (!anyTicked(chkNumericSystem))
+        return fail(msg::Nmb1, chkNumericSystem[0]);
     if (IsChecked(chkNumericSystem[size_t(kNumericSystemOther)]) && blank(txtNumericSystem))
         return fail(msg::Nmb2, txtNumericSystem);
-    if (!anyTicked(chkBand)) return fail(msg::Bnd1, chkBand[0]);
-    if (IsChecked(chkBand[size_t(kBandOther)]) && blank(txtBand)) return fail(msg::Bnd2, txtBand);
+    if (!anyTicked(chkBand))
+        return fail(msg::Bnd1, chkBand[0]);
+    if (IsChecked(chkBand[size_t(kBandOther)]) && blank(txtBand))
+        return fail(msg::Bnd2, txtBand);
     if (StrapShown()) {
-        if (strapColorGroup->selected() < 0) return fail(msg::Scl1, nullptr);
+        if (strapColorGroup->selected() < 0)
+            return fail(msg::Scl1, nullptr);
         if (strapColorGroup->selected() == kStrapColorOther && blank(txtStrapColor))
             return fail(msg::Scl2, txtStrapColor);
     }
@@ -257,7 +267,8 @@ void frmWatchColors::StoreDialAndBand() {
 }
 
 void frmWatchColors::cmdOk_Click() {
-    if (!ValidateDialAndBand()) return;
+    if (!ValidateDialAndBand())
+        return;
     platform::setHourglass(true);
     if (IsDialAndBandChanged()) {
         StepModified = kTrue;
@@ -267,7 +278,8 @@ void frmWatchColors::cmdOk_Click() {
 }
 
 void frmWatchColors::cmdCancel_Click() {
-    if (IsDialAndBandChanged() && !ConfirmDiscardChanges()) return;
+    if (IsDialAndBandChanged() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

@@ -28,36 +28,36 @@ using namespace watchparts;
 const QString kInstrumentsScreen = QStringLiteral("frmInstruments");
 
 const Option kMechanisms[frmWatchFeatures::kMechanismCount] = {
-    {0, "Quartz", ""},   {1, "Automatic", ""}, {2, "Mechanical", "jewels"},
-    {3, "Kinetic", ""},  {4, "Solar", ""},     {5, "Electric", ""},
-    {6, "Tuning Fork", ""}, {7, "other...", "other"}};
+    {0, "Quartz", ""}, {1, "Automatic", ""}, {2, "Mechanical", "jewels"}, {3, "Kinetic", ""},
+    {4, "Solar", ""},  {5, "Electric", ""},  {6, "Tuning Fork", ""},      {7, "other...", "other"}};
 // The features in screen order: the left column from the top, then the right one.
-const Option kFeatures[frmWatchFeatures::kFeatureCount] = {
-    {0, "Day-of-the-week", ""},
-    {1, "Date", ""},
-    {3, "Seconds hand", ""},
-    {16, "Sub-second hand", ""},
-    {4, "Month hand", ""},
-    {5, "Moon dial", ""},
-    {2, "Chronograph", ""},
-    {17, "Chronometer", ""},
-    {15, "Split second Chronograph", ""},
-    {6, "Timer", ""},
-    {7, "Alarm", ""},
-    {8, "2nd Alarm", ""},
-    {9, "Repeater", ""},
-    {10, "Braille", ""},
-    {11, "Calendar", ""},
-    {14, "2nd Time zone", ""},
-    {13, "Water resistant", ""},
-    {12, "other...", "other"}};
+const Option kFeatures[frmWatchFeatures::kFeatureCount] = {{0, "Day-of-the-week", ""},
+                                                           {1, "Date", ""},
+                                                           {3, "Seconds hand", ""},
+                                                           {16, "Sub-second hand", ""},
+                                                           {4, "Month hand", ""},
+                                                           {5, "Moon dial", ""},
+                                                           {2, "Chronograph", ""},
+                                                           {17, "Chronometer", ""},
+                                                           {15, "Split second Chronograph", ""},
+                                                           {6, "Timer", ""},
+                                                           {7, "Alarm", ""},
+                                                           {8, "2nd Alarm", ""},
+                                                           {9, "Repeater", ""},
+                                                           {10, "Braille", ""},
+                                                           {11, "Calendar", ""},
+                                                           {14, "2nd Time zone", ""},
+                                                           {13, "Water resistant", ""},
+                                                           {12, "other...", "other"}};
 constexpr int kFeatureRows = 9;
 constexpr int kLeftWidth = 2415;
 constexpr int kRightLeft = 2580;
 constexpr int kRightWidth = 1695;
-const Option kLocations[frmWatchFeatures::kLocationCount] = {
-    {0, "Dial", ""}, {1, "Bezel", ""}, {2, "Bracelet", ""}, {3, "Buckle", ""},
-    {4, "other...", "other"}};
+const Option kLocations[frmWatchFeatures::kLocationCount] = {{0, "Dial", ""},
+                                                             {1, "Bezel", ""},
+                                                             {2, "Bracelet", ""},
+                                                             {3, "Buckle", ""},
+                                                             {4, "other...", "other"}};
 
 constexpr int kFirstTop = 300;
 constexpr int kStep = 300;
@@ -105,31 +105,34 @@ frmWatchFeatures::frmWatchFeatures() {
                            kFirstTop, kStep, kLeftWidth, true, kFeatureRows, kRightLeft - 120);
     for (int pos = kFeatureRows; pos < kFeatureCount; ++pos)
         chkFeature[size_t(kFeatures[pos].index)]->resize(platform::toPixels(kRightWidth),
-                                                        platform::toPixels(kOptionHeight));
+                                                         platform::toPixels(kOptionHeight));
     txtFeature->resize(platform::toPixels(kRightWidth - 255), platform::toPixels(kBoxHeight));
     for (int16_t i = 0; i < kFeatureCount; ++i)
-        connect(chkFeature[size_t(i)], &QCheckBox::clicked, this, [this, i] { chkFeature_Click(i); });
+        connect(chkFeature[size_t(i)], &QCheckBox::clicked, this,
+                [this, i] { chkFeature_Click(i); });
 
     // ---- Where diamonds and colored stones are set ----
     fraLocations = new QWidget(this);
     fraLocations->setObjectName(QStringLiteral("fraLocations"));
     place(fraLocations, 6600, 150, 2055, 4455);
-    fraDiamond = attributes::MakeFrame(fraLocations, "fraDiamond", QStringLiteral("Diamonds:"), 0, 0,
-                                       2055, 1815, true);
+    fraDiamond = attributes::MakeFrame(fraLocations, "fraDiamond", QStringLiteral("Diamonds:"), 0,
+                                       0, 2055, 1815, true);
     txtDiamond = addChecks(fraDiamond, chkDiamond, "chkDiamond", kLocations, "txtDiamond", 120,
                            kFirstTop, kStep, 1815);
-    fraGemstomes = attributes::MakeFrame(fraLocations, "fraGemstomes",
-                                         QStringLiteral("Colored Stones:"), 0, 1860, 2055, 1815, true);
+    fraGemstomes = attributes::MakeFrame(
+        fraLocations, "fraGemstomes", QStringLiteral("Colored Stones:"), 0, 1860, 2055, 1815, true);
     txtGemstone = addChecks(fraGemstomes, chkGemstone, "chkGemstone", kLocations, "txtGemstone",
                             120, kFirstTop, kStep, 1815);
     for (int16_t i = 0; i < kLocationCount; ++i) {
-        connect(chkDiamond[size_t(i)], &QCheckBox::clicked, this, [this, i] { chkDiamond_Click(i); });
+        connect(chkDiamond[size_t(i)], &QCheckBox::clicked, this,
+                [this, i] { chkDiamond_Click(i); });
         connect(chkGemstone[size_t(i)], &QCheckBox::clicked, this,
                 [this, i] { chkGemstone_Click(i); });
     }
     lblStonesNote = makeLabel(
         fraLocations,
-        QStringLiteral("Use QUILLON's Diamonds and Gemstones sections to provide further description"),
+        QStringLiteral(
+            "Use QUILLON's Diamonds and Gemstones sections to provide further description"),
         "lblStonesNote");
     lblStonesNote->setFont(smallFont(font()));
     lblStonesNote->setWordWrap(true);
@@ -159,7 +162,8 @@ frmWatchFeatures::frmWatchFeatures() {
 
     connect(mechanismGroup, &OptionGroup::Click, this, &frmWatchFeatures::btnMechanism_Click);
     connect(mechanismGroup, &OptionGroup::DblClick, this, &frmWatchFeatures::btnMechanism_DblClick);
-    connect(HScrollJewels, &QScrollBar::valueChanged, this, &frmWatchFeatures::HScrollJewels_Change);
+    connect(HScrollJewels, &QScrollBar::valueChanged, this,
+            &frmWatchFeatures::HScrollJewels_Change);
     connect(cmdInstrument, &QPushButton::clicked, this, &frmWatchFeatures::cmdInstrument_Click);
     connect(cmdOk, &QPushButton::clicked, this, &frmWatchFeatures::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmWatchFeatures::cmdCancel_Click);
@@ -208,26 +212,29 @@ void frmWatchFeatures::HScrollJewels_Change() {
 }
 
 void frmWatchFeatures::chkFeature_Click(int16_t index) {
-    if (index == kFeatureOther) otherBoxClicked(chkFeature[size_t(index)], txtFeature);
+    if (index == kFeatureOther)
+        otherBoxClicked(chkFeature[size_t(index)], txtFeature);
 }
 
 void frmWatchFeatures::chkDiamond_Click(int16_t index) {
-    if (index == kLocationOther) otherBoxClicked(chkDiamond[size_t(index)], txtDiamond);
+    if (index == kLocationOther)
+        otherBoxClicked(chkDiamond[size_t(index)], txtDiamond);
 }
 
 void frmWatchFeatures::chkGemstone_Click(int16_t index) {
-    if (index == kLocationOther) otherBoxClicked(chkGemstone[size_t(index)], txtGemstone);
+    if (index == kLocationOther)
+        otherBoxClicked(chkGemstone[size_t(index)], txtGemstone);
 }
 
 void frmWatchFeatures::cmdInstrument_Click() {
-    if (!IsFormRegistered(kInstrumentsScreen)) return;
+    if (!IsFormRegistered(kInstrumentsScreen))
+        return;
     CallForm(kInstrumentsScreen, 0);
 }
 
 bool frmWatchFeatures::IsFeaturesChanged() const {
     const Watch_Rec& w = CurrentWatch;
-    if (groupDiffers(mechanismGroup, kMechanismOther, txtMechanism, w.numMechanism,
-                     w.txtMechanism))
+    if (groupDiffers(mechanismGroup, kMechanismOther, txtMechanism, w.numMechanism, w.txtMechanism))
         return true;
     if (mechanismGroup->selected() == kMechanical && HScrollJewels->value() != w.numJewels)
         return true;
@@ -240,10 +247,12 @@ bool frmWatchFeatures::IsFeaturesChanged() const {
 bool frmWatchFeatures::ValidateFeatures() {
     const auto fail = [](MsgCode code, QWidget* focus) {
         ShowWarningMessage(code);
-        if (focus) focus->setFocus();
+        if (focus)
+            focus->setFocus();
         return false;
     };
-    if (mechanismGroup->selected() < 0) return fail(msg::Mcz1, nullptr);
+    if (mechanismGroup->selected() < 0)
+        return fail(msg::Mcz1, nullptr);
     if (mechanismGroup->selected() == kMechanismOther && blank(txtMechanism))
         return fail(msg::Mcz2, txtMechanism);
     if (IsChecked(chkFeature[size_t(kFeatureOther)]) && blank(txtFeature))
@@ -271,7 +280,8 @@ void frmWatchFeatures::StoreFeatures() {
 }
 
 void frmWatchFeatures::cmdOk_Click() {
-    if (!ValidateFeatures()) return;
+    if (!ValidateFeatures())
+        return;
     platform::setHourglass(true);
     if (IsFeaturesChanged()) {
         StepModified = kTrue;
@@ -281,7 +291,8 @@ void frmWatchFeatures::cmdOk_Click() {
 }
 
 void frmWatchFeatures::cmdCancel_Click() {
-    if (IsFeaturesChanged() && !ConfirmDiscardChanges()) return;
+    if (IsFeaturesChanged() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

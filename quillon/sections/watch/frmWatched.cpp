@@ -37,7 +37,7 @@ const Option kTypes[frmWatched::kTypeCount] = {{0, "Wrist Watch", ""},
                                                {4, "other...", "other"}};
 const char* const kCovers[frmWatched::kCoverCount] = {"With cover", "Without cover"};
 const Option kSizeGenders[frmWatched::kSizeGenderCount] = {
-    {0, "Mini", ""},  {1, "Small", ""}, {2, "Ladies", ""},        {3, "Mid Size", ""},
+    {0, "Mini", ""},  {1, "Small", ""}, {2, "Ladies", ""},       {3, "Mid Size", ""},
     {4, "Men's", ""}, {5, "Large", ""}, {6, "other...", "other"}};
 const Option kDisplays[frmWatched::kDisplayCount] = {
     {0, "Analog", ""}, {1, "Digital", ""}, {2, "other...", "other"}};
@@ -82,8 +82,8 @@ frmWatched::frmWatched() {
     place(txtQuantity, 2835, 90, 645, 285);
 
     // ---- Type, with the cover pair below it ----
-    fraType = attributes::MakeFrame(this, "fraType", QStringLiteral("Type:"), 60, 480, 2235, 2640,
-                                    true);
+    fraType =
+        attributes::MakeFrame(this, "fraType", QStringLiteral("Type:"), 60, 480, 2235, 2640, true);
     typeGroup = new OptionGroup(this);
     txtType = pearlparts::addGroup(fraType, typeGroup, btnType, "btnType", kTypes, "txtType",
                                    kFirstTop, kStep, 1995);
@@ -93,8 +93,8 @@ frmWatched::frmWatched() {
     coverGroup = new OptionGroup(this);
     coverGroup->setClearable(false);
     for (int16_t i = 0; i < kCoverCount; ++i) {
-        auto* b = attributes::PlainChild(
-            new QRadioButton(QString::fromLatin1(kCovers[i]), fraWithCover));
+        auto* b =
+            attributes::PlainChild(new QRadioButton(QString::fromLatin1(kCovers[i]), fraWithCover));
         b->setObjectName(QStringLiteral("btnCover_%1").arg(i));
         place(b, 0, 45 + i * kStep, 1815, kOptionHeight);
         coverGroup->add(b, i);
@@ -107,35 +107,36 @@ frmWatched::frmWatched() {
     txtDisplay = addChecks(fraDisplay, chkDisplay, "chkDisplay", kDisplays, "txtDisplay", 120,
                            kFirstTop, kStep, 1995);
     for (int16_t i = 0; i < kDisplayCount; ++i)
-        connect(chkDisplay[size_t(i)], &QCheckBox::clicked, this, [this, i] { chkDisplay_Click(i); });
+        connect(chkDisplay[size_t(i)], &QCheckBox::clicked, this,
+                [this, i] { chkDisplay_Click(i); });
 
     // ---- Size or gender, with the diameter ----
     fraSizeGender = attributes::MakeFrame(this, "fraSizeGender", QStringLiteral("Size/Gender:"),
                                           2340, 480, 2235, 2880, true);
     sizeGenderGroup = new OptionGroup(this);
-    txtSizeGender = pearlparts::addGroup(fraSizeGender, sizeGenderGroup, btnSizeGender,
-                                         "btnSizeGender", kSizeGenders, "txtSizeGender", kFirstTop,
-                                         kStep, 1995);
+    txtSizeGender =
+        pearlparts::addGroup(fraSizeGender, sizeGenderGroup, btnSizeGender, "btnSizeGender",
+                             kSizeGenders, "txtSizeGender", kFirstTop, kStep, 1995);
     lblDiameter = attributes::PlainChild(
         makeLabel(fraSizeGender, QStringLiteral("Diameter:"), "lblDiameter"));
     place(lblDiameter, 120, 2490, 915, 255);
     txtDiameter = makeNumberBox(fraSizeGender, "txtDiameter", 5, true);
     place(txtDiameter, 1050, 2445, 645, 285);
-    lblDiameterUnit = attributes::PlainChild(
-        makeLabel(fraSizeGender, QStringLiteral("mm."), "lblDiameterUnit"));
+    lblDiameterUnit =
+        attributes::PlainChild(makeLabel(fraSizeGender, QStringLiteral("mm."), "lblDiameterUnit"));
     place(lblDiameterUnit, 1740, 2490, 435, 255);
 
     // ---- Shape and crystal ----
     fraShape = attributes::MakeFrame(this, "fraShape", QStringLiteral("Shape:"), 4620, 480, 2055,
                                      2100, true);
     shapeGroup = new OptionGroup(this);
-    txtShape = pearlparts::addGroup(fraShape, shapeGroup, btnShape, "btnShape", kShapes,
-                                    "txtShape", kFirstTop, kStep, 1815);
+    txtShape = pearlparts::addGroup(fraShape, shapeGroup, btnShape, "btnShape", kShapes, "txtShape",
+                                    kFirstTop, kStep, 1815);
     fraCrystal = attributes::MakeFrame(this, "fraCrystal", QStringLiteral("Crystal:"), 4620, 2625,
                                        2055, 1815, true);
     crystalGroup = new OptionGroup(this);
-    txtCrystal = pearlparts::addGroup(fraCrystal, crystalGroup, btnCrystal, "btnCrystal",
-                                      kCrystals, "txtCrystal", kFirstTop, kStep, 1815);
+    txtCrystal = pearlparts::addGroup(fraCrystal, crystalGroup, btnCrystal, "btnCrystal", kCrystals,
+                                      "txtCrystal", kFirstTop, kStep, 1815);
 
     // ---- Brand, model and serial number ----
     fraBrand = attributes::MakeFrame(this, "fraBrand", QStringLiteral("Brand:"), 6720, 480, 2295,
@@ -187,7 +188,8 @@ void frmWatched::LoadWatchAttributes() {
 
     txtQuantity->setText(w.txtQuantity);
     loadGroup(typeGroup, kTypeOther, txtType, w.numType, w.txtType);
-    if (w.numWithCover >= 0) coverGroup->choose(w.numWithCover);
+    if (w.numWithCover >= 0)
+        coverGroup->choose(w.numWithCover);
     lstBrand->setEditText(w.txtBrand);
     txtModel->setText(w.txtModel);
     txtSerial->setText(w.txtSerial);
@@ -212,7 +214,8 @@ void frmWatched::btnType_DblClick(int16_t index) {
 }
 
 void frmWatched::chkDisplay_Click(int16_t index) {
-    if (index == kDisplayOther) otherBoxClicked(chkDisplay[size_t(index)], txtDisplay);
+    if (index == kDisplayOther)
+        otherBoxClicked(chkDisplay[size_t(index)], txtDisplay);
 }
 
 bool frmWatched::IsWatchAttributesChanged() const {
@@ -233,7 +236,8 @@ bool frmWatched::ValidateWatchAttributes() {
     // A failure: its warning, and the focus where the user corrects it.
     const auto fail = [](MsgCode code, QWidget* focus, const QString& detail = {}) {
         ShowWarningMessage(code, detail);
-        if (focus) focus->setFocus();
+        if (focus)
+            focus->setFocus();
         return false;
     };
     // A group with an "other..." option that is chosen with a blank text.
@@ -242,11 +246,16 @@ bool frmWatched::ValidateWatchAttributes() {
     };
     if (quantityOf(txtQuantity->text()) < 1)
         return fail(msg::Qty1, txtQuantity, QStringLiteral("1"));
-    if (typeGroup->selected() < 0) return fail(msg::Wtp1, nullptr);
-    if (otherBlank(typeGroup, kTypeOther, txtType)) return fail(msg::Wtp2, txtType);
-    if (CoverShown() && coverGroup->selected() < 0) return fail(msg::Cvr1, nullptr);
-    if (TrimBlanks(lstBrand->currentText()).isEmpty()) return fail(msg::Brn1, lstBrand);
-    if (sizeGenderGroup->selected() < 0) return fail(msg::Wsg1, nullptr);
+    if (typeGroup->selected() < 0)
+        return fail(msg::Wtp1, nullptr);
+    if (otherBlank(typeGroup, kTypeOther, txtType))
+        return fail(msg::Wtp2, txtType);
+    if (CoverShown() && coverGroup->selected() < 0)
+        return fail(msg::Cvr1, nullptr);
+    if (TrimBlanks(lstBrand->currentText()).isEmpty())
+        return fail(msg::Brn1, lstBrand);
+    if (sizeGenderGroup->selected() < 0)
+        return fail(msg::Wsg1, nullptr);
     if (!txtDiameter->text().isEmpty()) {
         const float diameter = ParseLocaleNumber(txtDiameter->text());
         if (diameter < 0.1f || diameter > 99.99f)
@@ -254,13 +263,18 @@ bool frmWatched::ValidateWatchAttributes() {
     }
     if (otherBlank(sizeGenderGroup, kSizeGenderOther, txtSizeGender))
         return fail(msg::Wsg2, txtSizeGender);
-    if (!anyTicked(chkDisplay)) return fail(msg::Dsp1, chkDisplay[0]);
+    if (!anyTicked(chkDisplay))
+        return fail(msg::Dsp1, chkDisplay[0]);
     if (IsChecked(chkDisplay[size_t(kDisplayOther)]) && blank(txtDisplay))
         return fail(msg::Dsp2, txtDisplay);
-    if (shapeGroup->selected() < 0) return fail(msg::Shp1, nullptr);
-    if (otherBlank(shapeGroup, kShapeOther, txtShape)) return fail(msg::Shp2, txtShape);
-    if (crystalGroup->selected() < 0) return fail(msg::Cry1, nullptr);
-    if (otherBlank(crystalGroup, kCrystalOther, txtCrystal)) return fail(msg::Cry2, txtCrystal);
+    if (shapeGroup->selected() < 0)
+        return fail(msg::Shp1, nullptr);
+    if (otherBlank(shapeGroup, kShapeOther, txtShape))
+        return fail(msg::Shp2, txtShape);
+    if (crystalGroup->selected() < 0)
+        return fail(msg::Cry1, nullptr);
+    if (otherBlank(crystalGroup, kCrystalOther, txtCrystal))
+        return fail(msg::Cry2, txtCrystal);
     if (TrimBlanks(txtModel->text()).isEmpty() && !ConfirmLabel(lbl::WatchNoModel)) {
         txtModel->setFocus();
         return false;
@@ -301,7 +315,8 @@ void frmWatched::StoreWatchAttributes() {
 }
 
 void frmWatched::cmdOk_Click() {
-    if (!ValidateWatchAttributes()) return;
+    if (!ValidateWatchAttributes())
+        return;
     platform::setHourglass(true);
     if (IsWatchAttributesChanged()) {
         StepModified = kTrue;
@@ -311,7 +326,8 @@ void frmWatched::cmdOk_Click() {
 }
 
 void frmWatched::cmdCancel_Click() {
-    if (IsWatchAttributesChanged() && !ConfirmDiscardChanges()) return;
+    if (IsWatchAttributesChanged() && !ConfirmDiscardChanges())
+        return;
     CloseFormCancel();
 }
 

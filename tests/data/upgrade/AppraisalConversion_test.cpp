@@ -48,8 +48,10 @@ std::map<QString, QStringList> schemaOf(const Database& db) {
         QStringList parts;
         for (const auto& f : def.fields)
             if (!(table == u"3GemStones" && f.name == u"txtGirdle"))
-                parts << QStringLiteral("%1 %2%3").arg(f.name.toLower()).arg(int(f.type))
-                                                  .arg(f.autoIncrement ? QStringLiteral(" auto") : QString());
+                parts << QStringLiteral("%1 %2%3")
+                             .arg(f.name.toLower())
+                             .arg(int(f.type))
+                             .arg(f.autoIncrement ? QStringLiteral(" auto") : QString());
         for (const auto& i : def.indexes)
             parts << QStringLiteral("index %1 %2 %3").arg(i.name, i.fields.toLower()).arg(i.unique);
         parts.sort();
@@ -251,12 +253,13 @@ TEST_F(AppraisalConversionTest, AFailureAStepReportsEndsWithItsOwnCodeAfterTheRo
     AppraisalDatabase = DBEngine().openDatabase(dbPath);
     auto c = data::AppraisalConversion();
     c.unfinished.reset();
-    c.steps = {{5, [] {
-                    older::AddRow(AppraisalDatabase, "0Parameter_Rec", {{"Parmameter_Id", "Probe"}});
-                    AppraisalDatabase.appendField(u"3Metals", {QStringLiteral("numProbe"),
-                                                              platform::dao::FieldType::Integer});
-                    data::upgrade::FailStep(msg::PM1, 0, QStringLiteral("Prt53"));
-                }}};
+    c.steps = {
+        {5, [] {
+             older::AddRow(AppraisalDatabase, "0Parameter_Rec", {{"Parmameter_Id", "Probe"}});
+             AppraisalDatabase.appendField(
+                 u"3Metals", {QStringLiteral("numProbe"), platform::dao::FieldType::Integer});
+             data::upgrade::FailStep(msg::PM1, 0, QStringLiteral("Prt53"));
+         }}};
     EXPECT_THROW(data::upgrade::RunConversion(c), ProcessExited);
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("PM1")});
     EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 Prt53")));
@@ -283,7 +286,8 @@ TEST_F(AppraisalConversionTest, ConvertedFilesHoldTheTablesColumnsAndIndexesOfAF
             out << client.getBytes("picPicture");
             auto item = AppraisalDatabase.openRecordset(u"2Jewelry");
             out << item.getBytes("picPicture");
-            if (version >= 4) out << item.getBytes("picPicture2");
+            if (version >= 4)
+                out << item.getBytes("picPicture2");
             return out;
         };
         const QByteArrayList before = photos();
@@ -392,7 +396,8 @@ TEST_F(AppraisalConversionTest, AnAppendConvertsAnOlderSourceInPlaceAndKeepsItsU
               (QStringList{QStringLiteral("DB21"), QStringLiteral("DB14")}));
 
     Database source = DBEngine().openDatabase(sourcePath);
-    EXPECT_EQ(source.openRecordset(u"0Parameter_Rec", u"Parmameter_Id = 'Version'").getText("Last_Client"),
+    EXPECT_EQ(source.openRecordset(u"0Parameter_Rec", u"Parmameter_Id = 'Version'")
+                  .getText("Last_Client"),
               QStringLiteral(" 5"));
     DBEngine().closeDatabase(source);
     Database target = DBEngine().openDatabase(dbPath);

@@ -52,13 +52,16 @@ TEST_F(AppraisalStepsTest, EmptyTablesGiveNoticesOfZero) {
         void (*step)();
         QStringList notices;
     } cases[] = {
-        {1, UpgradeAppraisalDatabaseToV2,
+        {1,
+         UpgradeAppraisalDatabaseToV2,
          {" 0: 0 Jewelry records. " + goesOn(), " 0: 0 Colored Gemstones records. " + goesOn(),
           " 0: 0 Pearl records. " + goesOn()}},
-        {2, UpgradeAppraisalDatabaseToV3,
+        {2,
+         UpgradeAppraisalDatabaseToV3,
          {" 0: 0 Jewelry records. " + goesOn(), " 0: 0 Diamond/Gemstone records. " + goesOn(),
           " 0: 0 Girdle records. Girdle thicknesses now have a table of their own."}},
-        {3, UpgradeAppraisalDatabaseToV4,
+        {3,
+         UpgradeAppraisalDatabaseToV4,
          {" 0: 0 Jewelry records. " + goesOn(), " 0: 0 Diamond/Gemstone records. " + goesOn(),
           " 0: 0 Metal records. " + goesOn(), " 0: 0 Pearl records. " + goesOn()}},
     };
@@ -121,7 +124,8 @@ TEST_F(AppraisalStepsTest, StepToThreeMovesGirdlesRenumbersClarityAndSetsBulges)
         EXPECT_EQ(value("3GemStones", me, "txtBulgePresent"), QVariant(s.bulgeText)) << i;
         const int rows = AppraisalDatabase.countRows(u"4Girdles", me);
         ASSERT_EQ(rows, s.girdleRow.isNull() ? 0 : 1) << i;
-        if (rows == 0) continue;
+        if (rows == 0)
+            continue;
         auto girdle = AppraisalDatabase.openRecordset(u"4Girdles", me);
         EXPECT_EQ(girdle.value("numGirdle"), s.girdleRow) << i;
         EXPECT_EQ(girdle.value("txtGirdle"), s.girdleText) << i;

@@ -23,7 +23,9 @@ protected:
         ASSERT_TRUE(QFile::copy(source, target));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    void installRealConverter() { installConverter(QStringLiteral(QUILLON_PROGRAM_DIR "/tavirel")); }
+    void installRealConverter() {
+        installConverter(QStringLiteral(QUILLON_PROGRAM_DIR "/tavirel"));
+    }
 
     // A client row of the working database with a photo (flag -1 unless given).
     int32_t clientWithPhoto(const QByteArray& picture, const QVariant& flag = -1) {

@@ -38,7 +38,8 @@ TEST_F(CreatedTablesTest, TheSixCreatorsMakeTheirTablesFieldByFieldWithTheirInde
          "numClient_Id;numJewelry_Id;numDiamond_Rec;numGem_Id;numGirdle_Id", true},
         {CreateMiscsTable, "3Miscs",
          "numClient_Id 4 0|numJewelry_Id 4 0|numMisc_Id 4 0 auto|numQuantity 3 0|txtQuantity 10 "
-         "10|" + kPrice + "|txtDesc 12 0",
+         "10|" +
+             kPrice + "|txtDesc 12 0",
          "numClient_Id;numJewelry_Id;numMisc_Id", true},
         {CreatePearlEnhancementsTable, "4Pearl_Enhancements",
          "numClient_Id 4 0|numJewelry_Id 4 0|numPearl_Id 4 0|numEnhancement_Id 4 0 "
@@ -50,7 +51,8 @@ TEST_F(CreatedTablesTest, TheSixCreatorsMakeTheirTablesFieldByFieldWithTheirInde
          "50|txtModel 10 50|txtSerial 10 50|numSizeGender 3 0|txtSizeGender 10 50|numDiameter 6 "
          "0|txtDiameter 10 50|numShape 3 0|txtShape 10 50|numCrystal 3 0|txtCrystal 10 "
          "50|numDialColor 3 0|txtDialColor 10 50|numStrapColor 3 0|txtStrapColor 10 50|numBuckle "
-         "3 0|numMechanism 3 0|txtMechanism 10 50|numJewels 3 0|" + kPrice + "|txtDesc 12 0",
+         "3 0|numMechanism 3 0|txtMechanism 10 50|numJewels 3 0|" +
+             kPrice + "|txtDesc 12 0",
          "numClient_Id;numJewelry_Id;numWatch_Id", true},
         {CreateWatchComponentsTable, "4Watch_Components",
          "numClient_Id 4 0|numJewelry_Id 4 0|numWatch_Id 4 0|numComponent_Type 3 "
@@ -96,8 +98,11 @@ TEST_F(CreatedTablesTest, RowsGetNewIdsAndEqualRowsAreBothStored) {
     const int32_t second = row("4Girdles", girdle);
     EXPECT_GT(first, 0);
     EXPECT_GT(second, first);
-    const older::Values report = {{"txtLast", "Ng"}, {"txtMI", ""}, {"txtFirst", "Al"},
-                                  {"txtU_Date", "2001-02-03"}, {"txtCertNo", "7"}};
+    const older::Values report = {{"txtLast", "Ng"},
+                                  {"txtMI", ""},
+                                  {"txtFirst", "Al"},
+                                  {"txtU_Date", "2001-02-03"},
+                                  {"txtCertNo", "7"}};
     row("5Reports", report);
     row("5Reports", report);
     EXPECT_EQ(AppraisalDatabase.countRows(u"4Girdles"), 2);
@@ -123,7 +128,8 @@ TEST_F(CreatedTablesTest, AddedFieldsComeLastAsTheDescriptionDefinesThem) {
         EXPECT_EQ(describe(def.fields.back()), c.last) << c.table;
     }
     const auto jewelry = AppraisalDatabase.tableDef(u"2Jewelry");
-    EXPECT_EQ(describe(jewelry.fields[jewelry.fields.size() - 2]), QStringLiteral("txtExecutor 10 50"));
+    EXPECT_EQ(describe(jewelry.fields[jewelry.fields.size() - 2]),
+              QStringLiteral("txtExecutor 10 50"));
     EXPECT_TRUE(jewelry.fields.back().allowZeroLength);
     EXPECT_TRUE(jewelry.fields[jewelry.fields.size() - 2].allowZeroLength);
     // A column that exists already is refused by the engine, and so is a list that names one

@@ -26,7 +26,9 @@ std::map<QString, QStringList> schemaOf(const Database& db) {
         const auto def = db.tableDef(table);
         QStringList parts;
         for (const auto& f : def.fields)
-            parts << QStringLiteral("%1 %2%3").arg(f.name.toLower()).arg(int(f.type))
+            parts << QStringLiteral("%1 %2%3")
+                         .arg(f.name.toLower())
+                         .arg(int(f.type))
                          .arg(f.autoIncrement ? QStringLiteral(" auto") : QString());
         for (const auto& i : def.indexes)
             parts << QStringLiteral("index %1 %2 %3").arg(i.name, i.fields.toLower()).arg(i.unique);
@@ -37,9 +39,11 @@ std::map<QString, QStringList> schemaOf(const Database& db) {
 }
 
 // The rows of a list table: id and text, by id.
-std::map<int, QString> listRows(const Database& db, const char* table, const QString& criteria = {}) {
+std::map<int, QString> listRows(const Database& db, const char* table,
+                                const QString& criteria = {}) {
     std::map<int, QString> out;
-    for (Recordset rs = db.openRecordset(QString::fromLatin1(table), criteria); !rs.eof(); rs.moveNext())
+    for (Recordset rs = db.openRecordset(QString::fromLatin1(table), criteria); !rs.eof();
+         rs.moveNext())
         out[rs.getInt16("Parameter_Id")] = rs.getText("Txt_Value");
     return out;
 }
@@ -61,7 +65,9 @@ protected:
         ASSERT_TRUE(QFile::copy(source, target));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    void installRealConverter() { installConverter(QStringLiteral(QUILLON_PROGRAM_DIR "/tavirel")); }
+    void installRealConverter() {
+        installConverter(QStringLiteral(QUILLON_PROGRAM_DIR "/tavirel"));
+    }
     void removeConverter() { QFile::remove(data::upgrade::ConverterProgramPath()); }
 
     // A file of `version` at dbPath, made fresh.
@@ -86,7 +92,8 @@ protected:
     QStringList details(const char* code = "DB18") const {
         QStringList out;
         for (const auto& call : box.calls)
-            if (call.code == QLatin1String(code)) out << call.text.section(QStringLiteral("\r\r"), 1);
+            if (call.code == QLatin1String(code))
+                out << call.text.section(QStringLiteral("\r\r"), 1);
         return out;
     }
     // The file opened through the gate again: the question comes, answered No.
@@ -114,7 +121,8 @@ protected:
 TEST_F(ParameterConversionTest, FilesBelowVersion4GetTheCaptionsShapesBrandsPageSetupAndLoginKeys) {
     installRealConverter();
     Database fresh = DBEngine().openDatabase(templatePath());
-    const auto freshCaptions = listRows(fresh, "4Prt", QStringLiteral("Parameter_Id >= 88 AND Parameter_Id < 110"));
+    const auto freshCaptions =
+        listRows(fresh, "4Prt", QStringLiteral("Parameter_Id >= 88 AND Parameter_Id < 110"));
     const auto freshBrands = listRows(fresh, "12Watches");
     DBEngine().closeDatabase(fresh);
     ASSERT_EQ(freshCaptions.size(), 22u);
@@ -130,12 +138,13 @@ TEST_F(ParameterConversionTest, FilesBelowVersion4GetTheCaptionsShapesBrandsPage
         convert();
 
         const QString label = goesOn();
-        EXPECT_EQ(box.codes(), (QStringList{QString(), "DB18", "DB18", "DB18", "DB18", "DB18", "DB25"}));
-        EXPECT_EQ(details(), (QStringList{"1:1 Login records. " + label,
-                                          "1:1 Customization records. " + label,
-                                          "110:33 Customization records. " + label,
-                                          "20:3 Customization records. " + label,
-                                          " 1: 1 ArtWork records. " + label}));
+        EXPECT_EQ(box.codes(),
+                  (QStringList{QString(), "DB18", "DB18", "DB18", "DB18", "DB18", "DB25"}));
+        EXPECT_EQ(details(),
+                  (QStringList{"1:1 Login records. " + label, "1:1 Customization records. " + label,
+                               "110:33 Customization records. " + label,
+                               "20:3 Customization records. " + label,
+                               " 1: 1 ArtWork records. " + label}));
         const Database& db = ParameterDatabase;
         EXPECT_EQ(listRows(db, "4Prt", QStringLiteral("Parameter_Id >= 88 AND Parameter_Id < 110")),
                   freshCaptions);
@@ -252,17 +261,21 @@ TEST_F(ParameterConversionTest, AFailedConversionLeavesTheFileAsItWasAndEndsTheP
         const char* end;
         QString detail;
     } cases[] = {
-        {"no Margin row", 3, [this] { removeRows("1Margin", row(QStringLiteral("Margin"))); }, "PM2",
-         QStringLiteral(" 0 Margin")},
-        {"no caption 53", 3, [this] { removeRows("4Prt", row(53)); }, "PM1", QStringLiteral(" 0 Prt53")},
-        {"no shape 19", 2, [this] { removeRows("7Shapes", row(19)); }, "PM1", QStringLiteral(" 0  19")},
+        {"no Margin row", 3, [this] { removeRows("1Margin", row(QStringLiteral("Margin"))); },
+         "PM2", QStringLiteral(" 0 Margin")},
+        {"no caption 53", 3, [this] { removeRows("4Prt", row(53)); }, "PM1",
+         QStringLiteral(" 0 Prt53")},
+        {"no shape 19", 2, [this] { removeRows("7Shapes", row(19)); }, "PM1",
+         QStringLiteral(" 0  19")},
         {"a converter that cannot start", 4, [this] { removeConverter(); }, "DB35", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         installRealConverter();
         makeOlder(c.version);
-        change([](Database& db) { older::AddOlderLogin(db, QStringLiteral("Kim"), QStringLiteral("opal 7")); });
+        change([](Database& db) {
+            older::AddOlderLogin(db, QStringLiteral("Kim"), QStringLiteral("opal 7"));
+        });
         c.prepare();
         Database before = DBEngine().openDatabase(dbPath);
         const auto schemaBefore = schemaOf(before);
@@ -273,8 +286,9 @@ TEST_F(ParameterConversionTest, AFailedConversionLeavesTheFileAsItWasAndEndsTheP
         box.answerYes();
         EXPECT_THROW(OpenParameterDatabase(dbPath), ProcessExited);
         EXPECT_EQ(box.codes().last(), QLatin1String(c.end));
-        const QString detail =
-            c.detail.isNull() ? QStringLiteral(" 0 ") + data::upgrade::ConverterProgramPath() : c.detail;
+        const QString detail = c.detail.isNull()
+                                   ? QStringLiteral(" 0 ") + data::upgrade::ConverterProgramPath()
+                                   : c.detail;
         EXPECT_EQ(lastDetail(), detail);
         EXPECT_FALSE(details().isEmpty() && c.version < 4) << "the steps had begun";
         EXPECT_FALSE(ParameterDatabase.isOpen());
@@ -303,9 +317,12 @@ TEST_F(ParameterConversionTest, ConvertedFilesAreLikeAFreshFileAndLoadWithoutAMi
                 << table.toStdString();
         EXPECT_EQ(converted.size(), expected.size());
         // Every listed text column accepts the empty text now.
-        for (const auto& [table, column] :
-             {std::pair{u"0Parameters", u"Title"}, {u"3Layout", u"FontName"}, {u"4Prt", u"Txt_Value"},
-              {u"11Logins", u"txtName"}, {u"12Watches", u"Txt_Value"}, {u"14Text", u"Txt"}})
+        for (const auto& [table, column] : {std::pair{u"0Parameters", u"Title"},
+                                            {u"3Layout", u"FontName"},
+                                            {u"4Prt", u"Txt_Value"},
+                                            {u"11Logins", u"txtName"},
+                                            {u"12Watches", u"Txt_Value"},
+                                            {u"14Text", u"Txt"}})
             EXPECT_TRUE(ParameterDatabase.tableDef(table).field(column)->allowZeroLength)
                 << QString::fromUtf16(table).toStdString();
         CloseParameterDatabase();
@@ -326,7 +343,9 @@ TEST_F(ParameterConversionTest, ConvertedFilesAreLikeAFreshFileAndLoadWithoutAMi
 TEST_F(ParameterConversionTest, AConvertedLoginSignsInOnceByItsDigestAndThenHoldsAHash) {
     installRealConverter();
     makeOlder(3);
-    change([](Database& db) { older::AddOlderLogin(db, QStringLiteral("Kim"), QStringLiteral("opal 7")); });
+    change([](Database& db) {
+        older::AddOlderLogin(db, QStringLiteral("Kim"), QStringLiteral("opal 7"));
+    });
     convert();
     SelectLoginList(QString());
     ASSERT_FALSE(LoginList.eof());

@@ -31,7 +31,8 @@ protected:
     // The inputs the stand-in was run on, one per run.
     QStringList stubRuns() const {
         QFile log(programDir.file(QStringLiteral("runs.log")));
-        if (!log.open(QIODevice::ReadOnly)) return {};
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
         return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
     QStringList bmpsFiles() const {
@@ -46,7 +47,8 @@ public:
     AnswerWaitQuestions(FakeMessageBox& inner, std::function<bool(const QString&)> giveUp)
         : inner_(inner), giveUp_(std::move(giveUp)) {}
     int show(const platform::MessageBoxRequest& r) override {
-        if (r.labelKey != u"35") return inner_.show(r);
+        if (r.labelKey != u"35")
+            return inner_.show(r);
         inner_.calls.push_back(r);
         return giveUp_(r.text) ? platform::MsgResult::Yes : platform::MsgResult::No;
     }
@@ -64,7 +66,8 @@ protected:
         starter.onRun = [this](const ProgramRunRequest& r, const std::function<bool()>&) {
             const QString stem = QFileInfo(r.arguments.value(1)).fileName();
             stems << stem;
-            if (failing.count(stem)) return ProgramRunResult{ProgramRunResult::End::Exited, 3};
+            if (failing.count(stem))
+                return ProgramRunResult{ProgramRunResult::End::Exited, 3};
             QFile::copy(r.arguments.value(0), r.arguments.value(1));
             return ProgramRunResult{ProgramRunResult::End::Exited, 0};
         };
@@ -86,9 +89,9 @@ TEST_F(PictureConverterTest, EachConverterOutcomeDecidesWhatIsStored) {
         bool converted;
         int runs;
     } cases[] = {
-        {"copy", true, 1},     {"fail", false, 2},    {"failonce", true, 2},
-        {"hang", false, 1},    {"crash", false, 2},   {"garbage", false, 2},
-        {"nothing", false, 2}, {"link", false, 2},    {"", false, 2}, // no data at all
+        {"copy", true, 1},     {"fail", false, 2},  {"failonce", true, 2},
+        {"hang", false, 1},    {"crash", false, 2}, {"garbage", false, 2},
+        {"nothing", false, 2}, {"link", false, 2},  {"", false, 2}, // no data at all
     };
     openOlder(4);
     std::vector<int32_t> ids;
@@ -111,7 +114,8 @@ TEST_F(PictureConverterTest, EachConverterOutcomeDecidesWhatIsStored) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.action);
         const QString where = idIs("numClient_ID", ids[i]);
-        EXPECT_EQ(value("1Clients", where, "picPicture").toByteArray(), c.converted ? png : stored[i]);
+        EXPECT_EQ(value("1Clients", where, "picPicture").toByteArray(),
+                  c.converted ? png : stored[i]);
         EXPECT_EQ(value("1Clients", where, "numPicture").toInt(), c.converted ? -1 : 0);
         EXPECT_EQ(value("1Clients", where, "txtPicture").toString(),
                   c.converted ? QStringLiteral("C:\\PHOTOS\\P.PNG") : QString());
@@ -166,8 +170,10 @@ TEST_F(ScriptedConverterTest, ClientPassCountsRowsPhotosAndFailures) {
     std::vector<int32_t> ids;
     for (int k = 1; k <= 12; ++k) {
         QVariant flag = 0;
-        if (k == 2 || k == 5 || k == 12) flag = -1;
-        if (k == 7) flag = QVariant(); // a flag without a value marks no photo
+        if (k == 2 || k == 5 || k == 12)
+            flag = -1;
+        if (k == 7)
+            flag = QVariant(); // a flag without a value marks no photo
         ids.push_back(clientWithPhoto(png, flag));
     }
     failing = {QStringLiteral("C5")};
@@ -188,9 +194,12 @@ TEST_F(ScriptedConverterTest, JewelryPassCountsItemsOnceWhateverTheirPhotos) {
     const QByteArray jpeg = MakeSamplePicture(SamplePicture::Jpeg);
     const QByteArray bmp = MakeSamplePicture(SamplePicture::Bmp);
     const auto item = [&](const QVariant& first, const QVariant& second) {
-        return row("2Jewelry", {{"numClient_Id", 1}, {"numPicture", first},
-                                {"txtPicture", QStringLiteral("a.jpg")}, {"picPicture", jpeg},
-                                {"numPicture2", second}, {"txtPicture2", QStringLiteral("b.bmp")},
+        return row("2Jewelry", {{"numClient_Id", 1},
+                                {"numPicture", first},
+                                {"txtPicture", QStringLiteral("a.jpg")},
+                                {"picPicture", jpeg},
+                                {"numPicture2", second},
+                                {"txtPicture2", QStringLiteral("b.bmp")},
                                 {"picPicture2", bmp}});
     };
     const int32_t bothFail = item(-1, -1);
@@ -207,14 +216,17 @@ TEST_F(ScriptedConverterTest, JewelryPassCountsItemsOnceWhateverTheirPhotos) {
         int32_t id;
         int flag1, flag2;
         const char *path1, *path2;
-    } rows[] = {{bothFail, 0, 0, "", ""}, {secondOnly, 0, -1, "a.jpg", "b.bmp"},
+    } rows[] = {{bothFail, 0, 0, "", ""},
+                {secondOnly, 0, -1, "a.jpg", "b.bmp"},
                 {none, 0, 0, "a.jpg", "b.bmp"}};
     for (const auto& r : rows) {
         const QString where = idIs("numJewelry_ID", r.id);
         EXPECT_EQ(value("2Jewelry", where, "numPicture").toInt(), r.flag1) << r.id;
         EXPECT_EQ(value("2Jewelry", where, "numPicture2").toInt(), r.flag2) << r.id;
-        EXPECT_EQ(value("2Jewelry", where, "txtPicture").toString(), QLatin1String(r.path1)) << r.id;
-        EXPECT_EQ(value("2Jewelry", where, "txtPicture2").toString(), QLatin1String(r.path2)) << r.id;
+        EXPECT_EQ(value("2Jewelry", where, "txtPicture").toString(), QLatin1String(r.path1))
+            << r.id;
+        EXPECT_EQ(value("2Jewelry", where, "txtPicture2").toString(), QLatin1String(r.path2))
+            << r.id;
         EXPECT_EQ(value("2Jewelry", where, "picPicture").toByteArray(), jpeg);
         EXPECT_EQ(value("2Jewelry", where, "picPicture2").toByteArray(), bmp);
     }
@@ -312,7 +324,8 @@ TEST_F(PictureConverterTest, AConversionKilledWhileItsConverterRunsStartsAgainAt
     box.answerYes();
     OpenAppraisalDatabase(dbPath);
     EXPECT_EQ(box.codes().last(), QStringLiteral("DB21"));
-    EXPECT_EQ(value("1Clients", QStringLiteral("numPicture = -1"), "picPicture").toByteArray(), png);
+    EXPECT_EQ(value("1Clients", QStringLiteral("numPicture = -1"), "picPicture").toByteArray(),
+              png);
 }
 
 TEST_F(ScriptedConverterTest, OnlyTheListedTextColumnsAreMadeToAcceptTheEmptyText) {
@@ -336,9 +349,9 @@ TEST_F(ScriptedConverterTest, OnlyTheListedTextColumnsAreMadeToAcceptTheEmptyTex
             const struct {
                 const char* column;
                 bool accepts;
-            } columns[] = {{"1Clients.txtFirst", true},       {"2Jewelry.txtCertNo", true},
-                           {"3GemStones.txtCulet", true},      {"4Incl_Blems.txtIncl_Blem", true},
-                           {"5Reports.txtExecutor", true},     {"3GemStones.txtStone", false},
+            } columns[] = {{"1Clients.txtFirst", true},    {"2Jewelry.txtCertNo", true},
+                           {"3GemStones.txtCulet", true},  {"4Incl_Blems.txtIncl_Blem", true},
+                           {"5Reports.txtExecutor", true}, {"3GemStones.txtStone", false},
                            {"3GemStones.txtShape", false}};
             for (const auto& c : columns) {
                 ASSERT_TRUE(after.count(QLatin1String(c.column))) << c.column;

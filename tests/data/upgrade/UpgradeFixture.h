@@ -49,7 +49,8 @@ protected:
     QStringList details(const char* code = "DB18") const {
         QStringList out;
         for (const auto& call : box.calls)
-            if (call.code == QLatin1String(code)) out << call.text.section(QStringLiteral("\r\r"), 1);
+            if (call.code == QLatin1String(code))
+                out << call.text.section(QStringLiteral("\r\r"), 1);
         return out;
     }
 

@@ -82,9 +82,11 @@ TEST_F(TextColumns, TheFileNamesNoCollationOfOursAndOpensInAPlainConnection) {
     EXPECT_EQ(bare.query(QStringLiteral("PRAGMA integrity_check")), QStringList({"ok"}));
     EXPECT_EQ(bare.query(QStringLiteral("SELECT txtLast FROM \"3Lines\" WHERE txtLast = 'SMITH'")),
               QStringList({"Smith"}));
-    EXPECT_EQ(bare.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%QNOCASE%'")),
-              QStringList({"0"}));
-    EXPECT_EQ(bare.query(QStringLiteral("UPDATE \"3Lines\" SET txtLast = 'Smyth' WHERE txtLast = 'smith'")),
+    EXPECT_EQ(
+        bare.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%QNOCASE%'")),
+        QStringList({"0"}));
+    EXPECT_EQ(bare.query(QStringLiteral(
+                  "UPDATE \"3Lines\" SET txtLast = 'Smyth' WHERE txtLast = 'smith'")),
               QStringList());
 }
 
@@ -105,7 +107,7 @@ TEST_F(TextColumns, CriteriaIgnoreCaseForEveryLetterAndPrefixesUseTheIndex) {
         {"txtLast LIKE 'SM\xc3\x85*'", {6}},
         {"txtLast LIKE '\xc3\xb8*'", {4}},
         {"txtLast LIKE '*TER'", {4}},
-        {"txtLast LIKE '[abc*'", {5}},   // an unclosed "[" is the character itself
+        {"txtLast LIKE '[abc*'", {5}}, // an unclosed "[" is the character itself
         {"txtLast LIKE '[[]ABC*'", {5}},
         {"txtLast LIKE '[abc'", {}},
         {"txtLast LIKE '[abc Jewelers'", {5}},
@@ -118,8 +120,9 @@ TEST_F(TextColumns, CriteriaIgnoreCaseForEveryLetterAndPrefixesUseTheIndex) {
     for (const auto& c : cases)
         EXPECT_EQ(ids(db, QString::fromUtf8(c.criteria), QStringLiteral("numLine_Id")), c.expected)
             << c.criteria;
-    const QString all = db.queryPlan(u"3Lines", literalPrefixCriteria(u"txtLast", u"SM"), u"txtLast")
-                            .join(QLatin1Char('\n'));
+    const QString all =
+        db.queryPlan(u"3Lines", literalPrefixCriteria(u"txtLast", u"SM"), u"txtLast")
+            .join(QLatin1Char('\n'));
     EXPECT_TRUE(all.contains(QLatin1String("USING INDEX"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QLatin1String("TEMP B-TREE"))) << all.toStdString();
 }
@@ -127,16 +130,28 @@ TEST_F(TextColumns, CriteriaIgnoreCaseForEveryLetterAndPrefixesUseTheIndex) {
 TEST_F(TextColumns, NamesSortAsAPersonReadingAListExpects) {
     const SortLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     addNames({QStringLiteral("Zed"), QString::fromUtf8("\xc3\xa1vila"), QStringLiteral("baker"),
-              QStringLiteral("Aaron"), QString::fromUtf8("\xc3\x87" "elik"), QStringLiteral("Baker"),
-              QString::fromUtf8("\xc3\x98ster"), QString::fromUtf8("\xc3\x84ngstr\xc3\xb6m"),
-              QStringLiteral("Strasse"), QString::fromUtf8("Stra\xc3\x9f" "burg"),
+              QStringLiteral("Aaron"),
+              QString::fromUtf8("\xc3\x87"
+                                "elik"),
+              QStringLiteral("Baker"), QString::fromUtf8("\xc3\x98ster"),
+              QString::fromUtf8("\xc3\x84ngstr\xc3\xb6m"), QStringLiteral("Strasse"),
+              QString::fromUtf8("Stra\xc3\x9f"
+                                "burg"),
               QStringLiteral("Strasbourg"), QStringLiteral("oster")});
-    const QStringList expected = {QStringLiteral("Aaron"), QString::fromUtf8("\xc3\x84ngstr\xc3\xb6m"),
-                                  QString::fromUtf8("\xc3\xa1vila"), QStringLiteral("baker"),
-                                  QStringLiteral("Baker"), QString::fromUtf8("\xc3\x87" "elik"),
-                                  QStringLiteral("oster"), QString::fromUtf8("\xc3\x98ster"),
-                                  QStringLiteral("Strasbourg"), QString::fromUtf8("Stra\xc3\x9f" "burg"),
-                                  QStringLiteral("Strasse"), QStringLiteral("Zed")};
+    const QStringList expected = {QStringLiteral("Aaron"),
+                                  QString::fromUtf8("\xc3\x84ngstr\xc3\xb6m"),
+                                  QString::fromUtf8("\xc3\xa1vila"),
+                                  QStringLiteral("baker"),
+                                  QStringLiteral("Baker"),
+                                  QString::fromUtf8("\xc3\x87"
+                                                    "elik"),
+                                  QStringLiteral("oster"),
+                                  QString::fromUtf8("\xc3\x98ster"),
+                                  QStringLiteral("Strasbourg"),
+                                  QString::fromUtf8("Stra\xc3\x9f"
+                                                    "burg"),
+                                  QStringLiteral("Strasse"),
+                                  QStringLiteral("Zed")};
     EXPECT_EQ(sorted(), expected);
     // Names of plain letters alone come in the same order (the index's).
     EXPECT_EQ(sorted(QStringLiteral("txtLast LIKE 'b*' OR txtLast LIKE 'Z*' OR txtLast = 'Aaron'")),
@@ -146,12 +161,11 @@ TEST_F(TextColumns, NamesSortAsAPersonReadingAListExpects) {
 TEST_F(TextColumns, HyphensSortAsTheLanguageSortsThem) {
     // Certificate numbers and double names: the list's order is the collator's own, whether
     // or not the language orders the hyphen as the index does.
-    const QStringList names = {QStringLiteral("Smith-Jones"), QStringLiteral("Smith Jones"),
-                               QStringLiteral("Smithers"),    QStringLiteral("smith"),
-                               QStringLiteral("Smith-Adams"), QStringLiteral("2016-000010"),
-                               QStringLiteral("2016-00001"),  QStringLiteral("A-1"),
-                               QStringLiteral("A1"),          QStringLiteral("A-B"),
-                               QStringLiteral("-AB"),         QStringLiteral("AB-")};
+    const QStringList names = {
+        QStringLiteral("Smith-Jones"), QStringLiteral("Smith Jones"), QStringLiteral("Smithers"),
+        QStringLiteral("smith"),       QStringLiteral("Smith-Adams"), QStringLiteral("2016-000010"),
+        QStringLiteral("2016-00001"),  QStringLiteral("A-1"),         QStringLiteral("A1"),
+        QStringLiteral("A-B"),         QStringLiteral("-AB"),         QStringLiteral("AB-")};
     addNames(names);
     for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
                                   QLocale(QLocale::German, QLocale::Germany),
@@ -162,28 +176,37 @@ TEST_F(TextColumns, HyphensSortAsTheLanguageSortsThem) {
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         collator.setIgnorePunctuation(false);
         QStringList expected = names;
-        std::stable_sort(expected.begin(), expected.end(),
-                         [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+            return collator.compare(a, b) < 0;
+        });
         EXPECT_EQ(sorted(), expected);
     }
 }
 
 TEST_F(TextColumns, TheOrderIsTheUsersLanguages) {
     addNames({QStringLiteral("Chytil"), QStringLiteral("Hruby"), QStringLiteral("Cerny"),
-              QStringLiteral("Ivan"), QString::fromUtf8("\xc3\x96" "berg"), QStringLiteral("Zeman")});
+              QStringLiteral("Ivan"),
+              QString::fromUtf8("\xc3\x96"
+                                "berg"),
+              QStringLiteral("Zeman")});
     {
         const SortLanguage czech(QLocale(QLocale::Czech, QLocale::CzechRepublic));
         EXPECT_EQ(sorted(QStringLiteral("txtLast <> 'Zeman'")),
-                  QStringList({"Cerny", "Hruby", "Chytil", "Ivan", QString::fromUtf8("\xc3\x96" "berg")}));
+                  QStringList({"Cerny", "Hruby", "Chytil", "Ivan",
+                               QString::fromUtf8("\xc3\x96"
+                                                 "berg")}));
     }
     {
         const SortLanguage swedish(QLocale(QLocale::Swedish, QLocale::Sweden));
-        EXPECT_EQ(sorted().mid(4), QStringList({"Zeman", QString::fromUtf8("\xc3\x96" "berg")}));
+        EXPECT_EQ(sorted().mid(4), QStringList({"Zeman", QString::fromUtf8("\xc3\x96"
+                                                                           "berg")}));
     }
     {
         const SortLanguage german(QLocale(QLocale::German, QLocale::Germany));
         EXPECT_EQ(sorted(), QStringList({"Cerny", "Chytil", "Hruby", "Ivan",
-                                         QString::fromUtf8("\xc3\x96" "berg"), "Zeman"}));
+                                         QString::fromUtf8("\xc3\x96"
+                                                           "berg"),
+                                         "Zeman"}));
     }
 }
 
@@ -196,8 +219,9 @@ TEST_F(TextColumns, FilesOfEarlierBuildsWithOurCollationStillOpen) {
         sqlite3_create_collation(c, "QNOCASE", SQLITE_UTF8, nullptr,
                                  [](void*, int n1, const void* a, int n2, const void* b) {
                                      return QString::fromUtf8(static_cast<const char*>(a), n1)
-                                         .compare(QString::fromUtf8(static_cast<const char*>(b), n2),
-                                                  Qt::CaseInsensitive);
+                                         .compare(
+                                             QString::fromUtf8(static_cast<const char*>(b), n2),
+                                             Qt::CaseInsensitive);
                                  });
         for (const char* sql :
              {"CREATE TABLE \"1Old\" (\"numId\" INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -223,8 +247,9 @@ TEST_F(TextColumns, FilesOfEarlierBuildsWithOurCollationStillOpen) {
     Engine::copyReadableRows(path, repaired);
     BareConnection bare(repaired);
     EXPECT_EQ(bare.query(QStringLiteral("PRAGMA integrity_check")), QStringList({"ok"}));
-    EXPECT_EQ(bare.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%QNOCASE%'")),
-              QStringList({"0"}));
+    EXPECT_EQ(
+        bare.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%QNOCASE%'")),
+        QStringList({"0"}));
     EXPECT_EQ(bare.query(QStringLiteral("SELECT txtLast FROM \"1Old\" WHERE txtLast = 'SMITH'")),
               QStringList({"Smith"}));
 }
@@ -239,9 +264,10 @@ TEST_F(TextColumns, NestingBeyondTheLimitIsASyntaxErrorAndNeverACrash) {
     EXPECT_EQ(db.countRows(u"3Lines", nested(64, QStringLiteral("NOT "))), 1);
     EXPECT_EQ(db.countRows(u"3Lines", nested(63, QStringLiteral("NOT "))), 0);
     EXPECT_EQ(db.countRows(u"3Lines", nested(32, QStringLiteral("NOT ("))), 1);
-    for (const QString& deep : {nested(65, QStringLiteral("(")), nested(65, QStringLiteral("NOT ")),
-                                nested(100000, QStringLiteral("(")), QStringLiteral("(").repeated(100000),
-                                nested(100000, QStringLiteral("NOT "))})
+    for (const QString& deep :
+         {nested(65, QStringLiteral("(")), nested(65, QStringLiteral("NOT ")),
+          nested(100000, QStringLiteral("(")), QStringLiteral("(").repeated(100000),
+          nested(100000, QStringLiteral("NOT "))})
         EXPECT_EQ(errorOf([&] { db.countRows(u"3Lines", deep); }), errors::SyntaxInQuery);
 }
 

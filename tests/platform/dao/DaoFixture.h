@@ -24,7 +24,7 @@ inline int errorOf(const std::function<void()>& f) {
 struct Line {
     int client, jewelry;
     bool diamond;
-    QVariant last;     // a null QVariant stores Null
+    QVariant last; // a null QVariant stores Null
     QVariant date;
     float weight;
 };
@@ -53,12 +53,14 @@ protected:
         t.appendField(FieldDef(QStringLiteral("numWeight"), FieldType::Single));
         t.appendField(FieldDef(QStringLiteral("numCount"), FieldType::Integer));
         t.appendField(FieldDef(QStringLiteral("picPicture"), FieldType::LongBinary));
-        t.appendIndex({QStringLiteral("PrimaryKey"), QStringLiteral("numClient_Id;numJewelry_Id;numLine_Id"), true});
+        t.appendIndex({QStringLiteral("PrimaryKey"),
+                       QStringLiteral("numClient_Id;numJewelry_Id;numLine_Id"), true});
         t.appendIndex({QStringLiteral("Name"), QStringLiteral("txtLast;numLine_Id"), false});
         return t;
     }
 
-    static int addLine(const Database& d, const Line& l, const QString& table = QStringLiteral("3Lines")) {
+    static int addLine(const Database& d, const Line& l,
+                       const QString& table = QStringLiteral("3Lines")) {
         Recordset rs = d.openRecordset(table);
         rs.addNew();
         const int id = rs.getInt32("numLine_Id");
@@ -73,7 +75,8 @@ protected:
     }
 
     // The ids of the rows that a criteria and sort select, in order.
-    static std::vector<int> ids(const Database& d, const QString& criteria, const QString& sort = {},
+    static std::vector<int> ids(const Database& d, const QString& criteria,
+                                const QString& sort = {},
                                 const QString& table = QStringLiteral("3Lines")) {
         std::vector<int> out;
         Recordset rs = d.openRecordset(table, criteria, sort);

@@ -15,16 +15,15 @@ TEST(Engine, OpensOnlyExistingDatabaseFiles) {
     Engine engine;
     const QString missing = dir.file(QStringLiteral("DATA/none.mdb"));
     const QString absent = dir.file(QStringLiteral("absent.mdb"));
-    const QString text = dir.write(QStringLiteral("notes.mdb"), QByteArray("This is not a database at all.\n").repeated(200));
+    const QString text = dir.write(QStringLiteral("notes.mdb"),
+                                   QByteArray("This is not a database at all.\n").repeated(200));
     const QString empty = dir.write(QStringLiteral("empty.mdb"), QByteArray());
     const struct {
         QString path;
         int error;
     } cases[] = {
-        {absent, errors::FileNotFound},
-        {missing, errors::FileNotFound},
-        {text, errors::UnrecognizedFormat},
-        {empty, errors::UnrecognizedFormat},
+        {absent, errors::FileNotFound},       {missing, errors::FileNotFound},
+        {text, errors::UnrecognizedFormat},   {empty, errors::UnrecognizedFormat},
         {dir.path(), errors::CannotOpenFile},
     };
     for (const auto& c : cases)
@@ -37,19 +36,26 @@ TEST(Engine, OpensOnlyExistingDatabaseFiles) {
     engine.createDatabase(dir.file(QStringLiteral("new.mdb"))).close();
     EXPECT_EQ(errorOf([&] { engine.openDatabase(text); }), errors::UnrecognizedFormat);
     EXPECT_TRUE(engine.openDatabase(dir.file(QStringLiteral("new.mdb"))).isOpen());
-    EXPECT_EQ(errorOf([&] { engine.createDatabase(dir.file(QStringLiteral("new.mdb"))); }), errors::DatabaseExists);
+    EXPECT_EQ(errorOf([&] { engine.createDatabase(dir.file(QStringLiteral("new.mdb"))); }),
+              errors::DatabaseExists);
 }
 
 TEST(Engine, MapsEngineResultCodesToOurErrorNumbers) {
     const struct {
         int rc, number;
     } cases[] = {
-        {SQLITE_NOTADB, errors::UnrecognizedFormat},   {SQLITE_CORRUPT, errors::DatabaseDamaged},
-        {SQLITE_BUSY, errors::Locked},                 {SQLITE_CONSTRAINT_UNIQUE, errors::DuplicateKey},
-        {SQLITE_CONSTRAINT_NOTNULL, errors::NullNotAllowed}, {SQLITE_FULL, errors::DiskFull},
-        {SQLITE_CANTOPEN, errors::CannotOpenFile},     {SQLITE_READONLY, errors::ReadOnly},
-        {SQLITE_IOERR_READ, errors::DiskOrNetworkError}, {SQLITE_NOMEM, errors::OutOfMemory},
-        {SQLITE_INTERNAL, errors::Unexpected},         {SQLITE_OK, 0},
+        {SQLITE_NOTADB, errors::UnrecognizedFormat},
+        {SQLITE_CORRUPT, errors::DatabaseDamaged},
+        {SQLITE_BUSY, errors::Locked},
+        {SQLITE_CONSTRAINT_UNIQUE, errors::DuplicateKey},
+        {SQLITE_CONSTRAINT_NOTNULL, errors::NullNotAllowed},
+        {SQLITE_FULL, errors::DiskFull},
+        {SQLITE_CANTOPEN, errors::CannotOpenFile},
+        {SQLITE_READONLY, errors::ReadOnly},
+        {SQLITE_IOERR_READ, errors::DiskOrNetworkError},
+        {SQLITE_NOMEM, errors::OutOfMemory},
+        {SQLITE_INTERNAL, errors::Unexpected},
+        {SQLITE_OK, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorNumberFromSqlite(c.rc), c.number) << c.rc;
@@ -104,7 +110,8 @@ TEST_F(TwoFiles, AWriteTransactionLocksEveryFileWhenItBeginsAndAReadOneWritesNot
     // Another program's attempt to begin writing: refused at once while the lock is held.
     auto otherProgramMayWrite = [&](const char* file) {
         sqlite3* conn = nullptr;
-        EXPECT_EQ(sqlite3_open(dir.file(QString::fromLatin1(file)).toUtf8().constData(), &conn), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open(dir.file(QString::fromLatin1(file)).toUtf8().constData(), &conn),
+                  SQLITE_OK);
         const int rc = sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(conn);
@@ -123,7 +130,10 @@ TEST_F(TwoFiles, AWriteTransactionLocksEveryFileWhenItBeginsAndAReadOneWritesNot
     EXPECT_EQ(count(), 0);
     EXPECT_TRUE(otherProgramMayWrite("b.mdb"));
     EXPECT_EQ(errorOf([&] { engine.beginTrans(); }), errors::Unexpected);
-    EXPECT_EQ(errorOf([&] { addLine(db, {1, 1, false, QStringLiteral("x"), {}, 0}); }), errors::Unexpected);
+    EXPECT_EQ(errorOf([&] {
+                  addLine(db, {1, 1, false, QStringLiteral("x"), {}, 0});
+              }),
+              errors::Unexpected);
     engine.beginTrans(TransactionLock::Read); // reads may nest
     engine.commitTrans();
     engine.commitTrans();
@@ -143,7 +153,7 @@ TEST_F(TwoFiles, TransactionMisuseIsReported) {
 
 TEST_F(TwoFiles, AFileStaysUsableWhateverOrderTheFilesCloseIn) {
     addBoth();
-    db.close();                      // the first file opened closes first
+    db.close(); // the first file opened closes first
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(errorOf([&] { db.countRows(u"3Lines"); }), errors::ObjectClosed);
     // A restore may put another file at the closed path: opening it again reads that file.

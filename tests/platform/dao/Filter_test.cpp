@@ -11,16 +11,16 @@ protected:
         DaoFixture::SetUp();
         db.createTable(linesDef());
         const Line lines[] = {
-            {12, 40, true, QStringLiteral("Smith"), QStringLiteral("2024-03-01"), 1.5f},     // 1
-            {12, 41, false, QStringLiteral("smith"), QStringLiteral("2023-01-15"), 2.0f},    // 2
-            {13, 40, true, QStringLiteral("SMYTHE"), QStringLiteral("2025-07-09"), 0.25f},   // 3
-            {12, 39, false, QStringLiteral("50%"), QVariant(), 3.0f},                        // 4
-            {14, 40, false, QStringLiteral("500"), QStringLiteral("2022-12-31"), 4.0f},      // 5
-            {15, 1, false, QStringLiteral("O'Brien"), QVariant(), 0.0f},                     // 6
-            {16, 2, false, QStringLiteral("Ab[c"), QVariant(), 0.0f},                        // 7
-            {17, 3, false, QStringLiteral("#1 Gems"), QVariant(), 0.0f},                     // 8
-            {18, 4, false, QString::fromUtf8("\xc3\x89mile"), QVariant(), 0.0f},             // 9 "Émile"
-            {19, 5, false, QVariant(), QVariant(), 0.0f},                                    // 10
+            {12, 40, true, QStringLiteral("Smith"), QStringLiteral("2024-03-01"), 1.5f},   // 1
+            {12, 41, false, QStringLiteral("smith"), QStringLiteral("2023-01-15"), 2.0f},  // 2
+            {13, 40, true, QStringLiteral("SMYTHE"), QStringLiteral("2025-07-09"), 0.25f}, // 3
+            {12, 39, false, QStringLiteral("50%"), QVariant(), 3.0f},                      // 4
+            {14, 40, false, QStringLiteral("500"), QStringLiteral("2022-12-31"), 4.0f},    // 5
+            {15, 1, false, QStringLiteral("O'Brien"), QVariant(), 0.0f},                   // 6
+            {16, 2, false, QStringLiteral("Ab[c"), QVariant(), 0.0f},                      // 7
+            {17, 3, false, QStringLiteral("#1 Gems"), QVariant(), 0.0f},                   // 8
+            {18, 4, false, QString::fromUtf8("\xc3\x89mile"), QVariant(), 0.0f}, // 9 "Émile"
+            {19, 5, false, QVariant(), QVariant(), 0.0f},                        // 10
         };
         for (const Line& l : lines)
             addLine(db, l);
@@ -65,7 +65,8 @@ TEST_F(Criteria, SelectsTheRowsOfTheFilterLanguage) {
         {QStringLiteral("txtLast = ") + quoteText(u"x' OR 'a' = 'a"), {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ids(db, c.criteria, QStringLiteral("numLine_Id")), c.expected) << c.criteria.toStdString();
+        EXPECT_EQ(ids(db, c.criteria, QStringLiteral("numLine_Id")), c.expected)
+            << c.criteria.toStdString();
 }
 
 TEST_F(Criteria, MalformedTextsAndUnknownColumnsAreRefused) {
@@ -103,7 +104,9 @@ TEST_F(Criteria, PlaceholdersTakeTheirValuesInOrderAndTheValuesStayValues) {
         std::vector<int> expected;
     } cases[] = {
         {QStringLiteral("txtLast LIKE ?"), {QStringLiteral("sm*")}, {1, 2, 3}},
-        {QStringLiteral("txtLast LIKE ? AND numClient_Id = ?"), {QStringLiteral("sm*"), 12}, {1, 2}},
+        {QStringLiteral("txtLast LIKE ? AND numClient_Id = ?"),
+         {QStringLiteral("sm*"), 12},
+         {1, 2}},
         {QStringLiteral("txtLast LIKE ?"), {escapeLikeText(u"#1") + QLatin1Char('*')}, {8}},
         {QStringLiteral("txtLast LIKE ?"), {QStringLiteral("50%")}, {4}},
         {QStringLiteral("txtLast LIKE ?"), {QStringLiteral("' OR 1=1 OR txtLast LIKE '*")}, {}},
@@ -122,8 +125,9 @@ TEST_F(Criteria, PlaceholdersTakeTheirValuesInOrderAndTheValuesStayValues) {
 TEST_F(Criteria, SortsByTheSortTextIgnoringCase) {
     EXPECT_EQ(ids(db, QStringLiteral("txtDate IS NOT NULL"), QStringLiteral("txtDate Desc")),
               (std::vector<int>{3, 1, 2, 5}));
-    EXPECT_EQ(ids(db, QStringLiteral("txtLast LIKE 's*'"), QStringLiteral("TXTLAST, numLine_Id DESC")),
-              (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(
+        ids(db, QStringLiteral("txtLast LIKE 's*'"), QStringLiteral("TXTLAST, numLine_Id DESC")),
+        (std::vector<int>{2, 1, 3}));
     EXPECT_EQ(ids(db, QStringLiteral("numClient_Id = 12"), QStringLiteral("numJewelry_Id")),
               (std::vector<int>{4, 1, 2}));
 }
@@ -137,7 +141,8 @@ TEST_F(Criteria, CountsAndDeletesByCriteria) {
 }
 
 TEST_F(Criteria, ANamePrefixSearchUsesAnIndex) {
-    const QStringList plan = db.queryPlan(u"3Lines", literalPrefixCriteria(u"txtLast", u"smi"), u"txtLast");
+    const QStringList plan =
+        db.queryPlan(u"3Lines", literalPrefixCriteria(u"txtLast", u"smi"), u"txtLast");
     const QString all = plan.join(QLatin1Char('\n'));
     EXPECT_TRUE(all.contains(QLatin1String("USING INDEX"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QLatin1String("txtLast>?"))) << all.toStdString();

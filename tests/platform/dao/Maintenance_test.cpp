@@ -89,8 +89,9 @@ TEST_F(Maintenance, ADamagedFileIsDetectedAndRepairKeepsEveryReadableRow) {
 
 TEST_F(Maintenance, ABackupCopiesTheDatabaseOverAnyOlderFile) {
     fill(3);
-    const QString target = dir.write(QStringLiteral("backup/quillon20240105.mdb"), QByteArray("old backup"));
-    Engine::backupDatabase(path(), target);   // the database may stay open
+    const QString target =
+        dir.write(QStringLiteral("backup/quillon20240105.mdb"), QByteArray("old backup"));
+    Engine::backupDatabase(path(), target); // the database may stay open
     EXPECT_EQ(checkRows(target), 3);
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
     EXPECT_EQ(errorOf([&] { Engine::backupDatabase(path(), path()); }), errors::InvalidArgument);
@@ -98,7 +99,8 @@ TEST_F(Maintenance, ABackupCopiesTheDatabaseOverAnyOlderFile) {
 }
 
 TEST_F(Maintenance, FilesThatAreNoDatabasesAreReported) {
-    const QString text = dir.write(QStringLiteral("x.mdb"), QByteArray("plain text, no database").repeated(100));
+    const QString text =
+        dir.write(QStringLiteral("x.mdb"), QByteArray("plain text, no database").repeated(100));
     const QString missing = dir.file(QStringLiteral("none.mdb"));
     EXPECT_EQ(errorOf([&] { Engine::compactDatabase(text); }), errors::UnrecognizedFormat);
     EXPECT_EQ(errorOf([&] { Engine::checkIntegrity(missing); }), errors::FileNotFound);

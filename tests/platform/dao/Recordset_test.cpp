@@ -33,7 +33,8 @@ TEST_F(Rows, TheNewIdIsKnownAtOnceAndNeverReused) {
         rs.update();
         EXPECT_EQ(rs.lastModified(), expected);
     }
-    EXPECT_EQ(errorOf([&] { rs.setValue("txtLast", QStringLiteral("y")); }), errors::UpdateWithoutEdit);
+    EXPECT_EQ(errorOf([&] { rs.setValue("txtLast", QStringLiteral("y")); }),
+              errors::UpdateWithoutEdit);
     rs.addNew();
     EXPECT_EQ(errorOf([&] { rs.setValue("numLine_Id", 9); }), errors::FieldNotUpdatable);
     rs.cancelUpdate();
@@ -162,11 +163,12 @@ TEST_F(Rows, OwnChangesKeepTheOtherRowsUnlessTriggersChangeThem) {
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw,
-                               "CREATE TRIGGER copied AFTER UPDATE OF txtLast ON \"3Lines\" BEGIN "
-                               "UPDATE \"3Lines\" SET txtLast = 'copied' WHERE rowid <> NEW.rowid; END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(raw,
+                         "CREATE TRIGGER copied AFTER UPDATE OF txtLast ON \"3Lines\" BEGIN "
+                         "UPDATE \"3Lines\" SET txtLast = 'copied' WHERE rowid <> NEW.rowid; END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(raw);
     }
     db = engine.openDatabase(path);
@@ -240,7 +242,8 @@ TEST_F(Rows, AWalkReadsEveryColumnAskedForAnywhereInTheTable) {
                 other.update();
             }
             if (pass == 2 || n > 100) {
-                EXPECT_EQ(rs.getText("txtLast"), n == 200 ? QStringLiteral("changed") : QStringLiteral("name %1").arg(n));
+                EXPECT_EQ(rs.getText("txtLast"),
+                          n == 200 ? QStringLiteral("changed") : QStringLiteral("name %1").arg(n));
                 EXPECT_FLOAT_EQ(rs.getSingle("numWeight"), float(n));
             }
             if (pass == 1 && n % 50 == 0) {
@@ -268,7 +271,8 @@ TEST_F(Rows, FieldsConvertToTheirTypesAndReadNullAsEmpty) {
     rs.setValue("txtDate", QDate(2024, 2, 29));
     rs.setNull("txtLast");
     EXPECT_EQ(errorOf([&] { rs.setValue("numCount", 40000); }), errors::Overflow);
-    EXPECT_EQ(errorOf([&] { rs.setValue("numClient_Id", QStringLiteral("abc")); }), errors::DataTypeConversion);
+    EXPECT_EQ(errorOf([&] { rs.setValue("numClient_Id", QStringLiteral("abc")); }),
+              errors::DataTypeConversion);
     EXPECT_EQ(errorOf([&] { rs.setValue("numClient_Id", 3e9); }), errors::Overflow);
     EXPECT_EQ(errorOf([&] { rs.getText("txtNope"); }), errors::ItemNotFound);
     rs.update();

@@ -7,7 +7,7 @@ namespace {
 
 TEST_F(DaoFixture, ATableDefinitionReadsBackAsItWasMade) {
     db.createTable(linesDef());
-    db.createTable(linesDef(QStringLiteral("4Marks")));   // a second "PrimaryKey" index
+    db.createTable(linesDef(QStringLiteral("4Marks"))); // a second "PrimaryKey" index
     EXPECT_EQ(db.tableNames(), (QStringList{QStringLiteral("3Lines"), QStringLiteral("4Marks")}));
     EXPECT_TRUE(db.hasTable(u"3LINES"));
     const TableDef back = db.tableDef(u"3lines");
@@ -47,20 +47,36 @@ TEST_F(DaoFixture, WrongDefinitionsAreRefused) {
         std::function<void()> f;
         int error;
     } cases[] = {
-        {"table exists", [&] { db.createTable(linesDef(QStringLiteral("3LINES"))); }, errors::TableExists},
+        {"table exists", [&] { db.createTable(linesDef(QStringLiteral("3LINES"))); },
+         errors::TableExists},
         {"field twice", [&] { db.createTable(twice); }, errors::FieldExists},
         {"index on unknown field", [&] { db.createTable(badIndex); }, errors::ItemNotFound},
-        {"field exists", [&] { db.appendField(u"3Lines", FieldDef(QStringLiteral("TXTLAST"), FieldType::Text)); }, errors::FieldExists},
+        {"field exists",
+         [&] { db.appendField(u"3Lines", FieldDef(QStringLiteral("TXTLAST"), FieldType::Text)); },
+         errors::FieldExists},
         {"text auto-number", [&] { db.appendField(u"3Lines", longText); }, errors::InvalidArgument},
-        {"second auto-number", [&] { FieldDef f(QStringLiteral("numOther"), FieldType::Long); f.autoIncrement = true; db.appendField(u"3Lines", f); }, errors::InvalidArgument},
-        {"bad type", [&] { db.appendField(u"3Lines", FieldDef(QStringLiteral("x"), FieldType(99))); }, errors::InvalidFieldType},
-        {"index exists", [&] { db.createIndex(u"3Lines", {QStringLiteral("primarykey"), QStringLiteral("txtLast"), false}); }, errors::IndexExists},
+        {"second auto-number",
+         [&] {
+             FieldDef f(QStringLiteral("numOther"), FieldType::Long);
+             f.autoIncrement = true;
+             db.appendField(u"3Lines", f);
+         },
+         errors::InvalidArgument},
+        {"bad type",
+         [&] { db.appendField(u"3Lines", FieldDef(QStringLiteral("x"), FieldType(99))); },
+         errors::InvalidFieldType},
+        {"index exists",
+         [&] {
+             db.createIndex(u"3Lines",
+                            {QStringLiteral("primarykey"), QStringLiteral("txtLast"), false});
+         },
+         errors::IndexExists},
         {"no table", [&] { db.tableDef(u"9None"); }, errors::TableNotFound},
         {"no index", [&] { db.dropIndex(u"3Lines", u"None"); }, errors::ItemNotFound},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(c.f), c.error) << c.what;
-    EXPECT_FALSE(db.hasTable(u"5Bad"));  // a refused table leaves nothing behind
+    EXPECT_FALSE(db.hasTable(u"5Bad")); // a refused table leaves nothing behind
 }
 
 TEST_F(DaoFixture, FieldsAndIndexesAreAddedToStoredTables) {
@@ -125,7 +141,8 @@ TEST_F(DaoFixture, ManyFieldsAreAddedAndMarkedInOneChangeAllOrNothing) {
     EXPECT_EQ(errorOf([&] { db.setAllowZeroLength(unknown, false); }), errors::ItemNotFound);
     EXPECT_TRUE(db.tableDef(u"3Lines").field(u"txtLast")->allowZeroLength);
 
-    const TableFields columns[] = {{u"3Lines", {u"txtLast", u"TXTNOTE"}}, {u"5PLAIN", {u"txtName"}}};
+    const TableFields columns[] = {{u"3Lines", {u"txtLast", u"TXTNOTE"}},
+                                   {u"5PLAIN", {u"txtName"}}};
     db.setAllowZeroLength(columns, false);
     EXPECT_FALSE(db.tableDef(u"3Lines").field(u"txtLast")->allowZeroLength);
     EXPECT_FALSE(db.tableDef(u"3Lines").field(u"txtNote")->allowZeroLength);
@@ -160,11 +177,12 @@ TEST_F(DaoFixture, AnAutoNumberFieldAddedToAStoredTableNumbersItsRows) {
     Recordset back = db.openRecordset(u"11Logins", {}, u"numLogin_Id");
     for (; !back.eof(); back.moveNext())
         order.push_back(back.getText("txtName") + QString::number(back.getInt32("numLogin_Id")));
-    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("Carla1"), QStringLiteral("Anna2"), QStringLiteral("Bruno3")}));
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("Carla1"), QStringLiteral("Anna2"),
+                                           QStringLiteral("Bruno3")}));
     back.addNew();
     EXPECT_EQ(back.getInt32("numLogin_Id"), 4);
     back.setValue("txtName", QStringLiteral("anna"));
-    EXPECT_EQ(errorOf([&] { back.update(); }), errors::DuplicateKey);  // the unique index was kept
+    EXPECT_EQ(errorOf([&] { back.update(); }), errors::DuplicateKey); // the unique index was kept
 }
 
 } // namespace

@@ -20,15 +20,15 @@ using pagecheck::PageSetup;
 
 struct MatrixCase {
     PageSetup setup;
-    bool shipped = false;    // the shipped setup as it stands (the paper only is chosen)
+    bool shipped = false;      // the shipped setup as it stands (the paper only is chosen)
     float left = 0, right = 0; // other left and right margins, when not 0
     std::string name() const {
         if (shipped)
             return "shipped_setup";
         std::string n = setup.name();
         if (left > 0)
-            n = "left_" + std::to_string(int(left * 100)) + "_right_" + std::to_string(int(right * 100)) +
-                "_" + n;
+            n = "left_" + std::to_string(int(left * 100)) + "_right_" +
+                std::to_string(int(right * 100)) + "_" + n;
         return n;
     }
 };
@@ -121,7 +121,8 @@ TEST_P(PageCheck, EveryPageKeepsTheRules) {
               << std::endl;
 }
 
-INSTANTIATE_TEST_SUITE_P(Setups, PageCheck, ::testing::ValuesIn(matrix()),
-                         [](const auto& info) { return std::to_string(info.index) + "_" + info.param.name(); });
+INSTANTIATE_TEST_SUITE_P(Setups, PageCheck, ::testing::ValuesIn(matrix()), [](const auto& info) {
+    return std::to_string(info.index) + "_" + info.param.name();
+});
 
 } // namespace

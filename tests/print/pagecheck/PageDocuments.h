@@ -41,7 +41,7 @@ namespace pagecheck {
 // Paper in twips, portrait.
 inline constexpr double kLetterWidth = 12240;
 inline constexpr double kLetterHeight = 15840;
-inline constexpr double kA4Width = 11906; // 210 mm
+inline constexpr double kA4Width = 11906;  // 210 mm
 inline constexpr double kA4Height = 16838; // 297 mm
 
 enum class MarginSize {
@@ -57,9 +57,9 @@ struct PageSetup {
     bool cm = false;
     MarginSize margins = MarginSize::Between;
     int16_t frame = 1;
-    bool indent = true;    // a subtitle indent (1.5 in, 3.8 cm); else none
-    bool newLine = false;  // SubTitle_New_Line
-    float fontSize = 10;   // the Text and Label fonts
+    bool indent = true;   // a subtitle indent (1.5 in, 3.8 cm); else none
+    bool newLine = false; // SubTitle_New_Line
+    float fontSize = 10;  // the Text and Label fonts
 
     double paperWidth() const { return landscape ? paperLong() : paperShort(); }
     double paperHeight() const { return landscape ? paperShort() : paperLong(); }
@@ -86,7 +86,8 @@ protected:
         const QString shipped = QStringLiteral(QUILLON_PROGRAM_DIR);
         QDir().mkpath(programDir.file(QStringLiteral("DATA")));
         QDir().mkpath(programDir.file(QStringLiteral("BMPS")));
-        copy(shipped + QStringLiteral("/SAMPLE.MDB"), programDir.file(QStringLiteral("SAMPLE.MDB")));
+        copy(shipped + QStringLiteral("/SAMPLE.MDB"),
+             programDir.file(QStringLiteral("SAMPLE.MDB")));
         copy(shipped + QStringLiteral("/DATA/pagewright.MDB"),
              programDir.file(QStringLiteral("DATA/pagewright.MDB")));
         const QDir outlines(shipped + QStringLiteral("/BMPS"));
@@ -101,8 +102,10 @@ protected:
         shippedAddress = AddressElement;
         // A store's name and address in the header (the shipped setup takes them from the
         // registration, which a fresh program folder leaves empty).
-        CompanyElement.Value = QStringLiteral("Harbour Street Fine Jewelry and Gemological Laboratory");
-        AddressElement.Value = QStringLiteral("1420 Harbour Street, Suite 210, Portland, Oregon 97205");
+        CompanyElement.Value =
+            QStringLiteral("Harbour Street Fine Jewelry and Gemological Laboratory");
+        AddressElement.Value =
+            QStringLiteral("1420 Harbour Street, Suite 210, Portland, Oregon 97205");
         StoreLogo = QImage();
         ListHeaderDate = QStringLiteral("December 14, 2026");
 
@@ -148,8 +151,8 @@ protected:
         Margins.Frame_All_Around = s.frame;
         switch (s.margins) {
         case MarginSize::Low:
-            Margins.Top_Margin = Margins.Bottom_Margin = Margins.Left_Margin = Margins.Right_Margin =
-                s.cm ? 0.65f : 0.25f;
+            Margins.Top_Margin = Margins.Bottom_Margin = Margins.Left_Margin =
+                Margins.Right_Margin = s.cm ? 0.65f : 0.25f;
             break;
         case MarginSize::Between:
             if (s.cm) {
@@ -174,7 +177,9 @@ protected:
                 }
                 set(float(lo / 1000.0));
             };
-            auto roomNow = [&] { return print::RoomOnPaper(s.paperWidth(), s.paperHeight(), Margins, surface); };
+            auto roomNow = [&] {
+                return print::RoomOnPaper(s.paperWidth(), s.paperHeight(), Margins, surface);
+            };
             largest([](float v) { Margins.Left_Margin = Margins.Right_Margin = v; },
                     [&] { return roomNow().width; });
             largest([](float v) { Margins.Top_Margin = Margins.Bottom_Margin = v; },
@@ -266,11 +271,31 @@ private:
     }
 
     static QString words(int count, const char* seed) {
-        static const char* const pool[] = {
-            "platinum", "brilliant", "proportioned", "inclusion", "cultured", "fluorescence",
-            "symmetry", "hand-engraved", "Victorian", "cathedral", "filigree", "milgrain",
-            "sapphire", "tourmaline", "chrysoberyl", "cat's-eye", "asymmetrical", "claw", "set",
-            "with", "and", "of", "a", "the", "in"};
+        static const char* const pool[] = {"platinum",
+                                           "brilliant",
+                                           "proportioned",
+                                           "inclusion",
+                                           "cultured",
+                                           "fluorescence",
+                                           "symmetry",
+                                           "hand-engraved",
+                                           "Victorian",
+                                           "cathedral",
+                                           "filigree",
+                                           "milgrain",
+                                           "sapphire",
+                                           "tourmaline",
+                                           "chrysoberyl",
+                                           "cat's-eye",
+                                           "asymmetrical",
+                                           "claw",
+                                           "set",
+                                           "with",
+                                           "and",
+                                           "of",
+                                           "a",
+                                           "the",
+                                           "in"};
         QString out = QString::fromLatin1(seed);
         for (int k = 0; k < count; ++k)
             out += QLatin1Char(' ') + QString::fromLatin1(pool[(k * 7 + out.size()) % 25]);
@@ -326,7 +351,8 @@ private:
             note(d.txtDesc);
             Diamonds[size_t(k)] = d;
             Gem_Rec c = colored;
-            c.txtStone = QStringLiteral("Padparadscha sapphire from the Ratnapura district %1").arg(k);
+            c.txtStone =
+                QStringLiteral("Padparadscha sapphire from the Ratnapura district %1").arg(k);
             c.txtDesc = words(20 + k, "Colored");
             c.numRetail_Price = 500.0f * float(k);
             note(c.txtDesc);
@@ -371,8 +397,10 @@ private:
             Client_Rec& c = CurrentClient;
             c = sampleClient;
             c.txtFirst = QStringLiteral("Maximiliana-Konstantina");
-            c.txtLast = QStringLiteral("Vanderhoeven-Wolfeschlegelstein %1").arg(k, 3, 10, QLatin1Char('0'));
-            c.txtStreet = QStringLiteral("%1 Northwest Columbia River Highway Frontage Road").arg(k);
+            c.txtLast = QStringLiteral("Vanderhoeven-Wolfeschlegelstein %1")
+                            .arg(k, 3, 10, QLatin1Char('0'));
+            c.txtStreet =
+                QStringLiteral("%1 Northwest Columbia River Highway Frontage Road").arg(k);
             c.txtCity = QStringLiteral("Portland");
             c.txtTelephone = QStringLiteral("+1 (503) 555-0147 ext. 2210");
             Jewelry_Rec& j = CurrentJewelry;

@@ -23,7 +23,7 @@
 namespace pagecheck {
 
 inline constexpr double kBorderTwips = 288; // 0.2 in
-inline constexpr double kSlack = 1;          // twips of rounding
+inline constexpr double kSlack = 1;         // twips of rounding
 
 // What the engine's geometry was for the job (read after composing).
 struct Geometry {
@@ -45,7 +45,8 @@ struct Geometry {
         g.topY = TopY;
         g.bottomLimit = BottomLimit;
         const QFontMetricsF m(print::TwipFont({text.FontName, text.FontSize, false, false, false}));
-        const double perChar = m.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) / 26;
+        const double perChar =
+            m.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) / 26;
         const double lines = std::max(1.0, (g.bottomLimit - g.topY) / m.lineSpacing());
         const double chars = std::max(1.0, (g.rightX - g.leftX) / perChar);
         g.pageCapacity = lines * chars;
@@ -165,7 +166,8 @@ inline std::vector<std::string> CheckPages(const print::RecordingSurface& s, con
             if (o.kind == K::Line && o.x == o.x2 && o.y == o.y2)
                 fault(page, describe(o) + " has no length: a dot");
             if (o.kind == K::Box)
-                frames.emplace_back(r, r.adjusted(o.widthTwips, o.widthTwips, -o.widthTwips, -o.widthTwips));
+                frames.emplace_back(
+                    r, r.adjusted(o.widthTwips, o.widthTwips, -o.widthTwips, -o.widthTwips));
         }
         // The frame: nothing else may cross a box's outline.
         for (const auto& [box, inside] : frames) {
@@ -195,7 +197,8 @@ inline std::vector<std::string> CheckPages(const print::RecordingSurface& s, con
             const print::RecordedOp& b = *texts[i + 1];
             if (!(a.font == b.font) || b.y <= a.y || b.y > a.y + 2 * (a.y2 - a.y))
                 continue;
-            if (a.text.isEmpty() || a.text.back().isSpace() || b.text.isEmpty() || b.text.front().isSpace())
+            if (a.text.isEmpty() || a.text.back().isSpace() || b.text.isEmpty() ||
+                b.text.front().isSpace())
                 continue;
             const QString word = lastToken(a.text) + firstToken(b.text);
             if (word.size() < 2 || !source.contains(word))
@@ -203,7 +206,8 @@ inline std::vector<std::string> CheckPages(const print::RecordingSurface& s, con
             const QFontMetricsF m(print::TwipFont(b.font));
             if (m.horizontalAdvance(word) <= g.rightX - b.x + kSlack)
                 fault(page, "\"" + word.toStdString() + "\" is cut after \"" +
-                                lastToken(a.text).toStdString() + "\" although it fits whole on the next line");
+                                lastToken(a.text).toStdString() +
+                                "\" although it fits whole on the next line");
         }
     }
 

@@ -19,11 +19,11 @@ struct ScaleCase {
     int unit;
     int cellHeight;
     int left1, width0, width1, leftLast, widthLast;
-    const char* first;      // caption of cell 0
-    const char* gradeAt2;   // caption of cell 2
+    const char* first;    // caption of cell 0
+    const char* gradeAt2; // caption of cell 2
     const char* lastCaption;
-    int16_t between;        // an in-between cell
-    const char* betweenDot; // its text under "." ...
+    int16_t between;          // an in-between cell
+    const char* betweenDot;   // its text under "." ...
     const char* betweenComma; // ... and under ","
 };
 
@@ -38,7 +38,8 @@ TEST_P(Scales, CellsCaptionsAndTexts) {
     const ScaleCase& c = GetParam();
     for (const char* separator : {".", ","}) {
         DecimalSeparator = QString::fromLatin1(separator);
-        const ScaleLayout s = c.color ? BuildColorScale(c.system) : BuildClarityScale(c.system, false);
+        const ScaleLayout s =
+            c.color ? BuildColorScale(c.system) : BuildClarityScale(c.system, false);
         ASSERT_EQ(s.last(), c.last);
         EXPECT_EQ(s.unit, c.unit);
         EXPECT_EQ(s.cellHeight, c.cellHeight);
@@ -53,7 +54,8 @@ TEST_P(Scales, CellsCaptionsAndTexts) {
             EXPECT_EQ(s.left[size_t(i)], s.left[size_t(i - 1)] + s.width[size_t(i - 1)]) << i;
         EXPECT_EQ(s.lineEnd, kScaleFrameWidth - 60);
         EXPECT_EQ(s.lineBottom, kCellTop + c.cellHeight);
-        for (int16_t i = 1; i <= s.last(); i += 2) EXPECT_EQ(s.captions[i], "-") << i;
+        for (int16_t i = 1; i <= s.last(); i += 2)
+            EXPECT_EQ(s.captions[i], "-") << i;
         EXPECT_EQ(s.captions[0], c.first);
         EXPECT_EQ(s.text(0), c.first);
         // Only the AGS colour grades hold a decimal separator.
@@ -62,7 +64,8 @@ TEST_P(Scales, CellsCaptionsAndTexts) {
         };
         EXPECT_EQ(s.captions[2], localised(c.gradeAt2));
         EXPECT_EQ(s.text(c.last), localised(c.lastCaption));
-        EXPECT_EQ(s.text(c.between), separator == QLatin1String(".") ? c.betweenDot : c.betweenComma);
+        EXPECT_EQ(s.text(c.between),
+                  separator == QLatin1String(".") ? c.betweenDot : c.betweenComma);
         EXPECT_EQ(s.text(-1), "");
         EXPECT_EQ(s.text(c.last + 1), "");
         EXPECT_EQ(s.dividers.empty(), c.system != kGia);
@@ -135,7 +138,8 @@ TEST(ColoredScale, NineCellsOfWholePixelsAndTheLastWidened) {
     EXPECT_EQ(s.width[8], 6435 - (120 + 8 * 630) - 120);
     EXPECT_EQ(s.lineEnd, 6315);
     const char* texts[] = {"FI", "FI-LI", "LI", "LI-MI", "MI", "MI-HI", "HI", "HI-EI", "EI"};
-    for (int16_t i = 0; i <= 8; ++i) EXPECT_EQ(s.text(i), texts[i]) << i;
+    for (int16_t i = 0; i <= 8; ++i)
+        EXPECT_EQ(s.text(i), texts[i]) << i;
     // Boundary k in the middle of cell 2k+1.
     EXPECT_EQ(s.dividers, (std::vector<int>{1065, 2325, 3585, 4845}));
     EXPECT_EQ(s.bandLeft.front(), 120);
@@ -178,16 +182,15 @@ TEST_P(Restore, OffersOnlyAGradeOfThisScale) {
     EXPECT_EQ(choice.exchangedCells().size(), c.chosen < 0 ? 0u : c.chosen % 2 ? 3u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grades, Restore,
-    ::testing::Values(RestoreCase{"SameSystem", 22, 5, 0, 0, 5},
-                      RestoreCase{"NotGraded", 22, -1, 0, 0, -1},
-                      RestoreCase{"OtherSystem", 22, 4, 0, 1, -1},
-                      RestoreCase{"GiaI3OnTheAgsScale", 20, 22, 1, 1, -1},
-                      RestoreCase{"LastCell", 20, 20, 1, 1, 20},
-                      RestoreCase{"ColoredClarityAboveEight", 8, 9, 0, 0, -1},
-                      RestoreCase{"NewItem", 8, 4, -1, 0, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Grades, Restore,
+                         ::testing::Values(RestoreCase{"SameSystem", 22, 5, 0, 0, 5},
+                                           RestoreCase{"NotGraded", 22, -1, 0, 0, -1},
+                                           RestoreCase{"OtherSystem", 22, 4, 0, 1, -1},
+                                           RestoreCase{"GiaI3OnTheAgsScale", 20, 22, 1, 1, -1},
+                                           RestoreCase{"LastCell", 20, 20, 1, 1, 20},
+                                           RestoreCase{"ColoredClarityAboveEight", 8, 9, 0, 0, -1},
+                                           RestoreCase{"NewItem", 8, 4, -1, 0, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GradingSystem, UnknownIndexBuildsGiaAndStampsIt) {
     for (int16_t index : {int16_t(4), int16_t(-1), int16_t(99)}) {

@@ -55,12 +55,15 @@ protected:
     }
 
     template <class F> F* open(const char* name) {
-        if (FormStackTop < 0) GoToForm(kBelow);
+        if (FormStackTop < 0)
+            GoToForm(kBelow);
         CallForm(QString::fromLatin1(name), 0);
         QCoreApplication::processEvents();
         return qobject_cast<F*>(CurrentForm());
     }
-    bool closedOk() const { return CurrentForm() && CurrentForm()->objectName() == kBelow && LastFormOk; }
+    bool closedOk() const {
+        return CurrentForm() && CurrentForm()->objectName() == kBelow && LastFormOk;
+    }
     QString topName() const {
         return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
     }
@@ -71,8 +74,8 @@ protected:
 
 struct PickerCase {
     int16_t species;
-    int tab;            // the tab it opens on
-    int16_t marked;     // the species shown marked there, -1 none
+    int tab;        // the tab it opens on
+    int16_t marked; // the species shown marked there, -1 none
 };
 
 void PrintTo(const PickerCase& c, std::ostream* os) { *os << "species " << c.species; }
@@ -139,8 +142,8 @@ TEST_F(StoneStepTest, PickerMarksTheSpeciesOnlyOnItsTab) {
 }
 
 TEST_F(StoneStepTest, PickerStoresANewSpeciesOnly) {
-    RefreshGemNames(QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l",
-                                "Calcite & Co"});
+    RefreshGemNames(
+        QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "Calcite & Co"});
     CurrentGem.numStone = 56;
     CurrentGem.txtStone = QStringLiteral("Sapphire");
     frmStone* picker = open<frmStone>("frmStone");
@@ -153,7 +156,8 @@ TEST_F(StoneStepTest, PickerStoresANewSpeciesOnly) {
     picker = open<frmStone>("frmStone");
     picker->cmdTab->setCurrentIndex(0);
     // The "&" shows as itself; a name too wide for one line is broken at a blank.
-    EXPECT_EQ(picker->cmdStone[12]->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), "Calcite && Co");
+    EXPECT_EQ(picker->cmdStone[12]->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+              "Calcite && Co");
     picker->cmdStone[12]->click();
     EXPECT_TRUE(closedOk());
     EXPECT_EQ(StepModified, kTrue);
@@ -216,13 +220,13 @@ TEST_F(StoneStepTest, ShapeCaptionsFromTheShapesList) {
 // One OK: the record as stored, what is clicked and typed, and what OK does.
 struct ShapeOkCase {
     const char* name;
-    bool gem;              // the colored-stone screen
-    int16_t shape, cut;    // stored
+    bool gem;           // the colored-stone screen
+    int16_t shape, cut; // stored
     const char *shapeText, *cutText;
-    int16_t clickShape, clickCut; // -1: no click
+    int16_t clickShape, clickCut;    // -1: no click
     const char *typeShape, *typeCut; // typed into the visible name box (nullptr: nothing)
-    const char* warning;   // "" when OK closes
-    const char* focus;     // after a warning
+    const char* warning;             // "" when OK closes
+    const char* focus;               // after a warning
     int16_t stepModified;
     int16_t shapeAfter;
     const char* shapeTextAfter;
@@ -244,10 +248,14 @@ TEST_P(ShapeOk, ValidatesAndStores) {
     ShapeScreen* s = c.gem ? static_cast<ShapeScreen*>(open<frmShapeGemstone>("frmShapeGemstone"))
                            : open<frmShapeDiamond>("frmShapeDiamond");
     ASSERT_NE(s, nullptr);
-    if (c.clickShape >= 0) s->cmdShape_Click(c.clickShape);
-    if (c.clickCut >= 0) s->cmdCutMethod_Click(c.clickCut);
-    if (c.typeShape) s->txtShape[size_t(s->SelectedShape)]->setText(QString::fromLatin1(c.typeShape));
-    if (c.typeCut) s->txtCutMethod[6]->setText(QString::fromLatin1(c.typeCut));
+    if (c.clickShape >= 0)
+        s->cmdShape_Click(c.clickShape);
+    if (c.clickCut >= 0)
+        s->cmdCutMethod_Click(c.clickCut);
+    if (c.typeShape)
+        s->txtShape[size_t(s->SelectedShape)]->setText(QString::fromLatin1(c.typeShape));
+    if (c.typeCut)
+        s->txtCutMethod[6]->setText(QString::fromLatin1(c.typeCut));
     s->cmdOk_Click();
     if (*c.warning) {
         EXPECT_EQ(box.codes(), QStringList({QString::fromLatin1(c.warning)}));

@@ -130,12 +130,14 @@ TEST_F(ChainStorageTest, MarksComeBackAtTheSameTwipsInSymbolOrder) {
         int x, y;
     } clicks[] = {{7, 0, 1234, 2345}, {2, 1, 600, 3000}, {21, 0, 3100, 90}, {7, 1, 1801, 1799}};
     for (const auto& c : clicks) {
-        if (s->SelectedSymbol() != c.symbol) s->symbolGroup->optionClicked(c.symbol);
+        if (s->SelectedSymbol() != c.symbol)
+            s->symbolGroup->optionClicked(c.symbol);
         s->imgChart_MouseDown(c.side, c.x, c.y);
         s->imgChart_Click(c.side);
     }
     std::vector<frmInclusions::Mark> placed;
-    for (int i = 0; i < s->MarkCount(); ++i) placed.push_back(s->mark(i));
+    for (int i = 0; i < s->MarkCount(); ++i)
+        placed.push_back(s->mark(i));
     s->cmdOk_Click();
     closeAll();
     const Gem_Rec stored = CurrentGem;
@@ -165,9 +167,10 @@ TEST_F(ChainStorageTest, MarksComeBackAtTheSameTwipsInSymbolOrder) {
     ASSERT_EQ(s->MarkCount(), 4);
     for (int i = 0; i < 4; ++i) {
         const frmInclusions::Mark& m = s->mark(i);
-        const auto at = std::find_if(placed.begin(), placed.end(), [&](const frmInclusions::Mark& p) {
-            return p.code == m.code && p.side == m.side && p.top == m.top && p.left == m.left;
-        });
+        const auto at =
+            std::find_if(placed.begin(), placed.end(), [&](const frmInclusions::Mark& p) {
+                return p.code == m.code && p.side == m.side && p.top == m.top && p.left == m.left;
+            });
         EXPECT_NE(at, placed.end()) << i;
         const QWidget* chart = s->imgChart[size_t(m.side)];
         EXPECT_EQ(m.label->pos(), chart->pos() + QPoint((m.left + 7) / 15, (m.top + 7) / 15)) << i;

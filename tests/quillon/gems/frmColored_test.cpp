@@ -61,7 +61,8 @@ protected:
     }
 
     frmColored* open() {
-        if (FormStackTop < 0) GoToForm(kHub);
+        if (FormStackTop < 0)
+            GoToForm(kHub);
         CallForm(QStringLiteral("frmColored"), 9);
         QCoreApplication::processEvents();
         return qobject_cast<frmColored*>(CurrentForm());
@@ -104,7 +105,8 @@ TEST_F(ColoredTest, AQuestionAnsweredNoKeepsTheScreen) {
     for (int no = 0; no < 3; ++no) {
         frmColored* s = open();
         ASSERT_NE(s, nullptr);
-        for (int k = 0; k < no; ++k) box.answerYes();
+        for (int k = 0; k < no; ++k)
+            box.answerYes();
         box.answerNo();
         box.clear();
         s->cmdOk_Click();
@@ -147,7 +149,8 @@ TEST_P(ColoredOther, BlankTextIsRefusedAndLeadingBlanksAreKept) {
         {s->toneGroup, frmColored::kToneOther, s->txtTone, &CurrentGem.txtTone},
     };
     for (const auto& g : groups) {
-        if (g.box->objectName() != QLatin1String(c.box)) continue;
+        if (g.box->objectName() != QLatin1String(c.box))
+            continue;
         g.group->optionClicked(g.other);
         EXPECT_TRUE(g.box->isVisible());
         g.box->setText(QString::fromLatin1(c.text));
@@ -266,14 +269,16 @@ TEST_F(ColoredTest, ClarityBetweenTwoGradesAndItsMove) {
     s->natureGroup->optionClicked(0);
     s->colorGroup->optionClicked(0);
     s->lblClarity_Click(5);
-    for (int16_t i = 0; i <= 8; ++i) EXPECT_EQ(s->fraClarity->highlighted(i), i >= 4 && i <= 6) << i;
+    for (int16_t i = 0; i <= 8; ++i)
+        EXPECT_EQ(s->fraClarity->highlighted(i), i >= 4 && i <= 6) << i;
     s->cmdOk_Click();
     EXPECT_EQ(CurrentGem.numClarity, 5);
     EXPECT_EQ(CurrentGem.txtClarity, "MI-HI");
     CloseFormCancel();
     QCoreApplication::processEvents();
     s->lblClarity_Click(8);
-    for (int16_t i = 0; i <= 8; ++i) EXPECT_EQ(s->fraClarity->highlighted(i), i == 8) << i;
+    for (int16_t i = 0; i <= 8; ++i)
+        EXPECT_EQ(s->fraClarity->highlighted(i), i == 8) << i;
     s->cmdOk_Click();
     EXPECT_EQ(CurrentGem.numClarity, 8);
     EXPECT_EQ(CurrentGem.txtClarity, "EI");

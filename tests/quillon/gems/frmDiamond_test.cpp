@@ -65,7 +65,8 @@ protected:
     }
 
     frmDiamond* open() {
-        if (FormStackTop < 0) GoToForm(kHub);
+        if (FormStackTop < 0)
+            GoToForm(kHub);
         CallForm(QStringLiteral("frmDiamond"), 4);
         QCoreApplication::processEvents();
         return qobject_cast<frmDiamond*>(CurrentForm());
@@ -200,11 +201,13 @@ TEST_F(DiamondTest, InBetweenCellHighlightsItsNeighboursAndMoves) {
     const QColor base = s->fraClarity->cell(0)->palette().color(QPalette::Window);
     const QColor text = s->fraClarity->cell(0)->palette().color(QPalette::WindowText);
     s->lblClarity_Click(3);
-    for (int16_t i = 0; i <= 22; ++i) EXPECT_EQ(s->fraClarity->highlighted(i), i >= 2 && i <= 4) << i;
+    for (int16_t i = 0; i <= 22; ++i)
+        EXPECT_EQ(s->fraClarity->highlighted(i), i >= 2 && i <= 4) << i;
     EXPECT_EQ(s->fraClarity->cell(3)->palette().color(QPalette::Window), text);
     EXPECT_EQ(s->fraClarity->cell(3)->palette().color(QPalette::WindowText), base);
     s->lblClarity_Click(4);
-    for (int16_t i = 0; i <= 22; ++i) EXPECT_EQ(s->fraClarity->highlighted(i), i == 4) << i;
+    for (int16_t i = 0; i <= 22; ++i)
+        EXPECT_EQ(s->fraClarity->highlighted(i), i == 4) << i;
     EXPECT_EQ(s->fraClarity->cell(3)->palette().color(QPalette::Window), base);
     EXPECT_EQ(s->ClarityCell(), 4);
 }
@@ -213,8 +216,8 @@ TEST_F(DiamondTest, InBetweenCellHighlightsItsNeighboursAndMoves) {
 
 struct RestoreCase {
     const char* name;
-    int16_t current;    // Factors.Grading_Index
-    int16_t item;       // the item's numGrading_System
+    int16_t current; // Factors.Grading_Index
+    int16_t item;    // the item's numGrading_System
     int16_t clarity, color;
     int16_t shownClarity, shownColor;
 };

@@ -29,7 +29,8 @@ const QString kChart = QStringLiteral("frmInclusions");
 std::string caseName(const char* name) {
     std::string n = name;
     for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
     return n;
 }
 
@@ -120,12 +121,13 @@ TEST_P(EnhanceGroups, ShownAsTheStoneAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stones, EnhanceGroups,
-    ::testing::Values(GroupsCase{"round diamond", true, 0, -1, false, false, true, 360},
-                      GroupsCase{"other round diamond", true, 18, -1, false, false, true, 360},
-                      GroupsCase{"round diamond colour closed", true, 3, 0, false, false, false, 360},
-                      GroupsCase{"diamond of shape 9", true, 9, -1, true, false, true, 360},
-                      GroupsCase{"colored stone", false, 12, -1, true, true, true, 361},
-                      GroupsCase{"colored stone colour closed", false, 12, 0, true, true, false, 361}),
+    ::testing::Values(
+        GroupsCase{"round diamond", true, 0, -1, false, false, true, 360},
+        GroupsCase{"other round diamond", true, 18, -1, false, false, true, 360},
+        GroupsCase{"round diamond colour closed", true, 3, 0, false, false, false, 360},
+        GroupsCase{"diamond of shape 9", true, 9, -1, true, false, true, 360},
+        GroupsCase{"colored stone", false, 12, -1, true, true, true, 361},
+        GroupsCase{"colored stone colour closed", false, 12, 0, true, true, false, 361}),
     [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(EnhanceTest, ScreenOrderOfTreatmentsAndPhenomena) {
@@ -136,7 +138,8 @@ TEST_F(EnhanceTest, ScreenOrderOfTreatmentsAndPhenomena) {
     // None, Dyed, then 0..8 from the top.
     const int16_t order[] = {9, 10, 0, 1, 2, 3, 4, 5, 6, 7, 8};
     for (size_t k = 1; k < std::size(order); ++k)
-        EXPECT_LT(s->chkEnhancement[size_t(order[k - 1])]->y(), s->chkEnhancement[size_t(order[k])]->y());
+        EXPECT_LT(s->chkEnhancement[size_t(order[k - 1])]->y(),
+                  s->chkEnhancement[size_t(order[k])]->y());
     EXPECT_EQ(s->chkEnhancement[9]->text(), "None");
     EXPECT_EQ(s->chkEnhancement[8]->text(), "other...");
     EXPECT_LT(s->btnPhenomena[7]->y(), s->btnPhenomena[6]->y()) << "Spangling above other...";
@@ -192,16 +195,16 @@ struct OkCase {
     const char* name;
     bool diamond;
     int16_t shape;
-    const char* ticks;   // treatment indices ticked, "9,10"
-    const char* other;   // text of the "other..." treatment box ("" leaves the box unticked)
-    int16_t bowTie;      // option clicked, -1 none
+    const char* ticks; // treatment indices ticked, "9,10"
+    const char* other; // text of the "other..." treatment box ("" leaves the box unticked)
+    int16_t bowTie;    // option clicked, -1 none
     const char* bowTieText;
     int16_t phenomena;
     const char* phenomenaText;
     int16_t color;
     const char* colorText;
-    const char* code;    // warning, "" none
-    const char* focus;   // object focused after a warning
+    const char* code;  // warning, "" none
+    const char* focus; // object focused after a warning
 };
 
 void PrintTo(const OkCase& c, std::ostream* os) { *os << c.name; }
@@ -214,17 +217,21 @@ TEST_P(EnhanceOk, ValidatesInOrderThenStores) {
     CurrentGem.numQuantity = 2; // the chain ends here
     frmEnhance* s = open();
     ASSERT_NE(s, nullptr);
-    for (const QString& t : QString::fromLatin1(c.ticks).split(QLatin1Char(','), Qt::SkipEmptyParts))
+    for (const QString& t :
+         QString::fromLatin1(c.ticks).split(QLatin1Char(','), Qt::SkipEmptyParts))
         tick(s, int16_t(t.toInt()), true);
     if (*c.other) {
         tick(s, frmEnhance::kTreatmentOther, true);
         s->txtEnhancement->setText(QString::fromLatin1(c.other));
     }
-    if (c.bowTie >= 0) s->bowTieGroup->optionClicked(c.bowTie);
+    if (c.bowTie >= 0)
+        s->bowTieGroup->optionClicked(c.bowTie);
     s->txtBowTie->setText(QString::fromLatin1(c.bowTieText));
-    if (c.phenomena >= 0) s->phenomenaGroup->optionClicked(c.phenomena);
+    if (c.phenomena >= 0)
+        s->phenomenaGroup->optionClicked(c.phenomena);
     s->txtPhenomena->setText(QString::fromLatin1(c.phenomenaText));
-    if (c.color >= 0) s->lblColor[size_t(c.color)]->click();
+    if (c.color >= 0)
+        s->lblColor[size_t(c.color)]->click();
     s->txtColor->setText(QString::fromLatin1(c.colorText));
     s->cmdOk_Click();
     QCoreApplication::processEvents();
@@ -239,7 +246,8 @@ TEST_P(EnhanceOk, ValidatesInOrderThenStores) {
     EXPECT_EQ(topName(), kHub);
     EXPECT_EQ(StepModified, kTrue);
     const Gem_Rec& g = CurrentGem;
-    for (const QString& t : QString::fromLatin1(c.ticks).split(QLatin1Char(','), Qt::SkipEmptyParts))
+    for (const QString& t :
+         QString::fromLatin1(c.ticks).split(QLatin1Char(','), Qt::SkipEmptyParts))
         EXPECT_EQ(g.Enhancements[size_t(t.toInt())].numChecked, kTrue) << t.toStdString();
     if (*c.other) {
         EXPECT_EQ(g.Enhancements[8].txtOption, QString::fromLatin1(c.other));
@@ -251,16 +259,21 @@ TEST_P(EnhanceOk, ValidatesInOrderThenStores) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ok, EnhanceOk,
-    ::testing::Values(
-        OkCase{"None with Dyed", true, 0, "9,10", "", -1, "", -1, "", -1, "", "Enh2", "chkEnhancement_9"},
-        OkCase{"None alone", true, 0, "9", "", -1, "", -1, "", -1, "", "", ""},
-        OkCase{"Dyed with heat", true, 0, "10,4", "", -1, "", -1, "", -1, "", "", ""},
-        OkCase{"other treatment blank", true, 0, "", "  ", -1, "", -1, "", -1, "", "Enh1", "txtEnhancement"},
-        OkCase{"bow tie other blank first", false, 12, "9,10", "", 5, " ", 6, "", -1, "", "Bow2", "txtBowTie"},
-        OkCase{"phenomena other blank before treatments", false, 12, "9,10", "", -1, "", 6, "", -1, "", "Phe2", "txtPhenomena"},
-        OkCase{"colour other blank last", false, 12, "", "", -1, "", -1, "", 12, "   ", "Clr2", "txtColor"},
-        OkCase{"Spangling", false, 12, "", "", -1, "", 7, "", -1, "", "", ""},
-        OkCase{"everything typed", false, 12, "", "Glass filled", 5, "Faint", 6, "Play", 12, "Teal", "", ""}),
+    ::testing::Values(OkCase{"None with Dyed", true, 0, "9,10", "", -1, "", -1, "", -1, "", "Enh2",
+                             "chkEnhancement_9"},
+                      OkCase{"None alone", true, 0, "9", "", -1, "", -1, "", -1, "", "", ""},
+                      OkCase{"Dyed with heat", true, 0, "10,4", "", -1, "", -1, "", -1, "", "", ""},
+                      OkCase{"other treatment blank", true, 0, "", "  ", -1, "", -1, "", -1, "",
+                             "Enh1", "txtEnhancement"},
+                      OkCase{"bow tie other blank first", false, 12, "9,10", "", 5, " ", 6, "", -1,
+                             "", "Bow2", "txtBowTie"},
+                      OkCase{"phenomena other blank before treatments", false, 12, "9,10", "", -1,
+                             "", 6, "", -1, "", "Phe2", "txtPhenomena"},
+                      OkCase{"colour other blank last", false, 12, "", "", -1, "", -1, "", 12,
+                             "   ", "Clr2", "txtColor"},
+                      OkCase{"Spangling", false, 12, "", "", -1, "", 7, "", -1, "", "", ""},
+                      OkCase{"everything typed", false, 12, "", "Glass filled", 5, "Faint", 6,
+                             "Play", 12, "Teal", "", ""}),
     [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(EnhanceTest, StoredTextsAreCaptionsOrTypedTexts) {
@@ -384,8 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChainCase{"two stones", 2, 0, 0, false},
                       ChainCase{"other round shape", 1, 18, 0, false},
                       ChainCase{"other fancy shape", 1, 19, 0, false},
-                      ChainCase{"cabochon", 1, 12, 1, false},
-                      ChainCase{"carved", 1, 12, 3, false}),
+                      ChainCase{"cabochon", 1, 12, 1, false}, ChainCase{"carved", 1, 12, 3, false}),
     [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(EnhanceTest, ChartCancelledShowsThisScreenWithNothingLeftToAsk) {

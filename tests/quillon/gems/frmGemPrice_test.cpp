@@ -56,7 +56,8 @@ protected:
         StepModified = kFalse;
     }
     frmGemPrice* open() {
-        if (FormStackTop < 0) GoToForm(kBelow);
+        if (FormStackTop < 0)
+            GoToForm(kBelow);
         CallForm(QStringLiteral("frmGemPrice"), 0);
         QCoreApplication::processEvents();
         return qobject_cast<frmGemPrice*>(CurrentForm());
@@ -213,7 +214,8 @@ TEST_F(GemPriceTest, AStoredMethodNotOfferedLoadsAsNone) {
     CurrentGem.numType_Of_Price = 7;
     frmGemPrice* s = open();
     EXPECT_EQ(s->PriceMethod, -1);
-    for (QRadioButton* b : s->btnPrice) EXPECT_FALSE(b->isChecked());
+    for (QRadioButton* b : s->btnPrice)
+        EXPECT_FALSE(b->isChecked());
 }
 
 } // namespace

@@ -35,8 +35,8 @@ namespace {
 
 const QString kHub = QStringLiteral("frmGemStone");
 const QString kBelow = QStringLiteral("frmBelow");
-const char* const kStepScreens[] = {"frmStone",   "frmShapeDiamond", "frmShapeGemstone",
-                                    "frmGemWeight", "frmDiamond",    "frmColored",
+const char* const kStepScreens[] = {"frmStone",     "frmShapeDiamond", "frmShapeGemstone",
+                                    "frmGemWeight", "frmDiamond",      "frmColored",
                                     "frmGemPrice"};
 
 class StoneHubTest : public test::ServicesFixture {
@@ -79,7 +79,8 @@ protected:
             CurrentGem.numShape = 12;
             CurrentGem.txtShape = QStringLiteral("Oval");
         }
-        if (FormStackTop < 0) GoToForm(kBelow);
+        if (FormStackTop < 0)
+            GoToForm(kBelow);
         EditMode = editMode;
         CallForm(kHub, 0);
         QCoreApplication::processEvents();
@@ -145,12 +146,12 @@ struct Scenario {
     bool diamond;
     int16_t editMode;
     const char* script;
-    const char* top;      // the screen on top afterwards
-    int16_t code;         // the hub's return code while a step is open on top
+    const char* top; // the screen on top afterwards
+    int16_t code;    // the hub's return code while a step is open on top
     const char* enabled;
     const char* pointer;
-    const char* focus;    // when the hub is on top
-    bool marked;          // HubModified, when the hub is on top
+    const char* focus; // when the hub is on top
+    bool marked;       // HubModified, when the hub is on top
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
@@ -371,7 +372,8 @@ protected:
         picker->cmdTab->setCurrentIndex(2);
         int sapphire = -1;
         for (int i = 0; i < quillon::frmStone::kButtonCount; ++i)
-            if (picker->buttonSpecies(i) == 56) sapphire = i;
+            if (picker->buttonSpecies(i) == 56)
+                sapphire = i;
         ASSERT_GE(sapphire, 0);
         EXPECT_EQ(picker->cmdStone[size_t(sapphire)]->text(), "Sapphire");
         picker->cmdStone[size_t(sapphire)]->click();

@@ -43,8 +43,16 @@ protected:
         Factors.Carat_Rounding_Factor = -2;
         Factors.Carat_Display_Factor = -2;
         Factors.Depth_Factor = 0.593f;
-        ScreenLabels = {"Measurements:", "Max. Diameter:", "Min. Diameter:", "Length:", "Width:",
-                        "Depth:",        "mm",             "Width 1:",       "Width 2:", ""};
+        ScreenLabels = {"Measurements:",
+                        "Max. Diameter:",
+                        "Min. Diameter:",
+                        "Length:",
+                        "Width:",
+                        "Depth:",
+                        "mm",
+                        "Width 1:",
+                        "Width 2:",
+                        ""};
         diamond(0);
         StepModified = kFalse;
     }
@@ -75,7 +83,8 @@ protected:
         CurrentGem.numCutMethod = cut;
     }
     frmGemWeight* open() {
-        if (FormStackTop < 0) GoToForm(kBelow);
+        if (FormStackTop < 0)
+            GoToForm(kBelow);
         CallForm(QStringLiteral("frmGemWeight"), 0);
         QCoreApplication::processEvents();
         return qobject_cast<frmGemWeight*>(CurrentForm());
@@ -99,9 +108,9 @@ protected:
 
 struct LayoutCase {
     int16_t method;
-    const char* shown;  // object names, blank-separated
+    const char* shown; // object names, blank-separated
     const char* hidden;
-    const char* focus;  // "" unchanged
+    const char* focus; // "" unchanged
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << "method " << c.method; }
@@ -115,12 +124,14 @@ TEST_P(WeightLayout, ShowsTheBoxesOfTheMethod) {
     ASSERT_NE(s, nullptr);
     s->txtReference->setFocus();
     s->btnWeight[size_t(c.method)]->click();
-    for (const QString& name : QString::fromLatin1(c.shown).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& name :
+         QString::fromLatin1(c.shown).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         auto* w = s->findChild<QWidget*>(name);
         ASSERT_NE(w, nullptr) << name.toStdString();
         EXPECT_FALSE(w->isHidden()) << name.toStdString();
     }
-    for (const QString& name : QString::fromLatin1(c.hidden).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& name :
+         QString::fromLatin1(c.hidden).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         auto* w = s->findChild<QWidget*>(name);
         ASSERT_NE(w, nullptr) << name.toStdString();
         EXPECT_TRUE(w->isHidden()) << name.toStdString();
@@ -129,7 +140,8 @@ TEST_P(WeightLayout, ShowsTheBoxesOfTheMethod) {
     EXPECT_EQ(s->focusWidget()->objectName(), focus.isEmpty() ? "txtReference" : focus);
     // The buttons sit a third of their height below the frame, or below its top when hidden.
     const int frameTop = s->fraSpecs->y();
-    const int expectedTop = s->fraSpecs->isHidden() ? frameTop + 9 : s->fraSpecs->geometry().bottom() + 1 + 9;
+    const int expectedTop =
+        s->fraSpecs->isHidden() ? frameTop + 9 : s->fraSpecs->geometry().bottom() + 1 + 9;
     EXPECT_EQ(s->cmdOk->y(), expectedTop);
     EXPECT_EQ(s->cmdCancel->y(), expectedTop);
     // Two button heights and a third below the buttons' top (to the pixel).
@@ -139,10 +151,13 @@ TEST_P(WeightLayout, ShowsTheBoxesOfTheMethod) {
 INSTANTIATE_TEST_SUITE_P(
     Methods, WeightLayout,
     ::testing::Values(
-        LayoutCase{0, "txtGivenStoneWeight fraActualEstimated txtTotalWeight lblTotalWeight fraSpecs lblWeight",
+        LayoutCase{0,
+                   "txtGivenStoneWeight fraActualEstimated txtTotalWeight lblTotalWeight fraSpecs "
+                   "lblWeight",
                    "txtGivenTotalWeight txtComputedWeight cmdCompute", "txtGivenStoneWeight"},
         LayoutCase{1, "txtGivenTotalWeight fraActualEstimated lblWeight",
-                   "txtTotalWeight lblTotalWeight txtGivenStoneWeight txtComputedWeight cmdCompute fraSpecs",
+                   "txtTotalWeight lblTotalWeight txtGivenStoneWeight txtComputedWeight cmdCompute "
+                   "fraSpecs",
                    "txtGivenTotalWeight"},
         LayoutCase{2, "txtComputedWeight txtTotalWeight cmdCompute fraSpecs lblWeight",
                    "fraActualEstimated txtGivenStoneWeight txtGivenTotalWeight", "txtLength"},
@@ -154,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GemWeightTest, ActualEstimatedSitsBesideTheGivenBox) {
     frmGemWeight* s = open();
     s->btnWeight[0]->click();
-    EXPECT_EQ(s->fraActualEstimated->geometry().bottom(), s->txtGivenStoneWeight->geometry().bottom());
+    EXPECT_EQ(s->fraActualEstimated->geometry().bottom(),
+              s->txtGivenStoneWeight->geometry().bottom());
     s->btnWeight[1]->click();
     EXPECT_EQ(s->fraActualEstimated->y(), s->txtGivenTotalWeight->y());
 }
@@ -200,19 +216,19 @@ TEST_P(WeightLoad, ByStoneShapeAndCut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stones, WeightLoad,
-    ::testing::Values(
-        LoadCase{"RoundDiamond", true, 0, -1, -1, true, false, -1, "Max. Diameter:", "Min. Diameter:",
-                 false, true, true, false, false, true},
-        LoadCase{"TaperedDiamond", true, 7, -1, 2, true, false, 2, "Length:", "Width 1:", true, false,
-                 true, false, false, true},
-        LoadCase{"OtherRoundShapeClearsAComputedWeight", true, 18, -1, 2, false, false, -1,
-                 "Max. Diameter:", "Min. Diameter:", false, true, true, false, false, true},
-        LoadCase{"OvalCabochon", false, 12, 1, 0, true, true, 0, "Length:", "Width:", false, false,
-                 false, true, true, false},
-        LoadCase{"CarvedStone", false, 12, 2, 2, false, true, -1, "Length:", "Width:", false, false,
-                 false, true, false, false},
-        LoadCase{"UnknownStoredMethod", false, 12, 0, 9, true, true, -1, "Length:", "Width:", false,
-                 false, false, true, false, false}),
+    ::testing::Values(LoadCase{"RoundDiamond", true, 0, -1, -1, true, false, -1, "Max. Diameter:",
+                               "Min. Diameter:", false, true, true, false, false, true},
+                      LoadCase{"TaperedDiamond", true, 7, -1, 2, true, false, 2,
+                               "Length:", "Width 1:", true, false, true, false, false, true},
+                      LoadCase{"OtherRoundShapeClearsAComputedWeight", true, 18, -1, 2, false,
+                               false, -1, "Max. Diameter:", "Min. Diameter:", false, true, true,
+                               false, false, true},
+                      LoadCase{"OvalCabochon", false, 12, 1, 0, true, true, 0,
+                               "Length:", "Width:", false, false, false, true, true, false},
+                      LoadCase{"CarvedStone", false, 12, 2, 2, false, true, -1,
+                               "Length:", "Width:", false, false, false, true, false, false},
+                      LoadCase{"UnknownStoredMethod", false, 12, 0, 9, true, true, -1,
+                               "Length:", "Width:", false, false, false, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Checks on OK -------------------------------------------------------------------------
@@ -265,8 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CheckCase{"QuantityZero", true, 0, [](frmGemWeight* s) { s->txtQuantity->setText("0"); },
                   "Qty1", "txtQuantity"},
-        CheckCase{"NoMounting", true, 0, [](frmGemWeight* s) { s->btnMountedUnmounted[0]->click(); },
-                  "Mnt1", "txtQuantity"},
+        CheckCase{"NoMounting", true, 0,
+                  [](frmGemWeight* s) { s->btnMountedUnmounted[0]->click(); }, "Mnt1",
+                  "txtQuantity"},
         CheckCase{"NoMethod", true, 0, [](frmGemWeight*) {}, "Wgt2", "txtQuantity"},
         CheckCase{"DiamondWithoutWeight", true, 0, given(""), "Wgt1", "txtGivenStoneWeight"},
         CheckCase{"DiamondTooHeavy", true, 0, given("100"), "Wgt1", "txtGivenStoneWeight"},
@@ -319,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](frmGemWeight* s) {
                       given("0.5")(s);
                       s->btnVisible[1]->click();
-                      for (int i : {2, 3, 4}) s->chkGirdle[size_t(i)]->setChecked(true);
+                      for (int i : {2, 3, 4})
+                          s->chkGirdle[size_t(i)]->setChecked(true);
                   },
                   "Grd3", "chkGirdle_0"},
         CheckCase{"RoundEstimateWithoutDiameter", true, 0,
@@ -397,7 +415,8 @@ TEST_F(GemWeightTest, GivenTotalStoresNoMeasurements) {
     EXPECT_FLOAT_EQ(g.numTotal_Weight, 2.5f);
     EXPECT_FLOAT_EQ(g.numStone_Weight, 0);
     EXPECT_EQ(g.txtTotal_Weight, "2.5");
-    for (const QString* t : {&g.txtLength, &g.txtTable_Percent, &g.txtReference, &g.txtGirdleVisible})
+    for (const QString* t :
+         {&g.txtLength, &g.txtTable_Percent, &g.txtReference, &g.txtGirdleVisible})
         EXPECT_TRUE(t->isEmpty());
     EXPECT_FLOAT_EQ(g.numLength, -1);
     EXPECT_EQ(g.numTable_Percent, -1);
@@ -612,8 +631,9 @@ TEST_F(GemWeightTest, NewDiamondOffersNoNoWeightAndAsksMountingFirst) {
     frmGemWeight* s = open();
     EXPECT_FALSE(s->btnWeight[3]->isEnabled());
     EXPECT_EQ(s->WeighingMethod, -1);
-    for (QWidget* w : {static_cast<QWidget*>(s->txtGivenStoneWeight), static_cast<QWidget*>(s->txtTotalWeight),
-                       static_cast<QWidget*>(s->cmdCompute), static_cast<QWidget*>(s->fraActualEstimated)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(s->txtGivenStoneWeight), static_cast<QWidget*>(s->txtTotalWeight),
+          static_cast<QWidget*>(s->cmdCompute), static_cast<QWidget*>(s->fraActualEstimated)})
         EXPECT_TRUE(w->isHidden());
     EXPECT_FALSE(s->fraSpecs->isHidden());
     s->cmdOk_Click();

@@ -29,7 +29,8 @@ const QString kBelow = QStringLiteral("frmEnhance");
 std::string caseName(const char* name) {
     std::string n = name;
     for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
     return n;
 }
 
@@ -76,14 +77,16 @@ protected:
     }
     // Chooses a symbol and clicks a chart at (x, y) twips.
     static void plot(frmInclusions* s, int16_t symbol, int16_t side, int x, int y) {
-        if (s->SelectedSymbol() != symbol) s->symbolGroup->optionClicked(symbol);
+        if (s->SelectedSymbol() != symbol)
+            s->symbolGroup->optionClicked(symbol);
         s->imgChart_MouseDown(side, x, y);
         s->imgChart_Click(side);
     }
     static int visibleMarks(const frmInclusions* s) {
         int n = 0;
         for (int i = 0; i < s->MarkCount(); ++i)
-            if (!s->mark(i).label->isHidden()) ++n;
+            if (!s->mark(i).label->isHidden())
+                ++n;
         return n;
     }
 };
@@ -114,7 +117,8 @@ TEST_F(InclusionsTest, ShapesWithoutOutlinesShowEmptyCharts) {
         CurrentGem.numShape = shape;
         frmInclusions* s = open();
         ASSERT_NE(s, nullptr);
-        for (QLabel* chart : s->imgChart) EXPECT_TRUE(chart->pixmap().isNull()) << shape;
+        for (QLabel* chart : s->imgChart)
+            EXPECT_TRUE(chart->pixmap().isNull()) << shape;
         plot(s, 0, 0, 1800, 1800);
         EXPECT_EQ(visibleMarks(s), 1) << "marks can still be placed";
         UnloadAllForms();
@@ -154,13 +158,12 @@ TEST_P(InclusionsPrint, DefaultWrittenAtLoadAndKeptAfterCancel) {
     EXPECT_EQ(StepModified, kFalse);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Print, InclusionsPrint,
-    ::testing::Values(PrintCase{"diamond of 0.18 ct", true, 0.18f, -1, 0},
-                      PrintCase{"diamond of 0.17 ct", true, 0.17f, -1, 1},
-                      PrintCase{"colored stone", false, 3.0f, -1, 1},
-                      PrintCase{"stored choice kept", true, 2.0f, 1, 1}),
-    [](const auto& info) { return caseName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Print, InclusionsPrint,
+                         ::testing::Values(PrintCase{"diamond of 0.18 ct", true, 0.18f, -1, 0},
+                                           PrintCase{"diamond of 0.17 ct", true, 0.17f, -1, 1},
+                                           PrintCase{"colored stone", false, 3.0f, -1, 1},
+                                           PrintCase{"stored choice kept", true, 2.0f, 1, 1}),
+                         [](const auto& info) { return caseName(info.param.name); });
 
 // ---- Placing marks --------------------------------------------------------------------------
 
@@ -196,8 +199,10 @@ TEST_P(InclusionsPlace, CentredOnTheClickAndKeptInside) {
 INSTANTIATE_TEST_SUITE_P(
     Place, InclusionsPlace,
     ::testing::Values(
-        PlaceCase{"middle", 1800, 1800, [](int hw) { return 1800 - hw; }, [](int hh) { return 1800 - hh; }},
-        PlaceCase{"20 twips from the top edge", 1800, 20, [](int hw) { return 1800 - hw; }, [](int) { return 0; }},
+        PlaceCase{"middle", 1800, 1800, [](int hw) { return 1800 - hw; },
+                  [](int hh) { return 1800 - hh; }},
+        PlaceCase{"20 twips from the top edge", 1800, 20, [](int hw) { return 1800 - hw; },
+                  [](int) { return 0; }},
         PlaceCase{"left edge", 0, 900, [](int) { return 0; }, [](int hh) { return 900 - hh; }},
         PlaceCase{"bottom right corner", 3600, 3595, [](int hw) { return 3600 - 2 * hw; },
                   [](int hh) { return 3600 - 2 * hh; }}),
@@ -226,9 +231,12 @@ TEST_F(InclusionsTest, MarksAreStoredBySymbolThenPlacingOrder) {
     EXPECT_EQ(topName(), kHub) << "the chain closes with OK";
     EXPECT_EQ(StepModified, kTrue);
     const Gem_Rec& g = CurrentGem;
-    EXPECT_EQ(g.Inclusions[0], entry(0, "[1]", "[1] Feather", 1, int16_t(feather.top), int16_t(feather.left)));
-    EXPECT_EQ(g.Inclusions[1], entry(5, "[6]", "[6] Cloud", 0, int16_t(cloud1.top), int16_t(cloud1.left)));
-    EXPECT_EQ(g.Inclusions[2], entry(5, "[6]", "[6] Cloud", 0, int16_t(cloud2.top), int16_t(cloud2.left)));
+    EXPECT_EQ(g.Inclusions[0],
+              entry(0, "[1]", "[1] Feather", 1, int16_t(feather.top), int16_t(feather.left)));
+    EXPECT_EQ(g.Inclusions[1],
+              entry(5, "[6]", "[6] Cloud", 0, int16_t(cloud1.top), int16_t(cloud1.left)));
+    EXPECT_EQ(g.Inclusions[2],
+              entry(5, "[6]", "[6] Cloud", 0, int16_t(cloud2.top), int16_t(cloud2.left)));
     EXPECT_EQ(g.Inclusions[3].numIncl_Blem, -1);
     EXPECT_EQ(g.Blemishes[0].txtIncl_Blem, "[B] Cavity, Chip or Nick");
     EXPECT_EQ(g.Blemishes[0].txtIncl_Blem_Code, "[B]");
@@ -240,7 +248,8 @@ TEST_F(InclusionsTest, MarksAreStoredBySymbolThenPlacingOrder) {
 
 TEST_F(InclusionsTest, ARemovedMarkIsAskedByItsCaptionAndLeftOut) {
     for (int16_t i = 0; i < 5; ++i)
-        CurrentGem.Inclusions[size_t(i)] = entry(i, "[x]", "x", 0, int16_t(100 * i), int16_t(100 * i));
+        CurrentGem.Inclusions[size_t(i)] =
+            entry(i, "[x]", "x", 0, int16_t(100 * i), int16_t(100 * i));
     CurrentGem.Inclusions[2].txtIncl_Blem_Code = QStringLiteral("[3]");
     CurrentGem.numPrint = 0;
     frmInclusions* s = open();
@@ -253,18 +262,22 @@ TEST_F(InclusionsTest, ARemovedMarkIsAskedByItsCaptionAndLeftOut) {
     s->lblIncl_Blem_Click(2);
     EXPECT_EQ(visibleMarks(s), 4);
     EXPECT_EQ(box.questions(), QStringList({"10", "10"}));
-    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("[3] ") + GetLabelText(lbl::RemoveChartMark)));
+    EXPECT_TRUE(
+        box.last().text.endsWith(QStringLiteral("[3] ") + GetLabelText(lbl::RemoveChartMark)));
     s->cmdOk_Click();
     EXPECT_EQ(StepModified, kTrue);
-    for (int i = 0; i < 4; ++i) EXPECT_NE(CurrentGem.Inclusions[size_t(i)].numIncl_Blem, -1) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(CurrentGem.Inclusions[size_t(i)].numIncl_Blem, -1) << i;
     EXPECT_EQ(CurrentGem.Inclusions[2].numIncl_Blem, 3);
-    for (int i = 4; i < kInclBlemCount; ++i) EXPECT_EQ(CurrentGem.Inclusions[size_t(i)].numIncl_Blem, -1) << i;
+    for (int i = 4; i < kInclBlemCount; ++i)
+        EXPECT_EQ(CurrentGem.Inclusions[size_t(i)].numIncl_Blem, -1) << i;
 }
 
 TEST_F(InclusionsTest, TwentyOneBlemishesAreRefusedAtOk) {
     frmInclusions* s = open();
     ASSERT_NE(s, nullptr);
-    for (int i = 0; i < 21; ++i) plot(s, 20, 0, 200 + 150 * i, 1800);
+    for (int i = 0; i < 21; ++i)
+        plot(s, 20, 0, 200 + 150 * i, 1800);
     const Gem_Rec before = CurrentGem;
     s->cmdOk_Click();
     EXPECT_EQ(box.codes(), QStringList({"Ble3"}));
@@ -318,7 +331,8 @@ TEST_F(InclusionsTest, NothingTouchedIsNoChange) {
     EXPECT_EQ(CurrentGem.numChart_Height, before.numChart_Height);
 }
 
-// ---- Stored marks that cannot be drawn ------------------------------------------------------------
+// ---- Stored marks that cannot be drawn
+// ------------------------------------------------------------
 
 struct ForeignCase {
     const char* name;
@@ -328,7 +342,8 @@ struct ForeignCase {
 
 void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.name; }
 
-class InclusionsForeign : public InclusionsTest, public ::testing::WithParamInterface<ForeignCase> {};
+class InclusionsForeign : public InclusionsTest,
+                          public ::testing::WithParamInterface<ForeignCase> {};
 
 TEST_P(InclusionsForeign, AreNotDrawnAndLeftOutByTheNextChange) {
     const ForeignCase& c = GetParam();
@@ -349,10 +364,11 @@ TEST_P(InclusionsForeign, AreNotDrawnAndLeftOutByTheNextChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Foreign, InclusionsForeign,
-    ::testing::Values(ForeignCase{"code beyond every list", true, entry(30, "[Z]", "z", 0, 10, 10)},
-                      ForeignCase{"blemish code among inclusions", true, entry(17, "[B]", "b", 0, 10, 10)},
-                      ForeignCase{"inclusion code among blemishes", false, entry(3, "[4]", "p", 0, 10, 10)},
-                      ForeignCase{"side 2", true, entry(4, "[5]", "c", 2, 10, 10)}),
+    ::testing::Values(
+        ForeignCase{"code beyond every list", true, entry(30, "[Z]", "z", 0, 10, 10)},
+        ForeignCase{"blemish code among inclusions", true, entry(17, "[B]", "b", 0, 10, 10)},
+        ForeignCase{"inclusion code among blemishes", false, entry(3, "[4]", "p", 0, 10, 10)},
+        ForeignCase{"side 2", true, entry(4, "[5]", "c", 2, 10, 10)}),
     [](const auto& info) { return caseName(info.param.name); });
 
 } // namespace

@@ -33,9 +33,14 @@ HubConfig testHub(int steps, bool switchOn) {
     const char* labels[] = {"lblA", "lblB", "lblC"};
     for (int i = 0; i < steps; ++i) {
         const QString screen = QStringLiteral("scr%1").arg(QChar('A' + i));
-        c.steps.push_back(HubStep{buttons[i], labels[i], QStringLiteral("&%1").arg(QChar('A' + i)),
-                                  QStringLiteral("Step %1").arg(i + 1), int16_t(i + 1),
-                                  int16_t(steps + 1 + i), [screen] { return screen; }, {}});
+        c.steps.push_back(HubStep{buttons[i],
+                                  labels[i],
+                                  QStringLiteral("&%1").arg(QChar('A' + i)),
+                                  QStringLiteral("Step %1").arg(i + 1),
+                                  int16_t(i + 1),
+                                  int16_t(steps + 1 + i),
+                                  [screen] { return screen; },
+                                  {}});
     }
     c.finishLabelText = QStringLiteral("Finish");
     c.buttonLeft = 5160;
@@ -72,7 +77,8 @@ protected:
     // Opens the hub over the screen below with return code 0, as the details screen does.
     void openHub(int steps, bool switchOn, int16_t editMode) {
         RegisterForm(kHub, [steps, switchOn] { return new HubForm(testHub(steps, switchOn)); });
-        if (FormStackTop < 0) GoToForm(kBelow);
+        if (FormStackTop < 0)
+            GoToForm(kBelow);
         EditMode = editMode;
         CallForm(kHub, 0);
         QCoreApplication::processEvents();
@@ -111,8 +117,7 @@ protected:
     }
     QString pointer() const {
         const int step = hub()->pointerStep();
-        return step < 0 ? QStringLiteral("none")
-                        : hub()->stepButton(step)->objectName();
+        return step < 0 ? QStringLiteral("none") : hub()->stepButton(step)->objectName();
     }
     QString focused() const {
         QWidget* w = hub()->focusWidget();
@@ -130,17 +135,17 @@ struct HandlerRow {
     int16_t stepModified; // as the step screen leaves it
     const char* enabled;  // afterwards
     const char* pointer;
-    const char* next;     // the screen opened over the hidden hub ("" when the hub shows)
+    const char* next; // the screen opened over the hidden hub ("" when the hub shows)
     int16_t nextCode;
     int16_t editMode;
     int16_t stepModifiedAfter;
-    bool hubModified;     // after the queued activation
+    bool hubModified; // after the queued activation
     const char* focus;
 };
 
 void PrintTo(const HandlerRow& r, std::ostream* os) {
-    *os << r.steps << "-step hub, code " << r.code << (r.ok ? " OK" : " Cancel")
-        << " StepModified " << r.stepModified << (r.switchOn ? " switch on" : "");
+    *os << r.steps << "-step hub, code " << r.code << (r.ok ? " OK" : " Cancel") << " StepModified "
+        << r.stepModified << (r.switchOn ? " switch on" : "");
 }
 
 class HubHandlerTest : public HubTest, public ::testing::WithParamInterface<HandlerRow> {};
@@ -162,8 +167,8 @@ TEST_P(HubHandlerTest, StepClosed) {
         hub()->cmdStep_Click(r.code - 1);
         EXPECT_EQ(StepModified, kFalse);
     }
-    ASSERT_EQ(topName(), QStringLiteral("scr%1").arg(QChar('A' + (guided ? r.code - firstGuided
-                                                                          : r.code - 1))));
+    ASSERT_EQ(topName(), QStringLiteral("scr%1").arg(
+                             QChar('A' + (guided ? r.code - firstGuided : r.code - 1))));
     ASSERT_EQ(hubCode(), r.code);
 
     closeTop(r.ok, r.stepModified);

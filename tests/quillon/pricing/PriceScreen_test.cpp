@@ -76,7 +76,8 @@ protected:
         StepModified = kFalse;
     }
     PriceScreen* open() {
-        if (FormStackTop < 0) GoToForm(kBelow);
+        if (FormStackTop < 0)
+            GoToForm(kBelow);
         CallForm(kScreen, 0);
         QCoreApplication::processEvents();
         return qobject_cast<PriceScreen*>(CurrentForm());
@@ -141,7 +142,8 @@ TEST_P(PriceMethods, ChoosingAMethodSetsUpTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Pearl, PriceMethods,
                          ::testing::Values(MethodCase{1, true, true, "(of each Pearl):", "$200"},
-                                           MethodCase{2, true, false, "(of entire quantity):", "$100"},
+                                           MethodCase{2, true, false,
+                                                      "(of entire quantity):", "$100"},
                                            MethodCase{0, true, false, "(of entire item):", "$100"},
                                            MethodCase{3, false, false, "", "$0"}));
 

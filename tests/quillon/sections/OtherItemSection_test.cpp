@@ -159,8 +159,9 @@ TEST_F(OtherItemSection, NewOnMetalsPearlsAndWatchesOpensTheRealHubAndItsFirstSt
         const char* hub;
         const char* firstStep;
     };
-    for (const Case& c : {Case{kTabMetals, "frmMets", "frmMetal"}, Case{kTabPearls, "frmPers", "frmPearlSize"},
-                          Case{kTabWatches, "frmWatch", "frmWatched"}}) {
+    for (const Case& c :
+         {Case{kTabMetals, "frmMets", "frmMetal"}, Case{kTabPearls, "frmPers", "frmPearlSize"},
+          Case{kTabWatches, "frmWatch", "frmWatched"}}) {
         auto* details = top<quillon::frmDetails>();
         ASSERT_NE(details, nullptr);
         details->cmdTab->setCurrentIndex(c.tab);
@@ -191,8 +192,8 @@ TEST_F(OtherItemSection, AMetalIsPricedByWeightAndRepricedAfterItsWeightChanged)
 
     auto* metal = top<quillon::frmMetal>();
     ASSERT_NE(metal, nullptr);
-    metal->chkMetal[0]->click(); // Gold
-    metal->chkMetal[1]->click(); // Platinum
+    metal->chkMetal[0]->click();         // Gold
+    metal->chkMetal[1]->click();         // Platinum
     metal->btnTestedStamped[1]->click(); // Stamped
     metal->btnColor[1]->click();         // White
     metal->btnFinish[0]->click();        // High polish

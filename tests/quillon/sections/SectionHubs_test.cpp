@@ -34,17 +34,30 @@ struct HubDef {
 
 const HubDef& hubDef(const QString& name) {
     static const std::vector<HubDef> defs = {
-        {"frmMets", [] { return new quillon::frmMets; }, quillon::OnMetsChildClosed, "MWPF",
+        {"frmMets",
+         [] { return new quillon::frmMets; },
+         quillon::OnMetsChildClosed,
+         "MWPF",
          {"frmMetal", "frmMetalWeight", "frmMetalPrc"}},
-        {"frmPers", [] { return new quillon::frmPers; }, quillon::OnPersChildClosed, "SAPF",
+        {"frmPers",
+         [] { return new quillon::frmPers; },
+         quillon::OnPersChildClosed,
+         "SAPF",
          {"frmPearlSize", "frmPearl", "frmPearlPrc"}},
-        {"frmWatch", [] { return new quillon::frmWatch; }, quillon::OnWatchChildClosed, "APF",
+        {"frmWatch",
+         [] { return new quillon::frmWatch; },
+         quillon::OnWatchChildClosed,
+         "APF",
          {"frmWatched", "frmWatchPrc"}},
-        {"frmMiscs", [] { return new quillon::frmMiscs; }, quillon::OnMiscsChildClosed, "APF",
+        {"frmMiscs",
+         [] { return new quillon::frmMiscs; },
+         quillon::OnMiscsChildClosed,
+         "APF",
          {"frmMiscItem", "frmMiscPrc"}},
     };
     for (const HubDef& d : defs)
-        if (name == QLatin1String(d.name)) return d;
+        if (name == QLatin1String(d.name))
+            return d;
     ADD_FAILURE() << "no hub " << name.toStdString();
     return defs.front();
 }
@@ -78,7 +91,8 @@ protected:
     // Opens the hub over the screen below with return code 0, as the details screen does.
     void openHub(const QString& name, int16_t editMode) {
         hubName_ = name;
-        if (FormStackTop < 0) GoToForm(kBelow);
+        if (FormStackTop < 0)
+            GoToForm(kBelow);
         EditMode = editMode;
         CallForm(name, 0);
         QCoreApplication::processEvents();
@@ -134,11 +148,11 @@ struct HandlerRow {
     int16_t stepModified; // as the step screen leaves it
     const char* enabled;  // afterwards
     const char* pointer;
-    const char* next;     // the screen opened over the hidden hub ("" when the hub shows)
+    const char* next; // the screen opened over the hidden hub ("" when the hub shows)
     int16_t nextCode;
     int16_t editMode;
     int16_t stepModifiedAfter;
-    bool hubModified;     // after the queued activation
+    bool hubModified; // after the queued activation
     const char* focus;
 };
 
@@ -147,7 +161,8 @@ void PrintTo(const HandlerRow& r, std::ostream* os) {
         << r.stepModified;
 }
 
-class SectionHubHandler : public SectionHubTest, public ::testing::WithParamInterface<HandlerRow> {};
+class SectionHubHandler : public SectionHubTest,
+                          public ::testing::WithParamInterface<HandlerRow> {};
 
 TEST_P(SectionHubHandler, StepClosed) {
     const HandlerRow& r = GetParam();
@@ -263,10 +278,10 @@ TEST_P(SectionHubLife, LooksAsDesigned) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->cmdNext->text(), "&Finish");
     EXPECT_EQ(h->cmdCancel->text(), "&Cancel");
-    const int pointerLeft = QString::fromLatin1(GetParam()) == "frmMets" ||
-                                    QString::fromLatin1(GetParam()) == "frmPers"
-                                ? 6600
-                                : 6615;
+    const int pointerLeft =
+        QString::fromLatin1(GetParam()) == "frmMets" || QString::fromLatin1(GetParam()) == "frmPers"
+            ? 6600
+            : 6615;
     EXPECT_EQ(h->imgPointer->x(), platform::toPixels(pointerLeft));
     for (int step = 0; step <= h->finishIndex(); ++step) {
         EXPECT_EQ(h->stepButton(step)->x(), platform::toPixels(5160));
@@ -359,8 +374,8 @@ INSTANTIATE_TEST_SUITE_P(Hubs, SectionHubLife,
 TEST_F(SectionHubTest, StoneHubCancelledStepChangesNoStep) {
     RegisterForm(QStringLiteral("frmGemStone"), [] { return new quillon::frmGemStone; });
     RegisterReturnHandler(QStringLiteral("frmGemStone"), quillon::OnGemStoneChildClosed);
-    for (const char* screen : {"frmStone", "frmShapeGemstone", "frmGemWeight", "frmColored",
-                               "frmGemPrice"})
+    for (const char* screen :
+         {"frmStone", "frmShapeGemstone", "frmGemWeight", "frmColored", "frmGemPrice"})
         RegisterForm(QString::fromLatin1(screen), [] { return new StandIn; });
     ResetGemRecord();
     hubName_ = QStringLiteral("frmGemStone");

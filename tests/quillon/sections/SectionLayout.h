@@ -39,14 +39,17 @@ protected:
 
     void check(platform::Form* form, const QString& state) const {
         QCoreApplication::processEvents();
-        const QStringList problems = screenwalk::LayoutProblems(
-            form, [this](const QWidget* a, const QWidget* b) { return otherBoxOverItsOption(a, b); });
+        const QStringList problems =
+            screenwalk::LayoutProblems(form, [this](const QWidget* a, const QWidget* b) {
+                return otherBoxOverItsOption(a, b);
+            });
         EXPECT_TRUE(problems.isEmpty()) << state.toStdString() << ":\n  "
                                         << problems.join(QStringLiteral("\n  ")).toStdString();
         const QString dir = qEnvironmentVariable("QUILLON_SHOTS_DIR");
         if (!dir.isEmpty()) {
             QDir().mkpath(dir);
-            screenwalk::ScreenPicture(form).save(dir + QLatin1Char('/') + state + QStringLiteral(".png"));
+            screenwalk::ScreenPicture(form).save(dir + QLatin1Char('/') + state +
+                                                 QStringLiteral(".png"));
         }
     }
 
@@ -56,7 +59,9 @@ private:
             return w->property("Tag").toString() == QLatin1String("other") ||
                    swatches_.contains(w->objectName());
         };
-        const auto isTextBox = [](const QWidget* w) { return qobject_cast<const QLineEdit*>(w) != nullptr; };
+        const auto isTextBox = [](const QWidget* w) {
+            return qobject_cast<const QLineEdit*>(w) != nullptr;
+        };
         return (isOtherOption(a) && isTextBox(b)) || (isOtherOption(b) && isTextBox(a));
     }
 

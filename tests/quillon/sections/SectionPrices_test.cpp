@@ -35,15 +35,18 @@ struct Block {
 };
 
 template <class Rec> Block blockOf(Rec& r) {
-    return {&r.numType_Of_Price, &r.numCost_Price, &r.numDiscount,   &r.numMarkup,
-            &r.numRetail_Price,  &r.txtCost_Price, &r.txtDiscount,   &r.txtMarkup,
+    return {&r.numType_Of_Price, &r.numCost_Price, &r.numDiscount, &r.numMarkup,
+            &r.numRetail_Price,  &r.txtCost_Price, &r.txtDiscount, &r.txtMarkup,
             &r.txtRetail_Price,  &r.numQuantity,   &r.txtQuantity};
 }
 
 Block recordOf(const QString& screen) {
-    if (screen == "frmMetalPrc") return blockOf(CurrentMetal);
-    if (screen == "frmPearlPrc") return blockOf(CurrentPearl);
-    if (screen == "frmWatchPrc") return blockOf(CurrentWatch);
+    if (screen == "frmMetalPrc")
+        return blockOf(CurrentMetal);
+    if (screen == "frmPearlPrc")
+        return blockOf(CurrentPearl);
+    if (screen == "frmWatchPrc")
+        return blockOf(CurrentWatch);
     return blockOf(CurrentMisc);
 }
 
@@ -81,7 +84,8 @@ protected:
         DecimalSeparator = QStringLiteral(".");
     }
     PriceScreen* open(const QString& screen) {
-        if (FormStackTop < 0) GoToForm(kBelow);
+        if (FormStackTop < 0)
+            GoToForm(kBelow);
         CallForm(screen, 0);
         QCoreApplication::processEvents();
         return qobject_cast<PriceScreen*>(CurrentForm());
@@ -104,7 +108,7 @@ struct PriceCase {
     int16_t quantity;
     float totalWeight; // the metal's
     const char* decimal;
-    int16_t method;    // clicked; -1 none
+    int16_t method; // clicked; -1 none
     const char* cost;
     const char* discount;
     const char* markup;
@@ -126,7 +130,8 @@ TEST_P(PriceCases, ComputeValidateStore) {
     CurrentMetal.numTotal_Weight = c.totalWeight;
     PriceScreen* s = open(screen);
     ASSERT_NE(s, nullptr);
-    if (c.method >= 0) s->methodOption(c.method)->click();
+    if (c.method >= 0)
+        s->methodOption(c.method)->click();
     s->txtCostPrice->setText(QString::fromLatin1(c.cost));
     s->txtDiscount->setText(QString::fromLatin1(c.discount));
     s->txtMarkup->setText(QString::fromLatin1(c.markup));
@@ -215,8 +220,9 @@ TEST_P(ScreenMethods, InScreenOrder) {
     QStringList methods;
     for (const auto& m : s->config().methods) {
         s->methodOption(m.index)->click();
-        methods << QStringLiteral("%1 %2 (%3)").arg(m.index).arg(s->methodOption(m.index)->text(),
-                                                                 s->lblCostPrice->text());
+        methods << QStringLiteral("%1 %2 (%3)")
+                       .arg(m.index)
+                       .arg(s->methodOption(m.index)->text(), s->lblCostPrice->text());
     }
     EXPECT_EQ(methods.join(QLatin1Char('|')), QString::fromLatin1(c.methods));
     EXPECT_EQ(s->cmdPrice != nullptr, c.paste);

@@ -40,7 +40,8 @@ protected:
         StepModified = kFalse;
     }
     frmMiscItem* open() {
-        if (FormStackTop < 0) GoToForm(kBelow);
+        if (FormStackTop < 0)
+            GoToForm(kBelow);
         CallForm(kScreen, 0);
         QCoreApplication::processEvents();
         return qobject_cast<frmMiscItem*>(CurrentForm());
@@ -58,17 +59,17 @@ struct ItemCase {
     const char* name;
     const char* storedQuantity; // "" for a new item (reset: "1")
     const char* storedDesc;
-    const char* quantity;       // typed
-    const char* desc;           // typed
-    bool spellingFinds;         // the changed description has unknown words
-    bool keepSpelling;          // the answer to label "28"
-    const char* code;           // warning of OK, "" none
+    const char* quantity; // typed
+    const char* desc;     // typed
+    bool spellingFinds;   // the changed description has unknown words
+    bool keepSpelling;    // the answer to label "28"
+    const char* code;     // warning of OK, "" none
     const char* detail;
-    const char* focus;          // after a failed OK
+    const char* focus; // after a failed OK
     bool closes;
     int16_t stepModified;
-    int16_t numQuantity;        // stored
-    const char* storedAfter;    // CurrentMisc.txtDesc afterwards
+    int16_t numQuantity;     // stored
+    const char* storedAfter; // CurrentMisc.txtDesc afterwards
 };
 
 void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
@@ -187,7 +188,8 @@ TEST_F(MiscItemTest, QuantityTakesThreeDigitsOnly) {
     s->txtQuantity->clear();
     s->txtQuantity->setFocus();
     for (QChar typed : QStringLiteral("1a2.34")) {
-        QKeyEvent press(QEvent::KeyPress, typed.isDigit() ? Qt::Key_0 + typed.digitValue() : Qt::Key_A,
+        QKeyEvent press(QEvent::KeyPress,
+                        typed.isDigit() ? Qt::Key_0 + typed.digitValue() : Qt::Key_A,
                         Qt::NoModifier, QString(typed));
         QCoreApplication::sendEvent(s->txtQuantity, &press);
     }

@@ -66,21 +66,26 @@ protected:
     SwatchClicks() {
         for (int16_t i = 0; i < 3; ++i) {
             options[size_t(i)] = new QRadioButton(&screen);
-            if (i == 2) options[size_t(i)]->setProperty("Tag", QStringLiteral("other"));
+            if (i == 2)
+                options[size_t(i)]->setProperty("Tag", QStringLiteral("other"));
             group.add(options[size_t(i)], i);
-            swatches[size_t(i)] = new ColorSwatch(&screen, quillon::StoneColorSwatches()[size_t(i == 2 ? 12 : i)]);
+            swatches[size_t(i)] =
+                new ColorSwatch(&screen, quillon::StoneColorSwatches()[size_t(i == 2 ? 12 : i)]);
             swatches[size_t(i)]->tie(&group, i);
         }
         other = new QLineEdit(&screen);
         group.setOtherBox(other);
         screen.show();
-        QObject::connect(&group, &OptionGroup::Click, [this](int16_t i) { events += QStringLiteral("C%1 ").arg(i); });
-        QObject::connect(&group, &OptionGroup::DblClick, [this](int16_t i) { events += QStringLiteral("D%1 ").arg(i); });
+        QObject::connect(&group, &OptionGroup::Click,
+                         [this](int16_t i) { events += QStringLiteral("C%1 ").arg(i); });
+        QObject::connect(&group, &OptionGroup::DblClick,
+                         [this](int16_t i) { events += QStringLiteral("D%1 ").arg(i); });
     }
     // The options shown chosen, as "-x-".
     QString shown() const {
         QString s;
-        for (const QRadioButton* b : options) s += b->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+        for (const QRadioButton* b : options)
+            s += b->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
         return s;
     }
 
@@ -126,13 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClickCase{"click chooses", "c1", 1, "-x-", false, "C1"},
                       ClickCase{"click again clears", "c1 c1", -1, "---", false, "C1 C1"},
                       ClickCase{"double click clears", "c1 d1", -1, "---", false, "C1 D1"},
-                      ClickCase{"another swatch moves the choice", "c0 c1", 1, "-x-", false, "C0 C1"},
+                      ClickCase{"another swatch moves the choice", "c0 c1", 1, "-x-", false,
+                                "C0 C1"},
                       ClickCase{"other shows its box", "c2", 2, "--x", true, "C2"},
                       ClickCase{"other double click hides it", "c2 d2", -1, "---", false, "C2 D2"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return n;
     });
 

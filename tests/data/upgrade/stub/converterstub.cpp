@@ -22,14 +22,17 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) return 2;
+    if (args.size() != 3)
+        return 2;
     const QString input = args[1], output = args[2];
     QFile log(QCoreApplication::applicationDirPath() + QStringLiteral("/runs.log"));
-    if (log.open(QIODevice::Append)) log.write(input.toUtf8() + '\n');
+    if (log.open(QIODevice::Append))
+        log.write(input.toUtf8() + '\n');
     log.close();
 
     QFile in(input);
-    if (!in.open(QIODevice::ReadOnly)) return 3;
+    if (!in.open(QIODevice::ReadOnly))
+        return 3;
     const QByteArray bytes = in.readAll();
     const qsizetype newline = bytes.indexOf('\n');
     const QByteArray action = newline < 0 ? bytes : bytes.left(newline);
@@ -39,8 +42,10 @@ int main(int argc, char** argv) {
         return out.open(QIODevice::WriteOnly) && out.write(content) == content.size() ? 0 : 4;
     };
 
-    if (action == "copy") return write(output, picture);
-    if (action == "fail") return 3;
+    if (action == "copy")
+        return write(output, picture);
+    if (action == "fail")
+        return 3;
     if (action == "failonce") {
         const QString seen = input + QStringLiteral(".seen");
         if (!QFile::exists(seen)) {
@@ -54,14 +59,18 @@ int main(int argc, char** argv) {
             QThread::sleep(1);
     if (action == "hangonce") {
         const QString marker = QCoreApplication::applicationDirPath() + QStringLiteral("/hung");
-        if (QFile::exists(marker)) return write(output, picture);
+        if (QFile::exists(marker))
+            return write(output, picture);
         write(marker, QByteArray::number(QCoreApplication::applicationPid()));
         for (;;)
             QThread::sleep(1);
     }
-    if (action == "crash") std::abort();
-    if (action == "garbage") return write(output, QByteArrayLiteral("no picture at all"));
-    if (action == "nothing") return 0;
+    if (action == "crash")
+        std::abort();
+    if (action == "garbage")
+        return write(output, QByteArrayLiteral("no picture at all"));
+    if (action == "nothing")
+        return 0;
     if (action == "link") {
         const QString real = output + QStringLiteral(".real");
         write(real, picture);

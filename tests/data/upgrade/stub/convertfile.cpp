@@ -12,7 +12,8 @@ namespace {
 class YesToEverything final : public platform::IMessageBox {
 public:
     int show(const platform::MessageBoxRequest& r) override {
-        return r.style & platform::MsgStyle::YesNo ? platform::MsgResult::Yes : platform::MsgResult::Ok;
+        return r.style & platform::MsgStyle::YesNo ? platform::MsgResult::Yes
+                                                   : platform::MsgResult::Ok;
     }
     void beep() override {}
 };
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) return 2;
+    if (args.size() != 3)
+        return 2;
     YesToEverything box;
     GivenFolder folder(args[1]);
     platform::ServiceOverride<platform::IMessageBox> useBox(&box);

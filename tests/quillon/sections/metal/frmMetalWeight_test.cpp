@@ -146,13 +146,14 @@ struct CheckCase {
     const char* quantity;
     const char* weight;
     const char* diameter;
-    const char* code;  // "" accepted
+    const char* code; // "" accepted
     const char* focus;
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
-class MetalWeightChecks : public MetalWeightTest, public ::testing::WithParamInterface<CheckCase> {};
+class MetalWeightChecks : public MetalWeightTest,
+                          public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(MetalWeightChecks, RangesInTheirOrder) {
     const CheckCase& c = GetParam();
@@ -180,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"diameter_99_99", "1", "5", "99.99", "", ""},
                       CheckCase{"diameter_0_1", "1", "5", "0.1", "", ""},
                       CheckCase{"diameter_100", "1", "5", "100", "Dia1", "txtDiameter"},
-                      CheckCase{"diameter_before_weight", "1", "1001", "100", "Dia1", "txtDiameter"},
+                      CheckCase{"diameter_before_weight", "1", "1001", "100", "Dia1",
+                                "txtDiameter"},
                       CheckCase{"quantity_0", "0", "5", "", "Qty1", "txtQuantity"},
                       CheckCase{"quantity_empty", "", "5", "100", "Qty1", "txtQuantity"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -193,7 +195,8 @@ TEST_F(MetalWeightTest, RangeWarningsNameTheirRanges) {
     s->txtQuantity->setText(QStringLiteral("2"));
     s->txtDiameter->setText(QStringLiteral("0.05"));
     s->cmdOk->click();
-    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("0.1 to 99.99"))) << box.last().text.toStdString();
+    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("0.1 to 99.99")))
+        << box.last().text.toStdString();
 }
 
 TEST_F(MetalWeightTest, EmptyWeightAsksAndNoStays) {
@@ -255,8 +258,8 @@ TEST_F(MetalWeightTest, UnitGroupsNeverClear) {
     CurrentMetal.numWeight_Units = 0;
     CurrentMetal.txtWeight_Units = QStringLiteral("grams");
     frmMetalWeight* s = open();
-    for (OptionGroup* g : {s->weightUnitsGroup, s->weightInclGemsGroup, s->lengthUnitsGroup,
-                           s->widthUnitsGroup}) {
+    for (OptionGroup* g :
+         {s->weightUnitsGroup, s->weightInclGemsGroup, s->lengthUnitsGroup, s->widthUnitsGroup}) {
         g->option(1)->click();
         g->option(1)->click();
         EXPECT_EQ(g->selected(), 1);

@@ -93,7 +93,8 @@ struct CheckCase {
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 void tick(frmMetal* s, std::initializer_list<int> boxes) {
-    for (int i : boxes) s->chkMetal[size_t(i)]->click();
+    for (int i : boxes)
+        s->chkMetal[size_t(i)]->click();
 }
 
 class MetalChecks : public MetalTest, public ::testing::WithParamInterface<CheckCase> {};
@@ -117,49 +118,62 @@ TEST_P(MetalChecks, FirstFailureWarnsAndFocusesItsField) {
 
 INSTANTIATE_TEST_SUITE_P(
     InOrder, MetalChecks,
-    ::testing::Values(
-        CheckCase{"nothing_ticked", [](frmMetal*) {}, "Met1", "chkMetal_0"},
-        CheckCase{"four_metals", [](frmMetal* s) { tick(s, {1, 2, 3, 4}); s->btnTestedStamped[0]->click(); },
-                  "Met2", "chkMetal_0"},
-        CheckCase{"three_metals", [](frmMetal* s) { tick(s, {1, 2, 3}); s->btnTestedStamped[0]->click(); },
-                  "", ""},
-        CheckCase{"blank_other_metal",
-                  [](frmMetal* s) { tick(s, {8}); s->txtMetal->setText(QStringLiteral("   ")); },
-                  "Met3", "txtMetal"},
-        CheckCase{"no_tested_stamped_before_colour", [](frmMetal* s) { tick(s, {0}); }, "Stm1",
-                  "chkMetal_0"},
-        CheckCase{"gold_without_colour",
-                  [](frmMetal* s) { tick(s, {0}); s->btnTestedStamped[1]->click(); }, "Clr1",
-                  "chkMetal_0"},
-        CheckCase{"blank_other_colour",
-                  [](frmMetal* s) {
-                      tick(s, {5});
-                      s->btnTestedStamped[1]->click();
-                      s->btnColor[frmMetal::kColorOther]->click();
-                  },
-                  "Clr2", "txtColor"},
-        CheckCase{"blank_other_condition",
-                  [](frmMetal* s) {
-                      tick(s, {1});
-                      s->btnTestedStamped[0]->click();
-                      s->btnCondition[frmMetal::kConditionOther]->click();
-                  },
-                  "Con2", "txtCondition"},
-        CheckCase{"blank_other_finish",
-                  [](frmMetal* s) {
-                      tick(s, {1});
-                      s->btnTestedStamped[0]->click();
-                      s->btnFinish[frmMetal::kFinishOther]->click();
-                  },
-                  "Fin2", "txtFinish"},
-        CheckCase{"blank_other_method",
-                  [](frmMetal* s) {
-                      tick(s, {1});
-                      s->btnTestedStamped[0]->click();
-                      s->btnMethod[frmMetal::kMethodOther]->click();
-                      s->txtMethod->setText(QStringLiteral(" "));
-                  },
-                  "Meh2", "txtMethod"}),
+    ::testing::Values(CheckCase{"nothing_ticked", [](frmMetal*) {}, "Met1", "chkMetal_0"},
+                      CheckCase{"four_metals",
+                                [](frmMetal* s) {
+                                    tick(s, {1, 2, 3, 4});
+                                    s->btnTestedStamped[0]->click();
+                                },
+                                "Met2", "chkMetal_0"},
+                      CheckCase{"three_metals",
+                                [](frmMetal* s) {
+                                    tick(s, {1, 2, 3});
+                                    s->btnTestedStamped[0]->click();
+                                },
+                                "", ""},
+                      CheckCase{"blank_other_metal",
+                                [](frmMetal* s) {
+                                    tick(s, {8});
+                                    s->txtMetal->setText(QStringLiteral("   "));
+                                },
+                                "Met3", "txtMetal"},
+                      CheckCase{"no_tested_stamped_before_colour",
+                                [](frmMetal* s) { tick(s, {0}); }, "Stm1", "chkMetal_0"},
+                      CheckCase{"gold_without_colour",
+                                [](frmMetal* s) {
+                                    tick(s, {0});
+                                    s->btnTestedStamped[1]->click();
+                                },
+                                "Clr1", "chkMetal_0"},
+                      CheckCase{"blank_other_colour",
+                                [](frmMetal* s) {
+                                    tick(s, {5});
+                                    s->btnTestedStamped[1]->click();
+                                    s->btnColor[frmMetal::kColorOther]->click();
+                                },
+                                "Clr2", "txtColor"},
+                      CheckCase{"blank_other_condition",
+                                [](frmMetal* s) {
+                                    tick(s, {1});
+                                    s->btnTestedStamped[0]->click();
+                                    s->btnCondition[frmMetal::kConditionOther]->click();
+                                },
+                                "Con2", "txtCondition"},
+                      CheckCase{"blank_other_finish",
+                                [](frmMetal* s) {
+                                    tick(s, {1});
+                                    s->btnTestedStamped[0]->click();
+                                    s->btnFinish[frmMetal::kFinishOther]->click();
+                                },
+                                "Fin2", "txtFinish"},
+                      CheckCase{"blank_other_method",
+                                [](frmMetal* s) {
+                                    tick(s, {1});
+                                    s->btnTestedStamped[0]->click();
+                                    s->btnMethod[frmMetal::kMethodOther]->click();
+                                    s->txtMethod->setText(QStringLiteral(" "));
+                                },
+                                "Meh2", "txtMethod"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MetalTest, TooManyMetalsNamesTheLimit) {
@@ -186,17 +200,21 @@ TEST_P(MetalGold, ShownWhileAGoldBoxIsTicked) {
     const GoldCase& c = GetParam();
     frmMetal* s = open();
     EXPECT_FALSE(s->fraGold->isVisible());
-    for (int i : c.ticked) s->chkMetal[size_t(i)]->click();
+    for (int i : c.ticked)
+        s->chkMetal[size_t(i)]->click();
     EXPECT_EQ(s->fraGold->isVisible(), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, MetalGold,
-    ::testing::Values(GoldCase{"gold", {0}, true}, GoldCase{"gold_filled", {5}, true},
-                      GoldCase{"both", {0, 5}, true}, GoldCase{"both_then_gold_off", {0, 5, 0}, true},
-                      GoldCase{"both_off_again", {0, 5, 0, 5}, false}, GoldCase{"neither", {1, 4}, false},
-                      GoldCase{"gold_plated", {6}, false}, GoldCase{"rhodium_plated", {7}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boxes, MetalGold,
+                         ::testing::Values(GoldCase{"gold", {0}, true},
+                                           GoldCase{"gold_filled", {5}, true},
+                                           GoldCase{"both", {0, 5}, true},
+                                           GoldCase{"both_then_gold_off", {0, 5, 0}, true},
+                                           GoldCase{"both_off_again", {0, 5, 0, 5}, false},
+                                           GoldCase{"neither", {1, 4}, false},
+                                           GoldCase{"gold_plated", {6}, false},
+                                           GoldCase{"rhodium_plated", {7}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Purity, store and change test ------------------------------------------------------------
 
@@ -209,7 +227,8 @@ TEST_F(MetalTest, NewMetalOpensEmptyAt14K) {
     EXPECT_EQ(s->HScrollPurity->minimum(), 9);
     EXPECT_EQ(s->HScrollPurity->maximum(), 24);
     EXPECT_EQ(s->HScrollPurity->pageStep(), 2);
-    for (QCheckBox* b : s->chkMetal) EXPECT_FALSE(b->isChecked());
+    for (QCheckBox* b : s->chkMetal)
+        EXPECT_FALSE(b->isChecked());
     EXPECT_FALSE(s->txtMetal->isVisible());
     EXPECT_EQ(s->testedStampedGroup->selected(), -1);
     // "Stamped" stands left of "Tested".

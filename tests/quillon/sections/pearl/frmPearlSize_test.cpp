@@ -40,7 +40,8 @@ protected:
         Factors = Factors_Rec{};
         Factors.Length_Units = 1;
         ScreenLabels.clear();
-        for (int i = 0; i < 13; ++i) ScreenLabels << QStringLiteral("label %1").arg(i);
+        for (int i = 0; i < 13; ++i)
+            ScreenLabels << QStringLiteral("label %1").arg(i);
         ScreenLabels[10] = QStringLiteral("Min. Size:");
         ScreenLabels[12] = QStringLiteral("Pearl size:");
         ResetPearlRecord();
@@ -78,9 +79,11 @@ protected:
         s->chkStrand->click();
         s->txtMaxSize->setText(QStringLiteral("8.5"));
         s->btnComposition[0]->click();
-        if (style >= 0) s->btnStyle[size_t(style)]->click();
+        if (style >= 0)
+            s->btnStyle[size_t(style)]->click();
         int i = 0;
-        for (const char* l : lengths) s->txtLength[size_t(i++)]->setText(QString::fromLatin1(l));
+        for (const char* l : lengths)
+            s->txtLength[size_t(i++)]->setText(QString::fromLatin1(l));
     }
 
     int16_t hubSaw = -99;
@@ -309,8 +312,10 @@ TEST_F(PearlSizeTest, UntickingStrandClearsEveryStrandField) {
     EXPECT_EQ(p.txtComposition, "");
     EXPECT_EQ(p.numStyle, -1);
     EXPECT_EQ(p.txtStyle, "");
-    for (float n : {p.numLength, p.numLength1, p.numLength2}) EXPECT_FLOAT_EQ(n, -1);
-    for (const QString& t : {p.txtLength, p.txtLength1, p.txtLength2}) EXPECT_EQ(t, "");
+    for (float n : {p.numLength, p.numLength1, p.numLength2})
+        EXPECT_FLOAT_EQ(n, -1);
+    for (const QString& t : {p.txtLength, p.txtLength1, p.txtLength2})
+        EXPECT_EQ(t, "");
     EXPECT_EQ(p.txtNature, "Cultured");
 }
 
@@ -381,8 +386,9 @@ TEST_F(PearlSizeTest, DoubleClickOnAStyleLeavesOnlyTheFirstBox) {
     s->styleGroup->optionDoubleClicked(2);
     EXPECT_EQ(s->styleGroup->selected(), -1);
     EXPECT_TRUE(s->txtLength[0]->isVisible());
-    for (QWidget* w : {static_cast<QWidget*>(s->txtLength[1]), static_cast<QWidget*>(s->txtLength[2]),
-                       static_cast<QWidget*>(s->lblLength[0])})
+    for (QWidget* w :
+         {static_cast<QWidget*>(s->txtLength[1]), static_cast<QWidget*>(s->txtLength[2]),
+          static_cast<QWidget*>(s->lblLength[0])})
         EXPECT_FALSE(w->isVisible());
 }
 

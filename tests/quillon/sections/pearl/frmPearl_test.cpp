@@ -79,7 +79,8 @@ TEST_F(PearlTest, NewPearlAsksFourQuestionsAndStoresNothing) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->windowTitle(), "QUILLON - Pearl Attributes");
     EXPECT_EQ(s->helpTopic(), 830);
-    for (int i = 0; i < 4; ++i) box.answerYes();
+    for (int i = 0; i < 4; ++i)
+        box.answerYes();
     s->cmdOK->click();
     EXPECT_EQ(box.questions(), (QStringList{"Shp1", "Clr1", "Sur1", "Mat1"}));
     EXPECT_TRUE(closedOk());
@@ -135,80 +136,81 @@ TEST_P(PearlStore, StoresTheIndexAndItsText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, PearlStore,
-    ::testing::Values(
-        StoreCase{"brown", [](frmPearl* s) { s->btnColor[11]->click(); },
-                  [](const Pearl_Rec& p) {
-                      EXPECT_EQ(p.numColor, 11);
-                      EXPECT_EQ(p.txtColor, "Brown");
-                  }},
-        StoreCase{"other_colour",
-                  [](frmPearl* s) {
-                      s->btnColor[10]->click();
-                      s->txtColor->setText(QStringLiteral("Lavender"));
-                  },
-                  [](const Pearl_Rec& p) {
-                      EXPECT_EQ(p.numColor, 10);
-                      EXPECT_EQ(p.txtColor, "Lavender");
-                  }},
-        StoreCase{"nacre_no_comment", [](frmPearl* s) { s->btnNacre[4]->click(); },
-                  [](const Pearl_Rec& p) {
-                      EXPECT_EQ(p.numNacre, 4);
-                      EXPECT_EQ(p.txtNacre, "No Comment (N/C)");
-                  }},
-        StoreCase{"nacre_thin", [](frmPearl* s) { s->btnNacre[0]->click(); },
-                  [](const Pearl_Rec& p) {
-                      EXPECT_EQ(p.numNacre, 0);
-                      EXPECT_EQ(p.txtNacre, "Thin");
-                  }},
-        StoreCase{"dyeing", [](frmPearl* s) { s->chkEnhancement[0]->click(); },
-                  [](const Pearl_Rec& p) {
-                      EXPECT_EQ(p.Enhancements[0], (Flag_Rec{kTrue, "Dyeing"}));
-                      EXPECT_EQ(p.Enhancements[2], (Flag_Rec{kFalse, ""}));
-                  }},
-        StoreCase{"other_enhancement_unticked",
-                  [](frmPearl* s) {
-                      s->chkEnhancement[2]->click();
-                      s->txtEnhancement->setText(QStringLiteral("Bleached"));
-                      s->chkEnhancement[2]->click();
-                  },
-                  [](const Pearl_Rec& p) { EXPECT_EQ(p.Enhancements[2], (Flag_Rec{kFalse, ""})); }},
-        StoreCase{"other_enhancement",
-                  [](frmPearl* s) {
-                      s->chkEnhancement[2]->click();
-                      s->txtEnhancement->setText(QStringLiteral("Bleached"));
-                  },
-                  [](const Pearl_Rec& p) {
-                      EXPECT_EQ(p.Enhancements[2], (Flag_Rec{kTrue, "Bleached"}));
-                  }},
-        StoreCase{"shape_text_with_its_blank",
-                  [](frmPearl* s) {
-                      s->btnShape[8]->click();
-                      s->txtShape->setText(QStringLiteral(" x"));
-                  },
-                  [](const Pearl_Rec& p) {
-                      EXPECT_EQ(p.numShape, 8);
-                      EXPECT_EQ(p.txtShape, " x");
-                  }},
-        StoreCase{"circled_and_the_rest",
-                  [](frmPearl* s) {
-                      s->chkCircled->click();
-                      s->btnLuster[0]->click();
-                      s->btnOrient[0]->click();
-                  },
-                  [](const Pearl_Rec& p) {
-                      EXPECT_EQ(p.numCircled, kTrue);
-                      EXPECT_EQ(p.numShape, 0);
-                      EXPECT_EQ(p.txtShape, "Round");
-                      EXPECT_EQ(p.txtColor, "White");
-                      EXPECT_EQ(p.numSurface, 0);
-                      EXPECT_EQ(p.txtSurface, "Clean (Cl)");
-                      EXPECT_EQ(p.numMatching, 1);
-                      EXPECT_EQ(p.txtMatching, "Excellent (E)");
-                      EXPECT_EQ(p.txtLuster, "Excellent (E)");
-                      EXPECT_EQ(p.txtOrient, "Yes");
-                      EXPECT_EQ(p.numNacre, -1);
-                      EXPECT_EQ(p.txtNacre, "");
-                  }}),
+    ::testing::Values(StoreCase{"brown", [](frmPearl* s) { s->btnColor[11]->click(); },
+                                [](const Pearl_Rec& p) {
+                                    EXPECT_EQ(p.numColor, 11);
+                                    EXPECT_EQ(p.txtColor, "Brown");
+                                }},
+                      StoreCase{"other_colour",
+                                [](frmPearl* s) {
+                                    s->btnColor[10]->click();
+                                    s->txtColor->setText(QStringLiteral("Lavender"));
+                                },
+                                [](const Pearl_Rec& p) {
+                                    EXPECT_EQ(p.numColor, 10);
+                                    EXPECT_EQ(p.txtColor, "Lavender");
+                                }},
+                      StoreCase{"nacre_no_comment", [](frmPearl* s) { s->btnNacre[4]->click(); },
+                                [](const Pearl_Rec& p) {
+                                    EXPECT_EQ(p.numNacre, 4);
+                                    EXPECT_EQ(p.txtNacre, "No Comment (N/C)");
+                                }},
+                      StoreCase{"nacre_thin", [](frmPearl* s) { s->btnNacre[0]->click(); },
+                                [](const Pearl_Rec& p) {
+                                    EXPECT_EQ(p.numNacre, 0);
+                                    EXPECT_EQ(p.txtNacre, "Thin");
+                                }},
+                      StoreCase{"dyeing", [](frmPearl* s) { s->chkEnhancement[0]->click(); },
+                                [](const Pearl_Rec& p) {
+                                    EXPECT_EQ(p.Enhancements[0], (Flag_Rec{kTrue, "Dyeing"}));
+                                    EXPECT_EQ(p.Enhancements[2], (Flag_Rec{kFalse, ""}));
+                                }},
+                      StoreCase{"other_enhancement_unticked",
+                                [](frmPearl* s) {
+                                    s->chkEnhancement[2]->click();
+                                    s->txtEnhancement->setText(QStringLiteral("Bleached"));
+                                    s->chkEnhancement[2]->click();
+                                },
+                                [](const Pearl_Rec& p) {
+                                    EXPECT_EQ(p.Enhancements[2], (Flag_Rec{kFalse, ""}));
+                                }},
+                      StoreCase{"other_enhancement",
+                                [](frmPearl* s) {
+                                    s->chkEnhancement[2]->click();
+                                    s->txtEnhancement->setText(QStringLiteral("Bleached"));
+                                },
+                                [](const Pearl_Rec& p) {
+                                    EXPECT_EQ(p.Enhancements[2], (Flag_Rec{kTrue, "Bleached"}));
+                                }},
+                      StoreCase{"shape_text_with_its_blank",
+                                [](frmPearl* s) {
+                                    s->btnShape[8]->click();
+                                    s->txtShape->setText(QStringLiteral(" x"));
+                                },
+                                [](const Pearl_Rec& p) {
+                                    EXPECT_EQ(p.numShape, 8);
+                                    EXPECT_EQ(p.txtShape, " x");
+                                }},
+                      StoreCase{"circled_and_the_rest",
+                                [](frmPearl* s) {
+                                    s->chkCircled->click();
+                                    s->btnLuster[0]->click();
+                                    s->btnOrient[0]->click();
+                                },
+                                [](const Pearl_Rec& p) {
+                                    EXPECT_EQ(p.numCircled, kTrue);
+                                    EXPECT_EQ(p.numShape, 0);
+                                    EXPECT_EQ(p.txtShape, "Round");
+                                    EXPECT_EQ(p.txtColor, "White");
+                                    EXPECT_EQ(p.numSurface, 0);
+                                    EXPECT_EQ(p.txtSurface, "Clean (Cl)");
+                                    EXPECT_EQ(p.numMatching, 1);
+                                    EXPECT_EQ(p.txtMatching, "Excellent (E)");
+                                    EXPECT_EQ(p.txtLuster, "Excellent (E)");
+                                    EXPECT_EQ(p.txtOrient, "Yes");
+                                    EXPECT_EQ(p.numNacre, -1);
+                                    EXPECT_EQ(p.txtNacre, "");
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Blank "other..." texts --------------------------------------------------------------------
@@ -235,19 +237,56 @@ TEST_P(PearlBlanks, WarnAndFocusTheBox) {
     EXPECT_EQ(CurrentForm(), s);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, PearlBlanks,
-    ::testing::Values(
-        BlankCase{"shape", [](frmPearl* s) { s->btnShape[8]->click(); return s->txtShape; }, "Shp2"},
-        BlankCase{"colour", [](frmPearl* s) { s->btnColor[10]->click(); return s->txtColor; }, "Clr2"},
-        BlankCase{"luster", [](frmPearl* s) { s->btnLuster[5]->click(); return s->txtLuster; }, "Lus2"},
-        BlankCase{"blemish", [](frmPearl* s) { s->btnSurface[4]->click(); return s->txtSurface; }, "Sur2"},
-        BlankCase{"nacre", [](frmPearl* s) { s->btnNacre[3]->click(); return s->txtNacre; }, "Nac2"},
-        BlankCase{"matching", [](frmPearl* s) { s->btnMatching[4]->click(); return s->txtMatching; }, "Mat2"},
-        BlankCase{"orient", [](frmPearl* s) { s->btnOrient[2]->click(); return s->txtOrient; }, "Ori2"},
-        BlankCase{"enhancement",
-                  [](frmPearl* s) { s->chkEnhancement[2]->click(); return s->txtEnhancement; }, "Enh1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Groups, PearlBlanks,
+                         ::testing::Values(BlankCase{"shape",
+                                                     [](frmPearl* s) {
+                                                         s->btnShape[8]->click();
+                                                         return s->txtShape;
+                                                     },
+                                                     "Shp2"},
+                                           BlankCase{"colour",
+                                                     [](frmPearl* s) {
+                                                         s->btnColor[10]->click();
+                                                         return s->txtColor;
+                                                     },
+                                                     "Clr2"},
+                                           BlankCase{"luster",
+                                                     [](frmPearl* s) {
+                                                         s->btnLuster[5]->click();
+                                                         return s->txtLuster;
+                                                     },
+                                                     "Lus2"},
+                                           BlankCase{"blemish",
+                                                     [](frmPearl* s) {
+                                                         s->btnSurface[4]->click();
+                                                         return s->txtSurface;
+                                                     },
+                                                     "Sur2"},
+                                           BlankCase{"nacre",
+                                                     [](frmPearl* s) {
+                                                         s->btnNacre[3]->click();
+                                                         return s->txtNacre;
+                                                     },
+                                                     "Nac2"},
+                                           BlankCase{"matching",
+                                                     [](frmPearl* s) {
+                                                         s->btnMatching[4]->click();
+                                                         return s->txtMatching;
+                                                     },
+                                                     "Mat2"},
+                                           BlankCase{"orient",
+                                                     [](frmPearl* s) {
+                                                         s->btnOrient[2]->click();
+                                                         return s->txtOrient;
+                                                     },
+                                                     "Ori2"},
+                                           BlankCase{"enhancement",
+                                                     [](frmPearl* s) {
+                                                         s->chkEnhancement[2]->click();
+                                                         return s->txtEnhancement;
+                                                     },
+                                                     "Enh1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Swatches ---------------------------------------------------------------------------------
 

@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 
 using quillon::frmWatchColors;
-using quillon::frmWatchFeatures;
 using quillon::frmWatched;
+using quillon::frmWatchFeatures;
 using namespace watchtest;
 
 namespace {
@@ -20,7 +20,8 @@ protected:
         registerReal(kFeatures);
     }
     static void settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
     }
     template <class F> F* top() const { return qobject_cast<F*>(CurrentForm()); }
 };

@@ -53,9 +53,12 @@ protected:
         StepModified = kFalse;
     }
     static void registerReal(const QString& name) {
-        if (name == kAttributes) RegisterForm(name, [] { return new quillon::frmWatched; });
-        if (name == kDialAndBand) RegisterForm(name, [] { return new quillon::frmWatchColors; });
-        if (name == kFeatures) RegisterForm(name, [] { return new quillon::frmWatchFeatures; });
+        if (name == kAttributes)
+            RegisterForm(name, [] { return new quillon::frmWatched; });
+        if (name == kDialAndBand)
+            RegisterForm(name, [] { return new quillon::frmWatchColors; });
+        if (name == kFeatures)
+            RegisterForm(name, [] { return new quillon::frmWatchFeatures; });
     }
     static void registerStandIn(const QString& name) {
         RegisterForm(name, [] { return new test::StandIn; });

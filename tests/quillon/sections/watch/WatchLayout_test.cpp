@@ -14,16 +14,17 @@
 
 using namespace screenwalk;
 using quillon::frmWatchColors;
-using quillon::frmWatchFeatures;
 using quillon::frmWatched;
+using quillon::frmWatchFeatures;
 
 namespace {
 
 class WatchLayout : public sectionlayout::SectionLayoutTest {
 protected:
     WatchLayout()
-        : SectionLayoutTest(*FindProgram(QStringLiteral("quillon")),
-                            {QStringLiteral("lblDialColor_14"), QStringLiteral("lblStrapColor_12")}) {}
+        : SectionLayoutTest(
+              *FindProgram(QStringLiteral("quillon")),
+              {QStringLiteral("lblDialColor_14"), QStringLiteral("lblStrapColor_12")}) {}
 };
 
 TEST_F(WatchLayout, AttributesFitWithEveryOtherBoxShown) {
@@ -45,7 +46,8 @@ TEST_F(WatchLayout, DialAndBandFitWithStrapBraceletAndEveryOtherBoxShown) {
     auto* s = qobject_cast<frmWatchColors*>(open("frmWatchColors"));
     ASSERT_NE(s, nullptr);
     check(s, QStringLiteral("frmWatchColors"));
-    for (int16_t i = 0; i < frmWatchColors::kBandCount; ++i) s->chkBand[size_t(i)]->click();
+    for (int16_t i = 0; i < frmWatchColors::kBandCount; ++i)
+        s->chkBand[size_t(i)]->click();
     s->chkBuckle->click();
     s->btnDialColor[frmWatchColors::kDialColorOther]->click();
     s->btnStrapColor[frmWatchColors::kStrapColorOther]->click();

@@ -46,14 +46,18 @@ TEST_F(WatchColorsTest, ChecksRunInTheirOrder) {
     frmWatchColors* s = open();
     ASSERT_NE(s, nullptr);
     const CheckStep steps[] = {
-        {"Dcl1", "", [](frmWatchColors* s) { s->btnDialColor[frmWatchColors::kDialColorOther]->click(); }},
+        {"Dcl1", "",
+         [](frmWatchColors* s) { s->btnDialColor[frmWatchColors::kDialColorOther]->click(); }},
         {"Dcl2", "txtDialColor",
          [](frmWatchColors* s) { s->txtDialColor->setText(QStringLiteral(" Salmon")); }},
         {"Nmb1", "chkNumericSystem_0",
-         [](frmWatchColors* s) { s->chkNumericSystem[frmWatchColors::kNumericSystemOther]->click(); }},
+         [](frmWatchColors* s) {
+             s->chkNumericSystem[frmWatchColors::kNumericSystemOther]->click();
+         }},
         {"Nmb2", "txtNumericSystem",
          [](frmWatchColors* s) { s->txtNumericSystem->setText(QStringLiteral("Breguet")); }},
-        {"Bnd1", "chkBand_0", [](frmWatchColors* s) { s->chkBand[frmWatchColors::kBandOther]->click(); }},
+        {"Bnd1", "chkBand_0",
+         [](frmWatchColors* s) { s->chkBand[frmWatchColors::kBandOther]->click(); }},
         {"Bnd2", "txtBand",
          [](frmWatchColors* s) {
              s->txtBand->setText(QStringLiteral("Mesh"));
@@ -68,7 +72,9 @@ TEST_F(WatchColorsTest, ChecksRunInTheirOrder) {
         box.clear();
         s->cmdOk->click();
         ASSERT_EQ(box.codes(), QStringList{QString::fromLatin1(step.code)});
-        if (*step.focus) { EXPECT_EQ(focusName(s), QLatin1String(step.focus)) << step.code; }
+        if (*step.focus) {
+            EXPECT_EQ(focusName(s), QLatin1String(step.focus)) << step.code;
+        }
         EXPECT_EQ(CurrentForm(), s) << step.code;
         step.mend(s);
     }
@@ -162,13 +168,13 @@ TEST_F(WatchColorsTest, SwatchesShowTheirColoursAndStrapRowsSkipSilverAndGunmeta
         QColor fill;
         bool white;
     };
-    for (const Case& c : {Case{0, "Colorless", QColor(192, 192, 192), false},
-                          Case{2, "Gray", QColor(192, 192, 192), false},
-                          Case{4, "Gunmetal", QColor(128, 128, 128), true},
-                          Case{5, "Black", QColor(0, 0, 0), true},
-                          Case{7, "Champagne", QColor(255, 192, 128), false},
-                          Case{10, "Brown", QColor(128, 64, 64), true},
-                          Case{13, "Red", QColor(255, 0, 0), false}}) {
+    for (const Case& c :
+         {Case{0, "Colorless", QColor(192, 192, 192), false},
+          Case{2, "Gray", QColor(192, 192, 192), false},
+          Case{4, "Gunmetal", QColor(128, 128, 128), true}, Case{5, "Black", QColor(0, 0, 0), true},
+          Case{7, "Champagne", QColor(255, 192, 128), false},
+          Case{10, "Brown", QColor(128, 64, 64), true},
+          Case{13, "Red", QColor(255, 0, 0), false}}) {
         quillon::ColorSwatch* sw = s->lblDialColor[size_t(c.index)];
         EXPECT_EQ(sw->text(), c.caption);
         EXPECT_EQ(sw->fill(), c.fill) << c.caption;
@@ -182,7 +188,8 @@ TEST_F(WatchColorsTest, SwatchesShowTheirColoursAndStrapRowsSkipSilverAndGunmeta
     // Row by row beside the dial colours.
     const std::pair<int, int> rows[] = {{0, 0}, {2, 2}, {3, 5}, {8, 10}, {12, 14}};
     for (const auto& [strap, dial] : rows)
-        EXPECT_EQ(s->lblStrapColor[size_t(strap)]->y(), s->lblDialColor[size_t(dial)]->y()) << strap;
+        EXPECT_EQ(s->lblStrapColor[size_t(strap)]->y(), s->lblDialColor[size_t(dial)]->y())
+            << strap;
 }
 
 // ---- Load, unchanged Next and Cancel -----------------------------------------------------------

@@ -26,7 +26,8 @@ TEST_F(WatchFeaturesTest, NewWatchOpensEmptyAndNeedsAMechanism) {
     EXPECT_EQ(s->helpTopic(), 860);
     EXPECT_EQ(s->mechanismGroup->selected(), -1);
     EXPECT_TRUE(s->fraJewels->isHidden());
-    for (QCheckBox* b : s->chkFeature) EXPECT_FALSE(b->isChecked());
+    for (QCheckBox* b : s->chkFeature)
+        EXPECT_FALSE(b->isChecked());
     s->cmdOk->click();
     EXPECT_EQ(box.codes(), QStringList{"Mcz1"});
     EXPECT_EQ(CurrentForm(), s);
@@ -86,7 +87,8 @@ struct BlankCase {
 
 void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.name; }
 
-class WatchFeaturesBlanks : public WatchFeaturesTest, public ::testing::WithParamInterface<BlankCase> {};
+class WatchFeaturesBlanks : public WatchFeaturesTest,
+                            public ::testing::WithParamInterface<BlankCase> {};
 
 TEST_P(WatchFeaturesBlanks, WarnAndFocusTheBox) {
     const BlankCase& c = GetParam();
@@ -103,34 +105,34 @@ TEST_P(WatchFeaturesBlanks, WarnAndFocusTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, WatchFeaturesBlanks,
-    ::testing::Values(
-        BlankCase{"mechanism",
-                  [](frmWatchFeatures* s) {
-                      s->btnMechanism[frmWatchFeatures::kMechanismOther]->click();
-                      return s->txtMechanism;
-                  },
-                  "Mcz2"},
-        BlankCase{"feature",
-                  [](frmWatchFeatures* s) {
-                      s->chkFeature[frmWatchFeatures::kFeatureOther]->click();
-                      return s->txtFeature;
-                  },
-                  "Fea1"},
-        BlankCase{"diamonds",
-                  [](frmWatchFeatures* s) {
-                      s->chkDiamond[frmWatchFeatures::kLocationOther]->click();
-                      return s->txtDiamond;
-                  },
-                  "Wda1"},
-        BlankCase{"colored_stones",
-                  [](frmWatchFeatures* s) {
-                      s->chkGemstone[frmWatchFeatures::kLocationOther]->click();
-                      return s->txtGemstone;
-                  },
-                  "Wgm1"}),
+    ::testing::Values(BlankCase{"mechanism",
+                                [](frmWatchFeatures* s) {
+                                    s->btnMechanism[frmWatchFeatures::kMechanismOther]->click();
+                                    return s->txtMechanism;
+                                },
+                                "Mcz2"},
+                      BlankCase{"feature",
+                                [](frmWatchFeatures* s) {
+                                    s->chkFeature[frmWatchFeatures::kFeatureOther]->click();
+                                    return s->txtFeature;
+                                },
+                                "Fea1"},
+                      BlankCase{"diamonds",
+                                [](frmWatchFeatures* s) {
+                                    s->chkDiamond[frmWatchFeatures::kLocationOther]->click();
+                                    return s->txtDiamond;
+                                },
+                                "Wda1"},
+                      BlankCase{"colored_stones",
+                                [](frmWatchFeatures* s) {
+                                    s->chkGemstone[frmWatchFeatures::kLocationOther]->click();
+                                    return s->txtGemstone;
+                                },
+                                "Wgm1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Features: screen order and stored number -----------------------------------------------------
+// ---- Features: screen order and stored number
+// -----------------------------------------------------
 
 TEST_F(WatchFeaturesTest, FeaturesStandInTwoColumnsAndStoreTheirIndex) {
     frmWatchFeatures* s = open();
@@ -141,7 +143,9 @@ TEST_F(WatchFeaturesTest, FeaturesStandInTwoColumnsAndStoreTheirIndex) {
         QCheckBox* r = s->chkFeature[size_t(right[k])];
         EXPECT_EQ(l->y(), r->y()) << k;
         EXPECT_LT(l->x(), r->x()) << k;
-        if (k > 0) { EXPECT_LT(s->chkFeature[size_t(left[k - 1])]->y(), l->y()) << k; }
+        if (k > 0) {
+            EXPECT_LT(s->chkFeature[size_t(left[k - 1])]->y(), l->y()) << k;
+        }
     }
     s->btnMechanism[0]->click();
     s->chkFeature[15]->click();
@@ -173,7 +177,8 @@ TEST_F(WatchFeaturesTest, UntickedBoxesStoreNoText) {
     EXPECT_EQ(CurrentWatch.GemstoneLocations[4], (Flag_Rec{kTrue, "Lugs"}));
 }
 
-// ---- Load, description, instruments and Cancel ---------------------------------------------------
+// ---- Load, description, instruments and Cancel
+// ---------------------------------------------------
 
 TEST_F(WatchFeaturesTest, StoredWatchShowsItsTextsAndUntouchedOkStoresNothing) {
     StoredWatch(CurrentWatch);

@@ -68,14 +68,14 @@ TEST_F(WatchedTest, ChecksRunInTheirOrderAndModelIsAskedLast) {
         {"Dia1", "0.1 to 99.99", "txtDiameter",
          [](frmWatched* s) { s->txtDiameter->setText(QStringLiteral("45")); }},
         {"Wsg2", "", "txtSizeGender",
-         [](frmWatched* s) {
-             s->txtSizeGender->setText(QStringLiteral("Unisex"));
-         }},
+         [](frmWatched* s) { s->txtSizeGender->setText(QStringLiteral("Unisex")); }},
         {"Dsp1", "", "chkDisplay_0",
          [](frmWatched* s) { s->chkDisplay[frmWatched::kDisplayOther]->click(); }},
-        {"Dsp2", "", "txtDisplay", [](frmWatched* s) { s->txtDisplay->setText(QStringLiteral(" LCD")); }},
+        {"Dsp2", "", "txtDisplay",
+         [](frmWatched* s) { s->txtDisplay->setText(QStringLiteral(" LCD")); }},
         {"Shp1", "", "", [](frmWatched* s) { s->btnShape[frmWatched::kShapeOther]->click(); }},
-        {"Shp2", "", "txtShape", [](frmWatched* s) { s->txtShape->setText(QStringLiteral("Tonneau")); }},
+        {"Shp2", "", "txtShape",
+         [](frmWatched* s) { s->txtShape->setText(QStringLiteral("Tonneau")); }},
         {"Cry1", "", "", [](frmWatched* s) { s->btnCrystal[frmWatched::kCrystalOther]->click(); }},
         {"Cry2", "", "txtCrystal",
          [](frmWatched* s) { s->txtCrystal->setText(QStringLiteral("Hesalite")); }},
@@ -87,7 +87,9 @@ TEST_F(WatchedTest, ChecksRunInTheirOrderAndModelIsAskedLast) {
         if (*step.detail) {
             EXPECT_TRUE(box.last().text.endsWith(QLatin1String(step.detail))) << step.code;
         }
-        if (*step.focus) { EXPECT_EQ(focusName(s), QLatin1String(step.focus)) << step.code; }
+        if (*step.focus) {
+            EXPECT_EQ(focusName(s), QLatin1String(step.focus)) << step.code;
+        }
         EXPECT_EQ(CurrentForm(), s) << step.code;
         step.mend(s);
     }
@@ -176,7 +178,8 @@ TEST_F(WatchedTest, DoubleClickOnPocketWatchHidesTheCover) {
     EXPECT_TRUE(s->fraWithCover->isHidden());
 }
 
-// ---- Diameter -------------------------------------------------------------------------------------
+// ---- Diameter
+// -------------------------------------------------------------------------------------
 
 TEST_F(WatchedTest, DiameterBoundsAreAcceptedAndEmptyStoresNone) {
     struct Case {
@@ -205,7 +208,8 @@ TEST_F(WatchedTest, DiameterBoundsAreAcceptedAndEmptyStoresNone) {
     }
 }
 
-// ---- Brand ------------------------------------------------------------------------------------------
+// ---- Brand
+// ------------------------------------------------------------------------------------------
 
 TEST_F(WatchedTest, BrandListIsSortedIgnoringCaseWithoutTheSpareEntry) {
     frmWatched* s = open();
@@ -237,7 +241,8 @@ TEST_F(WatchedTest, BrandBoxTakesAtMostFiftyTypedCharacters) {
     EXPECT_EQ(s->lstBrand->currentText().size(), 50);
 }
 
-// ---- Load, unchanged Next and Cancel ----------------------------------------------------------------
+// ---- Load, unchanged Next and Cancel
+// ----------------------------------------------------------------
 
 TEST_F(WatchedTest, StoredWatchLoadsAndUntouchedNextStoresNothing) {
     StoredWatch(CurrentWatch);
@@ -268,7 +273,8 @@ TEST_F(WatchedTest, NumbersTheGroupsDoNotOfferLoadAsNothingChosen) {
     CurrentWatch.numShape = -3;
     CurrentWatch.numCrystal = 99;
     frmWatched* s = open();
-    for (OptionGroup* g : {s->typeGroup, s->coverGroup, s->sizeGenderGroup, s->shapeGroup, s->crystalGroup})
+    for (OptionGroup* g :
+         {s->typeGroup, s->coverGroup, s->sizeGenderGroup, s->shapeGroup, s->crystalGroup})
         EXPECT_EQ(g->selected(), -1);
 }
 
