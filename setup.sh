@@ -21,12 +21,12 @@ PACKAGES=(
   fonts-liberation2
 )
 # What the tests, the benchmarks, the checked build and the developer tools need besides:
-# the test frameworks, clang with its sanitizer and fuzzer runtimes, and a virtual display,
-# a key and mouse driver and a screen grabber (the programs driven and looked at as a user
-# sees them).
+# the test frameworks, clang with its sanitizer and fuzzer runtimes, the formatter, and a
+# virtual display, a key and mouse driver and a screen grabber (the programs driven and looked
+# at as a user sees them).
 DEV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm clang-format
   xvfb xdotool imagemagick
 )
 
