@@ -30,9 +30,10 @@ function(layer_of path out)
 endfunction()
 
 # What only platform/ may use: message boxes, file dialogs, outside processes, the system
-# locale and the clock go through the replaceable services.
+# locale, the clock and the mounted drives go through the replaceable services.
 set(only_platform
-  "QMessageBox" "QFileDialog" "QProcess[^A-Za-z0-9_]" "QLocale::system" "QDateTime::currentDateTime")
+  "QMessageBox" "QFileDialog" "QProcess[^A-Za-z0-9_]" "QLocale::system" "QDateTime::currentDateTime"
+  "QStorageInfo" "QDir::drives")
 # What the layers without widgets never include.
 set(no_widgets "<QtWidgets/" "<QtPrintSupport/" "<QWidget>" "<QApplication>")
 
