@@ -5,7 +5,6 @@
 // calls it (a hub, a menu), whose return handler notes how the screen ended.
 #include "common/modDispatch.h"
 #include "common/records.h"
-#include "quillon/modReturn.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/SharedRecords.h"
 #include "tests/support/StandIn.h"
@@ -34,31 +33,17 @@ protected:
         ResetSharedRecords();
     }
 
-    // The program's own screens and return handlers, as quillon registers them.
-    static void registerProgramScreens() {
-        ClearFormRegistry();
-        quillon::RegisterQuillonForms();
-    }
-    // A stand-in under `name` for the screen that calls the one under test (a hub's stand-in
-    // clears StepModified at its load). When a screen over it closes, it notes the return
-    // code and whether the screen ended with OK, and shows itself again.
-    void registerCaller(const QString& name, bool hub = true) {
-        RegisterForm(name, [hub] { return new StandIn(hub); });
+    // A hub's stand-in under `name`, for the screen that calls the one under test (it clears
+    // StepModified at its load, as every hub does). When a screen over it closes, it notes the
+    // return code and whether the screen ended with OK, and shows itself again.
+    void registerCaller(const QString& name) {
+        RegisterForm(name, [] { return new StandIn(true); });
         RegisterReturnHandler(name, [this](platform::Form*, int16_t code) {
             ++hubCalls;
             hubSaw = code;
             hubSawOk = LastFormOk == kTrue;
             ShowCurrentForm();
         });
-    }
-    // Opens `screen` with `code` over `caller`, which is opened first when the stack is empty.
-    template <class Screen>
-    Screen* openOver(const QString& caller, const QString& screen, int16_t code) {
-        if (FormStackTop < 0)
-            GoToForm(caller);
-        CallForm(screen, code);
-        QCoreApplication::processEvents();
-        return qobject_cast<Screen*>(CurrentForm());
     }
     // The name of the screen on top of the form stack ("" when it is empty).
     static QString topName() {
