@@ -55,9 +55,6 @@ protected:
         CurrentGem.numClarity = clarity;
         CurrentGem.numColor = color;
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 TEST_F(DiamondTest, NewDiamondOpensWithNothingChosenAndAsksForTheGrades) {

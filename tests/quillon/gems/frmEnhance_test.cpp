@@ -64,9 +64,6 @@ protected:
         s->chkEnhancement[size_t(i)]->setChecked(on);
         s->chkEnhancement_Click(i);
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 // ---- Which groups a stone sees ----------------------------------------------------------------

@@ -43,9 +43,6 @@ protected:
     static QString focusName(frmMetalWeight* s) {
         return s->focusWidget() ? s->focusWidget()->objectName() : QString();
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 TEST_F(MetalWeightTest, NewMetalOpensAtTheFactorsUnits) {

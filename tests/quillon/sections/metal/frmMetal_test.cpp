@@ -60,9 +60,6 @@ protected:
         m.numFinish = 0;
         m.txtFinish = QStringLiteral("High polish");
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 // ---- The checks on OK, in their order ---------------------------------------------------------

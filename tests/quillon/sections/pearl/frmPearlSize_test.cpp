@@ -65,9 +65,6 @@ protected:
         for (const char* l : lengths)
             s->txtLength[size_t(i++)]->setText(QString::fromLatin1(l));
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 TEST_F(PearlSizeTest, NewPearlAsksForTheNatureThenWarnsOfTheSize) {

@@ -52,9 +52,6 @@ protected:
         s->btnSurface[0]->click();
         s->btnMatching[1]->click();
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 TEST_F(PearlTest, NewPearlAsksFourQuestionsAndStoresNothing) {

@@ -75,9 +75,6 @@ protected:
         s->chkNumericSystem[1]->click();
         s->chkBand[1]->click();
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 // A watch as the three screens store it: a pocket watch with its cover, a strap with a
