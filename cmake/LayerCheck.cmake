@@ -30,9 +30,10 @@ function(layer_of path out)
 endfunction()
 
 # What only platform/ may use: message boxes, file dialogs, outside processes, the system
-# locale and the clock go through the replaceable services.
+# locale, the clock and the mounted drives go through the replaceable services.
 set(only_platform
-  "QMessageBox" "QFileDialog" "QProcess[^A-Za-z0-9_]" "QLocale::system" "QDateTime::currentDateTime")
+  "QMessageBox" "QFileDialog" "QProcess[^A-Za-z0-9_]" "QLocale::system" "QDateTime::currentDateTime"
+  "QStorageInfo" "QDir::drives")
 # What the layers without widgets never include.
 set(no_widgets "<QtWidgets/" "<QtPrintSupport/" "<QWidget>" "<QApplication>")
 
@@ -85,12 +86,6 @@ foreach(top platform common data print ${programs})
   endforeach()
 endforeach()
 
-if(checked EQUAL 0)
-  message(FATAL_ERROR "no files found under ${SOURCE_DIR}")
-endif()
-if(failures)
-  list(LENGTH failures count)
-  list(JOIN failures "\n  " shown)
-  message(FATAL_ERROR "${count} layer fault(s):\n  ${shown}")
-endif()
-message(STATUS "${checked} files keep to their layers")
+include(${CMAKE_CURRENT_LIST_DIR}/CheckReport.cmake)
+report_check(${checked} "${failures}" "layer fault(s)"
+  "files keep to their layers")

@@ -1,6 +1,7 @@
 #include "common/AppPaths.h"
 
 #include "common/HelpTopics.h"
+#include "common/ScreenNames.h"
 #include "common/records.h"
 #include "platform/FontPicker.h"
 #include "platform/Form.h"
@@ -14,5 +15,5 @@ void SetProgramFilePaths() {
     SettingsFilePath = folder + QStringLiteral("/varadazo.ini");
     HelpFilePath = folder + QStringLiteral("/DUDIVERU.HLP");
     platform::setHelpFilePath(HelpFilePath);
-    platform::setFontDialogHelpTopic(HelpTopicFor(QStringLiteral("dlgFont")));
+    platform::setFontDialogHelpTopic(HelpTopicFor(screens::dlgFont));
 }

@@ -87,7 +87,7 @@ void frmIconDial::cmdOk_Click() {
         ShowWarningMessage(msg::Pic1);
         return;
     }
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     SelectedPicturePath = lblPicture->text();
     CloseFormOk();
 }

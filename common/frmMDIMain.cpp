@@ -2,6 +2,7 @@
 
 #include "common/ListGrid.h"
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modInput.h"
@@ -37,7 +38,7 @@ constexpr int kDesignHeight = 6780;
 
 frmMDIMain::frmMDIMain() {
     gInstance = this;
-    setObjectName(QStringLiteral("frmMDIMain"));
+    setObjectName(screens::frmMDIMain);
     setWindowTitle(QStringLiteral("Q U I L L O N - The Professional Appraisal System"));
 
     auto* central = new QWidget(this);

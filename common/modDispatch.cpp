@@ -48,13 +48,12 @@ void PushForm(const QString& name) {
 }
 
 void GoToForm(const QString& name) {
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     PushForm(name);
     if (platform::Form* f = top()) {
         CenterFormInMdi(f);
         f->show();
     }
-    platform::setHourglass(false);
 }
 
 void SetFormReturnCode(int16_t code) {
@@ -81,7 +80,6 @@ void CallFormOverCurrent(const QString& name, int16_t code) {
 void ShowCurrentForm() {
     if (platform::Form* f = top())
         f->show();
-    platform::setHourglass(false);
 }
 
 void UnloadCurrentForm() {

@@ -28,13 +28,11 @@ const QString kCR = QStringLiteral("\r");
 QString profileValue(const QString& path, const QString& section, const QString& key) {
     return platform::readProfileString(path, section, key).left(kMaxProfileValue);
 }
-
-void defaultPointer() { platform::setHourglass(false); }
 } // namespace
 
 int ShowMessageByCode(MsgCode code, const QString& extra, int style) {
     platform::messageBox().beep();
-    defaultPointer();
+    const platform::NormalPointer pointer; // the user answers with the normal pointer
     platform::MessageBoxRequest r;
     r.code = QString::fromLatin1(code.value);
     r.text = r.code + kCR + GetMessageText(code) + kCR + kCR + extra;
@@ -96,7 +94,7 @@ QString GetLabelTextByKey(const QString& key) {
 }
 
 bool ConfirmOperation(const QString& question, LabelKey asked) {
-    defaultPointer();
+    const platform::NormalPointer pointer; // the user answers with the normal pointer
     platform::MessageBoxRequest r;
     r.labelKey = QString::fromLatin1(asked.value);
     r.text = GetLabelText(lbl::ConfirmHeading) + kCR + kCR + question;
@@ -111,7 +109,7 @@ bool ConfirmLabel(LabelKey question) { return ConfirmOperation(GetLabelText(ques
 bool ConfirmDiscardChanges() { return ConfirmLabel(lbl::DiscardChanges); }
 
 void ShowFixedBox(const QString& text) {
-    defaultPointer();
+    const platform::NormalPointer pointer; // the user answers with the normal pointer
     platform::MessageBoxRequest r;
     r.text = text;
     r.title = QCoreApplication::applicationName();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <cmath>
+#include <optional>
 
 QString SelectedPicturePath;
 
@@ -222,19 +223,25 @@ bool ShowPictureFitted(const QString& path, QLabel* image, QWidget* frame) {
     return shown;
 }
 
+namespace {
+// The hourglass of the progress bar: it lives while the bar shows.
+std::optional<platform::Hourglass> gProgressHourglass;
+} // namespace
+
 void ShowProgressBar() {
     if (frmMDIMain* main = frmMDIMain::instance()) {
         main->pnlProgress()->setRange(0, 100);
         main->pnlProgress()->setValue(0);
         main->picProgress()->show();
     }
-    platform::setHourglass(true);
+    if (!gProgressHourglass)
+        gProgressHourglass.emplace();
 }
 
 void HideProgressBar() {
     if (frmMDIMain* main = frmMDIMain::instance())
         main->picProgress()->hide();
-    platform::setHourglass(false);
+    gProgressHourglass.reset();
 }
 
 void SetProgressBarValue(int percent) {

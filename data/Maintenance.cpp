@@ -224,7 +224,7 @@ bool SameFilePath(const QString& a, const QString& b) {
 } // namespace data
 
 bool CompactDatabaseFile(const QString& path) {
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     try {
         Engine::compactDatabase(path);
     } catch (const DaoError& e) {
@@ -265,7 +265,7 @@ void BackupAppraisalDatabase() {
         ShowErrorMessage(msg::DB30, FormatInteger(size, QStringLiteral("###,###,##0")));
         return;
     }
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     // A backup stopped dead leaves its part files beside the target: the target is noted
     // until the backup ends, so that the next start removes them.
     WriteSettingValue(kBackupSection, kUnfinishedBackup, ChosenDbPath);
@@ -315,7 +315,7 @@ void AppendAppraisalDatabase() {
         ShowErrorMessage(msg::DB39, ChosenDbPath);
         return;
     }
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     DatabaseSelector = 1;
     OpenAppraisalDatabase(ChosenDbPath);
     DatabaseSelector = 0;

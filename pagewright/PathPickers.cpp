@@ -1,5 +1,7 @@
 #include "pagewright/PathPickers.h"
 
+#include "platform/SystemServices.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QSortFilterProxyModel>
-#include <QStorageInfo>
 #include <QTreeView>
 
 namespace pagewright {
@@ -88,21 +89,16 @@ PathPickers::PathPickers(QWidget* parent, Files files, const QString& pattern) :
     });
 
     const QString current = QDir::currentPath();
-    showDrive(QStorageInfo(current).rootPath());
+    showDrive(platform::drives().rootOf(current));
     showFolder(current);
 }
 
-QStringList PathPickers::volumeRoots() {
-    QStringList roots{QDir::rootPath()};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && !roots.contains(volume.rootPath()))
-            roots << volume.rootPath();
-    return roots;
-}
+QStringList PathPickers::volumeRoots() { return platform::drives().roots(); }
 
 bool PathPickers::showDrive(const QString& root) {
     const QFileInfo info(root);
-    if (root.isEmpty() || !info.isDir() || !info.isReadable() || !QStorageInfo(root).isReady()) {
+    if (root.isEmpty() || !info.isDir() || !info.isReadable() ||
+        !platform::drives().isReady(root)) {
         const int back = drvDrive->findData(drive_);
         if (back >= 0)
             drvDrive->setCurrentIndex(back);

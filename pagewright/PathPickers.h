@@ -1,8 +1,8 @@
 #pragma once
 // The drive, folder and file pickers of the setup program's path dialogs, over the file
-// system model: a drive list (the mounted volumes, the root first), a folder tree under the
-// chosen drive and a file list of the opened folder, filtered by the dialog's kind. They
-// start in the process's current folder. The pickers only show; the dialog composes the path
+// system model: a drive list (the mounted volumes of the drives service, the root first), a folder
+// tree under the chosen drive and a file list of the opened folder, filtered by the dialog's kind.
+// They start in the process's current folder. The pickers only show; the dialog composes the path
 // texts from what they report.
 #include <QObject>
 #include <QString>
@@ -26,7 +26,7 @@ public:
     };
     PathPickers(QWidget* parent, Files files, const QString& pattern = {});
 
-    // The mounted volumes' root paths, the root first.
+    // The mounted volumes' root paths, the root first, as the drives service gives them.
     static QStringList volumeRoots();
 
     // Moves the folder tree to a drive; false, with nothing moved, when it cannot be read.

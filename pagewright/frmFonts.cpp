@@ -2,6 +2,7 @@
 
 #include "platform/dao/WholeFile.h"
 
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -417,7 +418,7 @@ void frmFonts::cmdFont_Click() {
 
 void frmFonts::cmdPicture_Click() {
     SelectedPicturePath = lblIconFileName->text();
-    CallForm(QStringLiteral("frmIconDial"), 1);
+    CallForm(screens::frmIconDial, 1);
 }
 
 void frmFonts::setIconFileName(const QString& path) {

@@ -1,6 +1,7 @@
 #include "pagewright/frmIntro.h"
 
 #include "common/MenuButtons.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
@@ -83,25 +84,25 @@ frmIntro::frmIntro() {
 void frmIntro::Form_Load() {
     lblVersion_Number->setText(QStringLiteral("5.0"));
     // The dialogs are opened only once this program has them.
-    cmdDB->setEnabled(IsFormRegistered(QStringLiteral("frmDBDial")));
-    cmdEXE->setEnabled(IsFormRegistered(QStringLiteral("frmEXEDial")));
+    cmdDB->setEnabled(IsFormRegistered(screens::frmDBDial));
+    cmdEXE->setEnabled(IsFormRegistered(screens::frmEXEDial));
 }
 
 void frmIntro::Form_Activate() { pnlDB->setText(GetPathPart(1, AppraisalDbPath)); }
 
 void frmIntro::cmdCustomize_Click() {
     PrepareSetup();
-    CallForm(QStringLiteral("frmMain"), 0);
+    CallForm(screens::frmMain, 0);
 }
 
 void frmIntro::cmdDB_Click() {
     SelectedPicturePath = AppraisalDbPath;
-    CallForm(QStringLiteral("frmDBDial"), 0);
+    CallForm(screens::frmDBDial, 0);
 }
 
-void frmIntro::cmdEXE_Click() { CallForm(QStringLiteral("frmEXEDial"), 0); }
+void frmIntro::cmdEXE_Click() { CallForm(screens::frmEXEDial, 0); }
 
-void frmIntro::cmdAbout_Click() { CallForm(QStringLiteral("frmAbout"), 0); }
+void frmIntro::cmdAbout_Click() { CallForm(screens::frmAbout, 0); }
 
 void frmIntro::cmdExit_Click() {
     if (frmMDIMain* main = frmMDIMain::instance())

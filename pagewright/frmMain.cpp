@@ -1,5 +1,6 @@
 #include "pagewright/frmMain.h"
 
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
@@ -19,21 +20,22 @@ struct MenuRow {
 
 // In the order of the buttons' indices.
 constexpr MenuRow kRows[10] = {
-    {"Pa&ge", "frmPaper", "Page - Setup page Orientation, Margins and Border."},
-    {"&Layout", "frmFonts", "Layout - Setup certificate Header, Body and Footer, text and fonts."},
-    {"La&bels", "frmLabels", "Labels - Setup certificate detailed Body text."},
-    {"&Text", "frmText",
+    {"Pa&ge", screens::frmPaper, "Page - Setup page Orientation, Margins and Border."},
+    {"&Layout", screens::frmFonts,
+     "Layout - Setup certificate Header, Body and Footer, text and fonts."},
+    {"La&bels", screens::frmLabels, "Labels - Setup certificate detailed Body text."},
+    {"&Text", screens::frmText,
      "Text - Define Cover Letter and Appendix text for attachments to certificate."},
-    {"Termi&nology", "frmStShs", "Terminology - Define Stones and Shapes names."},
-    {"Fact&ors", "frmFactors",
+    {"Termi&nology", screens::frmStShs, "Terminology - Define Stones and Shapes names."},
+    {"Fact&ors", screens::frmFactors,
      "Factors - Define required precision, Display resolution, default Units of measurement "
      "and Date format."},
-    {"&Print", "frmPrint", "Print - Print sample certificate."},
+    {"&Print", screens::frmPrint, "Print - Print sample certificate."},
     {"&Finish", "", "Finish - Save new setup."},
-    {"Li&miting Conditions", "frmText0",
+    {"Li&miting Conditions", screens::frmText0,
      "Limiting Conditions - Define text specific to appraisal type for attachments to "
      "certificate."},
-    {"&Watches", "frmWatches", "Watches - Define table of brand names of watches."},
+    {"&Watches", screens::frmWatches, "Watches - Define table of brand names of watches."},
 };
 
 // The order in which the buttons stand on the screen, top to bottom.

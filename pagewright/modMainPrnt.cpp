@@ -1,6 +1,7 @@
 #include "pagewright/modMainPrnt.h"
 
 #include "common/AppPaths.h"
+#include "common/ScreenNames.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modInit.h"
@@ -16,12 +17,12 @@ void Main() {
     if (!main)
         main = new frmMDIMain;
     main->show();
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     InitializeApplication(QStringLiteral("pagewright"));
     SetDatabasePaths();
     RemoveLeftoverFiles(false);
     DatabasePath = ProgramFolder() + QStringLiteral("/SAMPLE.MDB");
-    GoToForm(QStringLiteral("frmIntro"));
+    GoToForm(screens::frmIntro);
 }
 
 bool IsLayoutElementDifferent(const Layout_Rec& a, const Layout_Rec& b) {

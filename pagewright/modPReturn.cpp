@@ -1,6 +1,7 @@
 #include "pagewright/modPReturn.h"
 
 #include "common/CommonForms.h"
+#include "common/ScreenNames.h"
 #include "common/modDispatch.h"
 #include "pagewright/frmFactors.h"
 #include "pagewright/frmFonts.h"
@@ -19,25 +20,24 @@ namespace pagewright {
 
 void RegisterPagewrightForms() {
     SetFormRegistryProgram(QStringLiteral("pagewright"), QStringLiteral("Error"));
-    RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
-    RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
-    RegisterForm(QStringLiteral("frmPaper"), [] { return new frmPaper; });
-    RegisterForm(QStringLiteral("frmFactors"), [] { return new frmFactors; });
-    RegisterForm(QStringLiteral("frmDBDial"),
-                 [] { return new PathDialog(PathDialog::Kind::DataFolder); });
-    RegisterForm(QStringLiteral("frmEXEDial"),
+    RegisterForm(screens::frmIntro, [] { return new frmIntro; });
+    RegisterForm(screens::frmMain, [] { return new frmMain; });
+    RegisterForm(screens::frmPaper, [] { return new frmPaper; });
+    RegisterForm(screens::frmFactors, [] { return new frmFactors; });
+    RegisterForm(screens::frmDBDial, [] { return new PathDialog(PathDialog::Kind::DataFolder); });
+    RegisterForm(screens::frmEXEDial,
                  [] { return new PathDialog(PathDialog::Kind::PricingProgram); });
-    RegisterForm(QStringLiteral("frmLabels"), [] { return new frmLabels; });
-    RegisterForm(QStringLiteral("frmStShs"), [] { return new frmStShs; });
-    RegisterForm(QStringLiteral("frmWatches"), [] { return new frmWatches; });
-    RegisterForm(QStringLiteral("frmFonts"), [] { return new frmFonts; });
-    RegisterForm(QStringLiteral("frmText"), [] { return new frmText; });
-    RegisterForm(QStringLiteral("frmText0"), [] { return new frmText0; });
-    RegisterForm(QStringLiteral("frmPrint"), [] { return new print::frmPrint; });
+    RegisterForm(screens::frmLabels, [] { return new frmLabels; });
+    RegisterForm(screens::frmStShs, [] { return new frmStShs; });
+    RegisterForm(screens::frmWatches, [] { return new frmWatches; });
+    RegisterForm(screens::frmFonts, [] { return new frmFonts; });
+    RegisterForm(screens::frmText, [] { return new frmText; });
+    RegisterForm(screens::frmText0, [] { return new frmText0; });
+    RegisterForm(screens::frmPrint, [] { return new print::frmPrint; });
     RegisterCommonForms();
 
-    RegisterReturnHandler(QStringLiteral("frmMain"), OnSetupMainChildClosed);
-    RegisterReturnHandler(QStringLiteral("frmFonts"), OnFontsChildClosed);
+    RegisterReturnHandler(screens::frmMain, OnSetupMainChildClosed);
+    RegisterReturnHandler(screens::frmFonts, OnFontsChildClosed);
 
     SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
 }

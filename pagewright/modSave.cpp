@@ -34,10 +34,9 @@ bool logoReadable(const QString& path) {
 SaveOutcome SaveAllSetupTables(bool setupModified) {
     if (!setupModified)
         return SaveOutcome::NothingToSave;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     const bool logoPrints = PictureElement.Printme != 0;
     if (logoPrints && !logoReadable(ArtworkLogoPath())) {
-        platform::setHourglass(false);
         ShowErrorMessage(msg::Sav2, ArtworkLogoPath());
         return SaveOutcome::Failed;
     }
@@ -83,7 +82,6 @@ SaveOutcome SaveAllSetupTables(bool setupModified) {
         ShowFatalError(msg::PM2, 0, missing.detail);
     } catch (const platform::dao::DaoError& e) {
         closeDatabases();
-        platform::setHourglass(false);
         ShowErrorMessage(msg::Sav2, e.description());
         return SaveOutcome::Failed;
     }
@@ -91,7 +89,6 @@ SaveOutcome SaveAllSetupTables(bool setupModified) {
     RemoveFinishedSuperJournals();
     CertificateCounter = counter;
     CertificateCounterAtCustomize = counter;
-    platform::setHourglass(false);
     if (counterKept) {
         ShowWarningMessage(msg::Sav3, QString::number(counter));
         return SaveOutcome::CounterKept;

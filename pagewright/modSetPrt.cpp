@@ -37,7 +37,7 @@ void LoadSampleClient() {
 }
 
 void PrepareSetup() {
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     ReadLocaleSettings();
     LoadPrintSetup();
     DatabaseSelector = 0;

@@ -17,7 +17,21 @@ namespace platform {
 namespace {
 QPointer<QMdiArea> gHost;
 QString gHelpFile;
-bool gHourglass = false;
+// The hourglasses and normal pointers alive, and whether the wait cursor is set.
+int gHourglasses = 0;
+int gNormalPointers = 0;
+bool gWaitCursor = false;
+
+void showPointer() {
+    const bool wait = gHourglasses > 0 && gNormalPointers == 0;
+    if (wait == gWaitCursor)
+        return;
+    gWaitCursor = wait;
+    if (wait)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
 } // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent) {
@@ -158,17 +172,26 @@ QMdiArea* Form::host() { return gHost; }
 void setHelpFilePath(const QString& path) { gHelpFile = path; }
 QString helpFilePath() { return gHelpFile; }
 
-void setHourglass(bool on) {
-    if (on == gHourglass)
-        return;
-    gHourglass = on;
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+Hourglass::Hourglass() {
+    ++gHourglasses;
+    showPointer();
 }
 
-bool hourglassOn() { return gHourglass; }
+Hourglass::~Hourglass() {
+    --gHourglasses;
+    showPointer();
+}
+
+NormalPointer::NormalPointer() {
+    ++gNormalPointers;
+    showPointer();
+}
+
+NormalPointer::~NormalPointer() {
+    --gNormalPointers;
+    showPointer();
+}
+
+bool hourglassOn() { return gWaitCursor; }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/dao/Dao.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStorageInfo>
@@ -39,6 +40,19 @@ public:
     }
 };
 
+class MountedDrives final : public IDrives {
+public:
+    QStringList roots() override {
+        QStringList roots{QDir::rootPath()};
+        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+            if (volume.isValid() && !roots.contains(volume.rootPath()))
+                roots << volume.rootPath();
+        return roots;
+    }
+    QString rootOf(const QString& path) override { return QStorageInfo(path).rootPath(); }
+    bool isReady(const QString& root) override { return QStorageInfo(root).isReady(); }
+};
+
 } // namespace
 
 template <> ILocaleSettings& ServiceSlot<ILocaleSettings>::defaultInstance() {
@@ -49,9 +63,14 @@ template <> IDiskSpace& ServiceSlot<IDiskSpace>::defaultInstance() {
     static FileSystemDiskSpace s;
     return s;
 }
+template <> IDrives& ServiceSlot<IDrives>::defaultInstance() {
+    static MountedDrives s;
+    return s;
+}
 
 ILocaleSettings& localeSettings() { return ServiceSlot<ILocaleSettings>::get(); }
 IDiskSpace& diskSpace() { return ServiceSlot<IDiskSpace>::get(); }
+IDrives& drives() { return ServiceSlot<IDrives>::get(); }
 
 void UseLocaleServiceForSorting() {
     dao::setSortLocaleSource([]() -> QLocale { return localeSettings().read().collation; });

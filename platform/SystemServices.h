@@ -1,11 +1,12 @@
 #pragma once
 // Replaceable services that ask the machine rather than the person: the user's number
-// settings and the free space of a disk. Each follows the pattern of Services.h: an
-// interface, a default that does the real thing, an accessor.
+// settings, the free space of a disk and the mounted drives. Each follows the pattern of
+// Services.h: an interface, a default that does the real thing, an accessor.
 #include "platform/Services.h"
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -40,11 +41,25 @@ public:
     virtual QString rootOf(const QString& existingPath) = 0;
 };
 
+// The drives that the path pickers offer: the mounted volumes.
+class IDrives {
+public:
+    virtual ~IDrives() = default;
+    // The root paths of the mounted volumes, the file system's root first, each once.
+    virtual QStringList roots() = 0;
+    // The root of the volume that holds the existing folder `path`; "" when unknown.
+    virtual QString rootOf(const QString& path) = 0;
+    // True when the volume whose root is `root` is mounted and can be read.
+    virtual bool isReady(const QString& root) = 0;
+};
+
 template <> ILocaleSettings& ServiceSlot<ILocaleSettings>::defaultInstance();
 template <> IDiskSpace& ServiceSlot<IDiskSpace>::defaultInstance();
+template <> IDrives& ServiceSlot<IDrives>::defaultInstance();
 
 ILocaleSettings& localeSettings();
 IDiskSpace& diskSpace();
+IDrives& drives();
 
 // Makes the database layer sort names in the order of the locale service's language,
 // asked afresh before each sorted query (so that a test's locale takes effect at once).

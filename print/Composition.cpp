@@ -481,9 +481,9 @@ void ComposeDocument(print::CompositionHost& host) {
     if (CompositionMode != ModeListReport && n >= 2)
         CurrentJewelry.numGrand_Total_Value = SelectedItemsTotal(n);
 
-    platform::setHourglass(true);
     print::PageRoom room;
-    try {
+    {
+        const platform::Hourglass hourglass;
         ApplyPrintOrientation();
         // The canvas first: the page geometry is computed from the paper of OutputDevice.
         SizePreviewCanvas();
@@ -491,11 +491,7 @@ void ComposeDocument(print::CompositionHost& host) {
                                   *OutputDevice);
         if (print::RoomEnough(room))
             SetupPageGeometry();
-    } catch (...) {
-        platform::setHourglass(false);
-        throw;
     }
-    platform::setHourglass(false);
     // A stored setup whose margins leave no room for text composes nothing: the composition
     // ends as a cancelled one.
     if (!print::RoomEnough(room)) {

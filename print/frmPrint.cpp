@@ -195,11 +195,12 @@ void frmPrint::StorePrintOptions() {
 void frmPrint::cmdOk_Click() {
     if (!ValidatePrintOptions())
         return;
-    platform::setHourglass(true);
-    if (PrintOptionsChanged() && SelectedItemCount == 1)
-        StepModified = kTrue;
-    StorePrintOptions();
-    platform::setHourglass(false);
+    {
+        const platform::Hourglass hourglass;
+        if (PrintOptionsChanged() && SelectedItemCount == 1)
+            StepModified = kTrue;
+        StorePrintOptions();
+    }
     ShowPrintPreview();
     // LastFormOk stays as the preview's last composition or job left it.
     CloseCurrentForm();

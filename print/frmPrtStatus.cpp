@@ -4,6 +4,7 @@
 
 #include "common/HelpTopics.h"
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/modIniErr.h"
 #include "common/modInit.h"
@@ -113,12 +114,12 @@ private:
 
 frmPrtStatus::frmPrtStatus(QWidget* parent)
     : platform::Form(parent), host_(std::make_unique<Host>(this)) {
-    setObjectName(QStringLiteral("frmPrtStatus"));
+    setObjectName(screens::frmPrtStatus);
     // A fixed window without minimise, maximise or close box, above the program's windows.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("QUILLON - Preview"));
-    setHelpTopic(HelpTopicFor(QStringLiteral("frmPrtStatus")));
+    setHelpTopic(HelpTopicFor(screens::frmPrtStatus));
 
     lblStatus = makeLabel(this, QString(), "lblStatus");
     place(lblStatus, kMargin, kMargin, kDesignWidth - platform::kFrameWidthTwips - 2 * kMargin,

@@ -1,7 +1,7 @@
 #pragma once
 // What the screens of a jewelry item (the item list, the appraisal type, the description
-// and the photos) share: the names of the chain's screens, the blank test of their
-// validations and the heading that tells a new item from a stored one.
+// and the photos) share: the blank test of their validations and the heading that tells a
+// new item from a stored one.
 #include "common/records.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
@@ -10,10 +10,6 @@
 #include <QString>
 
 namespace quillon {
-
-inline const QString kCertypeForm = QStringLiteral("frmCertype");
-inline const QString kJewelryForm = QStringLiteral("frmJewelry");
-inline const QString kJPhotosForm = QStringLiteral("frmJPhotos");
 
 // True when the text is empty once its leading blanks are removed.
 inline bool IsBlankText(const QString& text) { return TrimBlanks(text).isEmpty(); }

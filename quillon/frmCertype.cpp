@@ -1,5 +1,6 @@
 #include "quillon/frmCertype.h"
 
+#include "common/ScreenNames.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modInput.h"
@@ -187,7 +188,6 @@ void frmCertype::Form_Load() {
         fraAssign->setEnabled(false);
         fraReference->hide();
         txtCertNo->setText(PrintLabels.value(kPrintLabelMultiItem));
-        platform::setHourglass(false);
         return;
     }
     const Jewelry_Rec& j = CurrentJewelry;
@@ -213,7 +213,6 @@ void frmCertype::Form_Load() {
     txtDOD->setText(j.txtDOD);
     lblTodayGold->setVisible(!j.txtToday_Gold.isEmpty() || !j.txtToday_Platinum.isEmpty() ||
                              !j.txtToday_Silver.isEmpty());
-    platform::setHourglass(false);
 }
 
 void frmCertype::btnAppraisalType_Click(int16_t index) {
@@ -306,7 +305,7 @@ void frmCertype::store() {
 void frmCertype::cmdOk_Click() {
     if (!valid())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     LastFormOk = kTrue;
     if (changed()) {
         if (!multi_)
@@ -314,7 +313,7 @@ void frmCertype::cmdOk_Click() {
         store();
     }
     if (!multi_) {
-        CallForm(kJewelryForm, -1);
+        CallForm(screens::frmJewelry, -1);
         return;
     }
     UnloadCurrentForm();

@@ -1,5 +1,6 @@
 #include "quillon/frmClient.h"
 
+#include "common/ScreenNames.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modInput.h"
@@ -164,7 +165,7 @@ void frmClient::lblPicture_Change() {
 
 void frmClient::cmdPicture_Click() {
     SelectedPicturePath = lblPicture->text();
-    CallForm(QStringLiteral("frmIconDial"), 1);
+    CallForm(screens::frmIconDial, 1);
 }
 
 void OnClientChildClosed(platform::Form* form, int16_t returnCode) {
@@ -228,7 +229,7 @@ void frmClient::store() {
 void frmClient::cmdOk_Click() {
     if (!validate())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (differsFromRecord()) {
         StepModified = kTrue;
         store();

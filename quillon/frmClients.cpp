@@ -1,5 +1,6 @@
 #include "quillon/frmClients.h"
 
+#include "common/ScreenNames.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modInput.h"
@@ -53,7 +54,6 @@ QString withoutLeadingBlanks(const QString& text) {
 
 // Reports a database failure of the search, a read or a delete; the screen stays as it was.
 void ReportDatabaseFailure(const platform::dao::DaoError& error) {
-    platform::setHourglass(false);
     ShowErrorMessage(msg::DB33, QString::fromUtf8(error.what()));
 }
 
@@ -213,19 +213,17 @@ void frmClients::cmdFind_Click() {
     if (!CheckNoDoubleQuotes(
             {{txtLast, "Last Name"}, {txtFirst, "First Name"}, {txtTelephone, "Telephone"}}))
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     const QString criteria =
         ClientSearchCriteria(txtLast->text(), txtFirst->text(), txtTelephone->text());
     try {
         SelectClientList(criteria);
         const int found = ClientList.recordCount();
-        platform::setHourglass(false);
         listedCount_ = int16_t(std::min(found, kMaxListed));
         if (found == 0)
             ShowWarningMessage(criteria.isEmpty() ? msg::DB17 : msg::DB3);
         else if (found > kMaxListed)
             ShowWarningMessage(msg::DB5, QStringLiteral(" %1: %2").arg(found).arg(kMaxListed));
-        platform::setHourglass(true);
         fillGrid();
     } catch (const platform::dao::DaoError& error) {
         listedCount_ = 0;
@@ -233,7 +231,6 @@ void frmClients::cmdFind_Click() {
         ReportDatabaseFailure(error);
     }
     CloseRecordset(ClientList);
-    platform::setHourglass(false);
 }
 
 void frmClients::fillGrid() {
@@ -303,7 +300,7 @@ void frmClients::cmdUpdate_Click() {
     openClient();
 }
 
-void frmClients::openClient() { CallForm(QStringLiteral("frmClient"), -1); }
+void frmClients::openClient() { CallForm(screens::frmClient, -1); }
 
 void frmClients::cmdDelete_Click() {
     const int row = grdClients->Row();

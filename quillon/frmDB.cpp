@@ -86,11 +86,9 @@ void frmDB::cmdCompact_Click() {
 void frmDB::cmdRepair_Click() {
     if (!ConfirmLabelWithPath(lbl::MaintainDatabase, DatabasePath))
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     RepairAppraisalDatabase(DatabasePath);
-    platform::setHourglass(true);
     RepairAppraisalDatabase(ParameterDbPath);
-    platform::setHourglass(false);
 }
 
 void frmDB::cmdBackup_Click() { BackupAppraisalDatabase(); }
@@ -108,7 +106,6 @@ void frmDB::cmdAppend_Click() {
         ~KeepDatesWhileAppending() { KeepUpdateDates = kFalse; }
     } keepDates;
     AppendAppraisalDatabase();
-    platform::setHourglass(false);
 }
 
 void frmDB::cmdDeleteAll_Click() {
@@ -116,9 +113,8 @@ void frmDB::cmdDeleteAll_Click() {
         return;
     if (!ConfirmLabel(lbl::DeleteAllReally))
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     DeleteAllClients();
-    platform::setHourglass(false);
 }
 
 void frmDB::cmdNext_Click() { CloseCurrentForm(); }

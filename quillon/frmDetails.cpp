@@ -1,6 +1,7 @@
 #include "quillon/frmDetails.h"
 #include "common/MenuButtons.h"
 
+#include "common/ScreenNames.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
@@ -100,11 +101,13 @@ struct KindInfo {
 };
 // By tab index.
 constexpr KindInfo kKinds[kComponentTabCount] = {
-    {"Diamonds", "frmGemStone", kAddDiamond}, {"Gems", "frmGemStone", kAddColoredStone},
-    {"Pearls", "frmPers", kAddPearl},         {"Metals", "frmMets", kAddMetal},
-    {"Watches", "frmWatch", kAddWatch},       {"Other", "frmMiscs", kAddMisc},
+    {"Diamonds", screens::frmGemStone, kAddDiamond},
+    {"Gems", screens::frmGemStone, kAddColoredStone},
+    {"Pearls", screens::frmPers, kAddPearl},
+    {"Metals", screens::frmMets, kAddMetal},
+    {"Watches", screens::frmWatch, kAddWatch},
+    {"Other", screens::frmMiscs, kAddMisc},
 };
-const QString kInstrumentsScreen = QStringLiteral("frmInstruments");
 
 // The tab of an add or replace code; -1 for any other value.
 int16_t tabOfAction(int16_t action) {
@@ -179,7 +182,7 @@ QPixmap finishPicture() {
 
 // The picture of the appraisal menu's Jewelry button, when the menu is in the stack.
 QPixmap jewelryButtonPicture() {
-    const int16_t at = FindFormInStack(QStringLiteral("frmMain"));
+    const int16_t at = FindFormInStack(screens::frmMain);
     if (at < 0 || !FormStack[size_t(at)])
         return {};
     const auto* button =
@@ -440,17 +443,17 @@ void frmDetails::cmdDelete_Click() {
 }
 
 void frmDetails::cmdInstrument_Click() {
-    if (!IsFormRegistered(kInstrumentsScreen))
+    if (!IsFormRegistered(screens::frmInstruments))
         return;
     pendingAction_ = kPendingInstruments;
-    CallForm(kInstrumentsScreen, 0);
+    CallForm(screens::frmInstruments, 0);
 }
 
 void frmDetails::EnableCommands() {
     const bool hub = IsFormRegistered(hubName(currentTab_));
     cmdAdd->setEnabled(hub);
     cmdUpdate->setEnabled(hub);
-    cmdInstrument->setEnabled(IsFormRegistered(kInstrumentsScreen));
+    cmdInstrument->setEnabled(IsFormRegistered(screens::frmInstruments));
 }
 
 void frmDetails::AddComponent(int16_t tab) {
@@ -506,7 +509,7 @@ void frmDetails::DeleteComponent(int16_t tab) {
 void frmDetails::cmdOK_Click() {
     if (DetailsChanged())
         detailsModified_ = true;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (detailsModified_) {
         StepModified = kTrue;
         StoreDetails();

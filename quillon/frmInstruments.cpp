@@ -142,7 +142,7 @@ bool frmInstruments::valid() {
 void frmInstruments::cmdOk_Click() {
     if (!valid())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (changed()) {
         ItemModified = kTrue;
         auto& list = CurrentJewelry.Instruments;

@@ -1,5 +1,6 @@
 #include "quillon/frmIntro.h"
 
+#include "common/ScreenNames.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
@@ -104,11 +105,11 @@ void frmIntro::Form_Load() {
     pnlVaradazor->setText(CurrentVaradazor);
     lblVersion_Number->setText(GetVersionText());
     // The maintenance screen is opened only once this program has it.
-    cmdDB->setEnabled(IsFormRegistered(QStringLiteral("frmDB")));
+    cmdDB->setEnabled(IsFormRegistered(screens::frmDB));
 }
 
 void PrepareAppraisal() {
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     ReadLocaleSettings();
     InitWeightFactorTables();
     LoadPrintSetup();
@@ -121,12 +122,12 @@ void PrepareAppraisal() {
 
 void frmIntro::cmdVaradazo_Click() {
     PrepareAppraisal();
-    CallForm(QStringLiteral("frmMain"), 1);
+    CallForm(screens::frmMain, 1);
 }
 
-void frmIntro::cmdDB_Click() { CallForm(QStringLiteral("frmDB"), 0); }
+void frmIntro::cmdDB_Click() { CallForm(screens::frmDB, 0); }
 
-void frmIntro::cmdAbout_Click() { CallForm(QStringLiteral("frmAbout"), 0); }
+void frmIntro::cmdAbout_Click() { CallForm(screens::frmAbout, 0); }
 
 void frmIntro::cmdExit_Click() {
     if (frmMDIMain* main = frmMDIMain::instance())

@@ -1,5 +1,6 @@
 #include "quillon/frmJPhotos.h"
 
+#include "common/ScreenNames.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modInput.h"
@@ -90,7 +91,6 @@ void frmJPhotos::Form_Load() {
         if (!(CurrentJewelry.*s.path).isEmpty())
             setPicturePath(slot, CurrentJewelry.*s.path);
     }
-    platform::setHourglass(false);
 }
 
 void frmJPhotos::setPicturePath(int slot, const QString& path) {
@@ -114,7 +114,7 @@ void frmJPhotos::lblPicture_Change(int slot) {
 
 void frmJPhotos::cmdPicture_Click(int slot) {
     SelectedPicturePath = lblPicture[slot]->text();
-    CallForm(QStringLiteral("frmIconDial"), int16_t(slot + 1));
+    CallForm(screens::frmIconDial, int16_t(slot + 1));
 }
 
 bool frmJPhotos::changed() const {
@@ -137,7 +137,7 @@ void frmJPhotos::cmdOk_Click() {
             return;
         }
     }
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (changed()) {
         StepModified = kTrue;
         for (int slot = 0; slot < 2; ++slot) {

@@ -1,5 +1,6 @@
 #include "quillon/frmJewelry.h"
 
+#include "common/ScreenNames.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modInput.h"
@@ -158,7 +159,6 @@ void frmJewelry::Form_Load() {
         pnlJewel_Click(j.numJewelry);
     txtJewelry_Code->setText(j.txtJewelry_Code);
     txtDesc->setPlainText(BoxTextFromStored(j.txtDesc));
-    platform::setHourglass(false);
 }
 
 bool frmJewelry::eventFilter(QObject* watched, QEvent* event) {
@@ -212,7 +212,7 @@ bool frmJewelry::valid() {
 void frmJewelry::cmdOk_Click() {
     if (!valid())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (changed()) {
         StepModified = kTrue;
         Jewelry_Rec& j = CurrentJewelry;
@@ -221,7 +221,7 @@ void frmJewelry::cmdOk_Click() {
         j.numJewelry = chosen_;
         j.txtJewelry = chosen_ < 0 ? QString() : kindCaption_[chosen_];
     }
-    CallForm(kJPhotosForm, -1);
+    CallForm(screens::frmJPhotos, -1);
 }
 
 void frmJewelry::cmdCancel_Click() {

@@ -1,5 +1,6 @@
 #include "quillon/frmJewelrys.h"
 
+#include "common/ScreenNames.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
@@ -152,7 +153,6 @@ void frmJewelrys::Form_Load() {
     }
     CloseRecordset(JewelryList);
     showItemCommands();
-    platform::setHourglass(false);
 }
 
 void frmJewelrys::showItemCommands() {
@@ -160,7 +160,7 @@ void frmJewelrys::showItemCommands() {
     cmdMulti->setVisible(any);
     cmdCopy->setVisible(any);
     // The copy needs the client search to choose the destination.
-    cmdCopy->setEnabled(any && IsFormRegistered(QStringLiteral("frmClients")));
+    cmdCopy->setEnabled(any && IsFormRegistered(screens::frmClients));
 }
 
 void frmJewelrys::resizeEvent(QResizeEvent* event) {
@@ -237,7 +237,7 @@ void frmJewelrys::grdJewelrys_DblClick() {
 
 void frmJewelrys::cmdAdd_Click() {
     ResetJewelryRecord();
-    CallForm(kCertypeForm, -1);
+    CallForm(screens::frmCertype, -1);
 }
 
 void frmJewelrys::cmdUpdate_Click() {
@@ -246,16 +246,15 @@ void frmJewelrys::cmdUpdate_Click() {
         cmdAdd_Click();
         return;
     }
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     CurrentJewelry = items_[size_t(row)];
     try {
         LoadJewelryItem();
     } catch (const platform::dao::DaoError& e) {
-        platform::setHourglass(false);
         showDatabaseFailure(e);
         return;
     }
-    CallForm(kCertypeForm, -1);
+    CallForm(screens::frmCertype, -1);
 }
 
 void frmJewelrys::cmdDelete_Click() {
@@ -297,7 +296,7 @@ void frmJewelrys::cmdCopy_Click() {
     copySourceClient_ = CurrentClient;
     copySourceItem_ = CurrentJewelry;
     EditMode = 1;
-    CallForm(QStringLiteral("frmClients"), 1);
+    CallForm(screens::frmClients, 1);
 }
 
 void frmJewelrys::restoreCopySource() {
@@ -349,7 +348,7 @@ void frmJewelrys::cmdPrint_Click() {
     }
     SelectedItems = chosen;
     SelectedItems.emplace_back(); // the combined certificate's header
-    CallForm(kCertypeForm, -1);
+    CallForm(screens::frmCertype, -1);
 }
 
 void frmJewelrys::cmdCancel_Click() { CloseFormCancel(); }

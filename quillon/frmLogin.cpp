@@ -1,6 +1,7 @@
 #include "quillon/frmLogin.h"
 
 #include "common/ListGrid.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/frmMDIMain.h"
@@ -63,7 +64,6 @@ template <class Write> bool writeOrReport(Write&& write) {
         write();
         return true;
     } catch (const platform::dao::DaoError& e) {
-        platform::setHourglass(false);
         ShowErrorMessage(msg::DB33, QString::fromUtf8(e.what()));
         return false;
     }
@@ -159,7 +159,6 @@ void frmLogin::Form_Load() {
         setDefaultButton(cmdAdd);
     }
     LoginList.close();
-    platform::setHourglass(false);
 }
 
 void frmLogin::Form_Unload() { CloseParameterDatabase(); }
@@ -261,7 +260,7 @@ void frmLogin::cmdCancel_Click() {
 void frmLogin::signIn() {
     CurrentVaradazor = CurrentLogin.txtName;
     UnloadCurrentForm();
-    GoToForm(QStringLiteral("frmIntro"));
+    GoToForm(screens::frmIntro);
 }
 
 } // namespace quillon

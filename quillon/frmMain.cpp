@@ -1,5 +1,6 @@
 #include "quillon/frmMain.h"
 
+#include "common/ScreenNames.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modInit.h"
@@ -71,15 +72,13 @@ QPixmap stepPicture(int step) {
 bool StepScreensExist(int16_t step) {
     switch (step) {
     case StepClient:
-        return IsFormRegistered(QStringLiteral("frmClients")) &&
-               IsFormRegistered(QStringLiteral("frmClient"));
+        return IsFormRegistered(screens::frmClients) && IsFormRegistered(screens::frmClient);
     case StepJewelry:
-        return IsFormRegistered(QStringLiteral("frmJewelrys")) &&
-               IsFormRegistered(QStringLiteral("frmCertype"));
+        return IsFormRegistered(screens::frmJewelrys) && IsFormRegistered(screens::frmCertype);
     case StepDetails:
-        return IsFormRegistered(QStringLiteral("frmDetails"));
+        return IsFormRegistered(screens::frmDetails);
     case StepPrint:
-        return IsFormRegistered(QStringLiteral("frmPrint"));
+        return IsFormRegistered(screens::frmPrint);
     default:
         return true;
     }
@@ -198,7 +197,7 @@ void frmMain::cmdClient_Click() {
     enableStep(StepJewelry, false);
     enableStep(StepDetails, false);
     enableStep(StepPrint, false);
-    CallForm(QStringLiteral("frmClients"), StepClient);
+    CallForm(screens::frmClients, StepClient);
 }
 
 void frmMain::cmdJewelry_Click() {
@@ -224,18 +223,17 @@ void frmMain::cmdJewelry_Click() {
     pointAt(StepJewelry);
     enableStep(StepDetails, false);
     enableStep(StepPrint, false);
-    CallForm(EditMode == 1 ? QStringLiteral("frmJewelrys") : QStringLiteral("frmCertype"),
-             StepJewelry);
+    CallForm(EditMode == 1 ? screens::frmJewelrys : screens::frmCertype, StepJewelry);
 }
 
 void frmMain::cmdDetails_Click() {
     StepModified = kFalse;
-    CallForm(QStringLiteral("frmDetails"), StepDetails);
+    CallForm(screens::frmDetails, StepDetails);
 }
 
 void frmMain::cmdCertificate_Click() {
     StepModified = kFalse;
-    CallForm(QStringLiteral("frmPrint"), StepPrint);
+    CallForm(screens::frmPrint, StepPrint);
 }
 
 void frmMain::cmdNext_Click() {

@@ -1,5 +1,6 @@
 #include "quillon/modMain.h"
 
+#include "common/ScreenNames.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modInit.h"
@@ -17,15 +18,13 @@ void Main() {
     if (!main)
         main = new frmMDIMain;
     main->show();
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     InitializeApplication(QStringLiteral("quillon"));
     SetDatabasePaths();
     RemoveLeftoverFiles(true);
-    GoToForm(QStringLiteral("frmLogin"));
-    platform::setHourglass(true);
+    GoToForm(screens::frmLogin);
     QCoreApplication::processEvents();
     LoadGemCatalogue();
-    platform::setHourglass(false);
 }
 
 } // namespace quillon

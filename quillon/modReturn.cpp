@@ -1,6 +1,7 @@
 #include "quillon/modReturn.h"
 
 #include "common/CommonForms.h"
+#include "common/ScreenNames.h"
 #include "common/modDispatch.h"
 #include "common/modInit.h"
 #include "data/modDB.h"
@@ -43,57 +44,57 @@ namespace quillon {
 
 void RegisterQuillonForms() {
     SetFormRegistryProgram(QStringLiteral("quillon"), QStringLiteral("Error Form Loop"));
-    RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
-    RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
-    RegisterForm(QStringLiteral("frmLogin"), [] { return new frmLogin; });
-    RegisterForm(QStringLiteral("frmDB"), [] { return new frmDB; });
-    RegisterForm(QStringLiteral("frmDetails"), [] { return new frmDetails; });
-    RegisterForm(QStringLiteral("frmClients"), [] { return new frmClients; });
-    RegisterForm(QStringLiteral("frmClient"), [] { return new frmClient; });
-    RegisterForm(QStringLiteral("frmCertype"), [] { return new frmCertype; });
-    RegisterForm(QStringLiteral("frmJewelrys"), [] { return new frmJewelrys; });
-    RegisterForm(QStringLiteral("frmJewelry"), [] { return new frmJewelry; });
-    RegisterForm(QStringLiteral("frmJPhotos"), [] { return new frmJPhotos; });
-    RegisterForm(QStringLiteral("frmGemStone"), [] { return new frmGemStone; });
-    RegisterForm(QStringLiteral("frmStone"), [] { return new frmStone; });
-    RegisterForm(QStringLiteral("frmShapeDiamond"), [] { return new frmShapeDiamond; });
-    RegisterForm(QStringLiteral("frmShapeGemstone"), [] { return new frmShapeGemstone; });
-    RegisterForm(QStringLiteral("frmEnhance"), [] { return new frmEnhance; });
-    RegisterForm(QStringLiteral("frmInclusions"), [] { return new frmInclusions; });
-    RegisterForm(QStringLiteral("frmInstruments"), [] { return new frmInstruments; });
-    RegisterForm(QStringLiteral("frmGemWeight"), [] { return new frmGemWeight; });
-    RegisterForm(QStringLiteral("frmGemPrice"), [] { return new frmGemPrice; });
-    RegisterForm(QStringLiteral("frmDiamond"), [] { return new frmDiamond; });
-    RegisterForm(QStringLiteral("frmColored"), [] { return new frmColored; });
-    RegisterForm(QStringLiteral("frmMiscs"), [] { return new frmMiscs; });
-    RegisterForm(QStringLiteral("frmMiscItem"), [] { return new frmMiscItem; });
-    RegisterForm(QStringLiteral("frmMiscPrc"), [] { return new frmMiscPrc; });
-    RegisterForm(QStringLiteral("frmMets"), [] { return new frmMets; });
-    RegisterForm(QStringLiteral("frmMetal"), [] { return new frmMetal; });
-    RegisterForm(QStringLiteral("frmMetalWeight"), [] { return new frmMetalWeight; });
-    RegisterForm(QStringLiteral("frmMetalPrc"), [] { return new frmMetalPrc; });
-    RegisterForm(QStringLiteral("frmPers"), [] { return new frmPers; });
-    RegisterForm(QStringLiteral("frmPearlSize"), [] { return new frmPearlSize; });
-    RegisterForm(QStringLiteral("frmPearl"), [] { return new frmPearl; });
-    RegisterForm(QStringLiteral("frmPearlPrc"), [] { return new frmPearlPrc; });
-    RegisterForm(QStringLiteral("frmWatch"), [] { return new frmWatch; });
-    RegisterForm(QStringLiteral("frmWatched"), [] { return new frmWatched; });
-    RegisterForm(QStringLiteral("frmWatchColors"), [] { return new frmWatchColors; });
-    RegisterForm(QStringLiteral("frmWatchFeatures"), [] { return new frmWatchFeatures; });
-    RegisterForm(QStringLiteral("frmWatchPrc"), [] { return new frmWatchPrc; });
-    RegisterForm(QStringLiteral("frmPrint"), [] { return new print::frmPrint; });
+    RegisterForm(screens::frmIntro, [] { return new frmIntro; });
+    RegisterForm(screens::frmMain, [] { return new frmMain; });
+    RegisterForm(screens::frmLogin, [] { return new frmLogin; });
+    RegisterForm(screens::frmDB, [] { return new frmDB; });
+    RegisterForm(screens::frmDetails, [] { return new frmDetails; });
+    RegisterForm(screens::frmClients, [] { return new frmClients; });
+    RegisterForm(screens::frmClient, [] { return new frmClient; });
+    RegisterForm(screens::frmCertype, [] { return new frmCertype; });
+    RegisterForm(screens::frmJewelrys, [] { return new frmJewelrys; });
+    RegisterForm(screens::frmJewelry, [] { return new frmJewelry; });
+    RegisterForm(screens::frmJPhotos, [] { return new frmJPhotos; });
+    RegisterForm(screens::frmGemStone, [] { return new frmGemStone; });
+    RegisterForm(screens::frmStone, [] { return new frmStone; });
+    RegisterForm(screens::frmShapeDiamond, [] { return new frmShapeDiamond; });
+    RegisterForm(screens::frmShapeGemstone, [] { return new frmShapeGemstone; });
+    RegisterForm(screens::frmEnhance, [] { return new frmEnhance; });
+    RegisterForm(screens::frmInclusions, [] { return new frmInclusions; });
+    RegisterForm(screens::frmInstruments, [] { return new frmInstruments; });
+    RegisterForm(screens::frmGemWeight, [] { return new frmGemWeight; });
+    RegisterForm(screens::frmGemPrice, [] { return new frmGemPrice; });
+    RegisterForm(screens::frmDiamond, [] { return new frmDiamond; });
+    RegisterForm(screens::frmColored, [] { return new frmColored; });
+    RegisterForm(screens::frmMiscs, [] { return new frmMiscs; });
+    RegisterForm(screens::frmMiscItem, [] { return new frmMiscItem; });
+    RegisterForm(screens::frmMiscPrc, [] { return new frmMiscPrc; });
+    RegisterForm(screens::frmMets, [] { return new frmMets; });
+    RegisterForm(screens::frmMetal, [] { return new frmMetal; });
+    RegisterForm(screens::frmMetalWeight, [] { return new frmMetalWeight; });
+    RegisterForm(screens::frmMetalPrc, [] { return new frmMetalPrc; });
+    RegisterForm(screens::frmPers, [] { return new frmPers; });
+    RegisterForm(screens::frmPearlSize, [] { return new frmPearlSize; });
+    RegisterForm(screens::frmPearl, [] { return new frmPearl; });
+    RegisterForm(screens::frmPearlPrc, [] { return new frmPearlPrc; });
+    RegisterForm(screens::frmWatch, [] { return new frmWatch; });
+    RegisterForm(screens::frmWatched, [] { return new frmWatched; });
+    RegisterForm(screens::frmWatchColors, [] { return new frmWatchColors; });
+    RegisterForm(screens::frmWatchFeatures, [] { return new frmWatchFeatures; });
+    RegisterForm(screens::frmWatchPrc, [] { return new frmWatchPrc; });
+    RegisterForm(screens::frmPrint, [] { return new print::frmPrint; });
     RegisterCommonForms();
 
-    RegisterReturnHandler(QStringLiteral("frmIntro"), OnIntroChildClosed);
-    RegisterReturnHandler(QStringLiteral("frmMain"), OnMainChildClosed);
-    RegisterReturnHandler(QStringLiteral("frmClient"), OnClientChildClosed);
-    RegisterReturnHandler(QStringLiteral("frmJPhotos"), OnJPhotosChildClosed);
-    RegisterReturnHandler(QStringLiteral("frmJewelrys"), OnJewelrysChildClosed);
-    RegisterReturnHandler(QStringLiteral("frmGemStone"), OnGemStoneChildClosed);
-    RegisterReturnHandler(QStringLiteral("frmMets"), OnMetsChildClosed);
-    RegisterReturnHandler(QStringLiteral("frmPers"), OnPersChildClosed);
-    RegisterReturnHandler(QStringLiteral("frmWatch"), OnWatchChildClosed);
-    RegisterReturnHandler(QStringLiteral("frmMiscs"), OnMiscsChildClosed);
+    RegisterReturnHandler(screens::frmIntro, OnIntroChildClosed);
+    RegisterReturnHandler(screens::frmMain, OnMainChildClosed);
+    RegisterReturnHandler(screens::frmClient, OnClientChildClosed);
+    RegisterReturnHandler(screens::frmJPhotos, OnJPhotosChildClosed);
+    RegisterReturnHandler(screens::frmJewelrys, OnJewelrysChildClosed);
+    RegisterReturnHandler(screens::frmGemStone, OnGemStoneChildClosed);
+    RegisterReturnHandler(screens::frmMets, OnMetsChildClosed);
+    RegisterReturnHandler(screens::frmPers, OnPersChildClosed);
+    RegisterReturnHandler(screens::frmWatch, OnWatchChildClosed);
+    RegisterReturnHandler(screens::frmMiscs, OnMiscsChildClosed);
 
     SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
 }

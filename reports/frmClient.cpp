@@ -1,6 +1,7 @@
 #include "reports/frmClient.h"
 
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -93,7 +94,7 @@ frmClient::frmClient() {
 
 void frmClient::Form_Load() {
     // The list is opened only once this program has it.
-    cmdFindC->setEnabled(IsFormRegistered(QStringLiteral("frmList")));
+    cmdFindC->setEnabled(IsFormRegistered(screens::frmList));
 }
 
 bool frmClient::CheckClientCriteria() {

@@ -1,6 +1,7 @@
 #include "reports/frmIntro.h"
 
 #include "common/MenuButtons.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
@@ -116,12 +117,12 @@ frmIntro::frmIntro() {
 void frmIntro::Form_Load() {
     lblVersion_Number->setText(GetVersionText());
     // A selection screen is opened only once this program has it.
-    cmdClient->setEnabled(IsFormRegistered(QStringLiteral("frmClient")));
-    cmdJewelry->setEnabled(IsFormRegistered(QStringLiteral("frmJewelry")));
+    cmdClient->setEnabled(IsFormRegistered(screens::frmClient));
+    cmdJewelry->setEnabled(IsFormRegistered(screens::frmJewelry));
 }
 
 void PrepareSelection() {
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     ReadLocaleSettings();
     LoadPrintSetup();
     if (!HasFreeDiskSpace(DatabasePath, kNeededFreeBytes))
@@ -132,15 +133,15 @@ void PrepareSelection() {
 
 void frmIntro::cmdClient_Click() {
     PrepareSelection();
-    CallForm(QStringLiteral("frmClient"), 1);
+    CallForm(screens::frmClient, 1);
 }
 
 void frmIntro::cmdJewelry_Click() {
     PrepareSelection();
-    CallForm(QStringLiteral("frmJewelry"), 1);
+    CallForm(screens::frmJewelry, 1);
 }
 
-void frmIntro::cmdAbout_Click() { CallForm(QStringLiteral("frmAbout"), 0); }
+void frmIntro::cmdAbout_Click() { CallForm(screens::frmAbout, 0); }
 
 void frmIntro::cmdExit_Click() {
     if (frmMDIMain* main = frmMDIMain::instance())

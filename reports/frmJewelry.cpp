@@ -1,6 +1,7 @@
 #include "reports/frmJewelry.h"
 
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -169,7 +170,7 @@ void frmJewelry::Form_Load() {
     for (QLabel* currency : lblCurrency)
         currency->setText(CurrencySymbol);
     // The list is opened only once this program has it.
-    const bool list = IsFormRegistered(QStringLiteral("frmList"));
+    const bool list = IsFormRegistered(screens::frmList);
     for (QPushButton* find : {cmdFindA, cmdFindD, cmdFindP})
         find->setEnabled(list);
 }

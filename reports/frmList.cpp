@@ -65,12 +65,6 @@ QPixmap listIcon() {
     return pm;
 }
 
-// The hourglass for the life of the object.
-struct HourglassOn {
-    HourglassOn() { platform::setHourglass(true); }
-    ~HourglassOn() { platform::setHourglass(false); }
-};
-
 // The grid row of report row n: 1 to 100 on every page, 0 for the header.
 int gridRowOf(int32_t n) { return n == 0 ? 0 : int((n - 1) % frmList::kPageRows) + 1; }
 
@@ -286,7 +280,7 @@ void frmList::positionOnPage() {
 }
 
 bool frmList::ShowReportPage() {
-    HourglassOn hourglass;
+    const platform::Hourglass hourglass;
     pageLastRow_ = std::min(pageFirstRow_ + kPageRows - 1, SelectedItemCount);
     clearMarker();
     marksChanged_ = false;
@@ -343,7 +337,7 @@ void frmList::cmdDelete_Click() { setMark(kDelete); }
 bool frmList::SaveReportMarks() {
     if (!marksChanged_)
         return true;
-    HourglassOn hourglass;
+    const platform::Hourglass hourglass;
     try {
         data::TransactionGuard guard;
         positionOnPage();

@@ -1,5 +1,6 @@
 #include "reports/modMainPrt.h"
 
+#include "common/ScreenNames.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modInit.h"
@@ -15,11 +16,11 @@ void Main() {
     if (!main)
         main = new frmMDIMain;
     main->show();
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     InitializeApplication(QStringLiteral("reports"));
     SetDatabasePaths();
     RemoveLeftoverFiles(false);
-    GoToForm(QStringLiteral("frmIntro"));
+    GoToForm(screens::frmIntro);
 }
 
 } // namespace reports

@@ -1,5 +1,6 @@
 #include "reports/modR_Return.h"
 
+#include "common/ScreenNames.h"
 #include "common/frmAbout.h"
 #include "common/modDispatch.h"
 #include "common/records.h"
@@ -13,13 +14,13 @@ namespace reports {
 
 void RegisterReportsForms() {
     SetFormRegistryProgram(QStringLiteral("reports"), QStringLiteral("Error Form Loop"));
-    RegisterForm(QStringLiteral("frmIntro"), [] { return new frmIntro; });
-    RegisterForm(QStringLiteral("frmClient"), [] { return new frmClient; });
-    RegisterForm(QStringLiteral("frmList"), [] { return new frmList; });
-    RegisterForm(QStringLiteral("frmJewelry"), [] { return new frmJewelry; });
-    RegisterForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
+    RegisterForm(screens::frmIntro, [] { return new frmIntro; });
+    RegisterForm(screens::frmClient, [] { return new frmClient; });
+    RegisterForm(screens::frmList, [] { return new frmList; });
+    RegisterForm(screens::frmJewelry, [] { return new frmJewelry; });
+    RegisterForm(screens::frmAbout, [] { return new frmAbout; });
 
-    RegisterReturnHandler(QStringLiteral("frmIntro"), OnReportsIntroChildClosed);
+    RegisterReturnHandler(screens::frmIntro, OnReportsIntroChildClosed);
 
     SetFormStackHooks({CreateFormByName, DispatchChildClosed, CleanUpOnExit});
 }

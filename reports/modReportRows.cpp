@@ -1,6 +1,7 @@
 #include "reports/modReportRows.h"
 
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/modMDIservices.h"
@@ -38,7 +39,7 @@ void ClearClientFields(int32_t clientId) {
 int RunBuild(platform::dao::Recordset& selection,
              const std::function<int32_t()>& addRowsOfCurrent) {
     ShowProgressBar();
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     int error = 0;
     int32_t rows = 0;
     try {
@@ -65,7 +66,6 @@ int RunBuild(platform::dao::Recordset& selection,
     CloseRecordset(JewelryList);
     CloseRecordset(ClientList);
     HideProgressBar();
-    platform::setHourglass(false);
     return error;
 }
 
@@ -122,18 +122,16 @@ void OpenReportList(platform::dao::Recordset& list, int16_t kind, const QString&
                     void (*select)(const QString& criteria, const QVariantList& values)) {
     // Above this many selected rows the user is warned; the list is built all the same.
     constexpr int32_t kManyRows = 32000;
-    platform::setHourglass(true);
     int32_t found = 0;
     try {
+        const platform::Hourglass hourglass;
         select(criteria, values);
         found = list.recordCount();
     } catch (const platform::dao::DaoError& error) {
         CloseRecordset(list);
-        platform::setHourglass(false);
         ShowErrorMessage(msg::DB33, QString::fromUtf8(error.what()));
         return;
     }
-    platform::setHourglass(false);
     if (found == 0) {
         ShowWarningMessage(criteria.isEmpty() ? msg::DB17 : msg::DB3);
         CloseRecordset(list);
@@ -142,7 +140,7 @@ void OpenReportList(platform::dao::Recordset& list, int16_t kind, const QString&
     if (found > kManyRows)
         ShowWarningMessage(msg::DB5, QStringLiteral(" %1: %2").arg(found).arg(kManyRows));
     ReportSelectionKind = kind;
-    CallForm(QStringLiteral("frmList"), 0);
+    CallForm(screens::frmList, 0);
 }
 
 } // namespace reports

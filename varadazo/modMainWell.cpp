@@ -50,9 +50,8 @@ void Main(const QStringList& arguments) {
                                                                : 1;
     welcome()->picQuillon[size_t(entry)]->setVisible(true);
     welcome()->show();
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     QCoreApplication::processEvents();
-    platform::setHourglass(false);
 }
 
 void LaunchSelectedProgram() {
@@ -60,14 +59,13 @@ void LaunchSelectedProgram() {
     w->picRed->setVisible(false);
     w->picYellow->setVisible(true);
     WaitSeconds(0.5f);
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     w->picYellow->setVisible(false);
     w->picGreen->setVisible(true);
     WaitSeconds(0.5f);
     w->unload();
     const QString path = ProgramFolder() + QLatin1Char('/') + ProgramForCommand(LaunchCommand);
     const bool started = platform::programStarter().startDetached(path);
-    platform::setHourglass(false);
     if (!started)
         ShowErrorMessage(msg::Err3, path);
     // The launcher's work is done: its lock file goes with it.

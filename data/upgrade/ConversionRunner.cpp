@@ -7,6 +7,7 @@
 #include "data/TransactionGuard.h"
 
 #include <exception>
+#include <optional>
 
 namespace data::upgrade {
 
@@ -32,7 +33,7 @@ public:
     explicit ConversionState(bool keepUpdateDates) : keptUpdateDates_(KeepUpdateDates) {
         if (keepUpdateDates)
             KeepUpdateDates = kTrue;
-        platform::setHourglass(true);
+        hourglass_.emplace();
     }
     ~ConversionState() { restore(); }
     void restore() {
@@ -40,11 +41,12 @@ public:
             return;
         restored_ = true;
         KeepUpdateDates = keptUpdateDates_;
-        platform::setHourglass(false);
+        hourglass_.reset();
     }
 
 private:
     int16_t keptUpdateDates_;
+    std::optional<platform::Hourglass> hourglass_;
     bool restored_ = false;
 };
 

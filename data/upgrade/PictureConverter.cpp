@@ -58,7 +58,6 @@ bool runConverter(const QString& stem, const QString& description, bool& stopped
         const bool giveUp = ConfirmOperation(GetLabelText(lbl::ConverterNotFinished) +
                                                  QStringLiteral("\r\r") + description,
                                              lbl::ConverterNotFinished);
-        platform::setHourglass(true);
         return !giveUp;
     };
     const platform::ProgramRunResult run =

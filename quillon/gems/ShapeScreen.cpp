@@ -242,7 +242,7 @@ bool ShapeScreen::valid() {
 void ShapeScreen::cmdOk_Click() {
     if (!valid())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (changed()) {
         StepModified = kTrue;
         Gem_Rec& g = CurrentGem;

@@ -1,6 +1,7 @@
 #include "quillon/gems/frmColored.h"
 
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -307,12 +308,12 @@ void frmColored::store() {
 void frmColored::cmdOk_Click() {
     if (!valid())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (changed()) {
         StepModified = kTrue;
         store();
     }
-    CallForm(QStringLiteral("frmEnhance"), -1);
+    CallForm(screens::frmEnhance, -1);
 }
 
 void frmColored::cmdCancel_Click() {
@@ -321,6 +322,6 @@ void frmColored::cmdCancel_Click() {
     CloseFormCancel();
 }
 
-void frmColored::cmdInstrument_Click() { CallForm(QStringLiteral("frmInstruments"), 0); }
+void frmColored::cmdInstrument_Click() { CallForm(screens::frmInstruments, 0); }
 
 } // namespace quillon

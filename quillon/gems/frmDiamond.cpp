@@ -1,6 +1,7 @@
 #include "quillon/gems/frmDiamond.h"
 
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -217,12 +218,12 @@ void frmDiamond::StoreDiamondScreen() {
 void frmDiamond::cmdOk_Click() {
     if (!ValidateDiamondScreen())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (IsDiamondScreenChanged()) {
         StepModified = kTrue;
         StoreDiamondScreen();
     }
-    CallForm(QStringLiteral("frmEnhance"), -1);
+    CallForm(screens::frmEnhance, -1);
 }
 
 void frmDiamond::cmdCancel_Click() {
@@ -231,6 +232,6 @@ void frmDiamond::cmdCancel_Click() {
     CloseFormCancel();
 }
 
-void frmDiamond::cmdInstrument_Click() { CallForm(QStringLiteral("frmInstruments"), 0); }
+void frmDiamond::cmdInstrument_Click() { CallForm(screens::frmInstruments, 0); }
 
 } // namespace quillon

@@ -1,6 +1,7 @@
 #include "quillon/gems/frmEnhance.h"
 
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -309,13 +310,13 @@ void frmEnhance::store() {
 void frmEnhance::cmdOk_Click() {
     if (!valid())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (changed()) {
         StepModified = kTrue;
         store();
     }
-    if (CanPlotInclusions() != kFalse && IsFormRegistered(QStringLiteral("frmInclusions")))
-        CallForm(QStringLiteral("frmInclusions"), -1);
+    if (CanPlotInclusions() != kFalse && IsFormRegistered(screens::frmInclusions))
+        CallForm(screens::frmInclusions, -1);
     else
         CloseFormOk();
 }

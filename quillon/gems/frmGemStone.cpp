@@ -1,6 +1,7 @@
 #include "quillon/gems/frmGemStone.h"
 
 #include "common/MenuButtons.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/modService.h"
 #include "common/records.h"
@@ -23,33 +24,29 @@ hub::HubConfig stoneHubConfig() {
     c.steps = {
         HubStep{"cmdStone", "lblStone", QString(),
                 QStringLiteral("Stone: Identify (or change) the gemstone being appraised."),
-                StepStone, GuidedStone, [] { return QStringLiteral("frmStone"); }, StonePicture()},
+                StepStone, GuidedStone, [] { return screens::frmStone; }, StonePicture()},
         HubStep{"cmdShape", "lblShape", QString(),
                 QStringLiteral("Shape: Identify the shape of the gemstone being appraised."),
                 StepShape, GuidedShape,
                 [] {
-                    return currentIsDiamond() ? QStringLiteral("frmShapeDiamond")
-                                              : QStringLiteral("frmShapeGemstone");
+                    return currentIsDiamond() ? screens::frmShapeDiamond
+                                              : screens::frmShapeGemstone;
                 },
                 ShapePicture()},
         HubStep{"cmdWeight", "lblWeight", QStringLiteral("&Weight"),
                 QStringLiteral("Weight: Provide the weight of the gemstone being appraised or "
                                "enter its measurements and let QUILLON compute the weight."),
-                StepWeight, GuidedWeight, [] { return QStringLiteral("frmGemWeight"); },
+                StepWeight, GuidedWeight, [] { return screens::frmGemWeight; },
                 hub::WeightPicture()},
         HubStep{"cmdAttributes", "lblAttributes", QStringLiteral("&Attributes"),
                 QStringLiteral("Attributes: Specify stone attributes such as Clarity, Color, "
                                "Polish etc."),
                 StepAttributes, GuidedAttributes,
-                [] {
-                    return currentIsDiamond() ? QStringLiteral("frmDiamond")
-                                              : QStringLiteral("frmColored");
-                },
+                [] { return currentIsDiamond() ? screens::frmDiamond : screens::frmColored; },
                 hub::AttributesPicture()},
         HubStep{"cmdPrice", "lblPrice", QStringLiteral("&Price"),
                 QStringLiteral("Price: Provide the price/value of the gemstone being appraised."),
-                StepPrice, GuidedPrice, [] { return QStringLiteral("frmGemPrice"); },
-                hub::PricePicture()},
+                StepPrice, GuidedPrice, [] { return screens::frmGemPrice; }, hub::PricePicture()},
     };
     c.finishLabelText = QStringLiteral("Finish: Save current gemstone details and continue.");
     c.finishPicture = hub::FinishPicture();

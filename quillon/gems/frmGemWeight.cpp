@@ -905,7 +905,7 @@ void frmGemWeight::StoreWeightScreen() {
 void frmGemWeight::cmdOk_Click() {
     if (!ValidateWeightScreen())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (IsWeightScreenChangedForStore()) {
         StepModified = kTrue;
         StoreWeightScreen();

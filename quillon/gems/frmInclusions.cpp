@@ -458,7 +458,7 @@ void frmInclusions::StoreInclusionChart() {
 void frmInclusions::cmdOk_Click() {
     if (!ValidateInclusionChart())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (IsInclusionChartChanged()) {
         StepModified = kTrue;
         StoreInclusionChart();

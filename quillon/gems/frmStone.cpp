@@ -156,7 +156,7 @@ int frmStone::markedButton() const {
 void frmStone::cmdStone_Click(int index) {
     if (index < 0 || index >= kButtonCount || tag_[size_t(index)] < 0)
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     const int16_t species = tag_[size_t(index)];
     if (species != CurrentGem.numStone) {
         StepModified = kTrue;

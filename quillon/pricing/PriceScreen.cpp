@@ -336,7 +336,7 @@ void PriceScreen::StorePrice() {
 void PriceScreen::cmdOk_Click() {
     if (!ValidatePrice())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     // Every change of cost, discount or markup has recomputed; the amounts are current.
     if (IsPriceChangedForStore()) {
         StepModified = kTrue;

@@ -1,5 +1,6 @@
 #include "quillon/sections/SectionHubs.h"
 
+#include "common/ScreenNames.h"
 #include "quillon/sections/SectionHubParts.h"
 
 #include <QLabel>
@@ -23,14 +24,14 @@ hub::HubConfig metsConfig() {
     return SectionHubConfig(
         QStringLiteral("QUILLON - Precious Metal"), 7230, 4290, 6600,
         {step("cmdMetal", "lblMetal", "", "Metal: Identify the metal being appraised.", 1, 4,
-              "frmMetal", sections::MetalPicture()),
+              screens::frmMetal, sections::MetalPicture()),
          step("cmdWeight", "lblWeight", "&Weight",
               "Weight: Provide the weight and other characteristics of the metal being "
               "appraised:",
-              2, 5, "frmMetalWeight", hub::WeightPicture()),
+              2, 5, screens::frmMetalWeight, hub::WeightPicture()),
          step("cmdPrice", "lblPrice", "&Price",
-              "Price: Provide the price/value of the metal being appraised.", 3, 6, "frmMetalPrc",
-              hub::PricePicture())},
+              "Price: Provide the price/value of the metal being appraised.", 3, 6,
+              screens::frmMetalPrc, hub::PricePicture())},
         QStringLiteral("Finish: Save current metal details and continue."));
 }
 
@@ -39,13 +40,13 @@ hub::HubConfig persConfig() {
         QStringLiteral("QUILLON - Pearl"), 7215, 4260, 6600,
         {step("cmdSize", "lblSize", "&Size",
               "Size: Provide the size and other characteristics of the pearls being appraised:", 1,
-              4, "frmPearlSize", sections::SizePicture()),
+              4, screens::frmPearlSize, sections::SizePicture()),
          step("cmdAttributes", "lblAttributes", "&Attributes",
-              "Attributes: Specify pearl attributes such as Color, Luster, etc.", 2, 5, "frmPearl",
-              hub::AttributesPicture()),
+              "Attributes: Specify pearl attributes such as Color, Luster, etc.", 2, 5,
+              screens::frmPearl, hub::AttributesPicture()),
          step("cmdPrice", "lblPrice", "&Price",
-              "Price: Provide the price/value of the Pearls being appraised.", 3, 6, "frmPearlPrc",
-              hub::PricePicture())},
+              "Price: Provide the price/value of the Pearls being appraised.", 3, 6,
+              screens::frmPearlPrc, hub::PricePicture())},
         QStringLiteral("Finish: Save current pearls details and continue."));
 }
 
@@ -53,10 +54,10 @@ hub::HubConfig watchConfig() {
     return SectionHubConfig(QStringLiteral("QUILLON - Watches"), 7215, 3390, 6615,
                             {step("cmdAttributes", "lblAttributes", "&Attributes",
                                   "Attributes: Describe the watch being appraised.", 1, 3,
-                                  "frmWatched", hub::AttributesPicture()),
+                                  screens::frmWatched, hub::AttributesPicture()),
                              step("cmdPrice", "lblPrice", "&Price",
                                   "Price: Provide the price/value of the watch being appraised.", 2,
-                                  4, "frmWatchPrc", hub::PricePicture())},
+                                  4, screens::frmWatchPrc, hub::PricePicture())},
                             QStringLiteral("Finish: Save current item details and continue."));
 }
 
@@ -64,10 +65,10 @@ hub::HubConfig miscsConfig() {
     return SectionHubConfig(
         QStringLiteral("QUILLON - Other items"), 7215, 3315, 6615,
         {step("cmdAttributes", "lblAttributes", "&Attributes", "Attributes: Describe the item.", 1,
-              3, "frmMiscItem", hub::AttributesPicture()),
+              3, screens::frmMiscItem, hub::AttributesPicture()),
          step("cmdPrice", "lblPrice", "&Price",
-              "Price: Provide the price/value of the item being appraised.", 2, 4, "frmMiscPrc",
-              hub::PricePicture())},
+              "Price: Provide the price/value of the item being appraised.", 2, 4,
+              screens::frmMiscPrc, hub::PricePicture())},
         QStringLiteral("Finish: Save current item details and continue."));
 }
 

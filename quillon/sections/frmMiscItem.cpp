@@ -1,5 +1,6 @@
 #include "quillon/sections/frmMiscItem.h"
 
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -16,8 +17,6 @@
 
 namespace quillon {
 namespace {
-
-const QString kInstrumentsScreen = QStringLiteral("frmInstruments");
 
 // The number of items a quantity text stands for: its leading number, as a whole count.
 int16_t quantityOf(const QString& text) {
@@ -67,7 +66,7 @@ void frmMiscItem::Form_Load() {
     txtQuantity->setText(CurrentMisc.txtQuantity);
     txtDesc->setPlainText(BoxTextFromStored(CurrentMisc.txtDesc));
     // The instruments screen is offered once it exists.
-    cmdInstrument->setEnabled(IsFormRegistered(kInstrumentsScreen));
+    cmdInstrument->setEnabled(IsFormRegistered(screens::frmInstruments));
 }
 
 bool frmMiscItem::eventFilter(QObject* watched, QEvent* event) {
@@ -80,9 +79,9 @@ bool frmMiscItem::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMiscItem::cmdInstrument_Click() {
-    if (!IsFormRegistered(kInstrumentsScreen))
+    if (!IsFormRegistered(screens::frmInstruments))
         return;
-    CallForm(kInstrumentsScreen, 0);
+    CallForm(screens::frmInstruments, 0);
 }
 
 bool frmMiscItem::IsItemChanged() const {
@@ -119,7 +118,7 @@ void frmMiscItem::StoreItem() {
 void frmMiscItem::cmdOk_Click() {
     if (!ValidateItem())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (IsItemChanged()) {
         StepModified = kTrue;
         StoreItem();

@@ -1,6 +1,7 @@
 #include "common/modDispatch.h"
 #include "common/modIniErr.h"
 #include "common/records.h"
+#include "platform/Hourglass.h"
 #include "tests/support/FakeServices.h"
 
 #include <QDir>
@@ -62,6 +63,31 @@ TEST_F(MessagesTest, QuestionsDefaultToNoAndComposeLabelOne) {
     EXPECT_EQ(box.beeps, 0);
     box.answerYes();
     EXPECT_TRUE(ConfirmOperation(QStringLiteral("Delete?")));
+}
+
+// A message or question during long work shows the normal pointer; the hourglass comes back
+// for the rest of the work and goes when the work ends.
+TEST_F(MessagesTest, BoxesDuringLongWorkShowTheNormalPointerAndTheHourglassComesBack) {
+    struct PointerAtShow : platform::IMessageBox {
+        int show(const platform::MessageBoxRequest&) override {
+            hourglassSeen.push_back(platform::hourglassOn());
+            return platform::MsgResult::Yes;
+        }
+        void beep() override {}
+        std::vector<bool> hourglassSeen;
+    } boxes;
+    platform::ServiceOverride<platform::IMessageBox> use(&boxes);
+    {
+        const platform::Hourglass work;
+        ShowErrorMessage(msg::DB2);
+        EXPECT_TRUE(platform::hourglassOn());
+        EXPECT_TRUE(ConfirmDiscardChanges());
+        EXPECT_TRUE(platform::hourglassOn());
+        ShowFixedBox(QStringLiteral("Done."));
+        EXPECT_TRUE(platform::hourglassOn());
+    }
+    EXPECT_FALSE(platform::hourglassOn());
+    EXPECT_EQ(boxes.hourglassSeen, std::vector<bool>({false, false, false}));
 }
 
 TEST_F(MessagesTest, FatalErrorShowsNumberAndDetailThenExitsWithoutTheExitHook) {

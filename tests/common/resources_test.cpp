@@ -2,6 +2,7 @@
 // every help topic of the table has its section in the help file, whole and plain.
 #include "common/HelpTopics.h"
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "platform/HelpViewer.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/FakeServices.h"
@@ -42,6 +43,23 @@ TEST(Resources, NoCodeOrKeyIsListedTwice) {
             seen.insert(k.toLower());
         }
     }
+}
+
+// The screen names and the help table name the same screens, each once: a name misspelt in
+// either has no partner in the other.
+TEST(Resources, EveryScreenNameHasAHelpTopicAndEveryTopicAScreenName) {
+    QSet<QString> names;
+    for (std::string_view name : screens::kAll)
+        names.insert(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    EXPECT_EQ(size_t(names.size()), std::size(screens::kAll));
+    QSet<QString> withTopic;
+    for (const HelpTopicRow& row : HelpTopicTable()) {
+        const QString screen = QString::fromLatin1(row.screen).section(QLatin1Char(':'), -1);
+        EXPECT_TRUE(names.contains(screen)) << row.screen;
+        withTopic.insert(screen);
+    }
+    for (const QString& name : names)
+        EXPECT_TRUE(withTopic.contains(name)) << name.toStdString();
 }
 
 TEST(Resources, EveryHelpTopicHasItsSectionAndTopicsAreSpacedByTen) {

@@ -7,6 +7,7 @@
 #include "pagewright/PathDialog.h"
 #include "pagewright/PathPickers.h"
 #include "pagewright/modDataFolder.h"
+#include "platform/SystemServices.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -325,6 +326,33 @@ TEST_F(PathDialogTest, ADriveThatCannotBeReadKeepsTheFolderList) {
     EXPECT_TRUE(box.calls.empty());
     EXPECT_EQ(d->pickers->shownDrive(), QStringLiteral("/"));
     EXPECT_EQ(d->pickers->drvDrive->currentData().toString(), QStringLiteral("/"));
+    d->cmdCancel_Click();
+}
+
+// The drive list and the drive checks come from the drives service: a stand-in with two
+// drives of its own, one of them not ready, is what the pickers offer and obey.
+TEST_F(PathDialogTest, TheDrivesComeFromTheDrivesService) {
+    TempFolder ready, notReady;
+    struct StandInDrives : platform::IDrives {
+        QStringList roots() override { return list; }
+        QString rootOf(const QString&) override { return list.value(1); }
+        bool isReady(const QString& root) override { return root != list.value(2); }
+        QStringList list;
+    } drives;
+    drives.list = {QStringLiteral("/"), ready.path(), notReady.path()};
+    platform::ServiceOverride<platform::IDrives> use(&drives);
+    ASSERT_TRUE(start());
+    PathDialog* d = openDialog(true);
+    ASSERT_NE(d, nullptr);
+    QStringList offered;
+    for (int i = 0; i < d->pickers->drvDrive->count(); ++i)
+        offered << d->pickers->drvDrive->itemData(i).toString();
+    EXPECT_EQ(offered, drives.list);
+    EXPECT_EQ(d->pickers->shownDrive(), ready.path());
+    d->drvDrive_Change(notReady.path()); // a folder that can be read, on a drive not ready
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Drv1")});
+    EXPECT_EQ(d->pickers->shownDrive(), ready.path());
+    EXPECT_EQ(d->pickers->drvDrive->currentData().toString(), ready.path());
     d->cmdCancel_Click();
 }
 

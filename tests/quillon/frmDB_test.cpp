@@ -10,6 +10,7 @@
 #include "data/ParameterSchema.h"
 #include "data/modDB.h"
 #include "quillon/modReturn.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ using quillon::frmDB;
 
 namespace {
 
-class frmDBTest : public InputServicesFixture {
+class frmDBTest : public test::QuillonScreenTest {
 protected:
     frmDBTest() {
         folder.folder = programDir.path();
@@ -36,8 +37,6 @@ protected:
         data::CreateParameterDatabase(ParameterDbPath);
         KeepUpdateDates = kFalse;
 
-        InitFormStack();
-        ClearFormRegistry();
         quillon::RegisterQuillonForms();
         RegisterForm(QStringLiteral("frmIntro"), [] { return new platform::Form; });
         PushForm(QStringLiteral("frmIntro"));

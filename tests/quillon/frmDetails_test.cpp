@@ -11,6 +11,7 @@
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"
 #include "tests/data/ItemFixture.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -58,21 +59,17 @@ void setItemList(std::vector<Rec>& items, int16_t& count, std::vector<Rec> list)
 // Drives the details screen through the form stack: a stand-in appraisal menu opens it
 // with return code 3, as the Details step does; its return handler records the outcome
 // and runs `onDetailsClosed`.
-template <class Base> class DetailsDriver : public Base {
+// The form stack comes first, so that the records are reset before the base fixture fills
+// them; the screens are unloaded while the base fixture's services still stand.
+template <class Base> class DetailsDriver : protected test::QuillonScreenStack, public Base {
 protected:
     DetailsDriver() {
         ResetJewelryRecord();
         CurrentJewelry.numType_Of_Tax = -1;
         CurrentJewelry.numType_Of_Tax2 = -1;
         CurrentJewelry.numType_Of_Sale = -1;
-        Factors = Factors_Rec{};
         Factors.Value_Display_Factor = -2;
-        CurrencySymbol = QStringLiteral("$");
-        DecimalSeparator = QStringLiteral(".");
-        StepModified = kFalse;
-        ItemModified = kFalse;
         LoadGemCatalogue();
-        InitFormStack();
         quillon::RegisterQuillonForms();
         SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(QStringLiteral("frmMain"), [] { return new StandIn(false); });
@@ -86,12 +83,7 @@ protected:
     }
     ~DetailsDriver() override {
         UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
         QCoreApplication::processEvents();
-        ResetJewelryRecord();
-        Factors = Factors_Rec{};
     }
 
     void registerHubs() {
@@ -110,7 +102,6 @@ protected:
         ASSERT_FALSE(details()->Loading());
     }
     frmDetails* details() const { return qobject_cast<frmDetails*>(CurrentForm()); }
-    QString topName() const { return FormStackEntries[size_t(FormStackTop)].FormName; }
     platform::FlexGrid* grid(int16_t tab) const { return details()->grdTab[size_t(tab)]; }
     QString tabText(int16_t tab) const { return details()->cmdTab->tabText(tab); }
 

@@ -4,6 +4,7 @@
 
 #include "common/modDispatch.h"
 #include "common/records.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -19,25 +20,11 @@ namespace {
 
 const QString kOpener = QStringLiteral("frmDiamond");
 
-class InstrumentsTest : public test::InputServicesFixture {
+class InstrumentsTest : public test::QuillonScreenTest {
 protected:
     InstrumentsTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kOpener, [] { return new StandIn; });
         RegisterForm(QStringLiteral("frmInstruments"), [] { return new frmInstruments; });
-        ResetJewelryRecord();
-        StepModified = kFalse;
-        ItemModified = kFalse;
-    }
-    ~InstrumentsTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        ResetJewelryRecord();
-        StepModified = ItemModified = kFalse;
     }
 
     frmInstruments* open() {
@@ -46,9 +33,6 @@ protected:
         CallForm(QStringLiteral("frmInstruments"), 0);
         QCoreApplication::processEvents();
         return qobject_cast<frmInstruments*>(CurrentForm());
-    }
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
     }
     // The ticked boxes as "x" and "-", index 0 first.
     static QString ticks(const frmInstruments* s) {

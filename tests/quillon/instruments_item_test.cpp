@@ -10,6 +10,7 @@
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"
 #include "tests/data/ItemFixture.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/StandIn.h"
 
 #include <QCheckBox>
@@ -22,7 +23,9 @@ using test::StandIn;
 
 namespace {
 
-class ItemInstrumentsTest : public test::ItemFixture {
+// The form stack comes first, so that the records are reset before the base fixture fills
+// them; the screens are unloaded while the base fixture's services still stand.
+class ItemInstrumentsTest : protected test::QuillonScreenStack, public test::ItemFixture {
 protected:
     ItemInstrumentsTest() {
         ResetJewelryRecord();
@@ -30,9 +33,7 @@ protected:
         CurrentJewelry.numType_Of_Tax = -1;
         CurrentJewelry.numType_Of_Tax2 = -1;
         CurrentJewelry.numType_Of_Sale = -1;
-        StepModified = ItemModified = kFalse;
         LoadGemCatalogue();
-        InitFormStack();
         quillon::RegisterQuillonForms();
         SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(QStringLiteral("frmMain"), [] { return new StandIn; });
@@ -54,23 +55,13 @@ protected:
     }
     ~ItemInstrumentsTest() override {
         UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
         QCoreApplication::processEvents();
-        ResetJewelryRecord();
-        Diamonds.clear();
-        DiamondCount = 0;
-        StepModified = ItemModified = kFalse;
     }
 
     void openDetails() {
         GoToForm(QStringLiteral("frmMain"));
         CallForm(QStringLiteral("frmDetails"), 3);
         QCoreApplication::processEvents();
-    }
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
     }
     frmInstruments* instruments() const { return qobject_cast<frmInstruments*>(CurrentForm()); }
     void tickThreeAndOk() {

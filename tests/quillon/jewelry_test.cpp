@@ -20,6 +20,7 @@
 #include "quillon/frmJewelrys.h"
 #include "quillon/frmMain.h"
 #include "quillon/modReturn.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 
 #include <QCheckBox>
@@ -48,7 +49,7 @@ int rowsOf(const char* table) {
     return rs.recordCount();
 }
 
-class JewelryStepTest : public InputServicesFixture {
+class JewelryStepTest : public test::QuillonScreenTest {
 protected:
     JewelryStepTest() {
         folder.folder = programDir.path();
@@ -71,7 +72,6 @@ protected:
                             "Necklace", "Ring",   "Watch",    "other..."};
         SelectedItems.assign(1, Jewelry_Rec{});
         SelectedItemCount = 0;
-        StepModified = ItemModified = EditMode = 0;
 
         main_ = new frmMDIMain;
         quillon::RegisterQuillonForms();
@@ -86,9 +86,6 @@ protected:
     }
     ~JewelryStepTest() override {
         UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
         delete main_;
         JewelryList.close();
         ClientList.close();
@@ -145,9 +142,6 @@ protected:
     // The appraisal menu's Jewelry step.
     void jewelryStep() { menu()->cmdJewelry_Click(); }
 
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
-    }
     template <class F> F* top() const { return qobject_cast<F*>(CurrentForm()); }
     quillon::frmMain* menu() const { return qobject_cast<quillon::frmMain*>(FormStack[0]); }
     int32_t counter() const { return GetNextCertificateNumber(false); }

@@ -14,6 +14,7 @@
 #include "quillon/frmIntro.h"
 #include "quillon/frmMain.h"
 #include "quillon/modReturn.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 
 #include <QCheckBox>
@@ -45,7 +46,7 @@ QString templateDatabase() {
     return path;
 }
 
-class MenuTest : public InputServicesFixture {
+class MenuTest : public test::QuillonScreenTest {
 protected:
     MenuTest() {
         QDir().mkpath(programDir.file(QStringLiteral("BMPS")));
@@ -55,7 +56,6 @@ protected:
         DatabaseSelector = 0;
         OpenAppraisalDatabase(dbPath);
         CurrentClient = Client_Rec{};
-        ResetJewelryRecord();
         SelectedItemCount = 0;
         ItemModified = StepModified = kFalse;
         RegisterQuillonForms();
@@ -71,9 +71,6 @@ protected:
         delete frmMDIMain::instance();
         CloseRecordset(JewelryList);
         CloseAppraisalDatabase();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
         QCoreApplication::processEvents();
     }
 
@@ -102,7 +99,6 @@ protected:
         return path;
     }
 
-    QString topName() const { return FormStackEntries[size_t(FormStackTop)].FormName; }
     frmMain* menu() const { return qobject_cast<frmMain*>(FindLoadedForm(kMain)); }
     frmClients* search() const { return qobject_cast<frmClients*>(CurrentForm()); }
     frmClient* record() const { return qobject_cast<frmClient*>(CurrentForm()); }

@@ -2,6 +2,7 @@
 #include "quillon/gems/AttributeParts.h"
 
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -22,8 +23,6 @@
 
 namespace quillon {
 namespace {
-
-const QString kInstrumentsScreen = QStringLiteral("frmInstruments");
 
 const char* const kMetals[frmMetal::kMetalCount] = {
     "Gold",        "Platinum",    "Titanium",       "Stainless Steel", "Sterling Silver",
@@ -229,8 +228,7 @@ void frmMetal::Form_Load() {
     loadGroup(methodGroup, kMethodOther, txtMethod, m.numMethod, m.txtMethod);
     txtDesc->setPlainText(BoxTextFromStored(m.txtDesc));
 
-    cmdInstrument->setEnabled(IsFormRegistered(kInstrumentsScreen));
-    platform::setHourglass(false);
+    cmdInstrument->setEnabled(IsFormRegistered(screens::frmInstruments));
 }
 
 bool frmMetal::eventFilter(QObject* watched, QEvent* event) {
@@ -267,9 +265,9 @@ void frmMetal::HScrollPurity_Change() {
 }
 
 void frmMetal::cmdInstrument_Click() {
-    if (!IsFormRegistered(kInstrumentsScreen))
+    if (!IsFormRegistered(screens::frmInstruments))
         return;
-    CallForm(kInstrumentsScreen, 0);
+    CallForm(screens::frmInstruments, 0);
 }
 
 bool frmMetal::IsMetalChanged() const {
@@ -390,7 +388,7 @@ void frmMetal::StoreMetal() {
 void frmMetal::cmdOk_Click() {
     if (!ValidateMetal())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (IsMetalChanged()) {
         StepModified = kTrue;
         StoreMetal();

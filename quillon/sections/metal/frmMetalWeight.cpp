@@ -156,7 +156,6 @@ void frmMetalWeight::Form_Load() {
     txtDiameter->setText(m.txtDiameter);
     txtStyle->setText(m.txtStyle);
     txtTradeMarks->setText(m.txtTrade_Marks);
-    platform::setHourglass(false);
 }
 
 bool frmMetalWeight::IsMetalWeightChanged() const {
@@ -234,7 +233,7 @@ void frmMetalWeight::StoreMetalWeight() {
 void frmMetalWeight::cmdOk_Click() {
     if (!ValidateMetalWeight())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (IsMetalWeightChanged()) {
         StepModified = kTrue;
         StoreMetalWeight();

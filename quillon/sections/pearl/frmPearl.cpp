@@ -1,6 +1,7 @@
 #include "quillon/sections/pearl/frmPearl.h"
 
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -23,8 +24,6 @@ namespace quillon {
 namespace {
 
 using namespace pearlparts;
-
-const QString kInstrumentsScreen = QStringLiteral("frmInstruments");
 
 // Every group top to bottom; the stored number is the index.
 const Option kShapes[frmPearl::kShapeCount] = {
@@ -200,8 +199,7 @@ void frmPearl::Form_Load() {
         }
     }
     txtDesc->setPlainText(BoxTextFromStored(p.txtDesc));
-    cmdInstrument->setEnabled(IsFormRegistered(kInstrumentsScreen));
-    platform::setHourglass(false);
+    cmdInstrument->setEnabled(IsFormRegistered(screens::frmInstruments));
 }
 
 bool frmPearl::eventFilter(QObject* watched, QEvent* event) {
@@ -227,9 +225,9 @@ void frmPearl::chkEnhancement_Click(int16_t index) {
 }
 
 void frmPearl::cmdInstrument_Click() {
-    if (!IsFormRegistered(kInstrumentsScreen))
+    if (!IsFormRegistered(screens::frmInstruments))
         return;
-    CallForm(kInstrumentsScreen, 0);
+    CallForm(screens::frmInstruments, 0);
 }
 
 bool frmPearl::IsPearlChanged() const {
@@ -339,7 +337,7 @@ void frmPearl::StorePearl() {
 void frmPearl::cmdOk_Click() {
     if (!ValidatePearl())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (IsPearlChanged()) {
         StepModified = kTrue;
         StorePearl();

@@ -180,7 +180,6 @@ void frmPearlSize::Form_Load() {
     loadGroup(compositionGroup, kCompositionOther, txtComposition, p.numComposition,
               p.txtComposition);
     loadGroup(styleGroup, kStyleOther, txtStyle, p.numStyle, p.txtStyle);
-    platform::setHourglass(false);
 }
 
 void frmPearlSize::chkStrand_Click() {
@@ -365,7 +364,7 @@ void frmPearlSize::StorePearlSize() {
 void frmPearlSize::cmdOk_Click() {
     if (!ValidatePearlSize())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (IsPearlSizeChanged()) {
         StepModified = kTrue;
         StorePearlSize();

@@ -1,6 +1,7 @@
 #include "quillon/sections/watch/frmWatchColors.h"
 
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -21,8 +22,6 @@ namespace quillon {
 namespace {
 
 using namespace watchparts;
-
-const QString kNextScreen = QStringLiteral("frmWatchFeatures");
 
 // The dial colours by index, with their swatches' fills and caption colours.
 constexpr SwatchColor kDialColors[frmWatchColors::kDialColorCount] = {
@@ -170,10 +169,7 @@ frmWatchColors::frmWatchColors() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmWatchColors::cmdCancel_Click);
 }
 
-void frmWatchColors::Form_Load() {
-    LoadDialAndBand();
-    platform::setHourglass(false);
-}
+void frmWatchColors::Form_Load() { LoadDialAndBand(); }
 
 void frmWatchColors::LoadDialAndBand() {
     const Watch_Rec& w = CurrentWatch;
@@ -269,12 +265,12 @@ void frmWatchColors::StoreDialAndBand() {
 void frmWatchColors::cmdOk_Click() {
     if (!ValidateDialAndBand())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (IsDialAndBandChanged()) {
         StepModified = kTrue;
         StoreDialAndBand();
     }
-    CallForm(kNextScreen, -1);
+    CallForm(screens::frmWatchFeatures, -1);
 }
 
 void frmWatchColors::cmdCancel_Click() {

@@ -1,6 +1,7 @@
 #include "quillon/sections/watch/frmWatchFeatures.h"
 
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -24,8 +25,6 @@ namespace quillon {
 namespace {
 
 using namespace watchparts;
-
-const QString kInstrumentsScreen = QStringLiteral("frmInstruments");
 
 const Option kMechanisms[frmWatchFeatures::kMechanismCount] = {
     {0, "Quartz", ""}, {1, "Automatic", ""}, {2, "Mechanical", "jewels"}, {3, "Kinetic", ""},
@@ -184,8 +183,7 @@ void frmWatchFeatures::Form_Load() {
     loadChecks(chkGemstone, w.GemstoneLocations, kLocationOther, txtGemstone,
                [this](int16_t i) { chkGemstone_Click(i); });
     txtDesc->setPlainText(BoxTextFromStored(w.txtDesc));
-    cmdInstrument->setEnabled(IsFormRegistered(kInstrumentsScreen));
-    platform::setHourglass(false);
+    cmdInstrument->setEnabled(IsFormRegistered(screens::frmInstruments));
 }
 
 bool frmWatchFeatures::eventFilter(QObject* watched, QEvent* event) {
@@ -227,9 +225,9 @@ void frmWatchFeatures::chkGemstone_Click(int16_t index) {
 }
 
 void frmWatchFeatures::cmdInstrument_Click() {
-    if (!IsFormRegistered(kInstrumentsScreen))
+    if (!IsFormRegistered(screens::frmInstruments))
         return;
-    CallForm(kInstrumentsScreen, 0);
+    CallForm(screens::frmInstruments, 0);
 }
 
 bool frmWatchFeatures::IsFeaturesChanged() const {
@@ -282,7 +280,7 @@ void frmWatchFeatures::StoreFeatures() {
 void frmWatchFeatures::cmdOk_Click() {
     if (!ValidateFeatures())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (IsFeaturesChanged()) {
         StepModified = kTrue;
         StoreFeatures();

@@ -1,6 +1,7 @@
 #include "quillon/sections/watch/frmWatched.h"
 
 #include "common/MessageCodes.h"
+#include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
@@ -26,8 +27,6 @@ namespace quillon {
 namespace {
 
 using namespace watchparts;
-
-const QString kNextScreen = QStringLiteral("frmWatchColors");
 
 // Every group top to bottom; the stored number is the index.
 const Option kTypes[frmWatched::kTypeCount] = {{0, "Wrist Watch", ""},
@@ -173,10 +172,7 @@ frmWatched::frmWatched() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmWatched::cmdCancel_Click);
 }
 
-void frmWatched::Form_Load() {
-    LoadWatchAttributes();
-    platform::setHourglass(false);
-}
+void frmWatched::Form_Load() { LoadWatchAttributes(); }
 
 void frmWatched::LoadWatchAttributes() {
     const Watch_Rec& w = CurrentWatch;
@@ -317,12 +313,12 @@ void frmWatched::StoreWatchAttributes() {
 void frmWatched::cmdOk_Click() {
     if (!ValidateWatchAttributes())
         return;
-    platform::setHourglass(true);
+    const platform::Hourglass hourglass;
     if (IsWatchAttributesChanged()) {
         StepModified = kTrue;
         StoreWatchAttributes();
     }
-    CallForm(kNextScreen, -1);
+    CallForm(screens::frmWatchColors, -1);
 }
 
 void frmWatched::cmdCancel_Click() {

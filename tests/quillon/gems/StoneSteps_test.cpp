@@ -7,6 +7,7 @@
 #include "common/modService.h"
 #include "common/records.h"
 #include "quillon/modGemCatalogue.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -28,14 +29,12 @@ namespace {
 
 const QString kBelow = QStringLiteral("frmGemStone");
 
-class StoneStepTest : public test::InputServicesFixture {
+class StoneStepTest : public test::QuillonScreenTest {
 protected:
     StoneStepTest() {
         folder.folder = QStringLiteral(QUILLON_PROGRAM_DIR);
         LoadGemCatalogue();
         ShapeNames.clear();
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kBelow, [] { return new StandIn; });
         RegisterForm(QStringLiteral("frmStone"), [] { return new frmStone; });
         RegisterForm(QStringLiteral("frmShapeDiamond"), [] { return new frmShapeDiamond; });
@@ -45,13 +44,8 @@ protected:
     }
     ~StoneStepTest() override {
         UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
         QCoreApplication::processEvents();
-        ResetGemRecord();
-        ShapeNames.clear();
         LoadGemCatalogue();
-        StepModified = kFalse;
     }
 
     template <class F> F* open(const char* name) {
@@ -63,9 +57,6 @@ protected:
     }
     bool closedOk() const {
         return CurrentForm() && CurrentForm()->objectName() == kBelow && LastFormOk;
-    }
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
     }
     static bool chosen(const QToolButton* b) { return b->font().bold() && b->font().underline(); }
 };

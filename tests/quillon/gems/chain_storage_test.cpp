@@ -8,6 +8,7 @@
 #include "common/modInput.h"
 #include "quillon/widgets/ColorSwatch.h"
 #include "tests/data/ItemFixture.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/StandIn.h"
 
 #include <QCheckBox>
@@ -23,33 +24,23 @@ namespace {
 
 const QString kBelow = QStringLiteral("frmColored");
 
-class ChainStorageTest : public test::ItemFixture {
+// The form stack comes first, so that the records are reset before the base fixture fills
+// them; the screens are unloaded while the base fixture's services still stand.
+class ChainStorageTest : protected test::QuillonScreenStack, public test::ItemFixture {
 protected:
     ChainStorageTest() {
         CurrentJewelry.numJewelry_Id = 70;
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kBelow, [] { return new StandIn; });
         RegisterReturnHandler(kBelow, [](platform::Form*, int16_t) {});
         RegisterForm(QStringLiteral("frmEnhance"), [] { return new frmEnhance; });
         RegisterForm(QStringLiteral("frmInclusions"), [] { return new frmInclusions; });
-        ResetGemRecord();
         CurrentGem.numQuantity = 1;
         CurrentGem.numShape = 0;
         CurrentGem.numCutMethod = 0;
-        StepModified = kFalse;
     }
     ~ChainStorageTest() override {
         UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
         QCoreApplication::processEvents();
-        ResetGemRecord();
-        ColoredStones.clear();
-        Diamonds.clear();
-        ColoredStoneCount = DiamondCount = 0;
-        StepModified = kFalse;
     }
 
     template <class F> F* open(const char* name) {

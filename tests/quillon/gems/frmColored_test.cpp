@@ -9,6 +9,7 @@
 #include "quillon/gems/GradeScale.h"
 #include "quillon/modGemCatalogue.h"
 #include "quillon/widgets/ColorSwatch.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -26,38 +27,21 @@ namespace {
 
 const QString kHub = QStringLiteral("frmGemStone");
 
-class ColoredTest : public test::InputServicesFixture {
+class ColoredTest : public test::QuillonScreenTest {
 protected:
     ColoredTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kHub, [] { return new StandIn(true); });
         RegisterReturnHandler(kHub, [](platform::Form*, int16_t) { ShowCurrentForm(); });
         RegisterForm(QStringLiteral("frmColored"), [] { return new frmColored; });
         RegisterForm(QStringLiteral("frmEnhance"), [] { return new StandIn; });
         RegisterForm(QStringLiteral("frmInstruments"), [] { return new StandIn; });
-        Factors = Factors_Rec{};
         Factors.Grading_Index = 0;
         Factors.Grading_System = QStringLiteral("QUILLON-GIA");
-        ResetJewelryRecord();
         CurrentJewelry.numGrading_System = -1;
-        ResetGemRecord();
         CurrentGem.numStone = 56;
         CurrentGem.txtStone = QStringLiteral("Sapphire");
         CurrentGem.numShape = 12;
         CurrentGem.txtShape = QStringLiteral("Oval");
-        StepModified = kFalse;
-    }
-    ~ColoredTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        ResetGemRecord();
-        ResetJewelryRecord();
-        Factors = Factors_Rec{};
-        StepModified = kFalse;
     }
 
     frmColored* open() {
@@ -66,9 +50,6 @@ protected:
         CallForm(QStringLiteral("frmColored"), 9);
         QCoreApplication::processEvents();
         return qobject_cast<frmColored*>(CurrentForm());
-    }
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
     }
     // Nature, colour and clarity chosen, so that Next asks nothing.
     static void complete(frmColored* s) {

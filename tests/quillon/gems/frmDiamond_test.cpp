@@ -7,6 +7,7 @@
 #include "common/modService.h"
 #include "common/records.h"
 #include "quillon/gems/GradeScale.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -25,43 +26,20 @@ namespace {
 
 const QString kHub = QStringLiteral("frmGemStone");
 
-class DiamondTest : public test::InputServicesFixture {
+class DiamondTest : public test::QuillonScreenTest {
 protected:
     DiamondTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-        RegisterForm(kHub, [] { return new StandIn(true); });
-        RegisterReturnHandler(kHub, [this](platform::Form*, int16_t code) {
-            hubSaw = code;
-            hubSawOk = LastFormOk == kTrue;
-            ShowCurrentForm();
-        });
+        registerCaller(kHub);
         RegisterForm(QStringLiteral("frmDiamond"), [] { return new frmDiamond; });
         RegisterForm(QStringLiteral("frmEnhance"), [] { return new StandIn; });
         RegisterForm(QStringLiteral("frmInstruments"), [] { return new StandIn; });
-        Factors = Factors_Rec{};
         Factors.Grading_Index = 0;
         Factors.Grading_System = QStringLiteral("QUILLON-GIA");
-        ResetJewelryRecord();
         CurrentJewelry.numGrading_System = -1;
-        ResetGemRecord();
         CurrentGem.numStone = kDiamondSpecies;
         CurrentGem.txtStone = QStringLiteral("Diamond");
         CurrentGem.numShape = 0;
         CurrentGem.txtShape = QStringLiteral("Round");
-        StepModified = kFalse;
-    }
-    ~DiamondTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        ResetGemRecord();
-        ResetJewelryRecord();
-        Factors = Factors_Rec{};
-        StepModified = kFalse;
-        DecimalSeparator = QStringLiteral(".");
     }
 
     frmDiamond* open() {
@@ -71,18 +49,12 @@ protected:
         QCoreApplication::processEvents();
         return qobject_cast<frmDiamond*>(CurrentForm());
     }
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
-    }
     // A diamond graded under the current system.
     static void graded(int16_t clarity, int16_t color) {
         CurrentJewelry.numGrading_System = Factors.Grading_Index;
         CurrentGem.numClarity = clarity;
         CurrentGem.numColor = color;
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 TEST_F(DiamondTest, NewDiamondOpensWithNothingChosenAndAsksForTheGrades) {

@@ -7,6 +7,7 @@
 #include "common/modService.h"
 #include "common/records.h"
 #include "quillon/widgets/ColorSwatch.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -34,31 +35,13 @@ std::string caseName(const char* name) {
     return n;
 }
 
-class EnhanceTest : public test::InputServicesFixture {
+class EnhanceTest : public test::QuillonScreenTest {
 protected:
     EnhanceTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-        RegisterForm(kHub, [] { return new StandIn(true); });
-        RegisterReturnHandler(kHub, [this](platform::Form*, int16_t code) {
-            hubSaw = code;
-            hubSawOk = LastFormOk == kTrue;
-            ShowCurrentForm();
-        });
+        registerCaller(kHub);
         RegisterForm(kGrading, [] { return new StandIn; });
         RegisterForm(QStringLiteral("frmEnhance"), [] { return new frmEnhance; });
         RegisterForm(kChart, [] { return new StandIn; });
-        ResetGemRecord();
-        StepModified = kFalse;
-    }
-    ~EnhanceTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        ResetGemRecord();
-        StepModified = kFalse;
     }
 
     // A stone as the earlier steps leave it: species, shape, one stone, faceted.
@@ -77,16 +60,10 @@ protected:
         QCoreApplication::processEvents();
         return qobject_cast<frmEnhance*>(CurrentForm());
     }
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
-    }
     static void tick(frmEnhance* s, int16_t i, bool on) {
         s->chkEnhancement[size_t(i)]->setChecked(on);
         s->chkEnhancement_Click(i);
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 // ---- Which groups a stone sees ----------------------------------------------------------------

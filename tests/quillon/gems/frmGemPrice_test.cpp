@@ -5,6 +5,7 @@
 #include "common/modService.h"
 #include "common/records.h"
 #include "quillon/modGemCatalogue.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -23,13 +24,11 @@ namespace {
 
 const QString kBelow = QStringLiteral("frmGemStone");
 
-class GemPriceTest : public test::InputServicesFixture {
+class GemPriceTest : public test::QuillonScreenTest {
 protected:
     GemPriceTest() {
         folder.folder = QStringLiteral(QUILLON_PROGRAM_DIR);
         LoadGemCatalogue();
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kBelow, [] { return new StandIn; });
         RegisterForm(QStringLiteral("frmGemPrice"), [] { return new frmGemPrice; });
         Factors = Factors_Rec{};
@@ -44,15 +43,6 @@ protected:
         g.txtType_Of_Weight = QStringLiteral("Computed weight of a single stone (QUILLON est.)");
         g.numStone_Weight = 1.25f;
         g.numTotal_Weight = 1.25f;
-        StepModified = kFalse;
-    }
-    ~GemPriceTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        QCoreApplication::processEvents();
-        ResetGemRecord();
-        Factors = Factors_Rec{};
         StepModified = kFalse;
     }
     frmGemPrice* open() {

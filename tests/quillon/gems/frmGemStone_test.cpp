@@ -16,6 +16,7 @@
 #include "quillon/gems/frmStone.h"
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -39,29 +40,17 @@ const char* const kStepScreens[] = {"frmStone",     "frmShapeDiamond", "frmShape
                                     "frmGemWeight", "frmDiamond",      "frmColored",
                                     "frmGemPrice"};
 
-class StoneHubTest : public test::ServicesFixture {
+class StoneHubTest : public test::QuillonScreenTest {
 protected:
     StoneHubTest() {
         folder.folder = QStringLiteral(QUILLON_PROGRAM_DIR); // the catalogue's pictures
         LoadGemCatalogue();
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kBelow, [] { return new StandIn; });
         RegisterForm(kHub, [] { return new frmGemStone; });
         RegisterReturnHandler(kHub, quillon::OnGemStoneChildClosed);
         for (const char* name : kStepScreens)
             RegisterForm(QString::fromLatin1(name), [] { return new StandIn; });
         StepModified = kFalse;
-    }
-    ~StoneHubTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        EditMode = 0;
-        StepModified = kFalse;
-        ResetGemRecord();
     }
 
     // Prepares CurrentGem as the details screen does and opens the hub with return code 0.
@@ -112,9 +101,6 @@ protected:
     }
 
     frmGemStone* hub() const { return qobject_cast<frmGemStone*>(FindLoadedForm(kHub)); }
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
-    }
     int16_t hubCode() const {
         const int16_t at = FindFormInStack(kHub);
         return at >= 0 ? FormStackEntries[size_t(at)].ReturnCode : -99;
@@ -315,7 +301,7 @@ TEST_F(StoneHubTest, StoneAndShapeButtonsShowTheRecord) {
 
 // ---- Under the program's own registrations ---------------------------------------------
 
-class StoneWizardTest : public test::InputServicesFixture {
+class StoneWizardTest : public test::QuillonScreenTest {
 protected:
     StoneWizardTest() {
         folder.folder = QStringLiteral(QUILLON_PROGRAM_DIR);
@@ -328,22 +314,12 @@ protected:
         Factors.Value_Display_Factor = -2;
         ShapeNames.clear();
         StepModified = ItemModified = EditMode = 0;
-        InitFormStack();
         quillon::RegisterQuillonForms();
         // The clean-up at exit would delete files of the program folder.
         SetFormStackHooks({quillon::CreateFormByName, quillon::DispatchChildClosed, {}});
         GoToForm(QStringLiteral("frmMain"));
         menu()->cmdDetails_Click();
         QCoreApplication::processEvents();
-    }
-    ~StoneWizardTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        ResetJewelryRecord();
-        Factors = Factors_Rec{};
     }
     void standInsForLaterSteps() {
         for (const char* name : {"frmGemWeight", "frmDiamond", "frmColored", "frmGemPrice"})
@@ -357,7 +333,6 @@ protected:
     }
     quillon::frmMain* menu() const { return qobject_cast<quillon::frmMain*>(FormStack[0]); }
     template <class F> F* top() const { return qobject_cast<F*>(CurrentForm()); }
-    QString topName() const { return FormStackEntries[size_t(FormStackTop)].FormName; }
 
     // New on the Gems tab, Sapphire on the picker, Oval and Faceted on the shape screen.
     void newSapphire() {

@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 #include "quillon/modCalc.h"
 #include "quillon/modGemCatalogue.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -29,14 +30,12 @@ namespace {
 const QString kBelow = QStringLiteral("frmGemStone");
 constexpr int16_t kSapphire = 56;
 
-class GemWeightTest : public test::InputServicesFixture {
+class GemWeightTest : public test::QuillonScreenTest {
 protected:
     GemWeightTest() {
         folder.folder = QStringLiteral(QUILLON_PROGRAM_DIR);
         LoadGemCatalogue();
         InitWeightFactorTables();
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kBelow, [] { return new StandIn; });
         RegisterForm(QStringLiteral("frmGemWeight"), [] { return new frmGemWeight; });
         Factors = Factors_Rec{};
@@ -54,16 +53,6 @@ protected:
                         "Width 2:",
                         ""};
         diamond(0);
-        StepModified = kFalse;
-    }
-    ~GemWeightTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        QCoreApplication::processEvents();
-        ResetGemRecord();
-        Factors = Factors_Rec{};
-        ScreenLabels.clear();
         StepModified = kFalse;
     }
     static void diamond(int16_t shape) {

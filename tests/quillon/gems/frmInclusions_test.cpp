@@ -9,6 +9,7 @@
 #include "common/modService.h"
 #include "common/records.h"
 #include "print/MarkFont.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -39,30 +40,17 @@ Incl_Blem_Rec entry(int16_t code, const char* codeText, const char* text, int16_
     return {code, QString::fromLatin1(codeText), QString::fromLatin1(text), side, top, left};
 }
 
-class InclusionsTest : public test::InputServicesFixture {
+class InclusionsTest : public test::QuillonScreenTest {
 protected:
     InclusionsTest() {
         folder.folder = QStringLiteral(QUILLON_PROGRAM_DIR); // the chart outlines
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kHub, [] { return new StandIn(true); });
         RegisterForm(kBelow, [] { return new StandIn; });
         RegisterForm(QStringLiteral("frmInclusions"), [] { return new frmInclusions; });
-        ResetGemRecord();
         CurrentGem.numStone = kDiamondSpecies;
         CurrentGem.numShape = 0;
         CurrentGem.numQuantity = 1;
         CurrentGem.numTotal_Weight = 1.0f;
-        StepModified = kFalse;
-    }
-    ~InclusionsTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        ResetGemRecord();
-        StepModified = kFalse;
     }
 
     frmInclusions* open() {
@@ -71,9 +59,6 @@ protected:
         CallForm(QStringLiteral("frmInclusions"), -1);
         QCoreApplication::processEvents();
         return qobject_cast<frmInclusions*>(CurrentForm());
-    }
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
     }
     // Chooses a symbol and clicks a chart at (x, y) twips.
     static void plot(frmInclusions* s, int16_t symbol, int16_t side, int x, int y) {

@@ -4,6 +4,7 @@
 
 #include "common/modDispatch.h"
 #include "common/records.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -52,26 +53,14 @@ HubConfig testHub(int steps, bool switchOn) {
     return c;
 }
 
-class HubTest : public test::ServicesFixture {
+class HubTest : public test::QuillonScreenTest {
 protected:
     HubTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kBelow, [] { return new StandIn; });
         for (const char* name : {"scrA", "scrB", "scrC"})
             RegisterForm(QString::fromLatin1(name), [] { return new StandIn; });
         RegisterReturnHandler(kHub, quillon::hub::OnHubChildClosed);
-        StepModified = kFalse;
         LastFormOk = kFalse;
-    }
-    ~HubTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        EditMode = 0;
-        StepModified = kFalse;
     }
 
     // Opens the hub over the screen below with return code 0, as the details screen does.
@@ -94,9 +83,6 @@ protected:
     }
 
     HubForm* hub() const { return qobject_cast<HubForm*>(FindLoadedForm(kHub)); }
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
-    }
     int16_t hubCode() const {
         const int16_t at = FindFormInStack(kHub);
         return at >= 0 ? FormStackEntries[size_t(at)].ReturnCode : -99;

@@ -7,6 +7,7 @@
 #include "common/records.h"
 #include "data/ParameterSchema.h"
 #include "data/modPM.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -53,27 +54,13 @@ protected:
     PriceBlock priceBlock() const override { return PriceBlockOf(CurrentPearl); }
 };
 
-class PriceScreenTest : public test::InputServicesFixture {
+class PriceScreenTest : public test::QuillonScreenTest {
 protected:
     PriceScreenTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kBelow, [] { return new StandIn; });
         RegisterForm(kScreen, [] { return new PearlOrderedPrice; });
-        ResetPearlRecord();
         CurrentPearl.numQuantity = 2;
         CurrentPearl.txtQuantity = QStringLiteral("2");
-        Factors = Factors_Rec{};
-        StepModified = kFalse;
-    }
-    ~PriceScreenTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        QCoreApplication::processEvents();
-        ResetPearlRecord();
-        Factors = Factors_Rec{};
-        StepModified = kFalse;
     }
     PriceScreen* open() {
         if (FormStackTop < 0)

@@ -18,6 +18,7 @@
 #include "quillon/sections/watch/frmWatchFeatures.h"
 #include "quillon/sections/watch/frmWatched.h"
 #include "quillon/widgets/ColorSwatch.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 
 #include <QCheckBox>
@@ -33,33 +34,18 @@
 
 namespace {
 
-class OtherItemSection : public test::InputServicesFixture {
+class OtherItemSection : public test::QuillonScreenTest {
 protected:
     OtherItemSection() {
-        ResetJewelryRecord();
         CurrentJewelry.numType_Of_Tax = -1;
         CurrentJewelry.numType_Of_Tax2 = -1;
         CurrentJewelry.numType_Of_Sale = -1;
-        Factors = Factors_Rec{};
-        StepModified = ItemModified = EditMode = 0;
-        InitFormStack();
         quillon::RegisterQuillonForms();
         // The clean-up at exit would delete files of the program folder.
         SetFormStackHooks({quillon::CreateFormByName, quillon::DispatchChildClosed, {}});
         GoToForm(QStringLiteral("frmMain"));
         menu()->cmdDetails_Click();
         settle();
-    }
-    ~OtherItemSection() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        ResetJewelryRecord();
-        ResetMiscRecord();
-        ResetWatchRecord();
-        Factors = Factors_Rec{};
     }
     // Lets the queued activations run, each of which may show the next screen.
     static void settle() {
@@ -68,7 +54,6 @@ protected:
     }
     quillon::frmMain* menu() const { return qobject_cast<quillon::frmMain*>(FormStack[0]); }
     template <class F> F* top() const { return qobject_cast<F*>(CurrentForm()); }
-    QString topName() const { return FormStackEntries[size_t(FormStackTop)].FormName; }
 };
 
 // A kind opens once its hub and every screen of its steps are registered: every section is.

@@ -6,6 +6,7 @@
 #include "common/records.h"
 #include "platform/Twips.h"
 #include "quillon/gems/frmGemStone.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -62,11 +63,9 @@ const HubDef& hubDef(const QString& name) {
     return defs.front();
 }
 
-class SectionHubTest : public test::ServicesFixture {
+class SectionHubTest : public test::QuillonScreenTest {
 protected:
     SectionHubTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kBelow, [] { return new StandIn; });
         for (const char* hub : {"frmMets", "frmPers", "frmWatch", "frmMiscs"}) {
             const HubDef& d = hubDef(QString::fromLatin1(hub));
@@ -75,17 +74,7 @@ protected:
             for (const char* screen : d.screens)
                 RegisterForm(QString::fromLatin1(screen), [] { return new StandIn; });
         }
-        StepModified = kFalse;
         LastFormOk = kFalse;
-    }
-    ~SectionHubTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        EditMode = 0;
-        StepModified = kFalse;
     }
 
     // Opens the hub over the screen below with return code 0, as the details screen does.
@@ -108,9 +97,6 @@ protected:
     }
 
     HubForm* hub() const { return qobject_cast<HubForm*>(FindLoadedForm(hubName_)); }
-    QString topName() const {
-        return FormStackTop >= 0 ? FormStackEntries[size_t(FormStackTop)].FormName : QString();
-    }
     int16_t hubCode() const {
         const int16_t at = FindFormInStack(hubName_);
         return at >= 0 ? FormStackEntries[size_t(at)].ReturnCode : -99;

@@ -6,6 +6,7 @@
 #include "common/records.h"
 #include "data/ParameterSchema.h"
 #include "data/modPM.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -57,11 +58,9 @@ void resetRecords() {
     ResetMiscRecord();
 }
 
-class SectionPriceTest : public test::InputServicesFixture {
+class SectionPriceTest : public test::QuillonScreenTest {
 protected:
     SectionPriceTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kBelow, [] { return new StandIn; });
         RegisterForm(QStringLiteral("frmMetalPrc"), [] { return new quillon::frmMetalPrc; });
         RegisterForm(QStringLiteral("frmPearlPrc"), [] { return new quillon::frmPearlPrc; });
@@ -75,13 +74,8 @@ protected:
     }
     ~SectionPriceTest() override {
         UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
         QCoreApplication::processEvents();
         resetRecords();
-        Factors = Factors_Rec{};
-        StepModified = kFalse;
-        DecimalSeparator = QStringLiteral(".");
     }
     PriceScreen* open(const QString& screen) {
         if (FormStackTop < 0)

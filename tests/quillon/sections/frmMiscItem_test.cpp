@@ -4,6 +4,7 @@
 
 #include "common/modDispatch.h"
 #include "common/records.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -21,23 +22,11 @@ namespace {
 const QString kBelow = QStringLiteral("frmMiscs");
 const QString kScreen = QStringLiteral("frmMiscItem");
 
-class MiscItemTest : public test::InputServicesFixture {
+class MiscItemTest : public test::QuillonScreenTest {
 protected:
     MiscItemTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(kBelow, [] { return new StandIn; });
         RegisterForm(kScreen, [] { return new frmMiscItem; });
-        ResetMiscRecord();
-        StepModified = kFalse;
-    }
-    ~MiscItemTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        QCoreApplication::processEvents();
-        ResetMiscRecord();
-        StepModified = kFalse;
     }
     frmMiscItem* open() {
         if (FormStackTop < 0)

@@ -5,6 +5,7 @@
 #include "common/modDispatch.h"
 #include "common/modInput.h"
 #include "common/records.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -22,34 +23,15 @@ namespace {
 const QString kHub = QStringLiteral("frmMets");
 const QString kScreen = QStringLiteral("frmMetalWeight");
 
-class MetalWeightTest : public test::InputServicesFixture {
+class MetalWeightTest : public test::QuillonScreenTest {
 protected:
     MetalWeightTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-        RegisterForm(kHub, [] { return new StandIn(true); });
-        RegisterReturnHandler(kHub, [this](platform::Form*, int16_t code) {
-            hubSaw = code;
-            hubSawOk = LastFormOk == kTrue;
-            ShowCurrentForm();
-        });
+        registerCaller(kHub);
         RegisterForm(kScreen, [] { return new frmMetalWeight; });
-        Factors = Factors_Rec{};
         Factors.Weight_Units = 1;
         Factors.Length_Units = 1;
         Factors.Width_Units = 1;
         Factors.Gram_Rounding_Factor = -1;
-        ResetMetalRecord();
-    }
-    ~MetalWeightTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        ResetMetalRecord();
-        Factors = Factors_Rec{};
-        StepModified = kFalse;
     }
     frmMetalWeight* open() {
         GoToForm(kHub);
@@ -61,9 +43,6 @@ protected:
     static QString focusName(frmMetalWeight* s) {
         return s->focusWidget() ? s->focusWidget()->objectName() : QString();
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 TEST_F(MetalWeightTest, NewMetalOpensAtTheFactorsUnits) {

@@ -6,6 +6,7 @@
 #include "common/modDispatch.h"
 #include "common/modInput.h"
 #include "common/records.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -29,28 +30,11 @@ const QString kHub = QStringLiteral("frmMets");
 const QString kScreen = QStringLiteral("frmMetal");
 const QString kInstruments = QStringLiteral("frmInstruments");
 
-class MetalTest : public test::InputServicesFixture {
+class MetalTest : public test::QuillonScreenTest {
 protected:
     MetalTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-        RegisterForm(kHub, [] { return new StandIn(true); });
-        RegisterReturnHandler(kHub, [this](platform::Form*, int16_t code) {
-            hubSaw = code;
-            hubSawOk = LastFormOk == kTrue;
-            ShowCurrentForm();
-        });
+        registerCaller(kHub);
         RegisterForm(kScreen, [] { return new frmMetal; });
-        ResetMetalRecord();
-    }
-    ~MetalTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        ResetMetalRecord();
-        StepModified = kFalse;
     }
     frmMetal* open() {
         GoToForm(kHub);
@@ -76,9 +60,6 @@ protected:
         m.numFinish = 0;
         m.txtFinish = QStringLiteral("High polish");
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 // ---- The checks on OK, in their order ---------------------------------------------------------

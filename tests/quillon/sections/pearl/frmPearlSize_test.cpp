@@ -6,6 +6,7 @@
 #include "common/modDispatch.h"
 #include "common/modInput.h"
 #include "common/records.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -25,38 +26,17 @@ namespace {
 const QString kHub = QStringLiteral("frmPers");
 const QString kScreen = QStringLiteral("frmPearlSize");
 
-class PearlSizeTest : public test::InputServicesFixture {
+class PearlSizeTest : public test::QuillonScreenTest {
 protected:
     PearlSizeTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-        RegisterForm(kHub, [] { return new StandIn(true); });
-        RegisterReturnHandler(kHub, [this](platform::Form*, int16_t code) {
-            hubSaw = code;
-            hubSawOk = LastFormOk == kTrue;
-            ShowCurrentForm();
-        });
+        registerCaller(kHub);
         RegisterForm(kScreen, [] { return new frmPearlSize; });
-        Factors = Factors_Rec{};
         Factors.Length_Units = 1;
         ScreenLabels.clear();
         for (int i = 0; i < 13; ++i)
             ScreenLabels << QStringLiteral("label %1").arg(i);
         ScreenLabels[10] = QStringLiteral("Min. Size:");
         ScreenLabels[12] = QStringLiteral("Pearl size:");
-        ResetPearlRecord();
-    }
-    ~PearlSizeTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        ResetPearlRecord();
-        Factors = Factors_Rec{};
-        ScreenLabels.clear();
-        DecimalSeparator = QStringLiteral(".");
-        StepModified = kFalse;
     }
     frmPearlSize* open() {
         GoToForm(kHub);
@@ -85,9 +65,6 @@ protected:
         for (const char* l : lengths)
             s->txtLength[size_t(i++)]->setText(QString::fromLatin1(l));
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 TEST_F(PearlSizeTest, NewPearlAsksForTheNatureThenWarnsOfTheSize) {

@@ -7,6 +7,7 @@
 #include "common/modInput.h"
 #include "common/records.h"
 #include "quillon/widgets/ColorSwatch.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -28,28 +29,11 @@ const QString kHub = QStringLiteral("frmPers");
 const QString kScreen = QStringLiteral("frmPearl");
 const QString kInstruments = QStringLiteral("frmInstruments");
 
-class PearlTest : public test::InputServicesFixture {
+class PearlTest : public test::QuillonScreenTest {
 protected:
     PearlTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-        RegisterForm(kHub, [] { return new StandIn(true); });
-        RegisterReturnHandler(kHub, [this](platform::Form*, int16_t code) {
-            hubSaw = code;
-            hubSawOk = LastFormOk == kTrue;
-            ShowCurrentForm();
-        });
+        registerCaller(kHub);
         RegisterForm(kScreen, [] { return new frmPearl; });
-        ResetPearlRecord();
-    }
-    ~PearlTest() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        ResetPearlRecord();
-        StepModified = kFalse;
     }
     frmPearl* open() {
         GoToForm(kHub);
@@ -68,9 +52,6 @@ protected:
         s->btnSurface[0]->click();
         s->btnMatching[1]->click();
     }
-
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 TEST_F(PearlTest, NewPearlAsksFourQuestionsAndStoresNothing) {

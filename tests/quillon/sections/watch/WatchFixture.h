@@ -8,6 +8,7 @@
 #include "quillon/sections/watch/frmWatchColors.h"
 #include "quillon/sections/watch/frmWatchFeatures.h"
 #include "quillon/sections/watch/frmWatched.h"
+#include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 
@@ -26,31 +27,12 @@ inline const QString kDialAndBand = QStringLiteral("frmWatchColors");
 inline const QString kFeatures = QStringLiteral("frmWatchFeatures");
 inline const QString kInstruments = QStringLiteral("frmInstruments");
 
-class WatchFixture : public test::InputServicesFixture {
+class WatchFixture : public test::QuillonScreenTest {
 protected:
     WatchFixture() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-        RegisterForm(kHub, [] { return new test::StandIn(true); });
-        RegisterReturnHandler(kHub, [this](platform::Form*, int16_t code) {
-            ++hubCalls;
-            hubSaw = code;
-            hubSawOk = LastFormOk == kTrue;
-            ShowCurrentForm();
-        });
-        ResetWatchRecord();
+        registerCaller(kHub);
         WatchBrandNames = {QStringLiteral("Zenith "), QStringLiteral(" breguet"),
                            QStringLiteral("Audemars Piguet"), QStringLiteral("Omega"), QString()};
-    }
-    ~WatchFixture() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        ResetWatchRecord();
-        WatchBrandNames.clear();
-        StepModified = kFalse;
     }
     static void registerReal(const QString& name) {
         if (name == kAttributes)
@@ -70,7 +52,6 @@ protected:
         QCoreApplication::processEvents();
         return qobject_cast<F*>(CurrentForm());
     }
-    QString topName() const { return FormStackEntries[size_t(FormStackTop)].FormName; }
     static QString focusName(QWidget* s) {
         QWidget* f = s->focusWidget();
         return f ? f->objectName() : QString();
@@ -94,10 +75,6 @@ protected:
         s->chkNumericSystem[1]->click();
         s->chkBand[1]->click();
     }
-
-    int hubCalls = 0;
-    int16_t hubSaw = -99;
-    bool hubSawOk = false;
 };
 
 // A watch as the three screens store it: a pocket watch with its cover, a strap with a
