@@ -1,9 +1,9 @@
 #include "common/frmMDIMain.h"
 
 #include "common/ListGrid.h"
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
 #include "common/modMDIservices.h"
 #include "platform/Form.h"

@@ -1,8 +1,8 @@
 #include "common/modInit.h"
 
-#include "common/AppPaths.h"
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/AppPaths.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
 

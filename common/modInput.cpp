@@ -1,8 +1,8 @@
 #include "common/modInput.h"
 
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/frmMDIMain.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "platform/FlexGrid.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Services.h"

@@ -5,7 +5,7 @@
 // button; the spell check of free text before a screen is left; the first shape of the list
 // grids; check boxes and flags. Also the user's number settings, the free space of a disk
 // and the start of the pricing-guide program.
-#include "common/records.h"
+#include "core/records.h"
 
 #include <QObject>
 #include <QString>

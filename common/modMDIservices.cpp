@@ -1,8 +1,8 @@
 #include "common/modMDIservices.h"
 
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/frmMDIMain.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Services.h"

@@ -1,7 +1,7 @@
-#include "common/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include "common/HelpTopics.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/FontPicker.h"
 #include "platform/Form.h"
 #include "platform/Services.h"

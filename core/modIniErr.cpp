@@ -1,6 +1,6 @@
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/Form.h"
 #include "platform/ProfileFile.h"
 #include "platform/dao/Dao.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Messages and questions by code, the settings file, and small file, text and window
 // services shared by every program.
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 
 #include <QString>
 #include <cstdint>

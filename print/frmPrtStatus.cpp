@@ -3,13 +3,13 @@
 #include <optional>
 
 #include "common/HelpTopics.h"
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/ScreenParts.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInit.h"
 #include "common/modMDIservices.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "platform/Twips.h"
 #include "print/CanvasSurface.h"
 #include "print/PrinterSurface.h"

@@ -1,7 +1,7 @@
 #include "quillon/frmClients.h"
 
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
 #include "data/Clients.h"
 #include "data/modDB.h"

@@ -1,9 +1,9 @@
 #include "quillon/frmDB.h"
 
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modMDIservices.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/Maintenance.h"
 #include "common/ScreenParts.h"
 

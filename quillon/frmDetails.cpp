@@ -3,10 +3,10 @@
 
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "platform/FlexGrid.h"
 #include "common/ListGrid.h"
 #include "common/ScreenParts.h"

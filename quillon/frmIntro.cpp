@@ -2,15 +2,15 @@
 
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/modDB.h"
 #include "data/modPM.h"
 #include "common/MenuButtons.h"
 #include "common/ScreenParts.h"
 #include "quillon/modCalc.h"
-#include "common/modService.h"
+#include "core/modService.h"
 #include "platform/SystemServices.h"
 #include "quillon/modGemCatalogue.h"
 

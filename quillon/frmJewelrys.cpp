@@ -2,9 +2,9 @@
 
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
-#include "common/modService.h"
+#include "core/modService.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/TransactionGuard.h"

@@ -2,7 +2,7 @@
 
 #include "common/frmAbout.h"
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/modDB.h"
 #include "reports/frmClient.h"
 #include "reports/frmIntro.h"

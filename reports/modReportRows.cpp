@@ -1,10 +1,10 @@
 #include "reports/modReportRows.h"
 
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modMDIservices.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/ReportRows.h"

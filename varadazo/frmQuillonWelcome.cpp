@@ -1,6 +1,6 @@
 #include "varadazo/frmQuillonWelcome.h"
 
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "platform/Twips.h"
 #include "varadazo/modMainWell.h"
 

@@ -1,6 +1,6 @@
 #include "data/upgrade/ParameterSteps.h"
 
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modMDIservices.h"
 #include "data/ParameterSchema.h"
 #include "data/ParameterSeed.h"

@@ -1,6 +1,6 @@
 #include "data/upgrade/TableWalk.h"
 
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modMDIservices.h"
 #include "data/modDB.h"
 

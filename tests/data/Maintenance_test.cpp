@@ -3,7 +3,7 @@
 #include "data/Maintenance.h"
 
 #include "data/AppraisalSchema.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "data/ParameterSchema.h"
 #include "tests/data/DataFixture.h"
 #include "tests/support/FileSizeLimit.h"

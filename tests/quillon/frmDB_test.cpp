@@ -4,8 +4,8 @@
 
 #include "common/HelpTopics.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "data/Maintenance.h"
 #include "data/ParameterSchema.h"
 #include "data/modDB.h"
