@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/HelpTopics.h"
+#include "common/WindowHelpers.h"
 #include "core/MessageCodes.h"
 #include "common/ScreenParts.h"
 #include "core/modIniErr.h"

@@ -1,5 +1,6 @@
 #include "varadazo/frmQuillonWelcome.h"
 
+#include "common/WindowHelpers.h"
 #include "core/modIniErr.h"
 #include "platform/Twips.h"
 #include "varadazo/modMainWell.h"

@@ -1,5 +1,6 @@
 #include "quillon/gems/frmInclusions.h"
 
+#include "common/WindowHelpers.h"
 #include "core/MessageCodes.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"

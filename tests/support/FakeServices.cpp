@@ -1,5 +1,6 @@
 #include "tests/support/FakeServices.h"
 
+#include "common/modInit.h"
 #include "core/AppPaths.h"
 #include "core/records.h"
 
