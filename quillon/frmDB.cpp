@@ -93,7 +93,9 @@ void frmDB::cmdRepair_Click() {
     platform::setHourglass(false);
 }
 
-void frmDB::cmdBackup_Click() { BackupAppraisalDatabase(); }
+// The screen asks for the backup file; the data layer writes it (Cancel gives "", which ends
+// the backup).
+void frmDB::cmdBackup_Click() { BackupAppraisalDatabase(ChooseBackupFile()); }
 
 void frmDB::cmdAppend_Click() {
     if (!ConfirmLabelWithPath(lbl::MaintainDatabase, DatabasePath))

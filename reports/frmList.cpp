@@ -4,6 +4,7 @@
 #include "core/MessageCodes.h"
 #include "common/ScreenParts.h"
 #include "common/modDispatch.h"
+#include "core/Progress.h"
 #include "core/modIniErr.h"
 #include "common/modInput.h"
 #include "common/modMDIservices.h"

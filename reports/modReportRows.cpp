@@ -2,6 +2,7 @@
 
 #include "core/MessageCodes.h"
 #include "common/modDispatch.h"
+#include "core/Progress.h"
 #include "core/modIniErr.h"
 #include "common/modMDIservices.h"
 #include "core/records.h"

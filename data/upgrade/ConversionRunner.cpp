@@ -1,7 +1,7 @@
 #include "data/upgrade/ConversionRunner.h"
 
 #include "core/modIniErr.h"
-#include "common/modMDIservices.h"
+#include "core/Progress.h"
 #include "core/records.h"
 #include "platform/Hourglass.h"
 #include "data/TransactionGuard.h"
