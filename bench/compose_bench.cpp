@@ -10,10 +10,10 @@
 // The files live in /dev/shm when it exists, so that the disk's flush time (the same for
 // both sides) does not hide what the composition itself costs.
 #include "PairRatios.h"
-#include "common/AppPaths.h"
+#include "core/AppPaths.h"
 #include "common/modInit.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/modDB.h"

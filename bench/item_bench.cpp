@@ -7,7 +7,7 @@
 // The files live in /dev/shm when it exists, so that the disk's flush time (the same for
 // both sides) does not hide what the layer itself costs.
 #include "PairRatios.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"

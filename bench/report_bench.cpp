@@ -10,7 +10,7 @@
 #include "BenchFiles.h"
 #include "PairRatios.h"
 #include "common/modMDIservices.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Jewelry.h"
 #include "data/ReportRows.h"

@@ -6,8 +6,8 @@
 // is printed at the end, with the screen's own median time against its 0.1 s goal.
 #include "BenchFiles.h"
 #include "PairRatios.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
 #include "data/modDB.h"

@@ -13,7 +13,7 @@ if(NOT version MATCHES "version 14\\.")
 endif()
 
 set(files "")
-foreach(top platform common data print quillon pagewright reports varadazo tavirel tools tests bench)
+foreach(top platform core common data print quillon pagewright reports varadazo tavirel tools tests bench)
   file(GLOB_RECURSE found ${SOURCE_DIR}/${top}/*.h ${SOURCE_DIR}/${top}/*.cpp)
   list(APPEND files ${found})
 endforeach()

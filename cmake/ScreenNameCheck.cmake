@@ -25,7 +25,7 @@ set(name_rule "\"frm[A-Z][A-Za-z0-9_]*\"")
 
 set(failures "")
 set(checked 0)
-foreach(top common data print quillon pagewright reports varadazo tavirel)
+foreach(top core common data print quillon pagewright reports varadazo tavirel)
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${top}/*.h ${SOURCE_DIR}/${top}/*.cpp)
   foreach(file IN LISTS files)
     if(file IN_LIST exempt)

@@ -1,7 +1,7 @@
 #include "common/GuardedApplication.h"
 
-#include "common/MessageCodes.h"
-#include "common/modIniErr.h"
+#include "core/MessageCodes.h"
+#include "core/modIniErr.h"
 #include "platform/SystemServices.h"
 #include "platform/dao/Dao.h"
 

@@ -5,7 +5,7 @@
 // the screen's default button), `dataCaption` (a caption made of data) and `ConfirmRowDelete` (the
 // question before a list entry is deleted). Text boxes are in TextBoxes.h, list grids and the row
 // marker in ListGrid.h, menu buttons and their pictures in MenuButtons.h.
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "platform/Twips.h"
 
 #include <QLabel>

@@ -3,13 +3,13 @@
 // (`makeTextBox`) and the multi-line box (`makeMultiLineBox`) that every screen uses, and the
 // conversions of multi-line texts: stored texts keep CR LF line breaks, the boxes show the
 // platform's line break, and a box holds at most its maximum length.
-#include "common/modService.h"
+#include "core/modService.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
 
-// TrimBlanks, the one trimming helper of every program, is in common/modService.h.
+// TrimBlanks, the one trimming helper of every program, is in core/modService.h.
 
 // A stored multi-line text as a box shows it (CR LF and lone CR become line feeds).
 QString BoxTextFromStored(const QString& stored);

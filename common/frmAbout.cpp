@@ -2,7 +2,7 @@
 
 #include "common/ScreenParts.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "platform/Twips.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "common/frmIconDial.h"
 
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/ScreenParts.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modMDIservices.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"

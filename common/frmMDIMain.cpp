@@ -1,12 +1,13 @@
 #include "common/frmMDIMain.h"
 
 #include "common/ListGrid.h"
-#include "common/MessageCodes.h"
 #include "common/ScreenNames.h"
+#include "core/MessageCodes.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
 #include "common/modMDIservices.h"
+#include "core/Progress.h"
 #include "platform/Form.h"
 #include "platform/Services.h"
 #include "platform/SystemServices.h"
@@ -33,6 +34,40 @@ namespace {
 frmMDIMain* gInstance = nullptr;
 constexpr int kDesignWidth = 9450;
 constexpr int kDesignHeight = 6780;
+
+// Drops keyboard and mouse input meant for any window but the message box on top.
+class InputDropper : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            break;
+        default:
+            return false;
+        }
+        if (!watched->isWidgetType())
+            return false;
+        const QWidget* target = static_cast<QWidget*>(watched);
+        const QWidget* modal = QApplication::activeModalWidget();
+        return !(modal && (target->window() == modal || modal->isAncestorOf(target)));
+    }
+};
 
 } // namespace
 
@@ -86,10 +121,14 @@ frmMDIMain::frmMDIMain() {
     qApp->installEventFilter(this);
 
     platform::Form::setHost(mdiArea_);
+    core::setProgress(this);
     Form_Load();
 }
 
 frmMDIMain::~frmMDIMain() {
+    if (&core::progress() == this)
+        core::setProgress(nullptr);
+    blockInput(false);
     qApp->removeEventFilter(this);
     if (platform::Form::host() == mdiArea_)
         platform::Form::setHost(nullptr);
@@ -98,6 +137,26 @@ frmMDIMain::~frmMDIMain() {
 }
 
 frmMDIMain* frmMDIMain::instance() { return gInstance; }
+
+void frmMDIMain::showBar() {
+    pnlProgress_->setRange(0, 100);
+    pnlProgress_->setValue(0);
+    picProgress_->show();
+}
+
+void frmMDIMain::hideBar() { picProgress_->hide(); }
+
+void frmMDIMain::setBarValue(int percent) { pnlProgress_->setValue(percent); }
+
+void frmMDIMain::blockInput(bool on) {
+    if (on && !inputDropper_) {
+        inputDropper_ = std::make_unique<InputDropper>();
+        qApp->installEventFilter(inputDropper_.get());
+    } else if (!on && inputDropper_) {
+        qApp->removeEventFilter(inputDropper_.get());
+        inputDropper_.reset();
+    }
+}
 
 void frmMDIMain::Form_Load() {
     int width = kDesignWidth;

@@ -1,12 +1,15 @@
 #pragma once
 // The main window of every program: the work area that hosts the screens, the status bar
 // with its clock and key states, the progress bar, the row marker of the lists, the common
-// dialog and the spell check of text boxes.
+// dialog and the spell check of text boxes. It is the progress display of core/Progress.h:
+// it shows the bar and drops the user's input while long work runs.
+#include "core/Progress.h"
 #include "platform/Dialogs.h"
 
 #include <QMainWindow>
 #include <QPixmap>
 #include <cstdint>
+#include <memory>
 
 class QLabel;
 class QMdiArea;
@@ -14,7 +17,7 @@ class QProgressBar;
 class QStatusBar;
 class QTimer;
 
-class frmMDIMain : public QMainWindow {
+class frmMDIMain : public QMainWindow, private core::Progress {
     Q_OBJECT
 public:
     frmMDIMain();
@@ -54,6 +57,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The progress display.
+    void showBar() override;
+    void hideBar() override;
+    void setBarValue(int percent) override;
+    void blockInput(bool on) override;
+
     void Form_Load();
     void updateClock();
     void updateKeyPanels();
@@ -71,4 +80,5 @@ private:
     bool numOn_ = false;
     bool scrollOn_ = false;
     bool closing_ = false;
+    std::unique_ptr<QObject> inputDropper_;
 };

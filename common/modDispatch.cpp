@@ -2,8 +2,8 @@
 
 #include "common/HelpTopics.h"
 #include "common/frmMDIMain.h"
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 

@@ -1,8 +1,12 @@
 #include "common/modInit.h"
 
-#include "common/AppPaths.h"
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "common/HelpTopics.h"
+#include "common/ScreenNames.h"
+#include "core/AppPaths.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
+#include "platform/FontPicker.h"
+#include "platform/Form.h"
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
 
@@ -24,6 +28,15 @@ double LeadingNumber(const QString& text) {
 
 bool DataVersionIsNewer(const QString& dataFileVersion) {
     return std::trunc(LeadingNumber(dataFileVersion)) > std::trunc(LeadingNumber(GetVersionText()));
+}
+
+void SetProgramFilePaths() {
+    const QString folder = ProgramFolder();
+    MessageFilePath = folder + QStringLiteral("/DUDIVERU.QTX");
+    SettingsFilePath = folder + QStringLiteral("/varadazo.ini");
+    HelpFilePath = folder + QStringLiteral("/DUDIVERU.HLP");
+    platform::setHelpFilePath(HelpFilePath);
+    platform::setFontDialogHelpTopic(HelpTopicFor(screens::dlgFont));
 }
 
 void InitializeApplication(const QString& programName) {

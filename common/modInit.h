@@ -3,6 +3,10 @@
 // settings, the data version check and the data folder.
 #include <QString>
 
+// MessageFilePath, SettingsFilePath and HelpFilePath := files of the program folder; the
+// help viewer and the font dialog learn where help is.
+void SetProgramFilePaths();
+
 // The numeric value of the longest leading part of a text that reads as a number
 // (blanks before it skipped); 0 when there is none. Independent of the locale.
 double LeadingNumber(const QString& text);

@@ -1,19 +1,16 @@
 #include "common/modInput.h"
 
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/frmMDIMain.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "platform/FlexGrid.h"
-#include "platform/ProgramStarter.h"
 #include "platform/Services.h"
 #include "platform/Spelling.h"
-#include "platform/SystemServices.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,25 +24,12 @@ namespace {
 
 constexpr int kBackspace = 8;
 
-QString firstCharacterOr(const QString& value, const QString& fallback) {
-    return value.isEmpty() ? fallback : value.left(1);
-}
-
 // The decimal separator in force; "." before the settings have been read.
 QString decimalSeparator() {
     return DecimalSeparator.isEmpty() ? QStringLiteral(".") : DecimalSeparator;
 }
 
 } // namespace
-
-// ---- Number settings ------------------------------------------------------------------------
-
-void ReadLocaleSettings() {
-    const platform::LocaleValues v = platform::localeSettings().read();
-    CurrencySymbol = v.currencySymbol.isEmpty() ? QStringLiteral("$") : v.currencySymbol;
-    DecimalSeparator = firstCharacterOr(v.decimalSeparator, QStringLiteral("."));
-    ThousandsSeparator = firstCharacterOr(v.thousandsSeparator, QStringLiteral(","));
-}
 
 // ---- Option groups ----------------------------------------------------------------------------
 
@@ -368,45 +352,3 @@ void SetupGrid(platform::FlexGrid* grid, int16_t columns) {
 int FlagToCheckValue(int16_t flag) { return flag != 0 ? 1 : 0; }
 
 bool IsChecked(const QCheckBox* box) { return box && box->checkState() == Qt::Checked; }
-
-// ---- The machine --------------------------------------------------------------------------------
-
-bool HasFreeDiskSpace(const QString& path, int64_t bytes) {
-    QString p = path;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    if (p.isEmpty())
-        return false;
-    // The nearest part of the path that exists tells the disk; a path of which nothing
-    // exists (another machine's drive letter) has none.
-    while (!QFileInfo::exists(p)) {
-        const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
-        if (slash < 0)
-            return false;
-        p = slash == 0 ? QStringLiteral("/") : p.left(slash);
-    }
-    const std::optional<uint64_t> available = platform::diskSpace().availableBytes(p);
-    if (!available)
-        return false;
-    return bytes <= 0 || *available >= uint64_t(bytes);
-}
-
-QString DiskRootOf(const QString& path) {
-    return platform::diskSpace().rootOf(QFileInfo(path).absolutePath());
-}
-
-void RunExternalProgram(const QString& path) {
-    // No program chosen: a warning that says so, not one that names an empty path.
-    if (path.trimmed().isEmpty()) {
-        ShowWarningMessage(msg::Prc6);
-        return;
-    }
-    const QString program = ResolveExistingFile(path);
-    if (program.isEmpty()) {
-        ShowWarningMessage(msg::Prc4, path);
-        return;
-    }
-    if (!platform::programStarter().startDetached(program))
-        ShowWarningMessage(msg::Prc5, path);
-}

@@ -3,9 +3,10 @@
 // an "other" choice with a text box of its own; number boxes that take only digits and one
 // decimal separator; text boxes that select their whole text on focus; the paste-a-number
 // button; the spell check of free text before a screen is left; the first shape of the list
-// grids; check boxes and flags. Also the user's number settings, the free space of a disk
-// and the start of the pricing-guide program.
-#include "common/records.h"
+// grids; check boxes and flags. The user's number settings, the free space of a disk and the
+// start of the pricing-guide program are in core/Machine.h, which this header brings along.
+#include "core/Machine.h"
+#include "core/records.h"
 
 #include <QObject>
 #include <QString>
@@ -21,11 +22,6 @@ class QWidget;
 namespace platform {
 class FlexGrid;
 }
-
-// ---- Number settings ------------------------------------------------------------------------
-// DecimalSeparator and ThousandsSeparator := the first character of the system's settings,
-// CurrencySymbol := the whole symbol; ".", "," and "$" for settings that are empty.
-void ReadLocaleSettings();
 
 // ---- Option groups ----------------------------------------------------------------------------
 // The click handling of one option of a group. When `index` is the group's `selected` index
@@ -134,17 +130,3 @@ void SetupGrid(platform::FlexGrid* grid, int16_t columns);
 int FlagToCheckValue(int16_t flag);
 // True when the check box is checked (a grayed box is not).
 bool IsChecked(const QCheckBox* box);
-
-// ---- The machine --------------------------------------------------------------------------------
-// True when the disk that holds `path` (or the nearest folder above it that exists) has at
-// least `bytes` free for this user. A failed query, or a path of which nothing exists, gives
-// False; nothing is shown here.
-bool HasFreeDiskSpace(const QString& path, int64_t bytes);
-// The root of the file system that holds `path` (its mount point), as the free-space
-// message "Spc1" names the disk.
-QString DiskRootOf(const QString& path);
-// Starts the pricing-guide program: the whole path is the program, without a shell and
-// without arguments, and it is not waited for. A missing file gives warning "Prc4", a
-// program that cannot be started "Prc5", each with the path; an empty path (no program
-// chosen) gives "Prc6".
-void RunExternalProgram(const QString& path);

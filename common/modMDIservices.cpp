@@ -1,8 +1,8 @@
 #include "common/modMDIservices.h"
 
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/frmMDIMain.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Services.h"
@@ -10,12 +10,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QImageReader>
 #include <QLabel>
-#include <QProgressBar>
 #include <cmath>
-#include <optional>
 
 QString SelectedPicturePath;
 
@@ -56,43 +53,6 @@ constexpr int kSaveFlags = platform::CdlFlags::OverwritePrompt | platform::CdlFl
 QString inHomeFolder(const QString& name) {
     return platform::dialogs().homeFolder() + QLatin1Char('/') + name;
 }
-
-int gInputBlocks = 0;
-
-// Drops keyboard and mouse input meant for any window but the message box on top.
-class InputDropper : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            break;
-        default:
-            return false;
-        }
-        if (!watched->isWidgetType())
-            return false;
-        const QWidget* target = static_cast<QWidget*>(watched);
-        const QWidget* modal = QApplication::activeModalWidget();
-        return !(modal && (target->window() == modal || modal->isAncestorOf(target)));
-    }
-};
-InputDropper* gInputDropper = nullptr;
 
 QSize toTwips(QSize pixels) {
     return {platform::toTwips(pixels.width()), platform::toTwips(pixels.height())};
@@ -222,48 +182,3 @@ bool ShowPictureFitted(const QString& path, QLabel* image, QWidget* frame) {
                        platform::toPixels(height));
     return shown;
 }
-
-namespace {
-// The hourglass of the progress bar: it lives while the bar shows.
-std::optional<platform::Hourglass> gProgressHourglass;
-} // namespace
-
-void ShowProgressBar() {
-    if (frmMDIMain* main = frmMDIMain::instance()) {
-        main->pnlProgress()->setRange(0, 100);
-        main->pnlProgress()->setValue(0);
-        main->picProgress()->show();
-    }
-    if (!gProgressHourglass)
-        gProgressHourglass.emplace();
-}
-
-void HideProgressBar() {
-    if (frmMDIMain* main = frmMDIMain::instance())
-        main->picProgress()->hide();
-    gProgressHourglass.reset();
-}
-
-void SetProgressBarValue(int percent) {
-    if (percent < 0 || percent > 100)
-        return;
-    if (frmMDIMain* main = frmMDIMain::instance())
-        main->pnlProgress()->setValue(percent);
-}
-
-UserInputBlock::UserInputBlock() {
-    if (gInputBlocks++ == 0 && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        gInputDropper = new InputDropper;
-        qApp->installEventFilter(gInputDropper);
-    }
-}
-
-UserInputBlock::~UserInputBlock() {
-    if (--gInputBlocks == 0 && gInputDropper) {
-        qApp->removeEventFilter(gInputDropper);
-        delete gInputDropper;
-        gInputDropper = nullptr;
-    }
-}
-
-bool IsUserInputBlocked() { return gInputBlocks > 0; }

@@ -1,6 +1,6 @@
 #pragma once
-// The file and printer dialogs of every program, the display of a picture fitted into a
-// frame, and the progress bar of the main window.
+// The file and printer dialogs of every program and the display of a picture fitted into a
+// frame. The progress bar of the main window is shown through core/Progress.h.
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -57,22 +57,3 @@ QRect FitPictureInFrame(int pictureWidth, int pictureHeight, int frameWidth, int
 // `frame` with its aspect kept and centred in it. An empty path, or a picture that cannot be
 // read (error "Opn1" with the path), leaves the image empty; True when a picture is shown.
 bool ShowPictureFitted(const QString& path, QLabel* image, QWidget* frame);
-
-// The progress bar at 0 and the hourglass; hiding it restores the default pointer.
-void ShowProgressBar();
-void HideProgressBar();
-// Sets the progress bar to `percent` (0..100); a value outside that range is ignored.
-void SetProgressBarValue(int percent);
-
-// While one of these exists, no keyboard or mouse input reaches the program's windows (it is
-// dropped, not kept for later), except a message box or question opened meanwhile; waits
-// go on dispatching every other event, and the main window refuses to close. For work that
-// must not be interrupted or started twice, such as a database conversion.
-class UserInputBlock {
-public:
-    UserInputBlock();
-    ~UserInputBlock();
-    UserInputBlock(const UserInputBlock&) = delete;
-    UserInputBlock& operator=(const UserInputBlock&) = delete;
-};
-bool IsUserInputBlocked();

@@ -1,6 +1,6 @@
 #include "data/Clients.h"
 
-#include "common/records.h"
+#include "core/records.h"
 #include "data/StoredPictures.h"
 #include "data/TableFamily.h"
 #include "data/TransactionGuard.h"

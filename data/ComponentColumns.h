@@ -2,7 +2,7 @@
 // The columns of the component tables bound to their records: every stored column after
 // the table's own id, in the order of the record. The parent keys and the id are not in
 // these lists (the readers read the id, the writers write the keys first).
-#include "common/records.h"
+#include "core/records.h"
 #include "data/TableFamily.h"
 
 namespace data {

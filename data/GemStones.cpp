@@ -1,6 +1,6 @@
 #include "data/GemStones.h"
 
-#include "common/records.h"
+#include "core/records.h"
 #include "data/TableFamily.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "data/Jewelry.h"
 
-#include "common/records.h"
+#include "core/records.h"
 #include "data/GemStones.h"
 #include "data/Metals.h"
 #include "data/Miscs.h"

@@ -1,10 +1,10 @@
 #include "data/Maintenance.h"
 
-#include "common/modIniErr.h"
-#include "common/modInput.h"
-#include "common/modMDIservices.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/Machine.h"
+#include "core/Progress.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
 #include "data/TransactionGuard.h"
@@ -251,9 +251,9 @@ void RepairAppraisalDatabase(const QString& path) {
         ShowInfoMessage(msg::DB38, damaged);
 }
 
-void BackupAppraisalDatabase() {
+void BackupAppraisalDatabase(const QString& target) {
     const qint64 size = QFileInfo(DatabasePath).size();
-    ChosenDbPath = ChooseBackupFile();
+    ChosenDbPath = target;
     if (ChosenDbPath.isEmpty())
         return;
     if (data::SameFilePath(ChosenDbPath, DatabasePath) ||

@@ -40,13 +40,13 @@ bool CompactDatabaseFile(const QString& path);
 // and the path.
 void RepairAppraisalDatabase(const QString& path);
 
-// The backup sequence: the target from the save dialog (ChosenDbPath; Cancel ends it);
-// "DB29" when it is one of the working databases; "DB30" with the size when its drive lacks
-// room for the appraisal database; else an online backup copy of the appraisal database,
-// replacing the target only when complete: "DB27" with the target, or "DB28" with the target
-// and the reason on failure (no part file left).
+// The backup onto `target`, which the maintenance screen has asked for (ChosenDbPath :=
+// target; an empty target does nothing): "DB29" when it is one of the working databases;
+// "DB30" with the size when its drive lacks room for the appraisal database; else an online
+// backup copy of the appraisal database, replacing the target only when complete: "DB27" with
+// the target, or "DB28" with the target and the reason on failure (no part file left).
 // The working database is never touched.
-void BackupAppraisalDatabase();
+void BackupAppraisalDatabase(const QString& target);
 
 // Removes what operations of these programs that were stopped dead left behind, and nothing
 // else: with `unfinishedBackup` (the appraisal program, the only one that backs up and

@@ -1,6 +1,6 @@
 #include "data/Miscs.h"
 
-#include "common/records.h"
+#include "core/records.h"
 #include "data/ComponentColumns.h"
 
 using data::Field;

@@ -1,6 +1,6 @@
 #include "data/NamedValues.h"
 
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 
 #include <limits>
 

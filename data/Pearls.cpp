@@ -1,6 +1,6 @@
 #include "data/Pearls.h"
 
-#include "common/records.h"
+#include "core/records.h"
 #include "data/ComponentColumns.h"
 
 using data::Field;

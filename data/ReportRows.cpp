@@ -1,7 +1,7 @@
 #include "data/ReportRows.h"
 
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "data/TableFamily.h"
 
 #include <QDate>

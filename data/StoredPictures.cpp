@@ -1,7 +1,7 @@
 #include "data/StoredPictures.h"
 
-#include "common/AppPaths.h"
-#include "common/modIniErr.h"
+#include "core/AppPaths.h"
+#include "core/modIniErr.h"
 #include "platform/dao/WholeFile.h"
 
 #include <QDir>

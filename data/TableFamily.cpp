@@ -1,6 +1,6 @@
 #include "data/TableFamily.h"
 
-#include "common/modService.h"
+#include "core/modService.h"
 #include "platform/Services.h"
 
 #include <QDate>

@@ -15,7 +15,7 @@
 // what it opened before it returns (recordsets close themselves, also when an error is
 // thrown), and reports failures by throwing platform::dao::DaoError. None opens a
 // transaction: a save that owns one uses data::TransactionGuard.
-#include "common/records.h"
+#include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/modDB.h"
 

@@ -1,6 +1,6 @@
 #include "data/Watches.h"
 
-#include "common/records.h"
+#include "core/records.h"
 #include "data/ComponentColumns.h"
 
 using data::Field;

@@ -1,7 +1,7 @@
 #include "data/modDB.h"
 
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "data/upgrade/AppraisalConversion.h"
 #include "data/AppraisalSchema.h"
 #include "data/NamedValues.h"

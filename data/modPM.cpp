@@ -1,8 +1,8 @@
 #include "data/modPM.h"
 #include "platform/dao/WholeFile.h"
 
-#include "common/AppPaths.h"
-#include "common/modIniErr.h"
+#include "core/AppPaths.h"
+#include "core/modIniErr.h"
 #include "data/StoredPictures.h"
 #include "data/TransactionGuard.h"
 #include "data/upgrade/ParameterConversion.h"

@@ -1,13 +1,13 @@
 #pragma once
 // The parameter database (pagewright.MDB): its open gate and format version, the one open
 // parameter table, the row helpers, the readers that load every parameter into the
-// process-wide records and lists of common/records, and the appraiser logins.
+// process-wide records and lists of core/records, and the appraiser logins.
 //
 // Failures: a database that cannot be opened ("DB10"), one newer than this program ("DB19"),
 // a conversion that fails (its own code, after everything was undone) and every missing row
 // ("PM1") end the program through ShowFatalError. Other database errors are not trapped: they reach
 // the caller as platform::dao::DaoError.
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>

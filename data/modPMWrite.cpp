@@ -1,6 +1,6 @@
 // The writers of the parameter database: the mirror of the readers in modPM.cpp.
-#include "common/modIniErr.h"
-#include "common/modService.h"
+#include "core/modIniErr.h"
+#include "core/modService.h"
 #include "data/StoredPictures.h"
 #include "data/modPM.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
-#include "common/modIniErr.h"
-#include "common/modService.h"
+#include "core/modIniErr.h"
+#include "core/modService.h"
 
 #include <QLineEdit>
 #include <QTabBar>

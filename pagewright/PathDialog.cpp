@@ -2,11 +2,11 @@
 
 #include "common/ScreenParts.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInit.h"
 #include "common/modInput.h"
 #include "common/modMDIservices.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/modPM.h"
 #include "pagewright/PathPickers.h"
 #include "pagewright/modDataFolder.h"

@@ -3,9 +3,9 @@
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 
 #include <QApplication>
 #include <QLineEdit>

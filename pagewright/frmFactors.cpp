@@ -1,12 +1,12 @@
 #include "pagewright/frmFactors.h"
 
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "platform/Services.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 // Each option group keeps the index of its chosen option. A stored index that lies outside
 // its group chooses no option and is kept as it is: it counts as no change and is written
 // back unchanged, unless the user chooses an option (only the depth factor must be chosen).
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "pagewright/SetupScreen.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
 #include "common/modMDIservices.h"
 #include "data/Maintenance.h"

@@ -12,7 +12,7 @@
 // the picture chosen, and neither compares the texts derived from them. Finish copies a newly
 // chosen logo into BMPS/ before it keeps anything; a copy that fails ("Pic2") keeps the
 // screen open with nothing kept.
-#include "common/records.h"
+#include "core/records.h"
 #include "pagewright/SetupScreen.h"
 
 #include <array>

@@ -5,9 +5,9 @@
 #include "common/ScreenParts.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modMDIservices.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "pagewright/modSetPrt.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "pagewright/modSave.h"
 
 #include <QPushButton>

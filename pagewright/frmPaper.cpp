@@ -3,9 +3,9 @@
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modInput.h"
-#include "common/modService.h"
-#include "common/records.h"
-#include "common/modIniErr.h"
+#include "core/modService.h"
+#include "core/records.h"
+#include "core/modIniErr.h"
 #include "print/modPrint.h"
 
 #include <QCheckBox>

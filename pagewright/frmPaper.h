@@ -11,7 +11,7 @@
 // is unless the user chooses one.
 #include "pagewright/SetupScreen.h"
 
-#include "common/records.h"
+#include "core/records.h"
 
 #include <array>
 #include <cstdint>

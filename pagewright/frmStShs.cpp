@@ -1,7 +1,7 @@
 #include "pagewright/frmStShs.h"
 
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "data/ParameterSeed.h"
 
 namespace pagewright {

@@ -7,7 +7,7 @@
 // Texts show the platform's line breaks and are kept with CR LF, and only when changed: a
 // text left alone keeps its stored bytes. Finish checks the spelling of the changed texts
 // whose section prints by default.
-#include "common/records.h"
+#include "core/records.h"
 #include "pagewright/SetupScreen.h"
 
 #include <array>

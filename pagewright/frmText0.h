@@ -3,7 +3,7 @@
 // in two rows, each shown in the limiting-conditions section's font, with the placeholder
 // insert list. Texts are kept with CR LF, and only when changed; Finish checks the spelling
 // of the changed texts, from the tab shown onwards, round all eleven.
-#include "common/records.h"
+#include "core/records.h"
 #include "pagewright/SetupScreen.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
-#include "common/modIniErr.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "platform/dao/Collation.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "pagewright/modDataFolder.h"
 
-#include "common/AppPaths.h"
-#include "common/modIniErr.h"
+#include "core/AppPaths.h"
+#include "core/modIniErr.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The font of a layout element: the font dialog on one element, and the element's font and
 // colour as the screens draw them (a stored font name is kept; the system substitutes a
 // missing one only when drawing).
-#include "common/records.h"
+#include "core/records.h"
 
 #include <QColor>
 #include <QFont>

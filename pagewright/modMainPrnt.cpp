@@ -1,6 +1,6 @@
 #include "pagewright/modMainPrnt.h"
 
-#include "common/AppPaths.h"
+#include "core/AppPaths.h"
 #include "common/ScreenNames.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"

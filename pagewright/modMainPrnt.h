@@ -1,6 +1,6 @@
 #pragma once
 // The start-up of the setup program and the comparison of layout elements.
-#include "common/records.h"
+#include "core/records.h"
 
 namespace pagewright {
 

@@ -1,7 +1,7 @@
 #include "pagewright/modSave.h"
 
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "data/Maintenance.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"

@@ -1,8 +1,8 @@
 #include "pagewright/modSetPrt.h"
 
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/modDB.h"

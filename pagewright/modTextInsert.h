@@ -2,7 +2,7 @@
 // What the two text screens of the setup share: the placeholder insert list and its button,
 // the help label beside them, and the text boxes that keep their selection visible and
 // switch the screen's default button off while they have the focus.
-#include "common/records.h"
+#include "core/records.h"
 
 #include <QString>
 

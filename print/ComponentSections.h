@@ -4,7 +4,7 @@
 //
 // A composition calls the section printers for the current item, in its order: watches, then
 // diamonds and colored stones, then pearls, metals and other items. Each section printer reads
-// the item's component array and count (common/records.h); it prints nothing when the count is
+// the item's component array and count (core/records.h); it prints nothing when the count is
 // 0. Otherwise it prints the section's caption at the left margin, and then each component in
 // turn, copied into its current record (CurrentGem, CurrentWatch, CurrentPearl, CurrentMetal,
 // CurrentMisc), followed by an empty line. The first attribute line starts on the caption's
@@ -14,7 +14,7 @@
 // the section and `index` the 1-based position (more than one component are numbered
 // "(1) ", "(2) " ...). Each ends with the component's value line (nothing under grand-total-
 // only or for a value not above 0).
-#include "common/records.h"
+#include "core/records.h"
 
 #include <QImage>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "print/Composition.h"
 
-#include "common/modIniErr.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "data/Jewelry.h"
 #include "data/ReportRows.h"
 #include "data/modPM.h"

@@ -1,7 +1,7 @@
 // The gem diagrams of a stone on the certificate: the outlines of its shape with the marks
 // plotted on the inclusion chart.
-#include "common/ChartOutline.h"
-#include "common/records.h"
+#include "core/ChartOutline.h"
+#include "core/records.h"
 #include "print/ComponentSections.h"
 #include "print/MarkFont.h"
 #include "print/Surface.h"

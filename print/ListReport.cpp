@@ -1,8 +1,8 @@
 #include "print/ListReport.h"
 
-#include "common/modIniErr.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "platform/Services.h"
 #include "print/modPrint.h"
 

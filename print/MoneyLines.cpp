@@ -1,7 +1,7 @@
 #include "print/MoneyLines.h"
 
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "print/PrintLabelRoles.h"
 #include "print/TextFlow.h"
 #include "print/modPrint.h"

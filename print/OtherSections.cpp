@@ -1,6 +1,6 @@
 // The watch, pearl, metal and other-item sections of a certificate.
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "print/ComponentSections.h"
 #include "print/PrintLabelRoles.h"
 #include "print/TextFlow.h"

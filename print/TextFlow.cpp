@@ -1,7 +1,7 @@
 #include "print/TextFlow.h"
 
-#include "common/modIniErr.h"
-#include "common/modService.h"
+#include "core/modIniErr.h"
+#include "core/modService.h"
 #include "print/modPrint.h"
 
 #include <QFile>

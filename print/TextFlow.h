@@ -8,7 +8,7 @@
 //
 // The picture memory describes the last painted picture, so that the text printed next runs
 // beside a picture standing at the right and can be moved below it.
-#include "common/records.h"
+#include "core/records.h"
 
 #include <QImage>
 #include <QString>

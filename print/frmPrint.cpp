@@ -1,13 +1,13 @@
 #include "print/frmPrint.h"
 
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
 #include "common/modMDIservices.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/Hourglass.h"
 #include "print/frmPrtStatus.h"
 

@@ -1,6 +1,6 @@
 #include "print/modPrint.h"
 
-#include "common/modService.h"
+#include "core/modService.h"
 #include "print/Furniture.h"
 #include "print/PrintLabelRoles.h"
 #include "print/PrinterSurface.h"

@@ -9,7 +9,7 @@
 // Everything a section printer needs is here, in print/TextFlow.h (word-wrap and pictures)
 // and in print/Furniture.h (logo, header, frame, title, numbers, signature, list header).
 // The engine reads the layout elements, Margins, PrintLabels and CurrentJewelry of
-// common/records.h; it writes only Value, Align and Underline of its in-memory elements.
+// core/records.h; it writes only Value, Align and Underline of its in-memory elements.
 //
 // Typical use by a composition:
 //     OutputDevice = &PreviewCanvas();          // or &Printer()
@@ -24,7 +24,7 @@
 // anyway and a picture shrinks to the room left.
 //
 // The engine traps no errors: a failure of a back end (PrintJobError) reaches the caller.
-#include "common/records.h"
+#include "core/records.h"
 #include "print/Surface.h"
 
 #include <cstdint>

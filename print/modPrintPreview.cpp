@@ -1,6 +1,6 @@
 #include "print/modPrintPreview.h"
 
-#include "common/AppPaths.h"
+#include "core/AppPaths.h"
 #include "print/CanvasSurface.h"
 #include "print/modPrint.h"
 #include "platform/dao/WholeFile.h"

@@ -2,7 +2,7 @@
 // What the screens of a jewelry item (the item list, the appraisal type, the description
 // and the photos) share: the blank test of their validations and the heading that tells a
 // new item from a stored one.
-#include "common/records.h"
+#include "core/records.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 

@@ -2,10 +2,10 @@
 
 #include "common/ScreenNames.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "data/modDB.h"
 #include "quillon/ItemChain.h"
 #include "common/ScreenParts.h"

@@ -7,7 +7,7 @@
 // With items chosen on the jewelry list for a combined certificate (SelectedItemCount > 0)
 // the screen sets that certificate's header instead; it draws no number and its Next
 // returns to the appraisal menu.
-#include "common/AppraisalTypes.h"
+#include "core/AppraisalTypes.h"
 #include "platform/Form.h"
 
 #include <cstdint>

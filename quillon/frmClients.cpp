@@ -2,7 +2,7 @@
 
 #include "common/ScreenNames.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
 #include "data/Clients.h"
 #include "data/modDB.h"

@@ -6,7 +6,7 @@
 //
 // Serves the appraisal menu's Client step (EditMode 0) and the copy of an item to another
 // client from the jewelry list (EditMode 1: the item to copy stays in CurrentJewelry).
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/Form.h"
 
 #include <QString>

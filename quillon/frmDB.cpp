@@ -1,9 +1,9 @@
 #include "quillon/frmDB.h"
 
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modMDIservices.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/Maintenance.h"
 #include "common/ScreenParts.h"
 
@@ -91,7 +91,9 @@ void frmDB::cmdRepair_Click() {
     RepairAppraisalDatabase(ParameterDbPath);
 }
 
-void frmDB::cmdBackup_Click() { BackupAppraisalDatabase(); }
+// The screen asks for the backup file; the data layer writes it (Cancel gives "", which ends
+// the backup).
+void frmDB::cmdBackup_Click() { BackupAppraisalDatabase(ChooseBackupFile()); }
 
 void frmDB::cmdAppend_Click() {
     if (!ConfirmLabelWithPath(lbl::MaintainDatabase, DatabasePath))

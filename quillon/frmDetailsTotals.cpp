@@ -5,8 +5,8 @@
 
 #include "common/TextBoxes.h"
 #include "common/modInput.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "common/ScreenParts.h"
 
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "quillon/frmInstruments.h"
 
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/Hourglass.h"
 
 #include <QCheckBox>

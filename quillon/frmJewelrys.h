@@ -2,7 +2,7 @@
 // The current client's jewelry items: start a new item, open, delete or copy a stored one
 // to another client, or choose several for one combined certificate. Opened by the
 // appraisal menu's Jewelry step with JewelryList open on the client's items.
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/Form.h"
 #include "common/ListGrid.h"
 

@@ -6,7 +6,7 @@
 #include "common/TextBoxes.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
 #include "data/modPM.h"
 #include "platform/FlexGrid.h"

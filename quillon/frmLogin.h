@@ -3,7 +3,7 @@
 // a password, adds new appraisers and deletes them. The first screen of the program; once
 // an appraiser is signed in the introduction menu takes its place.
 #include "common/ListGrid.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/Form.h"
 
 #include <QString>

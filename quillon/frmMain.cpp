@@ -2,9 +2,9 @@
 
 #include "common/ScreenNames.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInit.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/TransactionGuard.h"

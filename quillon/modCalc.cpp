@@ -1,7 +1,7 @@
 #include "quillon/modCalc.h"
 
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "quillon/modGemCatalogue.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "quillon/modCutClass.h"
 
-#include "common/records.h"
+#include "core/records.h"
 
 #include <algorithm>
 #include <array>

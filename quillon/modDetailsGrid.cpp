@@ -1,6 +1,6 @@
 #include "quillon/modDetailsGrid.h"
 
-#include "common/modService.h"
+#include "core/modService.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The six component grids of the item details screen: their columns (captions and
 // alignment), the key column that the delete question names, and the cell texts of one
 // component. The cells of a row are columns 1 to the last; column 0 holds the row number.
-#include "common/records.h"
+#include "core/records.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "quillon/modGemCatalogue.h"
 
-#include "common/AppPaths.h"
-#include "common/records.h"
+#include "core/AppPaths.h"
+#include "core/records.h"
 #include "quillon/gemoutline/GemPictures.h"
 
 #include <QImage>

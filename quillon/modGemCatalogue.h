@@ -8,7 +8,7 @@
 // parameter database replace them by code (RefreshGemNames). The pictures are files that
 // the build draws into the program folder; they are read when first asked for.
 // The chart outline paths (GetChartOutlinePath) are common to the chart screen and printing.
-#include "common/ChartOutline.h"
+#include "core/ChartOutline.h"
 
 #include <QPixmap>
 #include <QString>
@@ -20,7 +20,7 @@ inline constexpr int16_t kGemShapeCount = 20;
 inline constexpr int16_t kGemCutMethodCount = 7;
 
 // The user-defined species (no picture, specific gravity 0) and the two species that the
-// species picker never offers. The diamond is kDiamondSpecies (76, common/modService.h).
+// species picker never offers. The diamond is kDiamondSpecies (76, core/modService.h).
 inline constexpr int16_t kCustomSpecies = 75;
 inline constexpr int16_t kPearlSpecies = 77;
 // The picker tab of the species that are not on the picker (Diamond and Pearl).

@@ -7,7 +7,7 @@
 #include "data/modDB.h"
 #include "quillon/frmDB.h"
 #include "quillon/frmDetails.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "quillon/frmCertype.h"
 #include "quillon/frmClient.h"
 #include "quillon/frmClients.h"

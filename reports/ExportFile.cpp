@@ -1,6 +1,6 @@
 #include "reports/ExportFile.h"
 
-#include "common/records.h"
+#include "core/records.h"
 #include "data/ReportRows.h"
 #include "print/ListReport.h"
 #include "platform/dao/WholeFile.h"

@@ -1,11 +1,11 @@
 #include "reports/frmClient.h"
 
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
 #include "data/Clients.h"
 #include "data/modDB.h"

@@ -3,7 +3,7 @@
 // the update date given as a range of days or as a named period. Opened from the
 // introduction menu with return code 1; opens the list with code 0, so it is shown again,
 // its entries unchanged, when the list is done.
-#include "common/AppraisalTypes.h"
+#include "core/AppraisalTypes.h"
 #include "platform/Form.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 #include "common/ScreenNames.h"
 #include "common/frmAbout.h"
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/modDB.h"
 #include "reports/frmClient.h"
 #include "reports/frmIntro.h"

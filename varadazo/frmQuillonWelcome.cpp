@@ -1,6 +1,7 @@
 #include "varadazo/frmQuillonWelcome.h"
 
-#include "common/modIniErr.h"
+#include "common/WindowHelpers.h"
+#include "core/modIniErr.h"
 #include "platform/Twips.h"
 #include "varadazo/modMainWell.h"
 

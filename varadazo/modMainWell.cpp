@@ -1,7 +1,7 @@
 #include "varadazo/modMainWell.h"
 
-#include "common/AppPaths.h"
-#include "common/modIniErr.h"
+#include "core/AppPaths.h"
+#include "core/modIniErr.h"
 #include "common/modInit.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Services.h"

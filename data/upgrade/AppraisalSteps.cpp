@@ -1,7 +1,7 @@
 #include "data/upgrade/AppraisalSteps.h"
 
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "data/Clients.h"
 #include "data/GemStones.h"
 #include "data/Jewelry.h"

@@ -1,8 +1,8 @@
 #include "data/upgrade/ConversionRunner.h"
 
-#include "common/modIniErr.h"
-#include "common/modMDIservices.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/Progress.h"
+#include "core/records.h"
 #include "platform/Hourglass.h"
 #include "data/TransactionGuard.h"
 

@@ -13,7 +13,7 @@
 // While it runs, the hourglass is shown, no user input reaches the windows (notices and
 // questions of the steps excepted) and, for appraisal files, KeepUpdateDates is True; both
 // are put back afterwards, on success and on failure.
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>

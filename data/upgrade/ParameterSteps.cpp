@@ -1,7 +1,7 @@
 #include "data/upgrade/ParameterSteps.h"
 
-#include "common/modIniErr.h"
-#include "common/modMDIservices.h"
+#include "core/modIniErr.h"
+#include "core/Progress.h"
 #include "data/ParameterSchema.h"
 #include "data/ParameterSeed.h"
 #include "data/modPM.h"

@@ -1,8 +1,8 @@
 #include "data/upgrade/PictureConverter.h"
 
-#include "common/AppPaths.h"
-#include "common/MessageCodes.h"
-#include "common/modIniErr.h"
+#include "core/AppPaths.h"
+#include "core/MessageCodes.h"
+#include "core/modIniErr.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/StoredPictures.h"

@@ -1,7 +1,7 @@
 #include "data/upgrade/TableWalk.h"
 
-#include "common/modIniErr.h"
-#include "common/modMDIservices.h"
+#include "core/modIniErr.h"
+#include "core/Progress.h"
 #include "data/modDB.h"
 
 namespace data::upgrade {

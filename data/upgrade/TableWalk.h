@@ -1,7 +1,7 @@
 #pragma once
 // The unit of work of the conversion steps: one walk over every row of a table under the
 // progress bar, and the count notice that follows it.
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>

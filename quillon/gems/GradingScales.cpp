@@ -1,6 +1,6 @@
 #include "quillon/gems/GradingScales.h"
 
-#include "common/modService.h"
+#include "core/modService.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 // A scale alternates grade cells (even indices) with in-between cells captioned "-" (odd
 // indices); the first and the last cell are grade cells. Choosing an in-between cell grades the
 // stone between its two neighbours, and its grade text joins the three captions.
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/Twips.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "quillon/gems/ShapeScreen.h"
 
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "common/MenuButtons.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"

@@ -1,7 +1,7 @@
 #include "quillon/gems/frmGemPrice.h"
 
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "common/ScreenParts.h"
 #include "quillon/modCutClass.h"
 #include "quillon/modGemCatalogue.h"

@@ -3,8 +3,8 @@
 #include "common/MenuButtons.h"
 #include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "quillon/modGemCatalogue.h"
 
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "quillon/gems/frmGemWeight.h"
 
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "quillon/modCalc.h"

@@ -1,7 +1,7 @@
 #include "quillon/gems/frmStone.h"
 
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "common/MenuButtons.h"
 #include "common/ScreenParts.h"
 #include "quillon/modGemCatalogue.h"

@@ -1,6 +1,6 @@
 #include "quillon/pricing/PriceCalculator.h"
 
-#include "common/modService.h"
+#include "core/modService.h"
 
 namespace quillon::pricing {
 

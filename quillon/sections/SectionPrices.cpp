@@ -2,7 +2,7 @@
 
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
-#include "common/records.h"
+#include "core/records.h"
 
 namespace quillon {
 namespace {

@@ -1,7 +1,7 @@
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "platform/Twips.h"
 #include "tests/support/FakeServices.h"
 

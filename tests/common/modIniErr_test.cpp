@@ -1,6 +1,6 @@
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "platform/Hourglass.h"
 #include "tests/support/FakeServices.h"
 

@@ -1,6 +1,6 @@
-#include "common/AppPaths.h"
+#include "core/AppPaths.h"
 #include "common/modInit.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/FakeServices.h"
 

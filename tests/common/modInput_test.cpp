@@ -1,6 +1,6 @@
 #include "common/frmMDIMain.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/FlexGrid.h"
 #include "tests/support/FakeServices.h"
 

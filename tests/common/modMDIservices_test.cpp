@@ -4,7 +4,7 @@
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modMDIservices.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/Dialogs.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/TempFolder.h"

@@ -1,7 +1,7 @@
 // Every message code and label key of the programs has its text in the message file, and
 // every help topic of the table has its section in the help file, whole and plain.
 #include "common/HelpTopics.h"
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/ScreenNames.h"
 #include "platform/HelpViewer.h"
 #include "platform/ProfileFile.h"

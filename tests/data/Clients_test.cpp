@@ -1,5 +1,5 @@
 // Clients: add, update, list, delete with everything below, and the client's photo.
-#include "common/modService.h"
+#include "core/modService.h"
 #include "data/AppraisalSchema.h"
 #include "data/StoredPictures.h"
 #include "data/TableFamily.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A temporary program folder with a fresh appraisal database in DATA/, opened as the
 // working database; everything that the data layer keeps open is let go afterwards.
-#include "common/records.h"
+#include "core/records.h"
 #include "data/Clients.h"
 #include "data/ReportRows.h"
 #include "data/modDB.h"

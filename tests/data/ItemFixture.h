@@ -1,7 +1,7 @@
 #pragma once
 // A fresh appraisal database with one stored client, and whole items filled so that every
 // stored field of every record holds a value of its own.
-#include "common/modService.h"
+#include "core/modService.h"
 #include "data/AppraisalSchema.h"
 #include "data/GemStones.h"
 #include "data/Jewelry.h"

@@ -3,7 +3,7 @@
 #include "data/Maintenance.h"
 
 #include "data/AppraisalSchema.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "data/ParameterSchema.h"
 #include "tests/data/DataFixture.h"
 #include "tests/support/FileSizeLimit.h"
@@ -290,17 +290,14 @@ TEST_F(MaintenanceTest, ARepairKilledAtAnyStepOfItsSwapLeavesTheDatabaseFile) {
 TEST_F(MaintenanceTest, BackupRefusesTheWorkingDatabasesAndDrivesWithoutRoom) {
     const QByteArray original = fileBytes(dbPath);
     const QString size = QString::number(QFileInfo(dbPath).size());
-    dialogs.answerFile(otherSpelling(dbPath));
-    dialogs.answerFile(ParameterDbPath);
-    BackupAppraisalDatabase();
-    BackupAppraisalDatabase();
+    BackupAppraisalDatabase(otherSpelling(dbPath));
+    BackupAppraisalDatabase(ParameterDbPath);
     EXPECT_EQ(box.codes(), (QStringList{QStringLiteral("DB29"), QStringLiteral("DB29")}));
 
     box.clear();
     disk.available = 100;
     const QString target = programDir.file(QStringLiteral("backup.mdb"));
-    dialogs.answerFile(target);
-    BackupAppraisalDatabase();
+    BackupAppraisalDatabase(target);
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB30")});
     // The size with thousands separators, e.g. 1,048,576.
     QString grouped = size;
@@ -309,8 +306,7 @@ TEST_F(MaintenanceTest, BackupRefusesTheWorkingDatabasesAndDrivesWithoutRoom) {
     EXPECT_TRUE(box.last().text.endsWith(grouped)) << box.last().text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(target));
 
-    dialogs.cancelFile();
-    BackupAppraisalDatabase();
+    BackupAppraisalDatabase(QString());
     EXPECT_EQ(box.codes().size(), 1);
     EXPECT_TRUE(ChosenDbPath.isEmpty());
     EXPECT_EQ(fileBytes(dbPath), original);
@@ -319,8 +315,7 @@ TEST_F(MaintenanceTest, BackupRefusesTheWorkingDatabasesAndDrivesWithoutRoom) {
 TEST_F(MaintenanceTest, ABackupIsACopyThatOpensWithTheSameRows) {
     addTargetClient();
     const QString target = programDir.write(QStringLiteral("backup.mdb"), "an older backup");
-    dialogs.answerFile(target);
-    BackupAppraisalDatabase();
+    BackupAppraisalDatabase(target);
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB27")});
     EXPECT_TRUE(box.last().text.endsWith(target));
     EXPECT_EQ(ChosenDbPath, target);
@@ -329,8 +324,7 @@ TEST_F(MaintenanceTest, ABackupIsACopyThatOpensWithTheSameRows) {
     EXPECT_EQ(rowsBelowClients(target)[kClients], 1);
 
     box.clear();
-    dialogs.answerFile(programDir.file(QStringLiteral("no/such/folder/backup.mdb")));
-    BackupAppraisalDatabase();
+    BackupAppraisalDatabase(programDir.file(QStringLiteral("no/such/folder/backup.mdb")));
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB28")});
     EXPECT_TRUE(box.last().text.contains(
         programDir.file(QStringLiteral("no/such/folder/backup.mdb")) + QLatin1Char('\r')));
@@ -350,8 +344,7 @@ TEST_F(MaintenanceTest, ABackupOntoAFullDiskKeepsTheOlderCopyAndLeavesNoPart) {
     const QString target = programDir.write(QStringLiteral("out/backup.mdb"), "an older backup");
     ASSERT_GT(QFileInfo(dbPath).size(), 64 * 1024);
     const test::ChildAnswer answer = test::RunWithFileSizeLimit(64 * 1024, [&](QByteArray& out) {
-        dialogs.answerFile(target);
-        BackupAppraisalDatabase();
+        BackupAppraisalDatabase(target);
         out = (box.codes().join(QLatin1Char(',')) + QLatin1Char('|') + box.last().text).toUtf8();
         return 0;
     });
@@ -381,18 +374,14 @@ TEST_F(MaintenanceTest, ABackupKilledAtAnyMomentLeavesTheOlderCopyOrTheWholeNewO
     // How long one backup takes here, so that the kills fall inside it.
     QElapsedTimer timer;
     timer.start();
-    dialogs.answerFile(target);
-    BackupAppraisalDatabase();
+    BackupAppraisalDatabase(target);
     const int micros = std::max<int>(1000, int(timer.nsecsElapsed() / 1000));
     QFile::remove(target);
     programDir.write(QStringLiteral("out/backup.mdb"), "an older backup");
     int killed = 0, older = 0, whole = 0;
     for (int k = 0; k < 25; ++k) {
         // The moments spread over twice one backup's time.
-        killed += test::RunAndKillAfter(micros * k / 12, [&] {
-            dialogs.answerFile(target);
-            BackupAppraisalDatabase();
-        });
+        killed += test::RunAndKillAfter(micros * k / 12, [&] { BackupAppraisalDatabase(target); });
         if (fileBytes(target) == QByteArray("an older backup")) {
             ++older;
         } else {

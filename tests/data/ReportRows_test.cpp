@@ -1,5 +1,5 @@
 // Rows of the reports program's work table read back into the current client and item.
-#include "common/modService.h"
+#include "core/modService.h"
 #include "tests/data/DataFixture.h"
 
 using namespace test;

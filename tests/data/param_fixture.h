@@ -1,7 +1,7 @@
 #pragma once
 // A fresh parameter database made from the seed in a temporary program folder, and small
 // helpers that change its rows before a test opens it.
-#include "common/records.h"
+#include "core/records.h"
 #include "data/ParameterSchema.h"
 #include "data/modPM.h"
 #include "tests/support/FakeServices.h"

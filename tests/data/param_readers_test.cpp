@@ -1,6 +1,6 @@
 #include "tests/data/param_fixture.h"
 
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 
 using namespace test;
 

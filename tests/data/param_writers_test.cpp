@@ -2,7 +2,7 @@
 // stores the reader gives back, and a missing row is reported by name without a write.
 #include "tests/data/param_fixture.h"
 
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "data/StoredPictures.h"
 
 using namespace test;

@@ -112,8 +112,7 @@ TEST_F(PlainSqliteTest, EveryFileTheProgramsWriteOpensInAnySqliteTool) {
 
     // A backup copy, a compacted file and a repaired one.
     const QString backup = programDir.file(QStringLiteral("backup.mdb"));
-    dialogs.answerFile(backup);
-    BackupAppraisalDatabase();
+    BackupAppraisalDatabase(backup);
     checkPlain(backup, QStringLiteral("Whitfield"));
     ASSERT_TRUE(CompactDatabaseFile(dbPath));
     checkPlain(dbPath, QStringLiteral("Whitfield"));

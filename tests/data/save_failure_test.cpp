@@ -2,7 +2,7 @@
 // cause that a test can bring about for real: another program holding the database, a full
 // disk (a file system of our own that refuses writes as a full disk does), a read-only
 // folder.
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "data/TransactionGuard.h"
 #include "tests/data/DataFixture.h"
 

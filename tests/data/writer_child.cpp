@@ -17,7 +17,7 @@
 // one line: "ops=N failed=F waited=W longest_wait_ms=L" (operations done, operations
 // refused, transactions whose start waited for the other program, the longest such wait)
 // and exits 0 when every operation was done.
-#include "common/records.h"
+#include "core/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/TransactionGuard.h"

@@ -1,10 +1,10 @@
-// The date reading of common/modService: a stored or typed short date text. The input's first
+// The date reading of core/modService: a stored or typed short date text. The input's first
 // byte picks the page setup's date format, the rest is the text. Besides not crashing:
 // - a date read from a text is written back as a short date that reads as the same date;
 // - a text that is no date is given back unchanged by the formatting, and "" stays "";
 // - a date formatted by any of the five formats is never empty.
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QDate>

@@ -4,7 +4,7 @@
 // 17 fields and every field as it was, except that a text field that a spreadsheet would run
 // (beginning with "=", "+", "-", "@", a tab or a CR) comes back with one leading apostrophe; the
 // certificate number, the value and the date come back exactly.
-#include "common/records.h"
+#include "core/records.h"
 #include "reports/ExportFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/reports/QuotedRecords.h"

@@ -6,7 +6,7 @@
 // - with no insert name listed, every text comes back unchanged;
 // - with every value empty, the merge of the data fields never makes a text longer;
 // - a name is only ever found at an index of the list, and a found name is equal to it.
-#include "common/records.h"
+#include "core/records.h"
 #include "print/SectionText.h"
 #include "tests/fuzz/FuzzSupport.h"
 

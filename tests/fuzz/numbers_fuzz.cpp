@@ -1,4 +1,4 @@
-// The number parser and formatters of common/modService. The input is a settings byte (which
+// The number parser and formatters of core/modService. The input is a settings byte (which
 // decimal and thousands separators are in force), then the typed text, then, after a zero
 // byte, a number pattern. Besides not crashing:
 // - a parsed number is never infinite or NaN;
@@ -7,8 +7,8 @@
 // - the number formatted with every decimal shown parses to the single nearest its
 //   seven-significant-digit reading;
 // - rounding by a precision code gives a finite number.
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <charconv>

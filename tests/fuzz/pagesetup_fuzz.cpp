@@ -10,7 +10,7 @@
 // - every margin and the subtitle indent are finite and not negative;
 // - every font size is finite and from 1 to 1638 points;
 // - the page geometry then has its text area inside the paper, and its lines print.
-#include "common/records.h"
+#include "core/records.h"
 #include "data/ParameterSchema.h"
 #include "data/modPM.h"
 #include "print/Furniture.h"

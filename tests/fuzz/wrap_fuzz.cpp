@@ -3,7 +3,7 @@
 // size, the alignment, narrow lines and a picture at the right; the second how far the
 // surface's guess of a character's advance is off; the rest is the text. Besides not crashing,
 // both draw the same texts at the same places on the same pages and end at the same line.
-#include "common/records.h"
+#include "core/records.h"
 #include "print/Furniture.h"
 #include "print/RecordingSurface.h"
 #include "print/TextFlow.h"

@@ -1,7 +1,7 @@
 // The preview window, which no program registers (it is shown outside the form stack), held
 // to the layout rules of the layout check: while it composes, ready at each zoom, and while a
 // job runs. The composition is a stand-in of three simple pages.
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/ScreenFont.h"
 #include "print/RecordingSurface.h"
 #include "print/frmPrtStatus.h"

@@ -2,7 +2,7 @@
 // to come) held to the layout rules of the layout check, each as it opens and with its
 // pricing frame shown.
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/ScreenFont.h"
 #include "quillon/sections/SectionHubs.h"
 #include "quillon/sections/SectionPrices.h"

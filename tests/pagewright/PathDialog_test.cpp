@@ -2,7 +2,7 @@
 // folder that holds the template databases beside the programs, with scripted answers.
 #include "tests/pagewright/SetupFixture.h"
 
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInit.h"
 #include "pagewright/PathDialog.h"
 #include "pagewright/PathPickers.h"

@@ -4,7 +4,7 @@
 // ("." or ",") and a valid in-memory setup.
 #include "common/modDispatch.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "pagewright/SetupScreen.h"
 #include "pagewright/modPReturn.h"
 #include "tests/support/FakeServices.h"

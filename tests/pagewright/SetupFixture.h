@@ -4,7 +4,7 @@
 // that start the program, press Customize and read stored rows back.
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/ParameterSchema.h"
 #include "data/modDB.h"

@@ -2,8 +2,8 @@
 // its option groups and its change test.
 #include "pagewright/frmFactors.h"
 
-#include "common/MessageCodes.h"
-#include "common/modIniErr.h"
+#include "core/MessageCodes.h"
+#include "core/modIniErr.h"
 #include "tests/pagewright/ScreenFixture.h"
 
 #include <QCheckBox>

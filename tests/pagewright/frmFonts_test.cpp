@@ -2,7 +2,7 @@
 // logo and its copy, the samples and the font dialog.
 #include "pagewright/frmFonts.h"
 
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/modMDIservices.h"
 #include "data/StoredPictures.h"
 #include "pagewright/modLayoutFont.h"

@@ -2,7 +2,7 @@
 // test, the page sketches and what Finish stores.
 #include "pagewright/frmPaper.h"
 
-#include "common/modService.h"
+#include "core/modService.h"
 #include "print/RecordingSurface.h"
 #include "print/modPrint.h"
 #include "tests/pagewright/ScreenFixture.h"

@@ -2,7 +2,7 @@
 // and Cancel do.
 #include "pagewright/frmWatches.h"
 
-#include "common/modService.h"
+#include "core/modService.h"
 #include "tests/pagewright/ScreenFixture.h"
 
 #include <QComboBox>

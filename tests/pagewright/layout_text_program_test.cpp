@@ -3,7 +3,7 @@
 #include "tests/pagewright/SetupFixture.h"
 
 #include "common/modMDIservices.h"
-#include "common/modService.h"
+#include "core/modService.h"
 #include "pagewright/frmFonts.h"
 #include "pagewright/frmText.h"
 #include "pagewright/frmText0.h"

@@ -4,7 +4,7 @@
 #include "tests/pagewright/SetupFixture.h"
 
 #include "common/modInput.h"
-#include "common/modService.h"
+#include "core/modService.h"
 #include "pagewright/frmFactors.h"
 #include "pagewright/frmPaper.h"
 

@@ -3,7 +3,7 @@
 #include "tests/pagewright/SetupFixture.h"
 
 #include "common/HelpTopics.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInit.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"

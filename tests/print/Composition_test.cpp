@@ -1,7 +1,7 @@
 // The whole document on the recording surface with fixed metrics: which sections are composed,
 // how their pages are numbered and ended, the progress and its checks, the multi-item
 // certificate from a test database, and the list report from its report rows.
-#include "common/modService.h"
+#include "core/modService.h"
 #include "data/Clients.h"
 #include "data/GemStones.h"
 #include "data/Jewelry.h"

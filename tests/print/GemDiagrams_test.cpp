@@ -1,8 +1,8 @@
 // The gem diagrams on the page: outlines drawn here into a temporary program folder, the marks
 // found on the painted pictures. Fixed metrics: 240 twips per caption line, so a diagram of
 // 4 lines is 960 twips high; the text area ends at 9360, PictureGap 60.
-#include "common/ChartOutline.h"
-#include "common/modService.h"
+#include "core/ChartOutline.h"
+#include "core/modService.h"
 #include "print/ComponentSections.h"
 #include "tests/print/PrintFixture.h"
 

@@ -1,6 +1,6 @@
 // The item header of a certificate on fixed metrics: 120 twips per character, 240 per line;
 // the text area 1440..9360, the value column 4320, PictureGap 60.
-#include "common/modService.h"
+#include "core/modService.h"
 #include "print/ItemHeader.h"
 #include "tests/print/PrintFixture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A layout element for the print tests and fuzz targets: a value in a 12-point Arial by default.
-#include "common/records.h"
+#include "core/records.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // gives the columns Name 5 x 480, Phone 3 x 600, Jewelry 1.5 x 840, Certificate No.
 // 1.2 x 1800, Value 3 x 600 and Last Updated 3 x 1440, from LeftX 1440 on, on paper wide enough
 // for all of them; on Letter paper they share the text area.
-#include "common/modService.h"
+#include "core/modService.h"
 #include "print/ListReport.h"
 #include "tests/print/PrintFixture.h"
 

@@ -3,7 +3,7 @@
 // one inch, a subtitle indent of two inches, every element in a 12-point font on a recording
 // surface with fixed metrics (120 twips per character, 240 per line), and that surface as both
 // the output device and the printer.
-#include "common/records.h"
+#include "core/records.h"
 #include "print/Furniture.h"
 #include "print/RecordingSurface.h"
 #include "print/TextFlow.h"

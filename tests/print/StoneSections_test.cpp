@@ -1,5 +1,5 @@
 // The diamond and colored-stone sections, read back as lines of text.
-#include "common/modService.h"
+#include "core/modService.h"
 #include "print/ComponentSections.h"
 #include "tests/print/SectionLines.h"
 

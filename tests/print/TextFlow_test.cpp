@@ -1,6 +1,6 @@
 // Word-wrap and pictures in the text flow, on fixed metrics: 120 twips per character, 240 per
 // line; the text area 1440..9360, the value column 4320, PictureGap 60.
-#include "common/modService.h"
+#include "core/modService.h"
 #include "tests/print/PrintFixture.h"
 #include "tests/print/WrapReference.h"
 

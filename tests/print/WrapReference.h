@@ -2,7 +2,7 @@
 // The reference of the word-wrap: a plain scan that measures the line once per non-blank
 // character. PrintWrappedText must draw exactly what this scan draws. Used by the wrap's
 // tests and its fuzz target.
-#include "common/records.h"
+#include "core/records.h"
 #include "print/Surface.h"
 #include "print/TextFlow.h"
 #include "print/modPrint.h"

@@ -1,10 +1,10 @@
 // The print options dialog on the form stack above a stand-in screen, with a stand-in
 // composition of one page and the recording surface as the printer; the preview is the real
 // window, closed with Finish once it is ready.
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/modDispatch.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "print/RecordingSurface.h"
 #include "print/frmPrint.h"
 #include "print/modPrint.h"

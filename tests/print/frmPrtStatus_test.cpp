@@ -1,9 +1,9 @@
 // The preview window with a stand-in composition of simple pages ("Page n", numbered from 1 in
 // each composition), the recording surface or the PDF back end as the printer, and the
 // program folder of the fixture.
-#include "common/MessageCodes.h"
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/MessageCodes.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "print/CanvasSurface.h"
 #include "print/PrinterSurface.h"
 #include "print/RecordingSurface.h"

@@ -4,7 +4,7 @@
 // Ann Owner, and nobody signed in yet. The program is let go after each test, as if it had
 // ended.
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/ParameterSchema.h"
 #include "data/modDB.h"
 #include "quillon/frmMain.h"

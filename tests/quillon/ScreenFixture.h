@@ -4,7 +4,7 @@
 // return handler gone after it. A screen under test opens over a stand-in of the screen that
 // calls it (a hub, a menu), whose return handler notes how the screen ended.
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/SharedRecords.h"
 #include "tests/support/StandIn.h"

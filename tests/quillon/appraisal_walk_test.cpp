@@ -13,7 +13,7 @@
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/ParameterSchema.h"

@@ -4,8 +4,8 @@
 
 #include "common/HelpTopics.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "data/Maintenance.h"
 #include "data/ParameterSchema.h"
 #include "data/modDB.h"
@@ -150,6 +150,13 @@ TEST_F(frmDBTest, BackupWritesTheChosenFile) {
     screen()->cmdBackup_Click();
     EXPECT_EQ(box.codes(), QStringList{"DB27"});
     EXPECT_EQ(bytes(target).left(16), QByteArray("SQLite format 3", 16));
+
+    // Cancel in the dialog ends the backup without a word.
+    box.clear();
+    dialogs.cancelFile();
+    screen()->cmdBackup_Click();
+    EXPECT_TRUE(box.codes().isEmpty());
+    EXPECT_TRUE(ChosenDbPath.isEmpty());
 }
 
 TEST_F(frmDBTest, AppendAsksAboutBothDatabasesAndCopiesTheClients) {

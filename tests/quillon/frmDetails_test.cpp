@@ -4,8 +4,8 @@
 
 #include "common/modDispatch.h"
 #include "common/modInput.h"
-#include "common/modIniErr.h"
-#include "common/records.h"
+#include "core/modIniErr.h"
+#include "core/records.h"
 #include "data/modDB.h"
 #include "platform/FlexGrid.h"
 #include "quillon/modGemCatalogue.h"

@@ -5,7 +5,7 @@
 #include "quillon/frmInstruments.h"
 
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "quillon/frmMain.h"
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"

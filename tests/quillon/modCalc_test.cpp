@@ -1,6 +1,6 @@
 // The stone weight estimate: the worked weights, the factor search and the edge
 // cases.
-#include "common/records.h"
+#include "core/records.h"
 #include "quillon/modCalc.h"
 
 #include <cmath>

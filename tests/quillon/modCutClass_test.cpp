@@ -1,5 +1,5 @@
 // The cut class estimate of a round brilliant: the votes of each property and the winner.
-#include "common/records.h"
+#include "core/records.h"
 #include "quillon/modCutClass.h"
 
 #include <gtest/gtest.h>

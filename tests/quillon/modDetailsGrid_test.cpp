@@ -1,8 +1,8 @@
 // The cell texts of the component grids of the item details screen.
 #include "quillon/modDetailsGrid.h"
 
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The gem catalogue: species, shapes and cut methods by code, and the names refreshed from
 // the stones list of the parameter database.
-#include "common/records.h"
+#include "core/records.h"
 #include "quillon/modGemCatalogue.h"
 
 #include <gtest/gtest.h>

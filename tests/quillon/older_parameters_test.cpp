@@ -2,7 +2,7 @@
 // screen's opening converts it after the question, and an appraiser of the older file signs
 // in with the old password once, after which the login holds a hash.
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/modDB.h"
 #include "data/modPM.h"
 #include "platform/FlexGrid.h"

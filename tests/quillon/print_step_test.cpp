@@ -4,7 +4,7 @@
 // dialog and the preview of the real composition, with the recording surface as printer.
 #include "common/modDispatch.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/ParameterSchema.h"

@@ -3,7 +3,7 @@
 // appraisal and the clean-up at exit.
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/ParameterSchema.h"
 #include "data/modDB.h"
 #include "data/modPM.h"

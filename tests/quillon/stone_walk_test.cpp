@@ -4,7 +4,7 @@
 // saved, the database opened again and the stones read back. Only message boxes are scripted.
 #include "common/modDispatch.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/ParameterSchema.h"

@@ -5,8 +5,8 @@
 #include "tests/reports/ReportsFixture.h"
 
 #include "common/HelpTopics.h"
-#include "common/MessageCodes.h"
-#include "common/modIniErr.h"
+#include "core/MessageCodes.h"
+#include "core/modIniErr.h"
 #include "data/TransactionGuard.h"
 #include "platform/FlexGrid.h"
 #include "print/modPrint.h"

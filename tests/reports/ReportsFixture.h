@@ -4,7 +4,7 @@
 // selection screen.
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"

@@ -2,7 +2,7 @@
 // read back in its order, and left as it was when a build fails.
 #include "tests/reports/ReportsFixture.h"
 
-#include "common/modService.h"
+#include "core/modService.h"
 #include "data/TableFamily.h"
 #include "data/TransactionGuard.h"
 

@@ -1,7 +1,8 @@
 #include "tests/support/FakeServices.h"
 
-#include "common/AppPaths.h"
-#include "common/records.h"
+#include "common/modInit.h"
+#include "core/AppPaths.h"
+#include "core/records.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "tests/support/SharedRecords.h"
 
-#include "common/records.h"
+#include "core/records.h"
 
 namespace test {
 

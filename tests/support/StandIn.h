@@ -3,7 +3,7 @@
 // stack only): it does nothing but exist under its real name. Tests close it with
 // CloseFormOk / CloseFormCancel after setting what the real screen would have set. A hub's
 // stand-in clears StepModified at its load, as every hub does.
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/Form.h"
 
 namespace test {

@@ -1,6 +1,6 @@
 // The template databases beside the programs, which the setup program copies into a new data
 // folder: the build makes them from the same generators as DATA/, and never replaces them.
-#include "common/records.h"
+#include "core/records.h"
 #include "data/modDB.h"
 #include "data/modPM.h"
 #include "tests/support/FakeServices.h"

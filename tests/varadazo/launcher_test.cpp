@@ -1,4 +1,4 @@
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/ProgramStarter.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/FakeServices.h"

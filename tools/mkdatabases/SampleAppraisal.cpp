@@ -3,8 +3,8 @@
 // on its sample certificate.
 #include "SampleAppraisal.h"
 
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"

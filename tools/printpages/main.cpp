@@ -6,10 +6,10 @@
 // the appraisal from SAMPLE.MDB of that folder unless another database is given. Like the
 // programs, it exports the logo and the item's photos into the folder's BMPS/; it never writes
 // or deletes the folder's preview page files.
-#include "common/AppPaths.h"
+#include "core/AppPaths.h"
 #include "common/modInit.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/modDB.h"

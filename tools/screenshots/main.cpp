@@ -6,7 +6,7 @@
 // from 0), of a tab control or of a tab bar over one set of controls; a screen whose layout
 // follows its record also gets <screen>-<variant>.png for the variants below. A program and
 // a screen name narrow the run. Exit code 1 when a screen could not be opened.
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/ScreenFont.h"
 #include "tools/screenwalk/ScreenWalk.h"
 

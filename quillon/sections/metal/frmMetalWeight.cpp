@@ -1,14 +1,14 @@
 #include "quillon/sections/metal/frmMetalWeight.h"
 
-#include "common/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInit.h"
 #include "common/modInput.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "platform/Hourglass.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
 #include "common/modInput.h"
-#include "common/modService.h"
+#include "core/modService.h"
 #include "quillon/gems/AttributeParts.h"
 
 #include <QGroupBox>

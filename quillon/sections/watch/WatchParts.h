@@ -5,7 +5,7 @@
 // of Flag_Rec entries. The option groups are the pearl screens' own (PearlParts.h).
 #include "common/TextBoxes.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "quillon/sections/pearl/PearlParts.h"
 
 #include <QCheckBox>

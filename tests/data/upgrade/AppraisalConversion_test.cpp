@@ -3,7 +3,7 @@
 // converted file holds.
 #include "data/upgrade/AppraisalConversion.h"
 
-#include "common/modMDIservices.h"
+#include "core/Progress.h"
 #include "data/AppraisalSchema.h"
 #include "data/Maintenance.h"
 #include "data/TableFamily.h"

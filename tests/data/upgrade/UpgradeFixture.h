@@ -1,7 +1,7 @@
 #pragma once
 // An older appraisal database in the data folder, opened as the working database without
 // the gate, with small helpers to put rows in and read them back by column name.
-#include "common/records.h"
+#include "core/records.h"
 #include "data/GemStones.h"
 #include "data/Jewelry.h"
 #include "data/Metals.h"

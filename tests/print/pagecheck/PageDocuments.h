@@ -11,8 +11,8 @@
 // report rows with long names. A test then changes Margins and the layout elements as it likes
 // (`ApplySetup` for a PageSetup) and composes.
 #include "common/modInput.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/ReportRows.h"

@@ -3,7 +3,7 @@
 // restore of a stored grade and the item's stamp.
 #include "quillon/gems/GradingScales.h"
 
-#include "common/records.h"
+#include "core/records.h"
 
 #include <gtest/gtest.h>
 

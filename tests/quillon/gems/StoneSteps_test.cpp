@@ -4,8 +4,8 @@
 #include "quillon/gems/frmStone.h"
 
 #include "common/modDispatch.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "quillon/modGemCatalogue.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"

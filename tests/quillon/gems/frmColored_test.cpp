@@ -4,8 +4,8 @@
 
 #include "common/modDispatch.h"
 #include "common/modInput.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "quillon/gems/GradeScale.h"
 #include "quillon/modGemCatalogue.h"
 #include "quillon/widgets/ColorSwatch.h"

@@ -3,8 +3,8 @@
 #include "quillon/gems/frmGemStone.h"
 
 #include "common/modDispatch.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "platform/FlexGrid.h"
 #include "quillon/frmDetails.h"
 #include "quillon/frmJewelry.h"

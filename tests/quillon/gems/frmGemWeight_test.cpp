@@ -3,8 +3,8 @@
 #include "quillon/gems/frmGemWeight.h"
 
 #include "common/modDispatch.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "platform/Twips.h"
 #include "quillon/modCalc.h"
 #include "quillon/modGemCatalogue.h"

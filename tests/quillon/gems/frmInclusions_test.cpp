@@ -4,10 +4,10 @@
 #include "quillon/gems/frmInclusions.h"
 
 #include "common/modDispatch.h"
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 #include "common/modInput.h"
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "print/MarkFont.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"

@@ -1,7 +1,7 @@
 // The price of a line: the calculator's steps and the amounts that a store writes.
 #include "quillon/pricing/PriceCalculator.h"
 
-#include "common/records.h"
+#include "core/records.h"
 
 #include <gtest/gtest.h>
 

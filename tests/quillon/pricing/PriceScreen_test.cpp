@@ -4,7 +4,7 @@
 #include "quillon/pricing/PriceScreen.h"
 
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/ParameterSchema.h"
 #include "data/modPM.h"
 #include "tests/quillon/ScreenFixture.h"

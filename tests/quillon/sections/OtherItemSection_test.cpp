@@ -3,7 +3,7 @@
 // back through Select.
 #include "common/modDispatch.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/FlexGrid.h"
 #include "quillon/frmDetails.h"
 #include "quillon/frmMain.h"

@@ -3,7 +3,7 @@
 #include "quillon/sections/SectionHubs.h"
 
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/Twips.h"
 #include "quillon/gems/frmGemStone.h"
 #include "tests/quillon/ScreenFixture.h"

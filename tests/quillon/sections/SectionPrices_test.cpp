@@ -3,7 +3,7 @@
 #include "quillon/sections/SectionPrices.h"
 
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "data/ParameterSchema.h"
 #include "data/modPM.h"
 #include "tests/quillon/ScreenFixture.h"

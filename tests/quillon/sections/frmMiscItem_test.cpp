@@ -3,7 +3,7 @@
 #include "quillon/sections/frmMiscItem.h"
 
 #include "common/modDispatch.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"

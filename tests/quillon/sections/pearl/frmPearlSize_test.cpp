@@ -5,7 +5,7 @@
 
 #include "common/modDispatch.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"

@@ -5,7 +5,7 @@
 
 #include "common/modDispatch.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "quillon/widgets/ColorSwatch.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"

@@ -4,7 +4,7 @@
 // under the names of the later screens of the chain.
 #include "common/modDispatch.h"
 #include "common/modInput.h"
-#include "common/records.h"
+#include "core/records.h"
 #include "quillon/sections/watch/frmWatchColors.h"
 #include "quillon/sections/watch/frmWatchFeatures.h"
 #include "quillon/sections/watch/frmWatched.h"

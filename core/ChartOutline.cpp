@@ -1,6 +1,6 @@
-#include "common/ChartOutline.h"
+#include "core/ChartOutline.h"
 
-#include "common/AppPaths.h"
+#include "core/AppPaths.h"
 
 QString GetChartOutlinePath(int16_t shape, int16_t side) {
     // The same name as the picture generator gives the file it draws.

@@ -1,7 +1,7 @@
 // The reset routines: every record is filled with junk, reset, and checked field by field
 // against one table per record (the default, or "kept" for what the reset leaves alone).
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "tests/support/FakeServices.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // Formatting, parsing and rounding: one table per routine, each run with "." and with ","
 // as the decimal separator (the thousands separator then being the other one).
-#include "common/modService.h"
-#include "common/records.h"
+#include "core/modService.h"
+#include "core/records.h"
 #include "tests/support/FakeServices.h"
 
 #include <cfloat>

@@ -1,6 +1,6 @@
-#include "common/records.h"
+#include "core/records.h"
 
-#include "common/modService.h"
+#include "core/modService.h"
 #include "platform/Services.h"
 
 #include <algorithm>

@@ -1,14 +1,11 @@
 #pragma once
-// Messages and questions by code, the settings file, and small file, text and window
-// services shared by every program.
-#include "common/MessageCodes.h"
+// Messages and questions by code, the settings file, and small file and text services shared
+// by every program; they need no window. The window helpers are in common/WindowHelpers.h.
+#include "core/MessageCodes.h"
 
 #include <QString>
 #include <cstdint>
 #include <exception>
-
-class QWidget;
-class QLabel;
 
 // ---- Messages and questions ---------------------------------------------------------------
 // Shows the message box of a code: beep, default pointer, then
@@ -57,7 +54,7 @@ bool WriteSettingValue(const QString& section, const QString& key, const QString
 // FileId/Version.
 void ReadStartupSettings();
 
-// ---- Files, texts and windows -----------------------------------------------------------------
+// ---- Files and texts -------------------------------------------------------------------------
 // From the last "." of the whole path to its end; the whole text when it holds no ".".
 QString GetFileExtension(const QString& path);
 // wantFolder != 0: the text before the last separator ("\" or "/"), "" when none;
@@ -68,15 +65,10 @@ QString GetPathPart(int16_t wantFolder, const QString& path);
 bool FileExists(const QString& path);
 // The existing file's real path (exact match first, then ignoring case); "" when none.
 QString ResolveExistingFile(const QString& path);
-// Loads the picture into the label when the file exists and loads; False otherwise (the
-// label is left as it was).
-bool LoadPictureIfExists(const QString& path, QLabel* control);
 QString InsertText(const QString& text, int16_t position, const QString& insertion);
 QString DeleteText(const QString& text, int16_t position, int16_t count);
 // Waits, letting window events run; returns at once for 0 or less. Survives midnight.
 void WaitSeconds(float seconds);
-// Centres a top-level window on the screen (in whole twips).
-void CenterFormOnScreen(QWidget* form);
 QString GetVersionText();
 // A whole number as text with a leading blank when it is not negative (" 5", "-3").
 QString NumberWithSign(long long value);

@@ -1,6 +1,6 @@
-#include "common/modService.h"
+#include "core/modService.h"
 
-#include "common/records.h"
+#include "core/records.h"
 #include "platform/SystemServices.h"
 
 #include <QLocale>

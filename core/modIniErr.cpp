@@ -1,22 +1,16 @@
-#include "common/modIniErr.h"
+#include "core/modIniErr.h"
 
-#include "common/records.h"
-#include "platform/Form.h"
+#include "core/records.h"
+#include "platform/Hourglass.h"
 #include "platform/ProfileFile.h"
 #include "platform/dao/Dao.h"
 #include "platform/Services.h"
-#include "platform/Twips.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QLabel>
-#include <QPixmap>
-#include <QScreen>
 #include <cmath>
-#include <cstdlib>
 
 using platform::MsgStyle::Critical;
 using platform::MsgStyle::Exclamation;
@@ -165,19 +159,6 @@ QString ResolveExistingFile(const QString& path) {
 
 bool FileExists(const QString& path) { return !ResolveExistingFile(path).isEmpty(); }
 
-bool LoadPictureIfExists(const QString& path, QLabel* control) {
-    const QString real = ResolveExistingFile(path);
-    if (real.isEmpty() || !control)
-        return false;
-    QImageReader reader(real);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    control->setPixmap(QPixmap::fromImage(image));
-    return true;
-}
-
 QString InsertText(const QString& text, int16_t position, const QString& insertion) {
     return text.left(position - 1) + insertion + text.mid(position - 1);
 }
@@ -198,20 +179,6 @@ void WaitSeconds(float seconds) {
         if (elapsed >= seconds)
             return;
     }
-}
-
-void CenterFormOnScreen(QWidget* form) {
-    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QSize s = screen->size();
-    const long long dh =
-        std::llround(double(platform::toTwips(s.height()) - platform::toTwips(form->height())));
-    const long long dw =
-        std::llround(double(platform::toTwips(s.width()) - platform::toTwips(form->width())));
-    const long long top = std::llabs(dh / 2);
-    const long long left = dw / 2;
-    form->move(platform::toPixels(int(left)), platform::toPixels(int(top)));
 }
 
 QString GetVersionText() { return QStringLiteral("5.0"); }

@@ -2,7 +2,7 @@
 // Formatting, parsing and rounding of numbers, money, dates, names and certificate numbers,
 // and the predicates on the codes of the gem catalogue. No state of its own: the routines
 // read DecimalSeparator, ThousandsSeparator, CurrencySymbol, Factors, Margins,
-// CertNoPrefix, CertNoSuffix, CurrentClient and CurrentGem (common/records.h).
+// CertNoPrefix, CertNoSuffix, CurrentClient and CurrentGem (core/records.h).
 // Nothing here depends on the C library locale.
 #include <QDate>
 #include <QString>
