@@ -147,6 +147,15 @@ void fillInclBlemList(std::array<Incl_Blem_Rec, kInclBlemCount + 1>& list) {
 
 } // namespace
 
+bool IsKnownChartMark(const Incl_Blem_Rec& mark, bool inclusion) {
+    constexpr int16_t kFirstBlemishCode = 16;
+    constexpr int16_t kSymbolCount = 24;
+    const bool symbol =
+        inclusion ? mark.numIncl_Blem >= 0 && mark.numIncl_Blem < kFirstBlemishCode
+                  : mark.numIncl_Blem >= kFirstBlemishCode && mark.numIncl_Blem < kSymbolCount;
+    return symbol && (mark.numChart_Type == 0 || mark.numChart_Type == 1);
+}
+
 QString GroupList(std::span<const Flag_Rec> entries, int count, const QString& separator) {
     QStringList chosen;
     const size_t used = std::min(entries.size(), size_t(std::max(count, 0)));
@@ -232,6 +241,7 @@ void ResetGemRecord() {
     Gem_Rec& g = CurrentGem;
     g.numDiamond_Rec = kTrue;
     g.UnknownListRows.clear();
+    g.UnknownMarks.clear();
     g.numGem_Id = -1;
     clearPair(g.numStone, g.txtStone);
     clearPair(g.numShape, g.txtShape);

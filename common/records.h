@@ -106,6 +106,20 @@ struct Incl_Blem_Rec {
     bool operator==(const Incl_Blem_Rec&) const = default;
 };
 
+// True when the chart can show the mark as one of its kind's symbols: an inclusion's code is
+// 0..15, a blemish's 16..23, and its side is the top (0) or the bottom (1) view.
+bool IsKnownChartMark(const Incl_Blem_Rec& mark, bool inclusion);
+
+// A plotted mark that the chart does not know (see IsKnownChartMark, or no code at all). It
+// is kept as it was read, written back with the marks of its kind, and shown as unknown; it
+// never becomes a mark of the chart's lists.
+struct UnknownMark {
+    bool inclusion = true;
+    std::optional<int16_t> code; // the stored code, none when Null
+    Incl_Blem_Rec mark;          // the other columns as stored
+    bool operator==(const UnknownMark&) const = default;
+};
+
 struct Client_Rec {
     int32_t numClient_Id = 0; // -1 for a client not stored yet
     int16_t numYear = 0;
@@ -227,6 +241,7 @@ struct Gem_Rec {
     std::array<Incl_Blem_Rec, kInclBlemCount + 1> Blemishes{};
     std::array<Flag_Rec, kGirdleCount + 1> Girdles{};
     std::vector<UnknownListRow> UnknownListRows; // of the record's own choice lists
+    std::vector<UnknownMark> UnknownMarks;       // of the chart, of both kinds
     bool operator==(const Gem_Rec&) const = default;
 };
 
