@@ -231,15 +231,18 @@ void RemoveWholeFileLeftovers(const QString& folder) {
         struct stat st {};
         if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
             continue;
-        bool number = false;
-        const qint64 pid = m.captured(1).toLongLong(&number);
-        if (!number || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-            continue;
-        // A process of that number still there (ours or another user's) keeps the file.
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
-            continue;
-        ::unlink(path.constData());
+        if (ProcessHasEnded(m.captured(1)))
+            ::unlink(path.constData());
     }
+}
+
+bool ProcessHasEnded(const QString& pidText) {
+    bool number = false;
+    const qint64 pid = pidText.toLongLong(&number);
+    if (!number || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    // A process of that number still there (ours or another user's) keeps its leftovers.
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace platform

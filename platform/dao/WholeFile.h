@@ -83,4 +83,9 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* reaso
 // else is touched.
 void RemoveWholeFileLeftovers(const QString& folder);
 
+// True when the decimal process id `pidText` that a leftover's name carries belongs to no
+// running process (of any user): the run that left it has ended. A text that is no process id
+// gives false, so that such a leftover is kept.
+bool ProcessHasEnded(const QString& pidText);
+
 } // namespace platform

@@ -101,13 +101,27 @@ TEST(WholeFile, AWriterKilledAtAnyMomentLeavesAWholeFileAndALeftoverKnownAsOurs)
             file.write(bytes.constData() + at, std::min<qsizetype>(1000, bytes.size() - at));
         return file.commit();
     };
-    // How long one whole write takes here, so that the kills fall inside it.
+    // How long one whole write takes here (a second one, as the children write with the
+    // payload and the file system warm), so that the kills fall inside it.
+    ASSERT_TRUE(writeAll());
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(writeAll());
     const int micros = std::max<int>(1000, int(timer.nsecsElapsed() / 1000));
     ASSERT_TRUE(platform::WriteWholeFile(target, earlier));
     int killed = 0, older = 0, whole = 0, leftovers = 0;
+    // Whatever moments the kills meet: a writer that stops dead half-way, without any clean-up.
+    const test::ChildAnswer stopped =
+        test::RunWithFileSizeLimit(bytes.size() * 2, [&](QByteArray&) -> int {
+            auto* file = new platform::WholeFile(target);
+            if (file->open())
+                file->write(bytes.constData(), bytes.size() / 2);
+            ::_exit(3);
+        });
+    ASSERT_TRUE(stopped.finished);
+    EXPECT_EQ(readAll(target), earlier);
+    leftovers += int(test::FolderEntries(dir.path()).size()) - 2;
+    platform::RemoveWholeFileLeftovers(dir.path());
     for (int k = 0; k < 25; ++k) {
         // The moments spread over twice one write's time.
         killed += test::RunAndKillAfter(micros * k / 12, [&] { writeAll(); });
