@@ -147,13 +147,12 @@ void fillInclBlemList(std::array<Incl_Blem_Rec, kInclBlemCount + 1>& list) {
 
 } // namespace
 
-bool IsKnownChartMark(const Incl_Blem_Rec& mark, bool inclusion) {
-    constexpr int16_t kFirstBlemishCode = 16;
+bool IsKnownChartMark(const Incl_Blem_Rec& mark, bool) {
+    // Any of the chart's 24 symbols on either side; a symbol of the other kind stays in its
+    // list as stored, as it always has.
     constexpr int16_t kSymbolCount = 24;
-    const bool symbol =
-        inclusion ? mark.numIncl_Blem >= 0 && mark.numIncl_Blem < kFirstBlemishCode
-                  : mark.numIncl_Blem >= kFirstBlemishCode && mark.numIncl_Blem < kSymbolCount;
-    return symbol && (mark.numChart_Type == 0 || mark.numChart_Type == 1);
+    return mark.numIncl_Blem >= 0 && mark.numIncl_Blem < kSymbolCount &&
+           (mark.numChart_Type == 0 || mark.numChart_Type == 1);
 }
 
 QString GroupList(std::span<const Flag_Rec> entries, int count, const QString& separator) {

@@ -145,9 +145,9 @@ TEST_F(UnknownListRowsTest, ChartMarksTheChartDoesNotKnowSurviveALoadAndASaveAsS
         QVariant code;
         int side;
     };
-    const Planted planted[] = {{true, 57, 0},      {true, -1, 1}, {true, QVariant(), 0},
-                               {true, 20, 1},      {false, 3, 0}, {false, 24, 1},
-                               {false, -32768, 0}, {true, 4, 7},  {false, 17, -1}};
+    const Planted planted[] = {{true, 57, 0},      {true, -1, 1},  {true, QVariant(), 0},
+                               {true, 30, 1},      {false, 99, 0}, {false, 24, 1},
+                               {false, -32768, 0}, {true, 4, 7},   {false, 17, -1}};
     for (const Planted& p : planted) {
         Recordset rs = AppraisalDatabase.openRecordset(QStringLiteral("4Incl_Blems"));
         rs.addNew();
@@ -187,9 +187,10 @@ TEST_F(UnknownListRowsTest, ChartMarksTheChartDoesNotKnowSurviveALoadAndASaveAsS
     EXPECT_EQ(Diamonds[1].UnknownMarks.size(), std::size(planted));
     for (const auto* list : {&Diamonds[1].Inclusions, &Diamonds[1].Blemishes})
         for (const Incl_Blem_Rec& m : std::span(*list).first(kInclBlemCount))
-            if (m.numIncl_Blem != -1)
+            if (m.numIncl_Blem != -1) {
                 EXPECT_TRUE(IsKnownChartMark(m, list == &Diamonds[1].Inclusions))
                     << m.numIncl_Blem << " side " << m.numChart_Type;
+            }
 
     {
         data::TransactionGuard guard;
