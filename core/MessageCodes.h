@@ -241,6 +241,9 @@ struct LabelKey {
     X(SaveCauseDiskFull, "Cau2")                                                                   \
     X(SaveCauseInUse, "Cau3")                                                                      \
     X(SaveCauseOther, "Cau4")                                                                      \
+    X(UnknownHeading, "Unk1")                                                                      \
+    X(UnknownCode, "Unk2")                                                                         \
+    X(UnknownNoCode, "Unk3")                                                                       \
     /* end of label keys */
 
 namespace msg {

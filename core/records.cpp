@@ -147,6 +147,12 @@ void fillInclBlemList(std::array<Incl_Blem_Rec, kInclBlemCount + 1>& list) {
 
 } // namespace
 
+bool IsKnownChartMark(const Incl_Blem_Rec& mark) {
+    constexpr int16_t kSymbolCount = 24;
+    return mark.numIncl_Blem >= 0 && mark.numIncl_Blem < kSymbolCount &&
+           (mark.numChart_Type == 0 || mark.numChart_Type == 1);
+}
+
 QString GroupList(std::span<const Flag_Rec> entries, int count, const QString& separator) {
     QStringList chosen;
     const size_t used = std::min(entries.size(), size_t(std::max(count, 0)));
@@ -232,6 +238,7 @@ void ResetGemRecord() {
     Gem_Rec& g = CurrentGem;
     g.numDiamond_Rec = kTrue;
     g.UnknownListRows.clear();
+    g.UnknownMarks.clear();
     g.numGem_Id = -1;
     clearPair(g.numStone, g.txtStone);
     clearPair(g.numShape, g.txtShape);

@@ -106,6 +106,21 @@ struct Incl_Blem_Rec {
     bool operator==(const Incl_Blem_Rec&) const = default;
 };
 
+// True when the chart can show the mark: its code is one of the chart's 24 symbols (0..23)
+// and its side is the top (0) or the bottom (1) view. A symbol of the other kind (an
+// inclusion's mark with a blemish's symbol) stays in its list as stored.
+bool IsKnownChartMark(const Incl_Blem_Rec& mark);
+
+// A plotted mark that the chart does not know (see IsKnownChartMark, or no code at all). It
+// is kept as it was read, written back with the marks of its kind, and shown as unknown; it
+// never becomes a mark of the chart's lists.
+struct UnknownMark {
+    bool inclusion = true;
+    std::optional<int16_t> code; // the stored code, none when Null
+    Incl_Blem_Rec mark;          // the other columns as stored
+    bool operator==(const UnknownMark&) const = default;
+};
+
 struct Client_Rec {
     int32_t numClient_Id = 0; // -1 for a client not stored yet
     int16_t numYear = 0;
@@ -227,6 +242,7 @@ struct Gem_Rec {
     std::array<Incl_Blem_Rec, kInclBlemCount + 1> Blemishes{};
     std::array<Flag_Rec, kGirdleCount + 1> Girdles{};
     std::vector<UnknownListRow> UnknownListRows; // of the record's own choice lists
+    std::vector<UnknownMark> UnknownMarks;       // of the chart, of both kinds
     bool operator==(const Gem_Rec&) const = default;
 };
 

@@ -157,6 +157,7 @@ void writeLineKeys(Recordset& rs) {
 // Column positions, found once per recordset for the rows read or written through it.
 using GemPositions = std::array<int, std::tuple_size_v<decltype(kGemFields)>>;
 using MarkPositions = std::array<int, std::tuple_size_v<decltype(kMarkFields)>>;
+constexpr size_t kMarkCodeField = 0; // numIncl_Blem
 const size_t kCutMethodField = [] {
     size_t i = 0;
     while (std::string_view(kGemFields[i].column) != "numCutMethod")
@@ -185,7 +186,7 @@ void writeMark(Recordset& rs, bool isInclusion, const MarkPositions& at) {
 
 // The marks of the line in CurrentGem, of one kind or (with both) of both kinds from one
 // selection: each list is filled from its first entry in the order the rows were added;
-// rows beyond a list are skipped.
+// rows beyond a list are skipped. A mark the chart does not know is kept in UnknownMarks.
 void loadMarks(bool inclusions, bool blemishes) {
     QString criteria = lineCriteria();
     if (!inclusions || !blemishes)
@@ -196,6 +197,8 @@ void loadMarks(bool inclusions, bool blemishes) {
         ResetInclusionList();
     if (blemishes)
         ResetBlemishList();
+    std::erase_if(CurrentGem.UnknownMarks,
+                  [&](const UnknownMark& m) { return m.inclusion ? inclusions : blemishes; });
     std::optional<MarkPositions> at;
     int kindAt = -1;
     int filled[2] = {0, 0}; // blemishes, inclusions
@@ -205,10 +208,17 @@ void loadMarks(bool inclusions, bool blemishes) {
             kindAt = row.fieldIndex("numIncl_Rec");
         }
         const bool inclusion = row.getInt16(kindAt) != 0;
+        data::ReadFields(row, CurrentInclBlem, kMarkFields, *at);
+        const bool noCode = row.isNull((*at)[kMarkCodeField]);
+        if (noCode || !IsKnownChartMark(CurrentInclBlem)) {
+            CurrentGem.UnknownMarks.push_back(UnknownMark{
+                inclusion, noCode ? std::nullopt : std::optional(CurrentInclBlem.numIncl_Blem),
+                CurrentInclBlem});
+            return;
+        }
         int& k = filled[inclusion ? 1 : 0];
         if (k >= kInclBlemCount)
             return;
-        data::ReadFields(row, CurrentInclBlem, kMarkFields, *at);
         (inclusion ? CurrentGem.Inclusions : CurrentGem.Blemishes)[size_t(k++)] = CurrentInclBlem;
     });
 }
@@ -246,7 +256,8 @@ void saveGirdles(Recordset& table) {
                        "numGirdle", "txtGirdle", CurrentGem.UnknownListRows);
 }
 
-// Marks are saved from the first entry up to the first empty mark.
+// Marks are saved from the first entry up to the first empty mark, then the kept marks of
+// the kind that the chart does not know, as they were read.
 void saveMarks(Recordset& table, bool inclusions, const MarkPositions& at) {
     const auto& list = inclusions ? CurrentGem.Inclusions : CurrentGem.Blemishes;
     for (int i = 0; i < kInclBlemCount; ++i) {
@@ -254,6 +265,18 @@ void saveMarks(Recordset& table, bool inclusions, const MarkPositions& at) {
         if (CurrentInclBlem.numIncl_Blem == -1)
             break;
         inclBlems().add(table, [&](Recordset& rs) { writeMark(rs, inclusions, at); });
+    }
+    for (const UnknownMark& kept : CurrentGem.UnknownMarks) {
+        if (kept.inclusion != inclusions)
+            continue;
+        CurrentInclBlem = kept.mark;
+        inclBlems().add(table, [&](Recordset& rs) {
+            writeMark(rs, inclusions, at);
+            if (kept.code)
+                rs.setValue(at[kMarkCodeField], int(*kept.code));
+            else
+                rs.setNull(at[kMarkCodeField]);
+        });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "data/Maintenance.h"
 
+#include "core/AppPaths.h"
 #include "core/modIniErr.h"
 #include "core/Machine.h"
 #include "core/Progress.h"
@@ -12,6 +13,7 @@
 #include "data/upgrade/PictureConverter.h"
 #include "platform/Hourglass.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -296,6 +298,15 @@ void RemoveLeftoverFiles(bool unfinishedBackup) {
     }
     RemoveFinishedSuperJournals();
     data::upgrade::RemoveFoldersOfEndedConversions();
+    // The temporary files of whole-file writers stopped dead, in the folders the programs
+    // write their own files to: the program folder (settings, word list, preview pages),
+    // BMPS/ (pictures) and the folders of the databases.
+    QSet<QString> folders{ProgramFolder(), ProgramFolder() + QStringLiteral("/BMPS")};
+    for (const QString& path : {DatabasePath, AppraisalDbPath, ParameterDbPath})
+        if (!path.isEmpty())
+            folders.insert(QFileInfo(path).absolutePath());
+    for (const QString& folder : folders)
+        platform::RemoveWholeFileLeftovers(folder);
 }
 
 void RemoveFinishedSuperJournals() {

@@ -52,7 +52,9 @@ void BackupAppraisalDatabase(const QString& target);
 // else: with `unfinishedBackup` (the appraisal program, the only one that backs up and
 // repairs) the part files of a backup that did not end and the repaired copy of a repair that
 // did not end; the super-journals of finished transactions of the
-// working databases; the private folders of picture conversions whose program no longer runs.
+// working databases; the private folders of picture conversions whose program no longer runs;
+// the temporary files of whole-file writers whose program no longer runs, in the program
+// folder, BMPS/ and the folders of the databases.
 void RemoveLeftoverFiles(bool unfinishedBackup);
 // The super-journals of finished transactions of the working databases (DatabasePath,
 // AppraisalDbPath, ParameterDbPath): for a program that has just committed over several.

@@ -2,11 +2,11 @@
 
 #include "core/AppPaths.h"
 #include "core/modIniErr.h"
+#include "platform/dao/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace pagewright {
 
@@ -46,48 +46,39 @@ void CopyDatabaseIfMissing(const QString& fileName, const QString& sourceFolder,
     const QString sourcePath = JoinFolderAndName(sourceFolder, fileName);
     const QString resolved = ResolveExistingFile(sourcePath);
     QFile source(resolved.isEmpty() ? sourcePath : resolved);
-    QTemporaryFile copy(JoinFolderAndName(targetFolder, fileName) + QStringLiteral(".XXXXXX"));
+    platform::WholeFile copy(target);
     int error = QFileDevice::NoError;
+    QString reason;
     if (!source.open(QIODevice::ReadOnly)) {
         error = source.error();
+        reason = QStringLiteral("%1: %2").arg(source.fileName(), source.errorString());
     } else if (!copy.open()) {
-        error = copy.error();
+        error = QFileDevice::OpenError;
     } else {
+        copy.setFinalPermissions(source.permissions() | QFileDevice::ReadOwner |
+                                 QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                 QFileDevice::WriteUser);
         char buffer[64 * 1024];
-        for (;;) {
-            const qint64 n = source.read(buffer, sizeof buffer);
+        for (qint64 n; (n = source.read(buffer, sizeof buffer)) != 0;) {
             if (n < 0) {
                 error = source.error();
+                reason = QStringLiteral("%1: %2").arg(source.fileName(), source.errorString());
                 break;
             }
-            if (n == 0)
+            if (copy.write(buffer, n) != n)
                 break;
-            if (copy.write(buffer, n) != n) {
-                error = copy.error();
-                break;
-            }
         }
-        if (error == QFileDevice::NoError && !copy.flush())
-            error = copy.error();
-        if (error == QFileDevice::NoError) {
-            copy.close();
-            copy.setPermissions(source.permissions() | QFileDevice::ReadOwner |
-                                QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                QFileDevice::WriteUser);
-            // QFile::rename never replaces a file that appeared meanwhile.
-            const QString written = copy.fileName();
-            copy.setAutoRemove(false);
-            if (!QFile::rename(written, target)) {
-                QFile::remove(written);
-                error = QFileDevice::RenameError;
-            }
-        }
+        // Every write, the flush and the sync are checked before the copy takes its name;
+        // a file that appeared meanwhile is never replaced.
+        if (error == QFileDevice::NoError && !copy.commit(platform::WholeFile::Existing::Keep))
+            error = QFileDevice::WriteError;
     }
     if (error == QFileDevice::NoError)
         return;
-    if (copy.autoRemove())
-        copy.remove();
-    ShowFatalError(msg::DB20, int16_t(error), target);
+    copy.cancel();
+    if (reason.isEmpty())
+        reason = copy.reason();
+    ShowFatalError(msg::DB20, int16_t(error), FileAndReason(target, reason));
 }
 
 } // namespace pagewright

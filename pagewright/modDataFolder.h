@@ -25,8 +25,9 @@ bool SetUpDatabaseFolder(const QString& folder);
 // Copies `fileName` ("/DUDIVERU.MDB") from the source folder into the target folder unless
 // the target folder holds that file (the exact name, or the name in any letter case). The
 // copy is made under a temporary name in the target folder and renamed into place when it
-// is complete, so that a failure leaves no partial file; an existing file is never
-// overwritten. A failure ends the program with "DB20", the error number and the target path.
+// is complete (every write, the flush and the sync checked), so that a failure leaves no
+// partial file; an existing file is never overwritten. A failure ends the program with
+// "DB20", the error number, the target path and on its own line the reason.
 void CopyDatabaseIfMissing(const QString& fileName, const QString& sourceFolder,
                            const QString& targetFolder);
 

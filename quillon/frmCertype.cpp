@@ -183,6 +183,10 @@ void frmCertype::checkSectionDefaults() {
 void frmCertype::Form_Load() {
     lblClient->setText(FormatClientName());
     multi_ = SelectedItemCount > 0;
+    // A combined certificate's choices are not one item's stored rows.
+    unknownRows.show(
+        multi_ ? QStringList()
+               : UnknownRowLines(CurrentJewelry.UnknownListRows, {"3Printed_Components"}));
     if (multi_) {
         checkSectionDefaults();
         fraAssign->setEnabled(false);

@@ -8,6 +8,7 @@
 // the screen sets that certificate's header instead; it draws no number and its Next
 // returns to the appraisal menu.
 #include "core/AppraisalTypes.h"
+#include "common/UnknownRows.h"
 #include "platform/Form.h"
 
 #include <cstdint>
@@ -64,6 +65,9 @@ public:
     QLineEdit* txtDOD;
     QPushButton* cmdCancel;
     QPushButton* cmdOk;
+
+    // The stored rows that the screen's choices don't know, shown under its controls.
+    UnknownRowsStrip unknownRows{this};
 
 protected:
     void Form_Load() override;

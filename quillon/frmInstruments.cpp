@@ -91,6 +91,7 @@ frmInstruments::frmInstruments() {
 }
 
 void frmInstruments::Form_Load() {
+    unknownRows.show(UnknownRowLines(CurrentJewelry.UnknownListRows, {"3Instruments"}));
     const auto& list = CurrentJewelry.Instruments;
     for (int16_t i = 0; i < kBoxCount; ++i) {
         chkInstrument[size_t(i)]->setChecked(FlagToCheckValue(list[size_t(i)].numChecked) == 1);

@@ -4,6 +4,7 @@
 // one (the details screen or a component's attribute screen, always with return code 0): OK
 // stores a change into CurrentJewelry.Instruments and marks the item modified (ItemModified),
 // never the component (StepModified). Cancel asks label "17" only when something differs.
+#include "common/UnknownRows.h"
 #include "platform/Form.h"
 
 #include <array>
@@ -37,6 +38,9 @@ public:
     std::array<QPushButton*, 2> cmdSelect{};
     QPushButton* cmdCancel;
     QPushButton* cmdOk;
+
+    // The stored rows that the screen's choices don't know, shown under its controls.
+    UnknownRowsStrip unknownRows{this};
 
 protected:
     void Form_Load() override;

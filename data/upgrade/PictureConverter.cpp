@@ -9,6 +9,7 @@
 #include "data/upgrade/ConversionRunner.h"
 #include "platform/Hourglass.h"
 #include "platform/ProgramStarter.h"
+#include "platform/dao/WholeFile.h"
 #include "platform/picture/PictureCheck.h"
 
 #include <QDir>
@@ -16,9 +17,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <cerrno>
-#include <csignal>
-#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -119,14 +117,8 @@ void RemoveFoldersOfEndedConversions() {
         const QRegularExpressionMatch m = ours.match(fi.fileName());
         if (!m.hasMatch() || fi.isSymLink() || fi.ownerId() != ::getuid())
             continue;
-        bool number = false;
-        const qint64 pid = m.captured(1).toLongLong(&number);
-        if (!number || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-            continue;
-        // A process of that number still there (ours or another user's) keeps the folder.
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
-            continue;
-        QDir(fi.absoluteFilePath()).removeRecursively();
+        if (platform::ProcessHasEnded(m.captured(1)))
+            QDir(fi.absoluteFilePath()).removeRecursively();
     }
 }
 

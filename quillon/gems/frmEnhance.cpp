@@ -157,6 +157,7 @@ frmEnhance::frmEnhance() {
 }
 
 void frmEnhance::Form_Load() {
+    unknownRows.show(UnknownRowLines(CurrentGem.UnknownListRows, {"4Enhancements"}));
     const Gem_Rec& g = CurrentGem;
     const bool diamond = IsDiamond(g.numStone) != kFalse;
     // A colored stone has its own help topic, the one after the diamond's.

@@ -6,6 +6,7 @@
 // stores into CurrentGem when anything differs (StepModified), then goes on to the inclusion
 // chart with return code -1 when the stone can be plotted, else ends the chain with OK.
 // Cancel asks label "17" only when something differs.
+#include "common/UnknownRows.h"
 #include "platform/Form.h"
 
 #include <array>
@@ -59,6 +60,9 @@ public:
     OptionGroup* colorGroup;
     QPushButton* cmdCancel;
     QPushButton* cmdOk;
+
+    // The stored rows that the screen's choices don't know, shown under its controls.
+    UnknownRowsStrip unknownRows{this};
 
 protected:
     void Form_Load() override;

@@ -298,6 +298,7 @@ void frmGemWeight::focusIfNotLoading(QWidget* w) {
 // ---- Load --------------------------------------------------------------------------------
 
 void frmGemWeight::Form_Load() {
+    unknownRows.show(UnknownRowLines(CurrentGem.UnknownListRows, {"4Girdles"}));
     loading_ = true;
     const Gem_Rec& g = CurrentGem;
     const bool diamond = isDiamond();
@@ -418,6 +419,7 @@ void frmGemWeight::ShowMeasurementFrame(bool show) {
     place(cmdOk, kRight - kButtonWidth, top, kButtonWidth, kButtonHeight);
     place(cmdCancel, kRight - 2 * kButtonWidth - 120, top, kButtonWidth, kButtonHeight);
     setSizeTwips(kRight + 120 + platform::kFrameWidthTwips, top + 2 * kButtonHeight + third);
+    unknownRows.screenSized();
     if (isVisible())
         CenterFormInMdi(this);
 }

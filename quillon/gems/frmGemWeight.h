@@ -8,6 +8,7 @@
 // the store would write differ from the stored ones (a shape or cut changed since: the
 // stone gets the estimate of its new shape). Cancel asks label "17" only for what the user
 // changed on the screen.
+#include "common/UnknownRows.h"
 #include "platform/Form.h"
 
 #include <array>
@@ -140,6 +141,9 @@ public:
     QLineEdit* txtReference;
     QPushButton* cmdOk;
     QPushButton* cmdCancel;
+
+    // The stored rows that the screen's choices don't know, shown under its controls.
+    UnknownRowsStrip unknownRows{this};
 
 protected:
     void Form_Load() override;

@@ -231,6 +231,7 @@ int frmInclusions::templateHeightTwips() const {
 }
 
 void frmInclusions::Form_Load() {
+    unknownRows.show(UnknownMarkLines(CurrentGem.UnknownMarks));
     Gem_Rec& g = CurrentGem;
     const bool diamond = IsDiamond(g.numStone) != kFalse;
     // A colored stone has its own help topic, the one after the diamond's.

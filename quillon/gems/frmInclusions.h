@@ -7,6 +7,7 @@
 // limit of 20 marks per kind, and when anything differs rewrites both lists of CurrentGem,
 // ordered by symbol code and, within a code, by placing order. Cancel asks label "17" only
 // when something differs.
+#include "common/UnknownRows.h"
 #include "platform/Form.h"
 
 #include <QLabel>
@@ -103,6 +104,9 @@ public:
     OptionGroup* printGroup;
     QPushButton* cmdCancel;
     QPushButton* cmdOk;
+
+    // The stored rows that the screen's choices don't know, shown under its controls.
+    UnknownRowsStrip unknownRows{this};
 
 protected:
     void Form_Load() override;

@@ -436,9 +436,39 @@ TEST_F(MaintenanceTest, TheNextStartRemovesLeftoversOfOurOwnAndNothingElse) {
         QFile photo(folder + QStringLiteral("/C1.cmp"));
         ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
     }
-    const QStringList dataBefore = test::FolderEntries(data);
+    // Temporary files of whole-file writers: of the ended process (removed), of this running
+    // one, and names that only look alike, a link and a folder of such a name.
+    const QString tail = QStringLiteral(".quillon-%1-0.tmp").arg(ended);
+    const QString running = QStringLiteral(".quillon-%1-0.tmp").arg(::getpid());
+    const QStringList deadWriters = {QStringLiteral("varadazo.ini") + tail,
+                                     QStringLiteral("BMPS/jewelry1.jpg") + tail,
+                                     QStringLiteral("DATA/DUDIVERU.MDB") + tail};
+    for (const QString& name : deadWriters)
+        programDir.write(name, "half");
+    const QStringList keptNames = {
+        QStringLiteral("userdic.txt") + running,
+        QStringLiteral("1.bmp") + tail + QStringLiteral(".bak"),
+        tail,
+        QStringLiteral("BMPS/logo.bmp.quillon-x1-0.tmp"),
+        QStringLiteral("BMPS/logo.bmp.quillon-%1.tmp").arg(ended),
+        QStringLiteral("DATA/notes") + tail + QStringLiteral("/inside"),
+    };
+    for (const QString& name : keptNames)
+        programDir.write(name, "keep");
+    ASSERT_TRUE(QFile::link(programDir.file(QStringLiteral("varadazo.ini")),
+                            programDir.file(QStringLiteral("BMPS/link") + tail)));
+    for (const QString& name : deadWriters)
+        ASSERT_TRUE(QFileInfo::exists(programDir.file(name))) << name.toStdString();
+    QStringList dataBefore = test::FolderEntries(data);
+    dataBefore.removeOne(QStringLiteral("DUDIVERU.MDB") + tail);
 
     RemoveLeftoverFiles(true);
+
+    for (const QString& name : deadWriters)
+        EXPECT_FALSE(QFileInfo::exists(programDir.file(name))) << name.toStdString();
+    for (const QString& name : keptNames)
+        EXPECT_TRUE(QFileInfo::exists(programDir.file(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(programDir.file(QStringLiteral("BMPS/link") + tail)).isSymLink());
 
     EXPECT_EQ(test::FolderEntries(programDir.file(QStringLiteral("out"))),
               (QStringList{QStringLiteral("backup.mdb"), QStringLiteral("backup.mdb.partial")}));

@@ -5,6 +5,7 @@
 #include "tests/data/ItemFixture.h"
 
 #include <algorithm>
+#include <span>
 
 using namespace test;
 using platform::dao::Recordset;
@@ -128,4 +129,74 @@ TEST_F(UnknownListRowsTest, RowsTheListsDontKnowSurviveALoadAndASaveAsStored) {
         totalAfter += int(rows.size());
     }
     EXPECT_EQ(totalAfter, total);
+}
+
+// Chart marks the chart does not know (a code of neither kind or of the other kind, no code,
+// the empty code -1, no side) are kept as stored through a load and a save, after the marks
+// of their kind, and never become marks of the chart's lists.
+TEST_F(UnknownListRowsTest, ChartMarksTheChartDoesNotKnowSurviveALoadAndASaveAsStored) {
+    Filler f;
+    FillWholeItem(f);
+    SaveNewJewelryItem();
+    reload(CurrentJewelry.numJewelry_Id);
+    const int32_t gemId = Diamonds[1].numGem_Id;
+    struct Planted {
+        bool inclusion;
+        QVariant code;
+        int side;
+    };
+    const Planted planted[] = {{true, 57, 0},      {true, -1, 1},  {true, QVariant(), 0},
+                               {true, 30, 1},      {false, 99, 0}, {false, 24, 1},
+                               {false, -32768, 0}, {true, 4, 7},   {false, 17, -1}};
+    for (const Planted& p : planted) {
+        Recordset rs = AppraisalDatabase.openRecordset(QStringLiteral("4Incl_Blems"));
+        rs.addNew();
+        rs.setValue("numClient_Id", CurrentClient.numClient_Id);
+        rs.setValue("numJewelry_Id", CurrentJewelry.numJewelry_Id);
+        rs.setValue("numDiamond_Rec", kTrue);
+        rs.setValue("numGem_Id", gemId);
+        rs.setValue("numIncl_Rec", toFlag(p.inclusion));
+        rs.setValue("numIncl_Blem", p.code);
+        rs.setValue("txtIncl_Blem_Code", QStringLiteral("[?]"));
+        rs.setValue("txtIncl_Blem", QStringLiteral("kept mark"));
+        rs.setValue("numChart_Type", p.side);
+        rs.setValue("numIncl_Blem_Top", 120);
+        rs.setValue("numIncl_Blem_Left", 240);
+        rs.update();
+    }
+    const auto marksOf = [](int32_t itemId) {
+        QStringList out;
+        Recordset rs = AppraisalDatabase.openRecordset(
+            QStringLiteral("4Incl_Blems"), QStringLiteral("numJewelry_Id = ?"), {}, {itemId});
+        for (; !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                       .arg(rs.value("numIncl_Rec").toString(),
+                            rs.isNull("numIncl_Blem") ? QStringLiteral("null")
+                                                      : rs.value("numIncl_Blem").toString(),
+                            rs.getText("txtIncl_Blem_Code"), rs.getText("txtIncl_Blem"),
+                            rs.value("numChart_Type").toString(),
+                            rs.value("numIncl_Blem_Top").toString(),
+                            rs.value("numIncl_Blem_Left").toString());
+        out.sort();
+        return out;
+    };
+    const int32_t before = CurrentJewelry.numJewelry_Id;
+    const QStringList stored = marksOf(before);
+
+    reload(before);
+    EXPECT_EQ(Diamonds[1].UnknownMarks.size(), std::size(planted));
+    for (const auto* list : {&Diamonds[1].Inclusions, &Diamonds[1].Blemishes})
+        for (const Incl_Blem_Rec& m : std::span(*list).first(kInclBlemCount))
+            if (m.numIncl_Blem != -1) {
+                EXPECT_TRUE(IsKnownChartMark(m)) << m.numIncl_Blem << " side " << m.numChart_Type;
+            }
+
+    {
+        data::TransactionGuard guard;
+        data::KeepItemRecords(guard);
+        ASSERT_TRUE(DeleteJewelryItem());
+        SaveNewJewelryItem();
+        guard.commit();
+    }
+    EXPECT_EQ(marksOf(CurrentJewelry.numJewelry_Id), stored);
 }

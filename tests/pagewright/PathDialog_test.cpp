@@ -8,6 +8,7 @@
 #include "pagewright/PathPickers.h"
 #include "pagewright/modDataFolder.h"
 #include "platform/SystemServices.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -267,7 +268,13 @@ TEST_F(PathDialogTest, AMissingTemplateEndsTheProgramWithoutAPartialFile) {
     box.answerYes();
     EXPECT_THROW(d->cmdOk_Click(), ProcessExited);
     EXPECT_EQ(box.codes().last(), QStringLiteral("DB20"));
-    EXPECT_TRUE(box.last().text.endsWith(chosen.file(QStringLiteral("pagewright.MDB"))));
+    // The copy that failed, then why: the template cannot be read.
+    const QString shown = box.last().text;
+    EXPECT_TRUE(shown.contains(chosen.file(QStringLiteral("pagewright.MDB")) + QLatin1Char('\r')))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(programDir.file(QStringLiteral("pagewright.MDB")) +
+                               QStringLiteral(": No such file or directory")))
+        << shown.toStdString();
     // What was copied before stays; nothing half-made is left.
     EXPECT_EQ(filesIn(chosen.path()), QStringList{QStringLiteral("DUDIVERU.MDB")});
     EXPECT_EQ(settingsBytes(), before);
@@ -286,6 +293,47 @@ TEST_F(PathDialogTest, ACopyIntoAFolderThatCannotBeWrittenLeavesNothing) {
     QFile(chosen.path())
         .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(filesIn(chosen.path()), QStringList());
+}
+
+// A copy whose writes fail part-way (a file-size limit, as on a disk that fills) leaves no file
+// and names the copy and the reason; one that fits is the template byte for byte, synced.
+TEST_F(PathDialogTest, ACopyCutShortLeavesNoFileAndSaysWhy) {
+    const QByteArray templateBytes = bytesOf(programDir.file(QStringLiteral("DUDIVERU.MDB")));
+    ASSERT_GT(templateBytes.size(), 8192);
+    const struct {
+        const char* name;
+        qint64 limit;
+    } cases[] = {{"nothing fits", 0},
+                 {"the first buffer is cut", 4096},
+                 {"the last bytes are cut", templateBytes.size() - 1},
+                 {"the copy fits", templateBytes.size()}};
+    for (const auto& c : cases) {
+        TempFolder chosen;
+        const QString target = chosen.file(QStringLiteral("DUDIVERU.MDB"));
+        const ChildAnswer answer = RunWithFileSizeLimit(c.limit, [&](QByteArray& out) {
+            box.clear();
+            try {
+                pagewright::CopyDatabaseIfMissing(QStringLiteral("/DUDIVERU.MDB"),
+                                                  programDir.path(), chosen.path());
+            } catch (const ProcessExited&) {
+                out = box.codes().join(QLatin1Char(',')).toUtf8() + '|' + box.last().text.toUtf8();
+                return 1;
+            }
+            return 0;
+        });
+        ASSERT_TRUE(answer.finished) << c.name;
+        if (c.limit >= templateBytes.size()) {
+            EXPECT_EQ(answer.code, 0) << c.name << answer.text.constData();
+            EXPECT_EQ(bytesOf(target), templateBytes) << c.name;
+            EXPECT_EQ(filesIn(chosen.path()), QStringList{QStringLiteral("DUDIVERU.MDB")});
+            continue;
+        }
+        EXPECT_EQ(answer.code, 1) << c.name << ": a copy cut short was kept";
+        EXPECT_TRUE(answer.text.startsWith("DB20|")) << c.name << answer.text.constData();
+        EXPECT_TRUE(answer.text.endsWith((target + QStringLiteral("\rFile too large")).toUtf8()))
+            << c.name << answer.text.constData();
+        EXPECT_EQ(filesIn(chosen.path()), QStringList()) << c.name;
+    }
 }
 
 TEST_F(PathDialogTest, TheFolderOfAPathKeepsTheRoot) {

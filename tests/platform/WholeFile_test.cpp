@@ -3,8 +3,11 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +83,99 @@ TEST(WholeFile, ACancelledOrUnfinishedFileLeavesNothing) {
     cancelled.cancel();
     EXPECT_EQ(readAll(target), QByteArray("old"));
     EXPECT_EQ(test::FolderEntries(dir.path()), QStringList({QStringLiteral("a.csv")}));
+}
+
+// A writer killed at any moment leaves the earlier file or the whole new one; its temporary
+// file is known by its name and removed once its process has ended, and nothing else is.
+TEST(WholeFile, AWriterKilledAtAnyMomentLeavesAWholeFileAndALeftoverKnownAsOurs) {
+    test::TempFolder dir;
+    const QByteArray earlier("the earlier file");
+    const QString target = dir.write(QStringLiteral("export.csv"), earlier);
+    const QString other = dir.write(QStringLiteral("export.csv.quillon-1-0.tmp.bak"), "others");
+    const QByteArray bytes = payload(4 * 1024 * 1024);
+    const auto writeAll = [&] {
+        platform::WholeFile file(target);
+        if (!file.open())
+            return false;
+        for (qsizetype at = 0; at < bytes.size(); at += 1000)
+            file.write(bytes.constData() + at, std::min<qsizetype>(1000, bytes.size() - at));
+        return file.commit();
+    };
+    // How long one whole write takes here (a second one, as the children write with the
+    // payload and the file system warm), so that the kills fall inside it.
+    ASSERT_TRUE(writeAll());
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(writeAll());
+    const int micros = std::max<int>(1000, int(timer.nsecsElapsed() / 1000));
+    ASSERT_TRUE(platform::WriteWholeFile(target, earlier));
+    int killed = 0, older = 0, whole = 0, leftovers = 0;
+    // Whatever moments the kills meet: a writer that stops dead half-way, without any clean-up.
+    const test::ChildAnswer stopped =
+        test::RunWithFileSizeLimit(bytes.size() * 2, [&](QByteArray&) -> int {
+            auto* file = new platform::WholeFile(target);
+            if (file->open())
+                file->write(bytes.constData(), bytes.size() / 2);
+            ::_exit(3);
+        });
+    ASSERT_TRUE(stopped.finished);
+    EXPECT_EQ(readAll(target), earlier);
+    leftovers += int(test::FolderEntries(dir.path()).size()) - 2;
+    platform::RemoveWholeFileLeftovers(dir.path());
+    for (int k = 0; k < 25; ++k) {
+        // The moments spread over twice one write's time.
+        killed += test::RunAndKillAfter(micros * k / 12, [&] { writeAll(); });
+        const QByteArray now = readAll(target);
+        if (now == earlier) {
+            ++older;
+        } else {
+            EXPECT_EQ(now, bytes) << k;
+            ++whole;
+            ASSERT_TRUE(platform::WriteWholeFile(target, earlier));
+        }
+        leftovers += int(test::FolderEntries(dir.path()).size()) - 2;
+        platform::RemoveWholeFileLeftovers(dir.path());
+        EXPECT_EQ(test::FolderEntries(dir.path()),
+                  QStringList({QStringLiteral("export.csv"),
+                               QStringLiteral("export.csv.quillon-1-0.tmp.bak")}))
+            << k;
+    }
+    std::printf("whole file: %d kills, earlier file kept %d, whole new file %d, "
+                "temporary files removed %d\n",
+                killed, older, whole, leftovers);
+    EXPECT_GT(killed, 0);
+    EXPECT_GT(leftovers, 0);
+    EXPECT_EQ(readAll(other), QByteArray("others"));
+}
+
+// The temporary file is named as ours, and only a file of an ended process is removed.
+TEST(WholeFile, TheTemporaryFileIsNamedAsOursAndKeptWhileItsProcessRuns) {
+    test::TempFolder dir;
+    const QString target = dir.file(QStringLiteral("1.bmp"));
+    platform::WholeFile file(target);
+    ASSERT_TRUE(file.open());
+    EXPECT_TRUE(
+        file.temporaryPath().startsWith(target + QStringLiteral(".quillon-%1-").arg(::getpid())));
+    EXPECT_TRUE(file.temporaryPath().endsWith(QStringLiteral(".tmp")));
+    platform::RemoveWholeFileLeftovers(dir.path());
+    EXPECT_TRUE(QFile::exists(file.temporaryPath()));
+    file.write("page");
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(test::FolderEntries(dir.path()), QStringList({QStringLiteral("1.bmp")}));
+}
+
+// Keeping an existing file: a file that is there is never replaced, and that is a failure.
+TEST(WholeFile, KeepingAnExistingFileRefusesToReplaceIt) {
+    test::TempFolder dir;
+    const QString target = dir.file(QStringLiteral("DUDIVERU.MDB"));
+    platform::WholeFile file(target);
+    ASSERT_TRUE(file.open());
+    file.write("copy");
+    dir.write(QStringLiteral("DUDIVERU.MDB"), "appeared meanwhile");
+    EXPECT_FALSE(file.commit(platform::WholeFile::Existing::Keep));
+    EXPECT_FALSE(file.reason().isEmpty());
+    EXPECT_EQ(readAll(target), QByteArray("appeared meanwhile"));
+    EXPECT_EQ(test::FolderEntries(dir.path()), QStringList({QStringLiteral("DUDIVERU.MDB")}));
 }
 
 TEST(WholeFile, AFolderThatCannotBeWrittenGivesTheReason) {

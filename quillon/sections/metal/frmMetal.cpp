@@ -202,6 +202,7 @@ frmMetal::frmMetal() {
 }
 
 void frmMetal::Form_Load() {
+    unknownRows.show(UnknownRowLines(CurrentMetal.UnknownListRows, {"4Precious_Metals"}));
     const Metal_Rec& m = CurrentMetal;
     for (OptionGroup* g :
          {colorGroup, testedStampedGroup, conditionGroup, finishGroup, methodGroup})

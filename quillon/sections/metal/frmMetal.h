@@ -5,6 +5,7 @@
 // ticked), its condition, finish and manufacturing method, and a free description.
 // OK ("&Next >>") checks the entries, stores them into CurrentMetal when anything differs
 // (StepModified) and closes with OK; Cancel asks label "17" only when something differs.
+#include "common/UnknownRows.h"
 #include "platform/Form.h"
 
 #include <array>
@@ -89,6 +90,9 @@ public:
     OptionGroup* conditionGroup;
     OptionGroup* finishGroup;
     OptionGroup* methodGroup;
+
+    // The stored rows that the screen's choices don't know, shown under its controls.
+    UnknownRowsStrip unknownRows{this};
 
 protected:
     void Form_Load() override;

@@ -177,6 +177,7 @@ frmPearl::frmPearl() {
 }
 
 void frmPearl::Form_Load() {
+    unknownRows.show(UnknownRowLines(CurrentPearl.UnknownListRows, {"4Pearl_Enhancements"}));
     const Pearl_Rec& p = CurrentPearl;
     for (OptionGroup* g : {shapeGroup, colorGroup, lusterGroup, surfaceGroup, nacreGroup,
                            matchingGroup, orientGroup})

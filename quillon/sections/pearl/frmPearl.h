@@ -4,6 +4,7 @@
 // description. OK ("&Next >>") checks the entries (asking before a pearl is left without a
 // shape, colour, blemish grade or matching) and, when anything differs from CurrentPearl,
 // stores them and closes with OK. Cancel asks label "17" only when something differs.
+#include "common/UnknownRows.h"
 #include "platform/Form.h"
 
 #include <array>
@@ -96,6 +97,9 @@ public:
     OptionGroup* nacreGroup;
     OptionGroup* matchingGroup;
     OptionGroup* orientGroup;
+
+    // The stored rows that the screen's choices don't know, shown under its controls.
+    UnknownRowsStrip unknownRows{this};
 
 protected:
     void Form_Load() override;

@@ -169,6 +169,7 @@ frmWatchFeatures::frmWatchFeatures() {
 }
 
 void frmWatchFeatures::Form_Load() {
+    unknownRows.show(UnknownRowLines(CurrentWatch.UnknownListRows, {"4Watch_Components"}));
     const Watch_Rec& w = CurrentWatch;
     mechanismGroup->choose(-1);
     loadGroup(mechanismGroup, kMechanismOther, txtMechanism, w.numMechanism, w.txtMechanism);

@@ -5,6 +5,7 @@
 // anything differs (StepModified) and closes with OK, which closes the two screens of the
 // step below it as well, so that the hub hears of one step. Cancel asks label "17" only when
 // something differs and shows the dial and band screen again.
+#include "common/UnknownRows.h"
 #include "platform/Form.h"
 
 #include <array>
@@ -81,6 +82,9 @@ public:
     QPushButton* cmdOk;
 
     OptionGroup* mechanismGroup;
+
+    // The stored rows that the screen's choices don't know, shown under its controls.
+    UnknownRowsStrip unknownRows{this};
 
 protected:
     void Form_Load() override;
