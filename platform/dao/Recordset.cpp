@@ -153,6 +153,12 @@ double toNumber(const QVariant& v, const QString& column) {
     }
     case QMetaType::QByteArray:
         conversion(v, column);
+    case QMetaType::Double:
+        return *static_cast<const double*>(v.constData());
+    case QMetaType::Float:
+        return double(*static_cast<const float*>(v.constData()));
+    case QMetaType::Int:
+        return double(*static_cast<const int*>(v.constData()));
     default: {
         bool ok = false;
         const double d = v.toDouble(&ok);
@@ -167,14 +173,26 @@ qint64 toWhole(const QVariant& v, qint64 lo, qint64 hi, const QString& column) {
     if (v.isNull())
         return 0;
     qint64 n;
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int ||
-        v.typeId() == QMetaType::Short || v.typeId() == QMetaType::UInt) {
-        n = v.toLongLong();
-    } else {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        n = *static_cast<const int*>(v.constData());
+        break;
+    case QMetaType::LongLong:
+        n = *static_cast<const qlonglong*>(v.constData());
+        break;
+    case QMetaType::Short:
+        n = *static_cast<const short*>(v.constData());
+        break;
+    case QMetaType::UInt:
+        n = *static_cast<const uint*>(v.constData());
+        break;
+    default: {
         const double d = std::nearbyint(toNumber(v, column)); // half to even
         if (!(d >= double(lo) && d <= double(hi)))
             overflow(column);
         n = qint64(d);
+        break;
+    }
     }
     if (n < lo || n > hi)
         overflow(column);
@@ -732,11 +750,9 @@ struct RecordsetState {
         if (reserveKey.isEmpty())
             reserveKey = db->alias + QLatin1Char('|') + t->name.toLower();
         qint64 next = 0;
-        const auto known =
-            c.transLevel > 0 ? c.nextIds.constFind(reserveKey) : c.nextIds.constEnd();
-        if (known != c.nextIds.constEnd()) {
-            next = known.value();
-            c.nextIds.insert(reserveKey, next + 1);
+        const auto known = c.transLevel > 0 ? c.nextIds.find(reserveKey) : c.nextIds.end();
+        if (known != c.nextIds.end()) {
+            next = known.value()++;
         } else {
             Query q(
                 c, QStringLiteral(
@@ -752,7 +768,8 @@ struct RecordsetState {
         }
         if (next > INT32_MAX)
             fail(errors::Overflow, QStringLiteral("Table '%1' has used every id.").arg(t->name));
-        c.reservedIds.insert(reserveKey, std::max(next, c.reservedIds.value(reserveKey)));
+        qint64& reserved = c.reservedIds[reserveKey];
+        reserved = std::max(next, reserved);
         addId = next;
     }
 
@@ -803,38 +820,67 @@ struct RecordsetState {
             q.bind(index, v);
     }
 
+    // The statement that writes the columns of `mask` ('1' for each written column): the one
+    // used last when it writes the same columns, else the table's statement for them.
+    std::string mask;
+
+    sqlite3_stmt* writer(TableInfo::Writer& w, QHash<QByteArray, QString>& sqlCache,
+                         QString (*build)(const TableInfo&, const std::string&)) {
+        EngineCore& c = core();
+        if (w.st && w.stmtGen == c.stmtGen && w.mask == mask)
+            return w.st;
+        const QByteArray key = QByteArray::fromStdString(mask);
+        QString sql = sqlCache.value(key);
+        if (sql.isEmpty()) {
+            sql = build(*t, mask);
+            sqlCache.insert(key, sql);
+        }
+        w.st = c.prepare(sql);
+        w.stmtGen = c.stmtGen;
+        w.mask = mask;
+        return w.st;
+    }
+
+    static QString insertSql(const TableInfo& t, const std::string& mask) {
+        QStringList names, marks;
+        for (size_t i = 0; i < mask.size(); ++i)
+            if (mask[i] == '1') {
+                names << quoteIdent(t.columns[i].name);
+                marks << QStringLiteral("?");
+            }
+        return names.isEmpty()
+                   ? QLatin1String("INSERT INTO ") + t.qualified + QLatin1String(" DEFAULT VALUES")
+                   : QLatin1String("INSERT INTO ") + t.qualified + QLatin1String(" (") +
+                         names.join(QLatin1String(", ")) + QLatin1String(") VALUES (") +
+                         marks.join(QLatin1String(", ")) + QLatin1Char(')');
+    }
+
+    static QString updateSql(const TableInfo& t, const std::string& mask) {
+        QStringList sets;
+        for (size_t i = 0; i < mask.size(); ++i)
+            if (mask[i] == '1')
+                sets << quoteIdent(t.columns[i].name) + QLatin1String(" = ?");
+        return QLatin1String("UPDATE ") + t.qualified + QLatin1String(" SET ") +
+               sets.join(QLatin1String(", ")) + QLatin1String(" WHERE rowid = ?");
+    }
+
     void update() {
         EngineCore& c = core();
         c.checkWritable();
         const int n = int(t->columns.size());
         if (mode == EditMode::None)
             fail(errors::UpdateWithoutEdit, QStringLiteral("Update without AddNew or Edit."));
-        QByteArray mask(n, '0');
+        mask.assign(size_t(n), '0');
         for (int i = 0; i < n; ++i)
-            if (editSet[size_t(i)] || i == t->autoColumn)
-                mask[i] = '1';
+            if (editSet[size_t(i)] || (mode == EditMode::Add && i == t->autoColumn))
+                mask[size_t(i)] = '1';
         if (mode == EditMode::Add) {
-            QString sql = t->insertSql.value(mask);
-            if (sql.isEmpty()) {
-                QStringList names, marks;
-                for (int i = 0; i < n; ++i)
-                    if (mask[i] == '1') {
-                        names << quoteIdent(t->columns[size_t(i)].name);
-                        marks << QStringLiteral("?");
-                    }
-                sql = names.isEmpty()
-                          ? QLatin1String("INSERT INTO ") + t->qualified +
-                                QLatin1String(" DEFAULT VALUES")
-                          : QLatin1String("INSERT INTO ") + t->qualified + QLatin1String(" (") +
-                                names.join(QLatin1String(", ")) + QLatin1String(") VALUES (") +
-                                marks.join(QLatin1String(", ")) + QLatin1Char(')');
-                t->insertSql.insert(mask, sql);
-            }
             {
-                Query q(c, sql);
+                // Every parameter is bound on every use.
+                Query q(c, writer(t->lastInsert, t->insertSql, insertSql), true);
                 int b = 1;
                 for (int i = 0; i < n; ++i) {
-                    if (mask[i] != '1')
+                    if (mask[size_t(i)] != '1')
                         continue;
                     if (i == t->autoColumn)
                         q.bindInt(b++, addId);
@@ -846,9 +892,9 @@ struct RecordsetState {
             const qint64 key = t->autoColumn >= 0 ? addId : sqlite3_last_insert_rowid(c.db);
             releaseId();
             if (t->autoColumn >= 0 && c.transLevel > 0) {
-                const qint64 highest = std::max(
-                    {key, c.reservedIds.value(reserveKey), c.nextIds.value(reserveKey) - 1});
-                c.nextIds.insert(reserveKey, highest + 1);
+                const qint64 reserved = c.reservedIds.value(reserveKey);
+                qint64& nextId = c.nextIds[reserveKey];
+                nextId = std::max({key, reserved, nextId - 1}) + 1;
             }
             mode = EditMode::None;
             hasLastModified = true;
@@ -860,30 +906,14 @@ struct RecordsetState {
             }
             return;
         }
-        mask.fill('0');
-        bool any = false;
-        for (int i = 0; i < n; ++i)
-            if (editSet[size_t(i)]) {
-                mask[i] = '1';
-                any = true;
-            }
+        const bool any = mask.find('1') != std::string::npos;
         const qint64 key = keys[size_t(pos)];
         mode = EditMode::None;
         if (any) {
-            QString sql = t->updateSql.value(mask);
-            if (sql.isEmpty()) {
-                QStringList sets;
-                for (int i = 0; i < n; ++i)
-                    if (mask[i] == '1')
-                        sets << quoteIdent(t->columns[size_t(i)].name) + QLatin1String(" = ?");
-                sql = QLatin1String("UPDATE ") + t->qualified + QLatin1String(" SET ") +
-                      sets.join(QLatin1String(", ")) + QLatin1String(" WHERE rowid = ?");
-                t->updateSql.insert(mask, sql);
-            }
-            Query q(c, sql);
+            Query q(c, writer(t->lastUpdate, t->updateSql, updateSql), true);
             int b = 1;
             for (int i = 0; i < n; ++i)
-                if (mask[i] == '1')
+                if (mask[size_t(i)] == '1')
                     bindEdit(q, b++, i);
             q.bindInt(b, key);
             ownChange(key, [&] { q.step(); });

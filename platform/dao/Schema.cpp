@@ -276,9 +276,16 @@ bool DatabaseState::hasFieldProps() { return !canonicalTable(fieldPropsTable()).
 
 std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
     EngineCore& c = engine();
+    // The names asked for last, spelled as asked: a save opens the same few tables again and
+    // again.
+    for (const auto& [asked, info] : recentTables)
+        if (QStringView(asked) == name)
+            return info;
     const QString key = name.toString().toLower();
-    if (auto it = tables.constFind(key); it != tables.constEnd())
+    if (auto it = tables.constFind(key); it != tables.constEnd()) {
+        noteRecentTable(name, it.value());
         return it.value();
+    }
     const QString canon = canonicalTable(name);
     if (canon.isEmpty() || canon.compare(fieldPropsTable(), Qt::CaseInsensitive) == 0)
         fail(errors::TableNotFound,
@@ -351,6 +358,7 @@ std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
                      QLatin1String(" WHERE rowid = ?");
     t->buildLookup();
     tables.insert(key, t);
+    noteRecentTable(name, t);
     return t;
 }
 
