@@ -814,10 +814,31 @@ struct RecordsetState {
     void bindEdit(Query& q, int index, int column) {
         const ColumnInfo& c = t->columns[size_t(column)];
         const QVariant& v = editVals[size_t(column)];
-        if (c.isText() && v.typeId() == QMetaType::QByteArray)
-            q.bind(index, toText(v, c));
-        else
-            q.bind(index, v);
+        // The buffer holds what toColumn made of the values set: nothing (Null), whole
+        // numbers, doubles, texts or bytes; they are bound without asking the variant again.
+        sqlite3_stmt* st = q.get();
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            check(sqlite3_db_handle(st), sqlite3_bind_null(st, index));
+            return;
+        case QMetaType::LongLong:
+            check(sqlite3_db_handle(st),
+                  sqlite3_bind_int64(st, index, *static_cast<const qlonglong*>(v.constData())));
+            return;
+        case QMetaType::Double:
+            check(sqlite3_db_handle(st),
+                  sqlite3_bind_double(st, index, *static_cast<const double*>(v.constData())));
+            return;
+        case QMetaType::QByteArray:
+            if (c.isText()) {
+                q.bind(index, toText(v, c));
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        q.bind(index, v);
     }
 
     // The statement that writes the columns of `mask` ('1' for each written column): the one
