@@ -1,5 +1,7 @@
 // Dynaset recordsets: the row window (RowWindow.h) with the edit of its current row, the
 // readers and writers of its columns, and the queries of a database that give recordsets.
+#include "platform/dao/EditBuffer.h"
+#include "platform/dao/LongValues.h"
 #include "platform/dao/RowWindow.h"
 
 #include <QDate>
@@ -15,144 +17,7 @@ namespace platform::dao {
 
 using namespace detail;
 
-namespace {
-
-[[noreturn]] void conversion(const QVariant& v, const QString& column) {
-    fail(errors::DataTypeConversion,
-         QStringLiteral("Data type conversion error: '%1' for field '%2'.")
-             .arg(v.toString(), column));
-}
-
-[[noreturn]] void overflow(const QString& column) {
-    fail(errors::Overflow, QStringLiteral("Overflow in field '%1'.").arg(column));
-}
-
-double toNumber(const QVariant& v, const QString& column) {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? -1.0 : 0.0;
-    case QMetaType::QString: {
-        const QString s = v.toString().trimmed();
-        if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-            return -1.0;
-        if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-            return 0.0;
-        bool ok = false;
-        const double d = QLocale::c().toDouble(s, &ok);
-        if (!ok)
-            conversion(v, column);
-        return d;
-    }
-    case QMetaType::QByteArray:
-        conversion(v, column);
-    case QMetaType::Double:
-        return *static_cast<const double*>(v.constData());
-    case QMetaType::Float:
-        return double(*static_cast<const float*>(v.constData()));
-    case QMetaType::Int:
-        return double(*static_cast<const int*>(v.constData()));
-    default: {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok)
-            conversion(v, column);
-        return d;
-    }
-    }
-}
-
-qint64 toWhole(const QVariant& v, qint64 lo, qint64 hi, const QString& column) {
-    if (v.isNull())
-        return 0;
-    qint64 n;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-        n = *static_cast<const int*>(v.constData());
-        break;
-    case QMetaType::LongLong:
-        n = *static_cast<const qlonglong*>(v.constData());
-        break;
-    case QMetaType::Short:
-        n = *static_cast<const short*>(v.constData());
-        break;
-    case QMetaType::UInt:
-        n = *static_cast<const uint*>(v.constData());
-        break;
-    default: {
-        const double d = std::nearbyint(toNumber(v, column)); // half to even
-        if (!(d >= double(lo) && d <= double(hi)))
-            overflow(column);
-        n = qint64(d);
-        break;
-    }
-    }
-    if (n < lo || n > hi)
-        overflow(column);
-    return n;
-}
-
-QString toText(const QVariant& v, const ColumnInfo& c) {
-    switch (v.typeId()) {
-    case QMetaType::UnknownType:
-        return {};
-    case QMetaType::QString:
-        return v.toString();
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(v.toByteArray());
-    case QMetaType::Double:
-        return c.type == FieldType::Single ? QString::number(float(v.toDouble()), 'g', 7)
-                                           : QString::number(v.toDouble(), 'g', 15);
-    default:
-        return v.toString();
-    }
-}
-
-// The value as the column stores it.
-QVariant toColumn(const ColumnInfo& c, const QVariant& v) {
-    if (v.isNull())
-        return QVariant();
-    switch (c.type) {
-    case FieldType::Boolean:
-        return qlonglong(toNumber(v, c.name) != 0.0 ? -1 : 0);
-    case FieldType::Byte:
-        return qlonglong(toWhole(v, 0, 255, c.name));
-    case FieldType::Integer:
-        return qlonglong(toWhole(v, INT16_MIN, INT16_MAX, c.name));
-    case FieldType::Long:
-        return qlonglong(toWhole(v, INT32_MIN, INT32_MAX, c.name));
-    case FieldType::Single: {
-        const double d = toNumber(v, c.name);
-        if (std::isfinite(d) && std::fabs(d) > double(FLT_MAX))
-            overflow(c.name);
-        return double(float(d));
-    }
-    case FieldType::Double:
-        return toNumber(v, c.name);
-    case FieldType::Date:
-        if (v.typeId() == QMetaType::QDate)
-            return v.toDate().toString(Qt::ISODate);
-        if (v.typeId() == QMetaType::QDateTime)
-            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return v.toString();
-    case FieldType::Text:
-    case FieldType::Memo:
-        return toText(v, c);
-    case FieldType::LongBinary:
-        return v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
-    }
-    return v;
-}
-
-} // namespace
-
-struct RecordsetState : RowWindow {
-    EditMode mode = EditMode::None;
-    std::vector<QVariant> editVals;
-    std::vector<char> editSet;
-    qint64 addId = 0;
-    QString reserveKey;
-    bool hasLastModified = false;
-    qint64 lastModified = 0;
+struct RecordsetState : RowWindow, EditBuffer {
     bool noMatch = false;
 
     RecordsetState() = default;
@@ -160,15 +25,6 @@ struct RecordsetState : RowWindow {
     RecordsetState& operator=(const RecordsetState&) = delete;
 
     void leaveRow() override { cancelEdit(); }
-
-    QVariant storedBlob(int i) {
-        const qint64 key = currentKey();
-        Query q(core(), QLatin1String("SELECT ") + quoteIdent(t->columns[size_t(i)].name) +
-                            QLatin1String(" FROM ") + t->qualified +
-                            QLatin1String(" WHERE rowid = ?"));
-        q.bindInt(1, key);
-        return q.step() ? q.value(0) : QVariant();
-    }
 
     // The value of column i as the readers see it; valid until the next call.
     const QVariant& value(int i) {
@@ -185,7 +41,7 @@ struct RecordsetState : RowWindow {
             return scratch;
         }
         if (c.isBlob()) {
-            scratch = storedBlob(i);
+            scratch = storedLongValue(core(), *t, currentKey(), i);
             return scratch;
         }
         const RowView r = rowWith(i);
@@ -206,138 +62,13 @@ struct RecordsetState : RowWindow {
 
     // ---- changes ----
 
-    void cancelEdit() {
-        if (mode == EditMode::Add)
-            releaseId();
-        mode = EditMode::None;
-    }
-
-    void beginEdit(EditMode m) {
-        cancelEdit();
-        // Only the values the last edit set need clearing: a wide table is edited row after
-        // row in a conversion.
-        if (editVals.size() != t->columns.size()) {
-            editVals.assign(t->columns.size(), QVariant());
-            editSet.assign(t->columns.size(), 0);
-        } else {
-            for (size_t i = 0; i < editSet.size(); ++i)
-                if (editSet[i]) {
-                    editVals[i] = QVariant();
-                    editSet[i] = 0;
-                }
-        }
-        mode = m;
-    }
-
-    void reserveId() {
-        EngineCore& c = core();
-        if (reserveKey.isEmpty())
-            reserveKey = db->alias + QLatin1Char('|') + t->name.toLower();
-        qint64 next = 0;
-        const auto known = c.transLevel > 0 ? c.nextIds.find(reserveKey) : c.nextIds.end();
-        if (known != c.nextIds.end()) {
-            next = known.value()++;
-        } else {
-            Query q(
-                c, QStringLiteral(
-                       "SELECT max(ifnull((SELECT seq FROM %1.sqlite_sequence WHERE name = ?), 0), "
-                       "ifnull((SELECT max(rowid) FROM %2), 0))")
-                       .arg(db->alias, t->qualified));
-            q.bind(1, t->name);
-            q.step();
-            next = q.intValue(0) + 1;
-            const auto it = c.reservedIds.constFind(reserveKey);
-            if (it != c.reservedIds.constEnd() && it.value() >= next)
-                next = it.value() + 1;
-        }
-        if (next > INT32_MAX)
-            fail(errors::Overflow, QStringLiteral("Table '%1' has used every id.").arg(t->name));
-        qint64& reserved = c.reservedIds[reserveKey];
-        reserved = std::max(next, reserved);
-        addId = next;
-    }
-
-    void releaseId() {
-        if (t->autoColumn < 0 || !db->core)
-            return;
-        auto& ids = db->core->reservedIds;
-        const auto it = ids.find(reserveKey);
-        if (it != ids.end() && it.value() == addId)
-            ids.erase(it);
-    }
-
+    // The edit of the current row, on this recordset's table.
+    void cancelEdit() { EditBuffer::cancel(*db, *t); }
+    void beginEdit(EditMode m) { EditBuffer::begin(*db, *t, m); }
+    void reserveId() { EditBuffer::reserveId(*db, *t); }
+    void releaseId() { EditBuffer::releaseId(*db, *t); }
     void bindEdit(Query& q, int index, int column) {
-        const ColumnInfo& c = t->columns[size_t(column)];
-        const QVariant& v = editVals[size_t(column)];
-        // The buffer holds what toColumn made of the values set: nothing (Null), whole
-        // numbers, doubles, texts or bytes; they are bound without asking the variant again.
-        sqlite3_stmt* st = q.get();
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
-            check(sqlite3_db_handle(st), sqlite3_bind_null(st, index));
-            return;
-        case QMetaType::LongLong:
-            check(sqlite3_db_handle(st),
-                  sqlite3_bind_int64(st, index, *static_cast<const qlonglong*>(v.constData())));
-            return;
-        case QMetaType::Double:
-            check(sqlite3_db_handle(st),
-                  sqlite3_bind_double(st, index, *static_cast<const double*>(v.constData())));
-            return;
-        case QMetaType::QByteArray:
-            if (c.isText()) {
-                q.bind(index, toText(v, c));
-                return;
-            }
-            break;
-        default:
-            break;
-        }
-        q.bind(index, v);
-    }
-
-    // The statement that writes the columns of `mask` ('1' for each written column): the one
-    // used last when it writes the same columns, else the table's statement for them.
-    std::string mask;
-
-    sqlite3_stmt* writer(TableInfo::Writer& w, QHash<QByteArray, QString>& sqlCache,
-                         QString (*build)(const TableInfo&, const std::string&)) {
-        EngineCore& c = core();
-        if (w.st && w.stmtGen == c.stmtGen && w.mask == mask)
-            return w.st;
-        const QByteArray key = QByteArray::fromStdString(mask);
-        QString sql = sqlCache.value(key);
-        if (sql.isEmpty()) {
-            sql = build(*t, mask);
-            sqlCache.insert(key, sql);
-        }
-        w.st = c.prepare(sql);
-        w.stmtGen = c.stmtGen;
-        w.mask = mask;
-        return w.st;
-    }
-
-    static QString insertSql(const TableInfo& t, const std::string& mask) {
-        QStringList names, marks;
-        for (size_t i = 0; i < mask.size(); ++i)
-            if (mask[i] == '1') {
-                names << quoteIdent(t.columns[i].name);
-                marks << QStringLiteral("?");
-            }
-        return names.isEmpty()
-                   ? QLatin1String("INSERT INTO ") + t.qualified + QLatin1String(" DEFAULT VALUES")
-                   : QLatin1String("INSERT INTO ") + t.qualified + QLatin1String(" (") +
-                         names.join(QLatin1String(", ")) + QLatin1String(") VALUES (") +
-                         marks.join(QLatin1String(", ")) + QLatin1Char(')');
-    }
-
-    static QString updateSql(const TableInfo& t, const std::string& mask) {
-        QStringList sets;
-        for (size_t i = 0; i < mask.size(); ++i)
-            if (mask[i] == '1')
-                sets << quoteIdent(t.columns[i].name) + QLatin1String(" = ?");
-        return QLatin1String("UPDATE ") + t.qualified + QLatin1String(" SET ") +
-               sets.join(QLatin1String(", ")) + QLatin1String(" WHERE rowid = ?");
+        EditBuffer::bind(q, index, t->columns[size_t(column)], column);
     }
 
     void update() {
@@ -353,7 +84,7 @@ struct RecordsetState : RowWindow {
         if (mode == EditMode::Add) {
             {
                 // Every parameter is bound on every use.
-                Query q(c, writer(t->lastInsert, t->insertSql, insertSql), true);
+                Query q(c, statement(core(), *t, true), true);
                 int b = 1;
                 for (int i = 0; i < n; ++i) {
                     if (mask[size_t(i)] != '1')
@@ -386,7 +117,7 @@ struct RecordsetState : RowWindow {
         const qint64 key = keys[size_t(pos)];
         mode = EditMode::None;
         if (any) {
-            Query q(c, writer(t->lastUpdate, t->updateSql, updateSql), true);
+            Query q(c, statement(core(), *t, false), true);
             int b = 1;
             for (int i = 0; i < n; ++i)
                 if (mask[size_t(i)] == '1')
@@ -733,53 +464,6 @@ void Recordset::setNull(QAnyStringView name) { setNull(fieldIndex(name)); }
 
 // ---- Long values in pieces ---------------------------------------------------------------
 
-namespace {
-
-// The stored value of a column opened for reading in pieces; null when the column is Null.
-class BlobReader {
-public:
-    BlobReader(RecordsetState& s, int column) {
-        EngineCore& c = s.core();
-        const qint64 key = s.currentKey();
-        const ColumnInfo& col = s.t->columns[size_t(column)];
-        {
-            Query q(c, QLatin1String("SELECT typeof(") + quoteIdent(col.name) +
-                           QLatin1String(") FROM ") + s.t->qualified +
-                           QLatin1String(" WHERE rowid = ?"));
-            q.bindInt(1, key);
-            if (!q.step())
-                fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
-            const QString type = q.value(0).toString();
-            if (type == QLatin1String("null"))
-                return;
-            if (type != QLatin1String("blob") && type != QLatin1String("text"))
-                fail(errors::DataTypeConversion,
-                     QStringLiteral("Field '%1' holds no long value.").arg(col.name));
-        }
-        check(c.db, sqlite3_blob_open(c.db, s.db->alias.toUtf8().constData(),
-                                      s.t->name.toUtf8().constData(), col.name.toUtf8().constData(),
-                                      key, 0, &blob_));
-        db_ = c.db;
-    }
-    ~BlobReader() { sqlite3_blob_close(blob_); }
-    BlobReader(const BlobReader&) = delete;
-    BlobReader& operator=(const BlobReader&) = delete;
-    qint64 size() const { return blob_ ? sqlite3_blob_bytes(blob_) : 0; }
-    QByteArray read(qint64 offset, int length) const {
-        const qint64 n = std::clamp<qint64>(size() - offset, 0, length);
-        QByteArray out(n, Qt::Uninitialized);
-        if (n > 0)
-            check(db_, sqlite3_blob_read(blob_, out.data(), int(n), int(offset)));
-        return out;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    sqlite3_blob* blob_ = nullptr;
-};
-
-} // namespace
-
 qint64 Recordset::fieldSize(QAnyStringView name) const {
     RecordsetState& s = open(d_);
     const int i = s.t->require(name);
@@ -790,7 +474,7 @@ qint64 Recordset::fieldSize(QAnyStringView name) const {
     }
     if (s.mode == EditMode::Add)
         return 0;
-    return BlobReader(s, i).size();
+    return BlobReader(*s.db, *s.t, s.currentKey(), i).size();
 }
 
 QByteArray Recordset::getChunk(QAnyStringView name, qint64 offset, int length) const {
@@ -807,7 +491,7 @@ QByteArray Recordset::getChunk(QAnyStringView name, qint64 offset, int length) c
     }
     if (s.mode == EditMode::Add)
         return {};
-    return BlobReader(s, i).read(offset, length);
+    return BlobReader(*s.db, *s.t, s.currentKey(), i).read(offset, length);
 }
 
 void Recordset::appendChunk(QAnyStringView name, const QByteArray& bytes) {
