@@ -47,6 +47,7 @@ void EngineCore::finalizeAll() {
     for (sqlite3_stmt* st : std::as_const(stmts))
         sqlite3_finalize(st);
     stmts.clear();
+    ++stmtGen;
 }
 
 void EngineCore::closeAll() {

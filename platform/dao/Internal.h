@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::dao::detail {
@@ -147,8 +148,15 @@ struct TableInfo {
     int find(QAnyStringView name) const;
     int require(QAnyStringView name) const; // 3265 when unknown
     void buildLookup();
-    // Insert / update statements by the set of columns they write.
+    // Insert / update statements by the set of columns they write ('1' for each written
+    // column), and the one used last of each kind, prepared.
     mutable QHash<QByteArray, QString> insertSql, updateSql;
+    struct Writer {
+        std::string mask;
+        sqlite3_stmt* st = nullptr;
+        quint64 stmtGen = 0; // the engine's statements when it was prepared
+    };
+    mutable Writer lastInsert, lastUpdate;
 
 private:
     int findSlow(QAnyStringView name) const;
@@ -226,8 +234,13 @@ struct EngineCore {
     // triggers), and the latest change of each table (by its qualified name) otherwise.
     quint64 wideGen = 1;
     QHash<QString, quint64> tableGen;
+    // The table changed last and when: rows are mostly added to one table after another, so
+    // its latest change is kept here and goes into tableGen only when another table changes.
+    QString lastTable;
+    quint64 lastTableGen = 0;
     bool fileOpenTwice = false; // two open databases are one file: every change is wide
     QHash<QString, sqlite3_stmt*> stmts;
+    quint64 stmtGen = 1;                // changes whenever the cached statements are finalized
     QHash<QString, qint64> reservedIds; // alias|table -> highest pending id
     // alias|table -> the next free id, known while a transaction that wrote the table is
     // open (no other program can add rows to the file then).
@@ -243,14 +256,22 @@ struct EngineCore {
     // A change of rows of that table alone (or, with triggers, of any table).
     void changedTable(const detail::TableInfo& t) {
         ++dataGen;
-        if (t.hasTriggers || fileOpenTwice)
+        if (t.hasTriggers || fileOpenTwice) {
             wideGen = dataGen;
-        else
-            tableGen.insert(t.qualified, dataGen);
+            return;
+        }
+        if (lastTable != t.qualified) {
+            if (!lastTable.isEmpty())
+                tableGen.insert(lastTable, lastTableGen);
+            lastTable = t.qualified;
+        }
+        lastTableGen = dataGen;
     }
     // Whether the rows of that table are as they were at `gen`.
     bool unchangedSince(const detail::TableInfo& t, quint64 gen) const {
-        return wideGen <= gen && tableGen.value(t.qualified) <= gen;
+        if (wideGen > gen)
+            return false;
+        return (lastTable == t.qualified ? lastTableGen : tableGen.value(t.qualified)) <= gen;
     }
     void clearSchemaCaches(); // also forgets the next ids
     void closeDatabase(const std::shared_ptr<DatabaseState>& state);
@@ -265,9 +286,14 @@ namespace platform::dao::detail {
 class Query {
 public:
     Query(EngineCore& core, const QString& sql) : core_(core), st_(core.prepare(sql)) {}
+    // A cached statement already at hand; `rebound`: every use binds all its parameters, so
+    // the bindings need no clearing after it.
+    Query(EngineCore& core, sqlite3_stmt* st, bool rebound)
+        : core_(core), st_(st), clear_(!rebound) {}
     ~Query() {
         sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
+        if (clear_)
+            sqlite3_clear_bindings(st_);
     }
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -285,6 +311,7 @@ public:
 private:
     EngineCore& core_;
     sqlite3_stmt* st_;
+    bool clear_ = true;
 };
 
 } // namespace platform::dao::detail
@@ -302,11 +329,21 @@ struct DatabaseState {
     QString path;
     QString alias;                                                   // "main" or "dbN"
     QHash<QString, std::shared_ptr<const detail::TableInfo>> tables; // by lower-case name
+    // The last tables asked for, by the name as it was spelled, newest last.
+    std::vector<std::pair<QString, std::shared_ptr<const detail::TableInfo>>> recentTables;
+    void noteRecentTable(QStringView name, std::shared_ptr<const detail::TableInfo> info) {
+        if (recentTables.size() >= 16)
+            recentTables.erase(recentTables.begin());
+        recentTables.emplace_back(name.toString(), std::move(info));
+    }
 
     EngineCore& engine() const;                                       // 3420 when closed
     std::shared_ptr<const detail::TableInfo> table(QStringView name); // 3011 when missing
     QString canonicalTable(QStringView name);                         // empty when missing
-    void forgetSchema() { tables.clear(); }
+    void forgetSchema() {
+        tables.clear();
+        recentTables.clear();
+    }
     bool hasFieldProps();
 };
 

@@ -198,18 +198,23 @@ void TableInfo::buildLookup() {
 int TableInfo::find(QAnyStringView name) const {
     if (hits_.empty())
         return findSlow(name);
+    // Two places per name (a pair of neighbours), so that two names whose places collide
+    // both stay found.
     const size_t slot =
         size_t((uint64_t(reinterpret_cast<uintptr_t>(name.data())) ^ uint64_t(name.size())) *
                    0x9E3779B97F4A7C15ull >>
                40) &
-        (hits_.size() - 1);
-    Hit& hit = hits_[slot];
-    if (hit.data == name.data() && hit.size == name.size() && hit.column >= 0) {
+        (hits_.size() - 2);
+    for (size_t k = slot; k < slot + 2; ++k) {
+        const Hit& hit = hits_[k];
+        if (hit.data != name.data() || hit.size != name.size() || hit.column < 0)
+            continue;
         // The same characters as last time, if they still spell the same name.
-        const QString& col = columns[size_t(hit.column)].name;
         const bool same = name.visit([&](auto s) {
             if constexpr (std::is_same_v<decltype(s), QStringView>)
-                return s == QStringView(col);
+                return s.size() == columns[size_t(hit.column)].name.size() &&
+                       std::memcmp(s.data(), columns[size_t(hit.column)].name.constData(),
+                                   size_t(s.size()) * sizeof(QChar)) == 0;
             else
                 return s.size() == latin1_[size_t(hit.column)].size() &&
                        std::memcmp(s.data(), latin1_[size_t(hit.column)].constData(),
@@ -219,8 +224,11 @@ int TableInfo::find(QAnyStringView name) const {
             return hit.column;
     }
     const int i = findSlow(name);
-    if (i >= 0)
-        hit = {name.data(), name.size(), i};
+    if (i >= 0) {
+        // The newer name takes the first place, the one there moves to the second.
+        hits_[slot + 1] = hits_[slot];
+        hits_[slot] = {name.data(), name.size(), i};
+    }
     return i;
 }
 
@@ -276,9 +284,16 @@ bool DatabaseState::hasFieldProps() { return !canonicalTable(fieldPropsTable()).
 
 std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
     EngineCore& c = engine();
+    // The names asked for last, spelled as asked: a save opens the same few tables again and
+    // again.
+    for (const auto& [asked, info] : recentTables)
+        if (QStringView(asked) == name)
+            return info;
     const QString key = name.toString().toLower();
-    if (auto it = tables.constFind(key); it != tables.constEnd())
+    if (auto it = tables.constFind(key); it != tables.constEnd()) {
+        noteRecentTable(name, it.value());
         return it.value();
+    }
     const QString canon = canonicalTable(name);
     if (canon.isEmpty() || canon.compare(fieldPropsTable(), Qt::CaseInsensitive) == 0)
         fail(errors::TableNotFound,
@@ -351,6 +366,7 @@ std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
                      QLatin1String(" WHERE rowid = ?");
     t->buildLookup();
     tables.insert(key, t);
+    noteRecentTable(name, t);
     return t;
 }
 

@@ -147,10 +147,14 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         case QMetaType::Bool:
             rc = sqlite3_bind_int64(st, index, v.toBool() ? -1 : 0);
             break;
+        case QMetaType::LongLong: // what the edit buffer holds: read without a conversion
+            rc = sqlite3_bind_int64(st, index, *static_cast<const qlonglong*>(v.constData()));
+            break;
         case QMetaType::Int:
+            rc = sqlite3_bind_int64(st, index, *static_cast<const int*>(v.constData()));
+            break;
         case QMetaType::Short:
         case QMetaType::Long:
-        case QMetaType::LongLong:
         case QMetaType::UInt:
         case QMetaType::UShort:
         case QMetaType::ULong:
@@ -160,6 +164,8 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
             rc = sqlite3_bind_int64(st, index, v.toLongLong());
             break;
         case QMetaType::Double:
+            rc = sqlite3_bind_double(st, index, *static_cast<const double*>(v.constData()));
+            break;
         case QMetaType::Float:
             rc = sqlite3_bind_double(st, index, v.toDouble());
             break;

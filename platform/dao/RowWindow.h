@@ -1,0 +1,195 @@
+#pragma once
+// The row window of a recordset: the row ids of its set in order, the values kept of them, and
+// the rules that say when kept values still hold.
+//
+// A recordset is a window of row ids (with the values of their rows) over one table:
+// - with a criteria or sort text, the query runs once when it opens and the window holds
+//   every matching row id in order; the values of the first rows come with it (up to the
+//   cell budget), the others are read one at a time when they become current;
+// - over a whole table without a sort, the window is a page of row ids in row-id order,
+//   fetched when needed, so that opening a large table costs nothing (the table family
+//   opens whole tables only to add or find one row). The first page brings every column;
+//   later pages bring only the columns read so far (a walk over a wide table reads a few of
+//   its columns), and a column asked for that a page lacks is read with the rest of its row.
+// Kept values are read again when anything may have changed them since they were fetched:
+// a change of their table by any way, a rollback, a schema change; the recordset's own
+// changes of single rows leave its other rows as they are.
+#include "platform/dao/Internal.h"
+
+#include <string>
+#include <vector>
+
+namespace platform::dao::detail {
+
+// Values that come with a query (rows x columns): a list of every item of a busy store (some
+// 50,000 rows of a narrow table) comes whole, so that reading it row after row outside a
+// transaction never goes back to the file for each row.
+constexpr size_t kCachedCells = 1000000;
+// The row memory kept for the next recordsets (see SpareArenas): at most two arenas that
+// held a whole large list (a selection and the list built from it), the others smaller.
+constexpr size_t kSpareCells = 2 * kCachedCells;
+constexpr size_t kSmallSpareCells = 400000;
+constexpr std::ptrdiff_t kLargeSpares = 2;
+constexpr int kFirstPage = 64;
+constexpr int kLargestPage = 4096;
+
+// One stored value of a row, kept as SQLite gave it; texts stay UTF-8 in the row's bytes
+// until a reader asks for them. Absent: the page that brought the row left the column out.
+struct Cell {
+    enum Kind : uint8_t { Null, Int, Real, Text, Bytes, Absent } kind = Null;
+    uint32_t len = 0;
+    union {
+        qint64 i = 0;
+        double d;
+        uint32_t off;
+    };
+};
+
+// Values of rows: one cell per column for each row kept, and the texts of those cells.
+struct Arena {
+    std::vector<Cell> cells;
+    std::string bytes;
+    void clear() { // keeps the memory
+        cells.clear();
+        bytes.clear();
+    }
+};
+
+// The memory of a closed window's rows, for the next window on the same thread (see
+// RowWindow.cpp): an empty arena when none is kept.
+Arena takeSpareArena();
+void giveSpareArena(Arena&& arena);
+
+// The values of one row as the readers see them; valid until the next row is read.
+struct RowView {
+    const Cell* cells;
+    const char* bytes;
+};
+
+// A row id of the window: whether its values are kept, and since when.
+struct Row {
+    quint64 gen = 0;
+    int32_t cells = -1; // its first cell in the arena, or -1 when its values are not kept
+    bool deleted = false;
+};
+
+struct RowWindow {
+    std::shared_ptr<DatabaseState> db;
+    std::shared_ptr<const TableInfo> t;
+    bool tableMode = false;
+    SqlFilter filter;
+    SqlSort order;
+    std::vector<qint64> keys;
+    std::vector<Row> rows;
+    Arena arena = takeSpareArena(); // the rows that came with the query
+    Arena spare;                    // the row read last on its own
+    qint64 spareKey = 0;
+    quint64 spareGen = 0;      // 0: the spare holds nothing
+    quint64 windowGen = 0;     // when the kept rows were read
+    quint64 windowValidAt = 0; // the latest change that left them as they were
+    bool loaded = false;       // the window was filled at least once
+    bool atStart = true;       // the window begins with the first row of the set
+    bool atEnd = true;         // the window ends with the last row of the set
+    qsizetype live = 0;        // rows of the window not deleted
+    enum Where { Bof, AtRow, Eof } where = Bof;
+    qsizetype pos = -1;
+    int pageSize = kFirstPage;
+    std::vector<char> wanted;     // by column: read by a reader since the recordset opened
+    std::vector<int> pageColumns; // the columns of the pages fetched from now on
+    // The values kept of a query's rows, in cells (rows x columns); rows past it are read
+    // one at a time.
+    size_t cellBudget = kCachedCells;
+
+    RowWindow() = default;
+    RowWindow(const RowWindow&) = delete;
+    RowWindow& operator=(const RowWindow&) = delete;
+    virtual ~RowWindow() { giveSpareArena(std::move(arena)); }
+
+    EngineCore& core() const { return db->engine(); }
+    // Called before the current row changes (the recordset's edit ends there).
+    virtual void leaveRow() {}
+
+    const ColumnInfo& col(int i) const;
+
+    // Appends the values of the query's current row to an arena: its results from `first`
+    // on are the values of `columns` (all cached columns, or some of them, the others then
+    // absent). Gives the index of the row's first cell.
+    int32_t readInto(Arena& a, const Query& q, int first, const std::vector<int>& columns) const;
+
+    // Reads the rows of a query. With `plainColumns`, stops and gives false at the first row
+    // whose text in one of those columns is not plain ASCII (letters, digits, blanks).
+    bool setWindow(Query& q, bool reverse, size_t cacheLimit, const std::vector<int>& columns,
+                   const std::vector<int>* plainColumns = nullptr);
+
+    // The rows of a query whose values are kept: the cell budget over the cached columns.
+    size_t cachedRows() const;
+
+    void runQuery();
+
+    // Table mode: a page of rows in row-id order.
+    enum class Page { First, After, Before, Last, FromKey, AtOffset };
+
+    // The select list of the next page: every cached column for the first page, then the
+    // columns read so far.
+    QString pageSelectList();
+
+    void fetchPage(Page kind, qint64 key = 0);
+
+    qsizetype nextLive(qsizetype from) const;
+
+    qsizetype prevLive(qsizetype from) const;
+
+    bool knownEmpty();
+
+    // A lazily opened table positions itself on its first row when first asked.
+    void start();
+
+    void goTo(qsizetype i);
+
+    void moveFirst();
+
+    void moveLast();
+
+    void moveNext();
+
+    void movePrevious();
+
+    // Makes the row with that id current when the set holds it.
+    bool seekKey(qint64 key);
+
+    RowView currentRow();
+
+    // Every cached column of the current row: the spare when it holds that row, else the row
+    // read again into it.
+    RowView wholeRow();
+
+    // The current row with column i in it; notes that the column is read.
+    RowView rowWith(int i);
+
+    qint64 currentKey();
+
+    static QVariant cellValue(const RowView& r, const Cell& c);
+
+    // Whether rows read at `at` are still as stored: nothing changed since, or only rows of
+    // other tables did. Moves `at` on to now when they are.
+    bool stillCurrent(quint64& at) const;
+
+    // Records that this recordset is changing the stored rows itself (the row `key`, or 0
+    // for a new one): `change` runs the statement. Without triggers nothing but that row
+    // changes, so the other rows it holds stay current and need not be read again.
+    template <class Change> void ownChange(qint64 key, Change change) {
+        const bool windowOk = stillCurrent(windowValidAt);
+        const bool spareOk = spareGen != 0 && spareKey != key && stillCurrent(spareGen);
+        change();
+        EngineCore& c = core();
+        c.changedTable(*t);
+        if (t->hasTriggers)
+            return;
+        if (windowOk)
+            windowValidAt = c.dataGen;
+        if (spareOk)
+            spareGen = c.dataGen;
+    }
+};
+
+} // namespace platform::dao::detail
