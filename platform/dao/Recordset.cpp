@@ -258,6 +258,8 @@ struct RecordsetState {
     qsizetype pos = -1;
     int pageSize = kFirstPage;
     std::vector<char> wanted;     // by column: read by a reader since the recordset opened
+    bool keysOnly = false;        // the rows' values are read when asked, never kept
+    QString keysList;             // then the select list: row id and the texts sorted by
     std::vector<int> pageColumns; // the columns of the pages fetched from now on
 
     EditMode mode = EditMode::None;
@@ -364,7 +366,10 @@ struct RecordsetState {
     }
 
     size_t cachedRows() const {
-        return kCachedCells / std::max<size_t>(t->cachedColumns.size(), 1);
+        return keysOnly ? 0 : kCachedCells / std::max<size_t>(t->cachedColumns.size(), 1);
+    }
+    QString querySql(const QString& sortSql) const {
+        return selectSql(*t, filter, sortSql, keysList);
     }
 
     void runQuery() {
@@ -374,14 +379,14 @@ struct RecordsetState {
         const bool indexOrder = order.localeOrder.isEmpty() || sortOrderFollowsAscii();
         bool done = false;
         {
-            Query q(core(), selectSql(*t, filter, indexOrder ? order.order : order.localeOrder));
+            Query q(core(), querySql(indexOrder ? order.order : order.localeOrder));
             q.bindAll(filter.binds);
             done = setWindow(q, false, cachedRows(), t->cachedColumns,
                              indexOrder && !order.localeOrder.isEmpty() ? &order.textColumns
                                                                         : nullptr);
         }
         if (!done) {
-            Query q(core(), selectSql(*t, filter, order.localeOrder));
+            Query q(core(), querySql(order.localeOrder));
             q.bindAll(filter.binds);
             setWindow(q, false, cachedRows(), t->cachedColumns);
         }
@@ -1340,6 +1345,28 @@ Recordset Database::openRecordset(QStringView table, QStringView criteria, QStri
         s->where = s->keys.empty() ? RecordsetState::Eof : RecordsetState::AtRow;
         s->pos = 0;
     }
+    return Recordset(std::move(s));
+}
+
+Recordset Database::openKeys(QStringView table, QStringView criteria, QStringView sort,
+                             const QVariantList& values) const {
+    DatabaseState& d = requireOpen(d_);
+    auto s = std::make_unique<RecordsetState>();
+    s->db = d_;
+    s->t = d.table(table);
+    s->filter = compileCriteria(criteria, *s->t, values);
+    s->order = compileSort(sort, *s->t);
+    s->keysOnly = true;
+    // The query reads the row ids, and the texts sorted by for the check of their order.
+    s->keysList = QStringLiteral("rowid");
+    for (int& at : s->order.textColumns) {
+        s->keysList +=
+            QLatin1String(", ") + s->t->columns[size_t(s->t->cachedColumns[size_t(at - 1)])].ident;
+        at = int(s->keysList.count(QLatin1Char(',')));
+    }
+    s->runQuery();
+    s->where = s->keys.empty() ? RecordsetState::Eof : RecordsetState::AtRow;
+    s->pos = 0;
     return Recordset(std::move(s));
 }
 
