@@ -352,8 +352,8 @@ TEST_F(ReportRowsCopyTest, TheCopiedRowsAreThoseThatTheRowByRowBuildWrote) {
             SelectJewelryListKeys(search.text, search.values);
             ASSERT_EQ(reports::BuildReportRowsByJewelry(), 0);
             EXPECT_EQ(SelectedItemCount, stored.size());
-            EXPECT_EQ(storedRows(), stored);
-            EXPECT_EQ(shownRows(), shown);
+            EXPECT_EQ(storedRows().join(u'\n').toStdString(), stored.join(u'\n').toStdString());
+            EXPECT_EQ(shownRows().join(u'\n').toStdString(), shown.join(u'\n').toStdString());
         }
     }
     Margins.Sort_Index = 0;

@@ -63,7 +63,8 @@ TEST_F(CopyRows, ADynasetOfKeysSelectsOrdersAndReadsAsAWholeOne) {
         const QString sort = QString::fromLatin1(c.sort);
         Recordset kept = db.openKeys(u"3Lines", criteria, sort);
         EXPECT_EQ(kept.recordCount(), db.countRows(u"3Lines", criteria)) << c.criteria;
-        EXPECT_EQ(rowsOf(std::move(kept)), rowsOf(db.openRecordset(u"3Lines", criteria, sort)))
+        EXPECT_EQ(rowsOf(std::move(kept)).join(u'\n').toStdString(),
+                  rowsOf(db.openRecordset(u"3Lines", criteria, sort)).join(u'\n').toStdString())
             << c.criteria << " / " << c.sort;
     }
 }
