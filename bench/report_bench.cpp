@@ -4,7 +4,8 @@
 // list's order, in the same run on the same file. Two cases: (a) a type, one calendar year and
 // a value range (a few hundred rows); (b) no criterion at all (every item).
 //
-// The layer's side: the criteria function, SelectJewelryList, BuildReportRowsByJewelry, then
+// The layer's side: the criteria function, the selection as the program's Find opens it
+// (SelectJewelryListKeys), BuildReportRowsByJewelry, then
 // SelectReportList and every row read with ReadReportRecord, as the list's pages and the
 // printout read them. The ratios are printed at the end.
 #include "BenchFiles.h"
@@ -157,7 +158,7 @@ struct ListedRow {
 int32_t runLayer(const Search& s, std::vector<ListedRow>* rows = nullptr) {
     const reports::JewelryCriteria c =
         reports::JewelrySearchCriteria(s.type, s.from, s.to, s.fromValue, s.toValue, QString());
-    SelectJewelryList(c.text, c.values);
+    SelectJewelryListKeys(c.text, c.values);
     if (reports::BuildReportRowsByJewelry() != 0)
         throw std::runtime_error("the layer's build failed");
     SelectReportList(QString());
@@ -318,7 +319,7 @@ void BM_FindToList(benchmark::State& state) {
         const reports::JewelryCriteria c =
             reports::JewelrySearchCriteria(kEverything.type, kEverything.from, kEverything.to,
                                            kEverything.fromValue, kEverything.toValue, QString());
-        SelectJewelryList(c.text, c.values);
+        SelectJewelryListKeys(c.text, c.values);
         if (JewelryList.recordCount() != kClients * kItemsPerClient)
             state.SkipWithError("the selection missed items");
         reports::ReportSelectionKind = reports::kSelectionByJewelry;

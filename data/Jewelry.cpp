@@ -151,11 +151,20 @@ QString listSort(const QString& criteria) {
     }
 }
 
-void selectList(const QString& criteria, const QString& sort, const QVariantList& values = {}) {
-    JewelryList.close();
-    JewelryList = jewelry().select(criteria, sort, values);
+JewelrySelection& lastSelection() {
+    static JewelrySelection selection;
+    return selection;
 }
 
+void selectList(const QString& criteria, const QString& sort, const QVariantList& values = {},
+                bool keysOnly = false) {
+    JewelryList.close();
+    lastSelection() = {};
+    JewelryList = keysOnly
+                      ? data::SelectedDatabase().openKeys(jewelry().name(), criteria, sort, values)
+                      : jewelry().select(criteria, sort, values);
+    lastSelection() = {criteria, values, sort};
+}
 } // namespace
 
 void OpenJewelryTable() {
@@ -166,6 +175,12 @@ void OpenJewelryTable() {
 void SelectJewelryList(const QString& criteria, const QVariantList& values) {
     selectList(criteria, listSort(criteria), values);
 }
+
+void SelectJewelryListKeys(const QString& criteria, const QVariantList& values) {
+    selectList(criteria, listSort(criteria), values, true);
+}
+
+const JewelrySelection& JewelryListSelection() { return lastSelection(); }
 
 void SelectJewelryListByDate() {
     selectList(data::KeyCriteria({{"numClient_ID", CurrentClient.numClient_Id}}),

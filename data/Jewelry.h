@@ -29,8 +29,20 @@ void OpenJewelryTable();
 // total first (equal totals oldest first), any other value oldest first. `values` fill the
 // criteria's placeholders ("txtAppraisal_Type = ?"), so that typed text is bound.
 void SelectJewelryList(const QString& criteria, const QVariantList& values = {});
+// The same items in the same order, of which JewelryList keeps only which rows they are: for
+// a selection that is counted, then copied whole (AddReportRowsOfJewelryList). Any column
+// still reads, from the table.
+void SelectJewelryListKeys(const QString& criteria, const QVariantList& values = {});
 // The items of CurrentClient, oldest creation date first.
 void SelectJewelryListByDate();
+// What JewelryList was opened on last: the criteria, the values of their placeholders and
+// the sort.
+struct JewelrySelection {
+    QString criteria;
+    QVariantList values;
+    QString sort;
+};
+const JewelrySelection& JewelryListSelection();
 // Copies the columns that the items list shows from the current row of JewelryList into
 // CurrentJewelry: the id, the update date, the appraisal type, code, certificate number,
 // description, kind, and the values, costs, taxes, sale and totals. Every other field keeps

@@ -2,6 +2,7 @@
 
 #include "core/modService.h"
 #include "core/records.h"
+#include "data/Jewelry.h"
 #include "data/TableFamily.h"
 
 #include <QDate>
@@ -87,6 +88,41 @@ void AddReportRecord() {
     if (!ReportsTable.isOpen())
         OpenReportsTable();
     reports().add(ReportsTable, WriteReportRecord);
+}
+
+int32_t AddReportRowsOfJewelryList() {
+    // The columns that WriteReportRecord writes, each from where the record's field came:
+    // the client's from the item's client row, the item's from the item's row.
+    using platform::dao::CopiedColumn;
+    const JewelrySelection& selection = JewelryListSelection();
+    platform::dao::RowCopy copy{data::NameText(data::schema::names::Jewelry),
+                                selection.criteria,
+                                selection.values,
+                                selection.sort,
+                                data::NameText(data::schema::names::Clients),
+                                QStringLiteral("numClient_ID"),
+                                {}};
+    // The client id is the item's own, also when its client row is gone.
+    copy.columns.push_back({QLatin1String(kClientColumns[0].column),
+                            CopiedColumn::From::Source,
+                            {QStringLiteral("numClient_ID")},
+                            {}});
+    for (size_t i = 1; i < kClientColumns.size(); ++i) {
+        const QString column = QLatin1String(kClientColumns[i].column);
+        copy.columns.push_back({column, CopiedColumn::From::Joined, {column}, {}});
+    }
+    for (const J& j : kItemColumns) {
+        const QString column = QLatin1String(j.column);
+        copy.columns.push_back({column, CopiedColumn::From::Source, {column}, {}});
+    }
+    copy.columns.push_back(
+        {QStringLiteral("txtU_Date"),
+         CopiedColumn::From::Day,
+         {QStringLiteral("numU_Year"), QStringLiteral("numU_Month"), QStringLiteral("numU_Day")},
+         {}});
+    copy.columns.push_back(
+        {QStringLiteral("txtExecutor"), CopiedColumn::From::Value, {}, QStringLiteral("")});
+    return data::SelectedDatabase().appendRows(reports().name(), copy);
 }
 
 void ReadReportRecord() {

@@ -25,6 +25,12 @@ void ClearReportsTable();
 // Adds a row to ReportsTable (opening it when it is not open) from CurrentClient and
 // CurrentJewelry, with an empty mark, and stores it.
 void AddReportRecord();
+// Adds one row to 5Reports per item of the selection that JewelryList was opened on, in its
+// order, as AddReportRecord adds it from the item and its own client; an item whose client
+// row is gone gets the item's client id and empty client texts. The items are selected
+// anew, as they stand now, and copied in one statement; CurrentClient and CurrentJewelry
+// are left as they were. Gives the number of rows added.
+int32_t AddReportRowsOfJewelryList();
 // Writes the row's eighteen columns from CurrentClient (id, names, address, telephone) and
 // CurrentJewelry (id, kind, description, appraisal type, certificate number, grand total,
 // update date, code) into the current row of `rs`; the mark txtExecutor is "". The update

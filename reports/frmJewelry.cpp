@@ -253,7 +253,7 @@ void frmJewelry::RunJewelrySearch() {
         JewelrySearchCriteria(type, fromDate_, toDate_, ParseLocaleNumber(txtFromVal->text()),
                               ParseLocaleNumber(txtToVal->text()), txtCertNo->text());
     OpenReportList(JewelryList, kSelectionByJewelry, criteria.text, criteria.values,
-                   SelectJewelryList);
+                   SelectJewelryListKeys);
 }
 
 void frmJewelry::cmdFindA_Click() {

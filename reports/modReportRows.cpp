@@ -16,7 +16,6 @@
 #include "platform/Hourglass.h"
 
 #include <functional>
-#include <optional>
 
 namespace reports {
 
@@ -24,39 +23,20 @@ int16_t ReportSelectionKind = kSelectionByClient;
 
 namespace {
 
-// The client's own fields that a report row carries, emptied: the client of an item whose
-// client row is gone.
-void ClearClientFields(int32_t clientId) {
-    CurrentClient.numClient_Id = clientId;
-    for (QString* text : {&CurrentClient.txtFirst, &CurrentClient.txtMI, &CurrentClient.txtLast,
-                          &CurrentClient.txtStreet, &CurrentClient.txtCity, &CurrentClient.txtState,
-                          &CurrentClient.txtZip, &CurrentClient.txtTelephone})
-        text->clear();
-}
-
-// Runs one build: empties the work table, walks `selection` with `addRows` (which adds the
-// rows of the current selection row and gives their number), all in one transaction, with
-// the progress bar. Gives 0 or the database's error number; the selection is closed.
-int RunBuild(platform::dao::Recordset& selection,
-             const std::function<int32_t()>& addRowsOfCurrent) {
+// Runs one build: empties the work table and adds its rows with `addRows` (which gives their
+// number), all in one transaction, with the progress bar. Gives 0 or the database's error
+// number; the selection lists are closed.
+int RunBuild(const std::function<int32_t()>& addRows) {
     ShowProgressBar();
     const platform::Hourglass hourglass;
     int error = 0;
-    int32_t rows = 0;
     try {
         data::TransactionGuard guard;
         guard.keep(CurrentClient);
         guard.keep(CurrentJewelry);
         ClearReportsTable();
         OpenReportsTable();
-        const int32_t n = selection.isOpen() ? selection.recordCount() : 0;
-        int32_t done = 0;
-        while (selection.isOpen() && !selection.eof()) {
-            rows += addRowsOfCurrent();
-            selection.moveNext();
-            ++done;
-            SetProgressBarValue(int(qint64(done) * 100 / n));
-        }
+        const int32_t rows = addRows();
         ReportsTable.close();
         guard.commit();
         SelectedItemCount = rows;
@@ -73,39 +53,34 @@ int RunBuild(platform::dao::Recordset& selection,
 } // namespace
 
 int BuildReportRowsByClient() {
-    return RunBuild(ClientList, [] {
-        ReadClientListRecord();
-        SelectJewelryList(ClientKeyCriteria());
+    return RunBuild([] {
+        // Walks the selection with the progress bar, adding each client's items.
+        const int32_t n = ClientList.isOpen() ? ClientList.recordCount() : 0;
         int32_t rows = 0;
-        data::ForEachRow(JewelryList, [&](platform::dao::Recordset&) {
-            ReadJewelryListRecord();
-            AddReportRecord();
-            ++rows;
-        });
-        CloseRecordset(JewelryList);
+        int32_t done = 0;
+        while (ClientList.isOpen() && !ClientList.eof()) {
+            ReadClientListRecord();
+            SelectJewelryList(ClientKeyCriteria());
+            data::ForEachRow(JewelryList, [&](platform::dao::Recordset&) {
+                ReadJewelryListRecord();
+                AddReportRecord();
+                ++rows;
+            });
+            CloseRecordset(JewelryList);
+            ClientList.moveNext();
+            ++done;
+            SetProgressBarValue(int(qint64(done) * 100 / n));
+        }
         return rows;
     });
 }
 
 int BuildReportRowsByJewelry() {
-    // Items of one client mostly follow one another in the selection: the client read for
-    // the previous item serves the next one of the same client (nothing writes clients
-    // during the build, and CurrentClient is changed only here).
-    std::optional<int32_t> clientRead;
-    return RunBuild(JewelryList, [&clientRead] {
-        ReadJewelryListRecord();
-        const int32_t clientId = JewelryList.getInt32("numClient_ID");
-        if (clientRead != clientId) {
-            SelectClientList(QStringLiteral("numClient_ID = ?"), {clientId});
-            if (ClientList.eof())
-                ClearClientFields(clientId);
-            else
-                ReadClientListRecord();
-            CloseRecordset(ClientList);
-            clientRead = clientId;
-        }
-        AddReportRecord();
-        return int32_t(1);
+    // Every item of the selection with its client, copied by the database in one statement.
+    return RunBuild([] {
+        const int32_t rows = JewelryList.isOpen() ? AddReportRowsOfJewelryList() : 0;
+        SetProgressBarValue(100);
+        return rows;
     });
 }
 

@@ -21,13 +21,14 @@ extern int16_t ReportSelectionKind;
 // Builds the work table anew from the selection left open by a selection screen: every
 // row of the previous list, marks included, is removed, then one row is added per item.
 // By client: each client of ClientList with each of its items, in the list's order; a client
-// without items adds no row. By jewelry: each item of JewelryList with its own client; an
-// item whose client no longer exists gets its row with the item's own client id and empty
-// client texts. The whole build is one transaction: on a database failure (a busy file
-// included) it is rolled back, so the previous rows and marks stay as they were, and the
-// database's error number is given back; 0 when the rows were built. The selection list is
-// closed either way. The main window's progress bar advances once per client or item.
-// SelectedItemCount becomes the number of rows built.
+// without items adds no row; the main window's progress bar advances once per client. By
+// jewelry: each item of JewelryList's selection (selected again as the items stand at the
+// build) with its own client, in the selection's order, copied in one step after which the
+// progress bar is full; an item whose client no longer exists gets its row with the item's
+// own client id and empty client texts. The whole build is one transaction: on a database
+// failure (a busy file included) it is rolled back, so the previous rows and marks stay as
+// they were, and the database's error number is given back; 0 when the rows were built. The
+// selection list is closed either way. SelectedItemCount becomes the number of rows built.
 int BuildReportRowsByClient();
 int BuildReportRowsByJewelry();
 // The builder that ReportSelectionKind names.

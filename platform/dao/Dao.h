@@ -339,6 +339,35 @@ struct TableFields {
     std::initializer_list<const char16_t*> fields;
 };
 
+// How Database::appendRows fills one column of the rows it adds.
+struct CopiedColumn {
+    enum class From {
+        Source, // the source row's column `columns[0]`
+        Joined, // the joined row's column `columns[0]`
+        Day,    // the day that the source row's number columns `columns` (year, month, day)
+                // name, as the date text "YYYY-MM-DD"; Null when they name no real day
+        Value,  // `value`, the same in every row
+    };
+    QString target;
+    From from = From::Source;
+    QStringList columns;
+    QVariant value;
+};
+
+// The rows that Database::appendRows copies: those of `source` that `criteria` (with the
+// `values` of its placeholders) selects, in the order of `sort` (then of their row ids),
+// as Database::openRecordset selects them. With `joined`, each source row is joined to the
+// row of that table whose auto-number id is the source row's `joinKey` column, if any.
+struct RowCopy {
+    QString source;
+    QString criteria;
+    QVariantList values;
+    QString sort;
+    QString joined;
+    QString joinKey;
+    std::vector<CopiedColumn> columns;
+};
+
 // A handle on an open database. Copies share the same open database; a default-made
 // handle, or one whose database was closed, is empty (`isOpen()` false) and every other
 // call on it throws error 3420 (errors::ObjectClosed).
@@ -357,9 +386,19 @@ public:
     // `values` the values of the criteria's placeholders, in order.
     Recordset openRecordset(QStringView table, QStringView criteria = {}, QStringView sort = {},
                             const QVariantList& values = {}) const;
+    // The same dynaset, of which only the row ids are kept in memory: each value is read from
+    // the table when it is asked. For a set that is counted, or copied whole by appendRows.
+    Recordset openKeys(QStringView table, QStringView criteria = {}, QStringView sort = {},
+                       const QVariantList& values = {}) const;
     // Deletes every row of `table` that matches `criteria` (all rows when empty); gives
     // the number of rows deleted.
     int deleteRows(QStringView table, QStringView criteria = {}) const;
+    // Adds to `table` one row per row that `copy` selects, in its order, in one statement;
+    // gives the number of rows added. A column copied from another holds what the typed
+    // readers give for it: "" for a Null text, 0 for a Null number, a Single column the value
+    // as a float; a joined column whose row is missing reads as Null. Columns not named hold
+    // Null; naming the auto-number column is refused (error 3164).
+    int appendRows(QStringView table, const RowCopy& copy) const;
     // The number of rows of `table` that match `criteria`.
     int countRows(QStringView table, QStringView criteria = {}) const;
     // The engine's plan for the query that openRecordset would run (one line per step),

@@ -35,6 +35,10 @@ inline constexpr char kFileCollation[] = "NOCASE";
 // The order of text in sorts: the user's language, ignoring case (a collator).
 inline constexpr char kSortCollation[] = "QSORT";
 inline constexpr char kLikeFunction[] = "qlike";
+// A number as the single-precision float it rounds to, 0 for Null.
+inline constexpr char kSingleFunction[] = "qsingle";
+// The date text "YYYY-MM-DD" of a year, a month and a day, Null when they name no real day.
+inline constexpr char kDayFunction[] = "qday";
 inline QString fieldPropsTable() { return QStringLiteral("_quillon_fields"); }
 inline constexpr int kApplicationId = 0x514C4C4E; // "QLLN"
 
@@ -214,8 +218,10 @@ inline bool isPlainAscii(const unsigned char* p, int n) {
     }
     return true;
 }
-// The query of a dynaset: row id and cached columns, filtered and ordered (row ids last).
-QString selectSql(const TableInfo& t, const SqlFilter& f, const QString& order);
+// The query of a dynaset: row id and cached columns (or `columns`, a select list that begins
+// with the row id), filtered and ordered (row ids last).
+QString selectSql(const TableInfo& t, const SqlFilter& f, const QString& order,
+                  const QString& columns = {});
 
 } // namespace platform::dao::detail
 

@@ -516,20 +516,48 @@ void Recordset::appendChunk(QAnyStringView name, const QByteArray& bytes) {
 
 // ---- Database queries --------------------------------------------------------------------
 
-Recordset Database::openRecordset(QStringView table, QStringView criteria, QStringView sort,
-                                  const QVariantList& values) const {
-    DatabaseState& d = requireOpen(d_);
+namespace {
+// The state of a dynaset over `table` with its criteria and sort compiled, not yet run.
+std::unique_ptr<RecordsetState> dynasetState(const std::shared_ptr<DatabaseState>& db,
+                                             QStringView table, QStringView criteria,
+                                             QStringView sort, const QVariantList& values) {
+    DatabaseState& d = requireOpen(db);
     auto s = std::make_unique<RecordsetState>();
-    s->db = d_;
+    s->db = db;
     s->t = d.table(table);
     s->filter = compileCriteria(criteria, *s->t, values);
     s->order = compileSort(sort, *s->t);
+    return s;
+}
+// Runs the dynaset's query; its first row is current.
+void runDynaset(RecordsetState& s) {
+    s.runQuery();
+    s.where = s.keys.empty() ? RecordsetState::Eof : RecordsetState::AtRow;
+    s.pos = 0;
+}
+} // namespace
+
+Recordset Database::openRecordset(QStringView table, QStringView criteria, QStringView sort,
+                                  const QVariantList& values) const {
+    auto s = dynasetState(d_, table, criteria, sort, values);
     s->tableMode = s->filter.sql.isEmpty() && s->order.isEmpty();
-    if (!s->tableMode) {
-        s->runQuery();
-        s->where = s->keys.empty() ? RecordsetState::Eof : RecordsetState::AtRow;
-        s->pos = 0;
+    if (!s->tableMode)
+        runDynaset(*s);
+    return Recordset(std::move(s));
+}
+
+Recordset Database::openKeys(QStringView table, QStringView criteria, QStringView sort,
+                             const QVariantList& values) const {
+    auto s = dynasetState(d_, table, criteria, sort, values);
+    s->keysOnly = true;
+    // The query reads the row ids, and the texts sorted by for the check of their order.
+    s->keysList = QStringLiteral("rowid");
+    for (int& at : s->order.textColumns) {
+        s->keysList +=
+            QLatin1String(", ") + s->t->columns[size_t(s->t->cachedColumns[size_t(at - 1)])].ident;
+        at = int(s->keysList.count(QLatin1Char(',')));
     }
+    runDynaset(*s);
     return Recordset(std::move(s));
 }
 

@@ -149,7 +149,11 @@ bool RowWindow::setWindow(Query& q, bool reverse, size_t cacheLimit,
 }
 
 size_t RowWindow::cachedRows() const {
-    return cellBudget / std::max<size_t>(t->cachedColumns.size(), 1);
+    return keysOnly ? 0 : cellBudget / std::max<size_t>(t->cachedColumns.size(), 1);
+}
+
+QString RowWindow::querySql(const QString& sortSql) const {
+    return selectSql(*t, filter, sortSql, keysList);
 }
 
 void RowWindow::runQuery() {
@@ -159,13 +163,13 @@ void RowWindow::runQuery() {
     const bool indexOrder = order.localeOrder.isEmpty() || sortOrderFollowsAscii();
     bool done = false;
     {
-        Query q(core(), selectSql(*t, filter, indexOrder ? order.order : order.localeOrder));
+        Query q(core(), querySql(indexOrder ? order.order : order.localeOrder));
         q.bindAll(filter.binds);
         done = setWindow(q, false, cachedRows(), t->cachedColumns,
                          indexOrder && !order.localeOrder.isEmpty() ? &order.textColumns : nullptr);
     }
     if (!done) {
-        Query q(core(), selectSql(*t, filter, order.localeOrder));
+        Query q(core(), querySql(order.localeOrder));
         q.bindAll(filter.binds);
         setWindow(q, false, cachedRows(), t->cachedColumns);
     }

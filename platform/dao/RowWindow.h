@@ -95,6 +95,8 @@ struct RowWindow {
     qsizetype pos = -1;
     int pageSize = kFirstPage;
     std::vector<char> wanted;     // by column: read by a reader since the recordset opened
+    bool keysOnly = false;        // the rows' values are read when asked, never kept
+    QString keysList;             // then the select list: row id and the texts sorted by
     std::vector<int> pageColumns; // the columns of the pages fetched from now on
     // The values kept of a query's rows, in cells (rows x columns); rows past it are read
     // one at a time.
@@ -124,6 +126,8 @@ struct RowWindow {
     // The rows of a query whose values are kept: the cell budget over the cached columns.
     size_t cachedRows() const;
 
+    // The query of the set's rows in the given order (every column, or the keys' list).
+    QString querySql(const QString& sortSql) const;
     void runQuery();
 
     // Table mode: a page of rows in row-id order.

@@ -256,8 +256,10 @@ int TableInfo::require(QAnyStringView name) const {
     return i;
 }
 
-QString selectSql(const TableInfo& t, const SqlFilter& f, const QString& order) {
-    QString sql = QLatin1String("SELECT ") + t.selectList + QLatin1String(" FROM ") + t.qualified;
+QString selectSql(const TableInfo& t, const SqlFilter& f, const QString& order,
+                  const QString& columns) {
+    QString sql = QLatin1String("SELECT ") + (columns.isEmpty() ? t.selectList : columns) +
+                  QLatin1String(" FROM ") + t.qualified;
     if (!f.sql.isEmpty())
         sql += QLatin1String(" WHERE ") + f.sql;
     sql += QLatin1String(" ORDER BY ");

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::dao {
 
@@ -249,6 +250,53 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, pattern->matches(argText(argv[1])) ? 1 : 0);
 }
 
+// A number argument as the readers take it: Null is 0, a text must be a number.
+bool numberArg(sqlite3_value* v, double* out) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        *out = 0.0;
+        return true;
+    case SQLITE_INTEGER:
+        *out = double(sqlite3_value_int64(v));
+        return true;
+    case SQLITE_FLOAT:
+        *out = sqlite3_value_double(v);
+        return true;
+    case SQLITE_TEXT: {
+        bool ok = false;
+        *out = QLocale::c().toDouble(argText(v).trimmed(), &ok);
+        return ok;
+    }
+    default:
+        return false;
+    }
+}
+
+void singleFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double d = 0.0;
+    if (!numberArg(argv[0], &d))
+        return sqlite3_result_error(ctx, "Data type conversion error.", -1);
+    sqlite3_result_double(ctx, double(float(d)));
+}
+
+void dayFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    int parts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        double d = 0.0;
+        if (!numberArg(argv[i], &d))
+            return sqlite3_result_error(ctx, "Data type conversion error.", -1);
+        d = std::nearbyint(d); // half to even
+        if (!(d >= INT16_MIN && d <= INT16_MAX))
+            return sqlite3_result_error(ctx, "Overflow.", -1);
+        parts[i] = int(d);
+    }
+    const QDate day(parts[0], parts[1], parts[2]);
+    if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+        return sqlite3_result_null(ctx);
+    const QByteArray text = day.toString(Qt::ISODate).toLatin1();
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 int compareNoCase(QStringView a, QStringView b) {
@@ -377,6 +425,12 @@ void registerExtensions(sqlite3* db) {
     check(db, sqlite3_create_function_v2(db, kLikeFunction, 2,
                                          SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                          nullptr, likeFunction, nullptr, nullptr, nullptr));
+    check(db, sqlite3_create_function_v2(db, kSingleFunction, 1,
+                                         SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                         nullptr, singleFunction, nullptr, nullptr, nullptr));
+    check(db, sqlite3_create_function_v2(db, kDayFunction, 3,
+                                         SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                         nullptr, dayFunction, nullptr, nullptr, nullptr));
 }
 
 // ---- Connections -------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "core/modService.h"
 #include "data/TableFamily.h"
 #include "data/TransactionGuard.h"
+#include "reports/JewelrySearch.h"
 
 #include <sqlite3.h>
 
@@ -227,6 +228,135 @@ TEST_F(ReportRowsBuildTest, AJewelrySelectionBeyondSixteenBitsBuildsAndCountsEve
     EXPECT_EQ(buildByJewelry(QStringLiteral("numClient_ID = %1").arg(ann)), 0);
     EXPECT_EQ(SelectedItemCount, kItems);
     EXPECT_EQ(rowCount(), kItems);
+}
+
+// The rows that the jewelry build copies in one statement are those that it once wrote one by
+// one through recordsets (each item read from the selection, its client looked up, the row
+// added): the same stored values, Nulls and order, and the same list shown, on items with
+// Nulls, accents, names that differ only in case, ties in every sort and clients gone.
+class ReportRowsCopyTest : public ReportRowsBuildTest {
+protected:
+    // The build as it ran row by row.
+    void buildRowByRow(const reports::JewelryCriteria& c) {
+        data::TransactionGuard guard;
+        ClearReportsTable();
+        OpenReportsTable();
+        SelectJewelryList(c.text, c.values);
+        for (; !JewelryList.eof(); JewelryList.moveNext()) {
+            ReadJewelryListRecord();
+            const int32_t clientId = JewelryList.getInt32("numClient_ID");
+            SelectClientList(QStringLiteral("numClient_ID = ?"), {clientId});
+            if (ClientList.eof()) {
+                ResetClientRecord();
+                CurrentClient.numClient_Id = clientId;
+            } else {
+                ReadClientListRecord();
+            }
+            CloseRecordset(ClientList);
+            AddReportRecord();
+        }
+        CloseRecordset(JewelryList);
+        ReportsTable.close();
+        guard.commit();
+    }
+    // Every stored value of the work table, by row id.
+    QStringList storedRows() {
+        QStringList rows;
+        auto rs = AppraisalDatabase.openRecordset(u"5Reports");
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.fieldCount(); ++i) {
+                const QVariant v = rs.value(i);
+                cells << (v.isNull()
+                              ? QStringLiteral("<null>")
+                              : QLatin1String(v.typeName()) + QLatin1Char(':') + v.toString());
+            }
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    // The list as the list screen shows it: every row read in the list's order.
+    QStringList shownRows() {
+        QStringList rows;
+        SelectReportList(QString());
+        for (; !ReportList.eof(); ReportList.moveNext()) {
+            ReadReportRecord();
+            const Client_Rec& c = CurrentClient;
+            const Jewelry_Rec& j = CurrentJewelry;
+            rows << QStringList{QString::number(c.numClient_Id),
+                                c.txtFull_Name,
+                                c.txtAddress_Line,
+                                c.txtTelephone,
+                                QString::number(j.numJewelry_Id),
+                                j.txtCertNo,
+                                j.txtExecutor,
+                                j.txtJewelry,
+                                j.txtDesc,
+                                j.txtAppraisal_Type,
+                                j.txtGrand_Total_Value,
+                                j.txtU_Date,
+                                j.txtJewelry_Code}
+                        .join(QLatin1Char('|'));
+        }
+        CloseRecordset(ReportList);
+        return rows;
+    }
+};
+
+TEST_F(ReportRowsCopyTest, TheCopiedRowsAreThoseThatTheRowByRowBuildWrote) {
+    const int32_t avila = addClient(QStringLiteral("Ávila"), QStringLiteral("Ana"));
+    const int32_t aaron = addClient(QStringLiteral("Aaron"), QStringLiteral("Émile"), {}, "1");
+    const int32_t aaron2 = addClient(QStringLiteral("aaron"), QStringLiteral("émile"));
+    const int32_t gone = addClient(QStringLiteral("Baker"), QStringLiteral("Bob"));
+    const int32_t smith = addClient(QStringLiteral("Smith"), QStringLiteral("Jo"));
+    const int32_t smith2 = addClient(QStringLiteral("Smith"), QStringLiteral("Jo"));
+    const struct {
+        int32_t client;
+        const char* cert;
+        float total;
+    } items[] = {{smith, "S-1", 100},   {avila, "A-2", 250.5f}, {aaron, "SAME", 100},
+                 {aaron2, "same", 300}, {gone, "G-1", 75},      {avila, "A-1", 100},
+                 {smith2, "S-1", 100},  {aaron, "SAME", 100},   {smith, "S-2", 9000},
+                 {smith, "S-3", 50}};
+    for (const auto& item : items)
+        addItem(item.client, QString::fromUtf8(item.cert), item.total);
+    AppraisalDatabase.deleteRows(u"1Clients", data::KeyCriteria({{"numClient_ID", gone}}));
+    // Values that no writer of the program stores, as another tool may have left them.
+    onFile("UPDATE \"1Clients\" SET txtMI = NULL, txtTelephone = NULL, txtCity = 'Zürich' "
+           "WHERE txtLast = 'Ávila';"
+           "UPDATE \"2Jewelry\" SET txtAppraisal_Type = CASE numJewelry_ID % 3 "
+           "WHEN 0 THEN 'Insurance Appraisal' WHEN 1 THEN 'insurance appraisal' "
+           "ELSE 'Estate Appraisal' END, txtDate = CASE WHEN numJewelry_ID % 2 = 0 "
+           "THEN '2024-05-01' ELSE '2023-01-0' || (numJewelry_ID % 9 + 1) END, "
+           "txtU_Date = CASE WHEN numJewelry_ID % 2 = 0 THEN '2023-06-15' ELSE '2024-03-01' END, "
+           "numU_Year = 2020 + numJewelry_ID % 5, numU_Month = 2, numU_Day = numJewelry_ID % 31;"
+           "UPDATE \"2Jewelry\" SET numGrand_Total_Value = NULL, txtDesc = NULL, "
+           "txtCertNo = NULL, txtJewelry_Code = NULL, numU_Year = NULL WHERE txtCertNo = 'S-3';"
+           "UPDATE \"2Jewelry\" SET numGrand_Total_Value = 0.1, txtDesc = 'Ring, \"oval\" ''cut''' "
+           "WHERE txtCertNo = 'S-2';");
+
+    const reports::JewelryCriteria searches[] = {
+        reports::JewelrySearchCriteria({}, {}, {}, 0, 0, {}),
+        reports::JewelrySearchCriteria(QStringLiteral("INSURANCE appraisal"), {}, {}, 0, 0, {}),
+        reports::JewelrySearchCriteria({}, QDate(2023, 1, 1), QDate(2023, 12, 31), 90, 260, {}),
+        reports::JewelrySearchCriteria({}, {}, {}, 0, 0, QStringLiteral("s")),
+    };
+    for (int16_t sortIndex : {0, 1, 2}) {
+        Margins.Sort_Index = sortIndex;
+        for (const reports::JewelryCriteria& search : searches) {
+            SCOPED_TRACE(search.text.toStdString() + " sort " + std::to_string(sortIndex));
+            buildRowByRow(search);
+            const QStringList stored = storedRows();
+            const QStringList shown = shownRows();
+            ASSERT_FALSE(stored.isEmpty());
+            SelectJewelryListKeys(search.text, search.values);
+            ASSERT_EQ(reports::BuildReportRowsByJewelry(), 0);
+            EXPECT_EQ(SelectedItemCount, stored.size());
+            EXPECT_EQ(storedRows().join(u'\n').toStdString(), stored.join(u'\n').toStdString());
+            EXPECT_EQ(shownRows().join(u'\n').toStdString(), shown.join(u'\n').toStdString());
+        }
+    }
+    Margins.Sort_Index = 0;
 }
 
 } // namespace
