@@ -203,8 +203,9 @@ struct RawDb {
     sqlite3* db = nullptr;
     std::map<QString, sqlite3_stmt*> stmts;
     explicit RawDb(const QString& path) {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK)
+        // Without the engine's own locking, as the layer opens its connections.
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             die(db, "open");
         sqlite3_create_collation(db, "QNOCASE", SQLITE_UTF8, nullptr, rawCollate);
         sqlite3_create_collation(db, "RAWSORT", SQLITE_UTF8, nullptr, rawSortCollate);

@@ -186,8 +186,9 @@ struct RawDatabase {
     RawDatabase() {
         const QString path = folder().filePath(QStringLiteral("raw.mdb"));
         data::CreateAppraisalDatabase(path, schema::kAppraisalVersion);
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK)
+        // Without the engine's own locking, as the layer opens its connections.
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             die(db, "open");
         sqlite3_create_collation(db, "QNOCASE", SQLITE_UTF8, nullptr, rawCollate);
         for (const schema::Table& t : schema::AppraisalTables()) {

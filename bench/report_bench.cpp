@@ -185,8 +185,9 @@ struct Raw {
     sqlite3_stmt* list = nullptr;
 
     Raw() {
-        if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK)
+        // Without the engine's own locking, as the layer opens its connections.
+        if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             die(db, "open");
         platform::dao::detail::registerExtensions(db);
         clear = prepare("DELETE FROM \"5Reports\"");

@@ -141,8 +141,9 @@ struct Plain {
     int rows = 0;
 
     Plain() {
-        if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK)
+        // Without the engine's own locking, as the layer opens its connections.
+        if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             die(db, "open");
         // The text columns compare without regard to case, as the layer's do: the index on the
         // names answers both the prefix and the order.

@@ -376,7 +376,9 @@ void convertPlainly(sqlite3* db) {
 
 void convertWithPlainStatements(const QString& path) {
     sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
+    // Without the engine's own locking, as the layer opens its connections.
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     exec(db, "PRAGMA cache_size=-16384");
     convertPlainly(db);
     sqlite3_close(db);
