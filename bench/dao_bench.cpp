@@ -322,22 +322,35 @@ void saveListRaw(RawDb& raw, const TableShape& s, const std::vector<QVariant>& k
 
 // ---- Reading rows ------------------------------------------------------------------------
 
-qint64 readRowLayer(const Recordset& rs, const TableShape& s) {
-    qint64 sink = 0;
+// The places of a shape's columns in a recordset, found once per recordset as the data
+// modules find theirs: the keys, the counter (when there is one), then the data columns.
+std::vector<int> columnPlaces(const Recordset& rs, const TableShape& s) {
+    std::vector<int> at;
     for (const Col& k : s.keys)
-        sink += rs.getInt32(k.name);
+        at.push_back(rs.fieldIndex(k.name));
     if (!s.autoCol.isEmpty())
-        sink += rs.getInt32(s.autoCol);
-    for (const Col& c : s.data) {
-        switch (c.type) {
+        at.push_back(rs.fieldIndex(s.autoCol));
+    for (const Col& c : s.data)
+        at.push_back(rs.fieldIndex(c.name));
+    return at;
+}
+
+qint64 readRowLayer(const Recordset& rs, const TableShape& s, const std::vector<int>& at) {
+    qint64 sink = 0;
+    const size_t first = s.keys.size() + (s.autoCol.isEmpty() ? 0 : 1);
+    for (size_t k = 0; k < first; ++k)
+        sink += rs.getInt32(at[k]);
+    for (size_t i = 0; i < s.data.size(); ++i) {
+        const int c = at[first + i];
+        switch (s.data[i].type) {
         case FieldType::Integer:
-            sink += rs.getInt16(c.name);
+            sink += rs.getInt16(c);
             break;
         case FieldType::Single:
-            sink += qint64(rs.getSingle(c.name));
+            sink += qint64(rs.getSingle(c));
             break;
         default:
-            sink += rs.getText(c.name).size();
+            sink += rs.getText(c).size();
             break;
         }
     }
@@ -350,10 +363,11 @@ qint64 loadListLayer(const Database& db, const TableShape& s, const QString& cri
     qint64 sink = 0;
     Recordset rs =
         db.openRecordset(s.name, criteria, s.autoCol.isEmpty() ? s.keys.back().name : s.autoCol);
+    const std::vector<int> at = columnPlaces(rs, s);
     for (; !rs.eof(); rs.moveNext()) {
-        sink += readRowLayer(rs, s);
+        sink += readRowLayer(rs, s, at);
         if (ids)
-            ids->push_back(rs.getInt32(s.autoCol));
+            ids->push_back(rs.getInt32(at[s.keys.size()]));
     }
     return sink;
 }

@@ -252,6 +252,7 @@ struct Tok {
     QString text;     // String / Date: the value
     QVariant number;
     bool bracketed = false;
+    qsizetype at = 0, end = 0; // where a Number lies in the text
 };
 
 class Lexer {
@@ -352,6 +353,8 @@ private:
             const QStringView num = s_.mid(start, i_ - start);
             bool ok = false;
             cur_.kind = Tok::Number;
+            cur_.at = start;
+            cur_.end = i_;
             if (!isReal) {
                 const qlonglong v = num.toLongLong(&ok);
                 if (ok)
@@ -390,10 +393,18 @@ private:
     Tok cur_;
 };
 
+// Where each bind of a plan comes from (see DynasetPlan).
+struct Spans {
+    const std::vector<std::pair<qsizetype, qsizetype>>* numbers = nullptr; // whole numbers
+    std::vector<DynasetPlan::Bind>* binds = nullptr;
+    bool reusable = true; // the SQL does not depend on the numbers or values themselves
+};
+
 class CriteriaParser {
 public:
-    CriteriaParser(QStringView text, const TableInfo& t, const QVariantList& values)
-        : lx_(text), t_(t), values_(values) {}
+    CriteriaParser(QStringView text, const TableInfo& t, const QVariantList& values,
+                   Spans* plan = nullptr)
+        : lx_(text), t_(t), values_(values), plan_(plan) {}
 
     SqlFilter run() {
         SqlFilter f;
@@ -405,6 +416,8 @@ public:
                                      .arg(values_.size())
                                      .arg(nextValue_));
         f.binds = std::move(binds_);
+        if (plan_ && plan_->numbers && nextNumber_ != plan_->numbers->size())
+            plan_->reusable = false;
         return f;
     }
 
@@ -463,8 +476,12 @@ private:
 
     QVariant value() {
         const Tok t = lx_.take();
+        from_ = {};
         switch (t.kind) {
         case Tok::Number:
+            if (plan_ && plan_->numbers && nextNumber_ < plan_->numbers->size() &&
+                (*plan_->numbers)[nextNumber_] == std::pair(t.at, t.end))
+                from_.number = int(nextNumber_++);
             return t.number;
         case Tok::String:
         case Tok::Date:
@@ -472,6 +489,7 @@ private:
         case Tok::Placeholder:
             if (nextValue_ >= values_.size())
                 syntax(lx_.source(), QStringLiteral("more placeholders than values"));
+            from_.value = int(nextValue_);
             return values_[nextValue_++];
         case Tok::Name:
             if (!t.bracketed) {
@@ -489,9 +507,22 @@ private:
         syntax(lx_.source(), QStringLiteral("a value is expected"));
     }
 
-    QString param(const QVariant& v) {
+    // The value taken last stands in the SQL as a parameter of its own.
+    QString param(const QVariant& v, const DynasetPlan::Bind& from) {
+        if (plan_ && plan_->binds)
+            plan_->binds->push_back(from.number < 0 && from.value < 0
+                                        ? DynasetPlan::Bind{v, -1, -1}
+                                        : DynasetPlan::Bind{{}, from.number, from.value});
         binds_.push_back(v);
         return QStringLiteral("?");
+    }
+    // A value made from the text (a pattern's prefix, a range's end).
+    QString param(const QVariant& v) { return param(v, {}); }
+    // The SQL about to be made depends on the value taken last itself, not only on where it
+    // stands: a plan of it holds for this text alone.
+    void dependsOnValue() {
+        if (plan_ && (from_.number >= 0 || from_.value >= 0))
+            plan_->reusable = false;
     }
 
     // The characters of `text` up to its first one beyond ASCII: under NOCASE they compare
@@ -569,9 +600,13 @@ private:
         if (next.kind == Tok::Op) {
             const QString op = lx_.take().view.toString();
             const QVariant v = value();
-            if (op == QLatin1String("=") && c.isText() && v.typeId() == QMetaType::QString)
+            if (op == QLatin1String("=") && c.isText() && from_.value >= 0)
+                dependsOnValue(); // a value handed in may be a text or not
+            if (op == QLatin1String("=") && c.isText() && v.typeId() == QMetaType::QString) {
+                dependsOnValue();
                 return textEquals(c, v.toString());
-            return c.sqlRef + QLatin1Char(' ') + op + QLatin1Char(' ') + param(v);
+            }
+            return c.sqlRef + QLatin1Char(' ') + op + QLatin1Char(' ') + param(v, from_);
         }
         if (lx_.acceptKeyword("IS")) {
             const bool negated = lx_.acceptKeyword("NOT");
@@ -582,16 +617,19 @@ private:
         const bool negated = lx_.acceptKeyword("NOT");
         if (lx_.acceptKeyword("LIKE")) {
             const QVariant v = value();
+            dependsOnValue();
             if (v.isNull())
                 return QStringLiteral("0");
             const QString s = like(c, v.toString());
             return negated ? QLatin1String("NOT ") + s : s;
         }
         if (lx_.acceptKeyword("BETWEEN")) {
-            const QString lo = param(value());
+            QVariant v = value();
+            const QString lo = param(v, from_);
             if (!lx_.acceptKeyword("AND"))
                 syntax(lx_.source(), QStringLiteral("BETWEEN needs AND"));
-            const QString hi = param(value());
+            v = value();
+            const QString hi = param(v, from_);
             return c.sqlRef +
                    (negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ")) + lo +
                    QLatin1String(" AND ") + hi;
@@ -601,7 +639,8 @@ private:
                 syntax(lx_.source(), QStringLiteral("IN needs ("));
             QStringList items;
             do {
-                items << param(value());
+                const QVariant v = value();
+                items << param(v, from_);
             } while (lx_.peek().kind == Tok::Comma && (lx_.take(), true));
             if (lx_.take().kind != Tok::RParen)
                 syntax(lx_.source(), QStringLiteral("missing )"));
@@ -617,6 +656,9 @@ private:
     qsizetype nextValue_ = 0;
     QVariantList binds_;
     int depth_ = 0;
+    Spans* plan_;
+    size_t nextNumber_ = 0;
+    DynasetPlan::Bind from_; // where the value taken last came from
 };
 
 } // namespace
@@ -674,6 +716,148 @@ SqlSort compileSort(QStringView sort, const TableInfo& t) {
         out.localeOrder = locale;
     }
     return out;
+}
+
+namespace {
+
+// The shape of a criteria text (see DynasetPlan) and where its whole numbers lie: the text is
+// walked token by token as the lexer walks it, and each number token of at most 18 digits,
+// with a minus sign or not, is left out of the shape. False when the text is no criteria the
+// walk can follow (the compiler then says what is wrong).
+bool criteriaShape(QStringView text, QString* shape,
+                   std::vector<std::pair<qsizetype, qsizetype>>* spans) {
+    shape->clear();
+    shape->reserve(text.size());
+    spans->clear();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto copyTo = [&](qsizetype end) {
+        shape->append(text.mid(i, end - i));
+        i = end;
+    };
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype j = i + 1;
+            for (;; ++j) {
+                if (j >= n)
+                    return false;
+                if (text[j] == c) {
+                    if (j + 1 < n && text[j + 1] == c) {
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            copyTo(j + 1);
+        } else if (c == QLatin1Char('#') || c == QLatin1Char('[')) {
+            const qsizetype end =
+                text.indexOf(c == QLatin1Char('#') ? QLatin1Char('#') : QLatin1Char(']'), i + 1);
+            if (end < 0)
+                return false;
+            copyTo(end + 1);
+        } else if (c.isDigit() || c == QLatin1Char('.') ||
+                   (c == QLatin1Char('-') && i + 1 < n &&
+                    (text[i + 1].isDigit() || text[i + 1] == QLatin1Char('.')))) {
+            // As the lexer reads a number: digits, points and exponents.
+            qsizetype j = i + 1;
+            bool whole = c != QLatin1Char('.');
+            while (j < n) {
+                const QChar d = text[j];
+                if (d.isDigit()) {
+                    ++j;
+                } else if (d == QLatin1Char('.')) {
+                    whole = false;
+                    ++j;
+                } else if ((d == QLatin1Char('e') || d == QLatin1Char('E')) && j + 1 < n) {
+                    whole = false;
+                    ++j;
+                    if (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-'))
+                        ++j;
+                } else {
+                    break;
+                }
+            }
+            const qsizetype digits = j - i - (c == QLatin1Char('-') ? 1 : 0);
+            bool ascii = true;
+            for (qsizetype k = i; k < j; ++k)
+                ascii = ascii && text[k].unicode() < 0x80;
+            if (whole && ascii && digits <= 18) {
+                spans->emplace_back(i, j);
+                shape->append(QChar(0));
+                i = j;
+            } else {
+                copyTo(j);
+            }
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            qsizetype j = i + 1;
+            while (j < n && (text[j].isLetterOrNumber() || text[j] == QLatin1Char('_')))
+                ++j;
+            copyTo(j);
+        } else {
+            copyTo(i + 1);
+        }
+    }
+    return true;
+}
+
+// At most this many plans per table: texts with other literal texts in them are other shapes.
+constexpr qsizetype kMaxPlans = 256;
+
+} // namespace
+
+std::shared_ptr<const DynasetPlan> dynasetPlan(QStringView criteria, QStringView sort,
+                                               const TableInfo& t, const QVariantList& values,
+                                               SqlFilter* filter) {
+    TableInfo::PlanKey key;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    const bool shaped = criteriaShape(criteria, &key.shape, &spans);
+    if (shaped) {
+        key.sort = sort.toString();
+        const auto it = t.plans.constFind(key);
+        if (it != t.plans.constEnd() && it.value()->numbers == qsizetype(spans.size()) &&
+            it.value()->values == values.size()) {
+            const DynasetPlan& p = *it.value();
+            filter->sql = p.filterSql;
+            filter->binds.clear();
+            filter->binds.reserve(qsizetype(p.binds.size()));
+            for (const DynasetPlan::Bind& b : p.binds) {
+                if (b.value >= 0)
+                    filter->binds.push_back(values[b.value]);
+                else if (b.number >= 0)
+                    filter->binds.push_back(qlonglong(
+                        criteria
+                            .mid(spans[size_t(b.number)].first,
+                                 spans[size_t(b.number)].second - spans[size_t(b.number)].first)
+                            .toLongLong()));
+                else
+                    filter->binds.push_back(b.constant);
+            }
+            return it.value();
+        }
+    }
+    auto plan = std::make_shared<DynasetPlan>();
+    Spans from{shaped ? &spans : nullptr, &plan->binds};
+    if (criteria.trimmed().isEmpty()) {
+        *filter = compileCriteria(criteria, t, values);
+    } else {
+        *filter = CriteriaParser(criteria, t, values, &from).run();
+    }
+    plan->filterSql = filter->sql;
+    plan->numbers = qsizetype(spans.size());
+    plan->values = values.size();
+    plan->order = compileSort(sort, t);
+    plan->indexSql = selectSql(t, *filter, plan->order.order);
+    plan->localeSql = plan->order.localeOrder.isEmpty()
+                          ? plan->indexSql
+                          : selectSql(t, *filter, plan->order.localeOrder);
+    if (shaped && from.reusable) {
+        if (t.plans.size() >= kMaxPlans)
+            t.plans.clear();
+        t.plans.insert(std::move(key), plan);
+    }
+    return plan;
 }
 
 } // namespace platform::dao::detail

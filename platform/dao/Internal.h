@@ -139,6 +139,8 @@ struct ColumnInfo {
     bool asciiIndexable = false;
 };
 
+struct DynasetPlan;
+
 struct TableInfo {
     QString name;      // as stored
     QString qualified; // alias."name"
@@ -161,6 +163,16 @@ struct TableInfo {
         quint64 stmtGen = 0; // the engine's statements when it was prepared
     };
     mutable Writer lastInsert, lastUpdate;
+    // Dynaset plans by the shape of their criteria and their sort (see dynasetPlan); they go
+    // with this description of the table when its schema is read again.
+    struct PlanKey {
+        QString shape, sort;
+        bool operator==(const PlanKey&) const = default;
+        friend size_t qHash(const PlanKey& k, size_t seed = 0) {
+            return qHashMulti(seed, k.shape, k.sort);
+        }
+    };
+    mutable QHash<PlanKey, std::shared_ptr<const DynasetPlan>> plans;
 
 private:
     int findSlow(QAnyStringView name) const;
@@ -201,6 +213,32 @@ struct SqlSort {
     bool isEmpty() const { return order.isEmpty(); }
 };
 SqlSort compileSort(QStringView sort, const TableInfo& t);
+
+// A dynaset's criteria and sort compiled once for every criteria text of the same shape: the
+// text with each whole number that stands as a value in it (digits, a minus sign before them
+// or not) taken out. The data modules ask for the same few shapes with other keys again and
+// again; the numbers then go into the binds.
+struct DynasetPlan {
+    QString filterSql; // empty: no condition
+    // Each bind: a value written in the text itself, or the text's n-th whole number
+    // (`number` >= 0), or the n-th value handed in (`value` >= 0).
+    struct Bind {
+        QVariant constant;
+        int number = -1;
+        int value = -1;
+    };
+    std::vector<Bind> binds;
+    qsizetype numbers = 0; // whole numbers taken out of the text
+    qsizetype values = 0;  // placeholders
+    SqlSort order;
+    QString indexSql, localeSql; // the select of every cached column, in either order
+};
+// The plan for a criteria and sort over `t`, from the table's plans when one of the same shape
+// is there; `filter` gets its SQL and binds for these numbers and values. Errors as
+// compileCriteria and compileSort give them.
+std::shared_ptr<const DynasetPlan> dynasetPlan(QStringView criteria, QStringView sort,
+                                               const TableInfo& t, const QVariantList& values,
+                                               SqlFilter* filter);
 // True when the user's language orders texts of ASCII letters, digits and blanks as NOCASE
 // does (checked once per language against the collator itself). It also sets
 // plainHyphens: whether that language orders the hyphen among them as NOCASE does too

@@ -525,8 +525,8 @@ std::unique_ptr<RecordsetState> dynasetState(const std::shared_ptr<DatabaseState
     auto s = std::make_unique<RecordsetState>();
     s->db = db;
     s->t = d.table(table);
-    s->filter = compileCriteria(criteria, *s->t, values);
-    s->order = compileSort(sort, *s->t);
+    s->plan = dynasetPlan(criteria, sort, *s->t, values, &s->filter);
+    s->order = s->plan->order;
     return s;
 }
 // Runs the dynaset's query; its first row is current.

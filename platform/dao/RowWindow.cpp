@@ -152,8 +152,10 @@ size_t RowWindow::cachedRows() const {
     return keysOnly ? 0 : cellBudget / std::max<size_t>(t->cachedColumns.size(), 1);
 }
 
-QString RowWindow::querySql(const QString& sortSql) const {
-    return selectSql(*t, filter, sortSql, keysList);
+QString RowWindow::querySql(bool indexOrder) const {
+    if (plan && keysList.isEmpty())
+        return indexOrder ? plan->indexSql : plan->localeSql;
+    return selectSql(*t, filter, indexOrder ? order.order : order.localeOrder, keysList);
 }
 
 void RowWindow::runQuery() {
@@ -163,13 +165,13 @@ void RowWindow::runQuery() {
     const bool indexOrder = order.localeOrder.isEmpty() || sortOrderFollowsAscii();
     bool done = false;
     {
-        Query q(core(), querySql(indexOrder ? order.order : order.localeOrder));
+        Query q(core(), querySql(indexOrder));
         q.bindAll(filter.binds);
         done = setWindow(q, false, cachedRows(), t->cachedColumns,
                          indexOrder && !order.localeOrder.isEmpty() ? &order.textColumns : nullptr);
     }
     if (!done) {
-        Query q(core(), querySql(order.localeOrder));
+        Query q(core(), querySql(false));
         q.bindAll(filter.binds);
         setWindow(q, false, cachedRows(), t->cachedColumns);
     }

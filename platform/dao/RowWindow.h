@@ -79,6 +79,7 @@ struct RowWindow {
     bool tableMode = false;
     SqlFilter filter;
     SqlSort order;
+    std::shared_ptr<const DynasetPlan> plan; // the filter's and order's, and their queries
     std::vector<qint64> keys;
     std::vector<Row> rows;
     Arena arena = takeSpareArena(); // the rows that came with the query
@@ -126,8 +127,9 @@ struct RowWindow {
     // The rows of a query whose values are kept: the cell budget over the cached columns.
     size_t cachedRows() const;
 
-    // The query of the set's rows in the given order (every column, or the keys' list).
-    QString querySql(const QString& sortSql) const;
+    // The query of the set's rows in index order or the language's (every column, or the
+    // keys' list).
+    QString querySql(bool indexOrder) const;
     void runQuery();
 
     // Table mode: a page of rows in row-id order.

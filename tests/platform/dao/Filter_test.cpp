@@ -122,6 +122,116 @@ TEST_F(Criteria, PlaceholdersTakeTheirValuesInOrderAndTheValuesStayValues) {
     EXPECT_EQ(errorOf([&] { idsOf(QString(), {1}); }), errors::SyntaxInQuery);
 }
 
+// A criteria text is compiled once for every text of its shape (the same text with other
+// whole numbers in it); a text that comes after one of its shape selects what it selects
+// on a handle that has compiled nothing yet.
+TEST_F(Criteria, ATextSelectsTheSameRowsAfterOneOfItsShape) {
+    const auto idsOf = [](const Database& d, const QString& criteria, const QVariantList& values) {
+        std::vector<int> out;
+        Recordset rs = d.openRecordset(u"3Lines", criteria, u"numLine_Id", values);
+        for (; !rs.eof(); rs.moveNext())
+            out.push_back(rs.getInt32("numLine_Id"));
+        return out;
+    };
+    const struct {
+        QString before;
+        QVariantList beforeValues;
+        QString criteria;
+        QVariantList values;
+        std::vector<int> expected;
+    } cases[] = {
+        {QStringLiteral("numClient_ID = 99 AND numJewelry_ID = 98"),
+         {},
+         QStringLiteral("numClient_ID = 12 AND numJewelry_ID = 40"),
+         {},
+         {1}},
+        {QStringLiteral("numDiamond_Rec = 0"),
+         {},
+         QStringLiteral("numDiamond_Rec = -1"),
+         {},
+         {1, 3}},
+        {QStringLiteral("numClient_Id=-7"), {}, QStringLiteral("numClient_Id=13"), {}, {3}},
+        {QStringLiteral("numClient_Id IN (1, 2)"),
+         {},
+         QStringLiteral("numClient_Id IN (13, 14)"),
+         {},
+         {3, 5}},
+        {QStringLiteral("numClient_Id BETWEEN 1 AND 2 AND txtLast LIKE 's*'"),
+         {},
+         QStringLiteral("numClient_Id BETWEEN 12 AND 13 AND txtLast LIKE 's*'"),
+         {},
+         {1, 2, 3}},
+        {QStringLiteral("numClient_Id = ? AND numJewelry_Id = 1"),
+         {99},
+         QStringLiteral("numClient_Id = ? AND numJewelry_Id = 41"),
+         {12},
+         {2}},
+        {QStringLiteral("numWeight > 0.5"), {}, QStringLiteral("numWeight > 1.75"), {}, {2, 4, 5}},
+        {QStringLiteral("numWeight > 1e0"), {}, QStringLiteral("numWeight > 2e0"), {}, {4, 5}},
+        {QStringLiteral("txtDate >= #2025-01-01#"),
+         {},
+         QStringLiteral("txtDate >= #2024-01-01#"),
+         {},
+         {1, 3}},
+        {QStringLiteral("txtLast = '1'"), {}, QStringLiteral("txtLast = '500'"), {}, {5}},
+        {QStringLiteral("txtLast = 1"), {}, QStringLiteral("txtLast = 500"), {}, {5}},
+        {QStringLiteral("txtLast LIKE 1"), {}, QStringLiteral("txtLast LIKE 500"), {}, {5}},
+        {QStringLiteral("txtLast = ?"),
+         {500},
+         QStringLiteral("txtLast = ?"),
+         {QStringLiteral("smith")},
+         {1, 2}},
+        {QStringLiteral("txtLast LIKE ?"),
+         {QStringLiteral("x*")},
+         QStringLiteral("txtLast LIKE ?"),
+         {QVariant()},
+         {}},
+        {QStringLiteral("numClient_Id = 1"),
+         {},
+         QStringLiteral("numClient_Id = 1234567890123456789012"),
+         {},
+         {}},
+        {QStringLiteral("[numClient_Id] = 1 AND numJewelry_Id <= 3"),
+         {},
+         QStringLiteral("[numClient_Id] = 16 AND numJewelry_Id <= 3"),
+         {},
+         {7}},
+    };
+    for (const auto& c : cases) {
+        Database fresh = engine.openDatabase(dir.file(QStringLiteral("a.mdb")));
+        const std::vector<int> alone = idsOf(fresh, c.criteria, c.values);
+        fresh.close();
+        EXPECT_EQ(alone, c.expected) << c.criteria.toStdString();
+        idsOf(db, c.before, c.beforeValues);
+        EXPECT_EQ(idsOf(db, c.criteria, c.values), alone)
+            << c.before.toStdString() << " then " << c.criteria.toStdString();
+        EXPECT_EQ(idsOf(db, c.criteria, c.values), alone) << c.criteria.toStdString();
+    }
+    // A compiled shape still wants as many values as it has placeholders.
+    idsOf(db, QStringLiteral("numClient_Id = ?"), {12});
+    for (const QVariantList& values : {QVariantList{}, QVariantList{1, 2}})
+        EXPECT_EQ(errorOf([&] { idsOf(db, QStringLiteral("numClient_Id = ?"), values); }),
+                  errors::SyntaxInQuery);
+}
+
+// A compiled shape goes with the table's description: once the table is made again with its
+// columns in another order, the same shape reads them where they now are.
+TEST_F(Criteria, ACompiledShapeFollowsAChangeOfItsTable) {
+    EXPECT_EQ(ids(db, QStringLiteral("numClient_Id = 12"), QStringLiteral("numLine_Id")),
+              (std::vector<int>{1, 2, 4}));
+    db.dropTable(u"3Lines");
+    TableDef remade(QStringLiteral("3Lines"));
+    const TableDef old = linesDef();
+    for (auto f = old.fields.rbegin(); f != old.fields.rend(); ++f)
+        remade.appendField(*f);
+    db.createTable(remade);
+    addLine(db, {12, 40, true, QStringLiteral("Moved"), QStringLiteral("2024-03-01"), 1.5f});
+    Recordset rs = db.openRecordset(u"3Lines", u"numClient_Id = 12", u"numLine_Id");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("Moved"));
+    EXPECT_EQ(rs.getInt32("numJewelry_Id"), 40);
+}
+
 TEST_F(Criteria, SortsByTheSortTextIgnoringCase) {
     EXPECT_EQ(ids(db, QStringLiteral("txtDate IS NOT NULL"), QStringLiteral("txtDate Desc")),
               (std::vector<int>{3, 1, 2, 5}));
