@@ -720,30 +720,37 @@ SqlSort compileSort(QStringView sort, const TableInfo& t) {
 
 namespace {
 
-// The shape of a criteria text (see DynasetPlan) and where its whole numbers lie: the text is
-// walked token by token as the lexer walks it, and each number token of at most 18 digits,
-// with a minus sign or not, is left out of the shape. False when the text is no criteria the
-// walk can follow (the compiler then says what is wrong).
-bool criteriaShape(QStringView text, QString* shape,
-                   std::vector<std::pair<qsizetype, qsizetype>>* spans) {
-    shape->clear();
-    shape->reserve(text.size());
-    spans->clear();
+// A whole number of a criteria text: where it lies, and its value.
+struct WholeNumber {
+    qsizetype at, end;
+    qint64 value;
+};
+
+// The shape of a criteria text (see DynasetPlan) and its whole numbers: the text is walked
+// token by token as the lexer walks it, and each number token of at most 18 digits, with a
+// minus sign or not, is left out of the shape (a 0 stands in its place). False when the text
+// is no criteria the walk can follow (the compiler then says what is wrong).
+bool criteriaShape(QStringView text, QString* shape, std::vector<WholeNumber>* numbers) {
+    numbers->clear();
     const qsizetype n = text.size();
-    qsizetype i = 0;
+    shape->resize(n);
+    const QChar* in = text.data();
+    QChar* out = shape->data();
+    qsizetype i = 0, o = 0;
     auto copyTo = [&](qsizetype end) {
-        shape->append(text.mid(i, end - i));
+        std::copy(in + i, in + end, out + o);
+        o += end - i;
         i = end;
     };
     while (i < n) {
-        const QChar c = text[i];
+        const QChar c = in[i];
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             qsizetype j = i + 1;
             for (;; ++j) {
                 if (j >= n)
                     return false;
-                if (text[j] == c) {
-                    if (j + 1 < n && text[j + 1] == c) {
+                if (in[j] == c) {
+                    if (j + 1 < n && in[j + 1] == c) {
                         ++j;
                         continue;
                     }
@@ -759,46 +766,49 @@ bool criteriaShape(QStringView text, QString* shape,
             copyTo(end + 1);
         } else if (c.isDigit() || c == QLatin1Char('.') ||
                    (c == QLatin1Char('-') && i + 1 < n &&
-                    (text[i + 1].isDigit() || text[i + 1] == QLatin1Char('.')))) {
+                    (in[i + 1].isDigit() || in[i + 1] == QLatin1Char('.')))) {
             // As the lexer reads a number: digits, points and exponents.
-            qsizetype j = i + 1;
-            bool whole = c != QLatin1Char('.');
+            const bool negative = c == QLatin1Char('-');
+            qsizetype j = negative ? i + 1 : i;
+            bool whole = true;
+            int digits = 0;
+            qint64 value = 0;
             while (j < n) {
-                const QChar d = text[j];
-                if (d.isDigit()) {
+                const QChar d = in[j];
+                if (d.unicode() >= '0' && d.unicode() <= '9') {
+                    value = digits < 18 ? value * 10 + (d.unicode() - '0') : value;
+                    ++digits;
                     ++j;
-                } else if (d == QLatin1Char('.')) {
+                } else if (d.isDigit() || d == QLatin1Char('.')) {
                     whole = false;
                     ++j;
                 } else if ((d == QLatin1Char('e') || d == QLatin1Char('E')) && j + 1 < n) {
                     whole = false;
                     ++j;
-                    if (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-'))
+                    if (in[j] == QLatin1Char('+') || in[j] == QLatin1Char('-'))
                         ++j;
                 } else {
                     break;
                 }
             }
-            const qsizetype digits = j - i - (c == QLatin1Char('-') ? 1 : 0);
-            bool ascii = true;
-            for (qsizetype k = i; k < j; ++k)
-                ascii = ascii && text[k].unicode() < 0x80;
-            if (whole && ascii && digits <= 18) {
-                spans->emplace_back(i, j);
-                shape->append(QChar(0));
+            if (whole && digits <= 18) {
+                numbers->push_back({i, j, negative ? -value : value});
+                out[o++] = QChar(0);
                 i = j;
             } else {
                 copyTo(j);
             }
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             qsizetype j = i + 1;
-            while (j < n && (text[j].isLetterOrNumber() || text[j] == QLatin1Char('_')))
+            while (j < n && (in[j].isLetterOrNumber() || in[j] == QLatin1Char('_')))
                 ++j;
             copyTo(j);
         } else {
-            copyTo(i + 1);
+            out[o++] = c;
+            ++i;
         }
     }
+    shape->truncate(o);
     return true;
 }
 
@@ -810,15 +820,15 @@ constexpr qsizetype kMaxPlans = 256;
 std::shared_ptr<const DynasetPlan> dynasetPlan(QStringView criteria, QStringView sort,
                                                const TableInfo& t, const QVariantList& values,
                                                SqlFilter* filter) {
-    TableInfo::PlanKey key;
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
-    const bool shaped = criteriaShape(criteria, &key.shape, &spans);
+    // The walk's buffers are kept from one call to the next: a load opens many dynasets.
+    thread_local QString shape;
+    thread_local std::vector<WholeNumber> numbers;
+    const bool shaped = criteriaShape(criteria, &shape, &numbers);
     if (shaped) {
-        key.sort = sort.toString();
-        const auto it = t.plans.constFind(key);
-        if (it != t.plans.constEnd() && it.value()->numbers == qsizetype(spans.size()) &&
-            it.value()->values == values.size()) {
-            const DynasetPlan& p = *it.value();
+        const auto it = t.plans.find(TableInfo::PlanView{shape, sort});
+        if (it != t.plans.end() && it->second->numbers == qsizetype(numbers.size()) &&
+            it->second->values == values.size()) {
+            const DynasetPlan& p = *it->second;
             filter->sql = p.filterSql;
             filter->binds.clear();
             filter->binds.reserve(qsizetype(p.binds.size()));
@@ -826,24 +836,22 @@ std::shared_ptr<const DynasetPlan> dynasetPlan(QStringView criteria, QStringView
                 if (b.value >= 0)
                     filter->binds.push_back(values[b.value]);
                 else if (b.number >= 0)
-                    filter->binds.push_back(qlonglong(
-                        criteria
-                            .mid(spans[size_t(b.number)].first,
-                                 spans[size_t(b.number)].second - spans[size_t(b.number)].first)
-                            .toLongLong()));
+                    filter->binds.push_back(qlonglong(numbers[size_t(b.number)].value));
                 else
                     filter->binds.push_back(b.constant);
             }
-            return it.value();
+            return it->second;
         }
     }
     auto plan = std::make_shared<DynasetPlan>();
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    for (const WholeNumber& w : numbers)
+        spans.emplace_back(w.at, w.end);
     Spans from{shaped ? &spans : nullptr, &plan->binds};
-    if (criteria.trimmed().isEmpty()) {
+    if (criteria.trimmed().isEmpty())
         *filter = compileCriteria(criteria, t, values);
-    } else {
+    else
         *filter = CriteriaParser(criteria, t, values, &from).run();
-    }
     plan->filterSql = filter->sql;
     plan->numbers = qsizetype(spans.size());
     plan->values = values.size();
@@ -853,9 +861,9 @@ std::shared_ptr<const DynasetPlan> dynasetPlan(QStringView criteria, QStringView
                           ? plan->indexSql
                           : selectSql(t, *filter, plan->order.localeOrder);
     if (shaped && from.reusable) {
-        if (t.plans.size() >= kMaxPlans)
+        if (qsizetype(t.plans.size()) >= kMaxPlans)
             t.plans.clear();
-        t.plans.insert(std::move(key), plan);
+        t.plans.insert_or_assign(TableInfo::PlanKey{shape, sort.toString()}, plan);
     }
     return plan;
 }

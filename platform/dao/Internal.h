@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::dao::detail {
@@ -164,15 +165,27 @@ struct TableInfo {
     };
     mutable Writer lastInsert, lastUpdate;
     // Dynaset plans by the shape of their criteria and their sort (see dynasetPlan); they go
-    // with this description of the table when its schema is read again.
+    // with this description of the table when its schema is read again. Looked up by views,
+    // so that finding one makes no key.
+    struct PlanView {
+        QStringView shape, sort;
+    };
     struct PlanKey {
         QString shape, sort;
-        bool operator==(const PlanKey&) const = default;
-        friend size_t qHash(const PlanKey& k, size_t seed = 0) {
-            return qHashMulti(seed, k.shape, k.sort);
+        operator PlanView() const { return {shape, sort}; }
+    };
+    struct PlanHash {
+        using is_transparent = void;
+        size_t operator()(PlanView k) const { return qHashMulti(0, k.shape, k.sort); }
+    };
+    struct PlanEqual {
+        using is_transparent = void;
+        bool operator()(PlanView a, PlanView b) const {
+            return a.shape == b.shape && a.sort == b.sort;
         }
     };
-    mutable QHash<PlanKey, std::shared_ptr<const DynasetPlan>> plans;
+    mutable std::unordered_map<PlanKey, std::shared_ptr<const DynasetPlan>, PlanHash, PlanEqual>
+        plans;
 
 private:
     int findSlow(QAnyStringView name) const;
