@@ -313,10 +313,8 @@ DatabaseState& detail::requireOpen(const std::shared_ptr<DatabaseState>& d) {
     return *d;
 }
 
-EngineCore& DatabaseState::engine() const {
-    if (!core)
-        fail(errors::ObjectClosed, QStringLiteral("The database is closed."));
-    return *core;
+void DatabaseState::closed() {
+    fail(errors::ObjectClosed, QStringLiteral("The database is closed."));
 }
 
 } // namespace platform::dao

@@ -394,7 +394,12 @@ struct DatabaseState {
         recentTables.emplace_back(name.toString(), std::move(info));
     }
 
-    EngineCore& engine() const;                                       // 3420 when closed
+    EngineCore& engine() const { // 3420 when closed
+        if (!core) [[unlikely]]
+            closed();
+        return *core;
+    }
+    [[noreturn]] static void closed();
     std::shared_ptr<const detail::TableInfo> table(QStringView name); // 3011 when missing
     QString canonicalTable(QStringView name);                         // empty when missing
     void forgetSchema() {

@@ -61,11 +61,8 @@ void giveSpareArena(Arena&& arena) {
         a->give(std::move(arena));
 }
 
-const ColumnInfo& RowWindow::col(int i) const {
-    if (i < 0 || size_t(i) >= t->columns.size())
-        fail(errors::ItemNotFound,
-             QStringLiteral("Item %1 not found in '%2'.").arg(i).arg(t->name));
-    return t->columns[size_t(i)];
+void RowWindow::noColumn(int i) const {
+    fail(errors::ItemNotFound, QStringLiteral("Item %1 not found in '%2'.").arg(i).arg(t->name));
 }
 
 // Appends the values of the query's current row to an arena: its results from `first`
@@ -376,7 +373,7 @@ bool RowWindow::seekKey(qint64 key) {
     return false;
 }
 
-RowView RowWindow::currentRow() {
+RowView RowWindow::currentRowRead() {
     start();
     if (where != AtRow)
         fail(errors::NoCurrentRecord, QStringLiteral("No current record."));
@@ -411,15 +408,6 @@ RowView RowWindow::wholeRow() {
     spareKey = key;
     spareGen = gen;
     return {spare.cells.data(), spare.bytes.data()};
-}
-
-// The current row with column i in it; notes that the column is read.
-RowView RowWindow::rowWith(int i) {
-    if (wanted.empty())
-        wanted.assign(t->columns.size(), 0);
-    wanted[size_t(i)] = 1;
-    const RowView r = currentRow();
-    return r.cells[i].kind == Cell::Absent ? wholeRow() : r;
 }
 
 qint64 RowWindow::currentKey() {

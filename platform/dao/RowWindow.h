@@ -112,7 +112,12 @@ struct RowWindow {
     // Called before the current row changes (the recordset's edit ends there).
     virtual void leaveRow() {}
 
-    const ColumnInfo& col(int i) const;
+    const ColumnInfo& col(int i) const {
+        if (i < 0 || size_t(i) >= t->columns.size()) [[unlikely]]
+            noColumn(i);
+        return t->columns[size_t(i)];
+    }
+    [[noreturn]] void noColumn(int i) const;
 
     // Appends the values of the query's current row to an arena: its results from `first`
     // on are the values of `columns` (all cached columns, or some of them, the others then
@@ -163,14 +168,30 @@ struct RowWindow {
     // Makes the row with that id current when the set holds it.
     bool seekKey(qint64 key);
 
-    RowView currentRow();
+    // The current row: from the window while nothing was stored since its rows were read,
+    // else as currentRowRead finds it.
+    RowView currentRow() {
+        if (loaded && where == AtRow) {
+            const Row& r = rows[size_t(pos)];
+            if (!r.deleted && r.cells >= 0 && r.gen == windowGen && windowValidAt == core().dataGen)
+                return {arena.cells.data() + r.cells, arena.bytes.data()};
+        }
+        return currentRowRead();
+    }
+    RowView currentRowRead();
 
     // Every cached column of the current row: the spare when it holds that row, else the row
     // read again into it.
     RowView wholeRow();
 
     // The current row with column i in it; notes that the column is read.
-    RowView rowWith(int i);
+    RowView rowWith(int i) {
+        if (wanted.empty()) [[unlikely]]
+            wanted.assign(t->columns.size(), 0);
+        wanted[size_t(i)] = 1;
+        const RowView r = currentRow();
+        return r.cells[i].kind == Cell::Absent ? wholeRow() : r;
+    }
 
     qint64 currentKey();
 
