@@ -3,7 +3,9 @@
 //   the filter language's own words and operators and one "?" per bound value: no
 //   character of the input reaches the SQL text outside a bound value;
 // - that SQL is accepted by SQLite and runs (with our collation and LIKE) on a few rows;
-// - a sort text that compiles gives only column references, "DESC" and commas.
+// - a sort text that compiles gives only column references, "DESC" and commas;
+// - the plan kept for the text's shape gives the filter that compiling it gives, for the text
+//   and for the text with every digit changed, or the same refusal.
 #include "platform/dao/Internal.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -116,6 +118,42 @@ void runOnRows(sqlite3* db, const QString& sql, const QVariantList& binds) {
                       sql + QLatin1Char('\n') + QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
+// The filter of a criteria text, or the error number of its refusal.
+struct Compiled {
+    SqlFilter filter;
+    int error = 0;
+};
+template <class F> Compiled compiled(F compile) {
+    Compiled c;
+    try {
+        c.filter = compile();
+    } catch (const DaoError& e) {
+        c.error = e.number();
+    }
+    return c;
+}
+
+void checkPlanGivesTheCompiledFilter(const Fixture& fx, const QString& text) {
+    const Compiled direct = compiled([&] { return compileCriteria(text, fx.table); });
+    const Compiled planned = compiled([&] {
+        SqlFilter f;
+        dynasetPlan(text, {}, fx.table, {}, &f);
+        return f;
+    });
+    bool same = direct.error == planned.error && direct.filter.sql == planned.filter.sql &&
+                direct.filter.binds.size() == planned.filter.binds.size();
+    for (qsizetype i = 0; same && i < direct.filter.binds.size(); ++i)
+        same = direct.filter.binds[i].typeId() == planned.filter.binds[i].typeId() &&
+               direct.filter.binds[i] == planned.filter.binds[i];
+    if (!same)
+        fuzz::finding("the kept plan gives another filter than compiling",
+                      QStringLiteral("input: %1\ncompiled: %2 (error %3)\nplanned: %4 (error %5)")
+                          .arg(text, direct.filter.sql)
+                          .arg(direct.error)
+                          .arg(planned.filter.sql)
+                          .arg(planned.error));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -129,6 +167,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const DaoError&) {
         // A syntax error or an unknown column: a refusal, as it should be.
     }
+    // The text, then the same shape with other numbers (and other digits anywhere else).
+    QString other = text;
+    for (QChar& c : other)
+        if (c.unicode() >= '0' && c.unicode() <= '9')
+            c = QChar(u'0' + (c.unicode() - u'0' + 7) % 10);
+    for (const QString& t : {text, text, other})
+        checkPlanGivesTheCompiledFilter(fx, t);
     try {
         const SqlSort sort = compileSort(text, fx.table);
         for (const QString& order : {sort.order, sort.localeOrder}) {
