@@ -136,16 +136,17 @@ const std::array<M, 6> kMarkFields = {
 // "numClient_ID = c AND numJewelry_ID = j AND numDiamond_Rec = True" (or False): the
 // item's lines of one kind.
 QString lineListCriteria(bool diamonds) {
-    return data::ItemCriteria() + (diamonds ? QStringLiteral(" AND numDiamond_Rec = True")
-                                            : QStringLiteral(" AND numDiamond_Rec = False"));
+    return data::ItemCriteria(diamonds ? "numDiamond_Rec = True" : "numDiamond_Rec = False");
 }
 
-// The rows below the line in CurrentGem: the item's keys, its kind as a number, its id.
-QString lineCriteria() {
+// The rows below the line in CurrentGem: the item's keys, its kind as a number, its id (then
+// " AND " and `more` when given).
+QString lineCriteria(std::string_view more = {}) {
     return data::KeyCriteria({{"numClient_ID", CurrentClient.numClient_Id},
                               {"numJewelry_ID", CurrentJewelry.numJewelry_Id},
                               {"numDiamond_Rec", CurrentGem.numDiamond_Rec},
-                              {"numGem_Id", CurrentGem.numGem_Id}});
+                              {"numGem_Id", CurrentGem.numGem_Id}},
+                             more);
 }
 
 void writeLineKeys(Recordset& rs) {
@@ -165,11 +166,14 @@ const size_t kCutMethodField = [] {
     return i;
 }();
 
-void readGem(const Recordset& rs, const GemPositions& at) {
-    CurrentGem.numGem_Id = rs.getInt32("numGem_Id");
-    data::ReadFields(rs, CurrentGem, kGemFields, at);
+// The reader of the lines of one recordset: the id, then the stored fields.
+using GemReader = data::RowReader<Gem_Rec, std::tuple_size_v<decltype(kGemFields)>>;
+GemReader gemReader() { return GemReader(G("numGem_Id", &Gem_Rec::numGem_Id), kGemFields); }
+
+void readGem(const Recordset& rs, GemReader& reader) {
+    reader.read(rs, CurrentGem);
     // Rows of older schemas may hold no cut method at all: none is chosen.
-    if (rs.isNull(at[kCutMethodField]))
+    if (rs.isNull(reader.position(kCutMethodField)))
         CurrentGem.numCutMethod = -1;
 }
 
@@ -188,49 +192,51 @@ void writeMark(Recordset& rs, bool isInclusion, const MarkPositions& at) {
 // selection: each list is filled from its first entry in the order the rows were added;
 // rows beyond a list are skipped. A mark the chart does not know is kept in UnknownMarks.
 void loadMarks(bool inclusions, bool blemishes) {
-    QString criteria = lineCriteria();
-    if (!inclusions || !blemishes)
-        criteria += inclusions ? QStringLiteral(" AND numIncl_Rec = True")
-                               : QStringLiteral(" AND numIncl_Rec = False");
-    Recordset rs = inclBlems().select(criteria, kMarkSort);
+    Recordset rs = inclBlems().select(lineCriteria(inclusions && blemishes ? ""
+                                                   : inclusions            ? "numIncl_Rec = True"
+                                                                           : "numIncl_Rec = False"),
+                                      kMarkSort);
     if (inclusions)
         ResetInclusionList();
     if (blemishes)
         ResetBlemishList();
     std::erase_if(CurrentGem.UnknownMarks,
                   [&](const UnknownMark& m) { return m.inclusion ? inclusions : blemishes; });
-    std::optional<MarkPositions> at;
-    int kindAt = -1;
+    struct MarkColumns {
+        MarkPositions fields;
+        int kind; // numIncl_Rec
+    };
     int filled[2] = {0, 0}; // blemishes, inclusions
-    data::ForEachRow(rs, [&](const Recordset& row) {
-        if (!at) {
-            at = data::ColumnPositions(row, kMarkFields);
-            kindAt = row.fieldIndex("numIncl_Rec");
-        }
-        const bool inclusion = row.getInt16(kindAt) != 0;
-        data::ReadFields(row, CurrentInclBlem, kMarkFields, *at);
-        const bool noCode = row.isNull((*at)[kMarkCodeField]);
-        if (noCode || !IsKnownChartMark(CurrentInclBlem)) {
-            CurrentGem.UnknownMarks.push_back(UnknownMark{
-                inclusion, noCode ? std::nullopt : std::optional(CurrentInclBlem.numIncl_Blem),
-                CurrentInclBlem});
-            return;
-        }
-        int& k = filled[inclusion ? 1 : 0];
-        if (k >= kInclBlemCount)
-            return;
-        (inclusion ? CurrentGem.Inclusions : CurrentGem.Blemishes)[size_t(k++)] = CurrentInclBlem;
-    });
+    data::ForEachRow(
+        rs,
+        [](const Recordset& first) {
+            const MarkPositions fields = data::ColumnPositions(first, kMarkFields);
+            return MarkColumns{fields, first.fieldIndex("numIncl_Rec")};
+        },
+        [&](const Recordset& row, const MarkColumns& at) {
+            const bool inclusion = row.getInt16(at.kind) != 0;
+            data::ReadFields(row, CurrentInclBlem, kMarkFields, at.fields);
+            const bool noCode = row.isNull(at.fields[kMarkCodeField]);
+            if (noCode || !IsKnownChartMark(CurrentInclBlem)) {
+                CurrentGem.UnknownMarks.push_back(UnknownMark{
+                    inclusion, noCode ? std::nullopt : std::optional(CurrentInclBlem.numIncl_Blem),
+                    CurrentInclBlem});
+                return;
+            }
+            int& k = filled[inclusion ? 1 : 0];
+            if (k >= kInclBlemCount)
+                return;
+            (inclusion ? CurrentGem.Inclusions : CurrentGem.Blemishes)[size_t(k++)] =
+                CurrentInclBlem;
+        });
 }
 
 void loadLines(bool diamonds, std::vector<Gem_Rec>& list, int16_t& count) {
-    std::optional<GemPositions> at;
+    GemReader reader = gemReader();
     data::LoadRecordList(gemStones(), lineListCriteria(diamonds), kLineSort, list, count,
-                         CurrentGem, [&at](const Recordset& row) {
-                             if (!at)
-                                 at = data::ColumnPositions(row, kGemFields);
+                         CurrentGem, [&reader](const Recordset& row) {
                              CurrentGem = Gem_Rec{}; // nothing of the line read before
-                             readGem(row, *at);
+                             readGem(row, reader);
                              LoadEnhancementList();
                              loadMarks(true, true);
                              LoadGirdleList();
@@ -318,7 +324,10 @@ void LoadColoredStoneList() { loadLines(false, ColoredStones, ColoredStoneCount)
 void SaveDiamondList() { saveLines(true, Diamonds, DiamondCount); }
 void SaveColoredStoneList() { saveLines(false, ColoredStones, ColoredStoneCount); }
 
-void ReadGemRecord(const Recordset& rs) { readGem(rs, data::ColumnPositions(rs, kGemFields)); }
+void ReadGemRecord(const Recordset& rs) {
+    GemReader reader = gemReader();
+    readGem(rs, reader);
+}
 
 void WriteGemRecord(Recordset& rs) { writeGem(rs, data::ColumnPositions(rs, kGemFields)); }
 

@@ -279,18 +279,21 @@ void LoadPrintedComponentList() {
     Recordset rs = printedComponents().select(data::ItemCriteria(), kPrintedComponentSort);
     ResetPrintedComponentFlags();
     data::ForgetUnknownRows(CurrentJewelry.UnknownListRows, printedComponents());
-    data::ForEachRow(rs, [](const Recordset& row) {
-        // A row without a number, with one outside the flags, or with one that an earlier row
-        // set already is kept as an unknown row.
-        const int32_t index =
-            row.isNull("numPrinted_Component") ? -1 : row.getInt32("numPrinted_Component");
-        if (index >= 0 && index < kPrintedComponentCount &&
-            CurrentJewelry.numPrinted_Component[size_t(index)] == 0)
-            CurrentJewelry.numPrinted_Component[size_t(index)] = kTrue;
-        else
-            data::KeepUnknownRow(CurrentJewelry.UnknownListRows, printedComponents(), row,
-                                 "numPrinted_Component", nullptr);
-    });
+    data::ForEachRow(
+        rs,
+        [](const Recordset& first) {
+            return data::ListColumns::Find(first, "numPrinted_Component", nullptr);
+        },
+        [](const Recordset& row, const data::ListColumns& at) {
+            // A row without a number, with one outside the flags, or with one that an earlier
+            // row set already is kept as an unknown row.
+            const int32_t index = row.isNull(at.number) ? -1 : row.getInt32(at.number);
+            if (index >= 0 && index < kPrintedComponentCount &&
+                CurrentJewelry.numPrinted_Component[size_t(index)] == 0)
+                CurrentJewelry.numPrinted_Component[size_t(index)] = kTrue;
+            else
+                data::KeepUnknownRow(CurrentJewelry.UnknownListRows, printedComponents(), row, at);
+        });
 }
 
 void SavePrintedComponentList() {

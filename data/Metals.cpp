@@ -71,10 +71,12 @@ constinit const std::array<F, 43> kMetalColumns =
 
 void OpenMetalsTable() { MetalsTable = metals().open(); }
 
-void ReadMetalRecord(const Recordset& rs) {
-    CurrentMetal.numMetal_Id = rs.getInt32(kId);
-    data::ReadFields(rs, CurrentMetal, data::kMetalColumns);
-}
+namespace {
+// The reader of the rows of one recordset: the id, then the stored columns.
+auto rowReader() { return data::RowReader(F(kId, &M::numMetal_Id), data::kMetalColumns); }
+} // namespace
+
+void ReadMetalRecord(const Recordset& rs) { rowReader().read(rs, CurrentMetal); }
 
 void WriteMetalRecord(Recordset& rs) {
     data::WriteItemKeys(rs);
@@ -83,8 +85,8 @@ void WriteMetalRecord(Recordset& rs) {
 
 void LoadMetalList() {
     data::LoadRecordList(metals(), data::ItemCriteria(), kSort, Metals, MetalCount, CurrentMetal,
-                         [](const Recordset& rs) {
-                             ReadMetalRecord(rs);
+                         [reader = rowReader()](const Recordset& rs) mutable {
+                             reader.read(rs, CurrentMetal);
                              LoadPreciousMetalList();
                          });
 }

@@ -31,10 +31,12 @@ constinit const std::array<F, 12> kMiscColumns =
     JoinFields(kOwnColumns, PriceFields<M>(), std::to_array<F>({F("txtDesc", &M::txtDesc)}));
 } // namespace data
 
-void ReadMiscRecord(const Recordset& rs) {
-    CurrentMisc.numMisc_Id = rs.getInt32("numMisc_Id");
-    data::ReadFields(rs, CurrentMisc, data::kMiscColumns);
-}
+namespace {
+// The reader of the rows of one recordset: the id, then the stored columns.
+auto rowReader() { return data::RowReader(F("numMisc_Id", &M::numMisc_Id), data::kMiscColumns); }
+} // namespace
+
+void ReadMiscRecord(const Recordset& rs) { rowReader().read(rs, CurrentMisc); }
 
 void WriteMiscRecord(Recordset& rs) {
     data::WriteItemKeys(rs);
@@ -42,8 +44,9 @@ void WriteMiscRecord(Recordset& rs) {
 }
 
 void LoadMiscList() {
-    data::LoadRecordList(miscs(), data::ItemCriteria(), kSort, Miscs, MiscCount, CurrentMisc,
-                         ReadMiscRecord);
+    data::LoadRecordList(
+        miscs(), data::ItemCriteria(), kSort, Miscs, MiscCount, CurrentMisc,
+        [reader = rowReader()](const Recordset& rs) mutable { reader.read(rs, CurrentMisc); });
 }
 
 void SaveMiscList() {

@@ -74,10 +74,12 @@ constinit const std::array<F, 46> kPearlColumns =
 
 void OpenPearlsTable() { PearlsTable = pearls().open(); }
 
-void ReadPearlRecord(const Recordset& rs) {
-    CurrentPearl.numPearl_Id = rs.getInt32(kId);
-    data::ReadFields(rs, CurrentPearl, data::kPearlColumns);
-}
+namespace {
+// The reader of the rows of one recordset: the id, then the stored columns.
+auto rowReader() { return data::RowReader(F(kId, &P::numPearl_Id), data::kPearlColumns); }
+} // namespace
+
+void ReadPearlRecord(const Recordset& rs) { rowReader().read(rs, CurrentPearl); }
 
 void WritePearlRecord(Recordset& rs) {
     data::WriteItemKeys(rs);
@@ -86,8 +88,8 @@ void WritePearlRecord(Recordset& rs) {
 
 void LoadPearlList() {
     data::LoadRecordList(pearls(), data::ItemCriteria(), kSort, Pearls, PearlCount, CurrentPearl,
-                         [](const Recordset& rs) {
-                             ReadPearlRecord(rs);
+                         [reader = rowReader()](const Recordset& rs) mutable {
+                             reader.read(rs, CurrentPearl);
                              LoadPearlEnhancementList();
                          });
 }

@@ -4,22 +4,49 @@
 #include "platform/Services.h"
 
 #include <QDate>
+#include <QVarLengthArray>
+
+#include <charconv>
+#include <iterator>
+#include <optional>
 
 namespace data {
 
-QString KeyCriteria(std::initializer_list<KeyValue> keys) {
-    QString out;
-    for (const KeyValue& k : keys) {
-        if (!out.isEmpty())
-            out += QStringLiteral(" AND ");
-        out += QLatin1String(k.column) + QStringLiteral(" = ") + QString::number(k.value);
-    }
-    return out;
+namespace {
+
+// A criteria text in the making: ASCII column names, digits and the words between them.
+using CriteriaText = QVarLengthArray<char, 256>;
+
+void appendAscii(CriteriaText& out, std::string_view text) {
+    out.append(text.data(), qsizetype(text.size()));
 }
 
-QString ItemCriteria() {
+void appendCondition(CriteriaText& out, std::string_view condition) {
+    if (!out.isEmpty())
+        appendAscii(out, " AND ");
+    appendAscii(out, condition);
+}
+
+} // namespace
+
+QString KeyCriteria(std::initializer_list<KeyValue> keys, std::string_view more) {
+    CriteriaText out;
+    for (const KeyValue& k : keys) {
+        appendCondition(out, k.column);
+        appendAscii(out, " = ");
+        char digits[24];
+        const char* end = std::to_chars(std::begin(digits), std::end(digits), k.value).ptr;
+        out.append(digits, end - digits);
+    }
+    if (!more.empty())
+        appendCondition(out, more);
+    return QString::fromLatin1(out.data(), out.size());
+}
+
+QString ItemCriteria(std::string_view more) {
     return KeyCriteria({{"numClient_ID", CurrentClient.numClient_Id},
-                        {"numJewelry_ID", CurrentJewelry.numJewelry_Id}});
+                        {"numJewelry_ID", CurrentJewelry.numJewelry_Id}},
+                       more);
 }
 
 void WriteItemKeys(dao::Recordset& rs) {
@@ -28,7 +55,9 @@ void WriteItemKeys(dao::Recordset& rs) {
 }
 
 QString ComponentCriteria(const char* idColumn, int32_t id) {
-    return ItemCriteria() + QStringLiteral(" AND ") + KeyCriteria({{idColumn, id}});
+    return KeyCriteria({{"numClient_ID", CurrentClient.numClient_Id},
+                        {"numJewelry_ID", CurrentJewelry.numJewelry_Id},
+                        {idColumn, id}});
 }
 
 void WriteComponentKeys(dao::Recordset& rs, const char* idColumn, int32_t id) {
@@ -100,9 +129,8 @@ QString bindingProblem(const schema::Table& table, const char* column, int width
 }
 } // namespace detail
 
-TableFamily::TableFamily(std::string_view tableName) : table_(&schema::AppraisalTable(tableName)) {}
-
-QString TableFamily::name() const { return NameText(table_->name); }
+TableFamily::TableFamily(std::string_view tableName)
+    : table_(&schema::AppraisalTable(tableName)), name_(NameText(table_->name)) {}
 
 dao::Recordset TableFamily::open() const { return SelectedDatabase().openRecordset(name()); }
 
@@ -181,34 +209,40 @@ void ClearSlots(std::span<Flag_Rec> list, int used) {
         list[size_t(i)] = Flag_Rec{};
 }
 
+ListColumns ListColumns::Find(const dao::Recordset& rs, const char* numberColumn,
+                              const char* textColumn, const char* groupColumn) {
+    return {rs.fieldIndex(numberColumn), textColumn ? rs.fieldIndex(textColumn) : -1,
+            groupColumn ? rs.fieldIndex(groupColumn) : -1};
+}
+
 bool MarkSlot(std::span<Flag_Rec> list, int used, const dao::Recordset& row,
-              const char* numberColumn, const char* textColumn) {
-    if (row.isNull(numberColumn))
+              const ListColumns& at) {
+    if (row.isNull(at.number))
         return false;
-    const int32_t index = row.getInt32(numberColumn);
+    const int32_t index = row.getInt32(at.number);
     if (index < 0 || index >= used || index >= int32_t(list.size()) ||
         list[size_t(index)].numChecked != 0)
         return false;
-    list[size_t(index)] = Flag_Rec{kTrue, row.getText(textColumn)};
+    Flag_Rec& entry = list[size_t(index)];
+    entry.numChecked = kTrue;
+    entry.txtOption = row.getText(at.text);
     return true;
 }
 
 void ForgetUnknownRows(std::vector<UnknownListRow>& unknown, const TableFamily& family) {
-    const QString table = NameText(family.table().name);
+    const QString& table = family.name();
     std::erase_if(unknown, [&](const UnknownListRow& r) { return r.table == table; });
 }
 
 void KeepUnknownRow(std::vector<UnknownListRow>& unknown, const TableFamily& family,
-                    const dao::Recordset& row, const char* numberColumn, const char* textColumn,
-                    const char* groupColumn) {
-    auto number = [&](const char* column) -> std::optional<int32_t> {
-        if (!column || row.isNull(column))
+                    const dao::Recordset& row, const ListColumns& at) {
+    auto number = [&](int column) -> std::optional<int32_t> {
+        if (column < 0 || row.isNull(column))
             return std::nullopt;
         return row.getInt32(column);
     };
-    unknown.push_back(UnknownListRow{NameText(family.table().name), number(groupColumn),
-                                     number(numberColumn),
-                                     textColumn ? row.getText(textColumn) : QString()});
+    unknown.push_back(UnknownListRow{family.name(), number(at.group), number(at.number),
+                                     at.text >= 0 ? row.getText(at.text) : QString()});
 }
 
 void SaveUnknownRows(const TableFamily& family, dao::Recordset& table,
@@ -237,10 +271,15 @@ void LoadSlotList(const TableFamily& family, QStringView criteria, QStringView s
     dao::Recordset rs = family.select(criteria, sort);
     ClearSlots(list, used);
     ForgetUnknownRows(unknown, family);
-    ForEachRow(rs, [&](const dao::Recordset& row) {
-        if (!MarkSlot(list, used, row, numberColumn, textColumn))
-            KeepUnknownRow(unknown, family, row, numberColumn, textColumn);
-    });
+    ForEachRow(
+        rs,
+        [&](const dao::Recordset& first) {
+            return ListColumns::Find(first, numberColumn, textColumn);
+        },
+        [&](const dao::Recordset& row, const ListColumns& at) {
+            if (!MarkSlot(list, used, row, at))
+                KeepUnknownRow(unknown, family, row, at);
+        });
 }
 
 void SaveSlotList(const TableFamily& family, std::span<const Flag_Rec> list, int used,

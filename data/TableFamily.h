@@ -24,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -44,13 +45,15 @@ struct KeyValue {
     qint64 value;
 };
 // "numClient_ID = 12 AND numJewelry_ID = 40": each column, " = " and the value in decimal
-// (a minus sign for negatives, no blanks), joined by " AND ".
-QString KeyCriteria(std::initializer_list<KeyValue> keys);
+// (a minus sign for negatives, no blanks), joined by " AND "; then, when `more` is given,
+// " AND " and `more` as it stands (an ASCII text).
+QString KeyCriteria(std::initializer_list<KeyValue> keys, std::string_view more = {});
 
 // The keys of the current item: numClient_Id of CurrentClient, numJewelry_Id of
-// CurrentJewelry. ItemCriteria gives "numClient_ID = <client> AND numJewelry_ID = <item>";
-// WriteItemKeys writes both into the current row of a recordset.
-QString ItemCriteria();
+// CurrentJewelry. ItemCriteria gives "numClient_ID = <client> AND numJewelry_ID = <item>"
+// (then " AND " and `more` when given); WriteItemKeys writes both into the current row of a
+// recordset.
+QString ItemCriteria(std::string_view more = {});
 void WriteItemKeys(dao::Recordset& rs);
 // The keys of a component of the current item: ItemCriteria() followed by
 // " AND <idColumn> = <id>"; WriteComponentKeys writes the item's keys and the id into a row.
@@ -200,6 +203,34 @@ void WriteFields(dao::Recordset& rs, const Rec& rec, const std::array<Field<Rec>
         WriteField(rs, rec, fields[i], at[i]);
 }
 
+// Reads a record's id column and its bound columns from the rows of ONE recordset, in that
+// order, finding their positions at the first row it reads (so that a recordset without
+// rows never looks for them).
+template <class Rec, size_t N> class RowReader {
+public:
+    RowReader(const Field<Rec>& id, const std::array<Field<Rec>, N>& fields)
+        : id_(id), fields_(fields) {}
+
+    void read(const dao::Recordset& rs, Rec& rec) {
+        if (!found_) {
+            idAt_ = rs.fieldIndex(id_.column);
+            at_ = ColumnPositions(rs, fields_);
+            found_ = true;
+        }
+        ReadField(rs, rec, id_, idAt_);
+        ReadFields(rs, rec, fields_, at_);
+    }
+    // The position of fields[i], once a row has been read.
+    int position(size_t i) const { return at_[i]; }
+
+private:
+    Field<Rec> id_;
+    const std::array<Field<Rec>, N>& fields_;
+    bool found_ = false;
+    int idAt_ = -1;
+    std::array<int, N> at_{};
+};
+
 // The problems of a binding list against the schema: columns the table lacks, and fields
 // whose width does not match the column's type. Empty when sound (for the tests of every
 // table module).
@@ -213,7 +244,7 @@ public:
     explicit TableFamily(std::string_view tableName);
 
     const schema::Table& table() const { return *table_; }
-    QString name() const;
+    const QString& name() const { return name_; }
 
     // Open: a dynaset over every row of the table.
     dao::Recordset open() const;
@@ -242,6 +273,7 @@ public:
 
 private:
     const schema::Table* table_;
+    QString name_; // the table's name, made once
 };
 
 // Calls `readRow(rs)` for each row of an open recordset from its current row to its end.
@@ -251,28 +283,45 @@ template <class F> void ForEachRow(dao::Recordset& rs, F readRow) {
         rs.moveNext();
     }
 }
+// The same with `readRow(rs, at)`, where `at = find(rs)` is found once, at the first row (a
+// recordset without rows never calls `find`): the positions of the columns the rows read.
+template <class Find, class F> void ForEachRow(dao::Recordset& rs, Find find, F readRow) {
+    if (rs.eof())
+        return;
+    const auto at = find(rs);
+    ForEachRow(rs, [&](dao::Recordset& row) { readRow(row, at); });
+}
 
 // ---- Slot lists: a fixed array of Flag_Rec, one row per chosen entry --------------------------
 // A list passes as its whole array; only entries 0 to used - 1 are ever read, stored or
 // cleared (the entries after them are reserved).
 
+// The columns of a list table's rows by their positions in a recordset's table (-1: a
+// column the list does not have): the number, the text and the group (a watch component's
+// type).
+struct ListColumns {
+    int number = -1;
+    int text = -1;
+    int group = -1;
+    static ListColumns Find(const dao::Recordset& rs, const char* numberColumn,
+                            const char* textColumn, const char* groupColumn = nullptr);
+};
+
 // Clears entries 0 to used - 1: numChecked 0, txtOption "".
 void ClearSlots(std::span<Flag_Rec> list, int used);
-// Marks the entry whose index is the row's `numberColumn` as chosen (-1), with the row's
-// `textColumn` as its txtOption. A row without a number (Null), whose number lies outside
+// Marks the entry whose index is the row's number column as chosen (-1), with the row's
+// text column as its txtOption. A row without a number (Null), whose number lies outside
 // 0 to used - 1 (a fault of the stored data), or whose entry an earlier row chose already
 // marks nothing and gives false: nothing outside the used entries is ever written.
-bool MarkSlot(std::span<Flag_Rec> list, int used, const dao::Recordset& row,
-              const char* numberColumn, const char* textColumn);
+bool MarkSlot(std::span<Flag_Rec> list, int used, const dao::Recordset& row, const ListColumns& at);
 
 // Unknown rows of a list table (see UnknownListRow): `unknown` is the record's own vector.
 // Forgets the kept rows of the family's table (before its rows are read anew).
 void ForgetUnknownRows(std::vector<UnknownListRow>& unknown, const TableFamily& family);
-// Keeps the current row as an unknown row of the family's table: its `numberColumn` and,
-// when given, `textColumn` and `groupColumn`, as stored.
+// Keeps the current row as an unknown row of the family's table: its number column and,
+// when the list has them, its text and group columns, as stored.
 void KeepUnknownRow(std::vector<UnknownListRow>& unknown, const TableFamily& family,
-                    const dao::Recordset& row, const char* numberColumn, const char* textColumn,
-                    const char* groupColumn = nullptr);
+                    const dao::Recordset& row, const ListColumns& at);
 // Adds a row for each kept row of the family's table: `writeKeys` writes the parent keys,
 // then the kept number, text and group go back into their columns as they were read.
 void SaveUnknownRows(const TableFamily& family, dao::Recordset& table,

@@ -40,16 +40,18 @@ const Group kGroups[] = {
      [](W& w) -> std::span<Flag_Rec> { return w.GemstoneLocations; }},
 };
 
+data::ListColumns componentColumns(const Recordset& rs) {
+    return data::ListColumns::Find(rs, "numComponent", "txtComponent", "numComponent_Type");
+}
+
 // One component row: its type picks the group, its number the entry; a row that marks no
 // entry (of any other type too) is kept as an unknown row.
-void readComponentRow(const Recordset& rs) {
-    const int32_t type = rs.isNull("numComponent_Type") ? 0 : rs.getInt32("numComponent_Type");
+void readComponentRow(const Recordset& rs, const data::ListColumns& at) {
+    const int32_t type = rs.isNull(at.group) ? 0 : rs.getInt32(at.group);
     for (const Group& g : kGroups)
-        if (g.type == type &&
-            data::MarkSlot(g.of(CurrentWatch), g.used, rs, "numComponent", "txtComponent"))
+        if (g.type == type && data::MarkSlot(g.of(CurrentWatch), g.used, rs, at))
             return;
-    data::KeepUnknownRow(CurrentWatch.UnknownListRows, components(), rs, "numComponent",
-                         "txtComponent", "numComponent_Type");
+    data::KeepUnknownRow(CurrentWatch.UnknownListRows, components(), rs, at);
 }
 
 // The columns before the price block.
@@ -88,10 +90,12 @@ constinit const std::array<F, 35> kWatchColumns =
     JoinFields(kOwnColumns, PriceFields<W>(), std::to_array<F>({F("txtDesc", &W::txtDesc)}));
 } // namespace data
 
-void ReadWatchRecord(const Recordset& rs) {
-    CurrentWatch.numWatch_Id = rs.getInt32(kId);
-    data::ReadFields(rs, CurrentWatch, data::kWatchColumns);
-}
+namespace {
+// The reader of the rows of one recordset: the id, then the stored columns.
+auto rowReader() { return data::RowReader(F(kId, &W::numWatch_Id), data::kWatchColumns); }
+} // namespace
+
+void ReadWatchRecord(const Recordset& rs) { rowReader().read(rs, CurrentWatch); }
 
 void WriteWatchRecord(Recordset& rs) {
     data::WriteItemKeys(rs);
@@ -100,8 +104,8 @@ void WriteWatchRecord(Recordset& rs) {
 
 void LoadWatchList() {
     data::LoadRecordList(watches(), data::ItemCriteria(), kSort, Watches, WatchCount, CurrentWatch,
-                         [](const Recordset& rs) {
-                             ReadWatchRecord(rs);
+                         [reader = rowReader()](const Recordset& rs) mutable {
+                             reader.read(rs, CurrentWatch);
                              LoadWatchComponentList();
                          });
 }
@@ -117,7 +121,7 @@ void LoadWatchComponentList() {
     for (const Group& g : kGroups)
         data::ClearSlots(g.of(CurrentWatch), g.used);
     data::ForgetUnknownRows(CurrentWatch.UnknownListRows, components());
-    data::ForEachRow(rs, readComponentRow);
+    data::ForEachRow(rs, componentColumns, readComponentRow);
 }
 
 void SaveWatchComponentList() {

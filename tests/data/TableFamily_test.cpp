@@ -4,6 +4,8 @@
 #include "data/TransactionGuard.h"
 #include "tests/data/DataFixture.h"
 
+#include <limits>
+
 using namespace test;
 using platform::dao::DBEngine;
 using platform::dao::Recordset;
@@ -45,6 +47,17 @@ TEST_F(TableFamilyTest, KeyCriteriaJoinsColumnsAndDecimalValues) {
               QStringLiteral("numClient_ID = 12 AND numJewelry_ID = 40"));
     EXPECT_EQ(data::KeyCriteria({{"numClient_ID", -1}}), QStringLiteral("numClient_ID = -1"));
     EXPECT_EQ(data::ItemCriteria(), QStringLiteral("numClient_ID = 7 AND numJewelry_ID = 9"));
+    // Every width of value, and the texts made from the keys, as the plain joining makes them.
+    for (const qint64 v : {qint64(0), qint64(-7), qint64(INT32_MAX), qint64(INT32_MIN),
+                           std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
+        EXPECT_EQ(data::KeyCriteria({{"numGem_Id", v}, {"numClient_ID", 3}}),
+                  QStringLiteral("numGem_Id = ") + QString::number(v) +
+                      QStringLiteral(" AND numClient_ID = 3"));
+    EXPECT_EQ(data::ItemCriteria("numDiamond_Rec = True"),
+              QStringLiteral("numClient_ID = 7 AND numJewelry_ID = 9 AND numDiamond_Rec = True"));
+    EXPECT_EQ(data::KeyCriteria({}, "numIncl_Rec = False"), QStringLiteral("numIncl_Rec = False"));
+    EXPECT_EQ(data::ComponentCriteria("numMetal_Id", 41),
+              QStringLiteral("numClient_ID = 7 AND numJewelry_ID = 9 AND numMetal_Id = 41"));
 }
 
 TEST_F(TableFamilyTest, SlotListStoresOnlyChosenEntriesAndLoadsThemBack) {
