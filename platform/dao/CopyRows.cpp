@@ -122,7 +122,7 @@ int Database::appendRows(QStringView table, const RowCopy& copy) const {
     q.step();
     c.changedTable(*target);
     if (target->autoColumn >= 0)
-        c.nextIds.remove(d.alias + QLatin1Char('|') + target->name.toLower());
+        c.tableIds(d.alias, target->name).forgetNext();
     return sqlite3_changes(c.db);
 }
 

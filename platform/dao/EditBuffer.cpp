@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cfloat>
@@ -136,6 +137,135 @@ QVariant toColumn(const ColumnInfo& c, const QVariant& v) {
     return v;
 }
 
+// ---- Edit values --------------------------------------------------------------------------
+
+void EditValue::set(const ColumnInfo& c, const QVariant& v) {
+    // The variant's type and null flag, read without calling into Qt. For the types taken
+    // here (none a pointer) the flag is what QVariant::isNull says; a variant without a type
+    // is null too.
+    const QVariant::Private& p = v.data_ptr();
+    const int type = p.typeId();
+    if (type == QMetaType::UnknownType || p.is_null) {
+        clear();
+        return;
+    }
+    const void* data = v.constData();
+    auto whole = [&](qint64 n, qint64 lo, qint64 hi) {
+        if (n < lo || n > hi)
+            overflow(c.name);
+        clear();
+        kind = Int;
+        i = n;
+    };
+    auto real = [&](double x) {
+        clear();
+        kind = Real;
+        d = x;
+    };
+    switch (c.type) {
+    case FieldType::Boolean:
+        if (type == QMetaType::Bool)
+            return whole(*static_cast<const bool*>(data) ? -1 : 0, -1, 0);
+        if (type == QMetaType::Int)
+            return whole(*static_cast<const int*>(data) != 0 ? -1 : 0, -1, 0);
+        break;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        const qint64 lo = c.type == FieldType::Byte      ? 0
+                          : c.type == FieldType::Integer ? INT16_MIN
+                                                         : INT32_MIN;
+        const qint64 hi = c.type == FieldType::Byte      ? 255
+                          : c.type == FieldType::Integer ? INT16_MAX
+                                                         : INT32_MAX;
+        if (type == QMetaType::Int)
+            return whole(*static_cast<const int*>(data), lo, hi);
+        if (type == QMetaType::LongLong)
+            return whole(*static_cast<const qlonglong*>(data), lo, hi);
+        break;
+    }
+    case FieldType::Single:
+    case FieldType::Double: {
+        double x = 0.0;
+        if (type == QMetaType::Double)
+            x = *static_cast<const double*>(data);
+        else if (type == QMetaType::Int)
+            x = double(*static_cast<const int*>(data));
+        else
+            break;
+        if (c.type == FieldType::Double)
+            return real(x);
+        if (std::isfinite(x) && std::fabs(x) > double(FLT_MAX))
+            overflow(c.name);
+        return real(double(float(x)));
+    }
+    case FieldType::Date:
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (type == QMetaType::QString) {
+            const QString& s = *static_cast<const QString*>(data);
+            if (!bytes.isNull())
+                bytes.clear();
+            kind = Text;
+            text = s;
+            return;
+        }
+        break;
+    case FieldType::LongBinary:
+        break;
+    }
+    setVariant(toColumn(c, v));
+}
+
+void EditValue::setVariant(const QVariant& v) {
+    clear();
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        break;
+    case QMetaType::LongLong:
+        kind = Int;
+        i = *static_cast<const qlonglong*>(v.constData());
+        break;
+    case QMetaType::Double:
+        kind = Real;
+        d = *static_cast<const double*>(v.constData());
+        break;
+    case QMetaType::QByteArray:
+        kind = Bytes;
+        bytes = v.toByteArray();
+        break;
+    default: // toColumn gives nothing else but texts
+        kind = Text;
+        text = v.toString();
+        break;
+    }
+}
+
+void EditValue::clear() {
+    kind = Null;
+    text.clear();
+    if (!bytes.isNull())
+        bytes.clear();
+}
+
+QVariant EditValue::variant() const {
+    switch (kind) {
+    case Null:
+        break;
+    case Int:
+        return QVariant(qlonglong(i));
+    case Real:
+        return QVariant(d);
+    case Text:
+        return QVariant(text);
+    case Bytes:
+        return QVariant(bytes);
+    }
+    return QVariant();
+}
+
+// ---- The edit buffer --------------------------------------------------------------------------
+
 void EditBuffer::cancel(DatabaseState& d, const TableInfo& t) {
     if (mode == EditMode::Add)
         releaseId(d, t);
@@ -147,26 +277,33 @@ void EditBuffer::begin(DatabaseState& d, const TableInfo& t, EditMode m) {
     // Only the values the last edit set need clearing: a wide table is edited row after
     // row in a conversion.
     if (editVals.size() != t.columns.size()) {
-        editVals.assign(t.columns.size(), QVariant());
+        editVals.assign(t.columns.size(), EditValue());
         editSet.assign(t.columns.size(), 0);
     } else {
         for (size_t i = 0; i < editSet.size(); ++i)
             if (editSet[i]) {
-                editVals[i] = QVariant();
+                editVals[i].clear();
                 editSet[i] = 0;
             }
     }
     mode = m;
 }
 
+TableIds& EditBuffer::ids(DatabaseState& d, const TableInfo& t) {
+    EngineCore& c = d.engine();
+    if (!t.ids || t.idsGen != c.idsGen) {
+        t.ids = &c.tableIds(d.alias, t.name);
+        t.idsGen = c.idsGen;
+    }
+    return *t.ids;
+}
+
 void EditBuffer::reserveId(DatabaseState& d, const TableInfo& t) {
     EngineCore& c = d.engine();
-    if (reserveKey.isEmpty())
-        reserveKey = d.alias + QLatin1Char('|') + t.name.toLower();
+    TableIds& kept = ids(d, t);
     qint64 next = 0;
-    const auto known = c.transLevel > 0 ? c.nextIds.find(reserveKey) : c.nextIds.end();
-    if (known != c.nextIds.end()) {
-        next = known.value()++;
+    if (c.transLevel > 0 && kept.nextKnown) {
+        next = kept.next++;
     } else {
         Query q(c, QStringLiteral(
                        "SELECT max(ifnull((SELECT seq FROM %1.sqlite_sequence WHERE name = ?), 0), "
@@ -175,53 +312,89 @@ void EditBuffer::reserveId(DatabaseState& d, const TableInfo& t) {
         q.bind(1, t.name);
         q.step();
         next = q.intValue(0) + 1;
-        const auto it = c.reservedIds.constFind(reserveKey);
-        if (it != c.reservedIds.constEnd() && it.value() >= next)
-            next = it.value() + 1;
+        if (kept.reserved >= next)
+            next = kept.reserved + 1;
     }
     if (next > INT32_MAX)
         fail(errors::Overflow, QStringLiteral("Table '%1' has used every id.").arg(t.name));
-    qint64& reserved = c.reservedIds[reserveKey];
-    reserved = std::max(next, reserved);
+    kept.reserved = std::max(next, kept.reserved);
     addId = next;
 }
 
 void EditBuffer::releaseId(DatabaseState& d, const TableInfo& t) {
     if (t.autoColumn < 0 || !d.core)
         return;
-    auto& ids = d.core->reservedIds;
-    const auto it = ids.find(reserveKey);
-    if (it != ids.end() && it.value() == addId)
-        ids.erase(it);
+    TableIds& kept = ids(d, t);
+    if (kept.reserved == addId)
+        kept.reserved = 0;
 }
 
-void EditBuffer::bind(Query& q, int index, const ColumnInfo& c, int column) const {
-    const QVariant& v = editVals[size_t(column)];
-    // The buffer holds what toColumn made of the values set: nothing (Null), whole
-    // numbers, doubles, texts or bytes; they are bound without asking the variant again.
-    sqlite3_stmt* st = q.get();
-    switch (v.typeId()) {
-    case QMetaType::UnknownType:
-        check(sqlite3_db_handle(st), sqlite3_bind_null(st, index));
+void EditBuffer::noteAdded(DatabaseState& d, const TableInfo& t, qint64 key) {
+    if (t.autoColumn < 0 || d.engine().transLevel == 0)
         return;
-    case QMetaType::LongLong:
-        check(sqlite3_db_handle(st),
-              sqlite3_bind_int64(st, index, *static_cast<const qlonglong*>(v.constData())));
-        return;
-    case QMetaType::Double:
-        check(sqlite3_db_handle(st),
-              sqlite3_bind_double(st, index, *static_cast<const double*>(v.constData())));
-        return;
-    case QMetaType::QByteArray:
-        if (c.isText()) {
-            q.bind(index, toText(v, c));
-            return;
-        }
-        break;
-    default:
-        break;
+    TableIds& kept = ids(d, t);
+    // `next` is 0 while it is not known.
+    kept.next = std::max({key, kept.reserved, kept.next - 1}) + 1;
+    kept.nextKnown = true;
+}
+
+int EditBuffer::bindMasked(sqlite3_stmt* st, const TableInfo& t) {
+    // Texts up to this length are encoded into the buffer's own memory, bound without a copy:
+    // it stays unchanged until the statement has run (the next use binds every parameter
+    // again). Longer ones are bound as copies.
+    constexpr qsizetype kShortText = 4096;
+    const size_t n = mask.size();
+    size_t room = 1; // never a null pointer: that would bind Null for an empty text
+    for (size_t i = 0; i < n; ++i)
+        if (mask[i] == '1' && editVals[i].kind == EditValue::Text &&
+            editVals[i].text.size() <= kShortText)
+            room += size_t(editVals[i].text.size()) * 3; // at most three bytes per UTF-16 unit
+    if (room > utf8Size_) {
+        utf8_.reset(new char[room]);
+        utf8Size_ = room;
     }
-    q.bind(index, v);
+    char* out = utf8_.get();
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    sqlite3* db = sqlite3_db_handle(st);
+    int b = 1;
+    for (size_t i = 0; i < n; ++i) {
+        if (mask[i] != '1')
+            continue;
+        const int index = b++;
+        if (int(i) == t.autoColumn) {
+            check(db, sqlite3_bind_int64(st, index, addId));
+            continue;
+        }
+        const EditValue& v = editVals[i];
+        switch (v.kind) {
+        case EditValue::Null:
+            check(db, sqlite3_bind_null(st, index));
+            break;
+        case EditValue::Int:
+            check(db, sqlite3_bind_int64(st, index, v.i));
+            break;
+        case EditValue::Real:
+            check(db, sqlite3_bind_double(st, index, v.d));
+            break;
+        case EditValue::Text:
+            if (v.text.size() <= kShortText) {
+                char* end = encoder.appendToBuffer(out, v.text);
+                check(db, sqlite3_bind_text64(st, index, out, sqlite3_uint64(end - out),
+                                              SQLITE_STATIC, SQLITE_UTF8));
+                out = end;
+            } else {
+                bindValue(st, index, QVariant(v.text));
+            }
+            break;
+        case EditValue::Bytes:
+            // Bytes appended to a text column are stored as the text they spell.
+            bindValue(st, index,
+                      t.columns[i].isText() ? QVariant(QString::fromUtf8(v.bytes))
+                                            : QVariant(v.bytes));
+            break;
+        }
+    }
+    return b;
 }
 
 sqlite3_stmt* EditBuffer::statement(EngineCore& c, const TableInfo& t, bool insert) {

@@ -62,8 +62,8 @@ void EngineCore::closeAll() {
     finalizeAll();
     closeConnection(db);
     db = nullptr;
-    reservedIds.clear();
-    nextIds.clear();
+    ids.clear();
+    ++idsGen;
 }
 
 void EngineCore::checkTransaction() {
@@ -82,7 +82,7 @@ void EngineCore::checkWritable() {
 void EngineCore::clearSchemaCaches() {
     for (auto& s : open)
         s->forgetSchema();
-    nextIds.clear();
+    forgetNextIds();
 }
 
 void EngineCore::closeDatabase(const std::shared_ptr<DatabaseState>& state) {
@@ -266,7 +266,7 @@ void Engine::commitTrans() {
                                      : QStringLiteral("RELEASE t%1").arg(c.transLevel));
     }
     if (--c.transLevel == 0)
-        c.nextIds.clear();
+        c.forgetNextIds();
 }
 
 void Engine::rollback() {

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -120,6 +121,19 @@ private:
 
 // ---- Table information -------------------------------------------------------------------
 
+// The ids of one table of an open database.
+struct TableIds {
+    qint64 reserved = 0; // the highest id kept for a row being added; 0 for none
+    // The next free id, known while a transaction that wrote the table is open (no other
+    // program can add rows to the file then).
+    qint64 next = 0;
+    bool nextKnown = false;
+    void forgetNext() {
+        next = 0;
+        nextKnown = false;
+    }
+};
+
 struct ColumnInfo {
     QString name;
     QString declType;
@@ -186,6 +200,9 @@ struct TableInfo {
     };
     mutable std::unordered_map<PlanKey, std::shared_ptr<const DynasetPlan>, PlanHash, PlanEqual>
         plans;
+    // The engine's entry of this table's ids, found once per engine state (idsGen).
+    mutable TableIds* ids = nullptr;
+    mutable quint64 idsGen = 0;
 
 private:
     int findSlow(QAnyStringView name) const;
@@ -197,7 +214,7 @@ private:
         qsizetype size = -1;
         int column = -1;
     };
-    mutable std::vector<Hit> hits_; // a power of two, four per column
+    mutable std::vector<Hit> hits_; // a power of two, eight per column
 };
 
 // Field type and size from a declared SQLite type.
@@ -297,11 +314,19 @@ struct EngineCore {
     quint64 lastTableGen = 0;
     bool fileOpenTwice = false; // two open databases are one file: every change is wide
     QHash<QString, sqlite3_stmt*> stmts;
-    quint64 stmtGen = 1;                // changes whenever the cached statements are finalized
-    QHash<QString, qint64> reservedIds; // alias|table -> highest pending id
-    // alias|table -> the next free id, known while a transaction that wrote the table is
-    // open (no other program can add rows to the file then).
-    QHash<QString, qint64> nextIds;
+    quint64 stmtGen = 1; // changes whenever the cached statements are finalized
+    // alias|table -> its ids. An entry keeps its place until the engine closes; idsGen
+    // changes then.
+    std::map<QString, detail::TableIds> ids;
+    quint64 idsGen = 1;
+    // The ids of `table` (as stored) of the database of `alias`.
+    detail::TableIds& tableIds(const QString& alias, const QString& table) {
+        return ids[alias + QLatin1Char('|') + table.toLower()];
+    }
+    void forgetNextIds() {
+        for (auto& [table, known] : ids)
+            known.forgetNext();
+    }
 
     ~EngineCore();
     sqlite3_stmt* prepare(const QString& sql); // cached; reset by Query

@@ -30,10 +30,9 @@ struct RecordsetState : RowWindow, EditBuffer {
     const QVariant& value(int i) {
         const ColumnInfo& c = col(i);
         if (mode != EditMode::None && editSet[size_t(i)]) {
-            const QVariant& v = editVals[size_t(i)];
-            if (!(c.isText() && v.typeId() == QMetaType::QByteArray))
-                return v;
-            scratch = toText(v, c);
+            const EditValue& v = editVals[size_t(i)];
+            scratch = c.isText() && v.kind == EditValue::Bytes ? QVariant(toText(v.variant(), c))
+                                                               : v.variant();
             return scratch;
         }
         if (mode == EditMode::Add) {
@@ -67,8 +66,17 @@ struct RecordsetState : RowWindow, EditBuffer {
     void beginEdit(EditMode m) { EditBuffer::begin(*db, *t, m); }
     void reserveId() { EditBuffer::reserveId(*db, *t); }
     void releaseId() { EditBuffer::releaseId(*db, *t); }
-    void bindEdit(Query& q, int index, int column) {
-        EditBuffer::bind(q, index, t->columns[size_t(column)], column);
+
+    // Sets column i (a valid index) to v, as the column stores it.
+    void set(int i, const QVariant& v) {
+        if (mode == EditMode::None)
+            fail(errors::UpdateWithoutEdit, QStringLiteral("Update without AddNew or Edit."));
+        const ColumnInfo& c = t->columns[size_t(i)];
+        if (i == t->autoColumn)
+            fail(errors::FieldNotUpdatable,
+                 QStringLiteral("Field '%1' cannot be updated.").arg(c.name));
+        editVals[size_t(i)].set(c, v);
+        editSet[size_t(i)] = 1;
     }
 
     void update() {
@@ -85,24 +93,12 @@ struct RecordsetState : RowWindow, EditBuffer {
             {
                 // Every parameter is bound on every use.
                 Query q(c, statement(core(), *t, true), true);
-                int b = 1;
-                for (int i = 0; i < n; ++i) {
-                    if (mask[size_t(i)] != '1')
-                        continue;
-                    if (i == t->autoColumn)
-                        q.bindInt(b++, addId);
-                    else
-                        bindEdit(q, b++, i);
-                }
+                bindMasked(q.get(), *t);
                 ownChange(0, [&] { q.step(); });
             }
             const qint64 key = t->autoColumn >= 0 ? addId : sqlite3_last_insert_rowid(c.db);
             releaseId();
-            if (t->autoColumn >= 0 && c.transLevel > 0) {
-                const qint64 reserved = c.reservedIds.value(reserveKey);
-                qint64& nextId = c.nextIds[reserveKey];
-                nextId = std::max({key, reserved, nextId - 1}) + 1;
-            }
+            noteAdded(*db, *t, key);
             mode = EditMode::None;
             hasLastModified = true;
             lastModified = key;
@@ -118,11 +114,7 @@ struct RecordsetState : RowWindow, EditBuffer {
         mode = EditMode::None;
         if (any) {
             Query q(c, statement(core(), *t, false), true);
-            int b = 1;
-            for (int i = 0; i < n; ++i)
-                if (mask[size_t(i)] == '1')
-                    bindEdit(q, b++, i);
-            q.bindInt(b, key);
+            q.bindInt(bindMasked(q.get(), *t), key);
             ownChange(key, [&] { q.step(); });
             rows[size_t(pos)].cells = -1;
             if (sqlite3_changes(c.db) == 0) {
@@ -394,6 +386,12 @@ QString Recordset::getText(QAnyStringView name) const { return getText(fieldInde
 
 namespace {
 qint64 wholeOf(RecordsetState& s, int index, qint64 lo, qint64 hi) {
+    if (s.mode == EditMode::Add && index == s.t->autoColumn) {
+        // The id kept for the row being added.
+        if (s.addId < lo || s.addId > hi)
+            overflow(s.t->columns[size_t(index)].name);
+        return s.addId;
+    }
     RowView row{};
     if (const Cell* c = s.cell(index, &row)) {
         if (c->kind == Cell::Null)
@@ -449,16 +447,13 @@ QByteArray Recordset::getBytes(QAnyStringView name) const { return getBytes(fiel
 
 void Recordset::setValue(int index, const QVariant& v) {
     RecordsetState& s = open(d_);
-    const ColumnInfo& c = s.col(index);
-    if (s.mode == EditMode::None)
-        fail(errors::UpdateWithoutEdit, QStringLiteral("Update without AddNew or Edit."));
-    if (index == s.t->autoColumn)
-        fail(errors::FieldNotUpdatable,
-             QStringLiteral("Field '%1' cannot be updated.").arg(c.name));
-    s.editVals[size_t(index)] = toColumn(c, v);
-    s.editSet[size_t(index)] = 1;
+    s.col(index);
+    s.set(index, v);
 }
-void Recordset::setValue(QAnyStringView name, const QVariant& v) { setValue(fieldIndex(name), v); }
+void Recordset::setValue(QAnyStringView name, const QVariant& v) {
+    RecordsetState& s = open(d_);
+    s.set(s.t->require(name), v);
+}
 void Recordset::setNull(int index) { setValue(index, QVariant()); }
 void Recordset::setNull(QAnyStringView name) { setNull(fieldIndex(name)); }
 
@@ -468,7 +463,7 @@ qint64 Recordset::fieldSize(QAnyStringView name) const {
     RecordsetState& s = open(d_);
     const int i = s.t->require(name);
     if (s.mode != EditMode::None && s.editSet[size_t(i)]) {
-        const QVariant& v = s.editVals[size_t(i)];
+        const QVariant v = s.editVals[size_t(i)].variant();
         return v.typeId() == QMetaType::QString ? v.toString().toUtf8().size()
                                                 : v.toByteArray().size();
     }
@@ -484,7 +479,7 @@ QByteArray Recordset::getChunk(QAnyStringView name, qint64 offset, int length) c
         fail(errors::InvalidArgument,
              QStringLiteral("Invalid piece %1, %2.").arg(offset).arg(length));
     if (s.mode != EditMode::None && s.editSet[size_t(i)]) {
-        const QVariant& v = s.editVals[size_t(i)];
+        const QVariant v = s.editVals[size_t(i)].variant();
         const QByteArray all =
             v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
         return all.mid(offset, length);
@@ -503,13 +498,13 @@ void Recordset::appendChunk(QAnyStringView name, const QByteArray& bytes) {
     if (!c.isBlob() && !c.isText())
         fail(errors::DataTypeConversion,
              QStringLiteral("Field '%1' holds no long value.").arg(c.name));
-    QVariant& v = s.editVals[size_t(i)];
-    if (s.editSet[size_t(i)] && v.typeId() == QMetaType::QByteArray) {
-        QByteArray all = v.toByteArray();
-        all += bytes;
-        v = all;
+    EditValue& v = s.editVals[size_t(i)];
+    if (s.editSet[size_t(i)] && v.kind == EditValue::Bytes) {
+        v.bytes += bytes;
     } else {
-        v = bytes;
+        v.clear();
+        v.kind = EditValue::Bytes;
+        v.bytes = bytes;
     }
     s.editSet[size_t(i)] = 1;
 }

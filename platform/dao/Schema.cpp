@@ -182,7 +182,7 @@ void TableInfo::buildLookup() {
     while (n < columns.size() * 2)
         n *= 2;
     lookup_.assign(n, {0, 0});
-    hits_.assign(n * 2, Hit());
+    hits_.assign(n * 4, Hit());
     latin1_.clear();
     for (const ColumnInfo& c : columns)
         latin1_.push_back(c.name.toLatin1());
@@ -198,14 +198,14 @@ void TableInfo::buildLookup() {
 int TableInfo::find(QAnyStringView name) const {
     if (hits_.empty())
         return findSlow(name);
-    // Two places per name (a pair of neighbours), so that two names whose places collide
-    // both stay found.
+    // Four places per name (a group of neighbours), so that names whose places collide all
+    // stay found: a save writes the same few dozen names row after row.
     const size_t slot =
         size_t((uint64_t(reinterpret_cast<uintptr_t>(name.data())) ^ uint64_t(name.size())) *
                    0x9E3779B97F4A7C15ull >>
                40) &
-        (hits_.size() - 2);
-    for (size_t k = slot; k < slot + 2; ++k) {
+        (hits_.size() - 4);
+    for (size_t k = slot; k < slot + 4; ++k) {
         const Hit& hit = hits_[k];
         if (hit.data != name.data() || hit.size != name.size() || hit.column < 0)
             continue;
@@ -225,8 +225,9 @@ int TableInfo::find(QAnyStringView name) const {
     }
     const int i = findSlow(name);
     if (i >= 0) {
-        // The newer name takes the first place, the one there moves to the second.
-        hits_[slot + 1] = hits_[slot];
+        // The newer name takes the first place, the others move down one; the oldest leaves.
+        std::copy_backward(hits_.begin() + ptrdiff_t(slot), hits_.begin() + ptrdiff_t(slot + 3),
+                           hits_.begin() + ptrdiff_t(slot + 4));
         hits_[slot] = {name.data(), name.size(), i};
     }
     return i;

@@ -147,4 +147,26 @@ TEST_F(CopyRows, RowsAreCopiedInTheirOrderWithTheValuesTheReadersGive) {
     EXPECT_EQ(errorOf([&] { db.appendRows(u"1Owners", copy); }), errors::FieldNotUpdatable);
 }
 
+// Rows copied into a table inside a transaction that added rows to it count for the next id.
+TEST_F(CopyRows, RowsCopiedInsideATransactionCountForTheNextNewId) {
+    for (int i = 1; i <= 2; ++i)
+        addLine(db, {i, 0, false, QStringLiteral("line %1").arg(i), {}, 0});
+    engine.beginTrans();
+    addOwner(QStringLiteral("Ann"));
+    RowCopy copy{
+        QStringLiteral("3Lines"),
+        {},
+        {},
+        {},
+        {},
+        {},
+        {{QStringLiteral("txtName"), CopiedColumn::From::Source, {QStringLiteral("txtLast")}, {}}}};
+    EXPECT_EQ(db.appendRows(u"1Owners", copy), 2);
+    Recordset rs = db.openRecordset(u"1Owners");
+    rs.addNew();
+    EXPECT_EQ(rs.getInt32("numOwner_Id"), 4);
+    rs.update();
+    engine.commitTrans();
+}
+
 } // namespace

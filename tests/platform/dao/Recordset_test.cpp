@@ -63,6 +63,29 @@ TEST_F(Rows, TheNewIdIsKnownAtOnceAndNeverReused) {
     EXPECT_EQ(rs.getInt32("numLine_Id"), 6);
 }
 
+// The next id is known without asking the file only while the transaction that wrote the
+// table is open: after it, another program may add rows.
+TEST_F(Rows, IdsAreAskedOfTheFileAgainOnceTheTransactionEnds) {
+    Recordset rs = db.openRecordset(u"3Lines");
+    engine.beginTrans();
+    rs.addNew();
+    rs.update();
+    engine.commitTrans();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file(QStringLiteral("a.mdb")).toUtf8().constData(), &other),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "INSERT INTO \"3Lines\" (numLine_Id) VALUES (10)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    engine.beginTrans();
+    rs.addNew();
+    EXPECT_EQ(rs.getInt32("numLine_Id"), 11);
+    rs.update();
+    engine.commitTrans();
+    EXPECT_EQ(ids(db, {}), (std::vector<int>{1, 10, 11}));
+}
+
 // Whole tables are read in pages; filtered and sorted sets at once: both walk alike.
 TEST_F(Rows, MovesThroughTheSetBothWays) {
     addMany(300);
