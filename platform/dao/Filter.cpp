@@ -235,6 +235,30 @@ namespace {
          QStringLiteral("Syntax error (%1) in query expression '%2'.").arg(what, text.toString()));
 }
 
+// The end of the number that begins at `i` (a digit, a point, or a minus sign before one of
+// them): its digits, points and exponents. `real` when it has a point or an exponent.
+qsizetype numberEnd(QStringView s, qsizetype i, bool* real) {
+    *real = s[i] == QLatin1Char('.');
+    ++i;
+    while (i < s.size()) {
+        const QChar d = s[i];
+        if (d.isDigit()) {
+            ++i;
+        } else if (d == QLatin1Char('.')) {
+            *real = true;
+            ++i;
+        } else if ((d == QLatin1Char('e') || d == QLatin1Char('E')) && i + 1 < s.size()) {
+            *real = true;
+            ++i;
+            if (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))
+                ++i;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
 struct Tok {
     enum Kind {
         End,
@@ -332,24 +356,9 @@ private:
         } else if (c.isDigit() || c == QLatin1Char('.') ||
                    (c == QLatin1Char('-') && i_ + 1 < s_.size() &&
                     (s_[i_ + 1].isDigit() || s_[i_ + 1] == QLatin1Char('.')))) {
-            const qsizetype start = i_++;
-            bool isReal = c == QLatin1Char('.');
-            while (i_ < s_.size()) {
-                const QChar d = s_[i_];
-                if (d.isDigit()) {
-                    ++i_;
-                } else if (d == QLatin1Char('.')) {
-                    isReal = true;
-                    ++i_;
-                } else if ((d == QLatin1Char('e') || d == QLatin1Char('E')) && i_ + 1 < s_.size()) {
-                    isReal = true;
-                    ++i_;
-                    if (s_[i_] == QLatin1Char('+') || s_[i_] == QLatin1Char('-'))
-                        ++i_;
-                } else {
-                    break;
-                }
-            }
+            const qsizetype start = i_;
+            bool isReal = false;
+            i_ = numberEnd(s_, i_, &isReal);
             const QStringView num = s_.mid(start, i_ - start);
             bool ok = false;
             cur_.kind = Tok::Number;
@@ -767,29 +776,17 @@ bool criteriaShape(QStringView text, QString* shape, std::vector<WholeNumber>* n
         } else if (c.isDigit() || c == QLatin1Char('.') ||
                    (c == QLatin1Char('-') && i + 1 < n &&
                     (in[i + 1].isDigit() || in[i + 1] == QLatin1Char('.')))) {
-            // As the lexer reads a number: digits, points and exponents.
+            bool real = false;
+            const qsizetype j = numberEnd(text, i, &real);
             const bool negative = c == QLatin1Char('-');
-            qsizetype j = negative ? i + 1 : i;
-            bool whole = true;
+            bool whole = !real;
             int digits = 0;
             qint64 value = 0;
-            while (j < n) {
-                const QChar d = in[j];
-                if (d.unicode() >= '0' && d.unicode() <= '9') {
-                    value = digits < 18 ? value * 10 + (d.unicode() - '0') : value;
-                    ++digits;
-                    ++j;
-                } else if (d.isDigit() || d == QLatin1Char('.')) {
-                    whole = false;
-                    ++j;
-                } else if ((d == QLatin1Char('e') || d == QLatin1Char('E')) && j + 1 < n) {
-                    whole = false;
-                    ++j;
-                    if (in[j] == QLatin1Char('+') || in[j] == QLatin1Char('-'))
-                        ++j;
-                } else {
-                    break;
-                }
+            for (qsizetype k = negative ? i + 1 : i; whole && k < j; ++k) {
+                const char16_t d = in[k].unicode();
+                whole = d >= u'0' && d <= u'9';
+                value = digits < 18 ? value * 10 + (d - u'0') : value;
+                ++digits;
             }
             if (whole && digits <= 18) {
                 numbers->push_back({i, j, negative ? -value : value});
