@@ -1,4 +1,5 @@
 #include "core/modService.h"
+#include "core/StoredDates.h"
 
 #include "core/records.h"
 #include "platform/SystemServices.h"
@@ -30,11 +31,11 @@ struct NumberPattern {
     bool hasPoint = false;
 };
 
-NumberPattern parsePattern(const QString& pattern) {
+NumberPattern parsePattern(QStringView pattern) {
     NumberPattern p;
     const qsizetype point = pattern.indexOf(QLatin1Char('.'));
-    const QString intPart = point < 0 ? pattern : pattern.left(point);
-    const QString decPart = point < 0 ? QString() : pattern.mid(point + 1);
+    const QStringView intPart = point < 0 ? pattern : pattern.left(point);
+    const QStringView decPart = point < 0 ? QStringView() : pattern.mid(point + 1);
     p.hasPoint = point >= 0;
 
     bool seenZero = false;
@@ -80,10 +81,12 @@ DecimalDigits digitsOfSingle(float value) {
     char buf[160];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(static_cast<double>(value)),
                                    std::chars_format::scientific, 120);
-    const std::string text(buf, res.ptr); // "d.ddd...e+XX"
-    const auto e = text.find('e');
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.pointPos = std::stoi(text.substr(e + 1)) + 1;
+    // "d.ddd...e+XX": the first eight digits are all that the rounding to seven reads.
+    const char* e = std::find(buf, res.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
+    d.digits.assign(1, buf[0]).append(buf + 2, 7);
+    d.pointPos = exponent + 1;
     // Seven significant digits: roundDigits keeps pointPos + decimals digits.
     roundDigits(d, 7 - d.pointPos);
     while (d.digits.size() > 1 && d.digits.back() == '0' &&
@@ -153,6 +156,8 @@ QString applyPattern(DecimalDigits d, const QString& pattern) {
         decDigits.pop_back();
 
     QString out;
+    out.reserve(qsizetype(intDigits.size() + decDigits.size()) * (1 + ThousandsSeparator.size()) +
+                DecimalSeparator.size() + 1);
     if (d.negative && !isZero)
         out += QLatin1Char('-');
     const int n = static_cast<int>(intDigits.size());
@@ -162,7 +167,8 @@ QString applyPattern(DecimalDigits d, const QString& pattern) {
         out += QLatin1Char(intDigits[i]);
     }
     if (p.hasPoint && p.maxDecimals > 0)
-        out += DecimalSeparator + QString::fromLatin1(decDigits.data(), decDigits.size());
+        out.append(DecimalSeparator)
+            .append(QLatin1String(decDigits.data(), qsizetype(decDigits.size())));
     return out;
 }
 
@@ -454,10 +460,11 @@ float RoundByFactor(float value, int16_t code) {
 QString FormatByDisplayFactor(float value, int16_t code) {
     if (code > 0 || code < -4)
         return QStringLiteral("Err");
-    QString pattern = QStringLiteral("###,###,##0");
-    if (code < 0)
-        pattern += QLatin1Char('.') + QString(-code, QLatin1Char('0'));
-    return FormatNumber(value, pattern);
+    static const QString patterns[] = {
+        QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
+        QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
+        QStringLiteral("###,###,##0.0000")};
+    return FormatNumber(value, patterns[-code]);
 }
 
 int64_t RoundHalfEven(double value) {

@@ -61,9 +61,6 @@ QString FormatOneDecimal(float value);
 // four-digit year.
 QString ShortDateFormat();
 QString ShortDateText(const QDate& date);
-// The short date text of a date column's stored text: ShortDateText of the ISO date
-// "YYYY-MM-DD" in its first ten characters, "" when they hold no date.
-QString ShortDateTextOfIso(QStringView stored);
 // Reads a short date text (ISO "YYYY-MM-DD" is accepted too); an invalid date when it
 // holds none.
 QDate ParseShortDate(const QString& text);

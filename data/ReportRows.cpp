@@ -1,6 +1,7 @@
 #include "data/ReportRows.h"
 
 #include "core/modService.h"
+#include "core/StoredDates.h"
 #include "core/records.h"
 #include "data/Jewelry.h"
 #include "data/TableFamily.h"

@@ -1,6 +1,7 @@
 // Formatting, parsing and rounding: one table per routine, each run with "." and with ","
 // as the decimal separator (the thousands separator then being the other one).
 #include "core/modService.h"
+#include "core/StoredDates.h"
 #include "core/records.h"
 #include "tests/support/FakeServices.h"
 
