@@ -1,4 +1,5 @@
 #include "core/modService.h"
+#include "core/StoredDates.h"
 
 #include "core/records.h"
 #include "platform/SystemServices.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,11 +31,11 @@ struct NumberPattern {
     bool hasPoint = false;
 };
 
-NumberPattern parsePattern(const QString& pattern) {
+NumberPattern parsePattern(QStringView pattern) {
     NumberPattern p;
     const qsizetype point = pattern.indexOf(QLatin1Char('.'));
-    const QString intPart = point < 0 ? pattern : pattern.left(point);
-    const QString decPart = point < 0 ? QString() : pattern.mid(point + 1);
+    const QStringView intPart = point < 0 ? pattern : pattern.left(point);
+    const QStringView decPart = point < 0 ? QStringView() : pattern.mid(point + 1);
     p.hasPoint = point >= 0;
 
     bool seenZero = false;
@@ -79,10 +81,12 @@ DecimalDigits digitsOfSingle(float value) {
     char buf[160];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(static_cast<double>(value)),
                                    std::chars_format::scientific, 120);
-    const std::string text(buf, res.ptr); // "d.ddd...e+XX"
-    const auto e = text.find('e');
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.pointPos = std::stoi(text.substr(e + 1)) + 1;
+    // "d.ddd...e+XX": the first eight digits are all that the rounding to seven reads.
+    const char* e = std::find(buf, res.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
+    d.digits.assign(1, buf[0]).append(buf + 2, 7);
+    d.pointPos = exponent + 1;
     // Seven significant digits: roundDigits keeps pointPos + decimals digits.
     roundDigits(d, 7 - d.pointPos);
     while (d.digits.size() > 1 && d.digits.back() == '0' &&
@@ -152,6 +156,8 @@ QString applyPattern(DecimalDigits d, const QString& pattern) {
         decDigits.pop_back();
 
     QString out;
+    out.reserve(qsizetype(intDigits.size() + decDigits.size()) * (1 + ThousandsSeparator.size()) +
+                DecimalSeparator.size() + 1);
     if (d.negative && !isZero)
         out += QLatin1Char('-');
     const int n = static_cast<int>(intDigits.size());
@@ -161,7 +167,8 @@ QString applyPattern(DecimalDigits d, const QString& pattern) {
         out += QLatin1Char(intDigits[i]);
     }
     if (p.hasPoint && p.maxDecimals > 0)
-        out += DecimalSeparator + QString::fromLatin1(decDigits.data(), decDigits.size());
+        out.append(DecimalSeparator)
+            .append(QLatin1String(decDigits.data(), qsizetype(decDigits.size())));
     return out;
 }
 
@@ -186,6 +193,136 @@ QString withFourDigitYear(const QString& format) {
         }
     }
     return out;
+}
+
+// The short date form of one locale, found once per locale and short date format: the
+// format with a four-digit year and, when it holds only day, month and year numbers between
+// literal marks, its pieces, so that a date's text is put together without the locale.
+struct ShortDatePattern {
+    struct Piece {
+        char16_t field = 0; // 'd', 'M', 'y', 'N' (month name), or 0 for the literal text
+        int width = 0;      // the digits at least (numbers)
+        QString text;       // the literal text
+    };
+
+    QLocale locale;
+    QString localeFormat; // the locale's own short date format, as found
+    QString format;       // with a four-digit year
+    std::vector<Piece> pieces;
+    QString monthNames[12]; // as the locale writes them in this format (MMM or MMMM)
+    qsizetype longest = 0;
+    // True when the pieces give exactly the locale's text for every year from 1 to 9999.
+    bool plain = false;
+
+    QString text(int year, int month, int day) const {
+        QString out(longest, Qt::Uninitialized);
+        QChar* at = out.data();
+        const auto number = [&](int value, int width) {
+            char16_t digits[4];
+            int n = 0;
+            do {
+                digits[n++] = char16_t(u'0' + value % 10);
+                value /= 10;
+            } while (value > 0);
+            while (n < width)
+                digits[n++] = u'0';
+            while (n > 0)
+                *at++ = QChar(digits[--n]);
+        };
+        for (const Piece& p : pieces) {
+            switch (p.field) {
+            case u'd':
+                number(day, p.width);
+                break;
+            case u'M':
+                number(month, p.width);
+                break;
+            case u'y':
+                number(year, p.width);
+                break;
+            case u'N': {
+                const QString& name = monthNames[month - 1];
+                std::copy(name.cbegin(), name.cend(), at);
+                at += name.size();
+                break;
+            }
+            default:
+                std::copy(p.text.cbegin(), p.text.cend(), at);
+                at += p.text.size();
+            }
+        }
+        out.truncate(at - out.constData());
+        return out;
+    }
+
+    // The pieces of `format`: runs of d, dd, M, MM, MMM, MMMM and yyyy, and literal text
+    // without letters or quotes; false for any other format.
+    bool split() {
+        pieces.clear();
+        longest = 0;
+        for (qsizetype i = 0; i < format.size();) {
+            const QChar c = format[i];
+            qsizetype run = 1;
+            while (i + run < format.size() && format[i + run] == c)
+                ++run;
+            if (c == u'M' && (run == 3 || run == 4)) {
+                if (pieces.end() != std::find_if(pieces.begin(), pieces.end(),
+                                                 [](const Piece& p) { return p.field == u'N'; }))
+                    return false; // two month names
+                const QString token(run, u'M');
+                qsizetype widest = 0;
+                for (int m = 1; m <= 12; ++m) {
+                    monthNames[m - 1] = locale.toString(QDate(2000, m, 1), token);
+                    widest = std::max(widest, monthNames[m - 1].size());
+                }
+                longest += widest;
+                pieces.push_back({u'N', 0, QString()});
+            } else if (c == u'd' || c == u'M' || c == u'y') {
+                if (c == u'y' ? run != 4 : run > 2)
+                    return false;
+                pieces.push_back({c.unicode(), int(run), QString()});
+                longest += 4;
+            } else if (c.isLetter() || c == u'\'') {
+                return false;
+            } else {
+                if (pieces.empty() || pieces.back().field != 0)
+                    pieces.push_back({});
+                pieces.back().text += QStringView(format).mid(i, run);
+                longest += run;
+            }
+            i += run;
+        }
+        return true;
+    }
+
+    void make(const QLocale& l, const QString& own) {
+        locale = l;
+        localeFormat = own;
+        format = withFourDigitYear(own);
+        plain = split();
+        // Held to the locale's own text over dates of every month whose numbers have every
+        // digit and every length.
+        static const QDate probes[] = {QDate(1, 1, 1),     QDate(8, 2, 29),     QDate(87, 3, 30),
+                                       QDate(999, 4, 15),  QDate(1000, 5, 10),  QDate(2002, 6, 26),
+                                       QDate(2024, 7, 4),  QDate(1968, 8, 28),  QDate(4567, 9, 19),
+                                       QDate(3210, 10, 7), QDate(2345, 11, 23), QDate(9999, 12, 31),
+                                       QDate(2024, 2, 29), QDate(2000, 1, 20)};
+        for (const QDate& d : probes)
+            if (plain && text(d.year(), d.month(), d.day()) != locale.toString(d, format))
+                plain = false;
+    }
+};
+
+// The pattern of `locale`, made anew whenever the locale or its short date format changes.
+const ShortDatePattern& shortDatePattern(const QLocale& locale) {
+    thread_local ShortDatePattern pattern;
+    thread_local bool made = false;
+    const QString own = locale.dateFormat(QLocale::ShortFormat);
+    if (!made || pattern.locale != locale || pattern.localeFormat != own) {
+        pattern.make(locale, own);
+        made = true;
+    }
+    return pattern;
 }
 
 } // namespace
@@ -323,10 +460,11 @@ float RoundByFactor(float value, int16_t code) {
 QString FormatByDisplayFactor(float value, int16_t code) {
     if (code > 0 || code < -4)
         return QStringLiteral("Err");
-    QString pattern = QStringLiteral("###,###,##0");
-    if (code < 0)
-        pattern += QLatin1Char('.') + QString(-code, QLatin1Char('0'));
-    return FormatNumber(value, pattern);
+    static const QString patterns[] = {
+        QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
+        QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
+        QStringLiteral("###,###,##0.0000")};
+    return FormatNumber(value, patterns[-code]);
 }
 
 int64_t RoundHalfEven(double value) {
@@ -368,11 +506,40 @@ QString FormatOneDecimal(float value) {
     return FormatNumber(value, QStringLiteral("#0.0"));
 }
 
-QString ShortDateFormat() {
-    return withFourDigitYear(dateLocale().dateFormat(QLocale::ShortFormat));
+QString ShortDateFormat() { return shortDatePattern(dateLocale()).format; }
+
+QString ShortDateText(const QDate& date) {
+    const QLocale locale = dateLocale();
+    const ShortDatePattern& pattern = shortDatePattern(locale);
+    if (pattern.plain && date.isValid()) {
+        int year = 0, month = 0, day = 0;
+        date.getDate(&year, &month, &day);
+        if (year >= 1 && year <= 9999)
+            return pattern.text(year, month, day);
+    }
+    return locale.toString(date, pattern.format);
 }
 
-QString ShortDateText(const QDate& date) { return dateLocale().toString(date, ShortDateFormat()); }
+QString ShortDateTextOfIso(QStringView stored) {
+    const auto digit = [&](qsizetype i) { return stored[i].unicode() - u'0'; };
+    const auto isDigit = [&](qsizetype i) { return unsigned(digit(i)) <= 9; };
+    if (stored.size() >= 10 && isDigit(0) && isDigit(1) && isDigit(2) && isDigit(3) &&
+        stored[4] == u'-' && isDigit(5) && isDigit(6) && stored[7] == u'-' && isDigit(8) &&
+        isDigit(9)) {
+        const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+        const int month = digit(5) * 10 + digit(6);
+        const int day = digit(8) * 10 + digit(9);
+        if (!QDate::isValid(year, month, day))
+            return QString();
+        const QLocale locale = dateLocale();
+        const ShortDatePattern& pattern = shortDatePattern(locale);
+        if (pattern.plain && year >= 1)
+            return pattern.text(year, month, day);
+        return locale.toString(QDate(year, month, day), pattern.format);
+    }
+    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
+    return date.isValid() ? ShortDateText(date) : QString();
+}
 
 QDate ParseShortDate(const QString& text) {
     const QString trimmed = text.trimmed();
@@ -409,25 +576,36 @@ QString FormatCertificateNumber(int32_t number) {
     return CertNoPrefix + FormatInteger(number, QStringLiteral("######")) + CertNoSuffix;
 }
 
+// Each text is put in place once: the whole length is known before the first is copied.
 QString FormatClientName() {
     const Client_Rec& c = CurrentClient;
     QString name = c.txtFirst;
-    if (!c.txtMI.isEmpty())
-        name += QLatin1Char(' ') + c.txtMI + QLatin1Char('.');
-    if (!c.txtLast.isEmpty())
-        name += QLatin1Char(' ') + c.txtLast;
+    const bool mi = !c.txtMI.isEmpty(), last = !c.txtLast.isEmpty();
+    if (!mi && !last)
+        return name;
+    name.reserve(name.size() + (mi ? c.txtMI.size() + 2 : 0) + (last ? c.txtLast.size() + 1 : 0));
+    if (mi)
+        name.append(QLatin1Char(' ')).append(c.txtMI).append(QLatin1Char('.'));
+    if (last)
+        name.append(QLatin1Char(' ')).append(c.txtLast);
     return name;
 }
 
 QString FormatClientAddress() {
     const Client_Rec& c = CurrentClient;
-    QString line = c.txtStreet + QLatin1Char(',');
+    const auto part = [](const QString& text, qsizetype marks) {
+        return text.isEmpty() ? 0 : text.size() + marks;
+    };
+    QString line;
+    line.reserve(c.txtStreet.size() + 1 + part(c.txtCity, 2) + part(c.txtState, 2) +
+                 part(c.txtZip, 1));
+    line.append(c.txtStreet).append(QLatin1Char(','));
     if (!c.txtCity.isEmpty())
-        line += QLatin1Char(' ') + c.txtCity + QLatin1Char(',');
+        line.append(QLatin1Char(' ')).append(c.txtCity).append(QLatin1Char(','));
     if (!c.txtState.isEmpty())
-        line += QLatin1Char(' ') + c.txtState + QLatin1Char(' ');
+        line.append(QLatin1Char(' ')).append(c.txtState).append(QLatin1Char(' '));
     if (!c.txtZip.isEmpty())
-        line += QLatin1Char(' ') + c.txtZip;
+        line.append(QLatin1Char(' ')).append(c.txtZip);
     return line;
 }
 

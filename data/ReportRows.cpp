@@ -1,13 +1,14 @@
 #include "data/ReportRows.h"
 
 #include "core/modService.h"
+#include "core/StoredDates.h"
 #include "core/records.h"
 #include "data/Jewelry.h"
 #include "data/TableFamily.h"
 
 #include <QDate>
 
-platform::dao::Recordset ReportList;
+ReportRowList ReportList;
 platform::dao::Recordset ReportsTable;
 
 namespace {
@@ -20,12 +21,6 @@ const QString kReportSort = QStringLiteral("txtLast, txtMI, txtFirst, txtCertNo,
 using C = data::Field<Client_Rec>;
 using J = data::Field<Jewelry_Rec>;
 
-const std::array<C, 3> kNames = {C("txtFirst", &Client_Rec::txtFirst),
-                                 C("txtMI", &Client_Rec::txtMI),
-                                 C("txtLast", &Client_Rec::txtLast)};
-const std::array<C, 4> kAddress = {
-    C("txtStreet", &Client_Rec::txtStreet), C("txtCity", &Client_Rec::txtCity),
-    C("txtState", &Client_Rec::txtState), C("txtZip", &Client_Rec::txtZip)};
 const std::array<J, 6> kItem = {J("numJewelry_ID", &Jewelry_Rec::numJewelry_Id),
                                 J("txtJewelry", &Jewelry_Rec::txtJewelry),
                                 J("txtDesc", &Jewelry_Rec::txtDesc),
@@ -35,7 +30,8 @@ const std::array<J, 6> kItem = {J("numJewelry_ID", &Jewelry_Rec::numJewelry_Id),
 const std::array<J, 3> kItemTail = {J::DateText("txtU_Date", &Jewelry_Rec::txtU_Date),
                                     J("txtJewelry_Code", &Jewelry_Rec::txtJewelry_Code),
                                     J("txtExecutor", &Jewelry_Rec::txtExecutor)};
-// The columns written from the current records, in the order of the table.
+// The columns written from the current records, in the order of the table (the client's
+// are also those read back).
 const std::array<C, 9> kClientColumns = {C("numClient_Id", &Client_Rec::numClient_Id),
                                          C("txtFirst", &Client_Rec::txtFirst),
                                          C("txtMI", &Client_Rec::txtMI),
@@ -125,22 +121,56 @@ int32_t AddReportRowsOfJewelryList() {
     return data::SelectedDatabase().appendRows(reports().name(), copy);
 }
 
+ReportRowList& ReportRowList::operator=(platform::dao::Recordset&& rs) noexcept {
+    Recordset::operator=(std::move(rs));
+    readAt_.clear();
+    return *this;
+}
+
+std::span<const int> ReportRowList::readPositions() {
+    if (readAt_.empty()) {
+        std::vector<int> at;
+        for (const C& c : kClientColumns)
+            at.push_back(fieldIndex(c.column));
+        for (const J& j : kItem)
+            at.push_back(fieldIndex(j.column));
+        for (const J& j : kItemTail)
+            at.push_back(fieldIndex(j.column));
+        readAt_ = std::move(at);
+    }
+    return readAt_;
+}
+
+namespace {
+// Reads the bound columns of the current row at the positions from `at[next]` on, in the
+// order of the list; a date is read as ReadDateText reads it.
+template <class Rec, size_t N>
+void readAt(const platform::dao::Recordset& row, Rec& rec,
+            const std::array<data::Field<Rec>, N>& fields, std::span<const int> at, size_t& next) {
+    for (const data::Field<Rec>& f : fields) {
+        const int column = at[next++];
+        if (f.isDate)
+            rec.*std::get<QString Rec::*>(f.member) = ShortDateTextOfIso(row.getText(column));
+        else
+            data::ReadField(row, rec, f, column);
+    }
+}
+} // namespace
+
 void ReadReportRecord() {
+    const std::span<const int> at = ReportList.readPositions();
     const platform::dao::Recordset& row = ReportList;
-    CurrentClient.numClient_Id = row.getInt32("numClient_ID");
-    data::ReadFields(row, CurrentClient, kNames);
+    size_t next = 0;
+    readAt(row, CurrentClient, kClientColumns, at, next);
     CurrentClient.txtFull_Name = FormatClientName();
-    data::ReadFields(row, CurrentClient, kAddress);
     CurrentClient.txtAddress_Line = FormatClientAddress();
-    CurrentClient.txtTelephone = row.getText("txtTelephone");
-    data::ReadFields(row, CurrentJewelry, kItem);
+    readAt(row, CurrentJewelry, kItem, at, next);
     CurrentJewelry.txtGrand_Total_Value = FormatMoney(CurrentJewelry.numGrand_Total_Value);
-    data::ReadFields(row, CurrentJewelry, kItemTail);
+    readAt(row, CurrentJewelry, kItemTail, at, next);
 }
 
 QStringList data::ReportRowBindingProblems() {
     const schema::Table& table = reports().table();
-    return BindingProblems(table, kNames) + BindingProblems(table, kAddress) +
-           BindingProblems(table, kItem) + BindingProblems(table, kItemTail) +
+    return BindingProblems(table, kItem) + BindingProblems(table, kItemTail) +
            BindingProblems(table, kClientColumns) + BindingProblems(table, kItemColumns);
 }

@@ -8,9 +8,25 @@
 #include "platform/dao/Dao.h"
 
 #include <QStringList>
+#include <span>
+#include <vector>
+
+// A recordset of 5Reports that keeps the positions of the columns ReadReportRecord reads,
+// found at its first row read and forgotten when another recordset takes its place (put
+// one there as this type, never through a plain Recordset reference).
+class ReportRowList : public platform::dao::Recordset {
+public:
+    ReportRowList() = default;
+    ReportRowList& operator=(platform::dao::Recordset&& rs) noexcept;
+    // The positions, in the table of the recordset, of the columns ReadReportRecord reads.
+    std::span<const int> readPositions();
+
+private:
+    std::vector<int> readAt_;
+};
 
 // The open, sorted view of 5Reports that the reports program keeps.
-extern platform::dao::Recordset ReportList;
+extern ReportRowList ReportList;
 // The table view into which AddReportRecord adds rows, as OpenReportsTable leaves it.
 extern platform::dao::Recordset ReportsTable;
 

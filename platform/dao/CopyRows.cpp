@@ -30,6 +30,33 @@ QString copiedValue(const ColumnInfo& c, const QString& ref) {
     return ref;
 }
 
+// The terms of an ORDER BY text each behind a unary "+": the same order (a column keeps its
+// collation behind it), but no index is taken for the order alone, so that a selection that
+// its criteria narrow is read in one pass over the table and its few rows sorted, rather than
+// every row of the table visited in an index's order to spare that sort.
+QString withoutIndexOrder(const QString& order) {
+    QString out;
+    out.reserve(order.size() + 8);
+    bool quoted = false, termStart = true;
+    int depth = 0;
+    for (const QChar c : order) {
+        if (termStart && c != u' ') {
+            out += QLatin1Char('+');
+            termStart = false;
+        }
+        out += c;
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++depth;
+        else if (!quoted && c == u')')
+            --depth;
+        else if (!quoted && depth == 0 && c == u',')
+            termStart = true;
+    }
+    return out;
+}
+
 QString columnOf(const CopiedColumn& copied, int i) {
     if (copied.columns.size() <= i)
         fail(errors::InvalidArgument,
@@ -114,7 +141,7 @@ int Database::appendRows(QStringView table, const RowCopy& copy) const {
     const QString& sortSql = order.localeOrder.isEmpty() ? order.order : order.localeOrder;
     sql += QLatin1String(" ORDER BY ");
     if (!sortSql.isEmpty())
-        sql += sortSql + QLatin1String(", ");
+        sql += (filter.sql.isEmpty() ? sortSql : withoutIndexOrder(sortSql)) + QLatin1String(", ");
     sql += QLatin1String("s.rowid");
 
     Query q(c, sql);

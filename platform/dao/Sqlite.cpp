@@ -290,11 +290,21 @@ void dayFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
             return sqlite3_result_error(ctx, "Overflow.", -1);
         parts[i] = int(d);
     }
-    const QDate day(parts[0], parts[1], parts[2]);
-    if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+    const int year = parts[0], month = parts[1], day = parts[2];
+    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
         return sqlite3_result_null(ctx);
-    const QByteArray text = day.toString(Qt::ISODate).toLatin1();
-    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    // "YYYY-MM-DD", the year with four digits.
+    const char text[10] = {char('0' + year / 1000),
+                           char('0' + year / 100 % 10),
+                           char('0' + year / 10 % 10),
+                           char('0' + year % 10),
+                           '-',
+                           char('0' + month / 10),
+                           char('0' + month % 10),
+                           '-',
+                           char('0' + day / 10),
+                           char('0' + day % 10)};
+    sqlite3_result_text(ctx, text, int(sizeof text), SQLITE_TRANSIENT);
 }
 
 } // namespace

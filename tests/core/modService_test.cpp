@@ -1,6 +1,7 @@
 // Formatting, parsing and rounding: one table per routine, each run with "." and with ","
 // as the decimal separator (the thousands separator then being the other one).
 #include "core/modService.h"
+#include "core/StoredDates.h"
 #include "core/records.h"
 #include "tests/support/FakeServices.h"
 
@@ -473,6 +474,80 @@ TEST_P(DateTest, FormatDate) {
         if (k.text == stored && *k.format) {
             EXPECT_EQ(s(FormatDate(date, QString::fromLatin1(k.format))), k.expected) << k.format;
         }
+}
+
+// The short date text put together from the locale's pattern against the locale's own text,
+// over locales of every kind of short format (names of months, quoted text, digits of other
+// scripts) and dates of every kind (each day of a leap year, years below 1000 and above 9999,
+// before year 1, invalid); and the stored ISO text read both ways.
+TEST(ShortDates, TheSameTextsAsTheLocaleGives) {
+    test::FakeLocaleSettings locale;
+    platform::ServiceOverride<platform::ILocaleSettings> override{&locale};
+    std::vector<QDate> dates = {QDate(),
+                                QDate(1, 1, 1),
+                                QDate(4, 2, 29),
+                                QDate(99, 12, 31),
+                                QDate(999, 1, 1),
+                                QDate(1000, 10, 10),
+                                QDate(1900, 2, 28),
+                                QDate(2000, 2, 29),
+                                QDate(9999, 12, 31),
+                                QDate(10000, 1, 1),
+                                QDate(-1, 6, 15),
+                                QDate(-44, 3, 15),
+                                QDate(123456, 7, 8)};
+    for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(1))
+        dates.push_back(d);
+    const char* stored[] = {"",
+                            "2024-02-29",
+                            "2023-02-29",
+                            "0000-01-01",
+                            "0001-01-01",
+                            "0999-12-31",
+                            "9999-12-31",
+                            "2024-13-01",
+                            "2024-00-10",
+                            "2024-01-00",
+                            "2024-01-32",
+                            "2024/02/03",
+                            "2024-2-03",
+                            "2024-02-3",
+                            "20240203xx",
+                            " 2024-02-03",
+                            "2024-02-03T10:11:12",
+                            "2024-02-03 and more",
+                            "abcd-ef-gh",
+                            "1900-02-29",
+                            "2000-02-29",
+                            "\xef\xbc\x92"
+                            "024-02-03"};
+    for (const char* name : {"C", "en_US", "en_GB", "de_DE", "fr_FR", "ru_RU", "sv_SE", "hu_HU",
+                             "ko_KR", "ja_JP", "bg_BG", "fa_IR", "ar_EG", "hi_IN"}) {
+        locale.dates = QLocale(QString::fromLatin1(name));
+        for (const QDate& d : dates) {
+            const QString own = locale.dates.toString(d, ShortDateFormat());
+            const QString text = ShortDateText(d);
+            EXPECT_EQ(text, own) << name << " " << d.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(text.isNull(), own.isNull()) << name;
+        }
+        for (const char* s : stored) {
+            const QString text = QString::fromUtf8(s);
+            const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+            const QString expected = d.isValid() ? ShortDateText(d) : QString();
+            const QString got = ShortDateTextOfIso(text);
+            EXPECT_EQ(got, expected) << name << " " << s;
+            EXPECT_EQ(got.isNull(), expected.isNull()) << name << " " << s;
+        }
+    }
+    // A change of the locale, and back, is seen at once.
+    const QDate day(2002, 3, 15);
+    locale.dates = QLocale(QStringLiteral("en_US"));
+    EXPECT_EQ(ShortDateText(day), QStringLiteral("3/15/2002"));
+    locale.dates = QLocale(QStringLiteral("de_DE"));
+    EXPECT_EQ(ShortDateText(day), QStringLiteral("15.03.2002"));
+    EXPECT_EQ(ShortDateTextOfIso(u"2002-03-15"), QStringLiteral("15.03.2002"));
+    locale.dates = QLocale(QStringLiteral("en_US"));
+    EXPECT_EQ(ShortDateTextOfIso(u"2002-03-15"), QStringLiteral("3/15/2002"));
 }
 
 } // namespace

@@ -103,3 +103,48 @@ TEST_F(ReportRowsTest, NullTextsReadEmptyAndTheNamesBelongToTheRowRead) {
     EXPECT_EQ(CurrentJewelry.txtExecutor, QString());
     EXPECT_EQ(CurrentJewelry.txtDesc, QString());
 }
+
+TEST_F(ReportRowsTest, AnotherListInThePlaceOfTheListIsReadByItsOwnColumns) {
+    const QVariantMap row = {{QStringLiteral("numClient_Id"), 7},
+                             {QStringLiteral("numJewelry_Id"), 8},
+                             {QStringLiteral("txtFirst"), QStringLiteral("Cy")},
+                             {QStringLiteral("txtLast"), QStringLiteral("Dunn")},
+                             {QStringLiteral("txtCity"), QStringLiteral("Ely")},
+                             {QStringLiteral("txtCertNo"), QStringLiteral("C 9")},
+                             {QStringLiteral("numGrand_Total_Value"), 12.0f},
+                             {QStringLiteral("txtU_Date"), QStringLiteral("2024-02-29")},
+                             {QStringLiteral("txtExecutor"), QStringLiteral("Delete")}};
+    addRow(row);
+    openList();
+    ReadReportRecord();
+    EXPECT_EQ(CurrentClient.txtFull_Name, QStringLiteral("Cy Dunn"));
+
+    // The same columns in the opposite order, in a table of their own.
+    platform::dao::TableDef reversed(QStringLiteral("5ReportsReversed"));
+    {
+        auto rs = AppraisalDatabase.openRecordset(QStringLiteral("5Reports"));
+        for (int i = rs.fieldCount() - 1; i >= 0; --i)
+            reversed.appendField(platform::dao::FieldDef(rs.fieldName(i), rs.fieldType(i)));
+    }
+    AppraisalDatabase.createTable(reversed);
+    {
+        auto rs = AppraisalDatabase.openRecordset(reversed.name);
+        rs.addNew();
+        for (auto it = row.begin(); it != row.end(); ++it)
+            rs.setValue(it.key(), it.value());
+        rs.setValue("txtFirst", QStringLiteral("Di"));
+        rs.update();
+    }
+    CurrentClient = Client_Rec{};
+    CurrentJewelry = Jewelry_Rec{};
+    ReportList = AppraisalDatabase.openRecordset(reversed.name);
+    ReadReportRecord();
+    EXPECT_EQ(CurrentClient.numClient_Id, 7);
+    EXPECT_EQ(CurrentClient.txtFull_Name, QStringLiteral("Di Dunn"));
+    EXPECT_EQ(CurrentClient.txtCity, QStringLiteral("Ely"));
+    EXPECT_EQ(CurrentJewelry.numJewelry_Id, 8);
+    EXPECT_EQ(CurrentJewelry.txtCertNo, QStringLiteral("C 9"));
+    EXPECT_EQ(CurrentJewelry.numGrand_Total_Value, 12.0f);
+    EXPECT_EQ(CurrentJewelry.txtU_Date, ShortDateText(QDate(2024, 2, 29)));
+    EXPECT_EQ(CurrentJewelry.txtExecutor, QStringLiteral("Delete"));
+}

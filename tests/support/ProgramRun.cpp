@@ -46,8 +46,8 @@ void EndProgram() {
         }
         delete frmMDIMain::instance();
     }
-    for (platform::dao::Recordset* list :
-         {&LoginList, &ClientList, &JewelryList, &ReportList, &ReportsTable})
+    for (platform::dao::Recordset* list : std::initializer_list<platform::dao::Recordset*>{
+             &LoginList, &ClientList, &JewelryList, &ReportList, &ReportsTable})
         CloseRecordset(*list);
     CloseParameterDatabase();
     DatabaseSelector = 0;

@@ -1,6 +1,9 @@
 // Rows copied by the database in one statement (appendRows), and dynasets that keep only their
 // row ids in memory (openKeys): both select, order and read what a dynaset does.
+#include "platform/dao/Internal.h"
 #include "tests/platform/dao/DaoFixture.h"
+
+#include <sqlite3.h>
 
 using namespace test;
 
@@ -170,3 +173,39 @@ TEST_F(CopyRows, RowsCopiedInsideATransactionCountForTheNextNewId) {
 }
 
 } // namespace
+
+// qday over a table of parts, both ways: its text against the date's own ISO text (Null when
+// the parts name no day of the years 1 to 9999), leap days and impossible parts included.
+TEST(CopiedDay, GivesTheDatesOwnIsoTextOrNull) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    detail::registerExtensions(db);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT qday(?1, ?2, ?3)", -1, &st, nullptr), SQLITE_OK);
+    int checked = 0;
+    for (int year :
+         {-5, -1, 0, 1, 4, 99, 100, 999, 1000, 1582, 1900, 2000, 2023, 2024, 9999, 10000, 32767}) {
+        for (int month : {-1, 0, 1, 2, 3, 9, 10, 12, 13}) {
+            for (int day : {-1, 0, 1, 9, 10, 28, 29, 30, 31, 32}) {
+                const QDate date(year, month, day);
+                const QString expected = date.isValid() && date.year() >= 1 && date.year() <= 9999
+                                             ? date.toString(Qt::ISODate)
+                                             : QStringLiteral("<null>");
+                sqlite3_bind_int(st, 1, year);
+                sqlite3_bind_int(st, 2, month);
+                sqlite3_bind_int(st, 3, day);
+                ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+                const QString got = sqlite3_column_type(st, 0) == SQLITE_NULL
+                                        ? QStringLiteral("<null>")
+                                        : QString::fromUtf8(reinterpret_cast<const char*>(
+                                              sqlite3_column_text(st, 0)));
+                EXPECT_EQ(got, expected) << year << "-" << month << "-" << day;
+                sqlite3_reset(st);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 17 * 9 * 10);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
