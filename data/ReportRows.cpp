@@ -1,7 +1,6 @@
 #include "data/ReportRows.h"
 
 #include "core/modService.h"
-#include "core/StoredDates.h"
 #include "core/records.h"
 #include "data/Jewelry.h"
 #include "data/TableFamily.h"
@@ -143,17 +142,12 @@ std::span<const int> ReportRowList::readPositions() {
 
 namespace {
 // Reads the bound columns of the current row at the positions from `at[next]` on, in the
-// order of the list; a date is read as ReadDateText reads it.
+// order of the list.
 template <class Rec, size_t N>
 void readAt(const platform::dao::Recordset& row, Rec& rec,
             const std::array<data::Field<Rec>, N>& fields, std::span<const int> at, size_t& next) {
-    for (const data::Field<Rec>& f : fields) {
-        const int column = at[next++];
-        if (f.isDate)
-            rec.*std::get<QString Rec::*>(f.member) = ShortDateTextOfIso(row.getText(column));
-        else
-            data::ReadField(row, rec, f, column);
-    }
+    for (const data::Field<Rec>& f : fields)
+        data::ReadField(row, rec, f, at[next++]);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "data/TableFamily.h"
 
+#include "core/StoredDates.h"
 #include "core/modService.h"
 #include "platform/Services.h"
 
@@ -79,11 +80,7 @@ void WriteDateText(dao::Recordset& rs, int column, const QString& shortDate) {
 }
 
 QString ReadDateText(const dao::Recordset& rs, int column) {
-    if (rs.isNull(column))
-        return {};
-    const QString stored = rs.getText(column);
-    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
-    return date.isValid() ? ShortDateText(date) : QString();
+    return rs.isNull(column) ? QString() : ShortDateTextOfIso(rs.getText(column));
 }
 
 void WriteText(dao::Recordset& rs, QAnyStringView column, const QString& text) {
