@@ -74,6 +74,16 @@ protected:
         return id;
     }
 
+    // The ids of the rows that a criteria with its placeholders' values selects, by id.
+    static std::vector<int> idsWith(const Database& d, const QString& criteria,
+                                    const QVariantList& values) {
+        std::vector<int> out;
+        Recordset rs = d.openRecordset(u"3Lines", criteria, u"numLine_Id", values);
+        for (; !rs.eof(); rs.moveNext())
+            out.push_back(rs.getInt32("numLine_Id"));
+        return out;
+    }
+
     // The ids of the rows that a criteria and sort select, in order.
     static std::vector<int> ids(const Database& d, const QString& criteria,
                                 const QString& sort = {},

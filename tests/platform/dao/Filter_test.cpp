@@ -92,11 +92,7 @@ TEST_F(Criteria, MalformedTextsAndUnknownColumnsAreRefused) {
 
 TEST_F(Criteria, PlaceholdersTakeTheirValuesInOrderAndTheValuesStayValues) {
     const auto idsOf = [&](const QString& criteria, const QVariantList& values) {
-        std::vector<int> out;
-        Recordset rs = db.openRecordset(u"3Lines", criteria, u"numLine_Id", values);
-        for (; !rs.eof(); rs.moveNext())
-            out.push_back(rs.getInt32("numLine_Id"));
-        return out;
+        return idsWith(db, criteria, values);
     };
     const struct {
         QString criteria;
@@ -126,13 +122,6 @@ TEST_F(Criteria, PlaceholdersTakeTheirValuesInOrderAndTheValuesStayValues) {
 // whole numbers in it); a text that comes after one of its shape selects what it selects
 // on a handle that has compiled nothing yet.
 TEST_F(Criteria, ATextSelectsTheSameRowsAfterOneOfItsShape) {
-    const auto idsOf = [](const Database& d, const QString& criteria, const QVariantList& values) {
-        std::vector<int> out;
-        Recordset rs = d.openRecordset(u"3Lines", criteria, u"numLine_Id", values);
-        for (; !rs.eof(); rs.moveNext())
-            out.push_back(rs.getInt32("numLine_Id"));
-        return out;
-    };
     const struct {
         QString before;
         QVariantList beforeValues;
@@ -199,18 +188,18 @@ TEST_F(Criteria, ATextSelectsTheSameRowsAfterOneOfItsShape) {
     };
     for (const auto& c : cases) {
         Database fresh = engine.openDatabase(dir.file(QStringLiteral("a.mdb")));
-        const std::vector<int> alone = idsOf(fresh, c.criteria, c.values);
+        const std::vector<int> alone = idsWith(fresh, c.criteria, c.values);
         fresh.close();
         EXPECT_EQ(alone, c.expected) << c.criteria.toStdString();
-        idsOf(db, c.before, c.beforeValues);
-        EXPECT_EQ(idsOf(db, c.criteria, c.values), alone)
+        idsWith(db, c.before, c.beforeValues);
+        EXPECT_EQ(idsWith(db, c.criteria, c.values), alone)
             << c.before.toStdString() << " then " << c.criteria.toStdString();
-        EXPECT_EQ(idsOf(db, c.criteria, c.values), alone) << c.criteria.toStdString();
+        EXPECT_EQ(idsWith(db, c.criteria, c.values), alone) << c.criteria.toStdString();
     }
     // A compiled shape still wants as many values as it has placeholders.
-    idsOf(db, QStringLiteral("numClient_Id = ?"), {12});
+    idsWith(db, QStringLiteral("numClient_Id = ?"), {12});
     for (const QVariantList& values : {QVariantList{}, QVariantList{1, 2}})
-        EXPECT_EQ(errorOf([&] { idsOf(db, QStringLiteral("numClient_Id = ?"), values); }),
+        EXPECT_EQ(errorOf([&] { idsWith(db, QStringLiteral("numClient_Id = ?"), values); }),
                   errors::SyntaxInQuery);
 }
 
