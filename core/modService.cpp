@@ -529,13 +529,8 @@ QString ShortDateTextOfIso(QStringView stored) {
         const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
         const int month = digit(5) * 10 + digit(6);
         const int day = digit(8) * 10 + digit(9);
-        if (!QDate::isValid(year, month, day))
-            return QString();
-        const QLocale locale = dateLocale();
-        const ShortDatePattern& pattern = shortDatePattern(locale);
-        if (pattern.plain && year >= 1)
-            return pattern.text(year, month, day);
-        return locale.toString(QDate(year, month, day), pattern.format);
+        return QDate::isValid(year, month, day) ? ShortDateText(QDate(year, month, day))
+                                                : QString();
     }
     const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
     return date.isValid() ? ShortDateText(date) : QString();

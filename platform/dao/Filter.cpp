@@ -402,9 +402,15 @@ private:
     Tok cur_;
 };
 
+// A whole number of a criteria text: where it lies, and its value.
+struct WholeNumber {
+    qsizetype at, end;
+    qint64 value;
+};
+
 // Where each bind of a plan comes from (see DynasetPlan).
 struct Spans {
-    const std::vector<std::pair<qsizetype, qsizetype>>* numbers = nullptr; // whole numbers
+    const std::vector<WholeNumber>* numbers = nullptr; // the text's whole numbers
     std::vector<DynasetPlan::Bind>* binds = nullptr;
     bool reusable = true; // the SQL does not depend on the numbers or values themselves
 };
@@ -489,7 +495,8 @@ private:
         switch (t.kind) {
         case Tok::Number:
             if (plan_ && plan_->numbers && nextNumber_ < plan_->numbers->size() &&
-                (*plan_->numbers)[nextNumber_] == std::pair(t.at, t.end))
+                (*plan_->numbers)[nextNumber_].at == t.at &&
+                (*plan_->numbers)[nextNumber_].end == t.end)
                 from_.number = int(nextNumber_++);
             return t.number;
         case Tok::String:
@@ -729,12 +736,6 @@ SqlSort compileSort(QStringView sort, const TableInfo& t) {
 
 namespace {
 
-// A whole number of a criteria text: where it lies, and its value.
-struct WholeNumber {
-    qsizetype at, end;
-    qint64 value;
-};
-
 // The shape of a criteria text (see DynasetPlan) and its whole numbers: the text is walked
 // token by token as the lexer walks it, and each number token of at most 18 digits, with a
 // minus sign or not, is left out of the shape (a 0 stands in its place). False when the text
@@ -841,16 +842,13 @@ std::shared_ptr<const DynasetPlan> dynasetPlan(QStringView criteria, QStringView
         }
     }
     auto plan = std::make_shared<DynasetPlan>();
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
-    for (const WholeNumber& w : numbers)
-        spans.emplace_back(w.at, w.end);
-    Spans from{shaped ? &spans : nullptr, &plan->binds};
+    Spans from{shaped ? &numbers : nullptr, &plan->binds};
     if (criteria.trimmed().isEmpty())
         *filter = compileCriteria(criteria, t, values);
     else
         *filter = CriteriaParser(criteria, t, values, &from).run();
     plan->filterSql = filter->sql;
-    plan->numbers = qsizetype(spans.size());
+    plan->numbers = shaped ? qsizetype(numbers.size()) : 0;
     plan->values = values.size();
     plan->order = compileSort(sort, t);
     plan->indexSql = selectSql(t, *filter, plan->order.order);
