@@ -430,9 +430,28 @@ void ComposeSummaryLine() {
     AdvanceProgress(4 / float(std::max<int32_t>(ItemCount(), 1)));
 }
 
+namespace {
+// The amount text of the largest value of the list's rows: the value column is as wide as it.
+QString WidestListAmount() {
+    if (!ReportList.isOpen() || (ReportList.bof() && ReportList.eof()))
+        return {};
+    const int column = ReportList.fieldIndex("numGrand_Total_Value");
+    double largest = 0;
+    bool negative = false;
+    for (ReportList.moveFirst(); !ReportList.eof(); ReportList.moveNext()) {
+        const double value = ReportList.getDouble(column);
+        largest = std::max(largest, std::fabs(value));
+        negative = negative || value < 0;
+    }
+    // A minus sign is as wide as a digit or less: the largest magnitude with one covers all.
+    return FormatMoney(negative ? -largest : largest);
+}
+} // namespace
+
 void ComposeListReport() {
     SetupListReport();
     PrintListHeader();
+    ListWidestAmount = WidestListAmount();
     SetListColumns();
     if (Stop())
         return;

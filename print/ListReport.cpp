@@ -14,6 +14,7 @@
 
 long ListColumnX = 0;
 std::array<int, 6> ListColumnWidths{};
+QString ListWidestAmount;
 
 void SetupListReport() {
     Client_Rec& client = CurrentClient;
@@ -40,6 +41,7 @@ void SetupListReport() {
     item.txtExecutor = QStringLiteral("Operation");
     item.numPage_Numbers = kTrue;
     item.numCopies = 1;
+    ListWidestAmount.clear();
     for (int k = 0; k < kPrintedComponentCount; ++k)
         item.numPrinted_Component[size_t(k)] = 0;
 }
@@ -70,17 +72,21 @@ QString clipInCurrentFont(const QString& text, int width) {
     return s.left(end);
 }
 
-// The text cut to `width` in the device's current font, ending with "…" when it is cut.
+// The text cut to `width` in the device's current font, ending with "…" and a blank's room
+// before the next column when it is cut.
 QString cutWithEllipsis(const QString& text, int width) {
     print::Surface& device = *OutputDevice;
     const QString s = LeftTrimmed(text);
     if (device.TextWidth(s) <= width)
         return s;
     const QString ellipsis = QStringLiteral("\u2026");
-    const double room = width - device.TextWidth(ellipsis);
+    const double room = width - device.TextWidth(ellipsis + QLatin1Char(' '));
     if (room < 0)
         return QString();
-    return clipInCurrentFont(s, int(std::floor(room))) + ellipsis;
+    QString cut = clipInCurrentFont(s, int(std::floor(room)));
+    while (!cut.isEmpty() && cut.back().isSpace())
+        cut.chop(1);
+    return cut + ellipsis;
 }
 
 // The columns that never give up room: the value and the last update.
@@ -91,7 +97,8 @@ bool isTextColumn(size_t i) { return i < kValueColumn; }
 // The widest text that an amount or a date of the list can print in the Text font.
 int widestAmount() {
     ApplyElementFont(TextElement);
-    const QString largest = FormatMoney(99999999999.99);
+    const QString largest =
+        ListWidestAmount.isEmpty() ? FormatMoney(kLargestAmount) : ListWidestAmount;
     return int(std::ceil(OutputDevice->TextWidth(largest)));
 }
 int widestDate() {

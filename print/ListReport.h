@@ -18,9 +18,13 @@ extern long ListColumnX;
 // never the value and the last update below what they need: no amount or date is ever cut.
 extern std::array<int, 6> ListColumnWidths;
 
+// The widest amount text that the rows of the list print (FormatMoney of their largest value),
+// set by the composition before SetListColumns; empty for the largest amount that can be typed.
+extern QString ListWidestAmount;
+
 // Writes the captions into CurrentClient and CurrentJewelry, today's date into the client's
 // txtU_Date, and the print options of a list (page numbers on, one copy, no printed
-// components). Draws nothing.
+// components), and clears ListWidestAmount. Draws nothing.
 void SetupListReport();
 // Prints the caption row, fixes ListColumnWidths, then two lines down.
 void SetListColumns();

@@ -102,14 +102,15 @@ TEST_F(ListReport, CaptionRowFixesTheColumns) {
 TEST_F(ListReport, ColumnsShareATextAreaTooNarrowForThem) {
     // Letter: 7920 of room for 13980 of columns. The widest come down to one width, 1080, at
     // which all fit; the value keeps the 2040 it needs and the date the 1560 it needs (its
-    // caption and a blank). A text cut to its column ends with an ellipsis.
+    // caption and a blank). A text cut to its column ends with an ellipsis and keeps a blank's
+    // room before the next column.
     surface.SetPaperSize(12240, 15840);
     start();
     EXPECT_EQ(ListColumnWidths, (std::array<int, 6>{1080, 1080, 1080, 1080, 2040, 1560}));
     EXPECT_EQ(lineAt(2160), (Line{{"Name", 1440},
                                   {"Phone", 2520},
                                   {"Jewelry", 3600},
-                                  {"Certific\u2026", 4680},
+                                  {"Certifi\u2026", 4680},
                                   {"Value", 5760},
                                   {"Last Updated", 7800}}));
     row(QStringLiteral("Bartholomew Fitzgerald-Smythe III"));
@@ -119,14 +120,14 @@ TEST_F(ListReport, ColumnsShareATextAreaTooNarrowForThem) {
     for (const RecordedOp& o : ofKind(RecordedOp::Text))
         EXPECT_LE(o.x2, RightX) << o.text.toStdString();
     // The name is cut with an ellipsis; the largest amount and the date print whole.
-    EXPECT_EQ(lineAt(2640), (Line{{"Bartholo\u2026", 1440},
+    EXPECT_EQ(lineAt(2640), (Line{{"Barthol\u2026", 1440},
                                   {"555-0100", 2520},
                                   {"Ring", 3600},
                                   {"A-1001", 4680},
                                   {"$1,250.00", 5760},
                                   {"12/01/2026", 7800}}));
     // The type starts at column 3 and keeps to the text area.
-    const RecordedOp& type = text(QStringLiteral("Insuranc\u2026"));
+    const RecordedOp& type = text(QStringLiteral("Insuran\u2026"));
     EXPECT_EQ(type.x, 3600);
 }
 
@@ -164,13 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "Bartholomew Fitzgerald-Smythe III",
                 "555-0100",
                 "Ring",
-                {{"Bartholomew Fitzger\u2026", 1440}, {"555-0100", 3840}, {"Ring", 5640}}},
+                {{"Bartholomew Fitzge\u2026", 1440}, {"555-0100", 3840}, {"Ring", 5640}}},
         RowCase{"an empty telephone", "Ann Lee", "", "Ring", {{"Ann Lee", 1440}, {"Ring", 5640}}},
         RowCase{"leading blanks",
                 "   Ann Lee",
                 "555-0100",
                 "  Pendant necklace",
-                {{"Ann Lee", 1440}, {"555-0100", 3840}, {"Pendant n\u2026", 5640}}}));
+                {{"Ann Lee", 1440}, {"555-0100", 3840}, {"Pendant\u2026", 5640}}}));
 
 struct ClipCase {
     QString text;
