@@ -7,6 +7,7 @@
 // programs, it exports the logo and the item's photos into the folder's BMPS/; it never writes
 // or deletes the folder's preview page files. With --list it composes the reports program's
 // list of the rows of the database's report table instead, as Print of the list screen does.
+// The paper is the locale's (Letter in the United States, else A4) when no printer is set up.
 #include "core/AppPaths.h"
 #include "common/modInit.h"
 #include "common/modInput.h"
@@ -28,7 +29,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QPageSize>
 #include <QPrinter>
 #include <array>
 #include <cstdio>
@@ -169,11 +169,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption listOpt(
         QStringLiteral("list"),
         QStringLiteral("Compose the list report of the rows of the database's report table."));
-    const QCommandLineOption paperOpt(QStringLiteral("paper"),
-                                      QStringLiteral("The paper: Letter (default) or A4."),
-                                      QStringLiteral("name"), QStringLiteral("Letter"));
     parser.addOptions({folderOpt, dbOpt, clientOpt, itemOpt, partsOpt, noNumbersOpt, totalOnlyOpt,
-                       pdfOpt, listOpt, paperOpt});
+                       pdfOpt, listOpt});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -231,11 +228,6 @@ int main(int argc, char** argv) {
 
         // The printer: a PDF file, so that the paper is the same on every machine.
         QPrinter qprinter(QPrinter::HighResolution);
-        const QString paper = parser.value(paperOpt).toLower();
-        if (paper != QStringLiteral("letter") && paper != QStringLiteral("a4"))
-            fail(QStringLiteral("unknown paper %1 (Letter, A4)").arg(parser.value(paperOpt)));
-        qprinter.setPageSize(
-            QPageSize(paper == QStringLiteral("a4") ? QPageSize::A4 : QPageSize::Letter));
         qprinter.setOutputFormat(QPrinter::PdfFormat);
         qprinter.setOutputFileName(output + QStringLiteral("/document.pdf"));
         print::PrinterSurface printer(qprinter);
