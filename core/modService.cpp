@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,43 @@ DecimalDigits digitsOfSingle(float value) {
     while (d.digits.size() > 1 && d.digits.back() == '0' &&
            static_cast<int>(d.digits.size()) > d.pointPos)
         d.digits.pop_back();
+    return d;
+}
+
+// The decimal reading of a money amount: the shortest decimal that reads back as the same
+// double (100000.45 reads as 100000.45, 2.675 as 2.675). A value that a single holds exactly,
+// as the amounts that older versions stored, reads as the shortest decimal that reads back as
+// that single (113699.453125 as 113699.45), so that an amount keeps the cents it was typed with.
+DecimalDigits digitsOfAmount(double value) {
+    DecimalDigits d;
+    if (std::isnan(value))
+        value = 0;
+    if (std::isinf(value))
+        value =
+            value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+    d.negative = std::signbit(value);
+    if (value == 0) {
+        d.digits = "0";
+        d.pointPos = 1;
+        return d;
+    }
+    const double magnitude = std::fabs(value);
+    char buf[64];
+    std::to_chars_result res;
+    const float single = static_cast<float>(magnitude);
+    if (magnitude <= double(std::numeric_limits<float>::max()) &&
+        static_cast<double>(single) == magnitude)
+        res = std::to_chars(buf, buf + sizeof buf, single, std::chars_format::scientific);
+    else
+        res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    // "d[.ddd]e+XX"
+    const char* e = std::find(buf, res.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
+    d.digits.assign(1, buf[0]);
+    if (e - buf > 2)
+        d.digits.append(buf + 2, static_cast<size_t>(e - (buf + 2)));
+    d.pointPos = exponent + 1;
     return d;
 }
 
@@ -341,11 +379,19 @@ QString FormatNumber(float value, const QString& pattern) {
     return applyPattern(digitsOfSingle(value), pattern);
 }
 
+QString FormatNumber(double value, const QString& pattern) {
+    return applyPattern(digitsOfAmount(value), pattern);
+}
+
 QString FormatInteger(int64_t value, const QString& pattern) {
     return applyPattern(digitsOfInteger(value), pattern);
 }
 
-float ParseLocaleNumber(const QString& text) {
+namespace {
+
+// The number at the start of a typed text, read as ParseLocaleNumber describes, in
+// `Number`'s precision; a number too large for it gives its largest value.
+template <class Number> Number parseLocale(const QString& text) {
     QString t = text;
     if (!DecimalSeparator.isEmpty() && DecimalSeparator != QLatin1String(".")) {
         const qsizetype at = t.indexOf(DecimalSeparator, 0, Qt::CaseSensitive);
@@ -399,7 +445,7 @@ float ParseLocaleNumber(const QString& text) {
         }
     }
     if (!mantissaDigits)
-        return 0.0f;
+        return Number(0);
 
     std::string full = number;
     long long expValue = 0;
@@ -417,23 +463,29 @@ float ParseLocaleNumber(const QString& text) {
             expValue = -expValue;
     }
 
-    float value = 0;
+    Number value = 0;
     const char* first = full.data();
     const auto res = std::from_chars(first, first + full.size(), value);
-    const float largest = std::numeric_limits<float>::max();
+    const Number largest = std::numeric_limits<Number>::max();
     if (res.ec == std::errc::result_out_of_range) {
         if (!significant)
-            return 0.0f;
+            return Number(0);
         const long long magnitude = (intDigits > 0 ? intDigits : -leadingFracZeros) + expValue;
-        value = magnitude > 0 ? largest : 0.0f;
+        value = magnitude > 0 ? largest : Number(0);
         return number.front() == '-' ? -value : value;
     }
     if (res.ec != std::errc())
-        return 0.0f;
+        return Number(0);
     if (std::isinf(value))
         value = value > 0 ? largest : -largest;
     return value;
 }
+
+} // namespace
+
+float ParseLocaleNumber(const QString& text) { return parseLocale<float>(text); }
+
+double ParseLocaleAmount(const QString& text) { return parseLocale<double>(text); }
 
 float RoundByFactor(float value, int16_t code) {
     const double threshold = code >= 0 ? code * 10.0 : 1.0 / std::fabs(code * 10.0);
@@ -457,14 +509,46 @@ float RoundByFactor(float value, int16_t code) {
     }
 }
 
-QString FormatByDisplayFactor(float value, int16_t code) {
+namespace {
+const QString* displayPattern(int16_t code) {
     if (code > 0 || code < -4)
-        return QStringLiteral("Err");
+        return nullptr;
     static const QString patterns[] = {
         QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
         QStringLiteral("###,###,##0.0000")};
-    return FormatNumber(value, patterns[-code]);
+    return &patterns[-code];
+}
+} // namespace
+
+double RoundByFactor(double value, int16_t code) {
+    const double threshold = code >= 0 ? code * 10.0 : 1.0 / std::fabs(code * 10.0);
+    if (value < threshold)
+        return value;
+    switch (code) {
+    case 1:
+        return ParseLocaleAmount(FormatNumber(value / 10.0, QStringLiteral("#######0"))) * 10.0;
+    case 0:
+        return ParseLocaleAmount(FormatNumber(value, QStringLiteral("#######0")));
+    case -1:
+        return ParseLocaleAmount(FormatNumber(value, QStringLiteral("#######0.0")));
+    case -2:
+        return ParseLocaleAmount(FormatNumber(value, QStringLiteral("#######0.00")));
+    case -3:
+        return ParseLocaleAmount(FormatNumber(value, QStringLiteral("#######0.000")));
+    default:
+        return value;
+    }
+}
+
+QString FormatByDisplayFactor(float value, int16_t code) {
+    const QString* pattern = displayPattern(code);
+    return pattern ? FormatNumber(value, *pattern) : QStringLiteral("Err");
+}
+
+QString FormatByDisplayFactor(double value, int16_t code) {
+    const QString* pattern = displayPattern(code);
+    return pattern ? FormatNumber(value, *pattern) : QStringLiteral("Err");
 }
 
 int64_t RoundHalfEven(double value) {
@@ -484,9 +568,61 @@ int64_t IntegerDivide(double dividend, double divisor) {
     return RoundHalfEven(dividend) / d;
 }
 
-QString FormatMoney(float value) {
+QString FormatMoney(double value) {
     return CurrencySymbol + FormatByDisplayFactor(value, Factors.Value_Display_Factor);
 }
+
+QString AmountRangeText() {
+    return QStringLiteral("0 to ") + FormatNumber(kLargestAmount, QStringLiteral("###,###,##0.00"));
+}
+
+int MoneyDecimals() {
+    const int code = Factors.Value_Display_Factor;
+    return code > 0 || code < -4 ? -1 : -code;
+}
+
+std::optional<int64_t> MoneyUnits(double value) {
+    const int decimals = MoneyDecimals();
+    if (decimals < 0 || !std::isfinite(value) || std::fabs(value) >= 1e15)
+        return std::nullopt;
+    DecimalDigits d = digitsOfAmount(value);
+    roundDigits(d, decimals);
+    int64_t units = 0;
+    for (int i = 0; i < d.pointPos + decimals; ++i)
+        units = units * 10 + (i < static_cast<int>(d.digits.size()) ? d.digits[i] - '0' : 0);
+    return d.negative ? -units : units;
+}
+
+double AmountOfUnits(int64_t units) {
+    const int decimals = std::max(MoneyDecimals(), 0);
+    // The decimal text of the units read back: the double nearest to the decimal amount.
+    std::string text = std::to_string(units < 0 ? -units : units);
+    if (decimals > 0) {
+        if (static_cast<int>(text.size()) <= decimals)
+            text.insert(0, decimals + 1 - text.size(), '0');
+        text.insert(text.size() - decimals, 1, '.');
+    }
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return units < 0 ? -value : value;
+}
+
+double RoundMoney(double value) {
+    const std::optional<int64_t> units = MoneyUnits(value);
+    return units ? AmountOfUnits(*units) : value;
+}
+
+MoneySum& MoneySum::add(double amount) {
+    plain_ += amount;
+    const std::optional<int64_t> units = MoneyUnits(amount);
+    if (units)
+        units_ += *units;
+    else
+        rounded_ = false;
+    return *this;
+}
+
+double MoneySum::value() const { return rounded_ ? AmountOfUnits(units_) : plain_; }
 
 QString FormatCount(int16_t count) { return FormatInteger(count, QStringLiteral("##,##0")); }
 

@@ -105,7 +105,7 @@ void clearPair(int16_t& num, QString& txt) {
 }
 
 // A typed measurement or amount with no value given.
-void clearAmount(float& num, QString& txt) {
+template <class Number> void clearAmount(Number& num, QString& txt) {
     num = kNoValue;
     txt.clear();
 }
@@ -196,7 +196,7 @@ void ResetJewelryRecord() {
     j.txtDesc.clear();
     clearPair(j.numJewelry, j.txtJewelry);
     clearPair(j.numGrading_System, j.txtGrading_System);
-    for (float* v :
+    for (double* v :
          {&j.numDiamonds_Total_Value, &j.numGemStones_Total_Value, &j.numMetals_Total_Value,
           &j.numPearls_Total_Value, &j.numWatches_Total_Value, &j.numMiscs_Total_Value})
         *v = 0.0f;

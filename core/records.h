@@ -2,8 +2,10 @@
 // The process-wide records, arrays, lists and flags that the screens edit, the data layer
 // fills and writes, and the printing reads. Plain data only: no database code here.
 //
-// Widths: amounts and measurements are single precision (float), option indices, counts and
-// flags 16-bit (True = -1), ids 32-bit. A "pair" num/txt holds an option's index (-1 when
+// Widths: money amounts (prices, discounts and markups, values, costs, taxes, totals, sale
+// prices) are double precision, so that every amount keeps its cents at any size; measurements,
+// weights and percents are single precision (float); option indices, counts and flags 16-bit
+// (True = -1), ids 32-bit. A "pair" num/txt holds an option's index (-1 when
 // none is chosen) and its caption or the text typed for the option tagged "other".
 // Dates are held twice: the text in the short date format and its year, month and day.
 #include <QString>
@@ -223,13 +225,13 @@ struct Gem_Rec {
     int16_t numNature = 0;
     QString txtNature;
     int16_t numType_Of_Price = 0;
-    float numCost_Price = 0;
+    double numCost_Price = 0;
     QString txtCost_Price;
-    float numDiscount = 0;
+    double numDiscount = 0;
     QString txtDiscount;
-    float numMarkup = 0;
+    double numMarkup = 0;
     QString txtMarkup;
-    float numRetail_Price = 0;
+    double numRetail_Price = 0;
     QString txtRetail_Price;
     QString txtDesc;
     int16_t numColor_Enhance = 0;
@@ -274,13 +276,13 @@ struct Watch_Rec {
     QString txtMechanism;
     int16_t numJewels = 0;
     int16_t numType_Of_Price = 0;
-    float numCost_Price = 0;
+    double numCost_Price = 0;
     QString txtCost_Price;
-    float numDiscount = 0;
+    double numDiscount = 0;
     QString txtDiscount;
-    float numMarkup = 0;
+    double numMarkup = 0;
     QString txtMarkup;
-    float numRetail_Price = 0;
+    double numRetail_Price = 0;
     QString txtRetail_Price;
     QString txtDesc;
     std::array<Flag_Rec, kWatchDisplayCount + 1> Displays{};
@@ -329,13 +331,13 @@ struct Metal_Rec {
     QString txtMethod;
     QString txtTrade_Marks;
     int16_t numType_Of_Price = 0;
-    float numCost_Price = 0;
+    double numCost_Price = 0;
     QString txtCost_Price;
-    float numDiscount = 0;
+    double numDiscount = 0;
     QString txtDiscount;
-    float numMarkup = 0;
+    double numMarkup = 0;
     QString txtMarkup;
-    float numRetail_Price = 0;
+    double numRetail_Price = 0;
     QString txtRetail_Price;
     QString txtDesc;
     std::array<Flag_Rec, kPreciousMetalCount + 1> PreciousMetals{};
@@ -382,13 +384,13 @@ struct Pearl_Rec {
     int16_t numMatching = 0;
     QString txtMatching;
     int16_t numType_Of_Price = 0;
-    float numCost_Price = 0;
+    double numCost_Price = 0;
     QString txtCost_Price;
-    float numDiscount = 0;
+    double numDiscount = 0;
     QString txtDiscount;
-    float numMarkup = 0;
+    double numMarkup = 0;
     QString txtMarkup;
-    float numRetail_Price = 0;
+    double numRetail_Price = 0;
     QString txtRetail_Price;
     QString txtDesc;
     std::array<Flag_Rec, kPearlEnhancementCount + 1> Enhancements{};
@@ -401,13 +403,13 @@ struct Misc_Rec {
     QString txtQuantity;
     int16_t numQuantity = 0;
     int16_t numType_Of_Price = 0;
-    float numCost_Price = 0;
+    double numCost_Price = 0;
     QString txtCost_Price;
-    float numDiscount = 0;
+    double numDiscount = 0;
     QString txtDiscount;
-    float numMarkup = 0;
+    double numMarkup = 0;
     QString txtMarkup;
-    float numRetail_Price = 0;
+    double numRetail_Price = 0;
     QString txtRetail_Price;
     QString txtDesc;
     bool operator==(const Misc_Rec&) const = default;
@@ -445,29 +447,29 @@ struct Jewelry_Rec {
     QString txtJewelry;
     int16_t numGrading_System = 0;
     QString txtGrading_System;
-    float numDiamonds_Total_Value = 0;
-    float numGemStones_Total_Value = 0;
-    float numMetals_Total_Value = 0;
-    float numPearls_Total_Value = 0;
-    float numWatches_Total_Value = 0;
-    float numMiscs_Total_Value = 0;
-    float numJewelry_Manual_Value = 0;
+    double numDiamonds_Total_Value = 0;
+    double numGemStones_Total_Value = 0;
+    double numMetals_Total_Value = 0;
+    double numPearls_Total_Value = 0;
+    double numWatches_Total_Value = 0;
+    double numMiscs_Total_Value = 0;
+    double numJewelry_Manual_Value = 0;
     QString txtJewelry_Manual_Value;
-    float numAdditional_Costs = 0;
+    double numAdditional_Costs = 0;
     QString txtAdditional_Costs;
     int16_t numType_Of_Tax = 0; // 1 yes, 0 no, -1 not chosen
     float numTax_Percent = 0;
     QString txtTax_Percent;
-    float numTax = 0;
+    double numTax = 0;
     int16_t numType_Of_Tax2 = 0;
     float numTax_Percent2 = 0;
     QString txtTax_Percent2;
-    float numTax2 = 0;
+    double numTax2 = 0;
     int16_t numType_Of_Sale = 0; // 1 yes, 0 no, -1 not chosen
-    float numSale_Price = 0;
+    double numSale_Price = 0;
     QString txtSale_Price;
-    float numBefore_Tax_Value = 0;
-    float numGrand_Total_Value = 0;
+    double numBefore_Tax_Value = 0;
+    double numGrand_Total_Value = 0;
     std::array<Flag_Rec, kInstrumentCount + 1> Instruments{};
     // Memory only: the print options, the multi-item choice and the report's money text.
     int16_t numCopies = 0;

@@ -21,7 +21,7 @@ enum class Type : int16_t {
     Boolean = 1, // -1 / 0
     Integer = 3, // 16-bit
     Long = 4,    // 32-bit
-    Single = 6,  // single precision
+    Single = 6,  // FLOAT: a REAL of 8 bytes; weights read as singles, money as doubles
     Date = 8,    // ISO text "YYYY-MM-DD"
     Text = 10,   // size = the most characters it is meant to hold
     Binary = 11, // long binary: the bytes of a picture file

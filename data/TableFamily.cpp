@@ -120,8 +120,8 @@ QString bindingProblem(const schema::Table& table, const char* column, int width
         ok = c->type == Type::Integer || c->type == Type::Boolean;
     else if (width == 4)
         ok = c->type == Type::Long;
-    else if (width == -4)
-        ok = c->type == Type::Single;
+    else if (width == -4 || width == -8)
+        ok = c->type == Type::Single; // a REAL in the file: money amounts keep their double
     return ok ? QString() : where + QStringLiteral(": field width does not match the column");
 }
 } // namespace detail

@@ -66,11 +66,13 @@ void WriteComponentKeys(dao::Recordset& rs, const char* idColumn, int32_t id);
 // rather than Null; number fields read 0 for Null; a DateText field holds a short date text
 // in the record and ISO "YYYY-MM-DD" in its Date column ("" reads and writes as Null).
 template <class Rec> struct Field {
-    using Member = std::variant<int16_t Rec::*, int32_t Rec::*, float Rec::*, QString Rec::*>;
+    using Member =
+        std::variant<int16_t Rec::*, int32_t Rec::*, float Rec::*, double Rec::*, QString Rec::*>;
 
     constexpr Field(const char* c, int16_t Rec::*m) : column(c), member(m) {}
     constexpr Field(const char* c, int32_t Rec::*m) : column(c), member(m) {}
     constexpr Field(const char* c, float Rec::*m) : column(c), member(m) {}
+    constexpr Field(const char* c, double Rec::*m) : column(c), member(m) {}
     constexpr Field(const char* c, QString Rec::*m) : column(c), member(m) {}
     static constexpr Field DateText(const char* c, QString Rec::*m) {
         Field f(c, m);
@@ -97,6 +99,10 @@ template <class Column> void WriteNumber(dao::Recordset& rs, Column column, int 
 template <class Column> void WriteNumber(dao::Recordset& rs, Column column, float value) {
     rs.setValue(column, QVariant(value));
 }
+// A money amount: its column (REAL in the file) holds the double as it is.
+template <class Column> void WriteNumber(dao::Recordset& rs, Column column, double value) {
+    rs.setValue(column, QVariant(value));
+}
 
 template <class Rec, class Column>
 void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f, Column column) {
@@ -109,6 +115,8 @@ void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f, Column c
                 rec.*m = rs.getInt32(column);
             else if constexpr (std::is_same_v<T, float>)
                 rec.*m = rs.getSingle(column);
+            else if constexpr (std::is_same_v<T, double>)
+                rec.*m = rs.getDouble(column);
             else
                 rec.*m = f.isDate ? ReadDateText(rs, column) : rs.getText(column);
         },
@@ -125,7 +133,7 @@ void WriteField(dao::Recordset& rs, const Rec& rec, const Field<Rec>& f, Column 
             using T = std::remove_cvref_t<decltype(rec.*m)>;
             if constexpr (std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t>)
                 WriteNumber(rs, column, int(rec.*m));
-            else if constexpr (std::is_same_v<T, float>)
+            else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
                 WriteNumber(rs, column, rec.*m);
             else if (f.isDate)
                 WriteDateText(rs, column, rec.*m);

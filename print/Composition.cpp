@@ -117,26 +117,12 @@ void EnsureWorkingEntry(int32_t n) {
 // to the money format's decimals (the digits FormatMoney shows) before it is added, so that the
 // printed lines add up to the printed total. The items keep their own totals. A money format
 // that prints no number sums the totals as they are.
-float SelectedItemsTotal(int32_t n) {
+double SelectedItemsTotal(int32_t n) {
     EnsureWorkingEntry(n);
-    const int decimals = -Factors.Value_Display_Factor;
-    if (decimals < 0 || decimals > 4) {
-        float sum = 0;
-        for (int32_t i = 0; i < n; ++i)
-            sum += SelectedItems[size_t(i)].numGrand_Total_Value;
-        return sum;
-    }
-    QString pattern = QStringLiteral("0");
-    if (decimals > 0)
-        pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-    // In units of the last decimal printed (cents with two decimals): exact whole numbers.
-    int64_t units = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        QString digits = FormatNumber(SelectedItems[size_t(i)].numGrand_Total_Value, pattern);
-        digits.removeIf([](QChar c) { return !c.isDigit() && c != QLatin1Char('-'); });
-        units += digits.toLongLong();
-    }
-    return float(double(units) / std::pow(10.0, decimals));
+    MoneySum sum;
+    for (int32_t i = 0; i < n; ++i)
+        sum.add(SelectedItems[size_t(i)].numGrand_Total_Value);
+    return sum.value();
 }
 
 int16_t ClampToInt16(int64_t value) {
@@ -161,6 +147,7 @@ void EndHeaderOnlyPage(float bodyShare) {
 
 // The component sections in the certificate's order, each share divided by `divisor`.
 bool PrintComponents(float divisor) {
+    StartItemAmounts();
     PrintWatchSection();
     if (StepDone(2 / divisor))
         return true;
@@ -443,9 +430,28 @@ void ComposeSummaryLine() {
     AdvanceProgress(4 / float(std::max<int32_t>(ItemCount(), 1)));
 }
 
+namespace {
+// The amount text of the largest value of the list's rows: the value column is as wide as it.
+QString WidestListAmount() {
+    if (!ReportList.isOpen() || (ReportList.bof() && ReportList.eof()))
+        return {};
+    const int column = ReportList.fieldIndex("numGrand_Total_Value");
+    double largest = 0;
+    bool negative = false;
+    for (ReportList.moveFirst(); !ReportList.eof(); ReportList.moveNext()) {
+        const double value = ReportList.getDouble(column);
+        largest = std::max(largest, std::fabs(value));
+        negative = negative || value < 0;
+    }
+    // A minus sign is as wide as a digit or less: the largest magnitude with one covers all.
+    return FormatMoney(negative ? -largest : largest);
+}
+} // namespace
+
 void ComposeListReport() {
     SetupListReport();
     PrintListHeader();
+    ListWidestAmount = WidestListAmount();
     SetListColumns();
     if (Stop())
         return;

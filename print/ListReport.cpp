@@ -6,11 +6,15 @@
 #include "platform/Services.h"
 #include "print/modPrint.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 long ListColumnX = 0;
 std::array<int, 6> ListColumnWidths{};
+QString ListWidestAmount;
 
 void SetupListReport() {
     Client_Rec& client = CurrentClient;
@@ -37,6 +41,7 @@ void SetupListReport() {
     item.txtExecutor = QStringLiteral("Operation");
     item.numPage_Numbers = kTrue;
     item.numCopies = 1;
+    ListWidestAmount.clear();
     for (int k = 0; k < kPrintedComponentCount; ++k)
         item.numPrinted_Component[size_t(k)] = 0;
 }
@@ -67,6 +72,43 @@ QString clipInCurrentFont(const QString& text, int width) {
     return s.left(end);
 }
 
+// The text cut to `width` in the device's current font, ending with "…" and a blank's room
+// before the next column when it is cut.
+QString cutWithEllipsis(const QString& text, int width) {
+    print::Surface& device = *OutputDevice;
+    const QString s = LeftTrimmed(text);
+    if (device.TextWidth(s) <= width)
+        return s;
+    const QString ellipsis = QStringLiteral("\u2026");
+    const double room = width - device.TextWidth(ellipsis + QLatin1Char(' '));
+    if (room < 0)
+        return QString();
+    QString cut = clipInCurrentFont(s, int(std::floor(room)));
+    while (!cut.isEmpty() && cut.back().isSpace())
+        cut.chop(1);
+    return cut + ellipsis;
+}
+
+// The columns that never give up room: the value and the last update.
+constexpr size_t kValueColumn = 4;
+constexpr size_t kDateColumn = 5;
+bool isTextColumn(size_t i) { return i < kValueColumn; }
+
+// The widest text that an amount or a date of the list can print in the Text font.
+int widestAmount() {
+    ApplyElementFont(TextElement);
+    const QString largest =
+        ListWidestAmount.isEmpty() ? FormatMoney(kLargestAmount) : ListWidestAmount;
+    return int(std::ceil(OutputDevice->TextWidth(largest)));
+}
+int widestDate() {
+    ApplyElementFont(TextElement);
+    double widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, OutputDevice->TextWidth(ShortDateText(QDate(2028, month, 28))));
+    return int(std::ceil(widest));
+}
+
 } // namespace
 
 void SetListColumns() {
@@ -77,9 +119,9 @@ void SetListColumns() {
                                  item.txtCertNo,
                                  item.txtGrand_Total_Value,
                                  item.txtU_Date};
-    // Each column's width from its caption's; columns that together pass the text area share it
-    // in the same proportions.
-    int total = 0;
+    // Each column's width from its caption's. The value and the date never narrower than they
+    // need: their caption or the widest amount or date they can print, and a blank after it.
+    std::array<int, 6> least{};
     for (size_t i = 0; i < 6; ++i) {
         LabelElement.Value = captions[i];
         ApplyElementFont(LabelElement);
@@ -99,20 +141,44 @@ void SetListColumns() {
             width = 3 * w;
             break;
         }
+        if (!isTextColumn(i)) {
+            ApplyElementFont(TextElement);
+            const int blank = int(std::ceil(OutputDevice->TextWidth(QStringLiteral(" "))));
+            least[i] = std::max(w, i == kValueColumn ? widestAmount() : widestDate()) + blank;
+            width = std::max(width, least[i]);
+        }
         ListColumnWidths[i] = width;
-        total += width;
     }
+    // Columns that together pass the text area give up room, the widest first, each only as
+    // much as the page lacks: all come down to one width, the widest at which they fit, but an
+    // amount or a date column never below what it needs, so that no amount or date is cut.
     const int room = RightX - LeftX;
-    if (total > room && total > 0)
-        for (int& width : ListColumnWidths)
-            width = int(std::floor(double(width) * room / total));
+    const auto widthsAt = [&](int level) {
+        int sum = 0;
+        for (size_t i = 0; i < 6; ++i)
+            sum += std::max(least[i], std::min(ListColumnWidths[i], level));
+        return sum;
+    };
+    if (widthsAt(std::numeric_limits<int>::max()) > room) {
+        int low = 0; // the widest level at which the columns fit
+        int high = *std::max_element(ListColumnWidths.begin(), ListColumnWidths.end());
+        while (low < high) {
+            const int mid = low + (high - low + 1) / 2;
+            if (widthsAt(mid) <= room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        for (size_t i = 0; i < 6; ++i)
+            ListColumnWidths[i] = std::max(least[i], std::min(ListColumnWidths[i], low));
+    }
     // The captions, each cut to its column.
     ListColumnX = LeftX;
     for (size_t i = 0; i < 6; ++i) {
         LabelElement.Value = captions[i];
         ApplyElementFont(LabelElement);
         if (ElementTextWidth > ListColumnWidths[i])
-            LabelElement.Value = clipInCurrentFont(captions[i], ListColumnWidths[i]);
+            LabelElement.Value = cutWithEllipsis(captions[i], ListColumnWidths[i]);
         PrintColumnCaption(LabelElement.Value);
         ListColumnX += ListColumnWidths[i];
     }
@@ -126,11 +192,23 @@ QString ClipTextToWidth(const QString& text, int width) {
 
 void PrintListCell(const QString& text, int width) {
     TextElement.Align = 3;
-    TextElement.Value = ClipTextToWidth(text, width);
+    ApplyElementFont(TextElement);
+    TextElement.Value = cutWithEllipsis(text, width);
     OutputDevice->CurrentX = ListColumnX;
     PrintElement(TextElement);
     ListColumnX += width;
 }
+
+namespace {
+// An amount or a date: printed whole, never cut (its column is as wide as it can be).
+void PrintListWholeCell(const QString& text, int width) {
+    TextElement.Align = 3;
+    TextElement.Value = LeftTrimmed(text);
+    OutputDevice->CurrentX = ListColumnX;
+    PrintElement(TextElement);
+    ListColumnX += width;
+}
+} // namespace
 
 void PrintListRow() {
     const Client_Rec& client = CurrentClient;
@@ -141,8 +219,8 @@ void PrintListRow() {
     PrintListCell(client.txtTelephone, w[1]);
     PrintListCell(item.txtJewelry, w[2]);
     PrintListCell(item.txtCertNo, w[3]);
-    PrintListCell(item.txtGrand_Total_Value, w[4]);
-    PrintListCell(item.txtU_Date, w[5]);
+    PrintListWholeCell(item.txtGrand_Total_Value, w[kValueColumn]);
+    PrintListWholeCell(item.txtU_Date, w[kDateColumn]);
     NewLine();
     ListColumnX = LeftX;
     PrintListCell(client.txtAddress_Line, w[0] + w[1]);

@@ -12,12 +12,19 @@
 // The X where the next cell starts (twips).
 extern long ListColumnX;
 // The widths of the six columns (twips): name, telephone, jewelry, certificate number, value,
-// last update; fixed by SetListColumns from the captions.
+// last update; fixed by SetListColumns from the captions. The value and the last update are at
+// least as wide as the widest amount and date they can print; when the columns pass the text
+// area they give up room, the widest first, as much as the page lacks, down to one width, but
+// never the value and the last update below what they need: no amount or date is ever cut.
 extern std::array<int, 6> ListColumnWidths;
+
+// The widest amount text that the rows of the list print (FormatMoney of their largest value),
+// set by the composition before SetListColumns; empty for the largest amount that can be typed.
+extern QString ListWidestAmount;
 
 // Writes the captions into CurrentClient and CurrentJewelry, today's date into the client's
 // txtU_Date, and the print options of a list (page numbers on, one copy, no printed
-// components). Draws nothing.
+// components), and clears ListWidestAmount. Draws nothing.
 void SetupListReport();
 // Prints the caption row, fixes ListColumnWidths, then two lines down.
 void SetListColumns();
@@ -28,7 +35,8 @@ void PrintListRow();
 void PrintListTotal(int16_t count);
 // The caption (Label font) at ListColumnX; returns its width rounded to a whole twip.
 int PrintColumnCaption(const QString& text);
-// The text (Text font) at ListColumnX, cut to the width; ListColumnX moves on by the width.
+// The text (Text font) at ListColumnX, cut to the width and then ending with "…";
+// ListColumnX moves on by the width. (The amount and the date of a row are printed whole.)
 void PrintListCell(const QString& text, int width);
 // The longest beginning of the text, leading blanks removed, that is not wider than `width` in
 // the Text element's font on the output device. No ellipsis.

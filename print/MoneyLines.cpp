@@ -13,7 +13,7 @@ namespace {
 bool grandTotalOnly() { return CurrentJewelry.numGrand_Total_Only != 0; }
 
 // The caption at the left margin, then the amount against the grand total; no line feed.
-void captionAndAmount(const QString& caption, float amount, float reference) {
+void captionAndAmount(const QString& caption, double amount, double reference) {
     LabelElement.Value = caption;
     LabelElement.Align = 0;
     PrintElement(LabelElement);
@@ -21,7 +21,7 @@ void captionAndAmount(const QString& caption, float amount, float reference) {
 }
 
 // The amount underlined (the totals).
-void underlinedAmount(float amount, float reference) {
+void underlinedAmount(double amount, double reference) {
     const int16_t underline = TextElement.Underline;
     TextElement.Underline = kTrue;
     PrintAmount(amount, false, reference);
@@ -36,31 +36,40 @@ QString taxCaption(int label, const QString& percent) {
 
 void PrintCostsAndTaxes() {
     const Jewelry_Rec& item = CurrentJewelry;
-    const float total = item.numGrand_Total_Value;
+    const double total = item.numGrand_Total_Value;
     const double startY = OutputDevice->CurrentY;
+    ItemAmounts& printed = ItemPrintedAmounts;
     if (!grandTotalOnly() && item.numJewelry_Manual_Value > 0) {
         captionAndAmount(PrintLabel(PrintLabelRole::ItemsNotPricedIndividually),
                          item.numJewelry_Manual_Value, total);
+        printed.add(item.numJewelry_Manual_Value);
         NewLine();
     }
     if (!grandTotalOnly() && item.numAdditional_Costs > 0) {
         captionAndAmount(PrintLabel(PrintLabelRole::AdditionalValueCost), item.numAdditional_Costs,
                          total);
+        printed.add(item.numAdditional_Costs);
         NewLine();
     }
     if (item.numTax > 0 || item.numTax2 > 0) {
+        // The subtotal is the sum of the lines above it; with none printed, the stored one.
+        const double subTotal = printed.count > 0 ? printed.sum.value() : item.numBefore_Tax_Value;
         NewLine();
-        captionAndAmount(PrintLabel(PrintLabelRole::SubTotal), item.numBefore_Tax_Value, total);
+        captionAndAmount(PrintLabel(PrintLabelRole::SubTotal), subTotal, total);
+        printed = {};
+        printed.add(subTotal);
         NewLine();
         NewLine();
     }
     if (item.numTax > 0) {
         captionAndAmount(taxCaption(PrintLabelRole::Tax, item.txtTax_Percent), item.numTax, total);
+        printed.add(item.numTax);
         NewLine();
     }
     if (item.numTax2 > 0) {
         captionAndAmount(taxCaption(PrintLabelRole::LocalTax, item.txtTax_Percent2), item.numTax2,
                          total);
+        printed.add(item.numTax2);
         NewLine();
     }
     if (OutputDevice->CurrentY != startY)
@@ -70,7 +79,7 @@ void PrintCostsAndTaxes() {
 int CountPricedLines() {
     const Jewelry_Rec& item = CurrentJewelry;
     int count = DiamondCount + ColoredStoneCount + PearlCount + MetalCount + MiscCount + WatchCount;
-    for (float amount :
+    for (double amount :
          {item.numJewelry_Manual_Value, item.numAdditional_Costs, item.numTax, item.numTax2})
         if (amount > 0)
             count += 2;
@@ -78,15 +87,18 @@ int CountPricedLines() {
 }
 
 void PrintGrandTotal() {
-    const float total = CurrentJewelry.numGrand_Total_Value;
+    const double total = CurrentJewelry.numGrand_Total_Value;
     if (!(total > 0))
         return;
     if (!grandTotalOnly() && CountPricedLines() < 2)
         return;
+    // The sum of the item's printed lines; with none printed, the stored total.
+    const ItemAmounts& printed = ItemPrintedAmounts;
+    const double printedTotal = printed.count > 0 ? printed.sum.value() : total;
     LabelElement.Value = PrintLabel(PrintLabelRole::Total);
     LabelElement.Align = 0;
     PrintElement(LabelElement);
-    underlinedAmount(total, total);
+    underlinedAmount(printedTotal, total);
     AdvanceLines(2);
 }
 
@@ -162,9 +174,9 @@ void PrintSummaryItem() {
 
     // The combined certificate's total, kept behind the selected items, is the reference.
     const size_t combined = size_t(std::max<int32_t>(SelectedItemCount, 0));
-    const float reference = combined < SelectedItems.size()
-                                ? SelectedItems[combined].numGrand_Total_Value
-                                : item.numGrand_Total_Value;
+    const double reference = combined < SelectedItems.size()
+                                 ? SelectedItems[combined].numGrand_Total_Value
+                                 : item.numGrand_Total_Value;
     underlinedAmount(item.numGrand_Total_Value, reference);
     NewLine();
 
@@ -173,7 +185,7 @@ void PrintSummaryItem() {
 }
 
 void PrintSummaryTotals(int16_t count) {
-    const float total = CurrentJewelry.numGrand_Total_Value;
+    const double total = CurrentJewelry.numGrand_Total_Value;
     NewLine();
     LabelElement.Value = PrintLabel(PrintLabelRole::NumberOfItems);
     TextElement.Value = FormatCount(count);

@@ -337,7 +337,7 @@ void PrintSubTitleLine(const QString& label, const QString& value) {
     NewLine();
 }
 
-void PrintAmount(float amount, bool showLabel, float reference) {
+void PrintAmount(double amount, bool showLabel, double reference) {
     print::Surface& device = *OutputDevice;
     LabelElement.Value = PrintLabel(PrintLabelRole::ReplacementValue);
     LabelElement.Align = 3;
@@ -377,10 +377,15 @@ void PrintAmount(float amount, bool showLabel, float reference) {
     print::PrintLine(TextElement);
 }
 
-bool PrintComponentValue(float amount) {
+ItemAmounts ItemPrintedAmounts;
+
+void StartItemAmounts() { ItemPrintedAmounts = {}; }
+
+bool PrintComponentValue(double amount) {
     if (CurrentJewelry.numGrand_Total_Only != 0 || !(amount > 0))
         return false;
     PrintAmount(amount, true, CurrentJewelry.numGrand_Total_Value);
+    ItemPrintedAmounts.add(amount);
     NewLine();
     return true;
 }

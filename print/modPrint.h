@@ -24,6 +24,7 @@
 // anyway and a picture shrinks to the room left.
 //
 // The engine traps no errors: a failure of a back end (PrintJobError) reaches the caller.
+#include "core/modService.h"
 #include "core/records.h"
 #include "print/Surface.h"
 
@@ -121,10 +122,25 @@ void PrintLabelLine(bool printWhenBlank);
 void PrintSubTitleLine(const QString& label, const QString& value);
 // The amount in the amount column (the middle of the value area), with or without the caption
 // print label 9; it ends where `reference` (as a rule the grand total) would end. No line feed.
-void PrintAmount(float amount, bool showLabel, float reference);
+void PrintAmount(double amount, bool showLabel, double reference);
 // The value line of a component: PrintAmount(amount, True, grand total) and NewLine; prints
-// nothing and returns False when grand-total-only is set or the amount is not above 0.
-bool PrintComponentValue(float amount);
+// nothing and returns False when grand-total-only is set or the amount is not above 0. A printed
+// amount counts into ItemPrintedAmounts.
+bool PrintComponentValue(double amount);
+// The amounts printed for the current item since StartItemAmounts, as they print (MoneySum), and
+// how many: the item's printed subtotal and total are their sums, so that its printed lines add
+// up to its printed total, also for an item stored with amounts that are not rounded.
+struct ItemAmounts {
+    MoneySum sum;
+    int count = 0;
+    void add(double amount) {
+        sum.add(amount);
+        ++count;
+    }
+};
+extern ItemAmounts ItemPrintedAmounts;
+// Starts the amounts of an item (before its first component section).
+void StartItemAmounts();
 
 // ---- Helpers for the section printers -----------------------------------------------------------
 // Print label k ("" when the list has no such entry).

@@ -46,7 +46,7 @@ public:
     virtual void replaceWithCurrent(int row) = 0;
     virtual void remove(int row) = 0;
     virtual QStringList currentCells() const = 0;
-    virtual float retailPrice(int row) const = 0;
+    virtual double retailPrice(int row) const = 0;
     // The item's array and count := the working entries, with the kind's identifiers.
     virtual void copyBack() const = 0;
 };
@@ -79,7 +79,7 @@ public:
     void replaceWithCurrent(int row) override { work_[size_t(row)] = *b_.current; }
     void remove(int row) override { work_.erase(work_.begin() + row); }
     QStringList currentCells() const override { return b_.cells(*b_.current); }
-    float retailPrice(int row) const override { return work_[size_t(row)].numRetail_Price; }
+    double retailPrice(int row) const override { return work_[size_t(row)].numRetail_Price; }
     void copyBack() const override {
         *b_.itemCount = count();
         b_.items->assign(work_.begin(), work_.end());
@@ -330,7 +330,7 @@ frmDetails::~frmDetails() = default;
 
 int16_t frmDetails::EntryCount(int16_t tab) const { return lists_[size_t(tab)]->count(); }
 
-float frmDetails::WorkingRetailPrice(int16_t tab, int row) const {
+double frmDetails::WorkingRetailPrice(int16_t tab, int row) const {
     return lists_[size_t(tab)]->retailPrice(row);
 }
 
@@ -507,6 +507,14 @@ void frmDetails::DeleteComponent(int16_t tab) {
 // ---- Finish and Cancel ----------------------------------------------------------------------
 
 void frmDetails::cmdOK_Click() {
+    // An amount beyond the largest one is refused before anything is stored.
+    for (QLineEdit* box : {txtJewelryManualValue, txtAdditionalCosts, txtSalePrice}) {
+        if (ParseLocaleAmount(box->text()) > kLargestAmount) {
+            ShowWarningMessage(msg::Len1, AmountRangeText());
+            box->setFocus();
+            return;
+        }
+    }
     if (DetailsChanged())
         detailsModified_ = true;
     const platform::Hourglass hourglass;

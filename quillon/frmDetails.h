@@ -82,14 +82,16 @@ public:
     bool DetailsModified() const { return detailsModified_; }
     bool Loading() const { return loading_; }
     // The working entry of a tab at a row (1..EntryCount), for the tests.
-    float WorkingRetailPrice(int16_t tab, int row) const;
+    double WorkingRetailPrice(int16_t tab, int row) const;
 
-    // The panel's computed values (single precision, as stored).
+    // The panel's computed amounts (double precision, as stored): the taxes rounded to the
+    // money format's decimals, the subtotals, the tax base and the grand total sums of the
+    // amounts as they print.
     int16_t TaxType = -1, Tax2Type = -1, SaleType = -1;
-    float DiamondsValue = 0, ColoredStonesValue = 0, PearlsValue = 0, MetalsValue = 0,
-          WatchesValue = 0, MiscsValue = 0;
-    float ComputedValue = 0, ManualValue = 0, AdditionalCosts = 0, BeforeTaxValue = 0;
-    float TaxAmount = 0, Tax2Amount = 0, GrandTotalValue = 0;
+    double DiamondsValue = 0, ColoredStonesValue = 0, PearlsValue = 0, MetalsValue = 0,
+           WatchesValue = 0, MiscsValue = 0;
+    double ComputedValue = 0, ManualValue = 0, AdditionalCosts = 0, BeforeTaxValue = 0;
+    double TaxAmount = 0, Tax2Amount = 0, GrandTotalValue = 0;
 
     // ---- Controls ----
     QLabel* Label0_0;

@@ -27,6 +27,9 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name) {
     return f;
 }
 
+// Room for the largest amount that may be typed, 99999999999.99.
+constexpr int kMoneyBoxLength = 14;
+
 QLineEdit* numberBox(QWidget* parent, const char* name, int maxLength) {
     QLineEdit* box = makeNumberBox(parent, name, maxLength, true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -60,9 +63,11 @@ QString percentText(float value) {
     return text.replace(QLatin1Char('.'), DecimalSeparator);
 }
 
-// A sum of single values taken in extended precision and stored as single.
-template <class... T> float extendedSum(T... values) {
-    return float((static_cast<long double>(values) + ...));
+// A sum of amounts as they print (MoneySum).
+template <class... T> double printedSum(T... amounts) {
+    MoneySum sum;
+    (sum.add(amounts), ...);
+    return sum.value();
 }
 
 } // namespace
@@ -87,10 +92,10 @@ void frmDetails::buildTotalsPanel() {
     currencyLabel(pnlBottom, 0);
     currencyLabel(pnlBottom, 1);
     place(lblCurrency[0], 7110, 360, 280, 285);
-    txtJewelryManualValue = numberBox(pnlBottom, "txtJewelryManualValue", 10);
+    txtJewelryManualValue = numberBox(pnlBottom, "txtJewelryManualValue", kMoneyBoxLength);
     place(txtJewelryManualValue, 7410, 360, 1215, 285);
     place(lblCurrency[1], 7110, 675, 280, 285);
-    txtAdditionalCosts = numberBox(pnlBottom, "txtAdditionalCosts", 10);
+    txtAdditionalCosts = numberBox(pnlBottom, "txtAdditionalCosts", kMoneyBoxLength);
     place(txtAdditionalCosts, 7410, 675, 1215, 285);
 
     // The two taxes: a Yes / No pair and a box with the percent and the amount, shown while
@@ -133,7 +138,7 @@ void frmDetails::buildTotalsPanel() {
     place(makeLabel(fraSale, QStringLiteral("Sale Price:"), "Label0_5"), 0, 15, 880, 255);
     currencyLabel(fraSale, 2);
     place(lblCurrency[2], 900, 0, 280, 285);
-    txtSalePrice = numberBox(fraSale, "txtSalePrice", 10);
+    txtSalePrice = numberBox(fraSale, "txtSalePrice", kMoneyBoxLength);
     place(txtSalePrice, 1200, 0, 1215, 285);
     fraSale->hide();
 
@@ -198,20 +203,20 @@ void frmDetails::totalsInput_Change() {
 }
 
 void frmDetails::ComputeItemTotals() {
-    std::array<float, kComponentTabCount> subtotal{};
+    std::array<double, kComponentTabCount> subtotal{};
     for (int16_t tab = 0; tab < kComponentTabCount; ++tab) {
         const int16_t n = EntryCount(tab);
         cmdTab->setTabText(tab, n >= 1 ? tabTitle_[size_t(tab)] + QStringLiteral(" (") +
                                              QString::number(n) + QLatin1Char(')')
                                        : tabTitle_[size_t(tab)]);
-        float sum = 0;
+        MoneySum sum;
         for (int i = 1; i <= n; ++i) {
             // A price not yet set (-1) is no amount: it neither adds to nor lowers a total.
-            const float price = WorkingRetailPrice(tab, i);
+            const double price = WorkingRetailPrice(tab, i);
             if (price >= 0)
-                sum = price + sum;
+                sum.add(price);
         }
-        subtotal[size_t(tab)] = sum;
+        subtotal[size_t(tab)] = sum.value();
     }
     DiamondsValue = subtotal[kTabDiamonds];
     ColoredStonesValue = subtotal[kTabColoredStones];
@@ -220,23 +225,23 @@ void frmDetails::ComputeItemTotals() {
     WatchesValue = subtotal[kTabWatches];
     MiscsValue = subtotal[kTabOther];
 
-    ComputedValue = extendedSum(ColoredStonesValue, DiamondsValue, MetalsValue, PearlsValue,
-                                WatchesValue, MiscsValue);
-    ManualValue = ParseLocaleNumber(txtJewelryManualValue->text());
-    AdditionalCosts = ParseLocaleNumber(txtAdditionalCosts->text());
-    BeforeTaxValue = TaxType > 0 || Tax2Type > 0
-                         ? extendedSum(ComputedValue, ManualValue, AdditionalCosts)
-                         : 0.0f;
+    // Every amount enters the totals as it prints, and the taxes are rounded to the money
+    // format's decimals when they are computed: the printed lines add up to the printed total.
+    ComputedValue = printedSum(ColoredStonesValue, DiamondsValue, MetalsValue, PearlsValue,
+                               WatchesValue, MiscsValue);
+    ManualValue = ParseLocaleAmount(txtJewelryManualValue->text());
+    AdditionalCosts = ParseLocaleAmount(txtAdditionalCosts->text());
+    BeforeTaxValue =
+        TaxType > 0 || Tax2Type > 0 ? printedSum(ComputedValue, ManualValue, AdditionalCosts) : 0.0;
     const auto tax = [this](int16_t type, const QLineEdit* percent) {
         if (type <= 0)
-            return 0.0f;
-        return float(static_cast<long double>(ParseLocaleNumber(percent->text())) * BeforeTaxValue /
-                     100);
+            return 0.0;
+        return RoundMoney(ParseLocaleAmount(percent->text()) * BeforeTaxValue / 100);
     };
     TaxAmount = tax(TaxType, txtTaxPercent);
     Tax2Amount = tax(Tax2Type, txtTaxPercent2);
     GrandTotalValue =
-        extendedSum(ComputedValue, ManualValue, AdditionalCosts, TaxAmount, Tax2Amount);
+        printedSum(ComputedValue, ManualValue, AdditionalCosts, TaxAmount, Tax2Amount);
 
     for (int i = 0; i < kComponentTabCount; ++i)
         pnlSubTotalValue[size_t(i)]->setText(FormatMoney(subtotal[size_t(i)]));
@@ -266,9 +271,9 @@ void frmDetails::StoreTotals() {
     j.numWatches_Total_Value = WatchesValue;
     j.numMiscs_Total_Value = MiscsValue;
     j.txtJewelry_Manual_Value = txtJewelryManualValue->text();
-    j.numJewelry_Manual_Value = ParseLocaleNumber(j.txtJewelry_Manual_Value);
+    j.numJewelry_Manual_Value = ParseLocaleAmount(j.txtJewelry_Manual_Value);
     j.txtAdditional_Costs = txtAdditionalCosts->text();
-    j.numAdditional_Costs = ParseLocaleNumber(j.txtAdditional_Costs);
+    j.numAdditional_Costs = ParseLocaleAmount(j.txtAdditional_Costs);
     j.numType_Of_Tax = TaxType;
     j.txtTax_Percent = txtTaxPercent->text();
     j.numTax_Percent = ParseLocaleNumber(j.txtTax_Percent);
@@ -279,7 +284,7 @@ void frmDetails::StoreTotals() {
     j.numTax2 = Tax2Amount;
     j.numType_Of_Sale = SaleType;
     j.txtSale_Price = txtSalePrice->text();
-    j.numSale_Price = ParseLocaleNumber(j.txtSale_Price);
+    j.numSale_Price = ParseLocaleAmount(j.txtSale_Price);
     j.numBefore_Tax_Value = BeforeTaxValue;
     j.numGrand_Total_Value = GrandTotalValue;
 }

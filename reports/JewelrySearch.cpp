@@ -61,7 +61,7 @@ DateRange PeriodBounds(const QDate& today, Period period) {
 }
 
 JewelryCriteria JewelrySearchCriteria(const std::optional<QString>& type, const QDate& from,
-                                      const QDate& to, float fromValue, float toValue,
+                                      const QDate& to, double fromValue, double toValue,
                                       const QString& certificate) {
     JewelryCriteria c;
     QStringList clauses;

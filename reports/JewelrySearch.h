@@ -53,7 +53,7 @@ struct JewelryCriteria {
 //   contains it, each typed character matching only itself, case ignored.
 // Nothing given: an empty criteria text, every item.
 JewelryCriteria JewelrySearchCriteria(const std::optional<QString>& type, const QDate& from,
-                                      const QDate& to, float fromValue, float toValue,
+                                      const QDate& to, double fromValue, double toValue,
                                       const QString& certificate);
 
 } // namespace reports

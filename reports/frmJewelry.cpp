@@ -250,8 +250,8 @@ void frmJewelry::RunJewelrySearch() {
         type = chosen == kOtherType ? txtAppraisalType->text()
                                     : QString::fromLatin1(kAppraisalTypes[chosen].caption);
     const JewelryCriteria criteria =
-        JewelrySearchCriteria(type, fromDate_, toDate_, ParseLocaleNumber(txtFromVal->text()),
-                              ParseLocaleNumber(txtToVal->text()), txtCertNo->text());
+        JewelrySearchCriteria(type, fromDate_, toDate_, ParseLocaleAmount(txtFromVal->text()),
+                              ParseLocaleAmount(txtToVal->text()), txtCertNo->text());
     OpenReportList(JewelryList, kSelectionByJewelry, criteria.text, criteria.values,
                    SelectJewelryListKeys);
 }

@@ -155,7 +155,7 @@ enum class FieldType : int16_t {
     Byte = 2,    // 0..255
     Integer = 3, // 16-bit
     Long = 4,    // 32-bit
-    Single = 6,  // single precision: values read back exactly as the float written
+    Single = 6,  // FLOAT, a REAL: a float written reads back exactly; a double is kept whole
     Double = 7,
     Date = 8,  // ISO text "YYYY-MM-DD" (a time may follow: "YYYY-MM-DD HH:MM:SS")
     Text = 10, // size = documented maximum length, not enforced
@@ -246,7 +246,8 @@ enum class EditMode { None = 0, InProgress = 1, Add = 2 };
 // Null. Moving to another row forgets an unfinished addNew / edit, as does `close`;
 // `cancelUpdate` without one does nothing. `setValue` converts to the column's type:
 // text to a number column must be a number (error 3421), numbers must fit the column
-// (error 6), Boolean stores -1 / 0, Single stores the value as a float.
+// (error 6), Boolean stores -1 / 0, Single stores a float as the float and a double (a money
+// amount) as the double, within the range of a float.
 class Recordset {
 public:
     Recordset();
@@ -395,8 +396,8 @@ public:
     int deleteRows(QStringView table, QStringView criteria = {}) const;
     // Adds to `table` one row per row that `copy` selects, in its order, in one statement;
     // gives the number of rows added. A column copied from another holds what the typed
-    // readers give for it: "" for a Null text, 0 for a Null number, a Single column the value
-    // as a float; a joined column whose row is missing reads as Null. Columns not named hold
+    // readers give for it: "" for a Null text, 0 for a Null number, a Single column the number
+    // it holds; a joined column whose row is missing reads as Null. Columns not named hold
     // Null; naming the auto-number column is refused (error 3164).
     int appendRows(QStringView table, const RowCopy& copy) const;
     // The number of rows of `table` that match `criteria`.

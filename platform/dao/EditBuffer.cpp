@@ -115,10 +115,11 @@ QVariant toColumn(const ColumnInfo& c, const QVariant& v) {
     case FieldType::Long:
         return qlonglong(toWhole(v, INT32_MIN, INT32_MAX, c.name));
     case FieldType::Single: {
+        // Stored as given: a float as the float, a double (a money amount) as the double.
         const double d = toNumber(v, c.name);
         if (std::isfinite(d) && std::fabs(d) > double(FLT_MAX))
             overflow(c.name);
-        return double(float(d));
+        return d;
     }
     case FieldType::Double:
         return toNumber(v, c.name);
@@ -197,7 +198,7 @@ void EditValue::set(const ColumnInfo& c, const QVariant& v) {
             return real(x);
         if (std::isfinite(x) && std::fabs(x) > double(FLT_MAX))
             overflow(c.name);
-        return real(double(float(x)));
+        return real(x);
     }
     case FieldType::Date:
     case FieldType::Text:

@@ -37,7 +37,7 @@ inline constexpr char kFileCollation[] = "NOCASE";
 // The order of text in sorts: the user's language, ignoring case (a collator).
 inline constexpr char kSortCollation[] = "QSORT";
 inline constexpr char kLikeFunction[] = "qlike";
-// A number as the single-precision float it rounds to, 0 for Null.
+// A number of a Single column as the REAL it is (a text is read as a number), 0 for Null.
 inline constexpr char kSingleFunction[] = "qsingle";
 // The date text "YYYY-MM-DD" of a year, a month and a day, Null when they name no real day.
 inline constexpr char kDayFunction[] = "qday";

@@ -276,7 +276,7 @@ void singleFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     double d = 0.0;
     if (!numberArg(argv[0], &d))
         return sqlite3_result_error(ctx, "Data type conversion error.", -1);
-    sqlite3_result_double(ctx, double(float(d)));
+    sqlite3_result_double(ctx, d);
 }
 
 void dayFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {

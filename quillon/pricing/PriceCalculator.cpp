@@ -5,14 +5,14 @@
 namespace quillon::pricing {
 
 PriceAmounts ComputePriceAmounts(const PriceInputs& in) {
-    const float c = ParseLocaleNumber(in.cost);
+    const double c = ParseLocaleAmount(in.cost);
     PriceAmounts a;
     switch (in.kind) {
     case PriceKind::ByWeight:
-        a.totalCost = c * in.totalWeight;
+        a.totalCost = c * double(in.totalWeight);
         break;
     case PriceKind::PerPiece:
-        a.totalCost = c * float(in.quantity);
+        a.totalCost = c * double(in.quantity);
         break;
     case PriceKind::Combined:
         a.totalCost = c;
@@ -21,11 +21,11 @@ PriceAmounts ComputePriceAmounts(const PriceInputs& in) {
         a.totalCost = 0;
         break;
     }
-    const float d = ParseLocaleNumber(in.discount);
-    a.discountAmount = float(d * a.totalCost) / 100.0f;
-    float running = a.totalCost - a.discountAmount;
-    const float m = ParseLocaleNumber(in.markup);
-    a.markupAmount = float(m * running) / 100.0f;
+    const double d = ParseLocaleAmount(in.discount);
+    a.discountAmount = d * a.totalCost / 100.0;
+    double running = a.totalCost - a.discountAmount;
+    const double m = ParseLocaleAmount(in.markup);
+    a.markupAmount = m * running / 100.0;
     running = running + a.markupAmount;
     a.computedRetail = RoundByFactor(running, in.valueRounding);
     return a;
@@ -38,7 +38,7 @@ StoredAmounts AmountsToStore(PriceKind kind, const PriceAmounts& amounts,
     StoredAmounts s{amounts.totalCost, amounts.discountAmount, amounts.markupAmount,
                     amounts.computedRetail};
     if (!typedRetail.isEmpty())
-        s.retail = ParseLocaleNumber(typedRetail);
+        s.retail = ParseLocaleAmount(typedRetail);
     return s;
 }
 

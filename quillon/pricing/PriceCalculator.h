@@ -1,8 +1,8 @@
 #pragma once
 // The price of one component line, as every price screen computes it: a cost typed per
 // weight unit, per piece or for the whole, less a discount percent, plus a markup percent
-// taken on the discounted amount, rounded by the value rounding factor. Every step is held
-// in single precision, as the stored amounts are. Only the retail is rounded.
+// taken on the discounted amount, rounded by the value rounding factor. Every amount is held
+// in double precision, as the stored amounts are. Only the retail is rounded.
 #include <QString>
 #include <cstdint>
 
@@ -18,7 +18,7 @@ enum class PriceKind {
 
 struct PriceInputs {
     PriceKind kind = PriceKind::NotPriced; // no method chosen computes as not priced
-    QString cost;                          // as typed; read by ParseLocaleNumber (empty = 0)
+    QString cost;                          // as typed; read by ParseLocaleAmount (empty = 0)
     QString discount;                      // percent
     QString markup;                        // percent
     int16_t quantity = 0;
@@ -27,10 +27,10 @@ struct PriceInputs {
 };
 
 struct PriceAmounts {
-    float totalCost = 0;
-    float discountAmount = 0;
-    float markupAmount = 0;
-    float computedRetail = 0; // rounded
+    double totalCost = 0;
+    double discountAmount = 0;
+    double markupAmount = 0;
+    double computedRetail = 0; // rounded
     bool operator==(const PriceAmounts&) const = default;
 };
 
@@ -38,10 +38,10 @@ PriceAmounts ComputePriceAmounts(const PriceInputs& in);
 
 // The amounts a store writes into the record's price block.
 struct StoredAmounts {
-    float cost = 0;
-    float discount = 0;
-    float markup = 0;
-    float retail = 0;
+    double cost = 0;
+    double discount = 0;
+    double markup = 0;
+    double retail = 0;
     bool operator==(const StoredAmounts&) const = default;
 };
 

@@ -41,6 +41,9 @@ constexpr int kButtonHeight = 420;
 const QString kTagNone = QStringLiteral("none");
 const QString kTagOther = QStringLiteral("other");
 
+// Room for the largest amount that may be typed, 99999999999.99.
+constexpr int kMoneyBoxLength = 14;
+
 QLineEdit* moneyBox(QWidget* parent, const char* name, int maxLength) {
     QLineEdit* box = makeNumberBox(parent, name, maxLength, true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -104,7 +107,7 @@ PriceScreen::PriceScreen(PriceScreenConfig config) : config_(std::move(config)) 
     lblCurrency0 = makeLabel(f, QStringLiteral("$"), "lblCurrency_0");
     lblCurrency0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblCurrency0, kCurrencyLeft, 570, kCurrencyWidth, kRowHeight);
-    txtCostPrice = moneyBox(f, "txtCostPrice", 10);
+    txtCostPrice = moneyBox(f, "txtCostPrice", kMoneyBoxLength);
     place(txtCostPrice, kBoxLeft, 570, kMoneyBoxWidth, kRowHeight);
     pnlCostPrice = makePanel(f, "pnlCostPrice");
     place(pnlCostPrice, kPanelLeft, 570, kPanelWidth, kRowHeight);
@@ -135,7 +138,7 @@ PriceScreen::PriceScreen(PriceScreenConfig config) : config_(std::move(config)) 
     lblCurrency1 = makeLabel(f, QStringLiteral("$"), "lblCurrency_1");
     lblCurrency1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblCurrency1, kCurrencyLeft, 2340, kCurrencyWidth, kRowHeight);
-    txtRetailPrice = moneyBox(f, "txtRetailPrice", 10);
+    txtRetailPrice = moneyBox(f, "txtRetailPrice", kMoneyBoxLength);
     place(txtRetailPrice, kBoxLeft, 2340, kMoneyBoxWidth, kRowHeight);
 
     int structureHeight = 2340 + kRowHeight + 180;
@@ -296,6 +299,14 @@ bool PriceScreen::ValidatePrice() {
         ShowWarningMessage(msg::Prc2);
         txtCostPrice->setFocus();
         return false;
+    }
+    // An amount beyond the largest one is refused before anything is stored.
+    for (QLineEdit* box : {txtCostPrice, txtRetailPrice}) {
+        if (ParseLocaleAmount(box->text()) > kLargestAmount) {
+            ShowWarningMessage(msg::Len1, AmountRangeText());
+            box->setFocus();
+            return false;
+        }
     }
     return true;
 }

@@ -38,13 +38,13 @@ struct PriceMethodDef {
 // The price block of the current record, and what the cost is multiplied by.
 struct PriceBlock {
     int16_t* method = nullptr;
-    float* cost = nullptr;
+    double* cost = nullptr;
     QString* costText = nullptr;
-    float* discount = nullptr;
+    double* discount = nullptr;
     QString* discountText = nullptr;
-    float* markup = nullptr;
+    double* markup = nullptr;
     QString* markupText = nullptr;
-    float* retail = nullptr;
+    double* retail = nullptr;
     QString* retailText = nullptr;
     int16_t quantity = 0;
     float totalWeight = 0; // 0 for a record without a weight

@@ -209,6 +209,65 @@ TEST_P(ServiceTest, FormatMoney) {
     }
 }
 
+// A money amount is a double: it prints as the decimal it reads as, rounded halves away from
+// zero, at any size; a value that a single holds exactly (an amount stored by an older version)
+// reads as the shortest decimal of that single, so that it keeps the cents it was typed with.
+TEST_P(ServiceTest, MoneyAmountsKeepTheirCentsAtAnySize) {
+    struct Case {
+        double value;
+        const char* shown; // FormatMoney at two decimals
+        int64_t cents;     // MoneyUnits
+    };
+    const std::vector<Case> cases = {
+        {0.01, "$0.01", 1},
+        {2.675, "$2.68", 268},
+        {0.005, "$0.01", 1},
+        {99999.99, "$99,999.99", 9999999},
+        {100000.45, "$100,000.45", 10000045},
+        {131072.03, "$131,072.03", 13107203},
+        {1000000.30, "$1,000,000.30", 100000030},
+        {16777217.01, "$16,777,217.01", 1677721701},
+        {99999999.99, "$99,999,999.99", 9999999999},
+        {99999999999.99, "$99,999,999,999.99", 9999999999999},
+        {109441.61, "$109,441.61", 10944161},
+        {-1234.565, "$-1,234.57", -123457},
+        // Singles as older versions stored them.
+        {double(113699.45f), "$113,699.45", 11369945}, // 113699.453125
+        {double(28334.775f), "$28,334.78", 2833478},   // 28334.775390625
+        {double(7950.3452f), "$7,950.35", 795035},
+        {0, "$0.00", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(s(FormatMoney(c.value)),
+                  s(QStringLiteral("$") + local(QString::fromLatin1(c.shown + 1))))
+            << c.value;
+        EXPECT_EQ(MoneyUnits(c.value), std::optional<int64_t>(c.cents)) << c.value;
+        EXPECT_EQ(RoundMoney(c.value), AmountOfUnits(c.cents)) << c.value;
+    }
+    EXPECT_EQ(AmountOfUnits(10000045), 100000.45);
+    EXPECT_EQ(AmountOfUnits(-1), -0.01);
+    // The printed lines of an item add up: 7950.35 + 119.26 is 8069.61, not 8069.60.
+    EXPECT_EQ(MoneySum().add(7950.3452).add(RoundMoney(7950.3452 * 1.5 / 100)).value(), 8069.61);
+    // A money format that shows no number rounds nothing and sums as it is.
+    Factors.Value_Display_Factor = 3;
+    EXPECT_EQ(MoneyUnits(1.234), std::nullopt);
+    EXPECT_EQ(RoundMoney(1.234), 1.234);
+    EXPECT_EQ(MoneySum().add(1.234).add(1).value(), 2.234);
+    Factors.Value_Display_Factor = 0;
+    EXPECT_EQ(RoundMoney(1234.5), 1235.0);
+    EXPECT_EQ(s(FormatMoney(99999999999.5)),
+              s(QStringLiteral("$") + local(QStringLiteral("100,000,000,000"))));
+}
+
+TEST_P(ServiceTest, ParseLocaleAmountKeepsEveryDigit) {
+    EXPECT_EQ(ParseLocaleAmount(local(QStringLiteral("100000.45"))), 100000.45);
+    EXPECT_EQ(ParseLocaleAmount(local(QStringLiteral("99999999999.99"))), 99999999999.99);
+    EXPECT_EQ(ParseLocaleAmount(QString()), 0.0);
+    EXPECT_EQ(ParseLocaleAmount(QStringLiteral("1e400")), std::numeric_limits<double>::max());
+    EXPECT_EQ(RoundByFactor(100000.456, int16_t(-2)), 100000.46);
+    EXPECT_EQ(RoundByFactor(16777217.4, int16_t(0)), 16777217.0);
+}
+
 // A single that holds an exact half rounds away from zero, as its seven-digit reading says.
 TEST_P(ServiceTest, ExactHalvesRoundAwayFromZero) {
     struct Case {

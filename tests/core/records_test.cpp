@@ -18,6 +18,7 @@ const QString kKeep = QStringLiteral("<kept>");
 void setJunk(int16_t& v) { v = 77; }
 void setJunk(int32_t& v) { v = 987654; }
 void setJunk(float& v) { v = 12.5f; }
+void setJunk(double& v) { v = 12.5; }
 void setJunk(QString& v) { v = QStringLiteral("junk"); }
 Flag_Rec junkFlag() { return {-1, QStringLiteral("junk")}; }
 Incl_Blem_Rec junkMark() {
@@ -30,6 +31,7 @@ template <std::size_t N> void setJunk(std::array<Incl_Blem_Rec, N>& a) { a.fill(
 QString show(int16_t v) { return QString::number(v); }
 QString show(int32_t v) { return QString::number(v); }
 QString show(float v) { return QString::number(v); }
+QString show(double v) { return QString::number(v, 'g', 17); }
 QString show(const QString& v) { return QLatin1Char('"') + v + QLatin1Char('"'); }
 QString show(const Flag_Rec& f) { return show(f.numChecked) + QLatin1Char(':') + f.txtOption; }
 QString show(const Incl_Blem_Rec& m) {

@@ -19,6 +19,7 @@ struct Filler {
     void operator()(int16_t& v) { v = int16_t(++n); }
     void operator()(int32_t& v) { v = ++n; }
     void operator()(float& v) { v = float(++n) + 0.25f; }
+    void operator()(double& v) { v = double(++n) + 0.25; }
     void operator()(QString& v) {
         v = QStringLiteral("t%1 it's \"quoted\" %2").arg(++n).arg(QChar(0x00e9));
     }

@@ -1,7 +1,8 @@
 // The list report on fixed metrics: 120 twips per character, 240 per line. The caption row
 // gives the columns Name 5 x 480, Phone 3 x 600, Jewelry 1.5 x 840, Certificate No.
-// 1.2 x 1800, Value 3 x 600 and Last Updated 3 x 1440, from LeftX 1440 on, on paper wide enough
-// for all of them; on Letter paper they share the text area.
+// 1.2 x 1800, Value the widest amount "$100,000,000,000" and a blank (17 x 120) and Last
+// Updated 3 x 1440, from LeftX 1440 on, on paper wide enough for all of them; on Letter paper
+// the widest give up room, but the value and the date never below what they need.
 #include "core/modService.h"
 #include "print/ListReport.h"
 #include "tests/print/PrintFixture.h"
@@ -87,34 +88,47 @@ TEST_F(ListReport, SetupWritesEveryCaptionAndOptionAndDrawsNothing) {
 
 TEST_F(ListReport, CaptionRowFixesTheColumns) {
     start();
-    EXPECT_EQ(ListColumnWidths, (std::array<int, 6>{2400, 1800, 1260, 2160, 1800, 4320}));
+    EXPECT_EQ(ListColumnWidths, (std::array<int, 6>{2400, 1800, 1260, 2160, 2040, 4320}));
     EXPECT_EQ(lineAt(2160), (Line{{"Name", 1440},
                                   {"Phone", 3840},
                                   {"Jewelry", 5640},
                                   {"Certificate No.", 6900},
                                   {"Value", 9060},
-                                  {"Last Updated", 10860}}));
+                                  {"Last Updated", 11100}}));
     EXPECT_EQ(text(QStringLiteral("Name")).font.name, LabelElement.FontName);
     EXPECT_EQ(OutputDevice->CurrentY, 2640);
 }
 
 TEST_F(ListReport, ColumnsShareATextAreaTooNarrowForThem) {
-    // Letter: 7920 of room for 13740 of columns; each gets its share, rounded down.
+    // Letter: 7920 of room for 13980 of columns. The widest come down to one width, 1080, at
+    // which all fit; the value keeps the 2040 it needs and the date the 1560 it needs (its
+    // caption and a blank). A text cut to its column ends with an ellipsis and keeps a blank's
+    // room before the next column.
     surface.SetPaperSize(12240, 15840);
     start();
-    EXPECT_EQ(ListColumnWidths, (std::array<int, 6>{1383, 1037, 726, 1245, 1037, 2490}));
+    EXPECT_EQ(ListColumnWidths, (std::array<int, 6>{1080, 1080, 1080, 1080, 2040, 1560}));
     EXPECT_EQ(lineAt(2160), (Line{{"Name", 1440},
-                                  {"Phone", 2823},
-                                  {"Jewelr", 3860},
-                                  {"Certificat", 4586},
-                                  {"Value", 5831},
-                                  {"Last Updated", 6868}}));
+                                  {"Phone", 2520},
+                                  {"Jewelry", 3600},
+                                  {"Certifi\u2026", 4680},
+                                  {"Value", 5760},
+                                  {"Last Updated", 7800}}));
     row(QStringLiteral("Bartholomew Fitzgerald-Smythe III"));
+    CurrentJewelry.txtGrand_Total_Value = QStringLiteral("$100,000,000,000");
+    PrintListRow();
+    EXPECT_EQ(text(QStringLiteral("$100,000,000,000")).x, 5760);
     for (const RecordedOp& o : ofKind(RecordedOp::Text))
         EXPECT_LE(o.x2, RightX) << o.text.toStdString();
+    // The name is cut with an ellipsis; the largest amount and the date print whole.
+    EXPECT_EQ(lineAt(2640), (Line{{"Barthol\u2026", 1440},
+                                  {"555-0100", 2520},
+                                  {"Ring", 3600},
+                                  {"A-1001", 4680},
+                                  {"$1,250.00", 5760},
+                                  {"12/01/2026", 7800}}));
     // The type starts at column 3 and keeps to the text area.
-    const RecordedOp& type = text(QStringLiteral("Insurance A"));
-    EXPECT_EQ(type.x, 3860);
+    const RecordedOp& type = text(QStringLiteral("Insuran\u2026"));
+    EXPECT_EQ(type.x, 3600);
 }
 
 struct RowCase {
@@ -130,7 +144,7 @@ TEST_P(Rows, CellsAreCutAtTheirColumns) {
     start();
     row(c.fullName, c.phone, c.jewelry);
     Line expected = c.first;
-    expected.insert(expected.end(), {{"A-1001", 6900}, {"$1,250.00", 9060}, {"12/01/2026", 10860}});
+    expected.insert(expected.end(), {{"A-1001", 6900}, {"$1,250.00", 9060}, {"12/01/2026", 11100}});
     EXPECT_EQ(lineAt(2640), expected) << c.name;
     // The address spans the first two columns; the type starts where the jewelry does.
     EXPECT_EQ(lineAt(2880),
@@ -151,13 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "Bartholomew Fitzgerald-Smythe III",
                 "555-0100",
                 "Ring",
-                {{"Bartholomew Fitzgera", 1440}, {"555-0100", 3840}, {"Ring", 5640}}},
+                {{"Bartholomew Fitzge\u2026", 1440}, {"555-0100", 3840}, {"Ring", 5640}}},
         RowCase{"an empty telephone", "Ann Lee", "", "Ring", {{"Ann Lee", 1440}, {"Ring", 5640}}},
         RowCase{"leading blanks",
                 "   Ann Lee",
                 "555-0100",
                 "  Pendant necklace",
-                {{"Ann Lee", 1440}, {"555-0100", 3840}, {"Pendant ne", 5640}}}));
+                {{"Ann Lee", 1440}, {"555-0100", 3840}, {"Pendant\u2026", 5640}}}));
 
 struct ClipCase {
     QString text;

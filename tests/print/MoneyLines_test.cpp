@@ -217,6 +217,23 @@ INSTANTIATE_TEST_SUITE_P(
                       TotalCase{"a total of 0", 2, 1, 80, kTrue, 0, 5, false},
                       TotalCase{"grand-total-only, one diamond", 1, 0, 0, kTrue, 1000, 1, true}));
 
+// An item stored with amounts that are not rounded (as older versions computed its taxes):
+// the subtotal and the total print as the sums of the lines printed above them.
+TEST_F(MoneyLines, StoredAmountsPrintLinesThatAddUp) {
+    Factors.Value_Display_Factor = -2;
+    Jewelry_Rec& item = CurrentJewelry;
+    item.numJewelry_Manual_Value = 7950.3452;
+    item.numTax2 = 119.2552;
+    item.txtTax_Percent2 = QStringLiteral("1.5");
+    item.numBefore_Tax_Value = 7950.3452;
+    item.numGrand_Total_Value = 8069.6001;
+    PrintCostsAndTaxes();
+    PrintGrandTotal();
+    EXPECT_EQ(texts(), (QStringList{"Value of items not priced individually:", "$7,950.35",
+                                    "Sub Total:", "$7,950.35", "Local Tax  (1.5%):", "$119.26",
+                                    "Total:", "$8,069.61"}));
+}
+
 TEST_F(MoneyLines, SalePriceAtTheValueColumnOnlyForASale) {
     CurrentJewelry.numSale_Price = 900;
     PrintSalePrice();

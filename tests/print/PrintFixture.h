@@ -55,6 +55,7 @@ protected:
         ListHeaderDate = QStringLiteral("December 14, 2026");
         CompositionMode = ModeCoverLetter;
         PageNumber = 1;
+        StartItemAmounts();
     }
     ~PrintFixture() override { OutputDevice = nullptr; }
 

@@ -12,6 +12,8 @@
 
 #include <QDate>
 
+#include <cmath>
+
 namespace {
 
 const QDate kCreated(2024, 3, 14);
@@ -23,17 +25,19 @@ void pair(int16_t& num, QString& txt, int16_t index, const char* caption) {
     txt = text(caption);
 }
 
-void amount(float& num, QString& txt, float value) {
-    num = value;
-    txt = QString::number(double(value), 'f', 2);
+template <class Number> void amount(Number& num, QString& txt, double value) {
+    num = Number(value);
+    txt = QString::number(value, 'f', 2);
 }
 
-template <class Rec> void price(Rec& r, int16_t type, float cost, float discount, float markup) {
+// The retail price to the cent, as typed, so that the sample's lines add up to its total.
+template <class Rec> void price(Rec& r, int16_t type, double cost, double discount, double markup) {
     r.numType_Of_Price = type;
     amount(r.numCost_Price, r.txtCost_Price, cost);
     amount(r.numDiscount, r.txtDiscount, discount);
     amount(r.numMarkup, r.txtMarkup, markup);
-    amount(r.numRetail_Price, r.txtRetail_Price, cost * (1 - discount / 100) * (1 + markup / 100));
+    const double retail = cost * (1 - discount / 100) * (1 + markup / 100);
+    amount(r.numRetail_Price, r.txtRetail_Price, std::round(retail * 100) / 100);
 }
 
 template <size_t N> void choose(std::array<Flag_Rec, N>& list, int index, const char* caption) {

@@ -5,18 +5,22 @@
 // pages without a printer. The print setup comes from the program folder's DATA/pagewright.MDB,
 // the appraisal from SAMPLE.MDB of that folder unless another database is given. Like the
 // programs, it exports the logo and the item's photos into the folder's BMPS/; it never writes
-// or deletes the folder's preview page files.
+// or deletes the folder's preview page files. With --list it composes the reports program's
+// list of the rows of the database's report table instead, as Print of the list screen does.
+// The paper is the locale's (Letter in the United States, else A4) when no printer is set up.
 #include "core/AppPaths.h"
 #include "common/modInit.h"
 #include "common/modInput.h"
 #include "core/records.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
+#include "data/ReportRows.h"
 #include "data/modDB.h"
 #include "data/modPM.h"
 #include "platform/Services.h"
 #include "print/CanvasSurface.h"
 #include "print/Composition.h"
+#include "print/ListReport.h"
 #include "print/PrinterSurface.h"
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
@@ -162,8 +166,11 @@ int main(int argc, char** argv) {
         QStringLiteral("Print the grand total only, no component values."));
     const QCommandLineOption pdfOpt(
         QStringLiteral("pdf"), QStringLiteral("Also write the printed document as document.pdf."));
-    parser.addOptions(
-        {folderOpt, dbOpt, clientOpt, itemOpt, partsOpt, noNumbersOpt, totalOnlyOpt, pdfOpt});
+    const QCommandLineOption listOpt(
+        QStringLiteral("list"),
+        QStringLiteral("Compose the list report of the rows of the database's report table."));
+    parser.addOptions({folderOpt, dbOpt, clientOpt, itemOpt, partsOpt, noNumbersOpt, totalOnlyOpt,
+                       pdfOpt, listOpt});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -228,6 +235,17 @@ int main(int argc, char** argv) {
 
         // The preview: the pages of the canvas as PNG files.
         int pngPages = 0;
+        if (parser.isSet(listOpt)) {
+            // The list: every row of the report table, as the list screen prints it.
+            SelectReportList(QString());
+            int32_t rows = 0;
+            for (; !ReportList.eof(); ReportList.moveNext())
+                ++rows;
+            SelectedItems.clear();
+            SelectedItemCount = rows;
+            CompositionMode = ModeListReport;
+            SetupListReport();
+        }
         PrepareComposition();
         PreviewCanvas().SetPageHandler([&](const QImage& page) {
             ++pngPages;

@@ -285,6 +285,25 @@ TEST_F(Rows, AWalkReadsEveryColumnAskedForAnywhereInTheTable) {
     }
 }
 
+// A Single column is a REAL in the file: a float written reads back as the float, a double (a
+// money amount) as the double it is, with all its cents at any size.
+TEST_F(Rows, ASingleColumnKeepsTheDoubleItIsGiven) {
+    Recordset rs = db.openRecordset(u"3Lines");
+    for (const double amount : {100000.45, 16777217.01, 99999999999.99, 0.01}) {
+        rs.addNew();
+        rs.setValue("numWeight", amount);
+        rs.update();
+        rs.moveLast();
+        EXPECT_EQ(rs.getDouble("numWeight"), amount);
+        EXPECT_EQ(rs.getSingle("numWeight"), float(amount));
+    }
+    rs.addNew();
+    rs.setValue("numWeight", 0.1f);
+    rs.update();
+    rs.moveLast();
+    EXPECT_EQ(rs.getDouble("numWeight"), double(0.1f));
+}
+
 TEST_F(Rows, FieldsConvertToTheirTypesAndReadNullAsEmpty) {
     Recordset rs = db.openRecordset(u"3Lines");
     rs.addNew();

@@ -7,6 +7,7 @@
 // setups, rather than all of their 1,296 combinations; the shipped setup and the left margin of
 // 2 in with a right one of 1 in come on top.
 #include "tests/print/pagecheck/PageDocuments.h"
+#include "tests/print/pagecheck/MoneyRules.h"
 #include "tests/print/pagecheck/PageRules.h"
 
 #include <QStringList>
@@ -110,8 +111,13 @@ TEST_P(PageCheck, EveryPageKeepsTheRules) {
         const int pages = surface.PagesOfLastJob();
         EXPECT_GT(pages, 0);
         counts << QStringLiteral("%1: %2").arg(QString::fromLatin1(d.name)).arg(pages);
-        const auto faults = pagecheck::CheckPages(
+        auto faults = pagecheck::CheckPages(
             surface, pagecheck::Geometry::Current(surface, TextElement), SourceText());
+        // The money: the printed lines add up, and the list cuts no amount.
+        const auto money = CompositionMode == ModeListReport
+                               ? pagecheck::CheckListAmounts(surface, FormatMoney(kReportAmount))
+                               : pagecheck::CheckCertificateMoney(surface);
+        faults.insert(faults.end(), money.begin(), money.end());
         for (size_t k = 0; k < faults.size() && k < 12; ++k)
             ADD_FAILURE() << faults[k];
         if (faults.size() > 12)

@@ -222,6 +222,8 @@ protected:
     int32_t stressId = 0;
     int32_t thirdId = 0;
     static constexpr int kReportRows = 300;
+    // The value of every report row: more than a million, with cents.
+    static constexpr double kReportAmount = 1234567.89;
 
 private:
     static void copy(const QString& from, const QString& to) {
@@ -326,12 +328,12 @@ private:
         j.txtPicture = photoPath;
         j.numPicture2 = kTrue;
         j.txtPicture2 = photoPath;
-        j.numAdditional_Costs = 1234567.0f;
-        j.numJewelry_Manual_Value = 98765.0f;
-        j.numTax = 12345.67f;
+        j.numAdditional_Costs = 1234567.45;
+        j.numJewelry_Manual_Value = 98765.05;
+        j.numTax = 12345.67;
         j.txtTax_Percent = QStringLiteral("8.875");
         j.numType_Of_Sale = 1;
-        j.numSale_Price = 4500000.0f;
+        j.numSale_Price = 4500000.0;
 
         const Gem_Rec diamond = Diamonds.at(1);
         const Gem_Rec colored = ColoredStones.at(1);
@@ -346,7 +348,7 @@ private:
             d.txtDesc = words(30 + k, "Described");
             d.txtSymmetry = QStringLiteral("Very good, with minor facet misalignment at the crown");
             d.numQuantity = k % 4 == 0 ? 3 : 1;
-            d.numRetail_Price = 1000.0f * float(k * k);
+            d.numRetail_Price = 1000.0 * (k * k) + 0.35 * k;
             note(d.txtReference);
             note(d.txtDesc);
             Diamonds[size_t(k)] = d;
@@ -354,7 +356,7 @@ private:
             c.txtStone =
                 QStringLiteral("Padparadscha sapphire from the Ratnapura district %1").arg(k);
             c.txtDesc = words(20 + k, "Colored");
-            c.numRetail_Price = 500.0f * float(k);
+            c.numRetail_Price = 500.0 * k + 0.01 * k;
             note(c.txtDesc);
             ColoredStones[size_t(k)] = c;
         }
@@ -368,11 +370,22 @@ private:
         note(Pearls[1].txtDesc);
         note(Watches[1].txtDesc);
         note(Miscs[1].txtDesc);
-        float total = j.numAdditional_Costs + j.numJewelry_Manual_Value + j.numTax;
+        // The totals as the details screen computes them: sums of the amounts as they print.
+        MoneySum beforeTax;
+        beforeTax.add(j.numAdditional_Costs).add(j.numJewelry_Manual_Value);
         for (int k = 1; k <= 10; ++k)
-            total += Diamonds[size_t(k)].numRetail_Price + ColoredStones[size_t(k)].numRetail_Price;
-        j.numBefore_Tax_Value = total - j.numTax;
-        j.numGrand_Total_Value = total;
+            beforeTax.add(Diamonds[size_t(k)].numRetail_Price)
+                .add(ColoredStones[size_t(k)].numRetail_Price);
+        for (int i = 1; i <= PearlCount; ++i)
+            beforeTax.add(Pearls[size_t(i)].numRetail_Price);
+        for (int i = 1; i <= MetalCount; ++i)
+            beforeTax.add(Metals[size_t(i)].numRetail_Price);
+        for (int i = 1; i <= WatchCount; ++i)
+            beforeTax.add(Watches[size_t(i)].numRetail_Price);
+        for (int i = 1; i <= MiscCount; ++i)
+            beforeTax.add(Miscs[size_t(i)].numRetail_Price);
+        j.numBefore_Tax_Value = beforeTax.value();
+        j.numGrand_Total_Value = MoneySum().add(j.numBefore_Tax_Value).add(j.numTax).value();
         SaveNewJewelryItem();
         stressId = CurrentJewelry.numJewelry_Id;
     }
@@ -409,7 +422,7 @@ private:
             j.txtJewelry = QStringLiteral("Finger Ring");
             j.txtAppraisal_Type = QStringLiteral("Insurance Replacement");
             j.txtCertNo = QStringLiteral("CERT-2026-%1").arg(k, 6, 10, QLatin1Char('0'));
-            j.numGrand_Total_Value = 1234567.89f;
+            j.numGrand_Total_Value = kReportAmount;
             j.numU_Year = 2026;
             j.numU_Month = 12;
             j.numU_Day = 14;

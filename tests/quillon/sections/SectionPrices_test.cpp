@@ -29,7 +29,7 @@ const QString kBelow = QStringLiteral("frmBelow");
 // The price block of the current record of a screen, by the screen's name.
 struct Block {
     int16_t* method;
-    float *cost, *discount, *markup, *retail;
+    double *cost, *discount, *markup, *retail;
     QString *costText, *discountText, *markupText, *retailText;
     int16_t* quantity;
     QString* quantityText;
