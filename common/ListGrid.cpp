@@ -59,13 +59,21 @@ void FollowKeyboardRow(platform::FlexGrid* grid) {
 
 void RowMarker::moveTo(int row) {
     grid_->setCol(0);
-    if (row_ >= 0 && row_ < grid_->Rows()) {
-        grid_->setRow(row_);
-        grid_->setCellPicture(QPixmap());
-    }
     grid_->setRow(row);
-    grid_->setCellPicture(RowMarkerPicture());
+    showOn(row);
+}
+
+void RowMarker::showOn(int row) {
+    if (row_ >= 0 && row_ < grid_->Rows() && row_ != row)
+        grid_->setCellPictureAt(row_, 0, QPixmap());
+    grid_->setCellPictureAt(row, 0, RowMarkerPicture());
     row_ = row;
+}
+
+void RowMarker::clear() {
+    if (row_ >= 1 && row_ < grid_->Rows())
+        grid_->setCellPictureAt(row_, 0, QPixmap());
+    row_ = -1;
 }
 
 void RowMarker::rowRemoved(int removed) {

@@ -45,8 +45,14 @@ public:
     explicit RowMarker(platform::FlexGrid* grid) : grid_(grid) {}
     // Clears the marker where it is, makes `row` the grid's current row and marks it.
     void moveTo(int row);
+    // Clears the marker where it is and marks `row`, leaving the grid's current cell where it
+    // is: for the row that the user has just moved to, so that the view does not move.
+    void showOn(int row);
     // Forgets the marked row (after the rows were rebuilt).
     void reset() { row_ = -1; }
+    // Takes the picture off the marked row, when that row is still in the grid, and forgets
+    // it: before rows are removed or rebuilt, so that no row keeps a marker of an earlier fill.
+    void clear();
     // After grid row `removed` was removed: the marked row follows the rows that moved.
     void rowRemoved(int removed);
     int row() const { return row_; }

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -33,6 +34,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
                                      horizontalHeader()->fontMetrics().height() + 2 * margin));
     horizontalHeader()->setFixedHeight(toPixels(headerHeight_));
     connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        // The release that ends a double click is no click of its own.
+        if (std::exchange(afterDoubleClick_, false))
+            return;
         setRow(r + 1);
         col_ = c;
         emit Click();
@@ -99,17 +103,19 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
         cell(row, col, true, text);
 }
 
-void FlexGrid::setCellPicture(const QPixmap& picture) {
-    if (QTableWidgetItem* it = cell(row_, col_, !picture.isNull()))
+void FlexGrid::setCellPicture(const QPixmap& picture) { setCellPictureAt(row_, col_, picture); }
+
+void FlexGrid::setCellPictureAt(int row, int col, const QPixmap& picture) {
+    if (QTableWidgetItem* it = cell(row, col, !picture.isNull()))
         it->setData(Qt::DecorationRole, picture.isNull() ? QVariant() : QVariant(picture));
     // A picture beside a row's text (the row marker beside the row number) takes room of its
     // own; the column keeps that room once given, so that it does not jump as rows change.
-    if (!picture.isNull() && row_ >= 1 && col_ >= 0 && size_t(col_) < pictureRoom_.size()) {
+    if (!picture.isNull() && row >= 1 && col >= 0 && size_t(col) < pictureRoom_.size()) {
         const int room =
             int(std::ceil(picture.width() / picture.devicePixelRatio())) + cellPaddingPixels();
-        if (room > pictureRoom_[size_t(col_)]) {
-            pictureRoom_[size_t(col_)] = room;
-            applyWidth(col_);
+        if (room > pictureRoom_[size_t(col)]) {
+            pictureRoom_[size_t(col)] = room;
+            applyWidth(col);
         }
     }
 }
@@ -187,6 +193,54 @@ void FlexGrid::RemoveItem(int row) {
     removeRow(row - 1);
     if (row_ >= Rows())
         row_ = Rows() - 1;
+}
+
+int FlexGrid::SelectedRow() const {
+    const QModelIndexList rows =
+        selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? -1 : rows.front().row() + 1;
+}
+
+template <typename Handler> void FlexGrid::userEvent(Handler handler) {
+    const QModelIndex before = currentIndex();
+    const int selectedBefore = SelectedRow();
+    handler();
+    const QModelIndex after = currentIndex();
+    if (after.row() == before.row() && SelectedRow() == selectedBefore)
+        return;
+    if (after.isValid()) {
+        row_ = after.row() + 1;
+        col_ = after.column();
+    }
+    emit RowColChange();
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event) {
+    userEvent([&] { QTableWidget::keyPressEvent(event); });
+}
+void FlexGrid::mousePressEvent(QMouseEvent* event) {
+    afterDoubleClick_ = false;
+    userEvent([&] { QTableWidget::mousePressEvent(event); });
+}
+void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
+    userEvent([&] { QTableWidget::mouseMoveEvent(event); });
+}
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
+    userEvent([&] { QTableWidget::mouseReleaseEvent(event); });
+}
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    afterDoubleClick_ = true;
+    userEvent([&] { QTableWidget::mouseDoubleClickEvent(event); });
+}
+
+QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if ((action == MoveHome || action == MoveEnd) && selectionBehavior() == SelectRows &&
+        rowCount() > 0) {
+        const QModelIndex current = currentIndex();
+        return model()->index(action == MoveHome ? 0 : rowCount() - 1,
+                              current.isValid() ? current.column() : 0);
+    }
+    return QTableWidget::moveCursor(action, modifiers);
 }
 
 double FlexGrid::TextWidthTwips(const QString& text) const {

@@ -33,6 +33,8 @@ public:
 
     // The picture of the current cell; a null pixmap clears it.
     void setCellPicture(const QPixmap& picture);
+    // The same for any cell, without moving the current cell.
+    void setCellPictureAt(int row, int col, const QPixmap& picture);
     bool hasCellPicture(int row, int col) const;
 
     // A column's width in twips is the room for its text: the column is drawn that wide plus
@@ -61,8 +63,30 @@ signals:
     // A click or a double click on a data row; Row is already that row.
     void Click();
     void DblClick();
+    // The user moved the current row or changed the selected row (a key, a click, a drag of
+    // the mouse, typing the beginning of a row's text); Row is already the new current row.
+    // Code that sets Row or the rows never raises it.
+    void RowColChange();
+
+public:
+    // The data row the user sees selected (highlighted), -1 when none is.
+    int SelectedRow() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // In a grid of whole rows, Home and End go to the first and the last row (in the current
+    // column), as in every list.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    // Runs one event of the user's through the table; when it moved the current row or the
+    // selection, Row follows and RowColChange is raised once.
+    template <typename Handler> void userEvent(Handler handler);
+
     // The item of a cell; `create` makes a missing one, with `text`.
     QTableWidgetItem* cell(int row, int col, bool create, const QString& text = QString());
     QTableWidgetItem* cellConst(int row, int col) const;
@@ -75,6 +99,7 @@ private:
     std::vector<Qt::Alignment> colAlign_;
     std::vector<int> pictureRoom_; // pixels, per column: the widest picture of its rows
     int headerHeight_ = 0;
+    bool afterDoubleClick_ = false;
 };
 
 } // namespace platform

@@ -36,10 +36,14 @@ void CanvasSurface::clearImage() {
     if (image_.width() != w || image_.height() != h)
         image_ = QImage(w, h, QImage::Format_RGB32);
     image_.fill(Qt::white);
+    blank_ = true;
 }
 
 void CanvasSurface::beginPage(int) {
-    clearImage();
+    // The image is white already after the page before it: each page is painted once.
+    if (!blank_ || painter_.isActive())
+        clearImage();
+    blank_ = false;
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);

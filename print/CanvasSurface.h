@@ -48,6 +48,7 @@ private:
     double width_;
     double height_;
     QImage image_;
+    bool blank_ = false; // image_ is white and no page has been begun on it
     QPainter painter_;
     PageHandler handler_;
 };

@@ -45,8 +45,10 @@ bool PrintPreviewPage(int page) {
 void SavePreviewPage(const QImage& page) {
     ++PreviewPageCount;
     const QString path = PreviewPagePath(PreviewPageCount);
-    // Written whole or not at all: a page cut short would show half a page.
+    // Written whole or not at all: a page cut short would show half a page. The pages are a
+    // cache of the preview, composed again for every preview: they are not synced to the disk.
     platform::WholeFile file(path);
+    file.setSyncToDisk(false);
     bool ok = file.open();
     if (ok) {
         QImageWriter writer(&file, "BMP");

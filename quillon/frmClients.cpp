@@ -150,6 +150,9 @@ frmClients::frmClients() {
     connect(grdClients, &platform::FlexGrid::Click, this, &frmClients::grdClients_Click);
     connect(grdClients, &platform::FlexGrid::DblClick, this, &frmClients::grdClients_DblClick);
     FollowKeyboardRow(grdClients);
+    // The marker stays on the row that Select and Delete act on, however the user moved.
+    connect(grdClients, &platform::FlexGrid::RowColChange, this,
+            [this] { marker_->showOn(grdClients->Row()); });
 }
 
 frmClients::~frmClients() { delete marker_; }
@@ -234,8 +237,9 @@ void frmClients::cmdFind_Click() {
 }
 
 void frmClients::fillGrid() {
+    // The marker of the earlier list goes with its rows: row 1 stays and must not keep it.
+    marker_->clear();
     grdClients->setRows(2);
-    marker_->reset();
     grdClients->setRows(listedCount_ + 2);
     if (listedCount_ > 0) {
         listed_.assign(size_t(listedCount_) + 1, Client_Rec{});

@@ -123,6 +123,12 @@ frmJewelrys::frmJewelrys() {
     connect(grdJewelrys, &platform::FlexGrid::Click, this, &frmJewelrys::grdJewelrys_Click);
     connect(grdJewelrys, &platform::FlexGrid::DblClick, this, &frmJewelrys::grdJewelrys_DblClick);
     FollowKeyboardRow(grdJewelrys);
+    // Outside the choice of several items the marker stays on the row that the commands act
+    // on, however the user moved.
+    connect(grdJewelrys, &platform::FlexGrid::RowColChange, this, [this] {
+        if (!multi_)
+            marker_.showOn(grdJewelrys->Row());
+    });
 }
 
 void frmJewelrys::Form_Load() {

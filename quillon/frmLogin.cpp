@@ -119,6 +119,9 @@ frmLogin::frmLogin() {
     connect(grdLogins, &platform::FlexGrid::DblClick, this, &frmLogin::grdLogins_DblClick);
     FollowKeyboardRow(grdLogins);
     marker_ = RowMarker(grdLogins);
+    // The marker stays on the row that the commands act on, however the user moved.
+    connect(grdLogins, &platform::FlexGrid::RowColChange, this,
+            [this] { marker_.showOn(grdLogins->Row()); });
 }
 
 void frmLogin::Form_Load() {

@@ -41,9 +41,10 @@ bool WriteExportLine(QIODevice& out) {
           &c.txtZip, &c.txtAddress_Line, &c.txtTelephone, &j.txtJewelry, &j.txtDesc,
           &j.txtAppraisal_Type, &j.txtCertNo, &j.txtGrand_Total_Value, &j.txtU_Date,
           &j.txtJewelry_Code}) {
-        // The certificate number, the value and the date are numbers the program made.
-        const bool number =
-            field == &j.txtCertNo || field == &j.txtGrand_Total_Value || field == &j.txtU_Date;
+        // Only the value and the date are numbers the program formats itself; every other
+        // field, the certificate number among them, is text that a user typed or another
+        // database brought in.
+        const bool number = field == &j.txtGrand_Total_Value || field == &j.txtU_Date;
         appendField(line, *field, number);
     }
     line += "\r\n";

@@ -5,7 +5,9 @@
 // field doubled), fields separated by a comma, lines ended by CR LF, line breaks inside a
 // field kept as they are. A text field that begins with "=", "+", "-", "@", a tab or a CR gets
 // a leading apostrophe, so that a spreadsheet shows it as text and never runs it as a
-// formula; the certificate number, the value and the date are written as they are.
+// formula: every field that a user or another database can fill, the certificate number
+// among them. Only the value and the date, which the program formats itself, are written as
+// they are.
 //
 // The writers write to any output device, so that the screen only chooses the file and shows
 // the messages.

@@ -138,6 +138,7 @@ frmList::frmList() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmList::cmdCancel_Click);
     connect(grdReports, &platform::FlexGrid::Click, this, &frmList::grdReports_Click);
     connect(grdReports, &platform::FlexGrid::DblClick, this, &frmList::grdReports_DblClick);
+    connect(grdReports, &platform::FlexGrid::RowColChange, this, &frmList::grdReports_RowColChange);
 }
 
 void frmList::Form_Load() {
@@ -161,8 +162,16 @@ void frmList::Form_Load() {
 }
 
 void frmList::Form_Activate() {
-    if (failed_)
+    if (failed_) {
         CloseFormCancel();
+        return;
+    }
+    // The first buttons are disabled until a row is chosen, so the window would give the focus
+    // to none of its controls and the keys (the arrows, Esc) would reach nothing: the grid takes
+    // it, unless an enabled control of the list has it.
+    const QWidget* focus = focusWidget();
+    if (!focus || !focus->isEnabled() || !focus->isVisible())
+        grdReports->setFocus(Qt::OtherFocusReason);
 }
 
 void frmList::Form_Unload() { CloseReportList(); }
@@ -258,12 +267,7 @@ bool frmList::OpenReportList() {
 }
 
 void frmList::clearMarker() {
-    if (marker_.row() >= 0 && marker_.row() < grdReports->Rows()) {
-        grdReports->setRow(marker_.row());
-        grdReports->setCol(0);
-        grdReports->setCellPicture(QPixmap());
-    }
-    marker_.reset();
+    marker_.clear();
     grdReports->clearSelection();
     cmdDelete->setEnabled(false);
     cmdRemove->setEnabled(false);
@@ -310,11 +314,18 @@ bool frmList::ShowReportPage() {
     return true;
 }
 
-void frmList::grdReports_Click() {
-    const int row = grdReports->Row();
-    if (row < 1 || row >= grdReports->Rows() || pageLastRow_ < pageFirstRow_)
+void frmList::grdReports_Click() { followSelectedRow(); }
+
+void frmList::grdReports_RowColChange() { followSelectedRow(); }
+
+void frmList::followSelectedRow() {
+    const int row = grdReports->SelectedRow();
+    if (row < 1 || row >= grdReports->Rows() || pageLastRow_ < pageFirstRow_) {
+        clearMarker();
         return;
-    marker_.moveTo(row);
+    }
+    if (marker_.row() != row)
+        marker_.showOn(row);
     cmdDelete->setEnabled(true);
     cmdRemove->setEnabled(true);
 }
@@ -322,6 +333,8 @@ void frmList::grdReports_Click() {
 void frmList::grdReports_DblClick() { clearMarker(); }
 
 void frmList::setMark(const QString& mark) {
+    // The row the user sees selected, however it was reached, carries the marker and the mark.
+    followSelectedRow();
     const int row = marker_.row();
     if (row < 1)
         return;
@@ -446,15 +459,34 @@ bool frmList::DeleteMarkedAppraisals() {
     return true;
 }
 
+int32_t frmList::MarkedForDeletion() const {
+    return data::SelectedDatabase().countRows(u"5Reports", QStringLiteral("txtExecutor = ") +
+                                                               platform::dao::quoteText(kDelete));
+}
+
 void frmList::cmdCancel_Click() {
     if (!SaveReportMarks()) {
         // The stored marks may differ from those shown: nothing is deleted on their word.
         CloseFormCancel();
         return;
     }
-    if (ListMarksSaved != kFalse && ConfirmLabel(lbl::DeleteMarkedAppraisals) &&
-        !DeleteMarkedAppraisals())
-        return;
+    if (ListMarksSaved != kFalse) {
+        int32_t marked = 0;
+        try {
+            marked = MarkedForDeletion();
+        } catch (const platform::dao::DaoError& e) {
+            // Without the count nothing is deleted on the marks' word.
+            ShowReportListFailure(e.number());
+            CloseFormCancel();
+            return;
+        }
+        // Nothing marked DELETE: nothing to ask and nothing to delete.
+        if (marked > 0 &&
+            ConfirmOperation(GetLabelText(lbl::DeleteMarkedAppraisals).arg(marked),
+                             lbl::DeleteMarkedAppraisals) &&
+            !DeleteMarkedAppraisals())
+            return;
+    }
     CloseFormCancel();
 }
 

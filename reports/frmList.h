@@ -42,6 +42,8 @@ public:
 
     void grdReports_Click();
     void grdReports_DblClick();
+    // The user moved the grid's selected row (a key, a drag, typing a row's beginning).
+    void grdReports_RowColChange();
     void cmdRemove_Click();
     void cmdDelete_Click();
     void cmdNext_Click();
@@ -94,6 +96,11 @@ private:
     // Puts ReportList on the first row of the shown page.
     void positionOnPage();
     void clearMarker();
+    // The marker goes to the row the user sees selected, Exclude and Delete are enabled; with
+    // no row selected, the marker is removed and both are disabled.
+    void followSelectedRow();
+    // The rows of the work table marked "DELETE", on every page (the shown page's marks saved).
+    int32_t MarkedForDeletion() const;
     void setMark(const QString& mark);
     // Tells the user that the list could not be built or read and closes it without its
     // question (at once, or after the first showing while the screen loads).

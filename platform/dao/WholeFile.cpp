@@ -175,7 +175,7 @@ bool WholeFile::commit(Existing existing) {
         failWithErrno(ENOSPC);
     } else if (permissions_ && ::fchmod(fd_, modeOf(*permissions_)) != 0) {
         failWithErrno(errno);
-    } else if (::fsync(fd_) != 0) {
+    } else if (sync_ && ::fsync(fd_) != 0) {
         failWithErrno(errno);
     } else {
         const int closed = ::close(fd_);
@@ -198,7 +198,8 @@ bool WholeFile::commit(Existing existing) {
         return false;
     }
     temporary_.clear();
-    syncFolder(QFileInfo(final_).absolutePath());
+    if (sync_)
+        syncFolder(QFileInfo(final_).absolutePath());
     return true;
 }
 

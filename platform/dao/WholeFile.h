@@ -34,6 +34,9 @@ public:
     bool open();
     // The permissions the file takes when it is put in place (instead of the earlier file's).
     void setFinalPermissions(QFileDevice::Permissions permissions) { permissions_ = permissions; }
+    // A cache that the program can make again (the preview pages) is still put in place whole
+    // or not at all, but is not synced to the disk: a crash may lose it, never show half of it.
+    void setSyncToDisk(bool sync) { sync_ = sync; }
     // Puts the whole file in place; false, with the earlier file unchanged, when any write
     // failed or the file cannot be completed. With Existing::Keep a file that is there by then
     // is never replaced: that is a failure too.
@@ -69,6 +72,7 @@ private:
     QString temporary_; // "" when none is open
     int fd_ = -1;
     std::optional<QFileDevice::Permissions> permissions_;
+    bool sync_ = true;
     QByteArray buffer_;
     QString reason_;
     qint64 written_ = 0;

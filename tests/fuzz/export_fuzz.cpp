@@ -2,8 +2,9 @@
 // client and item. The input is the 17 fields, each ended by a zero byte (missing ones are
 // empty). Besides not crashing, the line read back as a spreadsheet reads a quoted file gives
 // 17 fields and every field as it was, except that a text field that a spreadsheet would run
-// (beginning with "=", "+", "-", "@", a tab or a CR) comes back with one leading apostrophe; the
-// certificate number, the value and the date come back exactly.
+// (beginning with "=", "+", "-", "@", a tab or a CR) comes back with one leading apostrophe,
+// the certificate number among them; only the value and the date, which the program formats
+// itself, come back exactly.
 #include "core/records.h"
 #include "reports/ExportFile.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::finding("the line is not one record of 17 fields", line);
     const QStringList& read = records[0];
     for (int i = 0; i < 17; ++i) {
-        const bool number = i == 13 || i == 14 || i == 15;
+        const bool number = i == 14 || i == 15; // the value and the date
         const QString expected =
             !number && runsAsFormula(given[i]) ? QLatin1Char('\'') + given[i] : given[i];
         if (read[i] != expected)

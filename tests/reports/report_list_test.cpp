@@ -239,18 +239,14 @@ TEST_F(ReportListTest, DoneWithoutMarkChangesClosesWithoutAQuestion) {
     EXPECT_FALSE(ReportList.isOpen());
 }
 
-TEST_F(ReportListTest, DoneAfterAMarkWasSetAndClearedAsksAndDeletesNothing) {
+TEST_F(ReportListTest, DoneAfterAMarkWasSetAndClearedAsksNothingAndDeletesNothing) {
     addClients(0, 3);
     openList();
     mark(1, false);
     mark(1, false);
-    box.answerYes();
     list()->cmdCancel_Click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(box.questions(), QStringList({QStringLiteral("Rpt3")}));
-    EXPECT_EQ(box.codes().last(), QStringLiteral("DB26"));
-    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 3: 0 Jewelry records.")))
-        << box.last().text.toStdString();
+    EXPECT_TRUE(box.calls.empty()) << box.codes().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(topName(), QStringLiteral("frmClient"));
     EXPECT_EQ(itemCount(), 3);
 }
