@@ -289,6 +289,25 @@ INSTANTIATE_TEST_SUITE_P(
                       TaxCase{200, "50", 0, 0, "5", "2", 0, 0, 0, 250},
                       TaxCase{200, "", -1, -1, "5", "2", 0, 0, 0, 200}));
 
+// An amount beyond 99,999,999,999.99 is refused by Finish with Len1 and nothing is stored; the
+// largest amount passes with all its cents.
+TEST_F(DetailsTest, AnAmountBeyondTheLargestIsRefusedAndNothingStored) {
+    open();
+    details()->txtAdditionalCosts->setText(QStringLiteral("100000000000"));
+    details()->cmdOK_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.codes(), QStringList({"Len1"}));
+    EXPECT_EQ(topName(), QStringLiteral("frmDetails"));
+    EXPECT_EQ(CurrentJewelry.txtAdditional_Costs, QString());
+    details()->txtAdditionalCosts->setText(QStringLiteral("99999999999.99"));
+    EXPECT_EQ(details()->pnlGrandTotalValue->text(), QStringLiteral("$99,999,999,999.99"));
+    details()->cmdOK_Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closedOk);
+    EXPECT_EQ(CurrentJewelry.numAdditional_Costs, 99999999999.99);
+    EXPECT_EQ(CurrentJewelry.numGrand_Total_Value, 99999999999.99);
+}
+
 TEST_F(DetailsTest, DefaultPercentsFromTheFactors) {
     Factors.Tax_Percent = 8.25f;
     Factors.Tax_Percent2 = 7;
