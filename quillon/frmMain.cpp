@@ -201,8 +201,28 @@ void frmMain::cmdClient_Click() {
 }
 
 void frmMain::cmdJewelry_Click() {
-    if (ItemModified && !ConfirmDiscardChanges())
-        return;
+// Yes to "discard the changes": the item becomes what is stored of it, or no item when it
+// was never stored (or can no longer be read), so that no later step shows or saves the
+// discarded changes.
+void DiscardUnsavedItem() {
+    ItemModified = kFalse;
+    StepModified = kFalse;
+    if (CurrentJewelry.numJewelry_Id >= 0) {
+        try {
+            if (LoadJewelryItem())
+                return;
+        } catch (const platform::dao::DaoError&) {
+            // the stored item cannot be read now: nothing of the changes is kept all the same
+        }
+    }
+    ResetJewelryRecord();
+}
+
+    if (ItemModified) {
+        if (!ConfirmDiscardChanges())
+            return;
+        DiscardUnsavedItem();
+    }
     SelectedItemCount = 0;
     SelectedItems.assign(1, Jewelry_Rec{});
     ItemModified = kFalse;
