@@ -54,6 +54,7 @@ struct LabelKey {
     X(DB10, "DB10")                                                                                \
     X(DB19, "DB19")                                                                                \
     X(DB40, "DB40")                                                                                \
+    X(DB41, "DB41")                                                                                \
     X(DB25, "DB25")                                                                                \
     X(DB34, "DB34")                                                                                \
     X(DB35, "DB35")                                                                                \
