@@ -314,6 +314,25 @@ void RemoveFinishedSuperJournals() {
         if (!path.isEmpty())
             Engine::removeFinishedSuperJournals(path);
 }
+    // The preview pages of programs that ended without removing them, and the temporary
+    // files of PDFs and exports that such programs were writing, beside the targets their
+    // notes name.
+    const QDir program(ProgramFolder());
+    for (const QString& name : program.entryList(QDir::Files | QDir::Hidden)) {
+        const QString page = PreviewPageProcess(name);
+        if (!page.isEmpty() && page != OwnProcessText() && platform::ProcessHasEnded(page))
+            QFile::remove(program.filePath(name));
+        const QString writer = OutputNoteProcess(name);
+        if (!writer.isEmpty() && writer != OwnProcessText() && platform::ProcessHasEnded(writer)) {
+            QFile note(program.filePath(name));
+            const QString target =
+                note.open(QIODevice::ReadOnly) ? QString::fromUtf8(note.readAll()) : QString();
+            note.close();
+            if (!target.isEmpty())
+                platform::RemoveWholeFileLeftovers(QFileInfo(target).absolutePath());
+            QFile::remove(program.filePath(name));
+        }
+    }
 
 void AppendAppraisalDatabase() {
     if (ChosenDbPath.isEmpty())

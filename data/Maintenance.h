@@ -54,7 +54,9 @@ void BackupAppraisalDatabase(const QString& target);
 // did not end; the super-journals of finished transactions of the
 // working databases; the private folders of picture conversions whose program no longer runs;
 // the temporary files of whole-file writers whose program no longer runs, in the program
-// folder, BMPS/ and the folders of the databases.
+// folder, BMPS/ and the folders of the databases; the preview pages of programs that no
+// longer run; and beside the target of each output note (OutputNote) of a program that no
+// longer runs, the temporary files of its unfinished PDF or export.
 void RemoveLeftoverFiles(bool unfinishedBackup);
 // The super-journals of finished transactions of the working databases (DatabasePath,
 // AppraisalDbPath, ParameterDbPath): for a program that has just committed over several.
