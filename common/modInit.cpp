@@ -91,10 +91,13 @@ void DeleteTemporaryPictures() {
 }
 
 void DeletePreviewPages() {
-    static const QRegularExpression pageName(QStringLiteral("^[0-9]+\\.bmp$"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    // This program's own pages, and pages of the shared names `<digits>.bmp` that earlier
+    // versions wrote; the pages of another program's preview are left alone.
+    static const QRegularExpression sharedName(QStringLiteral("^[0-9]+\\.bmp$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QString own = OwnProcessText();
     const QDir program(ProgramFolder());
     for (const QFileInfo& fi : program.entryInfoList(QDir::Files | QDir::Hidden))
-        if (pageName.match(fi.fileName()).hasMatch())
+        if (PreviewPageProcess(fi.fileName()) == own || sharedName.match(fi.fileName()).hasMatch())
             QFile::remove(fi.absoluteFilePath());
 }

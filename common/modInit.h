@@ -31,6 +31,8 @@ void SetDatabasePaths(const QString& folder);
 // BMPS/scan*) and the preview pages (<digits>.bmp) of the program folder, ignoring any
 // failure. Chart outlines, the logo and every other file stay.
 void DeleteTemporaryPictures();
-// Deletes the preview pages of the program folder: exactly the files named by one or more
-// digits and ".bmp" (any letter case), ignoring any failure. Every other file stays.
+// Deletes this program's preview pages in the program folder (PreviewPageFile) and pages of
+// the names that earlier versions shared (one or more digits and ".bmp", any letter case),
+// ignoring any failure. Every other file stays, the pages of another running program's
+// preview included.
 void DeletePreviewPages();

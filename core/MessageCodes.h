@@ -54,6 +54,8 @@ struct LabelKey {
     X(DB10, "DB10")                                                                                \
     X(DB19, "DB19")                                                                                \
     X(DB40, "DB40")                                                                                \
+    X(DB41, "DB41")                                                                                \
+    X(DB42, "DB42")                                                                                \
     X(DB25, "DB25")                                                                                \
     X(DB34, "DB34")                                                                                \
     X(DB35, "DB35")                                                                                \
@@ -241,6 +243,13 @@ struct LabelKey {
     X(SaveCauseDiskFull, "Cau2")                                                                   \
     X(SaveCauseInUse, "Cau3")                                                                      \
     X(SaveCauseOther, "Cau4")                                                                      \
+    X(CauseInUse, "Cau5")                                                                          \
+    X(CauseDiskFull, "Cau6")                                                                       \
+    X(CauseReadOnly, "Cau7")                                                                       \
+    X(CauseOther, "Cau8")                                                                          \
+    X(CauseMissing, "Cau9")                                                                        \
+    X(CauseDamaged, "Cau10")                                                                       \
+    X(CauseVersionRow, "Cau11")                                                                    \
     X(UnknownHeading, "Unk1")                                                                      \
     X(UnknownCode, "Unk2")                                                                         \
     X(UnknownNoCode, "Unk3")                                                                       \

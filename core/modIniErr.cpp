@@ -61,6 +61,32 @@ QString SaveFailureCause(int errorNumber) {
     }
 }
 
+QString DatabaseCause(int errorNumber) {
+    namespace errors = platform::dao::errors;
+    switch (errorNumber) {
+    case errors::Locked:
+        return GetLabelText(lbl::CauseInUse);
+    case errors::DiskFull:
+        return GetLabelText(lbl::CauseDiskFull);
+    case errors::ReadOnly:
+    case errors::CannotOpenFile:
+        return GetLabelText(lbl::CauseReadOnly);
+    case errors::FileNotFound:
+        return GetLabelText(lbl::CauseMissing);
+    case errors::DatabaseDamaged:
+    case errors::UnrecognizedFormat:
+        return GetLabelText(lbl::CauseDamaged);
+    default:
+        return GetLabelText(lbl::CauseOther) + NumberWithSign(errorNumber);
+    }
+}
+
+void ShowFatalCause(MsgCode code, const QString& cause, const QString& path) {
+    ShowErrorMessage(code, cause + QLatin1Char('\r') + path);
+    platform::processExit().exitNow(1);
+    std::abort(); // not reached: the exit service never returns
+}
+
 int ShowSaveFailure(const std::exception& failure) {
     const auto* error = dynamic_cast<const platform::dao::DaoError*>(&failure);
     return ShowInfoMessage(msg::DB23, SaveFailureCause(error ? error->number() : 0));

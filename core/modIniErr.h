@@ -19,6 +19,14 @@ int ShowInfoNotice(MsgCode code);
 // folder is read-only (errors 3027, 3051), the disk is full (3026), another program holds
 // the database beyond the engine's wait (3260), or any other error with its number.
 QString SaveFailureCause(int errorNumber);
+// Why a database file could not be used, in words that tell the appraiser what to do, never
+// advice for another cause: another program holds the file (3260: wait, or close it), the
+// disk is full (3026), the file or its folder is read-only (3027, 3051), the file is not there
+// (3024), it is damaged or no database (3049, 3343), or any other error with its number.
+QString DatabaseCause(int errorNumber);
+// The error box of `code` with `cause` and, on a line of its own, the file; then the process
+// ends at once, as ShowFatalError ends it.
+[[noreturn]] void ShowFatalCause(MsgCode code, const QString& cause, const QString& path);
 // "DB23" (information) with the cause of `failure` (a database error's number; any other
 // failure is an error without a number, 0).
 int ShowSaveFailure(const std::exception& failure);

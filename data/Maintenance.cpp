@@ -161,10 +161,10 @@ bool keepUnderOwnName(const QString& path, const QString& copy) {
 // the name returned. The repaired copy takes the place of the damaged file in one rename,
 // after the damaged file has been kept under its own name: the database file is there at
 // every moment, damaged or repaired.
-QString rebuildFromReadableRows(const QString& path) {
+QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport& report) {
     const QString fresh = path + QStringLiteral(".repairing");
     QFile::remove(fresh); // left over from an interrupted repair
-    Engine::copyReadableRows(path, fresh);
+    report = Engine::copyReadableRows(path, fresh);
     repairSwapStep(1);
     const QString damaged = freeDamagedName(path);
     if (!keepUnderOwnName(path, damaged)) {
@@ -184,8 +184,6 @@ QString rebuildFromReadableRows(const QString& path) {
     repairSwapStep(3);
     return damaged;
 }
-
-int16_t errorNumberOf(const DaoError& e) { return int16_t(e.number()); }
 
 } // namespace
 
@@ -231,8 +229,8 @@ bool CompactDatabaseFile(const QString& path) {
         Engine::compactDatabase(path);
     } catch (const DaoError& e) {
         if (e.number() != errors::Locked)
-            ShowFatalError(msg::DB9, errorNumberOf(e), path);
-        ShowErrorMessage(msg::DB9, path);
+            ShowFatalCause(msg::DB9, DatabaseCause(e.number()), path);
+        ShowErrorMessage(msg::DB9, DatabaseCause(e.number()) + QLatin1Char('\r') + path);
         return false;
     }
     ShowInfoMessage(msg::DB7, path);
@@ -241,16 +239,25 @@ bool CompactDatabaseFile(const QString& path) {
 
 void RepairAppraisalDatabase(const QString& path) {
     QString damaged;
+    platform::dao::RepairReport report;
     try {
         if (!Engine::checkIntegrity(path).isEmpty())
-            damaged = rebuildFromReadableRows(path);
+            damaged = rebuildFromReadableRows(path, report);
     } catch (const DaoError& e) {
-        ShowFatalError(msg::DB12, errorNumberOf(e), path);
+        ShowFatalCause(msg::DB12, DatabaseCause(e.number()), path);
     }
     if (damaged.isEmpty())
         ShowInfoMessage(msg::DB8, path);
-    else
+    else if (report.complete())
         ShowInfoMessage(msg::DB38, damaged);
+    else
+        // What was left out, by count; it is kept only in the damaged file.
+        ShowInfoMessage(msg::DB42, QStringLiteral("%1: %2: %3: %4")
+                                           .arg(report.tablesLeftOut)
+                                           .arg(report.indexesLeftOut)
+                                           .arg(report.rowsLost)
+                                           .arg(report.unreadableParts) +
+                                       QLatin1Char('\r') + damaged);
 }
 
 void BackupAppraisalDatabase(const QString& target) {
@@ -307,6 +314,25 @@ void RemoveLeftoverFiles(bool unfinishedBackup) {
             folders.insert(QFileInfo(path).absolutePath());
     for (const QString& folder : folders)
         platform::RemoveWholeFileLeftovers(folder);
+    // The preview pages of programs that ended without removing them, and the temporary
+    // files of PDFs and exports that such programs were writing, beside the targets their
+    // notes name.
+    const QDir program(ProgramFolder());
+    for (const QString& name : program.entryList(QDir::Files | QDir::Hidden)) {
+        const QString page = PreviewPageProcess(name);
+        if (!page.isEmpty() && page != OwnProcessText() && platform::ProcessHasEnded(page))
+            QFile::remove(program.filePath(name));
+        const QString writer = OutputNoteProcess(name);
+        if (!writer.isEmpty() && writer != OwnProcessText() && platform::ProcessHasEnded(writer)) {
+            QFile note(program.filePath(name));
+            const QString target =
+                note.open(QIODevice::ReadOnly) ? QString::fromUtf8(note.readAll()) : QString();
+            note.close();
+            if (!target.isEmpty())
+                platform::RemoveWholeFileLeftovers(QFileInfo(target).absolutePath());
+            QFile::remove(program.filePath(name));
+        }
+    }
 }
 
 void RemoveFinishedSuperJournals() {

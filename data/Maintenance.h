@@ -28,16 +28,20 @@ void SetRepairSwapHook(std::function<void(int step)> hook);
 } // namespace data
 
 // Compacts the database file in place (VACUUM), so the file is never missing. "DB7" with
-// the path when done. When another program holds the file: error "DB9" with the path, the
-// file unchanged, and the program goes on; any other failure is fatal "DB9" with the error
-// number and the path. True when the file was compacted.
+// the path when done. When another program holds the file: error "DB9" with the cause in
+// words (DatabaseCause) and the path, the file unchanged, and the program goes on; any other
+// failure is fatal "DB9" with its cause in words and the path. True when the file was
+// compacted.
 bool CompactDatabaseFile(const QString& path);
 
 // Checks the file's integrity; a damaged file is rebuilt from every readable row into a
 // fresh file that takes its place, the damaged file being kept beside it (its name with
-// ".damaged" and, when that exists, a number): "DB38" with the name of the kept copy. "DB8"
-// with the path when the file was in order; a failure is fatal "DB12" with the error number
-// and the path.
+// ".damaged" and, when that exists, a number): "DB38" with the name of the kept copy when
+// everything was carried over, else "DB42" with the counts of what was left out (tables,
+// indexes and other entries, rows read but not stored, stretches of rows that could not be
+// read) and the name of the kept copy. "DB8"
+// with the path when the file was in order; a failure is fatal "DB12" with the cause in words
+// (DatabaseCause) and the path.
 void RepairAppraisalDatabase(const QString& path);
 
 // The backup onto `target`, which the maintenance screen has asked for (ChosenDbPath :=
@@ -54,7 +58,9 @@ void BackupAppraisalDatabase(const QString& target);
 // did not end; the super-journals of finished transactions of the
 // working databases; the private folders of picture conversions whose program no longer runs;
 // the temporary files of whole-file writers whose program no longer runs, in the program
-// folder, BMPS/ and the folders of the databases.
+// folder, BMPS/ and the folders of the databases; the preview pages of programs that no
+// longer run; and beside the target of each output note (OutputNote) of a program that no
+// longer runs, the temporary files of its unfinished PDF or export.
 void RemoveLeftoverFiles(bool unfinishedBackup);
 // The super-journals of finished transactions of the working databases (DatabasePath,
 // AppraisalDbPath, ParameterDbPath): for a program that has just committed over several.

@@ -27,6 +27,15 @@ int32_t ReadNamedNumber(const QString& text) {
     return static_cast<int32_t>(value > kMax ? kMax : value);
 }
 
+bool IsNamedNumber(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    return i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9');
+}
+
 QString NamedNumberText(int32_t value) { return NumberWithSign(value); }
 
 } // namespace data

@@ -10,6 +10,11 @@ namespace data {
 // beyond 32 bits reads as the nearest 32-bit value.
 int32_t ReadNamedNumber(const QString& text);
 
+// True when the text begins with a number that ReadNamedNumber reads: after leading blanks
+// and an optional sign, at least one digit. A text of letters or an empty text (a Null value)
+// holds none, and ReadNamedNumber's 0 for it would be no stored number at all.
+bool IsNamedNumber(const QString& text);
+
 // The stored form: the decimal digits with a blank in front of a number that is not
 // negative (" 5") and a minus sign in front of a negative one.
 QString NamedNumberText(int32_t value);

@@ -54,14 +54,16 @@ void ExportPictureField(const platform::dao::Recordset& rs, QAnyStringView colum
 void ImportPictureField(platform::dao::Recordset& rs, QAnyStringView column, const QString& path) {
     namespace errors = platform::dao::errors;
     const QString existing = ResolveExistingFile(path);
-    if (existing.isEmpty())
-        throw PictureFileError(errors::FileNotFound, path);
+    if (existing.isEmpty()) {
+        // A photo file that has gone missing is stored as an empty picture: the rest of the
+        // record is still saved, and the row never holds an earlier record's picture.
+        rs.appendChunk(column, QByteArray());
+        return;
+    }
     QFile file(existing);
     if (!file.open(QIODevice::ReadOnly))
         throw PictureFileError(errors::CannotOpenFile, path);
     const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        throw PictureFileError(errors::FileNotFound, path);
     if (bytes.size() != file.size())
         throw PictureFileError(errors::CannotOpenFile, path);
     rs.appendChunk(column, bytes);

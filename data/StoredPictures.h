@@ -10,9 +10,8 @@
 namespace data {
 
 // A picture file that cannot be read or written. The description is the file's path;
-// number() is platform::dao::errors::FileNotFound for a missing or empty file and
-// CannotOpenFile for one that cannot be read or written; reason() says why a file could not
-// be written, in words ("" when it is not known).
+// number() is CannotOpenFile for a file that cannot be read or written; reason() says why a file
+// could not be written, in words ("" when it is not known).
 class PictureFileError : public platform::dao::DaoError {
 public:
     PictureFileError(int number, const QString& path, const QString& reason = {})
@@ -34,7 +33,8 @@ void ExportPictureField(const platform::dao::Recordset& rs, QAnyStringView colum
 
 // `column` of the recordset's current row (added or being edited) afterwards holds exactly
 // the bytes of the file at `path` (matched exactly, then ignoring case). A missing or empty
-// file is an error (PictureFileError): a photo flag is never stored over an empty picture.
+// file stores an empty picture, so that the rest of the record can still be saved; a file
+// that is there but cannot be read whole is an error (PictureFileError, CannotOpenFile).
 // Neither routine moves or stores the recordset.
 void ImportPictureField(platform::dao::Recordset& rs, QAnyStringView column, const QString& path);
 

@@ -75,6 +75,14 @@ void closeQuietly(Database& db) {
     ShowFatalError(code, int16_t(number), path);
 }
 
+// Ends the program with a fatal message that names the cause in words, after letting the
+// database go.
+[[noreturn]] void fatalCause(Database& db, MsgCode code, const QString& cause,
+                             const QString& path) {
+    closeQuietly(db);
+    ShowFatalCause(code, cause, path);
+}
+
 } // namespace
 
 void OpenAppraisalDatabase(const QString& path) {
@@ -85,8 +93,10 @@ void OpenAppraisalDatabase(const QString& path) {
             DBEngine().closeDatabase(db);
         db = DBEngine().openDatabase(path);
         version = ReadAppraisalDatabaseVersion();
+    } catch (const data::UnreadableVersionRow&) {
+        fatalCause(db, msg::DB10, GetLabelText(lbl::CauseVersionRow), path);
     } catch (const DaoError& e) {
-        fatal(db, msg::DB10, e.number(), path);
+        fatalCause(db, msg::DB10, DatabaseCause(e.number()), path);
     }
     if (version == data::schema::kAppraisalVersion)
         return;
@@ -109,8 +119,13 @@ void OpenAppraisalDatabase(const QString& path) {
 void CloseAppraisalDatabase() { DBEngine().closeDatabase(data::SelectedDatabase()); }
 
 int32_t ReadAppraisalDatabaseVersion() {
-    const auto stored = readNamedValue(data::SelectedDatabase(), kVersionRow);
-    return stored ? data::ReadNamedNumber(*stored) : 0;
+    const Database& db = data::SelectedDatabase();
+    const auto stored = readNamedValue(db, kVersionRow);
+    if (!stored)
+        return 0;
+    if (!data::IsNamedNumber(*stored))
+        throw data::UnreadableVersionRow(db.path(), *stored);
+    return data::ReadNamedNumber(*stored);
 }
 
 void WriteAppraisalDatabaseVersion() {

@@ -26,7 +26,8 @@ platform::dao::Database& SelectedDatabase();
 // Opens the database file at `path` (shared, writable) into the handle that
 // DatabaseSelector names, after closing what that handle held, and passes it through the
 // version gate:
-// - it cannot be opened: fatal "DB10" with the error number and the path;
+// - it cannot be opened, or its version row is no number: fatal "DB10" with the cause in
+//   words (DatabaseCause, or the unreadable version row) and the path;
 // - version 5: done;
 // - version 6 or above: fatal "DB19" with the path; nothing is written;
 // - version 4 or below: label "29" with the path, then label "25"; any answer but Yes ends
@@ -37,7 +38,20 @@ void OpenAppraisalDatabase(const QString& path);
 // Closes the handle that DatabaseSelector names and empties it.
 void CloseAppraisalDatabase();
 
-// The value of row "Version" of 0Parameter_Rec, 0 when the row is missing.
+namespace data {
+// A version row whose value is no whole number (a text, or Null): which version wrote the file
+// cannot be told, so it is neither used nor converted.
+class UnreadableVersionRow : public platform::dao::DaoError {
+public:
+    UnreadableVersionRow(const QString& path, const QString& value)
+        : DaoError(
+              platform::dao::errors::DataTypeConversion,
+              QStringLiteral("The version row of '%1' cannot be read: '%2'.").arg(path, value)) {}
+};
+} // namespace data
+
+// The value of row "Version" of 0Parameter_Rec, 0 when the row is missing; a row whose value
+// is no whole number throws data::UnreadableVersionRow.
 int32_t ReadAppraisalDatabaseVersion();
 // Stores 5 in row "Version", adding the row when it is missing.
 void WriteAppraisalDatabaseVersion();

@@ -114,14 +114,15 @@ void OpenParameterDatabase(const QString& path) {
     try {
         ParameterDatabase = DBEngine().openDatabase(path);
     } catch (const DaoError& e) {
-        ShowFatalError(msg::DB10, int16_t(e.number()), path);
+        ShowFatalCause(msg::DB10, DatabaseCause(e.number()), path);
     }
     int16_t version = 0;
     try {
         version = ReadParameterDatabaseVersion();
     } catch (const DaoError& e) {
         // Not a parameter database at all (no `0Parameters`).
-        refuseDatabase(msg::DB10, e.number(), path);
+        CloseParameterDatabase();
+        ShowFatalCause(msg::DB10, DatabaseCause(e.number()), path);
     }
     if (version == kParameterDbVersion)
         return;

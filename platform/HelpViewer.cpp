@@ -23,8 +23,12 @@ HelpFile HelpFile::load(const QString& path) {
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (line.startsWith(QLatin1String("@topic "))) {
-            const QString rest = line.mid(7).trimmed();
+        // A directive is "@topic" after any leading blanks: a topic's text is kept without its
+        // blank ends, so an indented directive kept as text would begin a line of its own
+        // once the text is written out again, and read as a directive then.
+        const QString directive = line.trimmed();
+        if (directive.startsWith(QLatin1String("@topic "))) {
+            const QString rest = directive.mid(7).trimmed();
             const qsizetype sp = rest.indexOf(QLatin1Char(' '));
             bool ok = false;
             const int number = (sp < 0 ? rest : rest.left(sp)).toInt(&ok);

@@ -1,7 +1,8 @@
 #pragma once
 // The help file of all programs: a UTF-8 text file of our own format. A line
-// "@topic <number> <title>" begins a topic; the lines that follow, up to the next such
-// line, are its text. Lines beginning with "#" before the first topic are comments.
+// "@topic <number> <title>" (after any leading blanks) begins a topic; the lines that follow,
+// up to the next such line, are its text. Lines beginning with "#" before the first topic are
+// comments.
 #include <QMap>
 #include <QString>
 #include <QWidget>

@@ -4,8 +4,16 @@
 
 #include <algorithm>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -257,8 +265,52 @@ QString readProfileString(const QString& path, const QString& section, const QSt
     return ProfileFile::load(path).value(section, key);
 }
 
+namespace {
+
+// The lock of a file's changes: an exclusive lock of the folder that holds it, which every
+// program of the system holds while it reads, changes and writes the file, so that two
+// programs changing it at once each keep the other's change. The folder, unlike the file,
+// stays the same while a writer puts a new file in its place, and no file is added for the
+// lock. The system lets the lock go when its holder ends, even a program stopped dead.
+class ChangeLock {
+public:
+    explicit ChangeLock(const QString& path) {
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        fd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0)
+            return;
+        // A change takes milliseconds: a lock held far longer belongs to a program that hangs,
+        // and this change is refused rather than made without the lock.
+        constexpr qint64 kWaitMs = 10000;
+        QElapsedTimer waited;
+        waited.start();
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited.elapsed() > kWaitMs)
+                return;
+            QThread::usleep(500);
+        }
+        held_ = true;
+    }
+    ~ChangeLock() {
+        if (fd_ >= 0)
+            ::close(fd_); // lets the lock go
+    }
+    ChangeLock(const ChangeLock&) = delete;
+    ChangeLock& operator=(const ChangeLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+} // namespace
+
 bool writeProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value) {
+    const ChangeLock lock(path);
+    if (!lock.held())
+        return false;
     ProfileFile pf = ProfileFile::load(path);
     return pf.setValue(section, key, value) && pf.save(path);
 }

@@ -62,7 +62,10 @@ private:
 // Reads one value: "" when the file, the section or the key is missing.
 QString readProfileString(const QString& path, const QString& section, const QString& key);
 // Writes one value, keeping the rest of the file; false, with nothing written, when the
-// value is refused or the file cannot be written.
+// value is refused or the file cannot be written. The file is read, changed and written under
+// the lock of its changes (a lock of its folder, held by every program that writes it), so
+// that programs changing the file at once each keep the other's change; false as well when
+// the lock cannot be had within 10 seconds.
 bool writeProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value);
 

@@ -1,5 +1,6 @@
 #include "print/PrinterSurface.h"
 
+#include "core/AppPaths.h"
 #include "platform/SystemServices.h"
 #include "platform/dao/WholeFile.h"
 
@@ -103,9 +104,11 @@ bool PrinterSurface::openDevice() {
         const QString path = PdfPath();
         if (path.isEmpty())
             return false;
+        pdfNote_ = std::make_unique<OutputNote>(path);
         pdfFile_ = std::make_unique<platform::WholeFile>(path);
         if (!pdfFile_->open()) {
             pdfFile_.reset();
+            pdfNote_.reset();
             return false;
         }
         pdfWriter_ = std::make_unique<QPdfWriter>(pdfFile_.get());
@@ -149,6 +152,7 @@ void PrinterSurface::closePdf(bool keep) {
             const bool ok = pdfFile_->commit();
             const QString reason = pdfFile_->reason();
             pdfFile_.reset();
+            pdfNote_.reset();
             if (!ok)
                 throw PrintJobError(PdfPath(), reason);
             written_ = PdfPath();
@@ -157,6 +161,7 @@ void PrinterSurface::closePdf(bool keep) {
             pdfFile_.reset();
         }
     }
+    pdfNote_.reset();
 }
 
 void PrinterSurface::endDevice(bool drawn) {

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <memory>
 
+class OutputNote;
 class QPrinter;
 class QPdfWriter;
 namespace platform {
@@ -73,7 +74,8 @@ private:
     QPrinter& printer_;
     QString pdfPath_;
     QPainter painter_;
-    bool toPdf_ = false; // the running job writes a PDF
+    bool toPdf_ = false;                  // the running job writes a PDF
+    std::unique_ptr<OutputNote> pdfNote_; // while the PDF is being written
     std::unique_ptr<platform::WholeFile> pdfFile_;
     QString written_;
     std::unique_ptr<QPdfWriter> pdfWriter_;

@@ -23,9 +23,7 @@ void SizePreviewCanvas() {
     PreviewCanvas().SetPaperSize(paper.width(), paper.height());
 }
 
-QString PreviewPagePath(int page) {
-    return ProgramFolder() + QLatin1Char('/') + QString::number(page) + QStringLiteral(".bmp");
-}
+QString PreviewPagePath(int page) { return PreviewPageFile(page); }
 
 QImage LoadPreviewPage(int page) { return QImage(PreviewPagePath(page)); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The preview canvas and its page files. The canvas is one process-wide surface, sized to the
-// printer's page; each page it finishes is saved as `<page number>.bmp` in the program folder.
+// printer's page; each page it finishes is saved as a page file of this program's own in the
+// program folder (PreviewPageFile).
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -17,10 +18,10 @@ extern int16_t PreviewPageCount;
 print::CanvasSurface& PreviewCanvas();
 // Gives the canvas the printer's paper in the printer's current orientation.
 void SizePreviewCanvas();
-// PreviewPageCount + 1; writes the page as `<PreviewPageCount>.bmp` in the program folder.
+// PreviewPageCount + 1; writes the page as the file of page PreviewPageCount.
 // A page that cannot be written throws print::PrintJobError with the file's path.
 void SavePreviewPage(const QImage& page);
-// The file of preview page n.
+// The file of preview page n of this program (PreviewPageFile).
 QString PreviewPagePath(int page);
 // The image of preview page n; a null image when its file is missing or unreadable.
 QImage LoadPreviewPage(int page);

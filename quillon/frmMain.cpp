@@ -9,6 +9,7 @@
 #include "data/Jewelry.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
+#include "platform/Services.h"
 #include "common/MenuButtons.h"
 #include "common/ScreenParts.h"
 
@@ -200,9 +201,29 @@ void frmMain::cmdClient_Click() {
     CallForm(screens::frmClients, StepClient);
 }
 
+// Yes to "discard the changes": the item becomes what is stored of it, or no item when it
+// was never stored (or can no longer be read), so that no later step shows or saves the
+// discarded changes.
+void DiscardUnsavedItem() {
+    ItemModified = kFalse;
+    StepModified = kFalse;
+    if (CurrentJewelry.numJewelry_Id >= 0) {
+        try {
+            if (LoadJewelryItem())
+                return;
+        } catch (const platform::dao::DaoError&) {
+            // the stored item cannot be read now: nothing of the changes is kept all the same
+        }
+    }
+    ResetJewelryRecord();
+}
+
 void frmMain::cmdJewelry_Click() {
-    if (ItemModified && !ConfirmDiscardChanges())
-        return;
+    if (ItemModified) {
+        if (!ConfirmDiscardChanges())
+            return;
+        DiscardUnsavedItem();
+    }
     SelectedItemCount = 0;
     SelectedItems.assign(1, Jewelry_Rec{});
     ItemModified = kFalse;
@@ -272,13 +293,33 @@ void SaveCurrentItemWhenModified() {
         ItemModified = kTrue;
     if (!ItemModified)
         return;
-    try {
+    // The stored item is replaced within the save's own transaction: when its row is gone
+    // (another program deleted it, or saved it again under a new id), nothing is written and
+    // the appraiser decides whether what is on the screen becomes a new item.
+    bool gone = false;
+    const auto save = [&gone](bool asNew) {
         data::TransactionGuard guard;
         data::KeepItemRecords(guard);
-        if (CurrentJewelry.numJewelry_Id >= 0)
-            DeleteJewelryItem();
+        if (asNew)
+            CurrentJewelry.numJewelry_Id = -1;
+        else if (CurrentJewelry.numJewelry_Id >= 0 && !DeleteJewelryItem()) {
+            gone = true;
+            return; // the guard rolls back: nothing of this save stays
+        }
         SaveNewJewelryItem();
         guard.commit();
+    };
+    try {
+        save(false);
+        if (gone) {
+            const int answer =
+                ShowMessageByCode(msg::DB41, QString(),
+                                  platform::MsgStyle::YesNo | platform::MsgStyle::Question |
+                                      platform::MsgStyle::DefaultButton2);
+            if (answer != platform::MsgResult::Yes)
+                return; // kept on the screen, unsaved: ItemModified stays True
+            save(true);
+        }
     } catch (const std::exception& e) {
         ShowSaveFailure(e);
         return;

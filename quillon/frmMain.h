@@ -85,5 +85,9 @@ bool SaveCurrentClient();
 // ("DB2", ItemModified cleared). A failure rolls back, gives the records back their ids and
 // shows "DB23" with the cause; ItemModified stays True.
 void SaveCurrentItemWhenModified();
+// What Yes to "discard the changes" does with the item: CurrentJewelry and its components
+// become the item as last stored (loaded again), or an empty new item when it was never
+// stored or cannot be read; ItemModified and StepModified become False.
+void DiscardUnsavedItem();
 
 } // namespace quillon

@@ -1,5 +1,6 @@
 #include "reports/ExportFile.h"
 
+#include "core/AppPaths.h"
 #include "core/records.h"
 #include "data/ReportRows.h"
 #include "print/ListReport.h"
@@ -70,6 +71,7 @@ bool WriteReportExport(QIODevice& out, int32_t rows, const std::function<void(in
 
 bool SaveExportFile(const QString& path, const std::function<bool(QIODevice&)>& write,
                     QString* reason) {
+    const OutputNote note(path);
     platform::WholeFile file(path);
     bool ok = file.open() && write(file) && file.commit();
     if (!ok) {

@@ -451,7 +451,7 @@ bool frmList::DeleteMarkedAppraisals() {
     }
     HideProgressBar();
     if (error != 0) {
-        ShowErrorMessage(msg::DB37, QLatin1Char(' ') + QString::number(error));
+        ShowErrorMessage(msg::DB37, DatabaseCause(error));
         return false;
     }
     ShowInfoMessage(msg::DB26,

@@ -107,6 +107,8 @@ void RunConversion(const Conversion& c) {
         } catch (const dao::DaoError&) {
             *c.database = dao::Database();
         }
+        if (failure->code.value == msg::DB34.value) // the engine's failure: its cause in words
+            ShowFatalCause(msg::DB34, DatabaseCause(failure->errorNumber), failure->detail);
         ShowFatalError(failure->code, failure->errorNumber, failure->detail);
     }
     if (converted)

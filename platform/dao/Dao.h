@@ -438,8 +438,16 @@ private:
 struct RepairReport {
     int tablesCopied = 0;
     qint64 rowsCopied = 0;
-    qint64 rowsLost = 0;  // rows known to exist that could not be read or stored
-    QStringList problems; // one line per table or range that could not be read
+    qint64 rowsLost = 0;     // rows that were read but could not be stored
+    int tablesLeftOut = 0;   // tables that could not be made or read at all
+    int indexesLeftOut = 0;  // indexes (and views, triggers, the auto-number counters) not made
+    int unreadableParts = 0; // stretches of a table's rows that could not be read
+    QStringList problems;    // one line per table or range that could not be read
+    // True when everything of the damaged file was carried over.
+    bool complete() const {
+        return rowsLost == 0 && tablesLeftOut == 0 && indexesLeftOut == 0 && unreadableParts == 0 &&
+               problems.isEmpty();
+    }
 };
 
 struct EngineCore;

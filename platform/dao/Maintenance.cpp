@@ -71,6 +71,7 @@ public:
             if (!failed)
                 return;
             const qint64 start = lastRead ? *lastRead + 1 : from + 1;
+            ++report_.unreadableParts;
             report_.problems << QStringLiteral("Table '%1': rows from id %2 on could not be read.")
                                     .arg(table_)
                                     .arg(start);
@@ -167,6 +168,9 @@ QStringList Engine::checkIntegrity(const QString& path) {
         while (st.step())
             out << st.value(0).toString();
     } catch (const DaoError& e) {
+        // Another program holding the file says nothing about its rows: never taken for damage.
+        if (e.number() == errors::Locked)
+            throw withPath(e, path);
         out << e.description();
     }
     if (out == QStringList{QStringLiteral("ok")})
@@ -190,6 +194,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             schema.push_back(
                 {st.value(0).toString(), st.value(1).toString(), st.value(2).toString()});
     } catch (const DaoError& e) {
+        ++report.tablesLeftOut;
         report.problems << QStringLiteral("The list of tables could not be read completely: %1")
                                .arg(e.description());
     }
@@ -213,6 +218,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             exec(dst.db, e.sql);
             tables.push_back(e.name);
         } catch (const DaoError& err) {
+            ++report.tablesLeftOut;
             report.problems << QStringLiteral("Table '%1' could not be made: %2")
                                    .arg(e.name, err.description());
         }
@@ -222,6 +228,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             TableCopier(src.db, dst.db, t, report).run();
             ++report.tablesCopied;
         } catch (const DaoError& err) {
+            ++report.tablesLeftOut;
             report.problems
                 << QStringLiteral("Table '%1' could not be read: %2").arg(t, err.description());
         }
@@ -245,10 +252,13 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             }
         }
     } catch (const DaoError& e) {
-        if (std::any_of(schema.begin(), schema.end(),
-                        [](const Entry& x) { return x.name == QLatin1String("sqlite_sequence"); }))
+        if (std::any_of(schema.begin(), schema.end(), [](const Entry& x) {
+                return x.name == QLatin1String("sqlite_sequence");
+            })) {
+            ++report.indexesLeftOut;
             report.problems << QStringLiteral("The auto-number counters could not be read: %1")
                                    .arg(e.description());
+        }
     }
     for (const Entry& e : schema) {
         if (e.type == QLatin1String("table") || e.sql.isEmpty())
@@ -256,6 +266,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         try {
             exec(dst.db, e.sql);
         } catch (const DaoError& err) {
+            ++report.indexesLeftOut;
             report.problems << QStringLiteral("%1 '%2' could not be made: %3")
                                    .arg(e.type, e.name, err.description());
         }

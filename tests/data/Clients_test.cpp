@@ -222,22 +222,20 @@ TEST_F(ClientsTest, PhotoRoundTripsThroughTheDatabaseIntoThePictureFolder) {
     EXPECT_FALSE(QFile::exists(exported));
 }
 
-TEST_F(ClientsTest, MissingPhotoFailsTheSaveWithItsPathAndTheGuardPutsTheClientBack) {
+TEST_F(ClientsTest, MissingPhotoIsStoredAsAnEmptyPictureAndTheClientIsSaved) {
     Client_Rec c = newClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
     c.numPicture = kTrue;
     c.txtPicture = programDir.file(QStringLiteral("gone.jpg"));
     CurrentClient = c;
-    try {
+    {
         data::TransactionGuard guard;
         guard.keep(CurrentClient);
         AddClientRecord();
         guard.commit();
-        ADD_FAILURE() << "a missing photo was stored";
-    } catch (const data::PictureFileError& e) {
-        EXPECT_EQ(e.path(), c.txtPicture);
-        EXPECT_EQ(e.number(), platform::dao::errors::FileNotFound);
     }
-    EXPECT_EQ(CurrentClient, c) << "id and dates as before the save";
-    EXPECT_EQ(rows(data::schema::names::Clients), 0);
+    EXPECT_GT(CurrentClient.numClient_Id, 0);
+    EXPECT_EQ(rows(data::schema::names::Clients), 1);
+    auto rs = AppraisalDatabase.openRecordset(QStringLiteral("1Clients"), ClientKeyCriteria());
+    EXPECT_EQ(rs.getBytes("picPicture"), QByteArray());
     EXPECT_EQ(platform::dao::DBEngine().transactionLevel(), 0);
 }

@@ -222,14 +222,15 @@ TEST_F(MaintenanceTest, RepairReportsDB8AndRebuildsADamagedFileKeepingIt) {
     const QByteArray damaged = fileBytes(dbPath);
     box.clear();
     RepairAppraisalDatabase(dbPath);
-    // The user learns that the file was rebuilt, and where the damaged copy is.
-    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB38")});
-    EXPECT_TRUE(box.last().text.endsWith(dbPath + QStringLiteral(".damaged")));
     EXPECT_EQ(fileBytes(dbPath + QStringLiteral(".damaged")), damaged);
     EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
     const int kept = rowsBelowClients(dbPath)[kClients];
     EXPECT_GT(kept, 1800);
     EXPECT_LE(kept, 2000); // the page may have held an index only
+    // The user learns that the file was rebuilt, whether rows were left out, and where the
+    // damaged copy is.
+    EXPECT_EQ(box.codes(), QStringList{QString::fromLatin1(kept == 2000 ? "DB38" : "DB42")});
+    EXPECT_TRUE(box.last().text.endsWith(dbPath + QStringLiteral(".damaged")));
 
     // A file that is no database at all cannot be repaired: fatal.
     programDir.write(QStringLiteral("DATA/DUDIVERU.MDB"), QByteArray(5000, 'x'));

@@ -130,18 +130,15 @@ TEST_F(PictureFieldsTest, ImportStoresExactlyTheFileAndRoundTrips) {
     EXPECT_EQ(fileBytes(out), bytes);
 }
 
-TEST_F(PictureFieldsTest, MissingOrEmptyFileIsAnErrorNamingThePath) {
+TEST_F(PictureFieldsTest, MissingOrEmptyFileImportsAsAnEmptyPicture) {
     const QString missing = programDir.file(QStringLiteral("photos/none.png"));
     const QString empty = programDir.write(QStringLiteral("photos/empty.png"), QByteArray());
     for (const QString& path : {missing, empty}) {
-        rs.addNew();
-        try {
-            data::ImportPictureField(rs, "picPicture", path);
-            ADD_FAILURE() << "imported " << path.toStdString();
-        } catch (const data::PictureFileError& e) {
-            EXPECT_EQ(e.path(), path);
-            EXPECT_EQ(e.description(), path);
-        }
-        rs.cancelUpdate();
+        storeRow(somePictureBytes(50)); // a row that held a picture before
+        rs.edit();
+        data::ImportPictureField(rs, "picPicture", path);
+        rs.update();
+        rs.setBookmark(rs.lastModified());
+        EXPECT_EQ(rs.fieldSize("picPicture"), 0) << path.toStdString();
     }
 }

@@ -108,7 +108,6 @@ namespace {
 struct FailureCase {
     const char* name;
     const char* droppedTable; // the save fails when it reaches this table
-    bool missingPhoto;        // or when it reads the second photo
     bool ownTransactionOnly;  // SaveNewJewelryItem alone, without the menu's transaction
 };
 
@@ -125,12 +124,6 @@ TEST_P(ItemSaveFailureTest, LeavesTheDatabaseAndTheRecordsAsTheyWere) {
     reload(CurrentJewelry.numJewelry_Id);
     if (c.droppedTable)
         AppraisalDatabase.dropTable(QString::fromLatin1(c.droppedTable));
-    const QString lostPhoto = programDir.write(QStringLiteral("chosen/second.png"), photo);
-    if (c.missingPhoto) {
-        CurrentJewelry.numPicture2 = kTrue;
-        CurrentJewelry.txtPicture2 = lostPhoto;
-        QFile::remove(lostPhoto);
-    }
     clock.date = clock.date.addDays(3); // a save would stamp another date
     const auto tablesBefore = rowCounts();
     const WholeItem recordsBefore = WholeItem::current(false);
@@ -146,22 +139,14 @@ TEST_P(ItemSaveFailureTest, LeavesTheDatabaseAndTheRecordsAsTheyWere) {
     ExpectSameItem(WholeItem::current(false), recordsBefore); // ids and dates given back
     EXPECT_TRUE(CurrentGem == gemBefore);
     EXPECT_TRUE(CurrentMetal == metalBefore);
-
-    if (c.missingPhoto) { // the photo is back: a retry saves the item exactly once
-        programDir.write(QStringLiteral("chosen/second.png"), photo);
-        saveAgainAsTheMenuDoes();
-        EXPECT_EQ(rowCounts(), tablesBefore);
-        EXPECT_EQ(AppraisalDatabase.countRows(u"2Jewelry", data::ItemCriteria()), 1);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AtEveryStage, ItemSaveFailureTest,
-    ::testing::Values(FailureCase{"SecondPhotoMissing", nullptr, true, false},
-                      FailureCase{"FirstGirdles", "4Girdles", false, false},
-                      FailureCase{"WatchComponents", "4Watch_Components", false, false},
-                      FailureCase{"LastList", "3Miscs", false, false},
-                      FailureCase{"LastListWithoutOuterTransaction", "3Miscs", false, true}),
+    ::testing::Values(FailureCase{"FirstGirdles", "4Girdles", false},
+                      FailureCase{"WatchComponents", "4Watch_Components", false},
+                      FailureCase{"LastList", "3Miscs", false},
+                      FailureCase{"LastListWithoutOuterTransaction", "3Miscs", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ItemStorageTest, ARollbackOfTheCallersTransactionGivesBackTheEarlierItem) {

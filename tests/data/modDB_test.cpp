@@ -1,4 +1,5 @@
 // The version gate, the version row, the certificate counter and fresh databases.
+#include "core/modIniErr.h"
 #include "data/AppraisalSchema.h"
 #include "tests/data/DataFixture.h"
 
@@ -111,7 +112,7 @@ TEST_F(ModDbTest, DecliningEitherQuestionEndsTheProgramAndWritesNothing) {
     }
 }
 
-TEST_F(ModDbTest, UnopenableDatabaseEndsWithDB10AndItsErrorNumber) {
+TEST_F(ModDbTest, UnopenableDatabaseEndsWithDB10AndItsCause) {
     const QString notADatabase = programDir.write(QStringLiteral("DATA/notes.MDB"), "just text");
     const struct {
         QString path;
@@ -122,7 +123,7 @@ TEST_F(ModDbTest, UnopenableDatabaseEndsWithDB10AndItsErrorNumber) {
         box.clear();
         EXPECT_THROW(OpenAppraisalDatabase(c.path), ProcessExited);
         EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB10")});
-        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" %1 ").arg(c.number) + c.path))
+        EXPECT_TRUE(box.last().text.endsWith(DatabaseCause(c.number) + QLatin1Char('\r') + c.path))
             << box.last().text.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dbPath)) << "a missing database is never created";

@@ -1,3 +1,4 @@
+#include "core/modIniErr.h"
 #include "tests/data/param_fixture.h"
 
 using namespace test;
@@ -55,15 +56,19 @@ TEST_F(ParameterGateTest, OlderVersionAsksAndNoEndsTheProgramLeavingTheFileUntou
     }
 }
 
-TEST_F(ParameterGateTest, FileThatCannotBeOpenedEndsWithDB10AndItsNumber) {
+TEST_F(ParameterGateTest, FileThatCannotBeOpenedEndsWithDB10AndItsCause) {
     const QString notADatabase = programDir.write(QStringLiteral("DATA/junk.MDB"), "not a db");
     const QString missing = programDir.file(QStringLiteral("DATA/missing.MDB"));
     for (const QString& path : {notADatabase, missing}) {
         box.clear();
         EXPECT_THROW(OpenParameterDatabase(path), ProcessExited);
         EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB10")});
-        EXPECT_TRUE(lastDetail().endsWith(QLatin1Char(' ') + path));
-        EXPECT_NE(lastDetail(), QStringLiteral(" 0 ") + path) << "the error number is shown";
+        // The cause in words, then the file.
+        EXPECT_TRUE(lastDetail().endsWith(QLatin1Char('\r') + path));
+        EXPECT_TRUE(
+            lastDetail().startsWith(DatabaseCause(platform::dao::errors::FileNotFound)) ||
+            lastDetail().startsWith(DatabaseCause(platform::dao::errors::UnrecognizedFormat)))
+            << lastDetail().toStdString();
     }
     EXPECT_FALSE(QFile::exists(missing));
 }

@@ -9,6 +9,9 @@
 //   writer_child <parameter database> setup-finish <count> <ignored> <ignored>
 //       stores <count> setups, each in one transaction as the setup program's Finish does:
 //       setup n has the grading system name and the first screen label "gen n";
+//   writer_child <database> resave <client id> <item id> <ignored>
+//       loads the item and saves it again as the appraisal menu saves a changed item (the
+//       item is deleted and stored anew under a new id), in one transaction;
 //   writer_child <database> client-as-nobody <ignored> <ignored> <ignored>
 //       saves one new client, as the user "nobody" when started by the administrator (whom
 //       file permissions do not bind).
@@ -120,6 +123,15 @@ int main(int argc, char** argv) {
                 }
             });
         }
+    } else if (mode == QLatin1String("resave")) {
+        tally.run([&] {
+            CurrentJewelry.numJewelry_Id = args[4].toInt();
+            if (!LoadJewelryItem() || !DeleteJewelryItem())
+                throw platform::dao::DaoError(platform::dao::errors::RecordDeleted,
+                                              QStringLiteral("no such item"));
+            CurrentJewelry.txtDesc += QStringLiteral(" (saved by the other program)");
+            SaveNewJewelryItem();
+        });
     } else if (mode == QLatin1String("setup-finish")) {
         LoadFactors();
         LoadScreenLabels();

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Written out in the help file's format, the topics read back as a help file whose own
     // writing is the same again: reading is stable on what it reads. (The first writing may
-    // differ from the input: a text line that only began with "@topic" after its leading
-    // blanks were trimmed is a directive when written at the start of a line.)
+    // differ from the input: blanks and line ends around a topic's text are not kept.)
     const auto writeOut = [&bytes](const HelpFile& file) {
         QByteArray out;
         for (auto it = file.topics().cbegin(); it != file.topics().cend(); ++it) {

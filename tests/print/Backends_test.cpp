@@ -139,12 +139,14 @@ TEST_F(Backends, FilesCutShortAreRefusedWithTheirReason) {
         } catch (const print::PrintJobError& e) {
             out += '\n' + (e.detail() + QLatin1Char('|') + e.reason()).toUtf8();
         }
+        out += '\n' + PreviewPagePath(1).toUtf8(); // the page file of the writing process
         return 0;
     });
     ASSERT_TRUE(answer.finished);
-    EXPECT_EQ(answer.text, (pdfPath + QStringLiteral("|File too large\n") + PreviewPagePath(1) +
-                            QStringLiteral("|File too large"))
-                               .toUtf8());
+    const QList<QByteArray> lines = answer.text.split('\n');
+    ASSERT_EQ(lines.size(), 3) << answer.text.toStdString();
+    EXPECT_EQ(lines[0] + '\n' + lines[1], (pdfPath + QStringLiteral("|File too large\n")).toUtf8() +
+                                              lines[2] + QByteArray("|File too large"));
     EXPECT_EQ(filesIn(pdfDir.path()), QStringList{"out.pdf"});
     QFile kept(pdfPath);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -343,7 +344,7 @@ TEST_F(PreviewTest, ARefusingPrinterShowsPrn1AndTheWindowStays) {
 TEST_F(PreviewTest, APageFileThatCannotBeReadSendsNothing) {
     preview([&](frmPrtStatus& w) {
         ASSERT_TRUE(QFile::remove(page(2)));
-        programDir.write(QStringLiteral("3.bmp"), "not a picture");
+        programDir.write(QFileInfo(page(3)).fileName(), "not a picture");
         box.clear();
         w.cmdPrintAll_Click();
         w.hsPages->setValue(3);

@@ -192,7 +192,7 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
             EXPECT_EQ(window.lblPage->text(), QStringLiteral("1"));
             EXPECT_EQ(window.lblPages->text(), QString::number(PreviewPageCount));
             EXPECT_EQ(window.zoom(), 50);
-            EXPECT_TRUE(QFile::exists(programDir.file(QStringLiteral("1.bmp"))));
+            EXPECT_TRUE(QFile::exists(PreviewPagePath(1)));
             if (PreviewPageCount > 1)
                 window.hsPages->setValue(2);
             window.cmdZoomIn_Click();
@@ -219,7 +219,7 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     EXPECT_EQ(box.questions(), QStringList({"2"}));
     EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
     EXPECT_FALSE(AppraisalDatabase.isOpen());
-    EXPECT_FALSE(QFile::exists(programDir.file(QStringLiteral("1.bmp"))));
+    EXPECT_FALSE(QFile::exists(PreviewPagePath(1)));
 
     // The program's screens closed; the database opened again and read back.
     end();

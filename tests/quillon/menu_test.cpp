@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <sqlite3.h>
 
 using namespace test;
 using namespace quillon;
@@ -97,6 +98,18 @@ protected:
         const QString path = programDir.file(QString::fromLatin1(name));
         image.save(path);
         return path;
+    }
+
+    // Makes the database refuse every new client row, as a file that refuses a write does,
+    // through a connection of its own.
+    void refuseNewClients(bool refuse) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath.toUtf8().constData(), &db), SQLITE_OK);
+        const char* sql = refuse ? "CREATE TRIGGER refuse BEFORE INSERT ON \"1Clients\" "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                                 : "DROP TRIGGER refuse";
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
     }
 
     frmMain* menu() const { return qobject_cast<frmMain*>(FindLoadedForm(kMain)); }
@@ -294,14 +307,15 @@ TEST_F(MenuTest, EditingAStoredClientUpdatesItAndAnUnchangedOneWritesNothing) {
 }
 
 TEST_F(MenuTest, AFailedSaveRollsBackGivesBackTheIdAndKeepsWhatWasTyped) {
-    const QString picture = photo("lost.png");
+    const QString picture = photo("kept.png");
     clientStep();
     search()->cmdAdd_Click();
     record()->txtLast->setText(QStringLiteral("Kahn"));
     record()->chkPicture->setChecked(true);
     record()->setPicturePath(picture);
-    QFile::remove(picture); // the photo cannot be read when the client is written
+    refuseNewClients(true); // the database refuses the client when it is written
     record()->cmdOk_Click();
+    refuseNewClients(false);
     EXPECT_EQ(box.codes(), QStringList({"DB23"}));
     EXPECT_EQ(CurrentClient.numClient_Id, -1);
     EXPECT_EQ(rows("1Clients"), 0);
@@ -309,8 +323,7 @@ TEST_F(MenuTest, AFailedSaveRollsBackGivesBackTheIdAndKeepsWhatWasTyped) {
     EXPECT_FALSE(menu()->cmdJewelry->isEnabled());
     EXPECT_EQ(menu()->pointerStep(), StepClient);
 
-    // The next Client step offers what was typed; with the photo back the retry saves once.
-    photo("lost.png");
+    // The next Client step offers what was typed; the retry saves once.
     box.clear();
     clientStep();
     search()->cmdAdd_Click();

@@ -1,6 +1,7 @@
 // The conversion of a whole appraisal file: the steps each stored version runs with their
 // pauses, one transaction per file, the failures that leave the file as it was, and what a
 // converted file holds.
+#include "core/modIniErr.h"
 #include "data/upgrade/AppraisalConversion.h"
 
 #include "core/Progress.h"
@@ -202,8 +203,11 @@ TEST_F(AppraisalConversionTest, AFailedConversionLeavesTheFileAsItWasAndEndsTheP
             sqlite3_close(other);
         }
         EXPECT_EQ(box.codes().last(), QLatin1String(c.end.value));
-        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" %1 ").arg(c.number) + dbPath))
-            << box.last().text.toStdString();
+        // An engine failure names its cause in words; a step's own failure its number.
+        const QString detail = c.end.value == msg::DB34.value
+                                   ? DatabaseCause(c.number) + QLatin1Char('\r') + dbPath
+                                   : QStringLiteral(" %1 ").arg(c.number) + dbPath;
+        EXPECT_TRUE(box.last().text.endsWith(detail)) << box.last().text.toStdString();
         EXPECT_EQ(KeepUpdateDates, c.keepUpdateDates);
         EXPECT_FALSE(IsUserInputBlocked());
         EXPECT_FALSE(platform::hourglassOn());
