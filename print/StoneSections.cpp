@@ -235,7 +235,8 @@ void PrintStoneMeasurements() {
     const QString& depth = g.txtDepth;
     if (length.isEmpty() && width.isEmpty() && width2.isEmpty() && depth.isEmpty())
         return;
-    const QString unit = ScreenLabel(ScreenLabelRole::Millimetres);
+    // The unit carries its list's trailing blank; no blank before a separator.
+    const QString unit = RightTrimmed(ScreenLabel(ScreenLabelRole::Millimetres));
     const QString separator = QStringLiteral("; ");
 
     QString m;
@@ -274,6 +275,8 @@ void PrintStoneMeasurements() {
             m += separator;
         m += rt(R::StoneDepth) + depth + unit;
     }
+    if (!unit.isEmpty())
+        m += QLatin1Char(' ');
     PrintLabelValue(PrintLabel(R::Dimensions), m);
 }
 
