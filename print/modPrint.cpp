@@ -123,6 +123,11 @@ PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& ma
     const Margin_Rec keptMargins = Margins;
     const int16_t mode = CompositionMode;
     const int16_t numbers = CurrentJewelry.numPage_Numbers;
+    // The geometry and the furniture write into these working registers; the setup program
+    // shows their stored values (the Layout screen's sample text).
+    const Layout_Rec keptText = TextElement;
+    const Layout_Rec keptLabel = LabelElement;
+    const Layout_Rec keptCertNo = CertNoElement;
     OutputDevice = &scratch;
     Margins = margins;
     CompositionMode = ModeSingleCertificate;
@@ -143,6 +148,9 @@ PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& ma
     Margins = keptMargins;
     CompositionMode = mode;
     CurrentJewelry.numPage_Numbers = numbers;
+    TextElement = keptText;
+    LabelElement = keptLabel;
+    CertNoElement = keptCertNo;
     return room;
 }
 
