@@ -223,7 +223,7 @@ protected:
     int32_t thirdId = 0;
     static constexpr int kReportRows = 300;
 
-private:
+protected: // for the fixtures of further setups
     static void copy(const QString& from, const QString& to) {
         if (!QFile::copy(from, to))
             throw std::runtime_error("cannot copy " + from.toStdString() +
