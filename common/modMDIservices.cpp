@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <cmath>
@@ -103,11 +104,26 @@ QString ChooseExportFile() {
                                           inHomeFolder(QStringLiteral("quillon.txt")));
 }
 
+namespace {
+// The folder of the PDF file chosen last in this run.
+QString& lastPdfFolder() {
+    static QString folder;
+    return folder;
+}
+} // namespace
+
 QString ChoosePdfFile() {
     const QString name = QCoreApplication::applicationName() + QLatin1Char('-') +
                          platform::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
                          QStringLiteral(".pdf");
-    return CommonDialogControl().ShowSave(kPdfFilter, kSaveFlags, inHomeFolder(name));
+    const QString& folder = lastPdfFolder();
+    const QString proposed = !folder.isEmpty() && QFileInfo(folder).isDir()
+                                 ? folder + QLatin1Char('/') + name
+                                 : inHomeFolder(name);
+    const QString chosen = CommonDialogControl().ShowSave(kPdfFilter, kSaveFlags, proposed);
+    if (!chosen.isEmpty())
+        lastPdfFolder() = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 std::optional<QSize> PictureSizeTwips(const QString& path) {

@@ -19,7 +19,7 @@ const std::array<const char*, 110> PrintLabelDefaults = {
     "Additional Value/Cost (such as labor):", "Reference:",
     "Value of items not priced individually:", "Tax", "Pavilion Depth Percentage:",
     "Crown Angle (in degrees):", "Bow-Tie Effect:", "gemstones", "Condition:", "Finish:",
-    "Manufaturing Method:", "Today's prices:", "Trademarks/Engraving/Identification Marks:",
+    "Manufacturing Method:", "Today's prices:", "Trademarks/Engraving/Identification Marks:",
     "per ounce", "Primary", "Secondary", "Sub Total:", "Number of items in this certificate:",
     "Total value of items in this certificate:", "Multi-Item Summary", "Item sold by us for:",
     "Other:", "Gold-", "Platinum-", "Silver-", "Local Tax", "Watch(es):", "Type:", "Brand:",
@@ -60,9 +60,9 @@ const std::array<const char*, 78> StoneDefaults = {
     "Hiddenite", "Idocrase", "Iolite", "Ivory", "Jade", "Jet", "Kunzite", "Labradorite",
     "Lapis Lazuli", "Malachite", "Morganite", "Nephrite", "Oligoclase", "Onyx", "Opal",
     "Orthoclase", "Peridot", "Plastic", "Pyrite", "Pyrope", "Quartz", "Rhodochrosite",
-    "Rhodolite", "Rhodonite", "Ruby", "Rutile", "Sapphire", "Serpenite", "Shell", "Sodalite",
+    "Rhodolite", "Rhodonite", "Ruby", "Rutile", "Sapphire", "Serpentine", "Shell", "Sodalite",
     "Spessartite", "Spinel", "Spodumene", "Star Diopside", "Strontium Titanate", "Tanzanite",
-    "Tiger Eye", "Topaz", "Tortoise Shell", "Tourmaline", "Tsavorite", "Turquise", "YAG",
+    "Tiger Eye", "Topaz", "Tortoise Shell", "Tourmaline", "Tsavorite", "Turquoise", "YAG",
     "Zircon", "Zoisite", "other...", "Diamond", "Pearl",
 };
 
@@ -77,11 +77,11 @@ const std::array<const char*, 18> InsertNameDefaults = {
 };
 
 const std::array<const char*, 52> WatchBrandDefaults = {
-    "Accutron", "Arnex", "Audemares Piguet", "Baume & Mercier", "Belair", "Bertolucci",
+    "Accutron", "Arnex", "Audemars Piguet", "Baume & Mercier", "Belair", "Bertolucci",
     "Breitling", "Bulova", "Calvin Klein", "Cartier", "Citizen", "Colibri", "Concord", "Croton",
     "Cyma", "David Yurman", "Ebel", "Ecclissi", "ESQ", "Fendi", "Festina", "Fossil", "Genve",
-    "Gucci", "H. Stern", "Hamilton", "Hermes", "Jager-Lacoultre", "Jules Jurgensen", "Longines",
-    "Lucien Piccard", "Majesti", "Movado", "Omega", "Patec Philippe", "Pulsar", "Rado",
+    "Gucci", "H. Stern", "Hamilton", "Hermes", "Jaeger-LeCoultre", "Jules Jurgensen", "Longines",
+    "Lucien Piccard", "Majesti", "Movado", "Omega", "Patek Philippe", "Pulsar", "Rado",
     "Raymond Weil", "Rolex", "Roven Dino", "Sector", "Seiko", "Swiss Army", "Tag Heuer",
     "Tiffany", "Tissot", "Universal Geneve", "Vacheron", "Van Cleef & Arpels", "Vizio",
     "Wittnauer", "Zodiac",

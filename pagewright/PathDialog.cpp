@@ -49,7 +49,7 @@ PathDialog::PathDialog(Kind kind) : kind_(kind) {
     pickers = new PathPickers(
         this, data ? PathPickers::Files::NamedDatabase : PathPickers::Files::Executables,
         kDatabaseName);
-    cmdOk = makeButton(this, "cmdOk", QStringLiteral("&Ok"));
+    cmdOk = makeButton(this, "cmdOk", QStringLiteral("&OK"));
     cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
     setDefaultButton(cmdOk);
     setCancelButton(cmdCancel);

@@ -342,7 +342,7 @@ void frmFactors::buildPrintPage() {
         addOption(r.group, 1, page, QStringLiteral("Yes"), 4380, top, 900);
         top += 390;
     }
-    pageLabel(page, QStringLiteral("Separate Muti-Item Print by:"), 600, top + 15, 2640);
+    pageLabel(page, QStringLiteral("Separate Multi-Item Print by:"), 600, top + 15, 2640);
     makeGroup(kSeparator, page);
     addOption(kSeparator, 0, page, QStringLiteral("No separator"), 3360, top, 1500);
     addOption(kSeparator, 1, page, QStringLiteral("Horizontal line"), 4920, top, 1680);

@@ -34,7 +34,7 @@ const char* const kCaptions[3] = {"&Cover Letter", "&Limiting Conditions", "&App
 // The note on the limiting-conditions tab: six lines, each ended by a line break.
 const char* const kConditionsNote = "Select the \n"
                                     "Limiting Conditions command on \n"
-                                    "the main Setup  menu to \n"
+                                    "the main Setup menu to \n"
                                     "change this text, \n"
                                     "which is specific to Type of \n"
                                     "Appraisal.\n";

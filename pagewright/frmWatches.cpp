@@ -70,7 +70,7 @@ void frmWatches::Form_Load() {
 void frmWatches::addSorted(const QString& name) {
     int at = lstBrand->count();
     for (int i = 0; i < lstBrand->count(); ++i)
-        if (platform::dao::compareNoCase(lstBrand->itemText(i), name) > 0) {
+        if (platform::dao::compareInSortOrder(lstBrand->itemText(i), name) > 0) {
             at = i;
             break;
         }

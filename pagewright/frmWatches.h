@@ -1,8 +1,8 @@
 #pragma once
 // The watch brand list screen: the brands that the watch screens of the appraisal program
 // offer (WatchBrandNames, slots 0 to n with slot n spare). Names are added from a text box
-// and removed from a drop-down list that keeps them sorted without regard to case (the
-// database layer's comparison); duplicates are kept. Finish refuses an empty list ("Brn4")
+// and removed from a drop-down list that keeps them sorted in the user's language, case ignored
+// (the database layer's comparison); duplicates are kept. Finish refuses an empty list ("Brn4")
 // and, after an Add or a Remove, stores the names in the list's order.
 #include "pagewright/SetupScreen.h"
 

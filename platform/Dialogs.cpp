@@ -123,7 +123,19 @@ QString CommonDialog::ShowSave(const QString& filter, int flags, const QString& 
     return showFile(true, filter, flags, proposedName, title);
 }
 
-bool CommonDialog::ShowPrinter(int flags) { return dialogs().printerSetup(flags); }
+namespace {
+bool paperChosen = false;
+}
+
+bool programPaperChosen() { return paperChosen; }
+void setProgramPaperChosen(bool chosen) { paperChosen = chosen; }
+
+bool CommonDialog::ShowPrinter(int flags) {
+    if (!dialogs().printerSetup(flags))
+        return false;
+    setProgramPaperChosen(true);
+    return true;
+}
 
 bool CommonDialog::ShowFont(FontChoice& font, const QString& title, int flags) {
     const std::optional<FontChoice> chosen = dialogs().fontDialog({title, font, flags});

@@ -78,6 +78,10 @@ IDialogs& dialogs();
 // The printer that every program prints on; made on first use. The printer setup dialog
 // changes it.
 QPrinter& programPrinter();
+// Whether the printer setup dialog was confirmed in this run: its paper then holds also when
+// no printer is installed (the PDF file and the preview), instead of the locale's.
+bool programPaperChosen();
+void setProgramPaperChosen(bool chosen);
 
 // The common dialog control: keeps the last file name between uses and reports Cancel or any
 // failure as "" (file dialogs) or false.

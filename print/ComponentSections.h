@@ -54,6 +54,9 @@ inline constexpr int32_t kInclusionMarkColor = 0x0000FF;
 // (the picture memory is emptied all the same); a missing outline is left out. The outline
 // files are never written: the marks go on a copy.
 void PrintGemDiagrams();
+// The height the current stone's diagrams are expected to take on the page (the fit check of
+// PrintGemDiagrams); 0 when the stone prints none.
+int GemDiagramsHeight();
 // Draws the marks of one view (0 top, 1 bottom) of CurrentGem on the picture, blemishes first,
 // then inclusions, scaled from the chart on which they were placed to the picture. Nothing
 // when the stored chart height is not above 0. The picture must be one a painter can draw on

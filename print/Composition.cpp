@@ -227,8 +227,9 @@ void LoadItemPrintOptions(int16_t keepNumber) {
     item.txtToday_Platinum = s.txtToday_Platinum;
     item.txtToday_Silver = s.txtToday_Silver;
     if (keepNumber == 0)
-        item.txtCertNo =
-            PrintLabel(PrintLabelRole::MultiItemSummary) + QLatin1Char(' ') + item.txtCertNo;
+        // The caption carries its list's trailing blank: one blank before the number.
+        item.txtCertNo = RightTrimmed(PrintLabel(PrintLabelRole::MultiItemSummary)) +
+                         QLatin1Char(' ') + item.txtCertNo;
     item.txtAppraisal_Type = s.txtAppraisal_Type;
     item.txtU_Date = s.txtU_Date;
     // The estate data typed for the whole certificate.

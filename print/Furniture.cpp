@@ -13,6 +13,69 @@ QString ListHeaderDate;
 
 namespace {
 int toTwips(double value) { return int(RoundHalfEven(value)); }
+
+// The logo painted on the current page: its left and right X and its top and bottom Y; empty
+// (right not above left) when none was painted.
+struct LogoArea {
+    double left = 0, right = 0, top = 0, bottom = 0;
+    int page = 0;
+};
+LogoArea logoArea;
+
+// The header lines run from LeftX to RightX, or where the logo stands on their line, beside
+// it; a line that has no room beside the logo goes below it (with the lines after it).
+class HeaderLines {
+public:
+    // Prints the element on the cursor's line; the bounds it took stay for `underline`.
+    void print(const Layout_Rec& element) {
+        const int keptLeft = LeftX, keptRight = RightX;
+        ApplyElementFont(element);
+        if (overLogo(element)) {
+            const double gap = PictureGap;
+            const double leftRoom = logoArea.left - gap - keptLeft;
+            const double rightRoom = keptRight - (logoArea.right + gap);
+            const double width = ElementTextWidth;
+            if (width > 0 && width <= rightRoom && rightRoom >= leftRoom) {
+                LeftX = toTwips(logoArea.right + gap);
+            } else if (width > 0 && width <= leftRoom) {
+                RightX = toTwips(logoArea.left - gap);
+            } else {
+                OutputDevice->CurrentY = logoArea.bottom + PictureGap;
+                below_ = true;
+            }
+        }
+        left_ = LeftX;
+        right_ = RightX;
+        PrintElement(element);
+        LeftX = keptLeft;
+        RightX = keptRight;
+    }
+    // The bounds of the last line printed: AlignedX of its element measures in them.
+    int alignedX(const Layout_Rec& element) {
+        const int keptLeft = LeftX, keptRight = RightX;
+        LeftX = left_;
+        RightX = right_;
+        const int x = AlignedX(element);
+        LeftX = keptLeft;
+        RightX = keptRight;
+        return x;
+    }
+
+private:
+    // Whether the element, aligned on the text area, would print over the logo's rectangle.
+    bool overLogo(const Layout_Rec& element) const {
+        if (below_ || logoArea.page != PageNumber || logoArea.right <= logoArea.left)
+            return false;
+        const double y = OutputDevice->CurrentY;
+        if (y + LineHeight <= logoArea.top || y >= logoArea.bottom)
+            return false;
+        const double x = AlignedX(element);
+        return x < logoArea.right + PictureGap && x + ElementTextWidth > logoArea.left - PictureGap;
+    }
+
+    bool below_ = false;
+    int left_ = LeftX, right_ = RightX;
+};
 bool certificateMode() {
     return CompositionMode == ModeSingleCertificate || CompositionMode == ModeSummaryCertificate ||
            CompositionMode == ModeCombinedCertificate;
@@ -22,8 +85,16 @@ bool certificateMode() {
 void PrintLogo() {
     print::FurnitureScope furniture;
     LastPictureHeight = 0;
-    if (PictureElement.Printme == kTrue)
-        PaintPictureWithoutBreak(StoreLogo, PictureElement.Align, TopY, Margins.Min_Artwork_Plot);
+    logoArea = LogoArea{};
+    if (PictureElement.Printme != kTrue)
+        return;
+    PaintPictureWithoutBreak(StoreLogo, PictureElement.Align, TopY, Margins.Min_Artwork_Plot);
+    if (LastPictureHeight > 0 && !StoreLogo.isNull() && StoreLogo.height() > 0) {
+        // Painted with its proportions kept: its width follows from its height.
+        const double width = double(LastPictureHeight) * StoreLogo.width() / StoreLogo.height();
+        logoArea = {double(LastPictureLeft), LastPictureLeft + width, double(LastPictureTop),
+                    double(LastPictureTop + LastPictureHeight), LastPicturePage};
+    }
 }
 
 void PrintPageHeader() {
@@ -35,12 +106,13 @@ void PrintPageHeader() {
         PrintPageFrame();
     device.CurrentY = TopY;
     if (CompanyElement.Printme == kTrue) {
-        PrintElement(CompanyElement);
+        HeaderLines header;
+        header.print(CompanyElement);
         NewLine();
-        PrintElement(AddressElement);
+        header.print(AddressElement);
         NewLine();
         if (Margins.Line_Under_Header > 0) {
-            const int x1 = AlignedX(AddressElement);
+            const int x1 = header.alignedX(AddressElement);
             const int x2 = toTwips(x1 + ElementTextWidth);
             device.DrawWidth = Margins.Line_Under_Header;
             // As long as the address text: an empty address has no rule (a line of no length
@@ -83,8 +155,9 @@ void PrintDisclaimer() {
     if (DisclaimerElement.Printme != kTrue)
         return;
     print::Surface& device = *OutputDevice;
-    device.CurrentY =
-        BottomLimit + 2.0 * DisclaimerGap + (Margins.Frame_All_Around > 0 ? FrameInset : 0);
+    // Below the outermost box of the frame (the geometry kept the room for it).
+    device.CurrentY = BottomLimit + 2.0 * DisclaimerGap +
+                      (Margins.Frame_All_Around > 0 ? FrameInset + FrameBeyondInset() : 0);
     const QStringList lines = DisclaimerLines();
     Layout_Rec line = DisclaimerElement;
     for (qsizetype k = 0; k < lines.size(); ++k) {
@@ -95,6 +168,11 @@ void PrintDisclaimer() {
         device.CurrentX = AlignedX(line);
         device.Print(line.Value);
     }
+}
+
+int FrameBeyondInset() {
+    const int style = Margins.Frame_All_Around;
+    return style >= 5 && style <= 7 ? toTwips(0.5 * FrameInset) : 0;
 }
 
 void PrintPageFrame() {
@@ -217,7 +295,8 @@ void PrintSignatureBlock() {
     if (Margins.Signature_Line == 1) {
         AdvanceLines(1);
         device.DrawWidth = 1;
-        if (device.CurrentY + LineHeight > BottomLimit && print::BreakAllowed()) {
+        // Nothing to sign for (no signature and no company) starts no page.
+        if (w > 0 && device.CurrentY + LineHeight > BottomLimit && print::BreakAllowed()) {
             PageBreak();
             AdvanceLines(3);
         }

@@ -33,6 +33,10 @@ void PrintDisclaimer();
 QStringList DisclaimerLines();
 // The boxes of the frame style (Frame_All_Around 1 to 7).
 void PrintPageFrame();
+// How far the frame style's outermost box lies beyond the box at FrameInset: half the inset
+// for the styles 5 to 7 (their outer box at 1.5 x FrameInset), else 0. The geometry keeps this
+// room above the disclaimer, which lies below the outermost box.
+int FrameBeyondInset();
 // The title line (the item's appraisal type); an empty Label-high line follows it when the
 // certificate number does not print.
 void PrintTitle();

@@ -19,6 +19,22 @@ constexpr double kTwipsPerPixel = 15;
 
 int currentLine() { return int(std::floor(OutputDevice->CurrentY)); }
 
+// Where the views start: on the cursor's line, or on the line below where the text already
+// printed on it (the section's heading, a caption) reaches the views' place at the right.
+int diagramsLine(const QImage& bottom, const QImage& top, int lines) {
+    const double lineEnd = print::TextEndOnLine();
+    if (lineEnd < 0)
+        return currentLine();
+    ApplyElementFont(LabelElement);
+    double width = 0;
+    for (const QImage* view : {&bottom, &top})
+        if (!view->isNull() && view->height() > 0)
+            width += lines * LineHeight * view->width() / view->height() + PictureGap;
+    if (lineEnd + PictureGap <= RightX - width)
+        return currentLine();
+    return int(std::floor(OutputDevice->CurrentY + LineHeight));
+}
+
 // The outline of one view with the marks of that view on a copy; a null picture when the
 // outline is missing or does not load.
 QImage markedOutline(int side) {
@@ -40,19 +56,33 @@ void PrintGemDiagrams() {
         return;
     const int lines = Margins.Min_Diagram_Plot;
     const QImage bottom = markedOutline(1);
+    const QImage top = markedOutline(0);
     // The bottom view stands at the right margin; when it fits, the top view beside it does.
     if (!bottom.isNull())
-        EnsurePictureFits(bottom, currentLine(), lines);
+        EnsurePictureFits(bottom, diagramsLine(bottom, top, lines), lines);
+    const int line = diagramsLine(bottom, top, lines);
     RightPictureLeft = -1;
     if (!bottom.isNull()) {
-        int y = currentLine();
+        int y = line;
         PrintPicture(bottom, 1, y, lines);
     }
-    const QImage top = markedOutline(0);
     if (top.isNull())
         return;
-    int y = currentLine();
+    int y = LastPictureHeight > 0 ? LastPictureTop : line;
     PrintPicture(top, 4, y, lines);
+}
+
+int GemDiagramsHeight() {
+    const Gem_Rec& g = CurrentGem;
+    if (g.numQuantity > 1 || g.numPrint != 0)
+        return 0;
+    // The fit check's picture: the bottom view, else the top view alone.
+    for (int side : {1, 0}) {
+        const QImage outline = LoadPrintPicture(GetChartOutlinePath(g.numShape, int16_t(side)));
+        if (!outline.isNull())
+            return ExpectedPictureHeight(outline, Margins.Min_Diagram_Plot);
+    }
+    return 0;
 }
 
 void DrawChartMarks(QImage& picture, int side) {

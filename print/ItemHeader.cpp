@@ -86,13 +86,20 @@ void PrintJewelryPhotos() {
     if (!photo2.isNull())
         EnsurePictureFits(photo2, currentLine(), lines);
     RightPictureLeft = -1;
+    int firstTop = -1, firstHeight = 0;
     if (!photo1.isNull()) {
         int y = currentLine();
         PrintPicture(photo1, 1, y, lines);
+        firstTop = LastPictureTop;
+        firstHeight = LastPictureHeight;
     }
     if (!photo2.isNull()) {
         int y = currentLine();
         PrintPicture(photo2, 4, y, lines);
+        // The text beside the row goes below the taller of the two (the second may have been
+        // shrunk to the room left of the first).
+        if (LastPictureHeight > 0 && LastPictureTop == firstTop)
+            LastPictureHeight = std::max(LastPictureHeight, firstHeight);
     }
 }
 

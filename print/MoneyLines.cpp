@@ -2,6 +2,7 @@
 
 #include "core/modService.h"
 #include "core/records.h"
+#include "print/ComponentSections.h"
 #include "print/PrintLabelRoles.h"
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
@@ -29,7 +30,8 @@ void underlinedAmount(double amount, double reference) {
 }
 
 QString taxCaption(int label, const QString& percent) {
-    return PrintLabel(label) + QStringLiteral(" (") + TrimBlanks(percent) + QStringLiteral("%):");
+    return RightTrimmed(PrintLabel(label)) + QStringLiteral(" (") + TrimBlanks(percent) +
+           QStringLiteral("%):");
 }
 
 } // namespace
@@ -126,7 +128,7 @@ void PrintMetalPrices() {
         if (!metal.price.isEmpty())
             // The prices are typed in dollars per ounce: the sign is fixed, not the locale's.
             prices << PrintLabel(metal.label) + QLatin1Char('$') + metal.price + QLatin1Char(' ') +
-                          PrintLabel(PrintLabelRole::PerOunce);
+                          RightTrimmed(PrintLabel(PrintLabelRole::PerOunce));
     if (prices.isEmpty())
         return;
     LabelElement.Value = PrintLabel(PrintLabelRole::TodaysPrices);

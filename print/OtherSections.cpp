@@ -26,6 +26,9 @@ void printSection(const std::vector<Rec>& components, int16_t count, int header,
         return;
     LabelElement.Value = PrintLabel(header);
     LabelElement.Align = 0;
+    // The heading never ends a page: it goes with the first line of its first component.
+    ApplyElementFont(LabelElement);
+    KeepLinesTogether(2.0 * LineHeight);
     PrintElement(LabelElement);
     for (int index = 1; index <= lines; ++index) {
         current = components[size_t(index)];

@@ -1,6 +1,7 @@
 #include "print/PrinterSurface.h"
 
 #include "core/AppPaths.h"
+#include "platform/Dialogs.h"
 #include "platform/SystemServices.h"
 #include "platform/dao/WholeFile.h"
 
@@ -44,9 +45,11 @@ QString PrinterSurface::PdfPath() const {
 QPageLayout PrinterSurface::PdfLayout() const { return pdfLayout(listsPrinter()); }
 
 QPageLayout PrinterSurface::pdfLayout(bool listed) const {
-    // A printer that Qt lists gives its paper; otherwise the locale's.
-    const QPageSize size = listed ? printer_.pageLayout().pageSize()
-                                  : DefaultPaperForLocale(platform::localeSettings().dateLocale());
+    // A printer that Qt lists gives its paper, and so does the printer setup when the user
+    // chose one there (with or without a printer); otherwise the locale's.
+    const QPageSize size = listed || platform::programPaperChosen()
+                               ? printer_.pageLayout().pageSize()
+                               : DefaultPaperForLocale(platform::localeSettings().dateLocale());
     return QPageLayout(size, landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }

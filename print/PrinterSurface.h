@@ -2,11 +2,11 @@
 // The programs' printer as a drawing surface: Qt's printer (`platform::programPrinter`, which
 // the printer setup dialog changes), or, when no printer is set up, a PDF file.
 //
-// Paper and orientation come from the printer; without one, Letter under a US locale, else
-// A4. A real printer's origin is the corner of its printable area; the PDF has no unprintable
-// border, so its pages match the preview. The PDF is written whole: into a temporary file
-// beside the target, moved into place when the job ends; a killed job, or one in which
-// nothing was drawn, leaves no file.
+// Paper and orientation come from the printer; without one, the paper chosen in the printer
+// setup, and when none was chosen, Letter under a US locale, else A4. A real printer's origin is
+// the corner of its printable area; the PDF has no unprintable border, so its pages match the
+// preview. The PDF is written whole: into a temporary file beside the target, moved into place when
+// the job ends; a killed job, or one in which nothing was drawn, leaves no file.
 #include "print/Surface.h"
 
 #include <QLocale>
@@ -47,8 +47,9 @@ public:
     // The printer keeps what it was asked for when it copies by itself; the PDF keeps 1.
     int SetCopies(int copies) override;
 
-    // The page layout a PDF job gets: the printer's paper when one is set up, else the
-    // locale's (Letter in the US, A4 elsewhere); no margins; the current orientation.
+    // The page layout a PDF job gets: the printer's paper when one is set up or the printer
+    // setup chose one, else the locale's (Letter in the US, A4 elsewhere); no margins; the
+    // current orientation.
     QPageLayout PdfLayout() const;
     // The PDF file that the last job wrote whole; "" when it went to a printer or wrote none.
     const QString& WrittenFile() const { return written_; }

@@ -1,5 +1,7 @@
 #include "print/RecordingSurface.h"
 
+#include "print/modPrint.h"
+
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
@@ -45,6 +47,7 @@ RecordedOp RecordingSurface::op(RecordedOp::Kind kind) const {
     o.kind = kind;
     o.job = job_;
     o.page = page_;
+    o.furniture = InFurniture();
     return o;
 }
 

@@ -28,6 +28,8 @@ struct RecordedOp {
     double widthTwips = 0; // the line width in twips
     QRectF rect;           // a picture's rectangle
     QImage image;          // a picture
+    // Drawn while the engine printed page furniture (InFurniture).
+    bool furniture = false;
 };
 
 // Fixed metrics: a text is (characters x charTwipsPerPoint x FontSize) wide, every line

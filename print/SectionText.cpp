@@ -39,6 +39,24 @@ QString jewelryTypes() {
     return types.join(QStringLiteral("; "));
 }
 
+// The certificate number of the current item; of a combined certificate the numbers of its
+// items in their order: "1025, 1026 and 1027".
+QString certificateNumbers() {
+    const auto items = describedItems();
+    if (items.size() < 2)
+        return CurrentJewelry.txtCertNo;
+    QStringList numbers;
+    for (const Jewelry_Rec* item : items) {
+        const QString number = item->txtCertNo.trimmed();
+        if (!number.isEmpty())
+            numbers << number;
+    }
+    if (numbers.size() < 2)
+        return numbers.join(QString());
+    const QString last = numbers.takeLast();
+    return numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 // The description of the current item; of a combined certificate every item's type and
 // description ("Ring, <description>; Bracelet, <description>") as one running text: the line
 // breaks of a description become blanks, and each description but the last loses its closing
@@ -84,7 +102,7 @@ const std::array<std::function<QString()>, 18>& placeholderValues() {
         [] { return AddressElement.Value; },                                 // 10
         [] { return FormatDate(ShortDateText(platform::clock().today())); }, // 11
         [] { return QString(); },                                            // 12
-        [] { return CurrentJewelry.txtCertNo; },                             // 13
+        [] { return certificateNumbers(); },                                 // 13
         [] { return CurrentJewelry.txtAppraisal_Type; },                     // 14
         [] { return jewelryTypes(); },                                       // 15
         [] { return descriptions(); },                                       // 16

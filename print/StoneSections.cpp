@@ -89,6 +89,14 @@ void printStones(std::vector<Gem_Rec>& stones, int16_t count, int header,
     const int lines = linesOf(count, stones.size());
     if (lines == 0)
         return;
+    // The heading never ends a page: it goes with the first stone's first line and diagrams.
+    CurrentGem = stones[1];
+    const int diagrams = GemDiagramsHeight();
+    ApplyElementFont(LabelElement);
+    // (The diagrams may start a line lower, below a heading that reaches their place, and
+    // where they fill the line, the stone's first line follows below them.)
+    KeepLinesTogether(
+        std::max(2.0 * LineHeight, diagrams > 0 ? diagrams + 2 * LineHeight + PictureGap : 0.0));
     printSectionHeader(header);
     for (int index = 1; index <= lines; ++index) {
         CurrentGem = stones[size_t(index)];
@@ -235,7 +243,8 @@ void PrintStoneMeasurements() {
     const QString& depth = g.txtDepth;
     if (length.isEmpty() && width.isEmpty() && width2.isEmpty() && depth.isEmpty())
         return;
-    const QString unit = ScreenLabel(ScreenLabelRole::Millimetres);
+    // The unit carries its list's trailing blank; no blank before a separator.
+    const QString unit = RightTrimmed(ScreenLabel(ScreenLabelRole::Millimetres));
     const QString separator = QStringLiteral("; ");
 
     QString m;
@@ -274,6 +283,8 @@ void PrintStoneMeasurements() {
             m += separator;
         m += rt(R::StoneDepth) + depth + unit;
     }
+    if (!unit.isEmpty())
+        m += QLatin1Char(' ');
     PrintLabelValue(PrintLabel(R::Dimensions), m);
 }
 

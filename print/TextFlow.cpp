@@ -163,9 +163,9 @@ void PaintPictureWithoutBreak(const QImage& picture, int align, int y, int lines
     paintPicture(picture, align, y, lines, false);
 }
 
-void EnsurePictureFits(const QImage& picture, int y, int lines) {
+int ExpectedPictureHeight(const QImage& picture, int lines) {
     if (picture.isNull())
-        return;
+        return 0;
     ApplyElementFont(LabelElement);
     const int target = toTwips(lines * LineHeight);
     int h =
@@ -174,7 +174,13 @@ void EnsurePictureFits(const QImage& picture, int y, int lines) {
         h = target;
     if (h > 2 * target)
         h = 2 * target;
-    if (y + h > BottomLimit && print::BreakAllowed())
+    return h;
+}
+
+void EnsurePictureFits(const QImage& picture, int y, int lines) {
+    if (picture.isNull())
+        return;
+    if (y + ExpectedPictureHeight(picture, lines) > BottomLimit && print::BreakAllowed())
         PageBreak();
 }
 
@@ -242,9 +248,17 @@ namespace {
 // advances guess it, and two measurements of the line's prefixes confirm the guess; when they
 // do not, a galloping, then a binary search over the measured characters finds it, starting
 // from what the two measurements showed.
+// A line that would start within a row of pictures from the right (no room at all beside
+// them) goes below the pictures.
+void leaveRowOfPictures(double x) {
+    if (IsBesidePicture() && LastPictureLeft == RightPictureLeft && x >= LastPictureLeft)
+        MoveBelowPicture();
+}
+
 void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX, bool narrow,
                bool endWithNewLine) {
     print::Surface& device = *OutputDevice;
+    leaveRowOfPictures(x0);
     device.CurrentX = x0;
     int width = AvailableLineWidth(narrow);
     double lineX = x0;
@@ -260,6 +274,7 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
     };
     auto nextLine = [&] {
         NewLine();
+        leaveRowOfPictures(nextX);
         lineX = nextX;
         device.CurrentX = lineX;
         width = AvailableLineWidth(narrow);

@@ -41,6 +41,8 @@ void PrintPicture(const QImage& picture, int align, int& y, int lines);
 // Breaks the page when the picture's expected printed height (one printer dot per pixel,
 // clamped to one to two times `lines` caption lines) would pass BottomLimit from y.
 void EnsurePictureFits(const QImage& picture, int y, int lines);
+// That expected height in twips; 0 for an empty picture. Applies the Label font.
+int ExpectedPictureHeight(const QImage& picture, int lines);
 // The logo's painting: at y, never breaking the page; a picture taller than the room down to
 // BottomLimit is shrunk to that room (proportions kept). Used by PrintLogo.
 void PaintPictureWithoutBreak(const QImage& picture, int align, int y, int lines);

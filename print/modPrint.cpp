@@ -83,9 +83,17 @@ double TextEndOnLine() { return OutputDevice->CurrentY == lineTextY ? lineTextEn
 
 void PrintLine(const Layout_Rec& element) {
     print::Surface& device = *OutputDevice;
-    if (device.CurrentY + LineHeight > BottomLimit && BreakAllowed()) {
-        PageBreak();
-        ApplyElementFont(element);
+    if (device.CurrentY + LineHeight > BottomLimit) {
+        // A line of blanks (an empty paragraph, placeholders merged to nothing) never starts a
+        // page: a page of furniture alone would be all it printed.
+        if (LeftTrimmed(element.Value).isEmpty()) {
+            device.CurrentX += device.TextWidth(element.Value);
+            return;
+        }
+        if (BreakAllowed()) {
+            PageBreak();
+            ApplyElementFont(element);
+        }
     }
     const double x = device.CurrentX;
     device.Print(element.Value);
@@ -123,6 +131,11 @@ PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& ma
     const Margin_Rec keptMargins = Margins;
     const int16_t mode = CompositionMode;
     const int16_t numbers = CurrentJewelry.numPage_Numbers;
+    // The geometry and the furniture write into these working registers; the setup program
+    // shows their stored values (the Layout screen's sample text).
+    const Layout_Rec keptText = TextElement;
+    const Layout_Rec keptLabel = LabelElement;
+    const Layout_Rec keptCertNo = CertNoElement;
     OutputDevice = &scratch;
     Margins = margins;
     CompositionMode = ModeSingleCertificate;
@@ -143,6 +156,9 @@ PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& ma
     Margins = keptMargins;
     CompositionMode = mode;
     CurrentJewelry.numPage_Numbers = numbers;
+    TextElement = keptText;
+    LabelElement = keptLabel;
+    CertNoElement = keptCertNo;
     return room;
 }
 
@@ -202,6 +218,10 @@ void SetupPageGeometry() {
         TopY += r;
         BottomLimit -= r;
         FrameInset = r;
+        // The disclaimer lies below the outermost box: the styles with a box further out than
+        // the inset keep that much more room for it.
+        if (DisclaimerElement.Printme != 0)
+            BottomLimit -= FrameBeyondInset();
     } else {
         FrameInset = 0;
     }
@@ -250,9 +270,24 @@ void PrintElement(const Layout_Rec& element) {
     print::Surface& device = *OutputDevice;
     const int x = AlignedX(element);
     device.CurrentX = x;
-    // A text that would not stay between the edges of the text area is word-wrapped there.
+    // A text that would run into the picture standing beside its line (a gem diagram, a photo)
+    // wraps before it; where not even its first word has room there, it goes below the picture.
+    // A row of pictures from the right that reaches the text's start leaves it no room at all.
+    if (IsBesidePicture() && LastPictureLeft == RightPictureLeft && x >= LastPictureLeft &&
+        !LeftTrimmed(element.Value).isEmpty())
+        MoveBelowPicture();
+    if (IsBesidePicture() && x < LastPictureLeft && x + ElementTextWidth > LastPictureLeft) {
+        const QString text = LeftTrimmed(element.Value);
+        const QString first = text.left(text.indexOf(QLatin1Char(' ')));
+        if (!text.isEmpty() && LastPictureLeft - 2.0 * PictureGap - x < device.TextWidth(first))
+            MoveBelowPicture();
+    }
+    // A text that would not stay between the edges of the text area is word-wrapped there; so
+    // is one that would run into the picture standing beside its line.
+    const double right =
+        IsBesidePicture() && x < LastPictureLeft ? double(LastPictureLeft) : RightX + 0.5;
     if (!LeftTrimmed(element.Value).isEmpty() &&
-        (x < LeftX || x + ElementTextWidth > RightX + 0.5 || element.Value.size() > 3000)) {
+        (x < LeftX || x + ElementTextWidth > right || element.Value.size() > 3000)) {
         WrapOverlongElement(element);
         return;
     }
@@ -260,6 +295,11 @@ void PrintElement(const Layout_Rec& element) {
     if (element.Align == 1 && print::TextEndOnLine() + PictureGap > x)
         device.CurrentY += LineHeight;
     print::PrintLine(element);
+}
+
+void KeepLinesTogether(double height) {
+    if (OutputDevice->CurrentY + height > BottomLimit && print::BreakAllowed())
+        PageBreak();
 }
 
 void NewLine() {

@@ -88,6 +88,9 @@ extern double ElementTextWidth; // width of that element's Value (first 3000 cha
 // every composition after OutputDevice is chosen and the canvas sized. Leaves LineHeight 0
 // and TextElement.Value "x"; forgets the picture memory and the page-break guard.
 void SetupPageGeometry();
+// Breaks the page first when `height` twips from the cursor would pass BottomLimit (as a section
+// heading does that must not end a page without what follows it).
+void KeepLinesTogether(double height);
 // Sets the element's font and colour on OutputDevice; LineHeight := its line height,
 // ElementTextWidth := the width of its Value (first 3000 characters). Cursor unchanged.
 void ApplyElementFont(const Layout_Rec& element);

@@ -44,7 +44,7 @@ frmDB::frmDB() {
         {&cmdCompact, "cmdCompact", "&Compact", 3,
          "Compact: Compress Database to recover unused space."},
         {&cmdRepair, "cmdRepair", "&Repair", 1,
-         "Repair: Attempt to repair the Databse after an error occured."},
+         "Repair: Attempt to repair the Database after an error occurred."},
         {&cmdBackup, "cmdBackup", "&Backup", 7, "Backup: Create a backup copy of your databases."},
         {&cmdAppend, "cmdAppend", "&Append", 4,
          "Append: Append all Clients/Appraisals from a portal databases."},

@@ -87,7 +87,7 @@ frmJewelrys::frmJewelrys() {
         makeButton(pnlCommands, "cmdMulti", QStringLiteral("&Print Multi Item Certificate..."));
     place(cmdMulti, 4035, 735, 2265, 420);
     lblPrint = makeLabel(pnlCommands,
-                         QStringLiteral("Click on the item(s) to select/deselect for a a "
+                         QStringLiteral("Click on the item(s) to select/deselect for a "
                                         "multiple-item certificate production. Click Ready to "
                                         "Print when done."),
                          "lblPrint");

@@ -113,7 +113,9 @@ void UpgradeParameterDatabaseToV4() {
         ParameterTableScope labels(kPrintLabels);
         for (int16_t id = kFirstNewCaption; id < kCaptionCount; ++id)
             AddParameterRow(id, QString::fromUtf8(data::seed::PrintLabelDefaults[size_t(id)]));
-        setListRowOrFail(53, QStringLiteral("Blemish"), QStringLiteral("Prt53"));
+        // The pearl surface caption as shipped (with its colon, as every caption has).
+        setListRowOrFail(53, QString::fromUtf8(data::seed::PrintLabelDefaults[53]),
+                         QStringLiteral("Prt53"));
         setListRowOrFail(kListCountRow, QString::number(kCaptionCount), QStringLiteral("Prt9999"));
     }
     showFixedCountNotice(110, 33, customization, goesOn);

@@ -563,4 +563,5 @@ bool Query::step() {
 
 namespace platform::dao {
 int compareNoCase(QStringView a, QStringView b) { return detail::compareNoCase(a, b); }
+int compareInSortOrder(QStringView a, QStringView b) { return detail::compareForSort(a, b); }
 } // namespace platform::dao

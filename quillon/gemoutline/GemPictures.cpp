@@ -107,7 +107,7 @@ constexpr Look kLooks[kSpeciesCodes] = {
     {Kind::Faceted, 12, 0xffd0112b, 0, Effect::None},                  // 54 Ruby
     {Kind::Faceted, 0, 0xffe2b243, 0, Effect::Fire},                   // 55 Rutile
     {Kind::Faceted, 8, 0xff1f46b2, 0, Effect::None},                   // 56 Sapphire
-    {Kind::Cabochon, 0, 0xff8bb152, 0xff4f6e2a, Effect::Mottled},      // 57 Serpenite
+    {Kind::Cabochon, 0, 0xff8bb152, 0xff4f6e2a, Effect::Mottled},      // 57 Serpentine
     {Kind::Shell, 0, 0xfff3e2d8, 0xffc09090, Effect::None},            // 58 Shell
     {Kind::Cabochon, 0, 0xff2a41a2, 0xffe8ecf5, Effect::Veined},       // 59 Sodalite
     {Kind::Faceted, 0, 0xffe2611a, 0, Effect::None},                   // 60 Spessartite
@@ -121,7 +121,7 @@ constexpr Look kLooks[kSpeciesCodes] = {
     {Kind::Cabochon, 0, 0xffc07a2c, 0xff3a1c08, Effect::Mottled},      // 68 Tortoise Shell
     {Kind::Faceted, 9, 0xff2f8f4f, 0xffe06282, Effect::Gradient},      // 69 Tourmaline
     {Kind::Faceted, 0, 0xff22a242, 0, Effect::None},                   // 70 Tsavorite
-    {Kind::Cabochon, 0, 0xff41c2c0, 0xff4a3a2a, Effect::Veined},       // 71 Turquise
+    {Kind::Cabochon, 0, 0xff41c2c0, 0xff4a3a2a, Effect::Veined},       // 71 Turquoise
     {Kind::Faceted, 0, 0xfff0f2f4, 0, Effect::Fire},                   // 72 YAG
     {Kind::Faceted, 0, 0xff62c2e2, 0, Effect::None},                   // 73 Zircon
     {Kind::Cabochon, 0, 0xff5b8b3b, 0xffd02a5a, Effect::Mottled},      // 74 Zoisite

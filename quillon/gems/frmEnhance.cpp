@@ -32,7 +32,7 @@ const char* const kBowTie[frmEnhance::kBowTieCount] = {
     "Not visible", "Slightly visible", "Visible", "Pronounced", "Strong", "other..."};
 
 const char* const kPhenomena[frmEnhance::kPhenomenaCount] = {
-    "Adularescence",   "Asterism",    "Chatoyancy", "Irridescence",
+    "Adularescence",   "Asterism",    "Chatoyancy", "Iridescence",
     "Labradorescence", "Opalescence", "other...",   "Spangling"};
 // "Spangling" stands above "other...".
 constexpr int16_t kPhenomenaOrder[frmEnhance::kPhenomenaCount] = {0, 1, 2, 3, 4, 5, 7, 6};

@@ -42,7 +42,7 @@ const char* const kSymbols[frmInclusions::kSymbolCount] = {
     "[16] other...",
     "[A] Pit",
     "[B] Cavity, Chip or Nick",
-    "[C] Surfac-Grain line",
+    "[C] Surface-Grain line",
     "[D] Natural",
     "[E] Scratch or Wheel mark",
     "[F] Extra Facet",

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImage>
 #include <QLabel>
@@ -125,6 +126,33 @@ TEST_F(DialogTest, FontDialogIsPresetAndCopiesBackOnlyOnOk) {
     dialogs.answerFont(chosen);
     EXPECT_TRUE(CommonDialogControl().ShowFont(font, QStringLiteral("Company")));
     EXPECT_EQ(font, chosen);
+}
+
+TEST_F(DialogTest, PdfDialogOpensInTheFolderOfTheLastPdfChosen) {
+    clock.date = QDate(2026, 12, 14);
+    TempFolder elsewhere;
+    const QString first = elsewhere.file(QStringLiteral("letter.pdf"));
+    dialogs.answerFile(first);
+    EXPECT_EQ(ChoosePdfFile(), first);
+    // The next one is proposed beside it, with a name of its own; a cancel changes nothing.
+    for (int k = 0; k < 2; ++k) {
+        dialogs.cancelFile();
+        EXPECT_EQ(ChoosePdfFile(), QString());
+        const QFileInfo proposed(dialogs.fileRequests.back().fileName);
+        EXPECT_EQ(proposed.absolutePath(), QFileInfo(first).absolutePath()) << k;
+        EXPECT_TRUE(proposed.fileName().endsWith(QStringLiteral(".pdf")));
+        EXPECT_NE(proposed.fileName(), QStringLiteral("letter.pdf"));
+    }
+    // A folder that is gone: the home folder again.
+    const QString gone = elsewhere.file(QStringLiteral("gone"));
+    QDir().mkpath(gone);
+    dialogs.answerFile(gone + QStringLiteral("/x.pdf"));
+    ChoosePdfFile();
+    QDir(gone).removeRecursively();
+    dialogs.cancelFile();
+    ChoosePdfFile();
+    EXPECT_EQ(QFileInfo(dialogs.fileRequests.back().fileName).absolutePath(),
+              QFileInfo(QDir::homePath()).absoluteFilePath());
 }
 
 TEST_F(DialogTest, ExportSaveDialogIsAvailableToEveryProgram) {

@@ -80,6 +80,9 @@ TEST_P(PaperTest, FinishStoresWhatWasTypedAndChosen) {
         {"99", "6.1250", 99, 6.125f},
     };
     for (const Case& c : cases) {
+        // The Layout screen's samples, as stored.
+        TextElement.Value = QStringLiteral("Sample Client");
+        LabelElement.Value = QStringLiteral("Client Name:");
         frmPaper* s = open();
         ASSERT_NE(s, nullptr);
         type(s->txtNumCopies, c.copies);
@@ -93,6 +96,9 @@ TEST_P(PaperTest, FinishStoresWhatWasTypedAndChosen) {
         EXPECT_EQ(Margins.Top_Margin, c.topMargin) << c.top;
         EXPECT_EQ(Margins.Frame_All_Around, 5);
         EXPECT_EQ(Margins.SubTitle_New_Line, kTrue);
+        // The room check composed a page aside; the samples are still the stored ones.
+        EXPECT_EQ(TextElement.Value, QStringLiteral("Sample Client"));
+        EXPECT_EQ(LabelElement.Value, QStringLiteral("Client Name:"));
         resetSetup();
     }
 }

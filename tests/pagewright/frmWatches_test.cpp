@@ -19,7 +19,7 @@ protected:
     WatchesTest() { WatchBrandNames = {"Beta ", "Alpha ", "Rolex ", ""}; }
     frmWatches* open() { return SetupScreenTest::open<frmWatches>("frmWatches"); }
     static QStringList names(const char* joined) {
-        return QString::fromLatin1(joined).split(QLatin1Char('|'));
+        return QString::fromUtf8(joined).split(QLatin1Char('|'));
     }
 };
 
@@ -42,6 +42,11 @@ TEST_P(WatchesTest, AddAndRemove) {
          {{"  Omega  ", 0, "Alpha|Beta|Omega|Rolex", ""}},
          "Alpha|Beta|Omega|Rolex|"},
         {"blanks only", {{"   ", 0, "Alpha|Beta|Rolex", "Brn2"}}, "Beta |Alpha |Rolex |"},
+        // Accented names sort beside their base letter, as the database's name lists do.
+        {"a name with an accent",
+         {{"Édouard", 0, "Alpha|Beta|Édouard|Rolex", ""},
+          {"Zodiac", 0, "Alpha|Beta|Édouard|Rolex|Zodiac", ""}},
+         "Alpha|Beta|Édouard|Rolex|Zodiac|"},
         {"a duplicate", {{"beta", 0, "Alpha|Beta|beta|Rolex", ""}}, "Alpha|Beta|beta|Rolex|"},
         {"remove with none chosen",
          {{nullptr, -1, "Alpha|Beta|Rolex", "Brn3"}},
@@ -63,12 +68,11 @@ TEST_P(WatchesTest, AddAndRemove) {
         for (const Step& step : c.steps) {
             box.clear();
             if (step.add) {
-                s->txtBrand->setText(QString::fromLatin1(step.add));
+                s->txtBrand->setText(QString::fromUtf8(step.add));
                 s->cmdAdd->click();
                 if (!*step.warning) {
                     EXPECT_EQ(s->txtBrand->text(), QString());
-                    EXPECT_EQ(s->lstBrand->currentText(),
-                              TrimBlanks(QString::fromLatin1(step.add)));
+                    EXPECT_EQ(s->lstBrand->currentText(), TrimBlanks(QString::fromUtf8(step.add)));
                 }
             } else {
                 s->lstBrand->setCurrentIndex(step.remove);

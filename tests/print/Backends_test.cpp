@@ -9,8 +9,11 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPages.h"
 
+#include "platform/Dialogs.h"
+
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QPainter>
@@ -335,6 +338,66 @@ TEST_F(Backends, PreviewCanvasTakesThePrintersPaperAndOrientation) {
     pdf.SetLandscape(true);
     EXPECT_EQ(pdf.Width(), h);
     EXPECT_EQ(pdf.Height(), w);
+}
+
+// The paper a PDF file's first page has, in points ("612x792"); "" when none is found.
+QString pdfPaper(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression box(
+        QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])"));
+    const auto m = box.match(QString::fromLatin1(file.readAll()));
+    if (!m.hasMatch())
+        return {};
+    return QString::number(qRound(m.captured(1).toDouble())) + QLatin1Char('x') +
+           QString::number(qRound(m.captured(2).toDouble()));
+}
+
+class PrinterSetupPaper : public test::InputServicesFixture {
+protected:
+    PrinterSetupPaper() {
+        platform::setProgramPaperChosen(false);
+        // No printer: the jobs write a PDF file. The locale's paper is A4.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        locale.dates = QLocale(QLocale::German, QLocale::Germany);
+    }
+    ~PrinterSetupPaper() override { platform::setProgramPaperChosen(false); }
+    QString write(print::PrinterSurface& pdf, const char* name) {
+        const QString path = pdfDir.file(QString::fromLatin1(name));
+        pdf.SetPdfPath(path);
+        EXPECT_TRUE(pdf.OpenJob());
+        pdf.CurrentX = 1440;
+        pdf.CurrentY = 1440;
+        pdf.Print(QStringLiteral("Page one"));
+        pdf.NewPage();
+        pdf.EndDoc();
+        return pdfPaper(path);
+    }
+    test::TempFolder pdfDir;
+    QPrinter printer;
+};
+
+TEST_F(PrinterSetupPaper, LetterChosenWithoutAPrinterHoldsForThePdfAndThePreview) {
+    print::PrinterSurface pdf(printer);
+    pdf.SetLandscape(false);
+    ASSERT_TRUE(pdf.WritesPdf());
+    // Nothing chosen: the locale's paper.
+    EXPECT_EQ(write(pdf, "a4.pdf"), QStringLiteral("595x842"));
+    // Letter chosen in the printer setup; Cancel keeps the choice made before.
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    dialogs.answerPrinter(false);
+    EXPECT_FALSE(platform::CommonDialog().ShowPrinter(platform::CdlFlags::PrintSetup));
+    EXPECT_EQ(write(pdf, "cancelled.pdf"), QStringLiteral("595x842"));
+    dialogs.answerPrinter(true);
+    EXPECT_TRUE(platform::CommonDialog().ShowPrinter(platform::CdlFlags::PrintSetup));
+    // The preview's paper and the file's.
+    EXPECT_EQ(pdf.Width(), 12240);
+    EXPECT_EQ(pdf.Height(), 15840);
+    EXPECT_EQ(write(pdf, "letter.pdf"), QStringLiteral("612x792"));
+    pdf.SetLandscape(true);
+    EXPECT_EQ(pdf.Width(), 15840);
+    EXPECT_EQ(write(pdf, "landscape.pdf"), QStringLiteral("792x612"));
 }
 
 } // namespace

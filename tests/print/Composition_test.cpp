@@ -227,6 +227,10 @@ TEST_F(Composition, MarginsThatLeaveLessThanTwoInchesComposeNothing) {
             EXPECT_GT(surface.PagesEnded(), 0);
         } else {
             EXPECT_EQ(box.codes(), QStringList{"Mrg1"});
+            // The appraisal and reports programs cannot change margins: the message says
+            // where that is done.
+            EXPECT_TRUE(box.last().text.contains(QStringLiteral("setup program's Page screen")))
+                << box.last().text.toStdString();
             EXPECT_EQ(LastFormOk, kFalse);
             EXPECT_EQ(host.CancelRequested, -1) << "ends as a cancelled composition";
             EXPECT_TRUE(surface.Ops().empty()) << "nothing drawn";

@@ -78,7 +78,7 @@ protected:
             {69, "gemstones"},
             {70, "Condition:"},
             {71, "Finish:"},
-            {72, "Manufaturing Method:"},
+            {72, "Manufacturing Method:"},
             {74, "Trademarks/Engraving/Identification Marks:"},
             {76, "Primary"},
             {77, "Secondary"},

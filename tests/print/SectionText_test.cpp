@@ -123,6 +123,7 @@ protected:
             Jewelry_Rec j;
             j.txtJewelry = QString::fromLatin1(items[k].first);
             j.txtDesc = QString::fromLatin1(items[k].second);
+            j.txtCertNo = QString::number(1025 + k);
             SelectedItems.push_back(j);
         }
         SelectedItems.emplace_back();
@@ -151,6 +152,28 @@ TEST_F(ItemPlaceholders, DescribeEveryItemOfACombinedCertificateInItsOrder) {
                   QString::fromLatin1(expected))
             << count;
     }
+}
+
+TEST_F(ItemPlaceholders, CertificateNumberOfACombinedCertificateNamesEveryItem) {
+    // The combined certificate's own number is the summary caption with the first item's
+    // number; the letter names the items' numbers instead.
+    CurrentJewelry.txtCertNo = QStringLiteral("Multi-Item Summary 1025");
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "number Multi-Item Summary 1025,"},
+        {1, "number Multi-Item Summary 1025,"},
+        {2, "number 1025 and 1026,"},
+        {3, "number 1025, 1026 and 1027,"},
+    };
+    for (const auto& [count, expected] : cases) {
+        select(count);
+        EXPECT_EQ(merged(QStringLiteral("number <<Certificate Number>>,")),
+                  QString::fromLatin1(expected))
+            << count;
+    }
+    // An item without a number is left out, not shown as an empty place in the list.
+    select(3);
+    SelectedItems[1].txtCertNo = QStringLiteral("  ");
+    EXPECT_EQ(merged(QStringLiteral("<<Certificate Number>>")), QStringLiteral("1025 and 1027"));
 }
 
 TEST_F(ItemPlaceholders, AFullStopIsDroppedOnlyRightAfterAValueEndingInOne) {

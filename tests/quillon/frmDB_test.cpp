@@ -95,7 +95,7 @@ TEST_F(frmDBTest, TheScreenShowsItsControlsAndTheDatabaseFolder) {
         }
     }
     EXPECT_EQ(screen()->Label0[1]->text(),
-              QStringLiteral("Repair: Attempt to repair the Databse after an error occured."));
+              QStringLiteral("Repair: Attempt to repair the Database after an error occurred."));
     EXPECT_EQ(screen()->findChild<QLabel*>(QStringLiteral("Label0_7"))->text(),
               QStringLiteral("Backup: Create a backup copy of your databases."));
     EXPECT_NE(HelpTopicFor(QStringLiteral("frmDB")), 0);

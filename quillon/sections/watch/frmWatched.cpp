@@ -59,13 +59,13 @@ int16_t quantityOf(const QString& text) {
 }
 
 // The brands of the brand list without the loader's spare last entry, their blanks trimmed,
-// sorted ignoring case.
+// sorted in the user's language, case ignored.
 QStringList brandList() {
     QStringList brands;
     for (qsizetype i = 0; i + 1 < WatchBrandNames.size(); ++i)
         brands << TrimBlanks(WatchBrandNames[i]);
     std::stable_sort(brands.begin(), brands.end(), [](const QString& a, const QString& b) {
-        return platform::dao::compareNoCase(a, b) < 0;
+        return platform::dao::compareInSortOrder(a, b) < 0;
     });
     return brands;
 }

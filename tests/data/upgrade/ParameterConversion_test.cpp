@@ -149,7 +149,7 @@ TEST_F(ParameterConversionTest, FilesBelowVersion4GetTheCaptionsShapesBrandsPage
         EXPECT_EQ(listRows(db, "4Prt", QStringLiteral("Parameter_Id >= 88 AND Parameter_Id < 110")),
                   freshCaptions);
         EXPECT_EQ(db.countRows(u"4Prt"), 111);
-        EXPECT_EQ(listRows(db, "4Prt", row(53))[53], QStringLiteral("Blemish"));
+        EXPECT_EQ(listRows(db, "4Prt", row(53))[53], QStringLiteral("Blemish:"));
         EXPECT_EQ(listRows(db, "4Prt", row(9999))[9999], QStringLiteral("110"));
         const auto shapes = listRows(db, "7Shapes");
         EXPECT_EQ(shapes.at(8), QStringLiteral("Antique"));

@@ -6,6 +6,7 @@
 // margins, frame, subtitle indent, subtitle on a new line, Text and Label font size) in eleven
 // setups, rather than all of their 1,296 combinations; the shipped setup and the left margin of
 // 2 in with a right one of 1 in come on top.
+#include "tests/print/pagecheck/LayoutRules.h"
 #include "tests/print/pagecheck/PageDocuments.h"
 #include "tests/print/pagecheck/MoneyRules.h"
 #include "tests/print/pagecheck/PageRules.h"
@@ -118,6 +119,13 @@ TEST_P(PageCheck, EveryPageKeepsTheRules) {
                                ? pagecheck::CheckListAmounts(surface, FormatMoney(kReportAmount))
                                : pagecheck::CheckCertificateMoney(surface);
         faults.insert(faults.end(), money.begin(), money.end());
+        // The layout rules (text over pictures, the disclaimer, headings, furniture). Margins
+        // at the limit leave two inches of value area, less than the gem diagrams and photos
+        // take beside text: those setups keep the disclaimer and furniture rules only.
+        const bool narrow = !c.shipped && c.setup.margins == pagecheck::MarginSize::Limit;
+        for (auto& f : pagecheck::CheckLayoutRules(
+                 surface, pagecheck::Geometry::Current(surface, TextElement), narrow))
+            faults.push_back(std::move(f));
         for (size_t k = 0; k < faults.size() && k < 12; ++k)
             ADD_FAILURE() << faults[k];
         if (faults.size() > 12)

@@ -225,7 +225,7 @@ protected:
     // The value of every report row: more than a million, with cents.
     static constexpr double kReportAmount = 1234567.89;
 
-private:
+protected: // for the fixtures of further setups
     static void copy(const QString& from, const QString& to) {
         if (!QFile::copy(from, to))
             throw std::runtime_error("cannot copy " + from.toStdString() +

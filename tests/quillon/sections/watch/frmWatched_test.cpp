@@ -219,6 +219,16 @@ TEST_F(WatchedTest, BrandListIsSortedIgnoringCaseWithoutTheSpareEntry) {
     EXPECT_EQ(shown, (QStringList{"Audemars Piguet", "breguet", "Omega", "Zenith"}));
 }
 
+TEST_F(WatchedTest, BrandsWithAccentsSortBesideTheirBaseLetter) {
+    WatchBrandNames = {QStringLiteral("Zenith"), QStringLiteral("Édouard"),
+                       QStringLiteral("Eterna"), QStringLiteral("omega"), QString()};
+    frmWatched* s = open();
+    QStringList shown;
+    for (int i = 0; i < s->lstBrand->count(); ++i)
+        shown << s->lstBrand->itemText(i);
+    EXPECT_EQ(shown, (QStringList{"Édouard", "Eterna", "omega", "Zenith"}));
+}
+
 TEST_F(WatchedTest, BrandNotInTheListIsStoredAsTyped) {
     frmWatched* s = open();
     fillAttributes(s);

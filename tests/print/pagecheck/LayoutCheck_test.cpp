@@ -1,0 +1,214 @@
+// The page check of what a reader sees first, on setups of its own: every frame style (0 to 7)
+// with the disclaimer at the foot, a logo at each alignment with a long store name, and long
+// phenomena beside a gem diagram, each held to the page rules (PageRules.h) and the layout
+// rules (LayoutRules.h). The rules themselves are shown to find faults planted on a recording.
+#include "tests/print/pagecheck/LayoutRules.h"
+#include "tests/print/pagecheck/PageDocuments.h"
+
+#include <QPainter>
+#include <functional>
+
+namespace {
+
+class LayoutCheck : public pagecheck::Documents {
+protected:
+    // Composes the document and gives every fault of both sets of rules.
+    std::vector<std::string> faultsOf(const std::function<void()>& compose) {
+        compose();
+        EXPECT_EQ(LastFormOk, kTrue) << "the setup composes";
+        EXPECT_GT(surface.PagesOfLastJob(), 0);
+        const auto g = pagecheck::Geometry::Current(surface, TextElement);
+        auto faults = pagecheck::CheckPages(surface, g, SourceText());
+        const auto more = pagecheck::CheckLayoutRules(surface, g);
+        faults.insert(faults.end(), more.begin(), more.end());
+        return faults;
+    }
+    static void report(const std::vector<std::string>& faults) {
+        for (size_t k = 0; k < faults.size() && k < 12; ++k)
+            ADD_FAILURE() << faults[k];
+        if (faults.size() > 12)
+            ADD_FAILURE() << "... " << faults.size() << " faults in all";
+    }
+
+    // The shipped setup on the given paper (the store's name and address of the fixture).
+    void shipped(bool a4, bool landscape) {
+        pagecheck::PageSetup s;
+        s.a4 = a4;
+        s.landscape = landscape;
+        ApplySetup(s);
+        Margins.SubTitle_Indent = shippedMargins.SubTitle_Indent;
+        Margins.Frame_All_Around = shippedMargins.Frame_All_Around;
+    }
+
+    // A logo twice as wide as high.
+    static QImage logo() {
+        QImage image(240, 120, QImage::Format_RGB32);
+        image.fill(QColor(20, 60, 120));
+        QPainter(&image).fillRect(40, 30, 160, 60, QColor(230, 200, 80));
+        return image;
+    }
+
+    // The sample item with a coloured stone that prints its diagrams and a long phenomena
+    // text, stored as an item of its own.
+    int32_t phenomenaItem() {
+        load(sampleId);
+        CurrentJewelry.numJewelry_Id = -1;
+        CurrentJewelry.txtCertNo = QStringLiteral("1026");
+        Gem_Rec stone = ColoredStones.size() > 1 ? ColoredStones[1] : Gem_Rec{};
+        stone.txtStone = QStringLiteral("Sapphire");
+        stone.txtPhenomena = QStringLiteral("Asterism, six-rayed star with strong chatoyancy");
+        stone.numQuantity = 1;
+        stone.numPrint = 0;
+        stone.numShape = 12; // oval: a shape with chart outlines
+        stone.numChart_Height = 0;
+        ColoredStones.assign(2, Gem_Rec{});
+        ColoredStones[1] = stone;
+        ColoredStoneCount = 1;
+        note(stone.txtPhenomena);
+        SaveNewJewelryItem();
+        return CurrentJewelry.numJewelry_Id;
+    }
+};
+
+TEST_F(LayoutCheck, EveryFrameStyleLeavesTheDisclaimerClear) {
+    for (const bool a4 : {false, true}) {
+        for (int16_t frame = 0; frame <= 7; ++frame) {
+            SCOPED_TRACE((a4 ? "A4, frame style " : "Letter, frame style ") +
+                         std::to_string(frame));
+            shipped(a4, false);
+            Margins.Frame_All_Around = frame;
+            report(faultsOf([this] { ComposeSample(); }));
+            report(faultsOf([this] { ComposeStress(); }));
+        }
+    }
+}
+
+TEST_F(LayoutCheck, ALogoAtEachAlignmentKeepsTheHeaderClearOfIt) {
+    for (const bool landscape : {false, true}) {
+        for (int16_t align = 0; align <= 2; ++align) {
+            SCOPED_TRACE("logo aligned " + std::to_string(align) +
+                         (landscape ? ", landscape" : ", portrait"));
+            shipped(false, landscape);
+            StoreLogo = logo();
+            PictureElement.Printme = kTrue;
+            PictureElement.Align = align;
+            // A store name of 40 characters.
+            CompanyElement.Value = QStringLiteral("Harbour Street Fine Jewelry & Gem Studio");
+            ASSERT_EQ(CompanyElement.Value.size(), 40);
+            report(faultsOf([this] { ComposeSample(); }));
+            report(faultsOf([this] { ComposeCombined(); }));
+        }
+    }
+}
+
+TEST_F(LayoutCheck, LongPhenomenaBesideADiagramStopBeforeIt) {
+    const int32_t id = phenomenaItem();
+    for (const bool landscape : {false, true}) {
+        for (const bool newLine : {false, true}) {
+            SCOPED_TRACE(std::string(landscape ? "landscape" : "portrait") +
+                         (newLine ? ", sub-titles on a new line" : ""));
+            shipped(false, landscape);
+            Margins.SubTitle_New_Line = newLine ? kTrue : kFalse;
+            report(faultsOf([this, id] { composeItems({id}); }));
+            // The phenomena are printed whole, on as many lines as they take.
+            EXPECT_TRUE(surface.Texts().join(QLatin1Char(' ')).contains(QStringLiteral("strong")));
+        }
+    }
+}
+
+TEST_F(LayoutCheck, StoneSectionsAtAPageFootKeepTheirHeading) {
+    // Landscape pages and larger type bring the sections' headings near the foot of a page in
+    // many places.
+    for (const bool a4 : {false, true}) {
+        for (const float size : {10.0f, 11.0f, 12.0f, 14.0f}) {
+            SCOPED_TRACE((a4 ? "A4 landscape, " : "Letter landscape, ") +
+                         std::to_string(int(size)) + " pt");
+            shipped(a4, true);
+            for (Layout_Rec* e : {&TextElement, &LabelElement})
+                e->FontSize = size;
+            report(faultsOf([this] { ComposeStress(); }));
+            report(faultsOf([this] { ComposeCombined(); }));
+        }
+    }
+}
+
+// ---- The rules find what they are for --------------------------------------------------------
+
+class PlantedFaults : public ::testing::Test {
+protected:
+    PlantedFaults() {
+        g.paperWidth = 12240;
+        g.paperHeight = 15840;
+        g.leftX = 1440;
+        g.rightX = 10800;
+        g.topY = 1440;
+        g.bottomLimit = 14000;
+        PrintLabels = QStringList();
+        for (int k = 0; k < 110; ++k)
+            PrintLabels << QString();
+        PrintLabels[PrintLabelRole::GemStonesHeader] = QStringLiteral("GemStone(s): ");
+        s.FontName = QStringLiteral("Arial");
+        s.FontSize = 10;
+    }
+    ~PlantedFaults() override { PrintLabels.clear(); }
+    void text(double x, double y, const QString& t) {
+        s.CurrentX = x;
+        s.CurrentY = y;
+        s.Print(t);
+    }
+    std::vector<std::string> faults() {
+        s.EndDoc();
+        return pagecheck::CheckLayoutRules(s, g);
+    }
+    static bool has(const std::vector<std::string>& faults, const char* what) {
+        return std::any_of(faults.begin(), faults.end(),
+                           [&](const std::string& f) { return f.find(what) != std::string::npos; });
+    }
+    print::RecordingSurface s;
+    pagecheck::Geometry g;
+};
+
+TEST_F(PlantedFaults, EachRuleFindsItsFault) {
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    // Page 1: a text over a picture; a heading alone on the last line.
+    s.PaintPicture(picture, 4000, 1800, 3000, 3000);
+    text(1440, 2000, QStringLiteral("Asterism, six-rayed star with strong chatoyancy"));
+    text(1440, 13700, QStringLiteral("GemStone(s): "));
+    s.NewPage();
+    // Page 2: furniture only.
+    {
+        print::FurnitureScope furniture;
+        text(9000, 1440, QStringLiteral("Page Number: 2"));
+    }
+    s.NewPage();
+    // Page 3: a frame's outer box through the disclaimer below the body's limit.
+    text(1440, 2000, QStringLiteral("Body text"));
+    s.DrawWidth = 1;
+    s.Box(1300, 1300, 10940, 14150, 0);
+    text(3000, 14080, QStringLiteral("Subject to the attached limiting conditions."));
+    s.NewPage();
+    const auto found = faults();
+    EXPECT_TRUE(has(found, "lies over the picture")) << ::testing::PrintToString(found);
+    EXPECT_TRUE(has(found, "ends with the heading \"GemStone(s):\" alone"))
+        << ::testing::PrintToString(found);
+    EXPECT_TRUE(has(found, "page 2: holds page furniture only")) << ::testing::PrintToString(found);
+    EXPECT_TRUE(has(found, "runs through the disclaimer")) << ::testing::PrintToString(found);
+    EXPECT_EQ(found.size(), 4u) << ::testing::PrintToString(found);
+}
+
+TEST_F(PlantedFaults, ACleanPageHasNone) {
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    s.PaintPicture(picture, 8000, 2000, 2000, 2000);
+    text(1440, 2000, QStringLiteral("Asterism, six-rayed"));
+    text(1440, 2300, QStringLiteral("GemStone(s): "));
+    text(3000, 2300, QStringLiteral("Sapphire"));
+    s.DrawWidth = 1;
+    s.Box(1300, 1300, 10940, 14050, 0);
+    text(3000, 14120, QStringLiteral("Subject to the attached limiting conditions."));
+    s.NewPage();
+    EXPECT_EQ(faults(), std::vector<std::string>{});
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#pragma once
+// The page rules of what a reader sees first, checked beside those of PageRules.h:
+//   - no text over a picture's rectangle (the logo, a photo, a gem diagram);
+//   - no line or box through the disclaimer at the page's foot;
+//   - no page whose last line of text is a section heading alone;
+//   - no page of furniture only (header, frame, page number, disclaimer, and nothing else).
+#include "print/PrintLabelRoles.h"
+#include "tests/print/pagecheck/PageRules.h"
+
+#include <QSet>
+
+namespace pagecheck {
+
+namespace layout {
+
+using K = print::RecordedOp;
+
+// The captions that head a component section, as printed (without their trailing blank).
+inline QSet<QString> SectionHeadings() {
+    QSet<QString> headings;
+    for (int role : {PrintLabelRole::DiamondsHeader, PrintLabelRole::GemStonesHeader,
+                     PrintLabelRole::MetalsHeader, PrintLabelRole::PearlsHeader,
+                     PrintLabelRole::WatchesHeader, PrintLabelRole::OtherHeader}) {
+        const QString caption = PrintLabel(role).trimmed();
+        if (!caption.isEmpty())
+            headings.insert(caption);
+    }
+    return headings;
+}
+
+// A box as its four sides, each a thin rectangle of the line's width.
+inline std::vector<QRectF> boxSides(const print::RecordedOp& o) {
+    const double h = o.widthTwips / 2;
+    const double l = std::min(o.x, o.x2), r = std::max(o.x, o.x2);
+    const double t = std::min(o.y, o.y2), b = std::max(o.y, o.y2);
+    return {QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h)),
+            QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h)),
+            QRectF(QPointF(l - h, t - h), QPointF(l + h, b + h)),
+            QRectF(QPointF(r - h, t - h), QPointF(r + h, b + h))};
+}
+
+inline bool visible(const print::RecordedOp& o) {
+    return (o.kind == K::Text || o.kind == K::Line || o.kind == K::Box || o.kind == K::Picture) &&
+           !detail::extent(o).isNull();
+}
+
+} // namespace layout
+
+// The faults of the rules above on every page of the last job on `s`.
+// `narrow` leaves out the rules of text over pictures and of headings at a page's foot.
+inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& s,
+                                                 const Geometry& g, bool narrow = false) {
+    const bool pictures = !narrow;
+    using namespace detail;
+    using layout::K;
+    std::vector<std::string> faults;
+    auto fault = [&](int page, const std::string& what) {
+        faults.push_back("page " + std::to_string(page) + ": " + what);
+    };
+    int lastJob = 0;
+    for (const auto& o : s.Ops())
+        lastJob = std::max(lastJob, o.job);
+    std::map<int, std::vector<print::RecordedOp>> pages;
+    for (const auto& o : s.Ops())
+        if (o.job == lastJob && layout::visible(o))
+            pages[o.page].push_back(o);
+    const QSet<QString> headings = layout::SectionHeadings();
+
+    for (const auto& [page, ops] : pages) {
+        // Text over a picture.
+        for (const auto& p : ops) {
+            if (p.kind != K::Picture || !pictures)
+                continue;
+            for (const auto& t : ops)
+                if (t.kind == K::Text && overlaps(extent(t), p.rect))
+                    fault(page, describe(t) + " lies over the " + describe(p));
+        }
+        // A line or a box through the disclaimer: the texts below the body's limit.
+        for (const auto& t : ops) {
+            if (t.kind != K::Text || t.y < g.bottomLimit - kSlack)
+                continue;
+            const QRectF text = extent(t);
+            for (const auto& o : ops) {
+                if (o.kind == K::Line && overlaps(extent(o), text))
+                    fault(page, describe(o) + " runs through the disclaimer " + describe(t));
+                if (o.kind == K::Box)
+                    for (const QRectF& side : layout::boxSides(o))
+                        if (overlaps(side, text)) {
+                            fault(page,
+                                  describe(o) + " runs through the disclaimer " + describe(t));
+                            break;
+                        }
+            }
+        }
+        // The last line of the body: a section heading alone ends no page.
+        double lastY = -1;
+        for (const auto& t : ops)
+            if (t.kind == K::Text && !t.furniture && t.y < g.bottomLimit - kSlack)
+                lastY = std::max(lastY, t.y);
+        if (!narrow && lastY >= 0 && page < int(pages.size())) {
+            QStringList line;
+            bool headingOnly = true;
+            for (const auto& t : ops)
+                if (t.kind == K::Text && !t.furniture && std::abs(t.y - lastY) <= kSlack) {
+                    line << t.text.trimmed();
+                    headingOnly = headingOnly && headings.contains(t.text.trimmed());
+                }
+            if (headingOnly)
+                fault(page, "the page ends with the heading \"" +
+                                line.join(QLatin1Char(' ')).toStdString() + "\" alone");
+        }
+        // A page of furniture only.
+        if (std::all_of(ops.begin(), ops.end(), [](const auto& o) { return o.furniture; })) {
+            QStringList texts;
+            for (const auto& t : ops)
+                if (t.kind == K::Text)
+                    texts << t.text.trimmed();
+            fault(page, "holds page furniture only: \"" +
+                            texts.join(QStringLiteral("\", \"")).left(120).toStdString() + "\"");
+        }
+    }
+    return faults;
+}
+
+} // namespace pagecheck
