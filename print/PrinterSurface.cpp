@@ -1,11 +1,11 @@
 #include "print/PrinterSurface.h"
 
+#include "platform/Dialogs.h"
 #include "platform/SystemServices.h"
 #include "platform/dao/WholeFile.h"
 
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <algorithm>
 
 namespace print {
@@ -25,9 +25,8 @@ PrinterSurface::~PrinterSurface() {
 }
 
 bool PrinterSurface::listsPrinter() const {
-    // The printer system is asked for its printers once per run.
-    static const bool anyPrinter = !QPrinterInfo::availablePrinters().isEmpty();
-    return anyPrinter && !printer_.printerName().isEmpty();
+    // The printer system is asked for its printers at each print dialog and print job.
+    return platform::PrintersListed() && !printer_.printerName().isEmpty();
 }
 
 bool PrinterSurface::fileChosen() const {
@@ -96,8 +95,17 @@ QString PrinterSurface::deviceName() const {
     return WritesPdf() ? PdfPath() : printer_.printerName();
 }
 
+void PrinterSurface::RefreshPrinters() {
+    platform::RefreshPrinters(printer_);
+    refreshed_ = true;
+}
+
 bool PrinterSurface::openDevice() {
     written_.clear();
+    // Each job asks for the printers again, unless the print job that opens it just did.
+    if (!refreshed_)
+        platform::RefreshPrinters(printer_);
+    refreshed_ = false;
     toPdf_ = WritesPdf();
     if (toPdf_) {
         const QString path = PdfPath();
