@@ -5,7 +5,9 @@
 // diagrams, with marks), one colored stone, one metal, one pearl, one watch and one photo,
 // on the print setup of the program folder. The pair whose ratio has the goal composes
 // without writing the pages (Compose); a second pair writes each page as BMP into a temporary
-// folder on both sides (ComposeAndWrite). The ratios are printed at the end.
+// folder on both sides (ComposeAndWrite). A third pair composes a long document, the same item
+// with 230 diamonds (some 50 pages), without writing its pages (ComposeLong). The ratios are
+// printed at the end.
 //
 // The files live in /dev/shm when it exists, so that the disk's flush time (the same for
 // both sides) does not hide what the composition itself costs.
@@ -44,6 +46,21 @@
 namespace {
 
 constexpr int kPages = 4;
+// The long document: the same item with this many diamonds, each with both diagrams and its
+// marks, some 50 pages; its page count is found by composing it once.
+constexpr int kLongStones = 230;
+int longPages = 0;
+Gem_Rec theDiamond; // the item's one diamond, as shortened
+
+// Makes the item's diamonds `stones` copies of its one diamond.
+void useStones(int stones) {
+    if (DiamondCount == stones)
+        return;
+    Diamonds.assign(size_t(stones) + 1, Gem_Rec{});
+    for (int i = 1; i <= stones; ++i)
+        Diamonds[size_t(i)] = theDiamond;
+    DiamondCount = int16_t(stones);
+}
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
@@ -196,6 +213,7 @@ void loadDocument() {
     DiamondCount = ColoredStoneCount = MetalCount = PearlCount = WatchCount = 1;
     MiscCount = 0;
     shortenComponents();
+    theDiamond = Diamonds[1];
     CurrentJewelry.txtPicture = writePhoto();
     CurrentJewelry.numPicture = kTrue;
     CurrentJewelry.txtPicture2.clear();
@@ -241,21 +259,24 @@ std::vector<QImage> composedPages() {
 
 // ---- The baseline: the recorded calls on a QPainter ------------------------------------------
 
-print::RecordingSurface& recording() {
-    static print::RecordingSurface* surface = [] {
-        auto* s = new print::RecordingSurface(PreviewCanvas().Width(), PreviewCanvas().Height(),
-                                              print::CanvasSurface::kTwipsPerPixel);
+// The recorded calls of the document with that many diamonds, recorded once.
+print::RecordingSurface& recording(int stones = 1) {
+    static std::map<int, print::RecordingSurface*> surfaces;
+    print::RecordingSurface*& s = surfaces[stones];
+    if (!s) {
+        useStones(stones);
+        s = new print::RecordingSurface(PreviewCanvas().Width(), PreviewCanvas().Height(),
+                                        print::CanvasSurface::kTwipsPerPixel);
         OutputDevice = s;
         print::CompositionHost host;
         ComposeDocument(host);
         s->EndDoc();
-        return s;
-    }();
-    return *surface;
+    }
+    return *s;
 }
 
-int paintRecorded(bool write) {
-    const print::RecordingSurface& rec = recording();
+int paintRecorded(bool write, int stones = 1) {
+    const print::RecordingSurface& rec = recording(stones);
     const int w = int(std::lround(rec.Width() / print::CanvasSurface::kTwipsPerPixel));
     const int h = int(std::lround(rec.Height() / print::CanvasSurface::kTwipsPerPixel));
     const int pages = rec.PagesOfLastJob();
@@ -275,13 +296,15 @@ int paintRecorded(bool write) {
     return pages;
 }
 
-void checkPages(benchmark::State& state, int pages) {
-    if (pages != kPages)
-        state.SkipWithError(
-            ("the document has " + std::to_string(pages) + " pages, not 4").c_str());
+void checkPages(benchmark::State& state, int pages, int expected = kPages) {
+    if (pages != expected)
+        state.SkipWithError(("the document has " + std::to_string(pages) + " pages, not " +
+                             std::to_string(expected))
+                                .c_str());
 }
 
 void BM_ComposeAndWrite_Layer(benchmark::State& state) {
+    useStones(1);
     for (auto _ : state)
         checkPages(state, composeOnCanvas(true));
 }
@@ -294,16 +317,33 @@ void BM_ComposeAndWrite_Raw(benchmark::State& state) {
 BENCHMARK(BM_ComposeAndWrite_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_Compose_Layer(benchmark::State& state) {
+    useStones(1);
     for (auto _ : state)
         checkPages(state, composeOnCanvas(false));
 }
 BENCHMARK(BM_Compose_Layer)->Unit(benchmark::kMillisecond);
 
 void BM_Compose_Raw(benchmark::State& state) {
+    useStones(1);
     for (auto _ : state)
         checkPages(state, paintRecorded(false));
 }
 BENCHMARK(BM_Compose_Raw)->Unit(benchmark::kMillisecond);
+
+// The long document, without writing its pages.
+void BM_ComposeLong_Layer(benchmark::State& state) {
+    useStones(kLongStones);
+    for (auto _ : state)
+        checkPages(state, composeOnCanvas(false), longPages);
+    useStones(1);
+}
+BENCHMARK(BM_ComposeLong_Layer)->Unit(benchmark::kMillisecond);
+
+void BM_ComposeLong_Raw(benchmark::State& state) {
+    for (auto _ : state)
+        checkPages(state, paintRecorded(false, kLongStones), longPages);
+}
+BENCHMARK(BM_ComposeLong_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -344,12 +384,28 @@ int main(int argc, char** argv) {
                          recorded, kPages);
             return 1;
         }
+        // The long document: the same pages on both sides, and at least 45 of them.
+        useStones(kLongStones);
+        const std::vector<QImage> longCold = composedPages();
+        if (composedPages() != longCold) {
+            std::fprintf(stderr, "a second composition of the long document draws other pages\n");
+            return 1;
+        }
+        longPages = composeOnCanvas(false);
+        const int longRecorded = recording(kLongStones).PagesOfLastJob();
+        useStones(1);
+        if (longRecorded != longPages || longPages < 45) {
+            std::fprintf(stderr, "the long document has %d pages (recorded %d)\n", longPages,
+                         longRecorded);
+            return 1;
+        }
+        std::printf("the long document: %d diamonds, %d pages\n", kLongStones, longPages);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "compose_bench: %s\n", e.what());
         return 1;
     }
     PairRatioReporter reporter("preview composition / its recorded drawing calls",
-                               {{"Compose", 1.5}});
+                               {{"Compose", 1.5}, {"ComposeLong", 1.5}});
     RunPairs(reporter);
     return 0;
 }

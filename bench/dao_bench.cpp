@@ -556,13 +556,16 @@ const char* const kListColumns[] = {"txtFirst", "txtMI",    "txtLast", "txtStree
 
 // The clients whose last name begins with `prefix`, read as the list reads them: through the
 // layer's literal prefix criteria, sorted by name in the user's order.
-qint64 listClientsThroughLayer(const char16_t* prefix, qint64* rowCount = nullptr) {
+qint64 listClientsThroughLayer(const char16_t* prefix, qint64* rowCount = nullptr,
+                               std::vector<int32_t>* order = nullptr) {
     World& w = world();
     qint64 sink = 0;
     Recordset rs = w.clients.openRecordset(u"1Clients", literalPrefixCriteria(u"txtLast", prefix),
                                            u"txtLast, txtFirst");
     for (; !rs.eof(); rs.moveNext()) {
         sink += rs.getInt32("numClient_Id");
+        if (order)
+            order->push_back(rs.getInt32("numClient_Id"));
         for (const char* c : kListColumns)
             sink += rs.getText(c).size();
     }
@@ -581,7 +584,7 @@ void ListClientsThroughLayer(benchmark::State& state, const char16_t* prefix) {
 // The same rows by a plain prepared statement over the index range [from, to), in the
 // index's order or, `inUsersOrder`, sorted by the user's language as the layer sorts them.
 qint64 listClientsRaw(const char* from, const char* to, bool inUsersOrder,
-                      qint64* rowCount = nullptr);
+                      qint64* rowCount = nullptr, std::vector<int32_t>* order = nullptr);
 
 void ListClientsRaw(benchmark::State& state, const char* from, const char* to, bool inUsersOrder) {
     qint64 rows = 0;
@@ -590,7 +593,8 @@ void ListClientsRaw(benchmark::State& state, const char* from, const char* to, b
     state.counters["rows"] = double(rows);
 }
 
-qint64 listClientsRaw(const char* from, const char* to, bool inUsersOrder, qint64* rowCount) {
+qint64 listClientsRaw(const char* from, const char* to, bool inUsersOrder, qint64* rowCount,
+                      std::vector<int32_t>* order) {
     World& w = world();
     sqlite3_stmt* st = w.rawClients->prepare(
         QStringLiteral(
@@ -604,6 +608,8 @@ qint64 listClientsRaw(const char* from, const char* to, bool inUsersOrder, qint6
     while (sqlite3_step(st) == SQLITE_ROW) {
         ++rows;
         sink += sqlite3_column_int(st, 0);
+        if (order)
+            order->push_back(sqlite3_column_int(st, 0));
         for (int c = 1; c <= 8; ++c)
             sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
                                       sqlite3_column_bytes(st, c))
@@ -717,7 +723,8 @@ World& world() {
 
 } // namespace
 
-// Both sides do the same work: the same rows saved (counted per table), the same sums read.
+// Both sides do the same work: the same rows saved (counted per table), the same sums read,
+// the same clients listed in the same order.
 bool sameWork() {
     World& w = world();
     LayerSide layerSide{w.items};
@@ -752,9 +759,10 @@ bool sameWork() {
     for (const auto& [prefix, from, to, sorted] :
          {std::tuple{u"smi", "smi", "smj", false}, std::tuple{u"b", "b", "c", true}}) {
         qint64 layerRows = 0, rawRows = 0;
-        if (listClientsThroughLayer(prefix, &layerRows) !=
-                listClientsRaw(from, to, sorted, &rawRows) ||
-            layerRows != rawRows || layerRows == 0) {
+        std::vector<int32_t> layerOrder, rawOrder; // the clients in the order listed
+        if (listClientsThroughLayer(prefix, &layerRows, &layerOrder) !=
+                listClientsRaw(from, to, sorted, &rawRows, &rawOrder) ||
+            layerRows != rawRows || layerRows == 0 || layerOrder != rawOrder) {
             std::fprintf(stderr, "the sides listed different clients for \"%s\"\n", from);
             return false;
         }

@@ -169,12 +169,69 @@ QString quoted(std::string_view name) {
 
 // One table: an insert of every column of the current schema but the counter and the pictures (keys
 // first, as the layer writes them), and a select of the rows below a parent in the table's order.
+// One stored value of a column, as sqlite3 gives it.
+struct StoredValue {
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    QByteArray text;
+    bool operator==(const StoredValue&) const = default;
+};
+using StoredRow = std::vector<StoredValue>;
+
+// The keys, which differ between the two files: the item's, its client's and its parents' ids.
+bool isKeyColumn(std::string_view name) {
+    return name.size() > 3 && QLatin1String(name.substr(name.size() - 3))
+                                      .compare(QLatin1String("_id"), Qt::CaseInsensitive) == 0;
+}
+
 struct RawTable {
     const schema::Table* table = nullptr;
     sqlite3_stmt* insert = nullptr;
     std::vector<const schema::Column*> columns; // bound in this order
-    std::vector<QString> texts;                 // the value of each text column
+    // The rows the layer stored for its item, in the order it added them: the plain side adds
+    // the same values, row for row (its own keys).
+    std::vector<StoredRow> layerRows;
+    size_t next = 0;
 };
+
+// The rows of `table` that belong to `item` in `db`, the given columns but the keys, in the
+// order the rows were added.
+std::vector<StoredRow> storedRows(sqlite3* db, const schema::Table& table,
+                                  const std::vector<const schema::Column*>& columns, int32_t item) {
+    QStringList names;
+    for (const schema::Column* c : columns)
+        names << QLatin1Char('"') + data::NameText(c->name) + QLatin1Char('"');
+    std::vector<StoredRow> rows;
+    if (names.isEmpty())
+        return rows;
+    const QByteArray sql =
+        QStringLiteral("SELECT %1 FROM \"%2\" WHERE numJewelry_Id = ? ORDER BY rowid")
+            .arg(names.join(QLatin1Char(',')), data::NameText(table.name))
+            .toUtf8();
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+        return rows; // a table without items' rows
+    sqlite3_bind_int(s, 1, item);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        StoredRow& row = rows.emplace_back();
+        for (int c = 0; c < int(columns.size()); ++c) {
+            StoredValue& v = row.emplace_back();
+            if (isKeyColumn(columns[size_t(c)]->name))
+                continue;
+            v.type = sqlite3_column_type(s, c);
+            if (v.type == SQLITE_INTEGER)
+                v.integer = sqlite3_column_int64(s, c);
+            else if (v.type == SQLITE_FLOAT)
+                v.real = sqlite3_column_double(s, c);
+            else if (v.type != SQLITE_NULL)
+                v.text = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                    sqlite3_column_bytes(s, c));
+        }
+    }
+    sqlite3_finalize(s);
+    return rows;
+}
 
 struct RawDatabase {
     sqlite3* db = nullptr;
@@ -200,7 +257,6 @@ struct RawDatabase {
                     c.type == schema::Type::Binary)
                     continue;
                 r.columns.push_back(&c);
-                r.texts.push_back(sampleText(int(r.columns.size())));
                 names << quoted(c.name);
                 marks << QStringLiteral("?");
             }
@@ -208,6 +264,16 @@ struct RawDatabase {
                                    .arg(quoted(t.name), names.join(QLatin1Char(',')),
                                         marks.join(QLatin1Char(','))));
         }
+        // The values the layer stored for its large item.
+        sqlite3* layerDb = nullptr;
+        const QByteArray layerPath = folder().filePath(QStringLiteral("layer.mdb")).toUtf8();
+        const int32_t layerItem = layer().storedItem;
+        if (sqlite3_open_v2(layerPath.constData(), &layerDb, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK)
+            die(layerDb, "open the layer's file");
+        for (auto& [name, r] : tables)
+            r.layerRows = storedRows(layerDb, *r.table, r.columns, layerItem);
+        sqlite3_close(layerDb);
         storedItem = save();
     }
     ~RawDatabase() {
@@ -228,35 +294,40 @@ struct RawDatabase {
             die(db, sql);
     }
 
-    // Adds one row: the leading columns (the keys, then the row's own number, as every table
-    // lists them) from `leading`, a number or text in every other column.
+    // Adds one row: the keys among the leading columns (the keys, then the row's own number,
+    // as every table lists them) from `leading`, every other column the value the layer stored
+    // in the same row of its item.
     int32_t add(std::string_view table, std::initializer_list<int> leading) {
         RawTable& r = tables.at(std::string(table));
+        if (r.layerRows.empty())
+            throw std::runtime_error(std::string(table) + ": the layer stored no row to match");
+        const StoredRow& stored = r.layerRows[r.next++ % r.layerRows.size()];
         sqlite3_stmt* s = r.insert;
         auto value = leading.begin();
         for (size_t i = 0; i < r.columns.size(); ++i) {
             const int at = int(i) + 1;
+            const bool key = isKeyColumn(r.columns[i]->name);
             if (value != leading.end()) {
-                sqlite3_bind_int(s, at, *value++);
-                continue;
+                const int given = *value++;
+                if (key) {
+                    sqlite3_bind_int(s, at, given);
+                    continue;
+                }
             }
-            switch (r.columns[i]->type) {
-            case schema::Type::Integer:
-            case schema::Type::Boolean:
-            case schema::Type::Long:
-                sqlite3_bind_int(s, at, int(i % 7));
+            const StoredValue& v = stored[i];
+            switch (v.type) {
+            case SQLITE_INTEGER:
+                sqlite3_bind_int64(s, at, v.integer);
                 break;
-            case schema::Type::Single:
-                sqlite3_bind_double(s, at, double(float(i) * 1.25f));
+            case SQLITE_FLOAT:
+                sqlite3_bind_double(s, at, v.real);
                 break;
-            case schema::Type::Date:
-                sqlite3_bind_text(s, at, "2024-03-14", -1, SQLITE_STATIC);
+            case SQLITE_NULL:
+                sqlite3_bind_null(s, at);
                 break;
-            default: {
-                const QByteArray utf8 = r.texts[i].toUtf8();
-                sqlite3_bind_text(s, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            default:
+                sqlite3_bind_text(s, at, v.text.constData(), int(v.text.size()), SQLITE_STATIC);
                 break;
-            }
             }
         }
         if (sqlite3_step(s) != SQLITE_DONE)
@@ -268,6 +339,8 @@ struct RawDatabase {
     [[gnu::noinline]] int32_t save() {
         namespace n = schema::names;
         const int c = client;
+        for (auto& [name, r] : tables)
+            r.next = 0;
         exec("BEGIN");
         const int32_t item = add(n::Jewelry, {c});
         for (int i = 0; i < kInstrumentCount; ++i)
@@ -487,6 +560,19 @@ int main(int argc, char** argv) {
                          layerRows.c_str(), rawRows.c_str());
             return 1;
         }
+        // ... and the same values in them, row for row, but the keys.
+        sqlite3* layerDb = nullptr;
+        sqlite3_open_v2(folder().filePath(QStringLiteral("layer.mdb")).toUtf8().constData(),
+                        &layerDb, SQLITE_OPEN_READONLY, nullptr);
+        for (const auto& [name, r] : raw().tables) {
+            if (storedRows(layerDb, *r.table, r.columns, layer().storedItem) !=
+                storedRows(raw().db, *r.table, r.columns, raw().storedItem)) {
+                std::fprintf(stderr, "%s: the sides store different values\n", name.c_str());
+                sqlite3_close(layerDb);
+                return 1;
+            }
+        }
+        sqlite3_close(layerDb);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "item_bench: %s\n", e.what());
         return 1;

@@ -159,6 +159,8 @@ int32_t runLayer(const Search& s, std::vector<ListedRow>* rows = nullptr) {
     const reports::JewelryCriteria c =
         reports::JewelrySearchCriteria(s.type, s.from, s.to, s.fromValue, s.toValue, QString());
     SelectJewelryListKeys(c.text, c.values);
+    // Find counts what it selected before it opens the list.
+    const int32_t found = JewelryList.recordCount();
     if (reports::BuildReportRowsByJewelry() != 0)
         throw std::runtime_error("the layer's build failed");
     SelectReportList(QString());
@@ -172,6 +174,8 @@ int32_t runLayer(const Search& s, std::vector<ListedRow>* rows = nullptr) {
         benchmark::DoNotOptimize(CurrentJewelry.txtGrand_Total_Value);
     }
     CloseRecordset(ReportList);
+    if (n != found)
+        throw std::runtime_error("the layer listed other rows than Find counted");
     return n;
 }
 
@@ -183,6 +187,8 @@ struct Raw {
     sqlite3_stmt* fillNarrow = nullptr;
     sqlite3_stmt* fillAll = nullptr;
     sqlite3_stmt* list = nullptr;
+    sqlite3_stmt* countNarrow = nullptr;
+    sqlite3_stmt* countAll = nullptr;
 
     Raw() {
         // Without the engine's own locking, as the layer opens its connections.
@@ -201,11 +207,14 @@ struct Raw {
             "j.txtAppraisal_Type, j.txtCertNo, j.numGrand_Total_Value, j.txtU_Date, "
             "j.txtJewelry_Code, '' FROM \"2Jewelry\" j LEFT JOIN \"1Clients\" c "
             "ON c.numClient_ID = j.numClient_ID";
-        fillNarrow =
-            prepare(fill + " WHERE j.txtAppraisal_Type = ?1 COLLATE QNOCASE AND "
-                           "j.txtU_Date >= ?2 AND j.txtU_Date < ?3 AND "
-                           "j.numGrand_Total_Value >= ?4 AND j.numGrand_Total_Value <= ?5");
+        const std::string narrow = " WHERE j.txtAppraisal_Type = ?1 COLLATE QNOCASE AND "
+                                   "j.txtU_Date >= ?2 AND j.txtU_Date < ?3 AND "
+                                   "j.numGrand_Total_Value >= ?4 AND j.numGrand_Total_Value <= ?5";
+        fillNarrow = prepare(fill + narrow);
         fillAll = prepare(fill);
+        // Find's count of the selection, before the list is built.
+        countNarrow = prepare("SELECT count(*) FROM \"2Jewelry\" j" + narrow);
+        countAll = prepare("SELECT count(*) FROM \"2Jewelry\" j");
         // The names are plain ASCII: the columns' own collation (case ignored) orders them as
         // the user's language does, and the check below holds both sides to one order.
         list = prepare("SELECT numClient_Id, numJewelry_Id, txtFirst, txtMI, txtLast, txtStreet, "
@@ -215,7 +224,7 @@ struct Raw {
                        "txtFirst, txtCertNo, txtU_Date");
     }
     ~Raw() {
-        for (sqlite3_stmt* s : {clear, fillNarrow, fillAll, list})
+        for (sqlite3_stmt* s : {clear, fillNarrow, fillAll, list, countNarrow, countAll})
             sqlite3_finalize(s);
         sqlite3_close(db);
     }
@@ -232,20 +241,30 @@ struct Raw {
         sqlite3_reset(s);
     }
 
+    static void bindSearch(sqlite3_stmt* statement, const Search& s) {
+        if (!s.type)
+            return;
+        const QByteArray type = s.type->toUtf8();
+        const QByteArray from = s.from.toString(Qt::ISODate).toUtf8();
+        const QByteArray to = s.to.addDays(1).toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(statement, 1, type.constData(), int(type.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 3, to.constData(), int(to.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(statement, 4, double(s.fromValue));
+        sqlite3_bind_double(statement, 5, double(s.toValue));
+    }
+
     int32_t run(const Search& s, std::vector<ListedRow>* rows = nullptr) {
+        sqlite3_stmt* count = s.type ? countNarrow : countAll;
+        bindSearch(count, s);
+        if (sqlite3_step(count) != SQLITE_ROW)
+            die(db, "count");
+        const int32_t found = sqlite3_column_int(count, 0);
+        sqlite3_reset(count);
         exec(db, "BEGIN");
         step(clear);
         sqlite3_stmt* fill = s.type ? fillNarrow : fillAll;
-        if (s.type) {
-            const QByteArray type = s.type->toUtf8();
-            const QByteArray from = s.from.toString(Qt::ISODate).toUtf8();
-            const QByteArray to = s.to.addDays(1).toString(Qt::ISODate).toUtf8();
-            sqlite3_bind_text(fill, 1, type.constData(), int(type.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(fill, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(fill, 3, to.constData(), int(to.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_double(fill, 4, double(s.fromValue));
-            sqlite3_bind_double(fill, 5, double(s.toValue));
-        }
+        bindSearch(fill, s);
         step(fill);
         exec(db, "COMMIT");
         int32_t n = 0;
@@ -268,6 +287,8 @@ struct Raw {
                      sqlite3_column_int(list, 0)});
         }
         sqlite3_reset(list);
+        if (n != found)
+            throw std::runtime_error("the plain side listed other rows than it counted");
         return n;
     }
 };

@@ -12,12 +12,14 @@
 #include "data/Clients.h"
 #include "data/modDB.h"
 #include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 #include "platform/dao/Dao.h"
 #include "quillon/frmClients.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -25,7 +27,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -178,9 +182,21 @@ struct Plain {
         rows = int(found.size());
         grid.setRowCount(0);
         grid.setRowCount(rows);
+        // Each column widens to fit its widest text, as the screen's do (1.1 times the text's
+        // width; columns only grow).
+        const QFontMetricsF metrics(grid.font());
+        std::array<double, 10> widest{};
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < 10; ++c)
-                grid.setItem(r, c, new QTableWidgetItem(found[size_t(r)][size_t(c)]));
+            for (int c = 0; c < 10; ++c) {
+                const QString& cell = found[size_t(r)][size_t(c)];
+                widest[size_t(c)] = std::max(widest[size_t(c)], metrics.horizontalAdvance(cell));
+                grid.setItem(r, c, new QTableWidgetItem(cell));
+            }
+        for (int c = 0; c < 10; ++c) {
+            const int needed = int(std::ceil(widest[size_t(c)] * 1.1));
+            if (needed > grid.columnWidth(c))
+                grid.setColumnWidth(c, needed);
+        }
     }
 };
 
@@ -211,6 +227,22 @@ bool sameRows() {
     if (screen().listedCount() != plain().rows || plain().rows != kMatching)
         return false;
     const int columns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}; // the same order on both sides
+    // Both grids widened every column to its widest text.
+    const QFontMetricsF screenMetrics(grid.font()), plainMetrics(plain().grid.font());
+    for (int c : columns) {
+        double screenWidest = 0, plainWidest = 0;
+        for (int r = 0; r < plain().rows; ++r) {
+            screenWidest =
+                std::max(screenWidest, screenMetrics.horizontalAdvance(grid.TextMatrix(r + 1, c)));
+            plainWidest = std::max(plainWidest,
+                                   plainMetrics.horizontalAdvance(plain().grid.item(r, c)->text()));
+        }
+        if (grid.ColWidth(c) < screenWidest * platform::kTwipsPerPixel ||
+            plain().grid.columnWidth(c) < plainWidest) {
+            std::fprintf(stderr, "column %d is narrower than its widest text\n", c);
+            return false;
+        }
+    }
     for (int r = 0; r < plain().rows; ++r)
         for (int c : columns)
             if (grid.TextMatrix(r + 1, c) != plain().grid.item(r, c)->text()) {

@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -314,6 +315,8 @@ void convertPlainly(sqlite3* db) {
         eachRow(db, "SELECT rowid, numDiamond_Rec, numShape, txtShape FROM \"3GemStones\"",
                 [&](sqlite3_stmt* r) {
                     int shape = sqlite3_column_int(r, 2), cut = 0;
+                    // A shape without its text keeps none, as the layer keeps it.
+                    bool shapeTextNull = sqlite3_column_type(r, 3) == SQLITE_NULL;
                     std::string shapeText = reinterpret_cast<const char*>(
                         sqlite3_column_text(r, 3) ? sqlite3_column_text(r, 3)
                                                   : (const unsigned char*)"");
@@ -324,11 +327,15 @@ void convertPlainly(sqlite3* db) {
                     } else if (shape == 8) {
                         shape = 1;
                         shapeText = "Round";
+                        shapeTextNull = false;
                         cut = 1;
                         cutText = "Cabochon";
                     }
                     sqlite3_bind_int(u.st, 1, shape);
-                    sqlite3_bind_text(u.st, 2, shapeText.c_str(), -1, SQLITE_TRANSIENT);
+                    if (shapeTextNull)
+                        sqlite3_bind_null(u.st, 2);
+                    else
+                        sqlite3_bind_text(u.st, 2, shapeText.c_str(), -1, SQLITE_TRANSIENT);
                     sqlite3_bind_int(u.st, 3, cut);
                     sqlite3_bind_text(u.st, 4, cutText, -1, SQLITE_STATIC);
                     sqlite3_bind_int64(u.st, 5, sqlite3_column_int64(r, 0));
@@ -420,7 +427,68 @@ std::string shapeOf(const QString& path) {
     return out;
 }
 
-// Both sides convert the small file once: the same tables, columns and rows, or the run stops.
+// Every table's values: per table its rows (each column by name, case ignored, with its stored
+// type), the rows sorted, so that two files that hold the same values give the same text.
+std::string valuesOf(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string out;
+    std::vector<std::string> tables;
+    eachRow(
+        db,
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name GLOB '[0-9]*' ORDER BY name",
+        [&](sqlite3_stmt* r) {
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(r, 0)));
+        });
+    for (const std::string& t : tables) {
+        std::vector<std::string> columns;
+        eachRow(db, "SELECT name FROM pragma_table_info('" + t + "') ORDER BY lower(name)",
+                [&](sqlite3_stmt* r) {
+                    columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(r, 0)));
+                });
+        std::string select = "SELECT ";
+        for (size_t i = 0; i < columns.size(); ++i)
+            select += (i ? ", \"" : "\"") + columns[i] + "\"";
+        select += " FROM \"" + t + "\"";
+        std::vector<std::string> rows;
+        eachRow(db, select, [&](sqlite3_stmt* r) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(r); ++c) {
+                row += columns[size_t(c)] + "=";
+                switch (sqlite3_column_type(r, c)) {
+                case SQLITE_INTEGER:
+                    row += "i" + std::to_string(sqlite3_column_int64(r, c));
+                    break;
+                case SQLITE_FLOAT: {
+                    char number[32];
+                    std::snprintf(number, sizeof number, "r%.17g", sqlite3_column_double(r, c));
+                    row += number;
+                    break;
+                }
+                case SQLITE_NULL:
+                    row += "n";
+                    break;
+                default:
+                    row +=
+                        "t" + std::string(reinterpret_cast<const char*>(sqlite3_column_blob(r, c)),
+                                          size_t(sqlite3_column_bytes(r, c)));
+                    break;
+                }
+                row += ' ';
+            }
+            rows.push_back(std::move(row));
+        });
+        std::sort(rows.begin(), rows.end());
+        out += t + "\n";
+        for (const std::string& row : rows)
+            out += row + "\n";
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Both sides convert the small file once: the same tables, columns, rows and values, or the
+// run stops.
 bool sameWork() {
     SilentBox box;
     platform::ServiceOverride<platform::IMessageBox> silent(&box);
@@ -431,7 +499,23 @@ bool sameWork() {
     if (a != b || a.empty())
         std::fprintf(stderr, "the sides convert differently:\n layer %s\n plain %s\n", a.c_str(),
                      b.c_str());
-    return a == b && !a.empty();
+    if (a != b || a.empty())
+        return false;
+    const std::string layerValues = valuesOf(layer), plainValues = valuesOf(plain);
+    if (layerValues != plainValues) {
+        // The first line that differs tells where.
+        size_t at = 0;
+        while (at < layerValues.size() && at < plainValues.size() &&
+               layerValues[at] == plainValues[at])
+            ++at;
+        const size_t line = layerValues.rfind('\n', at == 0 ? 0 : at - 1);
+        const size_t from = line == std::string::npos ? 0 : line + 1;
+        std::fprintf(stderr, "the sides store different values:\n layer %s\n plain %s\n",
+                     layerValues.substr(from, layerValues.find('\n', from) - from).c_str(),
+                     plainValues.substr(from, plainValues.find('\n', from) - from).c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace

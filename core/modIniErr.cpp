@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 using platform::MsgStyle::Critical;
@@ -21,6 +24,17 @@ const QString kCR = QStringLiteral("\r");
 
 QString profileValue(const QString& path, const QString& section, const QString& key) {
     return platform::readProfileString(path, section, key).left(kMaxProfileValue);
+}
+// Sleeps `ms` milliseconds in an event loop of its own, so that window events and timers
+// are dispatched while the process uses no CPU; without an application, a plain sleep.
+void waitOnEvents(int ms) {
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(ulong(ms));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 } // namespace
 
@@ -197,13 +211,17 @@ void WaitSeconds(float seconds) {
     if (seconds <= 0)
         return;
     constexpr double kDay = 86400.0;
+    // The longest sleep between two readings of the clock, so that a clock that is set while
+    // we wait (or a test's clock) is seen soon.
+    constexpr double kLongestSleep = 0.05;
     const double start = platform::clock().secondsSinceMidnight();
     for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         const double now = platform::clock().secondsSinceMidnight();
         const double elapsed = now >= start ? now - start : (kDay - start) + now;
         if (elapsed >= seconds)
             return;
+        const double sleep = std::min(double(seconds) - elapsed, kLongestSleep);
+        waitOnEvents(std::max(1, int(std::ceil(sleep * 1000))));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace platform {
 namespace {
@@ -94,6 +95,42 @@ QPrinter& programPrinter() {
     return *printer;
 }
 
+namespace {
+class SystemPrinterList final : public IPrinterList {
+public:
+    QStringList names() override { return QPrinterInfo::availablePrinterNames(); }
+};
+
+std::optional<bool>& printersListed() {
+    static std::optional<bool> listed;
+    return listed;
+}
+} // namespace
+
+template <> IPrinterList& ServiceSlot<IPrinterList>::defaultInstance() {
+    static SystemPrinterList s;
+    return s;
+}
+IPrinterList& printerList() { return ServiceSlot<IPrinterList>::get(); }
+
+void RefreshPrinters(QPrinter& printer) {
+    printersListed() = !printerList().names().isEmpty();
+    // A printer made while the system listed none writes PDF; it takes the system's default
+    // printer once Qt knows one (naming a printer Qt does not know changes nothing).
+    if (!*printersListed() || !printer.printerName().isEmpty() ||
+        !printer.outputFileName().isEmpty() || printer.outputFormat() != QPrinter::PdfFormat)
+        return;
+    const QPrinterInfo chosen = QPrinterInfo::defaultPrinter();
+    if (!chosen.isNull())
+        printer.setPrinterName(chosen.printerName());
+}
+
+bool PrintersListed() {
+    if (!printersListed())
+        printersListed() = !printerList().names().isEmpty();
+    return *printersListed();
+}
+
 QString CommonDialog::showFile(bool save, const QString& filter, int flags,
                                const QString& proposedName, const QString& title) {
     if (!proposedName.isEmpty())
@@ -131,6 +168,7 @@ bool programPaperChosen() { return paperChosen; }
 void setProgramPaperChosen(bool chosen) { paperChosen = chosen; }
 
 bool CommonDialog::ShowPrinter(int flags) {
+    RefreshPrinters(programPrinter());
     if (!dialogs().printerSetup(flags))
         return false;
     setProgramPaperChosen(true);

@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -82,6 +83,24 @@ QPrinter& programPrinter();
 // no printer is installed (the PDF file and the preview), instead of the locale's.
 bool programPaperChosen();
 void setProgramPaperChosen(bool chosen);
+
+// The printers the system lists. It is asked again at every print dialog and every print
+// job (`RefreshPrinters`), so that a printer added while a program runs is seen.
+class IPrinterList {
+public:
+    virtual ~IPrinterList() = default;
+    virtual QStringList names() = 0;
+};
+
+template <> IPrinterList& ServiceSlot<IPrinterList>::defaultInstance();
+IPrinterList& printerList();
+
+// Asks the system again for its printers. When `printer` has no printer chosen and prints to
+// no file, it takes the system's default printer, which may have been added since.
+// The printer setup dialog (`CommonDialog::ShowPrinter`) and every print job call it.
+void RefreshPrinters(QPrinter& printer);
+// Whether the system listed a printer when it was last asked (asked now if never).
+bool PrintersListed();
 
 // The common dialog control: keeps the last file name between uses and reports Cancel or any
 // failure as "" (file dialogs) or false.

@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -42,12 +47,25 @@ public:
         const qint64 limit = qint64(request.waitSeconds * 1000);
         QElapsedTimer waited;
         waited.start();
+        // The wait sleeps in an event loop that ends when the program ends or the time is up,
+        // so that window events are dispatched and no CPU is used meanwhile.
+        QEventLoop loop;
+        QTimer timeUp;
+        timeUp.setSingleShot(true);
+        QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&timeUp, &QTimer::timeout, &loop, &QEventLoop::quit);
         while (p.state() != QProcess::NotRunning) {
-            if (p.waitForFinished(20))
-                break;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            if (p.state() == QProcess::NotRunning || waited.elapsed() < limit)
+            const qint64 left = limit - waited.elapsed();
+            if (left > 0) {
+                if (QCoreApplication::instance()) {
+                    timeUp.start(int(std::min<qint64>(left, std::numeric_limits<int>::max())));
+                    loop.exec();
+                    timeUp.stop();
+                } else {
+                    p.waitForFinished(int(std::min<qint64>(left, std::numeric_limits<int>::max())));
+                }
                 continue;
+            }
             if (keepWaiting()) {
                 waited.restart();
                 continue;

@@ -28,22 +28,32 @@ void CanvasSurface::SetLandscape(bool landscape) {
     clearImage();
 }
 
-void CanvasSurface::clearImage() {
+void CanvasSurface::clearImage() const {
     if (painter_.isActive())
         painter_.end();
     const int w = std::max(1, int(std::lround(Width() / kTwipsPerPixel)));
     const int h = std::max(1, int(std::lround(Height() / kTwipsPerPixel)));
-    if (image_.width() != w || image_.height() != h)
+    if (image_.width() != w || image_.height() != h) {
         image_ = QImage(w, h, QImage::Format_RGB32);
-    image_.fill(Qt::white);
-    blank_ = true;
+        drawn_ = true;
+    }
+    // Each page is filled white once: when it begins, or when the image is looked at after
+    // a page was drawn on it.
+    if (drawn_) {
+        image_.fill(Qt::white);
+        drawn_ = false;
+    }
+}
+
+const QImage& CanvasSurface::Image() const {
+    if (!painter_.isActive())
+        clearImage();
+    return image_;
 }
 
 void CanvasSurface::beginPage(int) {
-    // The image is white already after the page before it: each page is painted once.
-    if (!blank_ || painter_.isActive())
-        clearImage();
-    blank_ = false;
+    clearImage();
+    drawn_ = true;
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -55,9 +65,11 @@ void CanvasSurface::endPage() {
         painter_.end();
     if (handler_)
         handler_(image_);
-    clearImage();
 }
 
-void CanvasSurface::killDevice() { clearImage(); }
+void CanvasSurface::killDevice() {
+    if (painter_.isActive())
+        painter_.end();
+}
 
 } // namespace print

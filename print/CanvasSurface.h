@@ -25,7 +25,7 @@ public:
     // Receives each finished page; without one, finished pages are dropped.
     void SetPageHandler(PageHandler handler) { handler_ = std::move(handler); }
     // The image of the page being drawn (white when none is).
-    const QImage& Image() const { return image_; }
+    const QImage& Image() const;
 
     double Height() const override { return landscape_ ? width_ : height_; }
     double Width() const override { return landscape_ ? height_ : width_; }
@@ -43,13 +43,15 @@ protected:
     QPainter& painter() override { return painter_; }
 
 private:
-    void clearImage();
+    // Makes the image white and of the page's size, ending any drawing on it.
+    void clearImage() const;
 
     double width_;
     double height_;
-    QImage image_;
-    bool blank_ = false; // image_ is white and no page has been begun on it
-    QPainter painter_;
+    // White unless `drawn_`: a page was drawn on it since it was last made white.
+    mutable QImage image_;
+    mutable bool drawn_ = true;
+    mutable QPainter painter_;
     PageHandler handler_;
 };
 

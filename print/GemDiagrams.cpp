@@ -1,6 +1,7 @@
 // The gem diagrams of a stone on the certificate: the outlines of its shape with the marks
 // plotted on the inclusion chart.
 #include "core/ChartOutline.h"
+#include "core/modIniErr.h"
 #include "core/records.h"
 #include "print/ComponentSections.h"
 #include "print/MarkFont.h"
@@ -8,7 +9,10 @@
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <cmath>
 
@@ -35,15 +39,37 @@ int diagramsLine(const QImage& bottom, const QImage& top, int lines) {
     return int(std::floor(OutputDevice->CurrentY + LineHeight));
 }
 
+// The outline of a view as it is drawn on, decoded and converted once per file for the life
+// of the process (there are a few dozen shapes); a file replaced since is read again. A null
+// picture when the outline is missing or does not load.
+QImage convertedOutline(const QString& path) {
+    struct Converted {
+        QDateTime modified;
+        qint64 size = -1;
+        QImage image;
+    };
+    static QHash<QString, Converted> outlines;
+    const QString real = ResolveExistingFile(path);
+    if (real.isEmpty())
+        return {};
+    const QFileInfo file(real);
+    const QDateTime modified = file.lastModified();
+    const qint64 size = file.size();
+    const auto kept = outlines.constFind(real);
+    if (kept != outlines.cend() && kept->modified == modified && kept->size == size)
+        return kept->image;
+    const QImage outline = LoadPrintPicture(real);
+    Converted converted{modified, size,
+                        outline.isNull() ? outline : outline.convertToFormat(QImage::Format_RGB32)};
+    outlines.insert(real, converted);
+    return converted.image;
+}
+
 // The outline of one view with the marks of that view on a copy; a null picture when the
 // outline is missing or does not load.
 QImage markedOutline(int side) {
-    const QImage outline =
-        LoadPrintPicture(GetChartOutlinePath(CurrentGem.numShape, int16_t(side)));
-    if (outline.isNull())
-        return outline;
-    QImage copy = outline.convertToFormat(QImage::Format_RGB32);
-    DrawChartMarks(copy, side);
+    QImage copy = convertedOutline(GetChartOutlinePath(CurrentGem.numShape, int16_t(side)));
+    DrawChartMarks(copy, side); // the first mark drawn copies the kept outline
     return copy;
 }
 

@@ -7,7 +7,6 @@
 
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <algorithm>
 
 namespace print {
@@ -27,9 +26,8 @@ PrinterSurface::~PrinterSurface() {
 }
 
 bool PrinterSurface::listsPrinter() const {
-    // The printer system is asked for its printers once per run.
-    static const bool anyPrinter = !QPrinterInfo::availablePrinters().isEmpty();
-    return anyPrinter && !printer_.printerName().isEmpty();
+    // The printer system is asked for its printers at each print dialog and print job.
+    return platform::PrintersListed() && !printer_.printerName().isEmpty();
 }
 
 bool PrinterSurface::fileChosen() const {
@@ -100,8 +98,17 @@ QString PrinterSurface::deviceName() const {
     return WritesPdf() ? PdfPath() : printer_.printerName();
 }
 
+void PrinterSurface::RefreshPrinters() {
+    platform::RefreshPrinters(printer_);
+    refreshed_ = true;
+}
+
 bool PrinterSurface::openDevice() {
     written_.clear();
+    // Each job asks for the printers again, unless the print job that opens it just did.
+    if (!refreshed_)
+        platform::RefreshPrinters(printer_);
+    refreshed_ = false;
     toPdf_ = WritesPdf();
     if (toPdf_) {
         const QString path = PdfPath();

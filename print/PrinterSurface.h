@@ -31,6 +31,9 @@ public:
     explicit PrinterSurface(QPrinter& printer);
     ~PrinterSurface() override;
 
+    // Asks the system again for its printers (a printer added since is seen), before a print
+    // job decides where it goes; the job it opens then asks no more.
+    void RefreshPrinters();
     // True when the jobs go to a PDF file: Qt lists no printer, or the printer setup chose
     // a file.
     bool WritesPdf() const;
@@ -65,7 +68,7 @@ protected:
 
 private:
     QSizeF paperTwips() const;
-    // Whether the system lists a printer and one is chosen (the system is asked each time).
+    // Whether the system listed a printer when last asked, and one is chosen.
     bool listsPrinter() const;
     // The printer setup chose a file.
     bool fileChosen() const;
@@ -77,6 +80,7 @@ private:
     QPainter painter_;
     bool toPdf_ = false;                  // the running job writes a PDF
     std::unique_ptr<OutputNote> pdfNote_; // while the PDF is being written
+    bool refreshed_ = false;              // the printers were asked for the job about to open
     std::unique_ptr<platform::WholeFile> pdfFile_;
     QString written_;
     std::unique_ptr<QPdfWriter> pdfWriter_;

@@ -415,6 +415,8 @@ bool frmPrtStatus::beginJob(bool withCopies) {
     Surface& printer = Printer();
     // Without a printer the job writes a PDF file: the printer setup's, else one asked for.
     auto* backEnd = dynamic_cast<PrinterSurface*>(&printer);
+    if (backEnd)
+        backEnd->RefreshPrinters();
     if (backEnd && backEnd->WritesPdf() && backEnd->PdfPath().isEmpty()) {
         const QString file = ChoosePdfFile();
         if (file.isEmpty())

@@ -5,7 +5,11 @@
 #include "tests/support/FakeServices.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
+
+#include <ctime>
 
 using namespace test;
 
@@ -217,6 +221,28 @@ TEST_F(WaitTest, ReturnsAtOnceForZeroAndWaitsThroughMidnight) {
     // 1 s before midnight, then 1 s after: the reading that ended the wait lies past 1.0.
     EXPECT_GE(clock.seconds, 1.0);
     EXPECT_LT(clock.seconds, 2.0);
+}
+
+// The CPU time of the whole process, in seconds.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+TEST(WaitOnTheClock, PauseSleepsWhileEventsAreDispatched) {
+    // The real clock: a pause of 200 ms lasts that long, uses next to no CPU (it sleeps in
+    // the event loop instead of polling), and timers and posted events run meanwhile.
+    bool timerRan = false;
+    QTimer::singleShot(50, [&] { timerRan = true; });
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuBefore = processCpuSeconds();
+    WaitSeconds(0.2f);
+    const double cpu = processCpuSeconds() - cpuBefore;
+    EXPECT_GE(wall.elapsed(), 195);
+    EXPECT_LT(cpu, 0.020) << "CPU seconds used by a pause of 0.2 s";
+    EXPECT_TRUE(timerRan);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // One drawing sequence on every back end: the recording surface, the preview canvas with its
 // page files, and the PDF file of the printer back end.
+#include "platform/Dialogs.h"
 #include "print/CanvasSurface.h"
 #include "print/PrinterSurface.h"
 #include "print/RecordingSurface.h"
@@ -155,6 +156,57 @@ TEST_F(Backends, FilesCutShortAreRefusedWithTheirReason) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
     EXPECT_FALSE(QFile::exists(PreviewPagePath(1)));
+}
+
+// The printers the system lists, as a test sets them, counting the times it is asked.
+class CountingPrinterList : public platform::IPrinterList {
+public:
+    QStringList names() override {
+        ++asks;
+        return listed;
+    }
+    QStringList listed;
+    int asks = 0;
+};
+
+TEST_F(Backends, PrintersAreAskedForAgainAtEachPrintDialogAndEachJob) {
+    CountingPrinterList system;
+    const platform::ServiceOverride<platform::IPrinterList> useList{&system};
+    test::FakeDialogs dialogs;
+    const platform::ServiceOverride<platform::IDialogs> useDialogs{&dialogs};
+    platform::CommonDialog dialog;
+    // A file chosen in the printer setup: the jobs never reach a printer of this machine.
+    QPrinter toFile;
+    toFile.setOutputFormat(QPrinter::PdfFormat);
+    toFile.setOutputFileName(pdfDir.file(QStringLiteral("job.pdf")));
+    print::PrinterSurface pdf(toFile);
+
+    dialogs.answerPrinter(false);
+    dialog.ShowPrinter();
+    EXPECT_EQ(system.asks, 1);
+    EXPECT_FALSE(platform::PrintersListed());
+    EXPECT_TRUE(pdf.WritesPdf());
+    (void)pdf.Width();
+    EXPECT_EQ(system.asks, 1) << "measuring and asking where a job goes ask the system nothing";
+
+    // A printer added while the program runs is seen by the next print dialog.
+    system.listed = {QStringLiteral("Office")};
+    EXPECT_FALSE(platform::PrintersListed());
+    dialogs.answerPrinter(false);
+    dialog.ShowPrinter();
+    EXPECT_EQ(system.asks, 2);
+    EXPECT_TRUE(platform::PrintersListed());
+
+    // ... and one taken away by the next print job, which asks once.
+    system.listed.clear();
+    drawSample(pdf);
+    EXPECT_EQ(system.asks, 3);
+    EXPECT_FALSE(platform::PrintersListed());
+    system.listed = {QStringLiteral("Office")};
+    pdf.RefreshPrinters();
+    drawSample(pdf);
+    EXPECT_EQ(system.asks, 4) << "the job opened right after its print job asked asks again";
+    EXPECT_TRUE(platform::PrintersListed());
 }
 
 TEST_F(Backends, ReplayedRecordingEqualsDrawingDirectly) {

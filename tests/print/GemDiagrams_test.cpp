@@ -91,6 +91,26 @@ TEST_F(GemDiagrams, OutlineNamedInOtherLetterCaseIsFound) {
     EXPECT_EQ(pictures().size(), 1u);
 }
 
+TEST_F(GemDiagrams, OutlineIsReadAgainOnlyWhenItsFileChanges) {
+    // The converted outline is kept between stones; a file replaced or removed is seen.
+    const QString path = outline(1);
+    PrintGemDiagrams();
+    PrintGemDiagrams();
+    auto p = pictures();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[1].image, p[0].image);
+    EXPECT_EQ(p[1].image.pixelColor(5, 5), kOutlineColor);
+    ASSERT_TRUE(picture(kOutlinePixels / 2, kOutlinePixels, Qt::darkGreen).save(path, "BMP"));
+    PrintGemDiagrams();
+    p = pictures();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[2].image.size(), QSize(kOutlinePixels / 2, kOutlinePixels));
+    EXPECT_EQ(p[2].image.pixelColor(5, 5), QColor(Qt::darkGreen));
+    ASSERT_TRUE(QFile::remove(path));
+    PrintGemDiagrams();
+    EXPECT_EQ(pictures().size(), 3u);
+}
+
 struct NoDiagramCase {
     const char* name;
     int16_t print;
