@@ -23,6 +23,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 
+#include <sqlite3.h>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -321,8 +322,18 @@ TEST_F(JewelryStepTest, CopyThatCannotBeStoredIsRolledBackAndNothingIsSavedLater
     top<frmJewelrys>()->cmdCopy_Click();
     ASSERT_EQ(topName(), QStringLiteral("frmClients"));
     const Jewelry_Rec loaded = CurrentJewelry;
-    // The exported photo vanishes before the copy is stored.
-    ASSERT_TRUE(QFile::remove(loaded.txtPicture));
+    // The database refuses the copy's item row when it is stored (through a connection of its
+    // own, as a file that refuses a write does).
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(
+                  programDir.file(QStringLiteral("DATA/DUDIVERU.MDB")).toUtf8().constData(), &db),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON \"2Jewelry\" "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
 
     CurrentClient = Client_Rec{};
     CurrentClient.numClient_Id = -1;
