@@ -447,12 +447,39 @@ QString WidestListAmount() {
     // A minus sign is as wide as a digit or less: the largest magnitude with one covers all.
     return FormatMoney(negative ? -largest : largest);
 }
+
+// The widest text that the printed rows put in each text column (name, telephone, jewelry,
+// certificate number), in the Text font. The current client and item hold the captions while
+// the list is measured, and hold them again after.
+std::array<int, 4> WidestListTexts() {
+    std::array<int, 4> widest{-1, -1, -1, -1};
+    if (!ReportList.isOpen() || (ReportList.bof() && ReportList.eof()))
+        return widest;
+    const Client_Rec captionsOfClient = CurrentClient;
+    const Jewelry_Rec captionsOfItem = CurrentJewelry;
+    ApplyElementFont(TextElement);
+    widest.fill(0);
+    for (ReportList.moveFirst(); !ReportList.eof(); ReportList.moveNext()) {
+        ReadReportRecord();
+        if (!CurrentJewelry.txtExecutor.isEmpty())
+            continue;
+        const QString texts[4] = {CurrentClient.txtFull_Name, CurrentClient.txtTelephone,
+                                  CurrentJewelry.txtJewelry, CurrentJewelry.txtCertNo};
+        for (size_t i = 0; i < widest.size(); ++i)
+            widest[i] =
+                std::max(widest[i], int(std::ceil(OutputDevice->TextWidth(LeftTrimmed(texts[i])))));
+    }
+    CurrentClient = captionsOfClient;
+    CurrentJewelry = captionsOfItem;
+    return widest;
+}
 } // namespace
 
 void ComposeListReport() {
     SetupListReport();
     PrintListHeader();
     ListWidestAmount = WidestListAmount();
+    ListWidestTexts = WidestListTexts();
     SetListColumns();
     if (Stop())
         return;

@@ -15,6 +15,7 @@
 long ListColumnX = 0;
 std::array<int, 6> ListColumnWidths{};
 QString ListWidestAmount;
+std::array<int, 4> ListWidestTexts{-1, -1, -1, -1};
 
 void SetupListReport() {
     Client_Rec& client = CurrentClient;
@@ -42,6 +43,7 @@ void SetupListReport() {
     item.numPage_Numbers = kTrue;
     item.numCopies = 1;
     ListWidestAmount.clear();
+    ListWidestTexts.fill(-1);
     for (int k = 0; k < kPrintedComponentCount; ++k)
         item.numPrinted_Component[size_t(k)] = 0;
 }
@@ -121,6 +123,8 @@ void SetListColumns() {
                                  item.txtU_Date};
     // Each column's width from its caption's. The value and the date never narrower than they
     // need: their caption or the widest amount or date they can print, and a blank after it.
+    ApplyElementFont(TextElement);
+    const int blank = int(std::ceil(OutputDevice->TextWidth(QStringLiteral(" "))));
     std::array<int, 6> least{};
     for (size_t i = 0; i < 6; ++i) {
         LabelElement.Value = captions[i];
@@ -142,26 +146,34 @@ void SetListColumns() {
             break;
         }
         if (!isTextColumn(i)) {
-            ApplyElementFont(TextElement);
-            const int blank = int(std::ceil(OutputDevice->TextWidth(QStringLiteral(" "))));
             least[i] = std::max(w, i == kValueColumn ? widestAmount() : widestDate()) + blank;
             width = std::max(width, least[i]);
         }
         ListColumnWidths[i] = width;
     }
-    // Columns that together pass the text area give up room, the widest first, each only as
-    // much as the page lacks: all come down to one width, the widest at which they fit, but an
-    // amount or a date column never below what it needs, so that no amount or date is cut.
+    // Columns that together pass the text area give up room, each only as much as the page
+    // lacks. First the room their texts leave unused: each column comes down towards what its
+    // widest text and a blank need, the widest first. Then, when even those do not fit, the
+    // text columns cut their texts, the widest first; an amount or a date column never goes
+    // below what it needs, so that no amount or date is cut.
     const int room = RightX - LeftX;
-    const auto widthsAt = [&](int level) {
-        int sum = 0;
-        for (size_t i = 0; i < 6; ++i)
-            sum += std::max(least[i], std::min(ListColumnWidths[i], level));
-        return sum;
-    };
-    if (widthsAt(std::numeric_limits<int>::max()) > room) {
-        int low = 0; // the widest level at which the columns fit
-        int high = *std::max_element(ListColumnWidths.begin(), ListColumnWidths.end());
+    std::array<int, 6> need = least;
+    for (size_t i = 0; i < ListWidestTexts.size(); ++i)
+        need[i] =
+            ListWidestTexts[i] < 0 ? 0 : std::min(ListColumnWidths[i], ListWidestTexts[i] + blank);
+    // Every column between its floor and its cap, at one common level: the widest level at
+    // which the columns fit the text area.
+    const auto fit = [room](const std::array<int, 6>& floor, std::array<int, 6>& widths) {
+        const auto widthsAt = [&](int level) {
+            int sum = 0;
+            for (size_t i = 0; i < 6; ++i)
+                sum += std::max(floor[i], std::min(widths[i], level));
+            return sum;
+        };
+        if (widthsAt(std::numeric_limits<int>::max()) <= room)
+            return;
+        int low = 0;
+        int high = *std::max_element(widths.begin(), widths.end());
         while (low < high) {
             const int mid = low + (high - low + 1) / 2;
             if (widthsAt(mid) <= room)
@@ -170,8 +182,10 @@ void SetListColumns() {
                 high = mid - 1;
         }
         for (size_t i = 0; i < 6; ++i)
-            ListColumnWidths[i] = std::max(least[i], std::min(ListColumnWidths[i], low));
-    }
+            widths[i] = std::max(floor[i], std::min(widths[i], low));
+    };
+    fit(need, ListColumnWidths);
+    fit(least, ListColumnWidths);
     // The captions, each cut to its column.
     ListColumnX = LeftX;
     for (size_t i = 0; i < 6; ++i) {

@@ -14,17 +14,23 @@ extern long ListColumnX;
 // The widths of the six columns (twips): name, telephone, jewelry, certificate number, value,
 // last update; fixed by SetListColumns from the captions. The value and the last update are at
 // least as wide as the widest amount and date they can print; when the columns pass the text
-// area they give up room, the widest first, as much as the page lacks, down to one width, but
-// never the value and the last update below what they need: no amount or date is ever cut.
+// area they give up room as much as the page lacks: first what their texts do not use
+// (ListWidestTexts), then the text columns, the widest first, down to one width; never the value
+// and the last update below what they need: no amount or date is ever cut.
 extern std::array<int, 6> ListColumnWidths;
 
 // The widest amount text that the rows of the list print (FormatMoney of their largest value),
 // set by the composition before SetListColumns; empty for the largest amount that can be typed.
 extern QString ListWidestAmount;
+// The widest text (twips, Text font) that the printed rows put in each of the four text
+// columns, set by the composition before SetListColumns; -1 where it is not known. A column
+// whose texts are narrower than its width gives up that spare room before any column cuts a
+// text.
+extern std::array<int, 4> ListWidestTexts;
 
 // Writes the captions into CurrentClient and CurrentJewelry, today's date into the client's
 // txtU_Date, and the print options of a list (page numbers on, one copy, no printed
-// components), and clears ListWidestAmount. Draws nothing.
+// components), and clears ListWidestAmount and ListWidestTexts. Draws nothing.
 void SetupListReport();
 // Prints the caption row, fixes ListColumnWidths, then two lines down.
 void SetListColumns();

@@ -131,6 +131,39 @@ TEST_F(ListReport, ColumnsShareATextAreaTooNarrowForThem) {
     EXPECT_EQ(type.x, 3600);
 }
 
+TEST_F(ListReport, ColumnsGiveUpTheRoomTheirTextsLeaveBeforeCuttingOne) {
+    // Letter again, with the widest texts of the list known: a name of 16 characters (1920),
+    // a phone of 8, "Ring", a certificate number of 6 and "$1,234,567.89". The columns come
+    // down to what their texts need before any text is cut, so every cell prints whole.
+    surface.SetPaperSize(12240, 15840);
+    setup();
+    SetupListReport();
+    PrintListHeader();
+    ListWidestAmount = QStringLiteral("$1,234,567.89");
+    ListWidestTexts = {1920, 960, 480, 720};
+    SetListColumns();
+    row(QStringLiteral("Margaret Okonkwo"), QStringLiteral("555-0147"));
+    CurrentJewelry.txtGrand_Total_Value = QStringLiteral("$1,234,567.89");
+    PrintListRow();
+    const Line cells = lineAt(2640);
+    ASSERT_EQ(cells.size(), 6u);
+    const QStringList whole = {QStringLiteral("Margaret Okonkwo"),
+                               QStringLiteral("555-0147"),
+                               QStringLiteral("Ring"),
+                               QStringLiteral("A-1001"),
+                               QStringLiteral("$1,250.00"),
+                               QStringLiteral("12/01/2026")};
+    for (size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i].first, whole[qsizetype(i)]);
+    EXPECT_EQ(text(QStringLiteral("$1,234,567.89")).x, cells[4].second);
+    for (const RecordedOp& o : ofKind(RecordedOp::Text))
+        EXPECT_LE(o.x2, RightX) << o.text.toStdString();
+    int sum = 0;
+    for (int w : ListColumnWidths)
+        sum += w;
+    EXPECT_LE(sum, RightX - LeftX);
+}
+
 struct RowCase {
     const char* name;
     QString fullName, phone, jewelry;

@@ -230,7 +230,7 @@ TEST_F(MoneyLines, StoredAmountsPrintLinesThatAddUp) {
     PrintCostsAndTaxes();
     PrintGrandTotal();
     EXPECT_EQ(texts(), (QStringList{"Value of items not priced individually:", "$7,950.35",
-                                    "Sub Total:", "$7,950.35", "Local Tax  (1.5%):", "$119.26",
+                                    "Sub Total:", "$7,950.35", "Local Tax (1.5%):", "$119.26",
                                     "Total:", "$8,069.61"}));
 }
 
