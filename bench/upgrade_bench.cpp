@@ -400,11 +400,8 @@ void BM_Convert_Raw(benchmark::State& state) {
     }
 }
 
-// Each table's columns (names, case ignored) and rows, "table(columns):rows" joined.
-std::string shapeOf(const QString& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    std::string out;
+// The names of the file's tables (those whose names begin with a digit), in order.
+std::vector<std::string> numberedTables(sqlite3* db) {
     std::vector<std::string> tables;
     eachRow(
         db,
@@ -412,6 +409,15 @@ std::string shapeOf(const QString& path) {
         [&](sqlite3_stmt* r) {
             tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(r, 0)));
         });
+    return tables;
+}
+
+// Each table's columns (names, case ignored) and rows, "table(columns):rows" joined.
+std::string shapeOf(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string out;
+    const std::vector<std::string> tables = numberedTables(db);
     for (const std::string& t : tables) {
         out += t + "(";
         eachRow(db, "SELECT lower(name) FROM pragma_table_info('" + t + "') ORDER BY 1",
@@ -433,13 +439,7 @@ std::string valuesOf(const QString& path) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::string out;
-    std::vector<std::string> tables;
-    eachRow(
-        db,
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name GLOB '[0-9]*' ORDER BY name",
-        [&](sqlite3_stmt* r) {
-            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(r, 0)));
-        });
+    const std::vector<std::string> tables = numberedTables(db);
     for (const std::string& t : tables) {
         std::vector<std::string> columns;
         eachRow(db, "SELECT name FROM pragma_table_info('" + t + "') ORDER BY lower(name)",

@@ -6,6 +6,7 @@
 #include "data/modDB.h"
 #include "tests/data/DataFixture.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/twoprograms/OtherProgramsLock.h"
 
 #include <QFile>
 
@@ -18,23 +19,6 @@
 using namespace test;
 
 namespace {
-
-// Holds a database file the way another program does while it writes: an exclusive lock
-// through a connection of its own.
-class OtherProgramsLock {
-public:
-    explicit OtherProgramsLock(const QString& path) {
-        sqlite3_open(path.toUtf8().constData(), &db_);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~OtherProgramsLock() {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 void runOn(const QString& path, const char* sql) {
     sqlite3* db = nullptr;

@@ -1,32 +1,13 @@
 // The report list's Done while another program holds the database: nothing is deleted, and
 // the appraiser reads why, in words.
 #include "tests/reports/ReportListFixture.h"
+#include "tests/twoprograms/OtherProgramsLock.h"
 
 #include <memory>
 
 #include <sqlite3.h>
 
 using namespace test;
-
-namespace {
-
-// An exclusive lock of the file through a connection of its own, as another program holds it.
-class OtherProgramsLock {
-public:
-    explicit OtherProgramsLock(const QString& path) {
-        sqlite3_open(path.toUtf8().constData(), &db_);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~OtherProgramsLock() {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-} // namespace
 
 // The marks are saved, the appraiser says Yes to deleting, and by then another program holds
 // the file.

@@ -8,6 +8,7 @@
 #include "data/Clients.h"
 #include "data/modDB.h"
 #include "platform/FlexGrid.h"
+#include "tests/support/GridMarkers.h"
 #include "quillon/frmClients.h"
 #include "quillon/frmMain.h"
 #include "quillon/modReturn.h"
@@ -67,13 +68,7 @@ protected:
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
         QApplication::sendEvent(grid(), &press);
     }
-    std::vector<int> markers() const {
-        std::vector<int> rows;
-        for (int r = 1; r < grid()->Rows(); ++r)
-            if (grid()->hasCellPicture(r, 0))
-                rows.push_back(r);
-        return rows;
-    }
+    std::vector<int> markers() const { return RowsWithMarker(*grid()); }
     // One marker, on the row that Select acts on; Select opens that row's client.
     void expectOneMarkerOnTheRowSelectOpens(const std::string& step) {
         const int row = grid()->Row();

@@ -4,6 +4,7 @@
 #include "tests/reports/ReportListFixture.h"
 
 #include "platform/FlexGrid.h"
+#include "tests/support/GridMarkers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -48,14 +49,7 @@ protected:
         mouse(QEvent::MouseButtonRelease, row, 0);
     }
 
-    // The grid rows that show the row marker.
-    std::vector<int> markers() const {
-        std::vector<int> rows;
-        for (int r = 1; r < grid()->Rows(); ++r)
-            if (grid()->hasCellPicture(r, 0))
-                rows.push_back(r);
-        return rows;
-    }
+    std::vector<int> markers() const { return RowsWithMarker(*grid()); }
     // One marker, on the row the user sees selected, and the buttons that need a row enabled;
     // or no row selected, no marker and the buttons disabled.
     void expectMarkerOnSelectedRow(const std::string& step) {
