@@ -3,7 +3,9 @@
 
 #include "core/AppPaths.h"
 #include "core/modIniErr.h"
+#include "data/NamedValues.h"
 #include "data/StoredPictures.h"
+#include "data/modDB.h"
 #include "data/TransactionGuard.h"
 #include "data/upgrade/ParameterConversion.h"
 #include "platform/Services.h"
@@ -119,6 +121,10 @@ void OpenParameterDatabase(const QString& path) {
     int16_t version = 0;
     try {
         version = ReadParameterDatabaseVersion();
+    } catch (const data::UnreadableVersionRow&) {
+        // Which version wrote the file cannot be told: it is neither used nor converted.
+        CloseParameterDatabase();
+        ShowFatalCause(msg::DB10, GetLabelText(lbl::CauseVersionRow), path);
     } catch (const DaoError& e) {
         // Not a parameter database at all (no `0Parameters`).
         CloseParameterDatabase();
@@ -154,7 +160,10 @@ int16_t ReadParameterDatabaseVersion() {
     ParameterTable.findFirst(namedRow(QStringLiteral("FileId")));
     if (ParameterTable.noMatch())
         return 0;
-    return roundTo16(readNumber(ParameterTable.getText("Version")));
+    const QString stored = ParameterTable.getText("Version");
+    if (!data::IsNamedNumber(stored))
+        throw data::UnreadableVersionRow(ParameterDatabase.path(), stored);
+    return roundTo16(readNumber(stored));
 }
 
 void WriteParameterDatabaseVersion() {

@@ -73,6 +73,22 @@ TEST_F(ParameterGateTest, FileThatCannotBeOpenedEndsWithDB10AndItsCause) {
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+TEST_F(ParameterGateTest, AVersionRowThatIsNoNumberEndsWithDB10AndIsNotConverted) {
+    for (const char* version : {"abc", "", " "}) {
+        setText(QStringLiteral("0Parameters"), row(QStringLiteral("FileId")), "Version",
+                QString::fromLatin1(version));
+        const QByteArray before = fileBytes();
+        box.clear();
+        EXPECT_THROW(OpenParameterDatabase(dbPath), ProcessExited) << version;
+        EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB10")}) << version;
+        EXPECT_TRUE(box.questions().isEmpty()) << "no conversion is offered";
+        EXPECT_TRUE(lastDetail().startsWith(GetLabelText(lbl::CauseVersionRow)))
+            << lastDetail().toStdString();
+        EXPECT_FALSE(ParameterDatabase.isOpen());
+        EXPECT_EQ(fileBytes(), before) << version;
+    }
+}
+
 TEST_F(ParameterGateTest, VersionRowIsWrittenWithTheBlankAndAddedWhenMissing) {
     removeRows(QStringLiteral("0Parameters"), row(QStringLiteral("FileId")));
     change([](platform::dao::Database& db) {
