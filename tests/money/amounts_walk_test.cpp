@@ -66,7 +66,7 @@ protected:
         quillon::RegisterQuillonForms();
         SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         RegisterForm(QStringLiteral("frmMain"), [] { return new test::StandIn(false); });
-        RegisterReturnHandler(QStringLiteral("frmMain"), [this](platform::Form*, int16_t) {
+        RegisterReturnHandler(QStringLiteral("frmMain"), [](platform::Form*, int16_t) {
             if (LastFormOk == kTrue && StepModified == kTrue)
                 SaveNewJewelryItem();
             ShowCurrentForm();
