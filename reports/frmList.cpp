@@ -99,7 +99,7 @@ frmList::frmList() {
     place(cmdPrevious, 6120, 240, 2445, kButtonHeight);
     lblHint = makeLabel(fraJewelrys,
                         QStringLiteral("To exclude/delete an appraisal, click on the appraisal "
-                                       "item then click the the function. Click again to undo."),
+                                       "item then click the function. Click again to undo."),
                         "lblHint");
     lblHint->setWordWrap(true);
     QPalette blue = lblHint->palette();

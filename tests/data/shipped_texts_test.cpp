@@ -175,6 +175,19 @@ protected:
         return found;
     }
 
+    // "where: text" for every text that says a word twice in a row ("click the the function").
+    static QStringList doubledWords(const std::vector<Text>& texts) {
+        static const QRegularExpression twice(QStringLiteral(R"(\b([A-Za-z]+) \1\b)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        QStringList found;
+        for (const Text& t : texts)
+            for (auto m = twice.globalMatch(t.text); m.hasNext();)
+                // "Very Very Small Inclusion" (VVS) is the grading term itself.
+                if (m.next().captured(1).compare(QStringLiteral("very"), Qt::CaseInsensitive) != 0)
+                    found << t.where + QStringLiteral(": \"") + t.text.left(80) + QLatin1Char('"');
+        return found;
+    }
+
     std::unique_ptr<platform::Speller> speller;
 };
 
@@ -185,6 +198,7 @@ TEST_F(ShippedTexts, ParameterDataIsSpelledRightWithSingleBlanks) {
     const auto texts = seedTexts();
     EXPECT_EQ(unknownWords(texts).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_EQ(badBlanks(texts).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(doubledWords(texts).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 TEST_F(ShippedTexts, MessagesAreSpelledRightWithSingleBlanks) {
@@ -193,6 +207,7 @@ TEST_F(ShippedTexts, MessagesAreSpelledRightWithSingleBlanks) {
     ASSERT_GT(texts.size(), 100u);
     EXPECT_EQ(unknownWords(texts).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_EQ(badBlanks(texts).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(doubledWords(texts).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 TEST_F(ShippedTexts, ScreenTextsAreSpelledRightWithSingleBlanks) {
@@ -201,6 +216,7 @@ TEST_F(ShippedTexts, ScreenTextsAreSpelledRightWithSingleBlanks) {
     ASSERT_GT(texts.size(), 200u);
     EXPECT_EQ(unknownWords(texts).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_EQ(badBlanks(texts).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(doubledWords(texts).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The check finds what it is for.
@@ -210,9 +226,11 @@ TEST_F(ShippedTexts, TheCheckFindsMisspeltWordsAndDoubledBlanks) {
         {QStringLiteral("a"), QStringLiteral("Manufaturing Method:")},
         {QStringLiteral("b"), QStringLiteral("Tax  (7%):")},
         {QStringLiteral("c"), QStringLiteral("6.52mm ; Min.")},
-        {QStringLiteral("d"), QStringLiteral("Turquoise")}};
+        {QStringLiteral("d"), QStringLiteral("Turquoise")},
+        {QStringLiteral("e"), QStringLiteral("click the the function")}};
     EXPECT_EQ(unknownWords(planted), QStringList{QStringLiteral("a: Manufaturing")});
     EXPECT_EQ(badBlanks(planted).size(), 2);
+    EXPECT_EQ(doubledWords(planted), QStringList{QStringLiteral("e: \"click the the function\"")});
 }
 
 } // namespace
