@@ -487,26 +487,30 @@ float ParseLocaleNumber(const QString& text) { return parseLocale<float>(text); 
 
 double ParseLocaleAmount(const QString& text) { return parseLocale<double>(text); }
 
+namespace {
+// What a rounding code rounds values from on: below it a value is kept as it is.
+double roundingThreshold(int16_t code) {
+    return code >= 0 ? code * 10.0 : 1.0 / std::fabs(code * 10.0);
+}
+// The pattern a rounding code rounds to (code 1 rounds to tens: the value is divided by ten
+// before and multiplied after); null for a code that does not round.
+const QString* roundingPattern(int16_t code) {
+    if (code > 1 || code < -3)
+        return nullptr;
+    static const QString patterns[] = {QStringLiteral("#######0"), QStringLiteral("#######0.0"),
+                                       QStringLiteral("#######0.00"),
+                                       QStringLiteral("#######0.000")};
+    return &patterns[code == 1 ? 0 : -code];
+}
+} // namespace
+
 float RoundByFactor(float value, int16_t code) {
-    const double threshold = code >= 0 ? code * 10.0 : 1.0 / std::fabs(code * 10.0);
-    if (static_cast<double>(value) < threshold)
+    const QString* pattern = roundingPattern(code);
+    if (static_cast<double>(value) < roundingThreshold(code) || !pattern)
         return value;
-    switch (code) {
-    case 1: {
-        const float tenths = value / 10.0f;
-        return ParseLocaleNumber(FormatNumber(tenths, QStringLiteral("#######0"))) * 10.0f;
-    }
-    case 0:
-        return ParseLocaleNumber(FormatNumber(value, QStringLiteral("#######0")));
-    case -1:
-        return ParseLocaleNumber(FormatNumber(value, QStringLiteral("#######0.0")));
-    case -2:
-        return ParseLocaleNumber(FormatNumber(value, QStringLiteral("#######0.00")));
-    case -3:
-        return ParseLocaleNumber(FormatNumber(value, QStringLiteral("#######0.000")));
-    default:
-        return value;
-    }
+    if (code == 1)
+        return ParseLocaleNumber(FormatNumber(value / 10.0f, *pattern)) * 10.0f;
+    return ParseLocaleNumber(FormatNumber(value, *pattern));
 }
 
 namespace {
@@ -522,23 +526,12 @@ const QString* displayPattern(int16_t code) {
 } // namespace
 
 double RoundByFactor(double value, int16_t code) {
-    const double threshold = code >= 0 ? code * 10.0 : 1.0 / std::fabs(code * 10.0);
-    if (value < threshold)
+    const QString* pattern = roundingPattern(code);
+    if (value < roundingThreshold(code) || !pattern)
         return value;
-    switch (code) {
-    case 1:
-        return ParseLocaleAmount(FormatNumber(value / 10.0, QStringLiteral("#######0"))) * 10.0;
-    case 0:
-        return ParseLocaleAmount(FormatNumber(value, QStringLiteral("#######0")));
-    case -1:
-        return ParseLocaleAmount(FormatNumber(value, QStringLiteral("#######0.0")));
-    case -2:
-        return ParseLocaleAmount(FormatNumber(value, QStringLiteral("#######0.00")));
-    case -3:
-        return ParseLocaleAmount(FormatNumber(value, QStringLiteral("#######0.000")));
-    default:
-        return value;
-    }
+    if (code == 1)
+        return ParseLocaleAmount(FormatNumber(value / 10.0, *pattern)) * 10.0;
+    return ParseLocaleAmount(FormatNumber(value, *pattern));
 }
 
 QString FormatByDisplayFactor(float value, int16_t code) {

@@ -432,34 +432,25 @@ void ComposeSummaryLine() {
 }
 
 namespace {
-// The amount text of the largest value of the list's rows: the value column is as wide as it.
-QString WidestListAmount() {
+// Measures the list's rows in one pass: ListWidestAmount, the amount text of the largest value
+// of the rows (the value column is as wide as it), and ListWidestTexts, the widest text that the
+// printed rows put in each text column (name, telephone, jewelry, certificate number) in the
+// Text font. The current client and item hold the captions while the list is measured, and
+// hold them again after.
+void MeasureListRows() {
     if (!ReportList.isOpen() || (ReportList.bof() && ReportList.eof()))
-        return {};
+        return;
+    const Client_Rec captionsOfClient = CurrentClient;
+    const Jewelry_Rec captionsOfItem = CurrentJewelry;
     const int column = ReportList.fieldIndex("numGrand_Total_Value");
     double largest = 0;
     bool negative = false;
+    std::array<int, 4> widest{};
+    ApplyElementFont(TextElement);
     for (ReportList.moveFirst(); !ReportList.eof(); ReportList.moveNext()) {
         const double value = ReportList.getDouble(column);
         largest = std::max(largest, std::fabs(value));
         negative = negative || value < 0;
-    }
-    // A minus sign is as wide as a digit or less: the largest magnitude with one covers all.
-    return FormatMoney(negative ? -largest : largest);
-}
-
-// The widest text that the printed rows put in each text column (name, telephone, jewelry,
-// certificate number), in the Text font. The current client and item hold the captions while
-// the list is measured, and hold them again after.
-std::array<int, 4> WidestListTexts() {
-    std::array<int, 4> widest{-1, -1, -1, -1};
-    if (!ReportList.isOpen() || (ReportList.bof() && ReportList.eof()))
-        return widest;
-    const Client_Rec captionsOfClient = CurrentClient;
-    const Jewelry_Rec captionsOfItem = CurrentJewelry;
-    ApplyElementFont(TextElement);
-    widest.fill(0);
-    for (ReportList.moveFirst(); !ReportList.eof(); ReportList.moveNext()) {
         ReadReportRecord();
         if (!CurrentJewelry.txtExecutor.isEmpty())
             continue;
@@ -471,15 +462,16 @@ std::array<int, 4> WidestListTexts() {
     }
     CurrentClient = captionsOfClient;
     CurrentJewelry = captionsOfItem;
-    return widest;
+    // A minus sign is as wide as a digit or less: the largest magnitude with one covers all.
+    ListWidestAmount = FormatMoney(negative ? -largest : largest);
+    ListWidestTexts = widest;
 }
 } // namespace
 
 void ComposeListReport() {
     SetupListReport();
     PrintListHeader();
-    ListWidestAmount = WidestListAmount();
-    ListWidestTexts = WidestListTexts();
+    MeasureListRows();
     SetListColumns();
     if (Stop())
         return;
