@@ -163,8 +163,18 @@ bool keepUnderOwnName(const QString& path, const QString& copy) {
 // every moment, damaged or repaired.
 QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport& report) {
     const QString fresh = path + QStringLiteral(".repairing");
-    QFile::remove(fresh); // left over from an interrupted repair
-    report = Engine::copyReadableRows(path, fresh);
+    const auto removeFresh = [&fresh] {
+        for (const QString& tail : {QString(), QStringLiteral("-journal")})
+            QFile::remove(fresh + tail);
+    };
+    removeFresh(); // left over from an interrupted repair
+    try {
+        report = Engine::copyReadableRows(path, fresh);
+    } catch (const DaoError&) {
+        // A copy that could not be finished (a full disk) gives its room back at once.
+        removeFresh();
+        throw;
+    }
     repairSwapStep(1);
     const QString damaged = freeDamagedName(path);
     if (!keepUnderOwnName(path, damaged)) {

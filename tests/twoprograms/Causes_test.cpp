@@ -1,14 +1,17 @@
 // Repair, compaction, the report list's Done and the version gate say why a database file
 // could not be used, in words: another program holding it (wait, or close it: never "restore
-// from a backup" for a lock), a read-only file or folder, a version row that is no number.
+// from a backup" for a lock), a full disk, a read-only file or folder, a version row that is
+// no number.
 #include "core/modIniErr.h"
 #include "data/Maintenance.h"
 #include "data/modDB.h"
 #include "tests/data/DataFixture.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/twoprograms/FullDisk.h"
 #include "tests/twoprograms/OtherProgramsLock.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <string_view>
@@ -27,7 +30,7 @@ void runOn(const QString& path, const char* sql) {
     sqlite3_close(db);
 }
 
-enum class Cause { Lock, ReadOnly, VersionText, VersionNull };
+enum class Cause { Lock, DiskFull, ReadOnly, VersionText, VersionNull };
 
 class CausesTest : public DataFixture {
 protected:
@@ -81,6 +84,7 @@ protected:
 
 TEST_F(CausesTest, EachOperationNamesTheCauseInWords) {
     const QString inUse = GetLabelText(lbl::CauseInUse);
+    const QString diskFull = GetLabelText(lbl::CauseDiskFull);
     const QString readOnly = GetLabelText(lbl::CauseReadOnly);
     const QString versionRow = GetLabelText(lbl::CauseVersionRow);
     const auto compact = [this] { CompactDatabaseFile(dbPath); };
@@ -95,6 +99,8 @@ TEST_F(CausesTest, EachOperationNamesTheCauseInWords) {
         {"compaction, another program's lock", Cause::Lock, compact, "DB9"},
         {"repair, another program's lock", Cause::Lock, repair, "DB12"},
         {"opening, another program's lock", Cause::Lock, open, "DB10"},
+        {"compaction, a full disk", Cause::DiskFull, compact, "DB9"},
+        {"repair, a full disk", Cause::DiskFull, repair, "DB12"},
         {"compaction, a read-only folder", Cause::ReadOnly, compact, "DB9"},
         {"repair, a read-only folder", Cause::ReadOnly, repair, "DB12"},
         {"opening, a read-only folder", Cause::ReadOnly, open, "DB10"},
@@ -113,14 +119,27 @@ TEST_F(CausesTest, EachOperationNamesTheCauseInWords) {
             expected = inUse;
             break;
         }
+        case Cause::DiskFull:
         case Cause::ReadOnly:
             // A damaged file, so that the repair has a fresh file to write.
             if (c.code == std::string_view("DB12"))
                 runOn(dbPath, "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
                               "'CREATE INDEX \"1Clients_nr\" ON \"1Clients\" (txtFirst)' "
                               "WHERE name = '1Clients_nr'");
-            text = messageAsOtherUser(c.operation);
-            expected = readOnly;
+            if (c.cause == Cause::ReadOnly) {
+                text = messageAsOtherUser(c.operation);
+                expected = readOnly;
+            } else {
+                {
+                    const FullDisk full;
+                    text = messageOf(c.operation);
+                }
+                expected = diskFull;
+                EXPECT_EQ(FolderEntries(QFileInfo(dbPath).absolutePath())
+                              .filter(QStringLiteral(".repairing")),
+                          QStringList())
+                    << "a repair that could not finish gives the disk its room back";
+            }
             break;
         case Cause::VersionText:
         case Cause::VersionNull:
