@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -428,14 +429,21 @@ struct LayerSide {
     void list(const TableShape& s, const std::vector<QVariant>& keys, int n) {
         saveListLayer(db, s, keys, n);
     }
+    // The criteria text is written as the data modules write theirs (data::KeyCriteria): the
+    // columns and their values in decimal into one buffer, Booleans as -1 and 0.
     qint64 load(const TableShape& s, const Where& where, std::vector<int>* ids = nullptr) {
-        QStringList terms;
-        for (const auto& [name, v] : where)
-            terms << name + QStringLiteral(" = ") +
-                         (v.typeId() == QMetaType::Bool
-                              ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
-                              : v.toString());
-        return loadListLayer(db, s, terms.join(QLatin1String(" AND ")), ids);
+        std::string text;
+        for (const auto& [name, v] : where) {
+            if (!text.empty())
+                text += " AND ";
+            for (const QChar ch : name) // the column names are ASCII
+                text += char(ch.unicode());
+            text += " = ";
+            char digits[24];
+            const qint64 value = v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toInt();
+            text.append(digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
+        }
+        return loadListLayer(db, s, QString::fromLatin1(text.data(), qsizetype(text.size())), ids);
     }
 };
 

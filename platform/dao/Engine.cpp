@@ -47,7 +47,7 @@ void EngineCore::finalizeAll() {
     for (sqlite3_stmt* st : std::as_const(stmts))
         sqlite3_finalize(st);
     stmts.clear();
-    ++stmtGen;
+    stmtGen = nextStmtGen();
 }
 
 void EngineCore::closeAll() {

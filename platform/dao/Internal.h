@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -262,6 +263,13 @@ struct DynasetPlan {
     qsizetype values = 0;  // placeholders
     SqlSort order;
     QString indexSql, localeSql; // the select of every cached column, in either order
+    // Those selects prepared on the engine's connection (see EngineCore::stmtGen), so that a
+    // recordset opened again with other keys resets and binds them without looking them up.
+    struct Prepared {
+        quint64 stmtGen = 0;
+        sqlite3_stmt* st = nullptr;
+    };
+    mutable Prepared indexSt, localeSt;
 };
 // The plan for a criteria and sort over `t`, from the table's plans when one of the same shape
 // is there; `filter` gets its SQL and binds for these numbers and values. Errors as
@@ -314,7 +322,14 @@ struct EngineCore {
     quint64 lastTableGen = 0;
     bool fileOpenTwice = false; // two open databases are one file: every change is wide
     QHash<QString, sqlite3_stmt*> stmts;
-    quint64 stmtGen = 1; // changes whenever the cached statements are finalized
+    // Names the cached statements: changes whenever they are finalized, and no two engines of
+    // the process ever share a value, so a statement kept with its generation is only used
+    // while it is still prepared on this engine's connection.
+    quint64 stmtGen = nextStmtGen();
+    static quint64 nextStmtGen() {
+        static std::atomic<quint64> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
     // alias|table -> its ids. An entry keeps its place until the engine closes; idsGen
     // changes then.
     std::map<QString, detail::TableIds> ids;

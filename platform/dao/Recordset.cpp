@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace platform::dao {
@@ -24,7 +25,10 @@ struct RecordsetState : RowWindow, EditBuffer {
     RecordsetState(const RecordsetState&) = delete;
     RecordsetState& operator=(const RecordsetState&) = delete;
 
-    void leaveRow() override { cancelEdit(); }
+    void leaveRow() override {
+        if (mode != EditMode::None)
+            cancelEdit();
+    }
 
     // The value of column i as the readers see it; valid until the next call.
     const QVariant& value(int i) {
@@ -48,6 +52,22 @@ struct RecordsetState : RowWindow, EditBuffer {
         return scratch;
     }
     QVariant scratch;
+
+    // The readers' quick way: the cell of column i of the current row when the query brought
+    // it and nothing may have changed it since, with no edit under way and column i a kept
+    // column of the table; nullptr otherwise (then `cell` or `value` decide as always).
+    const Cell* keptCell(int i, const char** bytes) const {
+        if (mode != EditMode::None || where != AtRow || tableMode || size_t(i) >= t->columns.size())
+            return nullptr;
+        const Row& r = rows[size_t(pos)];
+        if (r.deleted || r.cells < 0 || r.gen != windowGen || windowValidAt != db->core->dataGen)
+            return nullptr;
+        const Cell* c = arena.cells.data() + r.cells + i;
+        if (c->kind == Cell::Absent || t->columns[size_t(i)].isBlob())
+            return nullptr;
+        *bytes = arena.bytes.data();
+        return c;
+    }
 
     // The stored cell of column i of the current row, or nullptr when the readers must see
     // a value set by an edit, a row being added or a long binary (then `value` gives it).
@@ -198,9 +218,13 @@ struct RecordsetState : RowWindow, EditBuffer {
 // ---- Recordset ---------------------------------------------------------------------------
 
 namespace {
-RecordsetState& open(const std::unique_ptr<RecordsetState>& d) {
-    if (!d)
-        fail(errors::ObjectClosed, QStringLiteral("The recordset is closed."));
+[[noreturn]] void closedRecordset() {
+    fail(errors::ObjectClosed, QStringLiteral("The recordset is closed."));
+}
+// Every reader passes here: kept small so that it goes inline.
+inline RecordsetState& open(const std::unique_ptr<RecordsetState>& d) {
+    if (!d) [[unlikely]]
+        closedRecordset();
     d->core();
     return *d;
 }
@@ -373,6 +397,13 @@ bool Recordset::isNull(QAnyStringView name) const { return isNull(fieldIndex(nam
 
 QString Recordset::getText(int index) const {
     RecordsetState& s = open(d_);
+    const char* bytes = nullptr;
+    if (const Cell* c = s.keptCell(index, &bytes)) {
+        if (c->kind == Cell::Text || c->kind == Cell::Bytes)
+            return QString::fromUtf8(bytes + c->off, c->len);
+        if (c->kind == Cell::Null)
+            return QString();
+    }
     RowView row{};
     if (const Cell* c = s.cell(index, &row)) {
         if (c->kind == Cell::Text || c->kind == Cell::Bytes)
@@ -406,18 +437,38 @@ qint64 wholeOf(RecordsetState& s, int index, qint64 lo, qint64 hi) {
 }
 } // namespace
 
-int16_t Recordset::getInt16(int index) const {
-    return int16_t(wholeOf(open(d_), index, INT16_MIN, INT16_MAX));
+namespace {
+// A whole number of the current row the quick way (see keptCell), checked as wholeOf checks it.
+template <class Int> Int keptWhole(RecordsetState& s, int index) {
+    const char* bytes = nullptr;
+    if (const Cell* c = s.keptCell(index, &bytes)) {
+        if (c->kind == Cell::Null)
+            return 0;
+        if (c->kind == Cell::Int && c->i >= std::numeric_limits<Int>::min() &&
+            c->i <= std::numeric_limits<Int>::max())
+            return Int(c->i);
+    }
+    return Int(wholeOf(s, index, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
 }
+} // namespace
+
+int16_t Recordset::getInt16(int index) const { return keptWhole<int16_t>(open(d_), index); }
 int16_t Recordset::getInt16(QAnyStringView name) const { return getInt16(fieldIndex(name)); }
 
-int32_t Recordset::getInt32(int index) const {
-    return int32_t(wholeOf(open(d_), index, INT32_MIN, INT32_MAX));
-}
+int32_t Recordset::getInt32(int index) const { return keptWhole<int32_t>(open(d_), index); }
 int32_t Recordset::getInt32(QAnyStringView name) const { return getInt32(fieldIndex(name)); }
 
 double Recordset::getDouble(int index) const {
     RecordsetState& s = open(d_);
+    const char* bytes = nullptr;
+    if (const Cell* c = s.keptCell(index, &bytes)) {
+        if (c->kind == Cell::Real)
+            return c->d;
+        if (c->kind == Cell::Int)
+            return double(c->i);
+        if (c->kind == Cell::Null)
+            return 0.0;
+    }
     RowView row{};
     if (const Cell* c = s.cell(index, &row)) {
         switch (c->kind) {

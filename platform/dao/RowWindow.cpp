@@ -29,7 +29,7 @@ public:
     void give(Arena&& a) {
         constexpr size_t kMostBytes = size_t(32) << 20;
         if (kept_.size() >= 4 || a.cells.capacity() > kSpareCells ||
-            a.bytes.capacity() > kMostBytes)
+            a.bytes.capacity() > kMostBytes || a.rows.capacity() > kSpareCells)
             return;
         const auto large = [](const Arena& x) { return x.cells.capacity() > kSmallSpareCells; };
         if (large(a) && std::count_if(kept_.begin(), kept_.end(), large) >= kLargeSpares)
@@ -75,10 +75,13 @@ int32_t RowWindow::readInto(Arena& a, const Query& q, int first,
     if (columns.size() != t->cachedColumns.size())
         missing.kind = Cell::Absent;
     a.cells.resize(start + t->columns.size(), missing);
-    sqlite3_stmt* st = q.get();
-    for (size_t j = 0; j < columns.size(); ++j) {
-        Cell& c = a.cells[start + size_t(columns[j])];
-        sqlite3_value* v = sqlite3_column_value(st, first + int(j));
+    Cell* const cells = a.cells.data() + start;
+    sqlite3_stmt* const st = q.get();
+    const int* const at = columns.data();
+    const int count = int(columns.size());
+    for (int j = 0; j < count; ++j) {
+        Cell& c = cells[at[j]];
+        sqlite3_value* const v = sqlite3_column_value(st, first + j);
         switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
             c.kind = Cell::Int;
@@ -88,12 +91,17 @@ int32_t RowWindow::readInto(Arena& a, const Query& q, int first,
             c.kind = Cell::Real;
             c.d = sqlite3_value_double(v);
             break;
-        case SQLITE_TEXT:
+        case SQLITE_TEXT: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            c.kind = Cell::Text;
+            c.len = uint32_t(sqlite3_value_bytes(v));
+            c.off = uint32_t(a.bytes.size());
+            a.bytes.append(p, c.len);
+            break;
+        }
         case SQLITE_BLOB: {
-            const bool text = sqlite3_value_type(v) == SQLITE_TEXT;
-            const char* p = text ? reinterpret_cast<const char*>(sqlite3_value_text(v))
-                                 : static_cast<const char*>(sqlite3_value_blob(v));
-            c.kind = text ? Cell::Text : Cell::Bytes;
+            const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+            c.kind = Cell::Bytes;
             c.len = uint32_t(sqlite3_value_bytes(v));
             c.off = uint32_t(a.bytes.size());
             a.bytes.append(p, c.len);
@@ -111,6 +119,11 @@ int32_t RowWindow::readInto(Arena& a, const Query& q, int first,
 // whose text in one of those columns is not plain ASCII (letters, digits, blanks).
 bool RowWindow::setWindow(Query& q, bool reverse, size_t cacheLimit,
                           const std::vector<int>& columns, const std::vector<int>* plainColumns) {
+    if (keys.capacity() == 0 && rows.capacity() == 0) {
+        // The row ids' memory of the window that held this arena before.
+        keys.swap(arena.keys);
+        rows.swap(arena.rows);
+    }
     keys.clear();
     rows.clear();
     arena.clear();
@@ -155,6 +168,18 @@ QString RowWindow::querySql(bool indexOrder) const {
     return selectSql(*t, filter, indexOrder ? order.order : order.localeOrder, keysList);
 }
 
+sqlite3_stmt* RowWindow::queryStatement(bool indexOrder) {
+    EngineCore& c = core();
+    if (!plan || !keysList.isEmpty())
+        return c.prepare(querySql(indexOrder));
+    DynasetPlan::Prepared& p = indexOrder ? plan->indexSt : plan->localeSt;
+    if (!p.st || p.stmtGen != c.stmtGen) {
+        p.st = c.prepare(indexOrder ? plan->indexSql : plan->localeSql);
+        p.stmtGen = c.stmtGen;
+    }
+    return p.st;
+}
+
 void RowWindow::runQuery() {
     // Text sorted in index order is the user's order when every sorted text is plain
     // ASCII and the language keeps those letters in their usual order; otherwise the
@@ -162,13 +187,13 @@ void RowWindow::runQuery() {
     const bool indexOrder = order.localeOrder.isEmpty() || sortOrderFollowsAscii();
     bool done = false;
     {
-        Query q(core(), querySql(indexOrder));
+        Query q(core(), queryStatement(indexOrder), false);
         q.bindAll(filter.binds);
         done = setWindow(q, false, cachedRows(), t->cachedColumns,
                          indexOrder && !order.localeOrder.isEmpty() ? &order.textColumns : nullptr);
     }
     if (!done) {
-        Query q(core(), querySql(false));
+        Query q(core(), queryStatement(false), false);
         q.bindAll(filter.binds);
         setWindow(q, false, cachedRows(), t->cachedColumns);
     }

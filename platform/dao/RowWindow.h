@@ -45,13 +45,25 @@ struct Cell {
     };
 };
 
-// Values of rows: one cell per column for each row kept, and the texts of those cells.
+// A row id of the window: whether its values are kept, and since when.
+struct Row {
+    quint64 gen = 0;
+    int32_t cells = -1; // its first cell in the arena, or -1 when its values are not kept
+    bool deleted = false;
+};
+
+// Values of rows: one cell per column for each row kept, and the texts of those cells; with
+// the memory of a closed window's row ids, which the next window takes for its own.
 struct Arena {
     std::vector<Cell> cells;
     std::string bytes;
+    std::vector<qint64> keys;
+    std::vector<Row> rows;
     void clear() { // keeps the memory
         cells.clear();
         bytes.clear();
+        keys.clear();
+        rows.clear();
     }
 };
 
@@ -64,13 +76,6 @@ void giveSpareArena(Arena&& arena);
 struct RowView {
     const Cell* cells;
     const char* bytes;
-};
-
-// A row id of the window: whether its values are kept, and since when.
-struct Row {
-    quint64 gen = 0;
-    int32_t cells = -1; // its first cell in the arena, or -1 when its values are not kept
-    bool deleted = false;
 };
 
 struct RowWindow {
@@ -106,7 +111,11 @@ struct RowWindow {
     RowWindow() = default;
     RowWindow(const RowWindow&) = delete;
     RowWindow& operator=(const RowWindow&) = delete;
-    virtual ~RowWindow() { giveSpareArena(std::move(arena)); }
+    virtual ~RowWindow() {
+        arena.keys = std::move(keys);
+        arena.rows = std::move(rows);
+        giveSpareArena(std::move(arena));
+    }
 
     EngineCore& core() const { return db->engine(); }
     // Called before the current row changes (the recordset's edit ends there).
@@ -135,6 +144,8 @@ struct RowWindow {
     // The query of the set's rows in index order or the language's (every column, or the
     // keys' list).
     QString querySql(bool indexOrder) const;
+    // That query prepared: the plan's own statement when the recordset has a plan.
+    sqlite3_stmt* queryStatement(bool indexOrder);
     void runQuery();
 
     // Table mode: a page of rows in row-id order.

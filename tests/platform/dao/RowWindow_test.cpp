@@ -142,4 +142,60 @@ TEST_F(Window, RowsPastTheCellBudgetAreReadWhenTheyBecomeCurrent) {
     EXPECT_EQ(rs.getInt16("n1"), 7);
 }
 
+// The readers take a kept row's values straight from the window, with the same checks as
+// ever: a stored whole number that does not fit the reader is error 6, Null reads as 0 or "",
+// a text that holds a number converts, and a row being edited or added shows its new values.
+TEST_F(Window, KeptValuesReadWithEveryCheckOfTheReaders) {
+    behindTheBack("INSERT INTO \"3Lines\" (numClient_Id, numJewelry_Id, numCount, numWeight, "
+                  "txtLast) VALUES (1, 3000000000, 40000, 2.5, '12'), (2, -7, NULL, NULL, NULL)");
+    Recordset rs = db.openRecordset(u"3Lines", u"numClient_Id > 0", u"numClient_Id");
+    EXPECT_EQ(errorOf([&] { rs.getInt32("numJewelry_Id"); }), errors::Overflow);
+    EXPECT_EQ(errorOf([&] { rs.getInt16("numCount"); }), errors::Overflow);
+    EXPECT_EQ(rs.getInt32("numCount"), 40000);
+    EXPECT_DOUBLE_EQ(rs.getDouble("numJewelry_Id"), 3e9);
+    EXPECT_FLOAT_EQ(rs.getSingle("numWeight"), 2.5f);
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("12"));
+    EXPECT_EQ(rs.getText("numCount"), QStringLiteral("40000"));
+    rs.edit();
+    rs.setValue("numCount", 9);
+    rs.setValue("txtLast", QStringLiteral("edited"));
+    EXPECT_EQ(rs.getInt16("numCount"), 9);
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("edited"));
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.getText("txtLast"), QStringLiteral("12"));
+    rs.moveNext();
+    EXPECT_EQ(rs.getInt32("numJewelry_Id"), -7);
+    EXPECT_EQ(rs.getInt16("numCount"), 0);
+    EXPECT_EQ(rs.getDouble("numWeight"), 0.0);
+    EXPECT_EQ(rs.getText("txtLast"), QString());
+    EXPECT_TRUE(rs.isNull("txtLast"));
+    rs.addNew();
+    EXPECT_EQ(rs.getInt16("numCount"), 0);
+    EXPECT_EQ(rs.getText("txtLast"), QString());
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.getInt32("numClient_Id"), 2);
+}
+
+// A list's query stays prepared from one opening to the next, and is prepared again once the
+// engine has let go of its statements (another database closed).
+TEST_F(Window, AListsKeptQueryIsPreparedAgainAfterTheEngineLetGoOfItsStatements) {
+    addMany(20);
+    const auto twos = [&] {
+        std::vector<int> out;
+        Recordset rs = db.openRecordset(u"3Lines", u"numJewelry_Id = 2", u"numClient_Id");
+        for (; !rs.eof(); rs.moveNext())
+            out.push_back(rs.getInt32("numClient_Id"));
+        return out;
+    };
+    const std::vector<int> expected{2, 9, 16};
+    EXPECT_EQ(twos(), expected);
+    Database other = engine.createDatabase(dir.file(QStringLiteral("b.mdb")));
+    other.createTable(linesDef());
+    EXPECT_EQ(twos(), expected);
+    other.close(); // every statement of the engine is finalized
+    EXPECT_EQ(twos(), expected);
+    behindTheBack("DELETE FROM \"3Lines\" WHERE numClient_Id = 9");
+    EXPECT_EQ(twos(), (std::vector<int>{2, 16}));
+}
+
 } // namespace
