@@ -168,10 +168,12 @@ void PrintSummaryItem() {
     LabelElement.Align = 0;
     PrintElement(LabelElement);
 
+    // The jewelry from the value column, and never closer to the number than a blank.
     TextElement.Value = item.txtJewelry;
     TextElement.Align = 3;
-    if (device.CurrentX < ValueColumnX)
-        device.CurrentX = ValueColumnX;
+    ApplyElementFont(TextElement);
+    const double afterNumber = device.CurrentX + device.TextWidth(QStringLiteral(" "));
+    device.CurrentX = std::max<double>(afterNumber, ValueColumnX);
     PrintElement(TextElement);
 
     // The combined certificate's total, kept behind the selected items, is the reference.
