@@ -105,10 +105,34 @@ QString ChooseExportFile() {
 }
 
 namespace {
-// The folder of the PDF file chosen last in this run.
-QString& lastPdfFolder() {
+// Where the settings file keeps the folder of the PDF file saved last, so that the Save dialog
+// opens there also after the program is started again.
+const QString kPdfSection = QStringLiteral("Print");
+const QString kPdfFolderKey = QStringLiteral("PDF_Folder");
+
+// The folder of the PDF file chosen last in this run, kept only when the settings file could
+// not take it.
+QString& sessionPdfFolder() {
     static QString folder;
     return folder;
+}
+
+QString lastPdfFolder() {
+    const QString& session = sessionPdfFolder();
+    return session.isEmpty() ? GetSettingValue(kPdfSection, kPdfFolderKey) : session;
+}
+
+// A folder that the settings file holds whole: one line, within the longest value it reads.
+bool fitsTheSettingsFile(const QString& folder) {
+    return folder.size() <= kMaxProfileValue && !folder.contains(QLatin1Char('\n')) &&
+           !folder.contains(QLatin1Char('\r'));
+}
+
+void rememberPdfFolder(const QString& folder) {
+    if (fitsTheSettingsFile(folder) && WriteSettingValue(kPdfSection, kPdfFolderKey, folder))
+        sessionPdfFolder().clear();
+    else
+        sessionPdfFolder() = folder;
 }
 } // namespace
 
@@ -116,13 +140,13 @@ QString ChoosePdfFile() {
     const QString name = QCoreApplication::applicationName() + QLatin1Char('-') +
                          platform::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
                          QStringLiteral(".pdf");
-    const QString& folder = lastPdfFolder();
+    const QString folder = lastPdfFolder();
     const QString proposed = !folder.isEmpty() && QFileInfo(folder).isDir()
                                  ? folder + QLatin1Char('/') + name
                                  : inHomeFolder(name);
     const QString chosen = CommonDialogControl().ShowSave(kPdfFilter, kSaveFlags, proposed);
     if (!chosen.isEmpty())
-        lastPdfFolder() = QFileInfo(chosen).absolutePath();
+        rememberPdfFolder(QFileInfo(chosen).absolutePath());
     return chosen;
 }
 

@@ -40,9 +40,10 @@ QString ChooseBackupFile();
 // ("*.txt"), the second every file. Asks before an existing file is replaced.
 QString ChooseExportFile();
 // The PDF file a print job writes when no printer is set up: proposes the program's name,
-// "-", now as yyyymmdd-hhmmss and ".pdf" in the folder of the PDF file chosen last in this
-// run (while it exists), else in the user's home folder. Asks before an existing file is
-// replaced.
+// "-", now as yyyymmdd-hhmmss and ".pdf" in the folder of the PDF file chosen last (while it
+// exists), else in the user's home folder. The folder is kept in the settings file (section
+// "Print", key "PDF_Folder"), so that it holds after the program is started again; in this run
+// only when the settings file cannot take it. Asks before an existing file is replaced.
 QString ChoosePdfFile();
 
 // The natural size of a picture file in twips (15 per pixel), read from the file's header

@@ -3,8 +3,14 @@
 #include "core/modIniErr.h"
 #include "core/modService.h"
 #include "core/records.h"
+#include "data/GemStones.h"
 #include "data/Jewelry.h"
+#include "data/Metals.h"
+#include "data/Miscs.h"
+#include "data/Pearls.h"
 #include "data/ReportRows.h"
+#include "data/TransactionGuard.h"
+#include "data/Watches.h"
 #include "data/modPM.h"
 #include "platform/Hourglass.h"
 #include "platform/Services.h"
@@ -113,15 +119,68 @@ void EnsureWorkingEntry(int32_t n) {
         SelectedItems.resize(needed);
 }
 
-// The sum of the selected items' grand totals as their lines print them: each total rounded
-// to the money format's decimals (the digits FormatMoney shows) before it is added, so that the
-// printed lines add up to the printed total. The items keep their own totals. A money format
-// that prints no number sums the totals as they are.
+// The printed total of each selected item (PrintedItemTotal), as SelectedItemsTotal found them.
+std::vector<double> selectedItemTotals;
+
+// The current item and the component lists, given back at the end of the scope.
+class ItemListsKept {
+public:
+    ~ItemListsKept() {
+        CurrentJewelry = item_;
+        Watches = watches_;
+        Diamonds = diamonds_;
+        ColoredStones = stones_;
+        Pearls = pearls_;
+        Metals = metals_;
+        Miscs = miscs_;
+        WatchCount = counts_[0];
+        DiamondCount = counts_[1];
+        ColoredStoneCount = counts_[2];
+        PearlCount = counts_[3];
+        MetalCount = counts_[4];
+        MiscCount = counts_[5];
+    }
+
+private:
+    Jewelry_Rec item_ = CurrentJewelry;
+    std::vector<Watch_Rec> watches_ = Watches;
+    std::vector<Gem_Rec> diamonds_ = Diamonds;
+    std::vector<Gem_Rec> stones_ = ColoredStones;
+    std::vector<Pearl_Rec> pearls_ = Pearls;
+    std::vector<Metal_Rec> metals_ = Metals;
+    std::vector<Misc_Rec> miscs_ = Miscs;
+    std::array<int16_t, 6> counts_{WatchCount, DiamondCount, ColoredStoneCount,
+                                   PearlCount, MetalCount,   MiscCount};
+};
+
+// The sum of the selected items' totals as their certificates print them (PrintedItemTotal,
+// with each item's component lists read for it, under the certificate's grand-total-only
+// option), each total rounded to the money format's decimals as printed, so that the printed
+// item totals add up to the printed combined total. The items keep their own stored totals. A
+// money format that prints no number sums the totals as they are.
 double SelectedItemsTotal(int32_t n) {
     EnsureWorkingEntry(n);
+    selectedItemTotals.assign(size_t(std::max<int32_t>(n, 0)), 0.0);
+    {
+        const ItemListsKept kept;
+        const int16_t grandTotalOnly = CurrentJewelry.numGrand_Total_Only;
+        data::TransactionGuard reading(data::TransactionGuard::Lock::Read);
+        for (int32_t i = 0; i < n; ++i) {
+            CurrentJewelry = SelectedItems[size_t(i)];
+            CurrentJewelry.numGrand_Total_Only = grandTotalOnly;
+            LoadWatchList();
+            LoadDiamondList();
+            LoadColoredStoneList();
+            LoadPearlList();
+            LoadMetalList();
+            LoadMiscList();
+            selectedItemTotals[size_t(i)] = PrintedItemTotal();
+        }
+        reading.commit();
+    }
     MoneySum sum;
-    for (int32_t i = 0; i < n; ++i)
-        sum.add(SelectedItems[size_t(i)].numGrand_Total_Value);
+    for (double total : selectedItemTotals)
+        sum.add(total);
     return sum.value();
 }
 
@@ -413,6 +472,9 @@ void ComposeSummaryCertificate() {
     for (int32_t i = 0; i < n; ++i) {
         CurrentJewelry = SelectedItems[size_t(i)];
         LoadItemPrintOptions(-1);
+        // The line's total is the one the item's certificate prints.
+        if (size_t(i) < selectedItemTotals.size())
+            CurrentJewelry.numGrand_Total_Value = selectedItemTotals[size_t(i)];
         ComposeSummaryLine();
         if (Stop())
             return;

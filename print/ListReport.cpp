@@ -91,6 +91,33 @@ QString cutWithEllipsis(const QString& text, int width) {
     return cut + ellipsis;
 }
 
+// A column's caption on at most two lines: whole when it fits its column, else its words on two
+// lines (as many as fit on the first), and what still passes the column cut with "…". A
+// caption whose first word does not fit stays on one line, cut. In the Label font.
+QStringList captionLines(const QString& caption, int width) {
+    print::Surface& device = *OutputDevice;
+    if (device.TextWidth(caption) <= width)
+        return {caption};
+    const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qsizetype first = 0;
+    while (first < words.size() &&
+           device.TextWidth(words.mid(0, first + 1).join(QLatin1Char(' '))) <= width)
+        ++first;
+    if (first == 0 || first == words.size())
+        return {cutWithEllipsis(caption, width)};
+    return {words.mid(0, first).join(QLatin1Char(' ')),
+            cutWithEllipsis(words.mid(first).join(QLatin1Char(' ')), width)};
+}
+
+// The widest word of a caption in the Label font: an amount or a date column is never
+// narrower, so that its caption wraps between its words but never cuts one.
+int widestCaptionWord(const QString& caption) {
+    double widest = 0;
+    for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, OutputDevice->TextWidth(word));
+    return int(std::ceil(widest));
+}
+
 // The columns that never give up room: the value and the last update.
 constexpr size_t kValueColumn = 4;
 constexpr size_t kDateColumn = 5;
@@ -122,14 +149,17 @@ void SetListColumns() {
                                  item.txtGrand_Total_Value,
                                  item.txtU_Date};
     // Each column's width from its caption's. The value and the date never narrower than they
-    // need: their caption or the widest amount or date they can print, and a blank after it.
+    // need: the widest amount or date they can print (or the widest word of their caption), and
+    // a blank after it. A caption wider than its column goes on two lines.
     ApplyElementFont(TextElement);
     const int blank = int(std::ceil(OutputDevice->TextWidth(QStringLiteral(" "))));
     std::array<int, 6> least{};
+    std::array<int, 6> captionWord{};
     for (size_t i = 0; i < 6; ++i) {
         LabelElement.Value = captions[i];
         ApplyElementFont(LabelElement);
         const int w = int(RoundHalfEven(ElementTextWidth));
+        const int word = widestCaptionWord(captions[i]);
         int width = 0;
         switch (i) {
         case 0:
@@ -146,16 +176,20 @@ void SetListColumns() {
             break;
         }
         if (!isTextColumn(i)) {
-            least[i] = std::max(w, i == kValueColumn ? widestAmount() : widestDate()) + blank;
+            least[i] = std::max(word, i == kValueColumn ? widestAmount() : widestDate()) + blank;
             width = std::max(width, least[i]);
         }
         ListColumnWidths[i] = width;
+        captionWord[i] = std::min(width, word + blank);
     }
     // Columns that together pass the text area give up room, each only as much as the page
     // lacks. First the room their texts leave unused: each column comes down towards what its
-    // widest text and a blank need, the widest first. Then, when even those do not fit, the
-    // text columns cut their texts, the widest first; an amount or a date column never goes
-    // below what it needs, so that no amount or date is cut.
+    // widest text and a blank need, the widest first, but not below the widest word of its
+    // caption, which then goes on two lines. Then, when even those do not fit, the text columns
+    // give up the room of their texts, the widest first: a text wider than its column continues
+    // on a second line (PrintListRow). Only where the captions' words do not fit either do the
+    // text columns go below them. An amount or a date column never goes below what it needs, so
+    // that no amount or date is cut.
     const int room = RightX - LeftX;
     std::array<int, 6> need = least;
     for (size_t i = 0; i < ListWidestTexts.size(); ++i)
@@ -184,17 +218,32 @@ void SetListColumns() {
         for (size_t i = 0; i < 6; ++i)
             widths[i] = std::max(floor[i], std::min(widths[i], low));
     };
-    fit(need, ListColumnWidths);
+    const auto withCaptionWords = [&captionWord](std::array<int, 6> floor) {
+        for (size_t i = 0; i < 6; ++i)
+            floor[i] = std::max(floor[i], captionWord[i]);
+        return floor;
+    };
+    fit(withCaptionWords(need), ListColumnWidths);
+    fit(withCaptionWords(least), ListColumnWidths);
     fit(least, ListColumnWidths);
-    // The captions, each cut to its column.
-    ListColumnX = LeftX;
+    // The captions, each on one line or two within its column.
+    std::array<QStringList, 6> lines;
+    qsizetype lineCount = 1;
     for (size_t i = 0; i < 6; ++i) {
         LabelElement.Value = captions[i];
         ApplyElementFont(LabelElement);
-        if (ElementTextWidth > ListColumnWidths[i])
-            LabelElement.Value = cutWithEllipsis(captions[i], ListColumnWidths[i]);
-        PrintColumnCaption(LabelElement.Value);
-        ListColumnX += ListColumnWidths[i];
+        lines[i] = captionLines(captions[i], ListColumnWidths[i]);
+        lineCount = std::max(lineCount, lines[i].size());
+    }
+    for (qsizetype line = 0; line < lineCount; ++line) {
+        if (line > 0)
+            NewLine();
+        ListColumnX = LeftX;
+        for (size_t i = 0; i < 6; ++i) {
+            if (line < lines[i].size())
+                PrintColumnCaption(lines[i].at(line));
+            ListColumnX += ListColumnWidths[i];
+        }
     }
     AdvanceLines(2);
 }
@@ -214,6 +263,25 @@ void PrintListCell(const QString& text, int width) {
 }
 
 namespace {
+// A text cell of a row's first line: whole when it fits its column, else broken between its
+// words on two lines (as many words as fit on the first; the rest is cut with "…" when it
+// still passes the column); a text whose first word does not fit is cut on one line. In the
+// Text font.
+QStringList cellLines(const QString& text, int width) {
+    print::Surface& device = *OutputDevice;
+    const QString s = LeftTrimmed(text);
+    if (device.TextWidth(s) <= width)
+        return {s};
+    const QStringList words = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qsizetype first = 0;
+    while (first < words.size() &&
+           device.TextWidth(words.mid(0, first + 1).join(QLatin1Char(' '))) <= width)
+        ++first;
+    if (first == 0 || first == words.size())
+        return {s};
+    return {words.mid(0, first).join(QLatin1Char(' ')), words.mid(first).join(QLatin1Char(' '))};
+}
+
 // An amount or a date: printed whole, never cut (its column is as wide as it can be).
 void PrintListWholeCell(const QString& text, int width) {
     TextElement.Align = 3;
@@ -228,18 +296,52 @@ void PrintListRow() {
     const Client_Rec& client = CurrentClient;
     const Jewelry_Rec& item = CurrentJewelry;
     const auto& w = ListColumnWidths;
+    // A text wider than its column continues on a line of its own below the row's first, so
+    // that a name, a phone number or a jewelry prints whole where the page cannot give every
+    // column the width of its widest text.
+    const QString texts[4] = {client.txtFull_Name, client.txtTelephone, item.txtJewelry,
+                              item.txtCertNo};
+    std::array<QStringList, 4> cells;
+    bool continued = false;
+    ApplyElementFont(TextElement);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        cells[i] = cellLines(texts[i], w[i]);
+        continued = continued || cells[i].size() > 1;
+    }
+    // A row of three lines that would pass the text area starts on the next page.
+    if (continued && OutputDevice->CurrentY + 3 * LineHeight > BottomLimit)
+        PageBreak();
     ListColumnX = LeftX;
-    PrintListCell(client.txtFull_Name, w[0]);
-    PrintListCell(client.txtTelephone, w[1]);
-    PrintListCell(item.txtJewelry, w[2]);
-    PrintListCell(item.txtCertNo, w[3]);
+    for (size_t i = 0; i < cells.size(); ++i)
+        PrintListCell(cells[i].at(0), w[i]);
     PrintListWholeCell(item.txtGrand_Total_Value, w[kValueColumn]);
     PrintListWholeCell(item.txtU_Date, w[kDateColumn]);
+    if (continued) {
+        NewLine();
+        ListColumnX = LeftX;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].size() > 1)
+                PrintListCell(cells[i].at(1), w[i]);
+            else
+                ListColumnX += w[i];
+        }
+    }
     NewLine();
     ListColumnX = LeftX;
-    PrintListCell(client.txtAddress_Line, w[0] + w[1]);
-    // From column 3 as wide as column 1, but not past the text area.
-    PrintListCell(item.txtAppraisal_Type, std::min<int>(w[0], RightX - int(ListColumnX)));
+    // The address under columns 1 and 2; wider, it takes the room that the type leaves on the
+    // line, and the type follows it. The type runs to the end of the text area: nothing follows
+    // it on its line.
+    ApplyElementFont(TextElement);
+    const double blank = OutputDevice->TextWidth(QStringLiteral(" "));
+    const double address = OutputDevice->TextWidth(LeftTrimmed(client.txtAddress_Line)) + blank;
+    const double type = OutputDevice->TextWidth(LeftTrimmed(item.txtAppraisal_Type)) + blank;
+    const int under = w[0] + w[1];
+    const int addressWidth =
+        address <= under
+            ? under
+            : std::max(under, int(std::ceil(std::min(address, RightX - LeftX - type))));
+    PrintListCell(client.txtAddress_Line, addressWidth);
+    PrintListCell(item.txtAppraisal_Type, std::max(0, RightX - int(ListColumnX)));
     if (OutputDevice->CurrentY + 2 * LineHeight > BottomLimit)
         PageBreak();
     else

@@ -13,10 +13,13 @@
 extern long ListColumnX;
 // The widths of the six columns (twips): name, telephone, jewelry, certificate number, value,
 // last update; fixed by SetListColumns from the captions. The value and the last update are at
-// least as wide as the widest amount and date they can print; when the columns pass the text
-// area they give up room as much as the page lacks: first what their texts do not use
-// (ListWidestTexts), then the text columns, the widest first, down to one width; never the value
-// and the last update below what they need: no amount or date is ever cut.
+// least as wide as the widest amount and date they can print (or the widest word of their
+// caption); when the columns pass the text area they give up room as much as the page lacks:
+// first what their texts do not use (ListWidestTexts), but not below the widest word of their
+// caption, then the text columns, the widest first, down to one width (a text wider than its
+// column continues on a second line of the row); never the value and the last update below
+// what they need: no amount or date is ever cut. A caption wider than its column goes on two
+// lines.
 extern std::array<int, 6> ListColumnWidths;
 
 // The widest amount text that the rows of the list print (FormatMoney of their largest value),
@@ -32,10 +35,15 @@ extern std::array<int, 4> ListWidestTexts;
 // txtU_Date, and the print options of a list (page numbers on, one copy, no printed
 // components), and clears ListWidestAmount and ListWidestTexts. Draws nothing.
 void SetupListReport();
-// Prints the caption row, fixes ListColumnWidths, then two lines down.
+// Prints the caption row (one line, or two when a caption is wider than its column), fixes
+// ListColumnWidths, then two lines down.
 void SetListColumns();
 // The two lines of the current appraisal, then two lines down, or a page break when two more
-// lines would not fit.
+// lines would not fit. A name, phone number, jewelry or certificate number wider than its
+// column is broken between its words and continues on a line of its own below the first (a
+// row of three lines starts a new page when it would pass the text area); a first word wider
+// than its column is cut with "…". The address takes the room that the type leaves beside it,
+// and the type runs to the end of the text area.
 void PrintListRow();
 // "Total: ", a blank and the count at the left margin, cut to the text area only.
 void PrintListTotal(int16_t count);

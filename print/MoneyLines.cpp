@@ -88,6 +88,43 @@ int CountPricedLines() {
     return count;
 }
 
+namespace {
+// The priced components of a list, as its section prints them (entries 1 to its count).
+template <typename Rec>
+void addComponents(ItemAmounts& lines, const std::vector<Rec>& components, int16_t count) {
+    const int n = std::max(0, std::min<int>(count, int(components.size()) - 1));
+    for (int index = 1; index <= n; ++index)
+        if (components[size_t(index)].numRetail_Price > 0)
+            lines.add(components[size_t(index)].numRetail_Price);
+}
+} // namespace
+
+double PrintedItemTotal() {
+    const Jewelry_Rec& item = CurrentJewelry;
+    ItemAmounts lines;
+    if (!grandTotalOnly()) {
+        // In the order the certificate prints them (PrintComponents, PrintCostsAndTaxes).
+        addComponents(lines, Watches, WatchCount);
+        addComponents(lines, Diamonds, DiamondCount);
+        addComponents(lines, ColoredStones, ColoredStoneCount);
+        addComponents(lines, Pearls, PearlCount);
+        addComponents(lines, Metals, MetalCount);
+        addComponents(lines, Miscs, MiscCount);
+        for (double amount : {item.numJewelry_Manual_Value, item.numAdditional_Costs})
+            if (amount > 0)
+                lines.add(amount);
+    }
+    if (item.numTax > 0 || item.numTax2 > 0) {
+        const double subTotal = lines.count > 0 ? lines.sum.value() : item.numBefore_Tax_Value;
+        lines = {};
+        lines.add(subTotal);
+        for (double tax : {item.numTax, item.numTax2})
+            if (tax > 0)
+                lines.add(tax);
+    }
+    return lines.count > 0 ? lines.sum.value() : RoundMoney(item.numGrand_Total_Value);
+}
+
 void PrintGrandTotal() {
     const double total = CurrentJewelry.numGrand_Total_Value;
     if (!(total > 0))
@@ -168,10 +205,12 @@ void PrintSummaryItem() {
     LabelElement.Align = 0;
     PrintElement(LabelElement);
 
+    // The jewelry from the value column, and never closer to the number than a blank.
     TextElement.Value = item.txtJewelry;
     TextElement.Align = 3;
-    if (device.CurrentX < ValueColumnX)
-        device.CurrentX = ValueColumnX;
+    ApplyElementFont(TextElement);
+    const double afterNumber = device.CurrentX + device.TextWidth(QStringLiteral(" "));
+    device.CurrentX = std::max<double>(afterNumber, ValueColumnX);
     PrintElement(TextElement);
 
     // The combined certificate's total, kept behind the selected items, is the reference.

@@ -3,6 +3,7 @@
 #include "core/modService.h"
 #include "core/records.h"
 #include "platform/Services.h"
+#include "print/MoneyLines.h"
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
 
@@ -37,6 +38,12 @@ QString jewelryTypes() {
         if (!item->txtJewelry.isEmpty())
             types << item->txtJewelry;
     return types.join(QStringLiteral("; "));
+}
+
+// The document's total: a combined certificate's (the sum of its items' printed totals), or
+// the item's total as its certificate prints it.
+double documentTotal() {
+    return SelectedItemCount >= 2 ? CurrentJewelry.numGrand_Total_Value : PrintedItemTotal();
 }
 
 // The certificate number of the current item; of a combined certificate the numbers of its
@@ -106,7 +113,7 @@ const std::array<std::function<QString()>, 18>& placeholderValues() {
         [] { return CurrentJewelry.txtAppraisal_Type; },                     // 14
         [] { return jewelryTypes(); },                                       // 15
         [] { return descriptions(); },                                       // 16
-        [] { return FormatMoney(CurrentJewelry.numGrand_Total_Value); },     // 17
+        [] { return FormatMoney(documentTotal()); },                         // 17
     };
     return values;
 }

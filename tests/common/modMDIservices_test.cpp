@@ -4,6 +4,7 @@
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
 #include "common/modMDIservices.h"
+#include "core/modIniErr.h"
 #include "core/records.h"
 #include "platform/Dialogs.h"
 #include "tests/support/FakeServices.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImage>
@@ -153,6 +155,28 @@ TEST_F(DialogTest, PdfDialogOpensInTheFolderOfTheLastPdfChosen) {
     ChoosePdfFile();
     EXPECT_EQ(QFileInfo(dialogs.fileRequests.back().fileName).absolutePath(),
               QFileInfo(QDir::homePath()).absoluteFilePath());
+}
+
+TEST_F(DialogTest, PdfDialogOpensInTheLastPdfsFolderAfterTheProgramIsStartedAgain) {
+    clock.date = QDate(2026, 12, 14);
+    TempFolder saved;
+    // A settings file of an earlier run that saved a PDF there, beside other settings.
+    QFile file(SettingsFilePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[FileId]\r\nVersion=5\r\n[Print]\r\nPDF_Folder=" + saved.path().toUtf8() + "\r\n");
+    file.close();
+    dialogs.cancelFile();
+    EXPECT_EQ(ChoosePdfFile(), QString());
+    EXPECT_EQ(QFileInfo(dialogs.fileRequests.back().fileName).absolutePath(),
+              QFileInfo(saved.path()).absoluteFilePath());
+    // A PDF saved elsewhere: the settings file keeps its folder and the rest as it was.
+    TempFolder elsewhere;
+    dialogs.answerFile(elsewhere.file(QStringLiteral("b.pdf")));
+    ChoosePdfFile();
+    EXPECT_EQ(GetSettingValue(QStringLiteral("Print"), QStringLiteral("PDF_Folder")),
+              QFileInfo(elsewhere.file(QStringLiteral("b.pdf"))).absolutePath());
+    EXPECT_EQ(GetSettingValue(QStringLiteral("FileId"), QStringLiteral("Version")),
+              QStringLiteral("5"));
 }
 
 TEST_F(DialogTest, ExportSaveDialogIsAvailableToEveryProgram) {

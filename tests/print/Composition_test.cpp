@@ -594,6 +594,39 @@ TEST_F(CombinedPages, TheMergedTotalIsTheSumOfThePrintedTotals) {
     EXPECT_TRUE(surface.Texts().contains(QStringLiteral("$54,768.06")));
 }
 
+TEST_F(CombinedPages, AnItemStoredUnroundedCountsWithTheTotalItsLinesPrint) {
+    // Item 2 as an older version stored it: two other items of $100.005 each, and as its total
+    // their sum, $200.01. Its lines print $100.01 twice and its total $200.02; the combined
+    // total, its summary line and the cover letter take that total, not the stored one rounded
+    // ($250.01).
+    CurrentJewelry.numGrand_Total_Only = 0;
+    parts({Cover, Certificate});
+    CoverLetterText = QStringLiteral("Cover <<Total>>");
+    const Jewelry_Rec header = CurrentJewelry;
+    ResetJewelryRecord();
+    CurrentJewelry.txtCertNo = QStringLiteral("N2");
+    CurrentJewelry.txtJewelry = QStringLiteral("T2");
+    CurrentJewelry.txtDesc = QStringLiteral("d2-0");
+    CurrentJewelry.numGrand_Total_Value = 200.01;
+    Miscs.assign(3, Misc_Rec{});
+    MiscCount = 2;
+    Miscs[1].numRetail_Price = Miscs[2].numRetail_Price = 100.005;
+    SaveNewJewelryItem();
+    const Jewelry_Rec old = CurrentJewelry;
+    ResetJewelryRecord(); // no component lists are held
+    CurrentJewelry = header;
+    SelectedItems = {saved(1, 1, 50), old};
+    SelectedItemCount = 2;
+    compose();
+    EXPECT_TRUE(page(1).contains(QStringLiteral("Cover $250.02"))) << page(1).toStdString();
+    const QStringList texts = surface.Texts();
+    EXPECT_EQ(texts.count(QStringLiteral("$100.01")), 2);
+    // The item's total in its body and on its summary line, and the combined total.
+    EXPECT_EQ(texts.count(QStringLiteral("$200.02")), 2);
+    EXPECT_TRUE(texts.contains(QStringLiteral("$250.02")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("$250.01")));
+}
+
 // ---- The list report
 // ----------------------------------------------------------------------------------
 

@@ -100,41 +100,46 @@ TEST_F(ListReport, CaptionRowFixesTheColumns) {
 }
 
 TEST_F(ListReport, ColumnsShareATextAreaTooNarrowForThem) {
-    // Letter: 7920 of room for 13980 of columns. The widest come down to one width, 1080, at
-    // which all fit; the value keeps the 2040 it needs and the date the 1560 it needs (its
-    // caption and a blank). A text cut to its column ends with an ellipsis and keeps a blank's
-    // room before the next column.
+    // Letter: 7920 of room for 13980 of columns. The widest come down to one width, 1000, at
+    // which all fit; the value keeps the 2040 it needs and the date the 1440 it needs (its
+    // widest date and a blank), and the certificate number the widest word of its caption and
+    // a blank (1440): its caption goes on two lines. A text whose first word does not fit its
+    // column is cut with an ellipsis and keeps a blank's room before the next column.
     surface.SetPaperSize(12240, 15840);
     start();
-    EXPECT_EQ(ListColumnWidths, (std::array<int, 6>{1080, 1080, 1080, 1080, 2040, 1560}));
+    EXPECT_EQ(ListColumnWidths, (std::array<int, 6>{1000, 1000, 1000, 1440, 2040, 1440}));
     EXPECT_EQ(lineAt(2160), (Line{{"Name", 1440},
-                                  {"Phone", 2520},
-                                  {"Jewelry", 3600},
-                                  {"Certifi\u2026", 4680},
-                                  {"Value", 5760},
-                                  {"Last Updated", 7800}}));
+                                  {"Phone", 2440},
+                                  {"Jewelry", 3440},
+                                  {"Certificate", 4440},
+                                  {"Value", 5880},
+                                  {"Last Updated", 7920}}));
+    EXPECT_EQ(lineAt(2400), (Line{{"No.", 4440}}));
     row(QStringLiteral("Bartholomew Fitzgerald-Smythe III"));
     CurrentJewelry.txtGrand_Total_Value = QStringLiteral("$100,000,000,000");
     PrintListRow();
-    EXPECT_EQ(text(QStringLiteral("$100,000,000,000")).x, 5760);
+    EXPECT_EQ(text(QStringLiteral("$100,000,000,000")).x, 5880);
     for (const RecordedOp& o : ofKind(RecordedOp::Text))
         EXPECT_LE(o.x2, RightX) << o.text.toStdString();
     // The name is cut with an ellipsis; the largest amount and the date print whole.
-    EXPECT_EQ(lineAt(2640), (Line{{"Barthol\u2026", 1440},
-                                  {"555-0100", 2520},
-                                  {"Ring", 3600},
-                                  {"A-1001", 4680},
-                                  {"$1,250.00", 5760},
-                                  {"12/01/2026", 7800}}));
-    // The type starts at column 3 and keeps to the text area.
-    const RecordedOp& type = text(QStringLiteral("Insuran\u2026"));
-    EXPECT_EQ(type.x, 3600);
+    EXPECT_EQ(lineAt(2880), (Line{{"Bartho\u2026", 1440},
+                                  {"555-0100", 2440},
+                                  {"Ring", 3440},
+                                  {"A-1001", 4440},
+                                  {"$1,250.00", 5880},
+                                  {"12/01/2026", 7920}}));
+    // The address is wider than columns 1 and 2: it takes the room the type leaves, and the
+    // type follows it, both whole.
+    EXPECT_EQ(lineAt(3120),
+              (Line{{"1 Elm St, Dayton, OH 45402", 1440}, {"Insurance Appraisal", 4680}}));
 }
 
 TEST_F(ListReport, ColumnsGiveUpTheRoomTheirTextsLeaveBeforeCuttingOne) {
     // Letter again, with the widest texts of the list known: a name of 16 characters (1920),
     // a phone of 8, "Ring", a certificate number of 6 and "$1,234,567.89". The columns come
-    // down to what their texts need before any text is cut, so every cell prints whole.
+    // down to what their texts need, the certificate number's to the widest word of its
+    // caption; then the name's column gives up the rest, and the name continues on the next
+    // line of its column: every cell prints whole.
     surface.SetPaperSize(12240, 15840);
     setup();
     SetupListReport();
@@ -145,14 +150,12 @@ TEST_F(ListReport, ColumnsGiveUpTheRoomTheirTextsLeaveBeforeCuttingOne) {
     row(QStringLiteral("Margaret Okonkwo"), QStringLiteral("555-0147"));
     CurrentJewelry.txtGrand_Total_Value = QStringLiteral("$1,234,567.89");
     PrintListRow();
-    const Line cells = lineAt(2640);
+    const Line cells = lineAt(2880);
     ASSERT_EQ(cells.size(), 6u);
-    const QStringList whole = {QStringLiteral("Margaret Okonkwo"),
-                               QStringLiteral("555-0147"),
-                               QStringLiteral("Ring"),
-                               QStringLiteral("A-1001"),
-                               QStringLiteral("$1,250.00"),
-                               QStringLiteral("12/01/2026")};
+    EXPECT_EQ(lineAt(3120), (Line{{"Okonkwo", 1440}}));
+    const QStringList whole = {QStringLiteral("Margaret"),  QStringLiteral("555-0147"),
+                               QStringLiteral("Ring"),      QStringLiteral("A-1001"),
+                               QStringLiteral("$1,250.00"), QStringLiteral("12/01/2026")};
     for (size_t i = 0; i < cells.size(); ++i)
         EXPECT_EQ(cells[i].first, whole[qsizetype(i)]);
     EXPECT_EQ(text(QStringLiteral("$1,234,567.89")).x, cells[4].second);
@@ -167,7 +170,8 @@ TEST_F(ListReport, ColumnsGiveUpTheRoomTheirTextsLeaveBeforeCuttingOne) {
 struct RowCase {
     const char* name;
     QString fullName, phone, jewelry;
-    Line first; // the cells of the first three columns that show something
+    Line first;  // the cells of the first three columns that show something
+    Line second; // what continues on the next line, when a text passes its column
 };
 
 class Rows : public ListReport, public ::testing::WithParamInterface<RowCase> {};
@@ -179,11 +183,15 @@ TEST_P(Rows, CellsAreCutAtTheirColumns) {
     Line expected = c.first;
     expected.insert(expected.end(), {{"A-1001", 6900}, {"$1,250.00", 9060}, {"12/01/2026", 11100}});
     EXPECT_EQ(lineAt(2640), expected) << c.name;
+    const double below = c.second.empty() ? 0 : 240;
+    if (!c.second.empty()) {
+        EXPECT_EQ(lineAt(2880), c.second) << c.name;
+    }
     // The address spans the first two columns; the type starts where the jewelry does.
-    EXPECT_EQ(lineAt(2880),
+    EXPECT_EQ(lineAt(2880 + below),
               (Line{{"1 Elm St, Dayton, OH 45402", 1440}, {"Insurance Appraisal", 5640}}))
         << c.name;
-    EXPECT_EQ(OutputDevice->CurrentY, 2880 + 480) << c.name;
+    EXPECT_EQ(OutputDevice->CurrentY, 2880 + below + 480) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,18 +201,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "Ann Lee",
                 "555-0100",
                 "Ring",
-                {{"Ann Lee", 1440}, {"555-0100", 3840}, {"Ring", 5640}}},
+                {{"Ann Lee", 1440}, {"555-0100", 3840}, {"Ring", 5640}},
+                {}},
         RowCase{"a long name",
                 "Bartholomew Fitzgerald-Smythe III",
                 "555-0100",
                 "Ring",
-                {{"Bartholomew Fitzge\u2026", 1440}, {"555-0100", 3840}, {"Ring", 5640}}},
-        RowCase{"an empty telephone", "Ann Lee", "", "Ring", {{"Ann Lee", 1440}, {"Ring", 5640}}},
+                {{"Bartholomew", 1440}, {"555-0100", 3840}, {"Ring", 5640}},
+                {{"Fitzgerald-Smythe\u2026", 1440}}},
+        RowCase{
+            "an empty telephone", "Ann Lee", "", "Ring", {{"Ann Lee", 1440}, {"Ring", 5640}}, {}},
         RowCase{"leading blanks",
                 "   Ann Lee",
                 "555-0100",
                 "  Pendant necklace",
-                {{"Ann Lee", 1440}, {"555-0100", 3840}, {"Pendant\u2026", 5640}}}));
+                {{"Ann Lee", 1440}, {"555-0100", 3840}, {"Pendant", 5640}},
+                {{"necklace", 5640}}}));
 
 struct ClipCase {
     QString text;
@@ -228,8 +240,9 @@ INSTANTIATE_TEST_SUITE_P(ListReport, Clipping,
                                            ClipCase{"a\U0001F48Eb", 240, "a"}));
 
 TEST_F(ListReport, NewPageHasTheHeaderButNoCaptionRow) {
-    // The lowest line may end on 4560: three rows fit on the first page.
-    surface.SetPaperSize(12240, 4560 + 2880);
+    // The lowest line may end on 4800: below the caption row of two lines, three rows fit on
+    // the first page.
+    surface.SetPaperSize(12240, 4800 + 2880);
     start();
     for (int k = 1; k <= 4; ++k)
         row(QStringLiteral("Client %1").arg(k));

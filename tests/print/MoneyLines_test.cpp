@@ -345,4 +345,21 @@ TEST_F(MoneyLines, SummaryLinesEndAtTheRightEdgeOfTheCombinedTotal) {
     EXPECT_EQ(OutputDevice->CurrentY, 4200 + 480);
 }
 
+TEST_F(MoneyLines, TheSummaryLineKeepsABlankBetweenTheNumberAndTheJewelry) {
+    // A value column at the margin or inside the number: the jewelry starts a blank after it.
+    for (const int column : {1440, 1680}) {
+        surface.Clear();
+        ValueColumnX = column;
+        OutputDevice->CurrentX = LeftX;
+        SelectedItemCount = 2;
+        SelectedItems.assign(3, Jewelry_Rec{});
+        SelectedItems[2].numGrand_Total_Value = 1000;
+        CurrentJewelry.txtCertNo = QStringLiteral("1024");
+        CurrentJewelry.txtJewelry = QStringLiteral("Ring");
+        CurrentJewelry.numGrand_Total_Value = 500;
+        PrintSummaryItem();
+        EXPECT_EQ(text(QStringLiteral("Ring")).x, text(QStringLiteral("1024")).x2 + 120) << column;
+    }
+}
+
 } // namespace

@@ -7,7 +7,8 @@
 // The fixture copies the program folder's SAMPLE.MDB and DATA/pagewright.MDB into its own
 // temporary program folder (links the chart outlines of BMPS/ there), loads the shipped print
 // setup, and adds to the copy of the sample: the stress item (every component kind, 20 stone
-// lines with long values, a description of 3,000 characters, a photo), a third item, and 300
+// lines with long values, a description of 3,000 characters, a photo), a third item (the sample
+// stored unrounded, as an older version stored it), and 300
 // report rows with long names. A test then changes Margins and the layout elements as it likes
 // (`ApplySetup` for a PageSetup) and composes.
 #include "common/modInput.h"
@@ -390,10 +391,32 @@ protected: // for the fixtures of further setups
         stressId = CurrentJewelry.numJewelry_Id;
     }
 
+    // The third item: the sample as an older version stored it, unrounded: every priced
+    // component half a cent up, and its subtotals and total their unrounded sums. Its lines
+    // print each amount rounded up a cent, so its printed total passes its stored total
+    // rounded.
     void addThirdItem() {
         load(sampleId);
         CurrentJewelry.numJewelry_Id = -1;
         CurrentJewelry.txtCertNo = QStringLiteral("1025");
+        double added = 0;
+        const auto halfACentUp = [&added](auto& components, int16_t count) {
+            for (int i = 1; i <= count && i < int(components.size()); ++i)
+                if (components[size_t(i)].numRetail_Price > 0) {
+                    components[size_t(i)].numRetail_Price += 0.005;
+                    added += 0.005;
+                }
+        };
+        halfACentUp(Watches, WatchCount);
+        halfACentUp(Diamonds, DiamondCount);
+        halfACentUp(ColoredStones, ColoredStoneCount);
+        halfACentUp(Pearls, PearlCount);
+        halfACentUp(Metals, MetalCount);
+        halfACentUp(Miscs, MiscCount);
+        if (added < 0.01)
+            throw std::runtime_error("the sample has fewer than two priced components");
+        CurrentJewelry.numBefore_Tax_Value += added;
+        CurrentJewelry.numGrand_Total_Value += added;
         SaveNewJewelryItem();
         thirdId = CurrentJewelry.numJewelry_Id;
         // Every text of the section bodies, with placeholders as they stand.
