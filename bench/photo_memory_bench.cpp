@@ -6,7 +6,8 @@
 // within 50 MB of that after the first, as nothing decoded for one document outlives it.
 //
 // The photos are made before the first preview, in a temporary folder (in /dev/shm when it
-// exists), so that making them does not count in what the previews keep.
+// exists), and the peak is reset after them (where the system allows it), so that making them
+// counts neither in the peak nor in what the previews keep.
 #include "BenchFiles.h"
 #include "SampleItem.h"
 #include "core/records.h"
@@ -159,6 +160,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "photo_memory_bench: %s\n", e.what());
         return 1;
     }
+    // The peak counts from here: making the photos does not count in it.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+    clearRefs.close();
     const Memory before = memoryNow();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

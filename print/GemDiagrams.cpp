@@ -104,7 +104,7 @@ int GemDiagramsHeight() {
         return 0;
     // The fit check's picture: the bottom view, else the top view alone.
     for (int side : {1, 0}) {
-        const QImage outline = LoadPrintPicture(GetChartOutlinePath(g.numShape, int16_t(side)));
+        const QImage outline = convertedOutline(GetChartOutlinePath(g.numShape, int16_t(side)));
         if (!outline.isNull())
             return ExpectedPictureHeight(outline, Margins.Min_Diagram_Plot);
     }
