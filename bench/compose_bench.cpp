@@ -12,6 +12,7 @@
 // The files live in /dev/shm when it exists, so that the disk's flush time (the same for
 // both sides) does not hide what the composition itself costs.
 #include "PairRatios.h"
+#include "SampleItem.h"
 #include "core/AppPaths.h"
 #include "common/modInit.h"
 #include "common/modInput.h"
@@ -76,24 +77,6 @@ class BenchFolder : public platform::IProgramFolder {
 public:
     QString path() override { return programFolder(); }
 };
-
-// A copy of the built program folder's print setup, pictures and sample appraisal.
-void copyProgramFolder() {
-    const QString from = QStringLiteral(QUILLON_PROGRAM_DIR);
-    const QString to = programFolder();
-    QDir().mkpath(to + QStringLiteral("/DATA"));
-    QDir().mkpath(to + QStringLiteral("/BMPS"));
-    QDir().mkpath(pageFolder());
-    for (const char* name : {"DUDIVERU.QTX", "SAMPLE.MDB", "DATA/pagewright.MDB"}) {
-        const QString n = QString::fromLatin1(name);
-        if (!QFile::copy(from + QLatin1Char('/') + n, to + QLatin1Char('/') + n))
-            throw std::runtime_error("cannot copy " + n.toStdString() + " of the program folder");
-        QFile(to + QLatin1Char('/') + n).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-    const QDir bmps(from + QStringLiteral("/BMPS"));
-    for (const QString& name : bmps.entryList(QDir::Files))
-        QFile::copy(bmps.filePath(name), to + QStringLiteral("/BMPS/") + name);
-}
 
 // A small photo, stored where the item's first photo is read from.
 QString writePhoto() {
@@ -192,21 +175,7 @@ void shortenComponents() {
 // The print setup, the sample's client and item, cut to one component of each kind the
 // document is measured with, every part printed.
 void loadDocument() {
-    SetProgramFilePaths();
-    SetDatabasePaths(programFolder() + QStringLiteral("/DATA"));
-    ReadLocaleSettings();
-    LoadPrintSetup();
-    DatabaseSelector = 0;
-    OpenAppraisalDatabase(programFolder() + QStringLiteral("/SAMPLE.MDB"));
-    SelectClientList(QString());
-    ReadClientListRecord();
-    CloseRecordset(ClientList);
-    SelectJewelryListByDate();
-    ReadJewelryListRecord();
-    CloseRecordset(JewelryList);
-    if (!LoadJewelryItem())
-        throw std::runtime_error("the sample item does not load");
-    CloseAppraisalDatabase();
+    LoadSampleItem(programFolder());
     if (DiamondCount < 1 || ColoredStoneCount < 1 || MetalCount < 1 || PearlCount < 1 ||
         WatchCount < 1)
         throw std::runtime_error("the sample item lacks a component kind");
@@ -355,7 +324,8 @@ int main(int argc, char** argv) {
     BenchFolder benchFolder;
     platform::ServiceOverride<platform::IProgramFolder> folderOverride(&benchFolder);
     try {
-        copyProgramFolder();
+        CopyProgramFolder(programFolder());
+        QDir().mkpath(pageFolder());
         loadDocument();
         // QUILLON_BENCH_PAGES=<folder> keeps the measured pages there as PNG, to look at.
         const QString keep = qEnvironmentVariable("QUILLON_BENCH_PAGES");

@@ -268,9 +268,9 @@ void ApplyPrintOrientation() {
 void PrepareComposition() {
     OutputDevice = &PreviewCanvas();
     ListHeaderDate = FormatDate(ShortDateText(platform::clock().today()));
-    StoreLogo = QImage();
+    StoreLogo = PrintImage();
     if (PictureElement.Printme != 0)
-        StoreLogo = LoadPrintPicture(ArtworkLogoPath());
+        StoreLogo = OpenPrintPicture(ArtworkLogoPath());
 }
 
 void LoadItemPrintOptions(int16_t keepNumber) {
@@ -563,6 +563,8 @@ void ComposeListReport() {
 void ComposeDocument(print::CompositionHost& host) {
     HostScope scope(host);
     const LayoutElementsKept elements;
+    // What the pages decode is let go when the document ends.
+    const DocumentPictures pictures;
     host.CancelRequested = 0;
     const int32_t n = ItemCount();
     // A multi-item certificate: every section of every pass merges the same total.

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-QImage StoreLogo;
+PrintImage StoreLogo;
 QString ListHeaderDate;
 
 namespace {

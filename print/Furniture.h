@@ -10,13 +10,15 @@
 // (an item of a combined certificate that starts at a page's foot gets its number on its own
 // page), except inside a page break's furniture. The logo is painted at TopY,
 // shrunk (proportions kept) to the room down to BottomLimit; TopY never changes.
+#include "print/TextFlow.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
 // The store logo and the list header's date, set by the preparation of a composition (the
 // preview window: the exported logo file, and FormatDate of today).
-extern QImage StoreLogo;
+extern PrintImage StoreLogo;
 extern QString ListHeaderDate;
 
 // Forgets the last picture; paints the logo at TopY when the Picture element prints. The

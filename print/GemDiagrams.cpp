@@ -12,9 +12,13 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -39,38 +43,172 @@ int diagramsLine(const QImage& bottom, const QImage& top, int lines) {
     return int(std::floor(OutputDevice->CurrentY + LineHeight));
 }
 
+// The drawing of the marks of one view on its picture: the painter, the font and its
+// measures are made once for all of the view's marks, the painter only when the first mark
+// is drawn. Each mark is drawn as it would be alone: a white box as wide as its code and a
+// line high, the code on it. The pixels each mark may have touched are noted.
+class MarkPainter {
+public:
+    MarkPainter(QImage& picture, int side) : picture_(picture), side_(side) {
+        const Gem_Rec& g = CurrentGem;
+        // Without the height of the chart the marks were placed on there is no scale to draw
+        // by.
+        if (g.numChart_Height <= 0 || picture.isNull())
+            return;
+        // The picture's own coordinates in twips; the chart's twips scale to them by s.
+        scale_ = picture.height() * kTwipsPerPixel / g.numChart_Height;
+        font_ = print::TwipFont(print::FontSpec{QString::fromLatin1(print::kChartMarkFont.family),
+                                                g.numIncl_Blem_Height * scale_,
+                                                print::kChartMarkFont.bold, false, false});
+        metrics_.emplace(font_);
+        ascent_ = metrics_->ascent();
+        lineHeight_ = std::round(metrics_->lineSpacing());
+    }
+
+    void draw(const Incl_Blem_Rec& mark, int32_t color) {
+        if (!metrics_ || mark.numIncl_Blem == -1 || mark.numChart_Type != side_)
+            return;
+        const QString& code = mark.txtIncl_Blem_Code;
+        const double x = scale_ * mark.numIncl_Blem_Left;
+        const double y = scale_ * mark.numIncl_Blem_Top;
+        const QRectF box(x, y, std::round(metrics_->horizontalAdvance(code)), lineHeight_);
+        if (!painter_.isActive()) {
+            painter_.begin(&picture_);
+            painter_.scale(1 / kTwipsPerPixel, 1 / kTwipsPerPixel);
+            painter_.setFont(font_);
+        }
+        painter_.fillRect(box, Qt::white);
+        QRectF touched = box;
+        if (!code.isEmpty()) {
+            if (color != color_) {
+                painter_.setPen(print::WindowsColor(color));
+                color_ = color;
+            }
+            painter_.drawText(QPointF(x, y + ascent_), code);
+            touched |= metrics_->boundingRect(code).translated(x, y + ascent_);
+        }
+        // In pixels, with room for the smoothing of the edges.
+        constexpr int kRoom = 3;
+        const QRect pixels(QPoint(int(std::floor(touched.left() / kTwipsPerPixel)) - kRoom,
+                                  int(std::floor(touched.top() / kTwipsPerPixel)) - kRoom),
+                           QPoint(int(std::ceil(touched.right() / kTwipsPerPixel)) + kRoom,
+                                  int(std::ceil(touched.bottom() / kTwipsPerPixel)) + kRoom));
+        const QRect within = pixels & picture_.rect();
+        if (!within.isEmpty())
+            touched_.push_back(within);
+    }
+    // The end of the drawing; the rectangles of pixels the marks may have changed.
+    std::vector<QRect> finish() {
+        if (painter_.isActive())
+            painter_.end();
+        return std::move(touched_);
+    }
+
+private:
+    QImage& picture_;
+    int side_;
+    double scale_ = 0;
+    QFont font_;
+    std::optional<QFontMetricsF> metrics_; // none: the view has no scale to draw by
+    double ascent_ = 0;
+    double lineHeight_ = 0;
+    QPainter painter_;
+    std::optional<int32_t> color_;
+    std::vector<QRect> touched_;
+};
+
+// Draws the marks of the current stone for that view on the picture; the rectangles of pixels
+// they may have changed.
+std::vector<QRect> drawMarks(QImage& picture, int side) {
+    const Gem_Rec& g = CurrentGem;
+    MarkPainter marks(picture, side);
+    // Blemishes first: an inclusion at the same place covers a blemish.
+    for (int i = 0; i < kInclBlemCount; ++i)
+        marks.draw(g.Blemishes[size_t(i)], kBlemishMarkColor);
+    for (int i = 0; i < kInclBlemCount; ++i)
+        marks.draw(g.Inclusions[size_t(i)], kInclusionMarkColor);
+    return marks.finish();
+}
+
 // The outline of a view as it is drawn on, decoded and converted once per file for the life
-// of the process (there are a few dozen shapes); a file replaced since is read again. A null
-// picture when the outline is missing or does not load.
-QImage convertedOutline(const QString& path) {
-    struct Converted {
-        QDateTime modified;
-        qint64 size = -1;
-        QImage image;
-    };
-    static QHash<QString, Converted> outlines;
+// of the process (there are a few dozen shapes); a file replaced since is read again. The
+// marks of a stone are drawn on a working copy of it, made once, and the pixels they changed
+// are given back their outline when the stone's views are printed: one copy per shape, not
+// one per stone.
+struct Outline {
+    QDateTime modified;
+    qint64 size = -1;
+    QImage image;              // as converted, never drawn on; null when it does not load
+    QImage work;               // the working copy
+    std::vector<QRect> marked; // where work differs from image; empty while work is free
+};
+
+// The outline of the file; none when the file is missing.
+Outline* outlineOf(const QString& path) {
+    static std::map<QString, Outline> outlines;
     const QString real = ResolveExistingFile(path);
     if (real.isEmpty())
-        return {};
+        return nullptr;
     const QFileInfo file(real);
     const QDateTime modified = file.lastModified();
     const qint64 size = file.size();
-    const auto kept = outlines.constFind(real);
-    if (kept != outlines.cend() && kept->modified == modified && kept->size == size)
-        return kept->image;
-    const QImage outline = LoadPrintPicture(real);
-    Converted converted{modified, size,
-                        outline.isNull() ? outline : outline.convertToFormat(QImage::Format_RGB32)};
-    outlines.insert(real, converted);
-    return converted.image;
+    Outline& kept = outlines[real];
+    if (kept.size != size || kept.modified != modified) {
+        const QImage outline = LoadPrintPicture(real);
+        kept = Outline{modified,
+                       size,
+                       outline.isNull() ? outline : outline.convertToFormat(QImage::Format_RGB32),
+                       QImage(),
+                       {}};
+    }
+    return &kept;
 }
 
-// The outline of one view with the marks of that view on a copy; a null picture when the
-// outline is missing or does not load.
-QImage markedOutline(int side) {
-    QImage copy = convertedOutline(GetChartOutlinePath(CurrentGem.numShape, int16_t(side)));
-    DrawChartMarks(copy, side); // the first mark drawn copies the kept outline
-    return copy;
+// The outline as converted; a null picture when the outline is missing or does not load.
+QImage convertedOutline(const QString& path) {
+    const Outline* outline = outlineOf(path);
+    return outline ? outline->image : QImage();
+}
+
+// One view of the stone: its outline with the marks of that view, and the outline whose
+// working copy holds them (none when the picture is a copy of its own, or has no marks).
+struct MarkedView {
+    QImage image;
+    Outline* outline = nullptr;
+};
+
+MarkedView markedOutline(int side) {
+    Outline* outline = outlineOf(GetChartOutlinePath(CurrentGem.numShape, int16_t(side)));
+    if (!outline || outline->image.isNull())
+        return {};
+    if (!outline->marked.empty()) {
+        // The working copy holds the other view's marks (both views of one file): a copy.
+        QImage copy = outline->image;
+        drawMarks(copy, side);
+        return {copy, nullptr};
+    }
+    if (outline->work.isNull())
+        outline->work = outline->image.copy();
+    outline->marked = drawMarks(outline->work, side);
+    if (outline->marked.empty())
+        return {outline->image, nullptr};
+    return {outline->work, outline};
+}
+
+// Gives the working copy back its outline where the marks were.
+void unmark(Outline* outline) {
+    if (!outline)
+        return;
+    QImage& work = outline->work;
+    const qsizetype stride = work.bytesPerLine();
+    const int depth = work.depth() / 8;
+    uchar* to = work.bits(); // a copy of its own first while a page still holds the marks
+    const uchar* from = outline->image.constBits();
+    for (const QRect& r : outline->marked)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(to + y * stride + r.left() * depth, from + y * stride + r.left() * depth,
+                        size_t(r.width() * depth));
+    outline->marked.clear();
 }
 
 } // namespace
@@ -80,22 +218,33 @@ void PrintGemDiagrams() {
     const Gem_Rec& g = CurrentGem;
     if (g.numQuantity > 1 || g.numPrint != 0)
         return;
-    const int lines = Margins.Min_Diagram_Plot;
-    const QImage bottom = markedOutline(1);
-    const QImage top = markedOutline(0);
-    // The bottom view stands at the right margin; when it fits, the top view beside it does.
-    if (!bottom.isNull())
-        EnsurePictureFits(bottom, diagramsLine(bottom, top, lines), lines);
-    const int line = diagramsLine(bottom, top, lines);
-    RightPictureLeft = -1;
-    if (!bottom.isNull()) {
-        int y = line;
-        PrintPicture(bottom, 1, y, lines);
+    Outline* marked[2] = {};
+    {
+        const int lines = Margins.Min_Diagram_Plot;
+        const MarkedView bottomView = markedOutline(1);
+        const MarkedView topView = markedOutline(0);
+        marked[0] = bottomView.outline;
+        marked[1] = topView.outline;
+        const QImage& bottom = bottomView.image;
+        const QImage& top = topView.image;
+        // The bottom view stands at the right margin; when it fits, the top view beside it
+        // does.
+        if (!bottom.isNull())
+            EnsurePictureFits(bottom, diagramsLine(bottom, top, lines), lines);
+        const int line = diagramsLine(bottom, top, lines);
+        RightPictureLeft = -1;
+        if (!bottom.isNull()) {
+            int y = line;
+            PrintPicture(bottom, 1, y, lines);
+        }
+        if (!top.isNull()) {
+            int y = LastPictureHeight > 0 ? LastPictureTop : line;
+            PrintPicture(top, 4, y, lines);
+        }
     }
-    if (top.isNull())
-        return;
-    int y = LastPictureHeight > 0 ? LastPictureTop : line;
-    PrintPicture(top, 4, y, lines);
+    // The views are printed (and let go of): the working copies are free again.
+    for (Outline* outline : marked)
+        unmark(outline);
 }
 
 int GemDiagramsHeight() {
@@ -104,42 +253,17 @@ int GemDiagramsHeight() {
         return 0;
     // The fit check's picture: the bottom view, else the top view alone.
     for (int side : {1, 0}) {
-        const QImage outline = LoadPrintPicture(GetChartOutlinePath(g.numShape, int16_t(side)));
+        const QImage outline = convertedOutline(GetChartOutlinePath(g.numShape, int16_t(side)));
         if (!outline.isNull())
             return ExpectedPictureHeight(outline, Margins.Min_Diagram_Plot);
     }
     return 0;
 }
 
-void DrawChartMarks(QImage& picture, int side) {
-    const Gem_Rec& g = CurrentGem;
-    // Without the height of the chart the marks were placed on there is no scale to draw by.
-    if (g.numChart_Height <= 0 || picture.isNull())
-        return;
-    // Blemishes first: an inclusion at the same place covers a blemish.
-    for (int i = 0; i < kInclBlemCount; ++i)
-        DrawChartMark(picture, g.Blemishes[size_t(i)], side, kBlemishMarkColor);
-    for (int i = 0; i < kInclBlemCount; ++i)
-        DrawChartMark(picture, g.Inclusions[size_t(i)], side, kInclusionMarkColor);
-}
+void DrawChartMarks(QImage& picture, int side) { drawMarks(picture, side); }
 
 void DrawChartMark(QImage& picture, const Incl_Blem_Rec& mark, int side, int32_t color) {
-    const Gem_Rec& g = CurrentGem;
-    if (mark.numIncl_Blem == -1 || mark.numChart_Type != side || g.numChart_Height <= 0 ||
-        picture.isNull())
-        return;
-    // The picture's own coordinates in twips; the chart's twips scale to them by s.
-    const double s = picture.height() * kTwipsPerPixel / g.numChart_Height;
-    const print::FontSpec font{QString::fromLatin1(print::kChartMarkFont.family),
-                               g.numIncl_Blem_Height * s, print::kChartMarkFont.bold, false, false};
-    const double x = s * mark.numIncl_Blem_Left;
-    const double y = s * mark.numIncl_Blem_Top;
-    const QFontMetricsF metrics(print::TwipFont(font));
-    const double w = std::round(metrics.horizontalAdvance(mark.txtIncl_Blem_Code));
-    const double h = std::round(metrics.lineSpacing());
-
-    QPainter painter(&picture);
-    painter.scale(1 / kTwipsPerPixel, 1 / kTwipsPerPixel);
-    painter.fillRect(QRectF(x, y, w, h), Qt::white);
-    print::PaintTextAt(painter, font, color, x, y, mark.txtIncl_Blem_Code);
+    MarkPainter marks(picture, side);
+    marks.draw(mark, color);
+    marks.finish();
 }

@@ -78,8 +78,10 @@ void PrintJewelryPhotos() {
     const Jewelry_Rec& item = CurrentJewelry;
     const int lines = Margins.Min_Jewelry_Plot;
     // The files are the photos that loading the item exported; a missing one stays empty.
-    const QImage photo1 = item.numPicture != 0 ? LoadPrintPicture(item.txtPicture) : QImage();
-    const QImage photo2 = item.numPicture2 != 0 ? LoadPrintPicture(item.txtPicture2) : QImage();
+    const PrintImage photo1 =
+        item.numPicture != 0 ? OpenPrintPicture(item.txtPicture) : PrintImage();
+    const PrintImage photo2 =
+        item.numPicture2 != 0 ? OpenPrintPicture(item.txtPicture2) : PrintImage();
     // Both are checked first, so that a page break never separates them.
     if (!photo1.isNull())
         EnsurePictureFits(photo1, currentLine(), lines);

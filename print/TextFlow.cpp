@@ -4,10 +4,9 @@
 #include "core/modService.h"
 #include "print/modPrint.h"
 
-#include <QFile>
 #include <QImageReader>
 #include <algorithm>
-#include <list>
+#include <cmath>
 #include <vector>
 
 int LastPictureLeft = 0;
@@ -33,42 +32,90 @@ QImage LoadPrintPicture(const QString& path) {
     const QString real = ResolveExistingFile(path);
     if (real.isEmpty())
         return {};
-    // A picture is decoded once for as long as its file holds the same bytes: the chart
-    // outlines, the photos and the logo of each composition are read and compared, which
-    // costs far less than decoding them again. A file written anew (another item's photo
-    // under the same name) differs in its bytes and is decoded afresh.
-    struct Decoded {
-        QString path;
-        QByteArray bytes;
-        QImage image;
-    };
-    constexpr size_t kKept = 16;
-    thread_local std::list<Decoded> decoded; // the most recently used first
-    QFile file(real);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    file.close();
-    for (auto it = decoded.begin(); it != decoded.end(); ++it)
-        if (it->path == real && it->bytes == bytes) {
-            decoded.splice(decoded.begin(), decoded, it);
-            return it->image;
-        }
     QImageReader reader(real);
     reader.setAutoTransform(true);
-    QImage image = reader.read();
-    std::erase_if(decoded, [&](const Decoded& d) { return d.path == real; });
-    decoded.push_front({real, bytes, image});
-    if (decoded.size() > kKept)
-        decoded.pop_back();
+    return reader.read();
+}
+
+namespace {
+
+// A picture file's orientation turns it a quarter: its stored width is its height.
+bool turnsAQuarter(QImageReader& reader) {
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+// The pictures decoded for the document being composed, and how many documents are open.
+struct DecodedPicture {
+    QString file;
+    QSize pixels;
+    QImage image;
+};
+thread_local std::vector<DecodedPicture> decodedPictures;
+thread_local int openDocuments = 0;
+
+QImage decodeFile(const QString& file, QSize pixels, QSize full) {
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    if (pixels != full) // decoded scaled (a JPEG in fewer steps), then turned
+        reader.setScaledSize(turnsAQuarter(reader) ? pixels.transposed() : pixels);
+    return reader.read();
+}
+
+} // namespace
+
+PrintImage::PrintImage(QImage image) : size_(image.size()), image_(std::move(image)) {}
+
+QImage PrintImage::Decoded(QSize pixels) const {
+    if (file_.isEmpty() || isNull())
+        return image_;
+    if (pixels.width() >= size_.width() || pixels.height() >= size_.height())
+        pixels = size_;
+    pixels = pixels.expandedTo(QSize(1, 1));
+    if (openDocuments == 0)
+        return decodeFile(file_, pixels, size_);
+    for (const DecodedPicture& d : decodedPictures)
+        if (d.file == file_ && d.pixels == pixels)
+            return d.image;
+    QImage image = decodeFile(file_, pixels, size_);
+    decodedPictures.push_back({file_, pixels, image});
     return image;
 }
 
-double PictureScaleWidth(const QImage& picture) {
+PrintImage OpenPrintPicture(const QString& path) {
+    const QString real = ResolveExistingFile(path);
+    if (real.isEmpty())
+        return {};
+    QImageReader reader(real);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return {};
+    QSize size = reader.size();
+    if (size.isValid()) {
+        if (turnsAQuarter(reader))
+            size.transpose();
+    } else {
+        // A format that tells its size only by being decoded.
+        size = reader.read().size();
+    }
+    if (size.isEmpty())
+        return {};
+    return PrintImage(real, size);
+}
+
+DocumentPictures::DocumentPictures() { ++openDocuments; }
+
+DocumentPictures::~DocumentPictures() {
+    if (--openDocuments == 0)
+        std::vector<DecodedPicture>().swap(decodedPictures);
+}
+
+int DecodedPictureCount() { return int(decodedPictures.size()); }
+
+double PictureScaleWidth(const PrintImage& picture) {
     return picture.isNull() ? 0 : picture.width() * kScreenTwipsPerPixel;
 }
 
-double PictureScaleHeight(const QImage& picture) {
+double PictureScaleHeight(const PrintImage& picture) {
     return picture.isNull() ? 0 : picture.height() * kScreenTwipsPerPixel;
 }
 
@@ -110,7 +157,7 @@ int roomFor(int align) {
 
 // Paints the picture and records it; `breakable` allows the page break of a picture that does
 // not fit.
-void paintPicture(const QImage& picture, int align, int& y, int lines, bool breakable) {
+void paintPicture(const PrintImage& picture, int align, int& y, int lines, bool breakable) {
     if (picture.isNull())
         return;
     ApplyElementFont(LabelElement);
@@ -144,7 +191,10 @@ void paintPicture(const QImage& picture, int align, int& y, int lines, bool brea
         width = room;
     }
     const int x = pictureX(align, width);
-    OutputDevice->PaintPicture(picture, x, y, width, height);
+    // Decoded at the device's pixels for its rectangle.
+    const QSize pixels(int(std::ceil(width / OutputDevice->TwipsPerPixelX())),
+                       int(std::ceil(height / OutputDevice->TwipsPerPixelY())));
+    OutputDevice->PaintPicture(picture.Decoded(pixels), x, y, width, height);
     LastPictureLeft = x;
     LastPictureTop = y;
     LastPictureHeight = height;
@@ -153,17 +203,17 @@ void paintPicture(const QImage& picture, int align, int& y, int lines, bool brea
 
 } // namespace
 
-void PrintPicture(const QImage& picture, int align, int& y, int lines) {
+void PrintPicture(const PrintImage& picture, int align, int& y, int lines) {
     paintPicture(picture, align, y, lines, true);
     if (!picture.isNull())
         print::MarkContentPrinted();
 }
 
-void PaintPictureWithoutBreak(const QImage& picture, int align, int y, int lines) {
+void PaintPictureWithoutBreak(const PrintImage& picture, int align, int y, int lines) {
     paintPicture(picture, align, y, lines, false);
 }
 
-int ExpectedPictureHeight(const QImage& picture, int lines) {
+int ExpectedPictureHeight(const PrintImage& picture, int lines) {
     if (picture.isNull())
         return 0;
     ApplyElementFont(LabelElement);
@@ -177,7 +227,7 @@ int ExpectedPictureHeight(const QImage& picture, int lines) {
     return h;
 }
 
-void EnsurePictureFits(const QImage& picture, int y, int lines) {
+void EnsurePictureFits(const PrintImage& picture, int y, int lines) {
     if (picture.isNull())
         return;
     if (y + ExpectedPictureHeight(picture, lines) > BottomLimit && print::BreakAllowed())

@@ -1,16 +1,24 @@
 #pragma once
 // Word-wrapped text and pictures in the text flow, on the page engine (print/modPrint.h).
 //
-// Pictures are plain images. A picture's "scale size" is its pixel size x 15 twips, the size
-// it has on the screen; `PrintPicture` scales it to a whole number of caption lines keeping
-// its proportions. An empty picture (a file that was missing or did not load) is never painted
-// and changes nothing.
+// A picture is an image in memory (the gem diagrams with their marks) or a picture file, of
+// which only the size is read until a page draws it; the page decodes it then at the size it
+// is drawn there (at most the device's pixels for its rectangle, never more than its own). A
+// picture's "scale size" is its pixel size x 15 twips, the size it has on the screen;
+// `PrintPicture` scales it to a whole number of caption lines keeping its proportions. An
+// empty picture (a file that was missing or did not load) is never painted and changes
+// nothing.
+//
+// What a page decodes is kept while one document is composed (the logo is drawn on every
+// page), in the cache a `DocumentPictures` opens and lets go when it ends; outside one,
+// nothing decoded is kept.
 //
 // The picture memory describes the last painted picture, so that the text printed next runs
 // beside a picture standing at the right and can be moved below it.
 #include "core/records.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // ---- Picture memory (twips) ---------------------------------------------------------------
@@ -24,12 +32,52 @@ extern long RightPictureLeft; // left X of the last picture of a row from the ri
 void ForgetPictures();
 
 // ---- Pictures ----------------------------------------------------------------------------------
+// A picture to print: an image in memory, or a picture file read only as far as its size.
+class PrintImage {
+public:
+    PrintImage() = default;
+    // An image in memory, drawn as it is.
+    PrintImage(QImage image); // NOLINT(google-explicit-constructor): any image is a picture
+    // A file whose picture is `size` pixels large (its orientation applied).
+    PrintImage(const QString& file, QSize size) : file_(file), size_(size) {}
+
+    bool isNull() const { return size_.isEmpty(); }
+    QSize size() const { return size_; }
+    int width() const { return size_.width(); }
+    int height() const { return size_.height(); }
+    // The picture decoded at `pixels` (its own size when that is not smaller in both
+    // directions); an image in memory as it is. Through the document's cache while one is
+    // composed. A null image when the file no longer reads.
+    QImage Decoded(QSize pixels) const;
+
+private:
+    QString file_; // empty: image_ is the picture
+    QSize size_;
+    QImage image_;
+};
+
 // The picture of a file, found as LoadPictureIfExists finds it (the exact name, then ignoring
-// case); a null image when the file is missing or does not load.
+// case), decoded whole; a null image when the file is missing or does not load.
 QImage LoadPrintPicture(const QString& path);
+// The same file as a picture read only as far as its size (decoded when a page draws it); a
+// null picture when the file is missing or is not a picture.
+PrintImage OpenPrintPicture(const QString& path);
+
+// The cache of the pictures decoded for one document: open while the document is composed
+// (ComposeDocument), emptied when the outermost one ends.
+class DocumentPictures {
+public:
+    DocumentPictures();
+    ~DocumentPictures();
+    DocumentPictures(const DocumentPictures&) = delete;
+    DocumentPictures& operator=(const DocumentPictures&) = delete;
+};
+// How many decoded pictures the cache holds now.
+int DecodedPictureCount();
+
 // The picture's size in twips at screen resolution (pixels x 15).
-double PictureScaleWidth(const QImage& picture);
-double PictureScaleHeight(const QImage& picture);
+double PictureScaleWidth(const PrintImage& picture);
+double PictureScaleHeight(const PrintImage& picture);
 
 // Paints the picture `lines` caption lines high (Label font) at (aligned X, y), keeping its
 // proportions, breaking the page first when it does not fit (y then becomes the new page's
@@ -37,15 +85,15 @@ double PictureScaleHeight(const QImage& picture);
 // the room left instead. Align: 0 LeftX, 1 at RightX (starts a row from the right), 2 centred,
 // 3 CurrentX, 4 left of the row's previous picture (RightX when the row is empty), other 0.
 // Records the picture memory; the cursor is not moved.
-void PrintPicture(const QImage& picture, int align, int& y, int lines);
+void PrintPicture(const PrintImage& picture, int align, int& y, int lines);
 // Breaks the page when the picture's expected printed height (one printer dot per pixel,
 // clamped to one to two times `lines` caption lines) would pass BottomLimit from y.
-void EnsurePictureFits(const QImage& picture, int y, int lines);
+void EnsurePictureFits(const PrintImage& picture, int y, int lines);
 // That expected height in twips; 0 for an empty picture. Applies the Label font.
-int ExpectedPictureHeight(const QImage& picture, int lines);
+int ExpectedPictureHeight(const PrintImage& picture, int lines);
 // The logo's painting: at y, never breaking the page; a picture taller than the room down to
 // BottomLimit is shrunk to that room (proportions kept). Used by PrintLogo.
-void PaintPictureWithoutBreak(const QImage& picture, int align, int y, int lines);
+void PaintPictureWithoutBreak(const PrintImage& picture, int align, int y, int lines);
 
 // ---- Text beside a picture ---------------------------------------------------------------------
 bool IsBesidePicture();

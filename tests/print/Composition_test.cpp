@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -271,6 +272,30 @@ TEST_F(Composition, PreparationTakesTheCanvasTheDateAndTheLogo) {
         }
         OutputDevice = &surface;
     }
+}
+
+TEST_F(Composition, WhatTheDocumentsPagesDecodedIsLetGoWhenItEnds) {
+    // A logo on every page and a photo on the certificate, each a file of its own.
+    QDir().mkpath(programDir.file(QStringLiteral("BMPS")));
+    ASSERT_TRUE(picture(200, 200, Qt::darkGreen).save(ArtworkLogoPath(), "PNG"));
+    const QString photo = programDir.file(QStringLiteral("BMPS/jewelry1.jpg"));
+    ASSERT_TRUE(picture(1600, 1200, Qt::darkRed).save(photo, "JPEG"));
+    PictureElement.Printme = kTrue;
+    Margins.Min_Artwork_Plot = 3;
+    Margins.Min_Jewelry_Plot = 4;
+    PrepareComposition();
+    OutputDevice = &surface;
+    CurrentJewelry.txtPicture = photo;
+    CurrentJewelry.numPicture = kTrue;
+    parts({Cover, Certificate});
+    compose();
+    const std::vector<RecordedOp> drawn = ofKind(RecordedOp::Picture);
+    // The photo is 4 : 3, the logo square.
+    const auto isPhoto = [](const RecordedOp& o) { return o.image.width() > o.image.height(); };
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), isPhoto), 1);
+    EXPECT_GE(std::count_if(drawn.begin(), drawn.end(), std::not_fn(isPhoto)), 1);
+    EXPECT_EQ(DecodedPictureCount(), 0);
+    StoreLogo = PrintImage();
 }
 
 // ---- Progress and cancel

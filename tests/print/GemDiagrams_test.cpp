@@ -4,10 +4,15 @@
 #include "core/ChartOutline.h"
 #include "core/modService.h"
 #include "print/ComponentSections.h"
+#include "print/MarkFont.h"
+#include "print/Surface.h"
 #include "tests/print/PrintFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
 
 using print::RecordedOp;
 
@@ -174,6 +179,89 @@ TEST_F(GemDiagrams, MarksAreGreenAndRedAtTheirScaledPlaces) {
     // The outline files are never written.
     ASSERT_TRUE(topFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(topFile.readAll(), before);
+}
+
+TEST_F(GemDiagrams, MarksDrawnTogetherAreTheMarksEachDrawnAlone) {
+    // Overlapping marks of both kinds on both views, one with an empty code: each view drawn
+    // at once is, pixel for pixel, the view with every mark drawn alone by a painter of its own
+    // (a white box as wide as its code and a line high, the code on it in its colour).
+    Gem_Rec& g = CurrentGem;
+    g.Blemishes[0] = {16, QStringLiteral("[A]"), QStringLiteral("[A] Pit"), 0, 600, 300};
+    g.Blemishes[1] = {17, QStringLiteral("[B]"), QStringLiteral("[B] Nick"), 0, 690, 345};
+    g.Blemishes[3] = {18, QString(), QString(), 0, 90, 90};
+    g.Inclusions[0] = {0, QStringLiteral("[1]"), QStringLiteral("[1] Feather"), 0, 645, 330};
+    g.Inclusions[1] = {1, QStringLiteral("[2]"), QStringLiteral("[2] Cloud"), 1, 900, 1200};
+    g.Inclusions[4] = {11, QStringLiteral("[12]"), QStringLiteral("[12] Crystal"), 0, 1500, 1400};
+    g.Inclusions[5] = {2, QStringLiteral("[3]"), QStringLiteral("[3] Pinpoint"), 1, 1520, 1480};
+    const QImage outline = picture(kOutlinePixels, kOutlinePixels, kOutlineColor);
+    for (int side : {0, 1}) {
+        QImage together = outline;
+        DrawChartMarks(together, side);
+
+        QImage alone = outline;
+        const double s = alone.height() * 15.0 / g.numChart_Height;
+        const print::FontSpec font{QString::fromLatin1(print::kChartMarkFont.family),
+                                   g.numIncl_Blem_Height * s, print::kChartMarkFont.bold, false,
+                                   false};
+        const QFontMetricsF metrics(print::TwipFont(font));
+        const auto drawAlone = [&](const Incl_Blem_Rec& m, int32_t color) {
+            if (m.numIncl_Blem == -1 || m.numChart_Type != side)
+                return;
+            QPainter painter(&alone);
+            painter.scale(1 / 15.0, 1 / 15.0);
+            const double x = s * m.numIncl_Blem_Left;
+            const double y = s * m.numIncl_Blem_Top;
+            painter.fillRect(QRectF(x, y,
+                                    std::round(metrics.horizontalAdvance(m.txtIncl_Blem_Code)),
+                                    std::round(metrics.lineSpacing())),
+                             Qt::white);
+            print::PaintTextAt(painter, font, color, x, y, m.txtIncl_Blem_Code);
+        };
+        for (const Incl_Blem_Rec& m : g.Blemishes)
+            drawAlone(m, kBlemishMarkColor);
+        for (const Incl_Blem_Rec& m : g.Inclusions)
+            drawAlone(m, kInclusionMarkColor);
+
+        EXPECT_NE(alone, outline) << "side " << side;
+        EXPECT_TRUE(together == alone) << "side " << side;
+    }
+}
+
+TEST_F(GemDiagrams, AStoneAfterAMarkedOneShowsOnlyItsOwnMarks) {
+    // The marks of one stone, up to the pictures' edges, leave nothing on the views of the
+    // stones after it.
+    outline(0);
+    outline(1);
+    const QImage plain = picture(kOutlinePixels, kOutlinePixels, kOutlineColor);
+    Gem_Rec& g = CurrentGem;
+    const auto clearMarks = [&g] {
+        for (auto* list : {&g.Inclusions, &g.Blemishes})
+            for (Incl_Blem_Rec& m : *list)
+                m = {-1, QString(), QString(), -1, -1, -1};
+    };
+    g.Blemishes[0] = {16, QStringLiteral("[A]"), QString(), 0, 600, 300};
+    g.Blemishes[1] = {17, QStringLiteral("[WWW]"), QString(), 0, 1650, 1720}; // past the edges
+    g.Inclusions[0] = {0, QStringLiteral("[1]"), QString(), 1, 0, 0}; // at the top left corner
+    g.Inclusions[1] = {1, QStringLiteral("[12]"), QString(), 1, 900, 1200};
+    PrintGemDiagrams();
+    clearMarks();
+    PrintGemDiagrams();
+    g.Inclusions[2] = {2, QStringLiteral("[3]"), QString(), 0, 300, 900};
+    g.Blemishes[2] = {3, QStringLiteral("[B]"), QString(), 1, 1500, 300};
+    PrintGemDiagrams();
+
+    const auto p = pictures(); // the bottom view, then the top view, of each stone
+    ASSERT_EQ(p.size(), 6u);
+    EXPECT_FALSE(p[0].image == plain);
+    EXPECT_FALSE(p[1].image == plain);
+    EXPECT_TRUE(p[2].image == plain);
+    EXPECT_TRUE(p[3].image == plain);
+    for (int side : {1, 0}) {
+        QImage alone = plain;
+        DrawChartMarks(alone, side);
+        EXPECT_FALSE(alone == plain) << "side " << side;
+        EXPECT_TRUE(p[side == 1 ? 4 : 5].image == alone) << "side " << side;
+    }
 }
 
 TEST_F(GemDiagrams, InclusionCoversABlemishAtTheSamePlace) {

@@ -231,6 +231,61 @@ TEST_F(TextFlow, APictureFileWrittenAnewIsReadAnew) {
     EXPECT_TRUE(LoadPrintPicture(path).isNull());
 }
 
+// A photo of 1200 x 900 pixels, 4 caption lines high: 1280 x 960 twips.
+struct DrawnSizeCase {
+    double twipsPerPixel; // the device's
+    QSize decoded;
+};
+
+class PhotoDecoding : public TextFlow, public ::testing::WithParamInterface<DrawnSizeCase> {};
+
+TEST_P(PhotoDecoding, APhotoIsDecodedAtTheSizeItIsDrawn) {
+    const DrawnSizeCase& c = GetParam();
+    const QString path = programDir.file(QStringLiteral("camera.jpg"));
+    ASSERT_TRUE(picture(1200, 900, Qt::darkCyan).save(path, "JPEG"));
+    const PrintImage photo = OpenPrintPicture(path);
+    EXPECT_EQ(photo.size(), QSize(1200, 900)); // only its size read: the layout's measure
+    print::RecordingSurface device(12240, 15840, c.twipsPerPixel);
+    device.UseFixedMetrics();
+    OutputDevice = &device;
+    int y = 3000;
+    PrintPicture(photo, 1, y, 4);
+    const std::vector<RecordedOp> drawn = device.Drawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].rect, QRectF(8080, 3000, 1280, 960));
+    EXPECT_EQ(drawn[0].image.size(), c.decoded);
+    const QColor middle = drawn[0].image.pixelColor(c.decoded.width() / 2, c.decoded.height() / 2);
+    EXPECT_LE(std::abs(middle.green() - QColor(Qt::darkCyan).green()), 4);
+}
+
+// The preview's 15 twips per pixel; a 600 dpi printer's 2.4; a device finer than the photo,
+// which gets the photo's own pixels.
+INSTANTIATE_TEST_SUITE_P(TextFlow, PhotoDecoding,
+                         ::testing::Values(DrawnSizeCase{15, QSize(86, 64)},
+                                           DrawnSizeCase{2.4, QSize(534, 400)},
+                                           DrawnSizeCase{1, QSize(1200, 900)}));
+
+TEST_F(TextFlow, DecodedPicturesAreKeptOnlyWhileADocumentIsComposed) {
+    const QString path = programDir.file(QStringLiteral("camera.png"));
+    ASSERT_TRUE(picture(600, 600, Qt::darkRed).save(path, "PNG"));
+    const PrintImage photo = OpenPrintPicture(path);
+    int y = 3000;
+    PrintPicture(photo, 0, y, 4);
+    EXPECT_EQ(DecodedPictureCount(), 0); // outside a document nothing is kept
+    {
+        const DocumentPictures document;
+        PrintPicture(photo, 0, y, 4);
+        PrintPicture(photo, 0, y, 4); // the same size: the first decoding serves
+        PrintPicture(photo, 0, y, 2);
+        EXPECT_EQ(DecodedPictureCount(), 2);
+        const std::vector<RecordedOp> p = ofKind(RecordedOp::Picture);
+        ASSERT_EQ(p.size(), 4u);
+        EXPECT_EQ(p[2].image.cacheKey(), p[1].image.cacheKey());
+        EXPECT_EQ(p[3].image.size(), QSize(32, 32));
+    }
+    EXPECT_EQ(DecodedPictureCount(), 0);
+}
+
 struct FitCase {
     int pixelsHigh;
     int expected; // the clamped height, twips (target 960 for 4 lines)

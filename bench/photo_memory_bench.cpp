@@ -1,0 +1,185 @@
+// The memory of previewing one item after another, each with its own camera photo (4000 x 3000
+// JPEG): the sample item's preview is composed 20 times as the preview window composes it (its
+// pages written as the preview's page files), each time with the next photo. The program's
+// peak and resident memory (VmHWM and VmRSS of /proc/self/status) are read after the first
+// preview and after the twentieth. The goal: the resident memory after the twentieth stays
+// within 50 MB of that after the first, as nothing decoded for one document outlives it.
+//
+// The photos are made before the first preview, in a temporary folder (in /dev/shm when it
+// exists), and the peak is reset after them (where the system allows it), so that making them
+// counts neither in the peak nor in what the previews keep.
+#include "BenchFiles.h"
+#include "SampleItem.h"
+#include "core/records.h"
+#include "platform/Services.h"
+#include "print/CanvasSurface.h"
+#include "print/Composition.h"
+#include "print/modPrintPreview.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kItems = 20;
+constexpr QSize kPhotoSize(4000, 3000);
+constexpr double kGoalMb = 50;
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir{BenchFolderPattern("photo-memory")};
+    return dir;
+}
+QString programFolder() { return folder().path() + QStringLiteral("/program"); }
+
+class BenchFolder : public platform::IProgramFolder {
+public:
+    QString path() override { return programFolder(); }
+};
+
+// A camera photo of its own for item n: a shaded background and a few stones, as a JPEG.
+QString writePhoto(int n) {
+    QImage image(kPhotoSize, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient shade(0, 0, kPhotoSize.width(), kPhotoSize.height());
+    shade.setColorAt(0, QColor::fromHsv((n * 37) % 360, 90, 220));
+    shade.setColorAt(1, QColor::fromHsv((n * 37 + 120) % 360, 160, 60));
+    p.fillRect(image.rect(), shade);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int k = 0; k < 12; ++k) {
+        p.setBrush(QColor::fromHsv((n * 53 + k * 29) % 360, 200, 240));
+        p.drawEllipse(QPoint(300 + (k * 331 + n * 97) % 3400, 300 + (k * 613 + n * 41) % 2400),
+                      120 + k * 20, 100 + k * 15);
+    }
+    p.end();
+    const QString path = programFolder() + QStringLiteral("/BMPS/camera%1.jpg").arg(n);
+    if (!image.save(path, "JPEG", 90))
+        throw std::runtime_error("cannot write a photo");
+    return path;
+}
+
+// Peak and resident memory of this process in MB (VmHWM, VmRSS).
+struct Memory {
+    double peak = 0;
+    double resident = 0;
+};
+
+Memory memoryNow() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    Memory m;
+    if (!status.open(QIODevice::ReadOnly))
+        return m;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 2)
+            continue;
+        if (parts[0] == "VmHWM:")
+            m.peak = parts[1].toDouble() / 1024;
+        else if (parts[0] == "VmRSS:")
+            m.resident = parts[1].toDouble() / 1024;
+    }
+    return m;
+}
+
+std::vector<QString> photos;
+Memory afterFirst, afterLast;
+int firstPages = 0;
+
+// One preview of the item with photo n, as the preview window composes it; its page count.
+int preview(int n) {
+    CurrentJewelry.txtPicture = photos[size_t(n)];
+    CurrentJewelry.numPicture = kTrue;
+    PrepareComposition();
+    PreviewPageCount = 0;
+    DeletePreviewPages();
+    PreviewCanvas().SetPageHandler(SavePreviewPage);
+    OutputDevice = &PreviewCanvas();
+    print::CompositionHost host;
+    ComposeDocument(host);
+    PreviewCanvas().KillDoc();
+    if (LastFormOk != kTrue)
+        throw std::runtime_error("the composition did not finish");
+    return PreviewPageCount;
+}
+
+void BM_PreviewTwentyPhotos(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int n = 0; n < kItems; ++n) {
+            const int pages = preview(n);
+            if (n == 0) {
+                firstPages = pages;
+                afterFirst = memoryNow();
+            } else if (pages != firstPages) {
+                state.SkipWithError("an item's preview has another page count than the first");
+                return;
+            }
+        }
+        afterLast = memoryNow();
+    }
+    state.counters["first_rss_MB"] = afterFirst.resident;
+    state.counters["last_rss_MB"] = afterLast.resident;
+    state.counters["last_peak_MB"] = afterLast.peak;
+}
+BENCHMARK(BM_PreviewTwentyPhotos)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchFolder benchFolder;
+    platform::ServiceOverride<platform::IProgramFolder> folderOverride(&benchFolder);
+    try {
+        CopyProgramFolder(programFolder());
+        LoadSampleItem(programFolder());
+        CurrentJewelry.txtPicture2.clear();
+        CurrentJewelry.numPicture2 = 0;
+        CurrentJewelry.numPrinted_Component.fill(kTrue);
+        for (int n = 0; n < kItems; ++n)
+            photos.push_back(writePhoto(n + 1));
+        // Each photo is a camera photo of its full size.
+        for (const QString& photo : photos)
+            if (QImageReader(photo).size() != kPhotoSize)
+                throw std::runtime_error("a photo does not read back at its size");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "photo_memory_bench: %s\n", e.what());
+        return 1;
+    }
+    // The peak counts from here: making the photos does not count in it.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+    clearRefs.close();
+    const Memory before = memoryNow();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (firstPages == 0)
+        return 1;
+    std::printf("\npreviews of %d items, each with its own %dx%d photo (%d pages each)\n", kItems,
+                kPhotoSize.width(), kPhotoSize.height(), firstPages);
+    std::printf("  before the first:   peak %7.1f MB, resident %7.1f MB\n", before.peak,
+                before.resident);
+    std::printf("  after the first:    peak %7.1f MB, resident %7.1f MB\n", afterFirst.peak,
+                afterFirst.resident);
+    std::printf("  after the %dth:     peak %7.1f MB, resident %7.1f MB\n", kItems, afterLast.peak,
+                afterLast.resident);
+    const double growth = afterLast.resident - afterFirst.resident;
+    std::printf("  resident growth %.1f MB  goal <= %.0f MB: %s\n", growth, kGoalMb,
+                growth <= kGoalMb ? "met" : "MISSED");
+    return 0;
+}
