@@ -27,8 +27,7 @@ namespace {
 // number), all in one transaction, with the progress bar. Gives 0 or the database's error
 // number; the selection lists are closed.
 int RunBuild(const std::function<int32_t()>& addRows) {
-    ShowProgressBar();
-    const platform::Hourglass hourglass;
+    const ProgressBar bar;
     int error = 0;
     try {
         data::TransactionGuard guard;
@@ -46,7 +45,6 @@ int RunBuild(const std::function<int32_t()>& addRows) {
     ReportsTable.close();
     CloseRecordset(JewelryList);
     CloseRecordset(ClientList);
-    HideProgressBar();
     return error;
 }
 

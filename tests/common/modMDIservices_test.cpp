@@ -239,12 +239,13 @@ TEST_F(DialogTest, ProgressBarShowsAtZeroWithTheHourglassAndHides) {
     frmMDIMain main;
     main.show();
     main.pnlProgress()->setValue(40);
-    ShowProgressBar();
-    EXPECT_TRUE(main.picProgress()->isVisible());
-    EXPECT_EQ(main.pnlProgress()->value(), 0);
-    EXPECT_EQ(main.pnlProgress()->width(), main.picProgress()->width());
-    EXPECT_TRUE(platform::hourglassOn());
-    HideProgressBar();
+    {
+        const ProgressBar bar;
+        EXPECT_TRUE(main.picProgress()->isVisible());
+        EXPECT_EQ(main.pnlProgress()->value(), 0);
+        EXPECT_EQ(main.pnlProgress()->width(), main.picProgress()->width());
+        EXPECT_TRUE(platform::hourglassOn());
+    }
     EXPECT_FALSE(main.picProgress()->isVisible());
     EXPECT_FALSE(platform::hourglassOn());
 }
