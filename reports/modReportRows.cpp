@@ -103,7 +103,7 @@ void OpenReportList(platform::dao::Recordset& list, int16_t kind, const QString&
         found = list.recordCount();
     } catch (const platform::dao::DaoError& error) {
         CloseRecordset(list);
-        ShowErrorMessage(msg::DB33, QString::fromUtf8(error.what()));
+        ShowDatabaseFailure(error);
         return;
     }
     if (found == 0) {
