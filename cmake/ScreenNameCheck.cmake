@@ -1,15 +1,17 @@
 # cmake -DSOURCE_DIR=<tree> -P ScreenNameCheck.cmake
 # Fails when a screen name is written as a string literal instead of a constant of
 # common/ScreenNames.h: a literal passed to a function of the form stack that takes a screen
-# name, or any "frm..." literal in the libraries' code. A misspelt constant does not compile;
-# a misspelt literal would compile and end the program with "Error Form Loop".
-# Comments are not checked. The help topic table keys its rows by name and is exempt.
+# name, or any "frm..." literal in the libraries' and the tests' code. A misspelt constant does not compile;
+# a misspelt literal would compile and end the program with "Error Form Loop" (in a test, it
+# would open or look for a wrong screen). The tests are checked as the libraries are.
+# Comments are not checked. The help topic table keys its rows by name and is exempt, as are
+# the names of the tests' stand-in screens, which no program has.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<source tree> -P ScreenNameCheck.cmake")
 endif()
 
-set(exempt common/ScreenNames.h common/HelpTopics.cpp)
+set(exempt common/ScreenNames.h common/HelpTopics.cpp tests/support/StandInNames.h)
 # The functions whose first argument is a screen name.
 set(takes_name
   RegisterForm UnregisterForm IsFormRegistered CreateRegisteredForm FindLoadedForm
@@ -25,7 +27,7 @@ set(name_rule "\"frm[A-Z][A-Za-z0-9_]*\"")
 
 set(failures "")
 set(checked 0)
-foreach(top core common data print quillon pagewright reports varadazo tavirel)
+foreach(top core common data print quillon pagewright reports varadazo tavirel tests)
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${top}/*.h ${SOURCE_DIR}/${top}/*.cpp)
   foreach(file IN LISTS files)
     if(file IN_LIST exempt)

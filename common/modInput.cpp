@@ -3,6 +3,7 @@
 #include "core/MessageCodes.h"
 #include "common/frmMDIMain.h"
 #include "core/modIniErr.h"
+#include "core/modService.h"
 #include "platform/FlexGrid.h"
 #include "platform/Services.h"
 #include "platform/Spelling.h"
@@ -352,3 +353,32 @@ void SetupGrid(platform::FlexGrid* grid, int16_t columns) {
 int FlagToCheckValue(int16_t flag) { return flag != 0 ? 1 : 0; }
 
 bool IsChecked(const QCheckBox* box) { return box && box->checkState() == Qt::Checked; }
+
+bool GroupDiffers(const OptionGroup* group, int16_t other, const QLineEdit* box, int16_t number,
+                  const QString& text) {
+    const int16_t index = group->selected();
+    if (index != number)
+        return true;
+    return index >= 0 && index == other && box->text() != text;
+}
+
+QString GroupText(const OptionGroup* group, int16_t other, const QLineEdit* box) {
+    const int16_t index = group->selected();
+    if (index < 0)
+        return {};
+    if (index == other)
+        return box->text();
+    return group->option(index)->text();
+}
+
+bool OtherTextMissing(const OptionGroup* group, int16_t other, const QLineEdit* box) {
+    return group->selected() >= 0 && group->selected() == other &&
+           TrimBlanks(box->text()).isEmpty();
+}
+
+void LoadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
+               const QString& text) {
+    group->choose(number);
+    if (number >= 0 && number == other && group->selected() == other)
+        box->setText(text);
+}

@@ -77,6 +77,21 @@ private:
     bool clearable_ = true;
 };
 
+// A group with an "other..." option (index `other`; -1 for a group without one) and its
+// text box, against the stored number and text of the choice.
+// True when the choice (or, for "other...", its text) differs from the stored one.
+bool GroupDiffers(const OptionGroup* group, int16_t other, const QLineEdit* box, int16_t number,
+                  const QString& text);
+// The stored text of the choice: "" for none, the typed text for "other...", else the
+// option's caption.
+QString GroupText(const OptionGroup* group, int16_t other, const QLineEdit* box);
+// True when "other..." is chosen and its text is empty once leading blanks are removed.
+bool OtherTextMissing(const OptionGroup* group, int16_t other, const QLineEdit* box);
+// Loads a stored choice: an index that the group does not offer loads as nothing chosen; the
+// "other..." box gets the stored text.
+void LoadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
+               const QString& text);
+
 // ---- Text and number boxes ----------------------------------------------------------------------
 // Selects the whole text of a text box (a line edit or a multi-line box).
 void SelectAllText(QWidget* box);

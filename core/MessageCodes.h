@@ -19,6 +19,7 @@ struct LabelKey {
     X(Err1, "Err1")                                                                                \
     X(Err2, "Err2")                                                                                \
     X(Err3, "Err3")                                                                                \
+    X(Err4, "Err4")                                                                                \
     X(Spc1, "Spc1")                                                                                \
     X(Log1, "Log1")                                                                                \
     X(Log2, "Log2")                                                                                \

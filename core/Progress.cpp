@@ -9,6 +9,8 @@ namespace {
 core::Progress gNoDisplay;
 core::Progress* gDisplay = &gNoDisplay;
 int gInputBlocks = 0;
+// The progress bars that live, nested.
+int gBars = 0;
 // The hourglass of the progress bar: it lives while the bar shows.
 std::optional<platform::Hourglass> gBarHourglass;
 
@@ -26,16 +28,20 @@ Progress& progress() { return *gDisplay; }
 
 } // namespace core
 
-void ShowProgressBar() {
+ProgressBar::ProgressBar() {
     core::progress().showBar();
-    if (!gBarHourglass)
+    if (gBars++ == 0)
         gBarHourglass.emplace();
 }
 
-void HideProgressBar() {
+ProgressBar::~ProgressBar() {
+    if (--gBars > 0)
+        return;
     core::progress().hideBar();
     gBarHourglass.reset();
 }
+
+bool ProgressBarShown() { return gBars > 0; }
 
 void SetProgressBarValue(int percent) {
     if (percent < 0 || percent > 100)

@@ -25,9 +25,19 @@ Progress& progress();
 
 } // namespace core
 
-// The progress bar at 0 and the hourglass; hiding it restores the default pointer.
-void ShowProgressBar();
-void HideProgressBar();
+// The progress bar and the hourglass, as a scope guard, for every long task: the first one
+// shows the bar at 0 with the hourglass; a nested one (a task run by another) sets the bar
+// back to 0 and keeps it; the bar hides and the pointer comes back when the outermost one
+// ends, on every way out of its scope (a return, any exception).
+class ProgressBar {
+public:
+    ProgressBar();
+    ~ProgressBar();
+    ProgressBar(const ProgressBar&) = delete;
+    ProgressBar& operator=(const ProgressBar&) = delete;
+};
+// True while a ProgressBar lives.
+bool ProgressBarShown();
 // Sets the progress bar to `percent` (0..100); a value outside that range is ignored.
 void SetProgressBarValue(int percent);
 

@@ -106,6 +106,10 @@ int ShowSaveFailure(const std::exception& failure) {
     return ShowInfoMessage(msg::DB23, SaveFailureCause(error ? error->number() : 0));
 }
 
+int ShowDatabaseFailure(const std::exception& failure) {
+    return ShowErrorMessage(msg::DB33, QString::fromUtf8(failure.what()));
+}
+
 QString FileAndReason(const QString& path, const QString& reason) {
     return reason.isEmpty() ? path : path + QLatin1Char('\r') + reason;
 }

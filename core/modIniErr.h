@@ -30,6 +30,9 @@ QString DatabaseCause(int errorNumber);
 // "DB23" (information) with the cause of `failure` (a database error's number; any other
 // failure is an error without a number, 0).
 int ShowSaveFailure(const std::exception& failure);
+// "DB33" (error) with the text of `failure`: a read, search or delete that the database
+// refused; nothing was changed and the screen stays as it was.
+int ShowDatabaseFailure(const std::exception& failure);
 // Shows the error box with " <number> <detail>" and ends the process at once: no screen is
 // unloaded in order and the exit hook does not run.
 // The extra text of a message about a file that could not be written: the file, then on its

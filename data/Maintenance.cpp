@@ -374,28 +374,30 @@ void AppendAppraisalDatabase() {
     int copied = 0;
     bool failed = false;
     DatabaseSelector = 1;
-    ShowProgressBar();
-    try {
-        SelectClientListByZip(QString());
-        const int count = ClientList.recordCount();
-        for (; !ClientList.eof(); ClientList.moveNext()) {
-            data::TransactionGuard guard;
-            copyRows(clients, AppendSourceDatabase, AppraisalDatabase,
-                     QStringLiteral("[%1] = %2").arg(clientKey).arg(ClientList.getInt32(clientKey)),
-                     noKeys);
-            guard.commit();
-            ++copied;
-            SetProgressBarValue(copied * 100 / count);
+    {
+        const ProgressBar bar;
+        try {
+            SelectClientListByZip(QString());
+            const int count = ClientList.recordCount();
+            for (; !ClientList.eof(); ClientList.moveNext()) {
+                data::TransactionGuard guard;
+                copyRows(
+                    clients, AppendSourceDatabase, AppraisalDatabase,
+                    QStringLiteral("[%1] = %2").arg(clientKey).arg(ClientList.getInt32(clientKey)),
+                    noKeys);
+                guard.commit();
+                ++copied;
+                SetProgressBarValue(copied * 100 / count);
+            }
+        } catch (const DaoError&) {
+            failed = true;
         }
-    } catch (const DaoError&) {
-        failed = true;
+        CloseRecordset(ClientList);
+        DatabaseSelector = 1;
+        CloseAppraisalDatabase();
+        DatabaseSelector = 0;
+        CloseAppraisalDatabase();
     }
-    CloseRecordset(ClientList);
-    DatabaseSelector = 1;
-    CloseAppraisalDatabase();
-    DatabaseSelector = 0;
-    CloseAppraisalDatabase();
-    HideProgressBar();
     if (failed)
         ShowErrorMessage(msg::DB32, QString::number(copied));
     else

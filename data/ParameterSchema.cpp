@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+namespace params = data::schema::parameterNames;
+
 using platform::dao::DBEngine;
 using platform::dao::FieldDef;
 using platform::dao::FieldType;
@@ -42,7 +44,7 @@ TableDef listTable(const char* name) {
 TableDef loginsTable() {
     FieldDef key(QStringLiteral("numLogin_Id"), FieldType::Long);
     key.autoIncrement = true;
-    return table("11Logins",
+    return table(params::Logins,
                  {text("txtName", 80), FieldDef(QStringLiteral("numPassword"), FieldType::Long),
                   key, text(kLoginHashColumn, 255)},
                  false);
@@ -52,8 +54,8 @@ TableDef loginsTable() {
 
 std::vector<TableDef> ParameterTableDefs() {
     std::vector<TableDef> defs;
-    defs.push_back(
-        table("0Parameters", {text("Parameter_Id", 50), text("Version", 255), text("Title", 50)}));
+    defs.push_back(table(params::Parameters,
+                         {text("Parameter_Id", 50), text("Version", 255), text("Title", 50)}));
     std::vector<FieldDef> margin{text("Parameter_Id", 50)};
     for (const char* name :
          {"Frame_All_Around", "Line_Under_Header", "Print_Orientation", "Num_Copies",
@@ -67,7 +69,7 @@ std::vector<TableDef> ParameterTableDefs() {
         margin.push_back(integer(name));
     margin.push_back(text("Date_Format", 50));
     margin.push_back(integer("Sort_Index"));
-    defs.push_back(table("1Margin", std::move(margin)));
+    defs.push_back(table(params::Margin, std::move(margin)));
 
     std::vector<FieldDef> factors{text("Parameter_Id", 50), integer("Grading_Index"),
                                   text("Grading_System", 50)};
@@ -80,20 +82,22 @@ std::vector<TableDef> ParameterTableDefs() {
         factors.push_back(integer(name));
     factors.push_back(single("Tax_Percent"));
     factors.push_back(single("Tax_Percent2"));
-    defs.push_back(table("2Factors", std::move(factors)));
+    defs.push_back(table(params::Factors, std::move(factors)));
 
-    defs.push_back(table("3Layout", {text("Parameter_Id", 50), text("Value", 255),
-                                     integer("Printme"), text("FontName", 50), single("FontSize"),
-                                     integer("FontBold"), integer("FontItalic"), integer("Align"),
-                                     FieldDef(QStringLiteral("FontColor"), FieldType::Long)}));
+    defs.push_back(
+        table(params::Layout,
+              {text("Parameter_Id", 50), text("Value", 255), integer("Printme"),
+               text("FontName", 50), single("FontSize"), integer("FontBold"), integer("FontItalic"),
+               integer("Align"), FieldDef(QStringLiteral("FontColor"), FieldType::Long)}));
     for (const seed::ListTable& list : seed::ListTables())
-        if (QLatin1StringView(list.table) != QLatin1StringView("12Watches"))
+        if (QLatin1StringView(list.table) != QLatin1StringView(params::WatchBrands))
             defs.push_back(listTable(list.table));
-    defs.push_back(table("10Art", {text("Parameter_Id", 50),
-                                   FieldDef(QStringLiteral("picPicture"), FieldType::LongBinary)}));
+    defs.push_back(
+        table(params::Art, {text("Parameter_Id", 50),
+                            FieldDef(QStringLiteral("picPicture"), FieldType::LongBinary)}));
     defs.push_back(loginsTable());
-    defs.push_back(listTable("12Watches"));
-    defs.push_back(table("14Text", {text("Parameter_Id", 50), memo("Txt")}));
+    defs.push_back(listTable(params::WatchBrands));
+    defs.push_back(table(params::Text, {text("Parameter_Id", 50), memo("Txt")}));
     return defs;
 }
 

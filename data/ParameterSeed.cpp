@@ -1,6 +1,9 @@
 #include "data/ParameterSeed.h"
+#include "data/ParameterSchema.h"
 
 #include <QStringList>
+
+namespace params = data::schema::parameterNames;
 
 namespace data::seed {
 
@@ -97,10 +100,13 @@ const std::array<const char*, 11> AppraisalTypeCaptions = {
 
 std::span<const ListTable> ListTables() {
     static const ListTable tables[] = {
-        {"4Prt", PrintLabelDefaults},       {"5Scr", ScreenLabelDefaults},
-        {"6Jewelrys", JewelryTypeDefaults}, {"7Shapes", ShapeDefaults},
-        {"8Stones", StoneDefaults},         {"9Insert", InsertNameDefaults},
-        {"12Watches", WatchBrandDefaults},
+        {params::PrintLabels, PrintLabelDefaults},
+        {params::ScreenLabels, ScreenLabelDefaults},
+        {params::JewelryTypes, JewelryTypeDefaults},
+        {params::Shapes, ShapeDefaults},
+        {params::Stones, StoneDefaults},
+        {params::InsertNames, InsertNameDefaults},
+        {params::WatchBrands, WatchBrandDefaults},
     };
     return tables;
 }
@@ -214,14 +220,14 @@ QVariant text(const char* s) { return QString::fromUtf8(s); }
 // One row of `3Layout`.
 SeedRow layout(const char* id, const char* value, int printme, const char* font, float size,
                int bold, int italic, int align) {
-    return {"3Layout",
+    return {params::Layout,
             {col("Parameter_Id", text(id)), col("Value", text(value)), col("Printme", i16(printme)),
              col("FontName", text(font)), col("FontSize", single(size)), col("FontBold", i16(bold)),
              col("FontItalic", i16(italic)), col("Align", i16(align)), col("FontColor", i32(0))}};
 }
 
 SeedRow textRow(const QString& id, const QString& body) {
-    return {"14Text", {col("Parameter_Id", id), col("Txt", body)}};
+    return {params::Text, {col("Parameter_Id", id), col("Txt", body)}};
 }
 
 } // namespace
@@ -238,16 +244,16 @@ std::vector<SeedRow> ParameterSeedRows() {
     constexpr int True = -1;
     std::vector<SeedRow> rows;
 
-    rows.push_back({"0Parameters",
+    rows.push_back({params::Parameters,
                     {col("Parameter_Id", text("FileId")), col("Version", text(" 5")),
                      col("Title", text("Quillon parameters"))}});
-    rows.push_back({"0Parameters",
+    rows.push_back({params::Parameters,
                     {col("Parameter_Id", text("GuidePath")), col("Version", text("")),
                      col("Title", text("Pricing guide"))}});
 
     // Portrait pages with inch margins, a thin frame and a thin line under the header; one
     // copy with page numbers; a page break between the items of a combined certificate.
-    rows.push_back({"1Margin",
+    rows.push_back({params::Margin,
                     {col("Parameter_Id", text("Margin")),
                      col("Frame_All_Around", i16(1)),
                      col("Line_Under_Header", i16(1)),
@@ -275,7 +281,7 @@ std::vector<SeedRow> ParameterSeedRows() {
     // and shown with its cents (so that the figures shown add up); the American depth
     // factor; grams, inches and millimetres; no default taxes.
     rows.push_back(
-        {"2Factors",
+        {params::Factors,
          {col("Parameter_Id", text("Factors")), col("Grading_Index", i16(0)),
           col("Grading_System", text("QUILLON-GIA")), col("No_SI3", i16(0)),
           col("Carat_Rounding_Factor", i16(-2)), col("Gram_Rounding_Factor", i16(-2)),
@@ -315,7 +321,7 @@ std::vector<SeedRow> ParameterSeedRows() {
     }
 
     rows.push_back(
-        {"10Art", {col("Parameter_Id", text("Artwork")), col("picPicture", QByteArray(""))}});
+        {params::Art, {col("Parameter_Id", text("Artwork")), col("picPicture", QByteArray(""))}});
 
     rows.push_back(textRow(QStringLiteral("Txt0"), CoverLetterDefault()));
     rows.push_back(textRow(QStringLiteral("Txt2"), AppendixDefault()));

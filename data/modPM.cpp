@@ -9,6 +9,7 @@
 #include "data/TransactionGuard.h"
 #include "data/upgrade/ParameterConversion.h"
 #include "platform/Services.h"
+#include "data/ParameterSchema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+
+namespace params = data::schema::parameterNames;
 
 using platform::dao::DaoError;
 using platform::dao::DBEngine;
@@ -28,13 +31,13 @@ platform::dao::Recordset ParameterTable;
 
 namespace {
 
-const QString kParameters = QStringLiteral("0Parameters");
-const QString kMargin = QStringLiteral("1Margin");
-const QString kFactors = QStringLiteral("2Factors");
-const QString kLayout = QStringLiteral("3Layout");
-const QString kArt = QStringLiteral("10Art");
-const QString kLogins = QStringLiteral("11Logins");
-const QString kText = QStringLiteral("14Text");
+const QString kParameters = QString::fromLatin1(params::Parameters);
+const QString kMargin = QString::fromLatin1(params::Margin);
+const QString kFactors = QString::fromLatin1(params::Factors);
+const QString kLayout = QString::fromLatin1(params::Layout);
+const QString kArt = QString::fromLatin1(params::Art);
+const QString kLogins = QString::fromLatin1(params::Logins);
+const QString kText = QString::fromLatin1(params::Text);
 
 // The number that a text begins with, read as the number-reading rules do: blanks are
 // skipped, an optional sign, digits with "." as the decimal point; 0 when there is none.
@@ -310,13 +313,13 @@ void LoadLayoutElements() {
 
 std::span<const ParameterList> ParameterLists() {
     static const ParameterList lists[] = {
-        {"4Prt", "Prt", true, &PrintLabels},
-        {"5Scr", "Scr", true, &ScreenLabels},
-        {"6Jewelrys", "Jewelrys", false, &JewelryTypeNames},
-        {"7Shapes", "Shapes", false, &ShapeNames},
-        {"8Stones", "Stones", false, &StoneNames},
-        {"9Insert", "Insert", false, &InsertNames},
-        {"12Watches", "Watches", true, &WatchBrandNames},
+        {params::PrintLabels, "Prt", true, &PrintLabels},
+        {params::ScreenLabels, "Scr", true, &ScreenLabels},
+        {params::JewelryTypes, "Jewelrys", false, &JewelryTypeNames},
+        {params::Shapes, "Shapes", false, &ShapeNames},
+        {params::Stones, "Stones", false, &StoneNames},
+        {params::InsertNames, "Insert", false, &InsertNames},
+        {params::WatchBrands, "Watches", true, &WatchBrandNames},
     };
     return lists;
 }
@@ -360,13 +363,13 @@ void loadList(const char* table) {
 }
 } // namespace
 
-void LoadPrintLabels() { loadList("4Prt"); }
-void LoadScreenLabels() { loadList("5Scr"); }
-void LoadJewelryTypeNames() { loadList("6Jewelrys"); }
-void LoadShapeNames() { loadList("7Shapes"); }
-void LoadStoneNames() { loadList("8Stones"); }
-void LoadInsertNames() { loadList("9Insert"); }
-void LoadWatchBrandNames() { loadList("12Watches"); }
+void LoadPrintLabels() { loadList(params::PrintLabels); }
+void LoadScreenLabels() { loadList(params::ScreenLabels); }
+void LoadJewelryTypeNames() { loadList(params::JewelryTypes); }
+void LoadShapeNames() { loadList(params::Shapes); }
+void LoadStoneNames() { loadList(params::Stones); }
+void LoadInsertNames() { loadList(params::InsertNames); }
+void LoadWatchBrandNames() { loadList(params::WatchBrands); }
 
 QString ReadTextBody(const QString& name) {
     findNamedRow(name, QStringLiteral("Text") + name);

@@ -1,16 +1,19 @@
 // The appraiser logins of the parameter database and their password checks.
 #include "data/modPM.h"
+#include "data/ParameterSchema.h"
 
 #include <sodium.h>
 
 #include <new>
 #include <stdexcept>
 
+namespace params = data::schema::parameterNames;
+
 platform::dao::Recordset LoginList;
 
 namespace {
 
-const QString kLogins = QStringLiteral("11Logins");
+const QString kLogins = QString::fromLatin1(params::Logins);
 constexpr int16_t kDigestBase = 13;
 
 QString loginKeyCriteria(int32_t id) {

@@ -3,13 +3,16 @@
 #include "core/modService.h"
 #include "data/StoredPictures.h"
 #include "data/modPM.h"
+#include "data/ParameterSchema.h"
 
 #include <algorithm>
 
+namespace params = data::schema::parameterNames;
+
 namespace {
 
-const QString kLayout = QStringLiteral("3Layout");
-const QString kText = QStringLiteral("14Text");
+const QString kLayout = QString::fromLatin1(params::Layout);
+const QString kText = QString::fromLatin1(params::Text);
 
 QString numberedRow(int id) { return QStringLiteral("Parameter_Id = ") + QString::number(id); }
 
@@ -32,14 +35,14 @@ void EditNamedParameterRow(const QString& name, const QString& detail,
 }
 
 void SaveFactors() {
-    ParameterTableScope scope(QStringLiteral("2Factors"));
+    ParameterTableScope scope(QString::fromLatin1(params::Factors));
     EditNamedParameterRow(
         QStringLiteral("Factors"), QStringLiteral("Factors"),
         [](platform::dao::Recordset& rs) { WriteRecordColumns(rs, FactorsColumns(), Factors); });
 }
 
 void SaveMargins() {
-    ParameterTableScope scope(QStringLiteral("1Margin"));
+    ParameterTableScope scope(QString::fromLatin1(params::Margin));
     EditNamedParameterRow(
         QStringLiteral("Margin"), QStringLiteral("Margin"),
         [](platform::dao::Recordset& rs) { WriteRecordColumns(rs, MarginColumns(), Margins); });
@@ -108,15 +111,15 @@ void SaveParameterList(const ParameterList& list) {
     }
 }
 
-void SavePrintLabels() { saveList("4Prt"); }
-void SaveScreenLabels() { saveList("5Scr"); }
-void SaveJewelryTypeNames() { saveList("6Jewelrys"); }
-void SaveShapeNames() { saveList("7Shapes"); }
-void SaveStoneNames() { saveList("8Stones"); }
-void SaveInsertNames() { saveList("9Insert"); }
+void SavePrintLabels() { saveList(params::PrintLabels); }
+void SaveScreenLabels() { saveList(params::ScreenLabels); }
+void SaveJewelryTypeNames() { saveList(params::JewelryTypes); }
+void SaveShapeNames() { saveList(params::Shapes); }
+void SaveStoneNames() { saveList(params::Stones); }
+void SaveInsertNames() { saveList(params::InsertNames); }
 
 void ImportArtworkLogo() {
-    ParameterTableScope scope(QStringLiteral("10Art"));
+    ParameterTableScope scope(QString::fromLatin1(params::Art));
     EditNamedParameterRow(QStringLiteral("Artwork"), QStringLiteral("Artwork"),
                           [](platform::dao::Recordset& rs) {
                               data::ImportPictureField(rs, "picPicture", ArtworkLogoPath());
@@ -124,7 +127,7 @@ void ImportArtworkLogo() {
 }
 
 void SaveWatchBrandNames() {
-    const QString table = QStringLiteral("12Watches");
+    const QString table = QString::fromLatin1(params::WatchBrands);
     ParameterDatabase.deleteRows(table);
     ParameterTableScope scope(table);
     const int n = std::max<int>(0, int(WatchBrandNames.size()) - 1);
@@ -136,7 +139,7 @@ void SaveWatchBrandNames() {
 void WritePricingGuidePath(const QString& path) {
     OpenParameterDatabase(ParameterDbPath);
     try {
-        ParameterTableScope scope(QStringLiteral("0Parameters"));
+        ParameterTableScope scope(QString::fromLatin1(params::Parameters));
         EditNamedParameterRow(QStringLiteral("GuidePath"), QStringLiteral("GuidePath"),
                               [&](platform::dao::Recordset& rs) { rs.setValue("Version", path); });
     } catch (const data::MissingParameterRow& missing) {

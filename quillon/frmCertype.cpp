@@ -52,7 +52,7 @@ void drawNumberInto(QLineEdit* box) {
     try {
         box->setText(FormatCertificateNumber(GetNextCertificateNumber(true)));
     } catch (const platform::dao::DaoError& e) {
-        ShowErrorMessage(msg::DB33, QString::fromUtf8(e.what()));
+        ShowDatabaseFailure(e);
     }
 }
 

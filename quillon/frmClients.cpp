@@ -52,11 +52,6 @@ QString withoutLeadingBlanks(const QString& text) {
     return text.mid(i);
 }
 
-// Reports a database failure of the search, a read or a delete; the screen stays as it was.
-void ReportDatabaseFailure(const platform::dao::DaoError& error) {
-    ShowErrorMessage(msg::DB33, QString::fromUtf8(error.what()));
-}
-
 } // namespace
 
 QString ClientSearchCriteria(const QString& last, const QString& first, const QString& telephone) {
@@ -231,7 +226,7 @@ void frmClients::cmdFind_Click() {
     } catch (const platform::dao::DaoError& error) {
         listedCount_ = 0;
         fillGrid();
-        ReportDatabaseFailure(error);
+        ShowDatabaseFailure(error);
     }
     CloseRecordset(ClientList);
 }
@@ -298,7 +293,7 @@ void frmClients::cmdUpdate_Click() {
     try {
         ReadClientPictureAndComments();
     } catch (const platform::dao::DaoError& error) {
-        ReportDatabaseFailure(error);
+        ShowDatabaseFailure(error);
         return;
     }
     openClient();
@@ -324,7 +319,7 @@ void frmClients::cmdDelete_Click() {
     try {
         DeleteClientRecord();
     } catch (const platform::dao::DaoError& error) {
-        ReportDatabaseFailure(error);
+        ShowDatabaseFailure(error);
         return;
     }
     grdClients->RemoveItem(row);

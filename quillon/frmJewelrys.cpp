@@ -52,11 +52,6 @@ QPixmap jewelryIcon() {
 
 frmJewelrys* listForm(platform::Form* form) { return qobject_cast<frmJewelrys*>(form); }
 
-// A failure that the item routines report, shown with its reason.
-void showDatabaseFailure(const platform::dao::DaoError& e) {
-    ShowErrorMessage(msg::DB33, QString::fromUtf8(e.what()));
-}
-
 } // namespace
 
 frmJewelrys::frmJewelrys() {
@@ -257,7 +252,7 @@ void frmJewelrys::cmdUpdate_Click() {
     try {
         LoadJewelryItem();
     } catch (const platform::dao::DaoError& e) {
-        showDatabaseFailure(e);
+        ShowDatabaseFailure(e);
         return;
     }
     CallForm(screens::frmCertype, -1);
@@ -296,7 +291,7 @@ void frmJewelrys::cmdCopy_Click() {
     try {
         LoadJewelryItem();
     } catch (const platform::dao::DaoError& e) {
-        showDatabaseFailure(e);
+        ShowDatabaseFailure(e);
         return;
     }
     copySourceClient_ = CurrentClient;
@@ -346,7 +341,7 @@ void frmJewelrys::cmdPrint_Click() {
         try {
             LoadJewelryItem();
         } catch (const platform::dao::DaoError& e) {
-            showDatabaseFailure(e);
+            ShowDatabaseFailure(e);
             return;
         }
         CloseFormOk();

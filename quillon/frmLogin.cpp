@@ -64,7 +64,7 @@ template <class Write> bool writeOrReport(Write&& write) {
         write();
         return true;
     } catch (const platform::dao::DaoError& e) {
-        ShowErrorMessage(msg::DB33, QString::fromUtf8(e.what()));
+        ShowDatabaseFailure(e);
         return false;
     }
 }

@@ -238,7 +238,7 @@ void frmMain::cmdJewelry_Click() {
             CloseRecordset(JewelryList);
     } catch (const platform::dao::DaoError& error) {
         CloseRecordset(JewelryList);
-        ShowErrorMessage(msg::DB33, QString::fromUtf8(error.what()));
+        ShowDatabaseFailure(error);
         return;
     }
     pointAt(StepJewelry);

@@ -400,27 +400,30 @@ void frmList::cmdPrint_Click() {
 void frmList::cmdSave_Click() {
     if (!SaveReportMarks())
         return;
-    ShowProgressBar();
-    const QString path = ChooseExportFile();
-    if (path.isEmpty()) {
-        HideProgressBar();
-        return;
-    }
     bool written = false;
+    int error = 0;
     QString reason;
-    try {
-        written = SaveExportFile(
-            path,
-            [](QIODevice& out) {
-                return WriteReportExport(out, SelectedItemCount, SetProgressBarValue);
-            },
-            &reason);
-    } catch (const platform::dao::DaoError& e) {
-        HideProgressBar();
-        failList(e.number());
+    QString path;
+    {
+        const ProgressBar bar;
+        path = ChooseExportFile();
+        if (path.isEmpty())
+            return;
+        try {
+            written = SaveExportFile(
+                path,
+                [](QIODevice& out) {
+                    return WriteReportExport(out, SelectedItemCount, SetProgressBarValue);
+                },
+                &reason);
+        } catch (const platform::dao::DaoError& e) {
+            error = e.number();
+        }
+    }
+    if (error != 0) {
+        failList(error);
         return;
     }
-    HideProgressBar();
     if (written)
         ShowInfoMessage(msg::Rpt1, path);
     else
@@ -428,10 +431,10 @@ void frmList::cmdSave_Click() {
 }
 
 bool frmList::DeleteMarkedAppraisals() {
-    ShowProgressBar();
     int32_t deleted = 0;
     int error = 0;
     try {
+        const ProgressBar bar;
         data::TransactionGuard guard;
         guard.keep(CurrentClient);
         guard.keep(CurrentJewelry);
@@ -449,7 +452,6 @@ bool frmList::DeleteMarkedAppraisals() {
     } catch (const platform::dao::DaoError& e) {
         error = e.number();
     }
-    HideProgressBar();
     if (error != 0) {
         ShowErrorMessage(msg::DB37, DatabaseCause(error));
         return false;

@@ -27,8 +27,7 @@ namespace {
 // number), all in one transaction, with the progress bar. Gives 0 or the database's error
 // number; the selection lists are closed.
 int RunBuild(const std::function<int32_t()>& addRows) {
-    ShowProgressBar();
-    const platform::Hourglass hourglass;
+    const ProgressBar bar;
     int error = 0;
     try {
         data::TransactionGuard guard;
@@ -46,7 +45,6 @@ int RunBuild(const std::function<int32_t()>& addRows) {
     ReportsTable.close();
     CloseRecordset(JewelryList);
     CloseRecordset(ClientList);
-    HideProgressBar();
     return error;
 }
 
@@ -105,7 +103,7 @@ void OpenReportList(platform::dao::Recordset& list, int16_t kind, const QString&
         found = list.recordCount();
     } catch (const platform::dao::DaoError& error) {
         CloseRecordset(list);
-        ShowErrorMessage(msg::DB33, QString::fromUtf8(error.what()));
+        ShowDatabaseFailure(error);
         return;
     }
     if (found == 0) {

@@ -76,12 +76,6 @@ void setListRowOrFail(int16_t id, const QString& text, const QString& detail) {
         FailStep(msg::PM1, 0, detail);
 }
 
-// Shows the progress bar for a scope and hides it however the scope ends.
-struct ProgressBarScope {
-    ProgressBarScope() { ShowProgressBar(); }
-    ~ProgressBarScope() { HideProgressBar(); }
-};
-
 } // namespace
 
 void UpgradeParameterDatabaseToV4() {
@@ -156,7 +150,7 @@ void UpgradeParameterDatabaseToV5() {
     bool failed = false;
     {
         ConverterSession converter;
-        ProgressBarScope progress;
+        const ProgressBar bar;
         {
             ParameterTableScope art(kArt);
             ParameterTable.findFirst(QStringLiteral("Parameter_Id = 'Artwork'"));

@@ -10,12 +10,9 @@ WalkCounts WalkTable(void (*open)(), platform::dao::Recordset& table,
                      const std::function<bool(platform::dao::Recordset&)>& rule) {
     struct CloseAfterwards {
         platform::dao::Recordset& table;
-        ~CloseAfterwards() {
-            CloseRecordset(table);
-            HideProgressBar();
-        }
+        ~CloseAfterwards() { CloseRecordset(table); }
     };
-    ShowProgressBar();
+    const ProgressBar bar;
     CloseAfterwards closing{table};
     open();
     // Nothing else can add or remove rows while the conversion holds the write lock, so the

@@ -80,34 +80,6 @@ QLineEdit* MakeOtherBox(QGroupBox* frame, const char* name, int left, int row, i
     return box;
 }
 
-bool GroupDiffers(const OptionGroup* group, int16_t other, const QLineEdit* box, int16_t number,
-                  const QString& text) {
-    const int16_t index = group->selected();
-    if (index != number)
-        return true;
-    return index >= 0 && index == other && box->text() != text;
-}
-
-QString GroupText(const OptionGroup* group, int16_t other, const QLineEdit* box) {
-    const int16_t index = group->selected();
-    if (index < 0)
-        return {};
-    if (index == other)
-        return box->text();
-    return group->option(index)->text();
-}
-
-bool OtherTextMissing(const OptionGroup* group, int16_t other, const QLineEdit* box) {
-    return group->selected() == other && TrimBlanks(box->text()).isEmpty();
-}
-
-void LoadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
-               const QString& text) {
-    group->choose(number);
-    if (number >= 0 && number == other && group->selected() == other)
-        box->setText(text);
-}
-
 bool DescriptionDiffers(const QWidget* box, const QString& stored) {
     return StoredTextFromBox(TextBoxText(box)) != StoredTextFromBox(stored);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The parts that the two grading screens of a stone share: the header with the species and
-// the shape, the option frames with their "other..." boxes, and the change test, check and
-// store of one option group.
+// the shape, and the option frames with their "other..." boxes (the change test, check and
+// store of one option group are the option-group helpers of common/modInput.h).
 #include "common/modInput.h"
 
 #include <QPalette>
@@ -45,19 +45,6 @@ QRadioButton* MakeOption(QGroupBox* frame, const char* name, int16_t index, cons
                          int row, OptionGroup* group, int left = 180, int width = 1800);
 // The text box of an "other..." option, over its caption on the row's height.
 QLineEdit* MakeOtherBox(QGroupBox* frame, const char* name, int left, int row, int width);
-
-// True when the group's choice (or, for "other...", its text) differs from the stored one.
-bool GroupDiffers(const OptionGroup* group, int16_t other, const QLineEdit* box, int16_t number,
-                  const QString& text);
-// The stored text of the group's choice: "" for none, the typed text for "other...", else
-// the option's caption.
-QString GroupText(const OptionGroup* group, int16_t other, const QLineEdit* box);
-// True when "other..." is chosen and its text is empty once leading blanks are removed.
-bool OtherTextMissing(const OptionGroup* group, int16_t other, const QLineEdit* box);
-// Loads a stored choice: an index that the group does not offer loads as nothing chosen; the
-// "other..." box gets the stored text.
-void LoadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
-               const QString& text);
 
 // The description box of a stone: stored CR LF text against the box's text.
 bool DescriptionDiffers(const QWidget* box, const QString& stored);

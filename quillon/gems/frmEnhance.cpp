@@ -172,27 +172,20 @@ void frmEnhance::Form_Load() {
             txtEnhancement->setText(g.Enhancements[size_t(i)].txtOption);
     }
 
-    // A stored number that a group does not offer loads as nothing chosen.
-    const auto loadGroup = [](OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
-                              const QString& text) {
-        group->choose(number);
-        if (number >= 0 && number == other && group->selected() == other)
-            box->setText(text);
-    };
     if (g.numColor_Enhancible == 0) {
         fraColor->hide();
     } else {
         fraColor->show();
-        loadGroup(colorGroup, kColorOther, txtColor, g.numColor_Enhance, g.txtColor_Enhance);
+        LoadGroup(colorGroup, kColorOther, txtColor, g.numColor_Enhance, g.txtColor_Enhance);
     }
 
     const bool bowTie = !diamond || IsRoundShape(g.numShape) == kFalse;
     fraBowTie->setVisible(bowTie);
     if (bowTie)
-        loadGroup(bowTieGroup, kBowTieOther, txtBowTie, g.numBowTie, g.txtBowTie);
+        LoadGroup(bowTieGroup, kBowTieOther, txtBowTie, g.numBowTie, g.txtBowTie);
     fraPhenomena->setVisible(!diamond);
     if (!diamond)
-        loadGroup(phenomenaGroup, kPhenomenaOther, txtPhenomena, g.numPhenomena, g.txtPhenomena);
+        LoadGroup(phenomenaGroup, kPhenomenaOther, txtPhenomena, g.numPhenomena, g.txtPhenomena);
 }
 
 void frmEnhance::chkEnhancement_Click(int16_t index) {
@@ -214,22 +207,17 @@ int16_t chosen(const OptionGroup* group, const QGroupBox* frame) {
     return frame->isHidden() ? int16_t(-1) : group->selected();
 }
 
+// The option-group helpers for a group in a frame: a hidden frame counts as nothing chosen.
 bool groupDiffers(const OptionGroup* group, const QGroupBox* frame, int16_t other,
                   const QLineEdit* box, int16_t number, const QString& text) {
-    const int16_t index = chosen(group, frame);
-    if (index != number)
-        return true;
-    return index == other && box->text() != text;
+    if (frame->isHidden())
+        return number != -1;
+    return GroupDiffers(group, other, box, number, text);
 }
 
 QString groupText(const OptionGroup* group, const QGroupBox* frame, int16_t other,
                   const QLineEdit* box) {
-    const int16_t index = chosen(group, frame);
-    if (index < 0)
-        return {};
-    if (index == other)
-        return box->text();
-    return group->option(index)->text();
+    return frame->isHidden() ? QString() : GroupText(group, other, box);
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 // The last guard where events are dispatched: a database error that a handler let through
 // becomes the fatal "DB40" after every database has been closed; the program ends through
-// the exit service, never through std::terminate.
+// the exit service, never through std::terminate. Any other failure is reported with "Err4"
+// and the program goes on.
 #include "common/GuardedApplication.h"
 #include "platform/dao/Dao.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/TempFolder.h"
 
+#include <QMouseEvent>
 #include <QPushButton>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <vector>
 
 using namespace test;
 using platform::dao::DaoError;
@@ -40,9 +46,55 @@ TEST_F(GuardTest, EventsWithoutAnErrorPassThrough) {
     EXPECT_TRUE(DeliverGuarded([] { return true; }));
     EXPECT_FALSE(DeliverGuarded([] { return false; }));
     EXPECT_TRUE(box.calls.empty());
-    // Other exceptions are not this guard's business.
-    EXPECT_THROW(DeliverGuarded([]() -> bool { throw std::runtime_error("other"); }),
-                 std::runtime_error);
+}
+
+// A button whose mouse press handler fails as `fail` says, once per press.
+class FailingButton : public QPushButton {
+public:
+    std::function<void()> fail;
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        ++presses;
+        if (fail)
+            fail();
+        QPushButton::mousePressEvent(event);
+    }
+};
+
+TEST_F(GuardTest, AnyOtherFailureOfAHandlerIsReportedAndTheProgramGoesOn) {
+    FailingButton button;
+    const QPointF at(2, 2);
+    const auto press = [&] {
+        QMouseEvent event(QEvent::MouseButtonPress, at, button.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        return DeliverGuarded([&] { return static_cast<QObject&>(button).event(&event); });
+    };
+    const struct {
+        std::function<void()> fail;
+        const char* text;
+    } failures[] = {
+        {[] { throw std::runtime_error("the photo list is empty"); }, "the photo list is empty"},
+        {[] { throw std::bad_alloc(); }, "bad_alloc"},
+        {[] { (void)std::vector<int>(3).at(7); }, "vector"},
+    };
+    int expectedPresses = 0;
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.text);
+        box.calls.clear();
+        button.fail = failure.fail;
+        EXPECT_FALSE(press()); // the guard returns: the event was not handled
+        EXPECT_EQ(box.codes(), QStringList({"Err4"}));
+        EXPECT_TRUE(box.last().text.contains(QString::fromLatin1(failure.text)));
+        EXPECT_EQ(button.presses, ++expectedPresses);
+        // The program goes on: the next event is delivered and handled.
+        box.calls.clear();
+        button.fail = nullptr;
+        EXPECT_TRUE(press());
+        EXPECT_EQ(button.presses, ++expectedPresses);
+        EXPECT_TRUE(box.calls.empty());
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/records.h"
 #include "platform/Twips.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/StandInNames.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -74,7 +75,7 @@ protected:
 
 TEST_F(FormStackTest, ArraysGrowByFiveAndKeepTheirEntries) {
     EXPECT_EQ(FormStack.size(), 1u);
-    GoToForm(QStringLiteral("A"));
+    GoToForm(standins::A);
     const char* names[] = {"B", "C", "D", "E", "F", "G"};
     for (int i = 0; i < 6; ++i)
         CallForm(QString::fromLatin1(names[i]), int16_t(i + 1));
@@ -91,10 +92,10 @@ TEST_F(FormStackTest, ArraysGrowByFiveAndKeepTheirEntries) {
 }
 
 TEST_F(FormStackTest, OkClosesAChainOfMinusOneScreensAndTheScreenBelowReactsToItsCode) {
-    GoToForm(QStringLiteral("Base"));
-    CallForm(QStringLiteral("A"), 9);
-    CallForm(QStringLiteral("B"), -1);
-    CallForm(QStringLiteral("C"), -1);
+    GoToForm(standins::Base);
+    CallForm(standins::A, 9);
+    CallForm(standins::B, -1);
+    CallForm(standins::C, -1);
     // A lies under B with -1 too: OK on C closes C, B and A; Base dispatches its code 9.
     gLog.clear();
     CloseFormOk();
@@ -105,9 +106,9 @@ TEST_F(FormStackTest, OkClosesAChainOfMinusOneScreensAndTheScreenBelowReactsToIt
 }
 
 TEST_F(FormStackTest, CancelClosesOnlyTheLastScreenOfAChain) {
-    GoToForm(QStringLiteral("Base"));
-    CallForm(QStringLiteral("A"), -1);
-    CallForm(QStringLiteral("B"), -1);
+    GoToForm(standins::Base);
+    CallForm(standins::A, -1);
+    CallForm(standins::B, -1);
     gLog.clear();
     CloseFormCancel();
     EXPECT_EQ(gLog, QStringList({"B.unload"}));
@@ -117,9 +118,9 @@ TEST_F(FormStackTest, CancelClosesOnlyTheLastScreenOfAChain) {
 }
 
 TEST_F(FormStackTest, CodeZeroShowsTheParentAgainAfterOkAndAfterCancel) {
-    GoToForm(QStringLiteral("A"));
+    GoToForm(standins::A);
     for (bool ok : {true, false}) {
-        CallForm(QStringLiteral("B"), 0);
+        CallForm(standins::B, 0);
         EXPECT_FALSE(at(0)->isVisible());
         ok ? CloseFormOk() : CloseFormCancel();
         EXPECT_EQ(FormStackTop, 0);
@@ -128,29 +129,29 @@ TEST_F(FormStackTest, CodeZeroShowsTheParentAgainAfterOkAndAfterCancel) {
 }
 
 TEST_F(FormStackTest, CallFormOverCurrentKeepsTheParentVisible) {
-    GoToForm(QStringLiteral("A"));
-    CallFormOverCurrent(QStringLiteral("B"), 4);
+    GoToForm(standins::A);
+    CallFormOverCurrent(standins::B, 4);
     EXPECT_TRUE(at(0)->isVisible());
     EXPECT_TRUE(at(1)->isVisible());
     EXPECT_EQ(FormStackEntries[0].ReturnCode, 4);
 }
 
 TEST_F(FormStackTest, FindFormInStackIsExactAndForgetsClosedScreens) {
-    GoToForm(QStringLiteral("A"));
-    CallForm(QStringLiteral("B"), 0);
-    EXPECT_EQ(FindFormInStack(QStringLiteral("B")), 1);
-    EXPECT_EQ(FindFormInStack(QStringLiteral("b")), -1);
+    GoToForm(standins::A);
+    CallForm(standins::B, 0);
+    EXPECT_EQ(FindFormInStack(standins::B), 1);
+    EXPECT_EQ(FindFormInStack(standins::b), -1);
     EXPECT_TRUE(IsFormStackDeep());
     CloseFormOk();
-    EXPECT_EQ(FindFormInStack(QStringLiteral("B")), -1);
-    EXPECT_EQ(FindFormInStack(QStringLiteral("A")), 0);
+    EXPECT_EQ(FindFormInStack(standins::B), -1);
+    EXPECT_EQ(FindFormInStack(standins::A), 0);
     EXPECT_FALSE(IsFormStackDeep());
 }
 
 TEST_F(FormStackTest, ActivateRunsAfterTheReturnHandlerBelowHasFinished) {
-    GoToForm(QStringLiteral("A"));
+    GoToForm(standins::A);
     QCoreApplication::processEvents();
-    CallForm(QStringLiteral("B"), 3);
+    CallForm(standins::B, 3);
     QCoreApplication::processEvents();
     onDispatch = [] {
         ShowCurrentForm();
@@ -165,14 +166,14 @@ TEST_F(FormStackTest, ActivateRunsAfterTheReturnHandlerBelowHasFinished) {
 }
 
 TEST_F(FormStackTest, AScreenHiddenAgainBeforeItsActivationDoesNotActivate) {
-    GoToForm(QStringLiteral("A"));
+    GoToForm(standins::A);
     QCoreApplication::processEvents();
-    CallForm(QStringLiteral("B"), 3);
+    CallForm(standins::B, 3);
     QCoreApplication::processEvents();
     // The return handler shows A, then opens C over it at once.
     onDispatch = [] {
         ShowCurrentForm();
-        CallForm(QStringLiteral("C"), 0);
+        CallForm(standins::C, 0);
     };
     gLog.clear();
     CloseFormOk();
@@ -182,7 +183,7 @@ TEST_F(FormStackTest, AScreenHiddenAgainBeforeItsActivationDoesNotActivate) {
 }
 
 TEST_F(FormStackTest, EnterPressesTheFocusedOrDefaultButtonAndEscTheCancelButton) {
-    GoToForm(QStringLiteral("A"));
+    GoToForm(standins::A);
     TestForm* f = at(0);
     auto press = [](QWidget* w, int key) {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
@@ -205,7 +206,7 @@ TEST_F(FormStackTest, EnterPressesTheFocusedOrDefaultButtonAndEscTheCancelButton
 }
 
 TEST_F(FormStackTest, F1OpensTheScreensHelpTopic) {
-    GoToForm(QStringLiteral("A"));
+    GoToForm(standins::A);
     at(0)->setHelpTopic(40);
     at(0)->showHelp();
     ASSERT_EQ(help.topics.size(), 1u);
@@ -218,8 +219,8 @@ TEST_F(FormStackTest, F1OpensTheScreensHelpTopic) {
 TEST_F(FormStackTest, F1WithoutAFocusedControlOpensTheHelpOfTheScreenOnTop) {
     frmMDIMain main;
     main.show();
-    GoToForm(QStringLiteral("A"));
-    CallForm(QStringLiteral("B"), 1);
+    GoToForm(standins::A);
+    CallForm(standins::B, 1);
     at(1)->setHelpTopic(50);
     QCoreApplication::processEvents();
     if (QWidget* focused = QApplication::focusWidget())
@@ -231,8 +232,8 @@ TEST_F(FormStackTest, F1WithoutAFocusedControlOpensTheHelpOfTheScreenOnTop) {
 }
 
 TEST_F(FormStackTest, UnknownScreenNameShowsErrorFormLoopAndEnds) {
-    GoToForm(QStringLiteral("A"));
-    EXPECT_THROW(CallForm(QStringLiteral("frmNothing"), 0), ProcessExited);
+    GoToForm(standins::A);
+    EXPECT_THROW(CallForm(standins::frmNothing, 0), ProcessExited);
     EXPECT_EQ(box.last().text, QStringLiteral("Error Form Loop"));
     EXPECT_EQ(box.last().style, 0);
     // Leave the stack consistent for the fixture's clean-up.
@@ -241,26 +242,26 @@ TEST_F(FormStackTest, UnknownScreenNameShowsErrorFormLoopAndEnds) {
 
 TEST_F(FormStackTest, RegisteredReturnHandlersRunByParentNameAndUnknownParentsEnd) {
     SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, nullptr});
-    RegisterReturnHandler(QStringLiteral("A"), [](platform::Form*, int16_t code) {
+    RegisterReturnHandler(standins::A, [](platform::Form*, int16_t code) {
         gLog << QStringLiteral("A handles %1").arg(code);
         ShowCurrentForm();
     });
-    GoToForm(QStringLiteral("A"));
-    CallForm(QStringLiteral("B"), 5);
+    GoToForm(standins::A);
+    CallForm(standins::B, 5);
     gLog.clear();
     CloseFormCancel();
     EXPECT_EQ(gLog, QStringList({"B.unload", "A handles 5"}));
     EXPECT_TRUE(at(0)->isVisible());
-    CallForm(QStringLiteral("C"), 2);
-    CallForm(QStringLiteral("D"), 7);
+    CallForm(standins::C, 2);
+    CallForm(standins::D, 7);
     EXPECT_THROW(CloseFormOk(), ProcessExited);
     EXPECT_EQ(box.last().text, QStringLiteral("Error"));
     ClearReturnHandlers();
 }
 
 TEST_F(FormStackTest, UnloadAllFormsUnloadsFromTheTopThenCleansUp) {
-    GoToForm(QStringLiteral("A"));
-    CallForm(QStringLiteral("B"), 0);
+    GoToForm(standins::A);
+    CallForm(standins::B, 0);
     gLog.clear();
     UnloadAllForms();
     EXPECT_EQ(gLog, QStringList({"B.unload", "A.unload", "cleanup"}));
@@ -285,7 +286,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, ClosingWithOneScreenAsksNothing) {
-    GoToForm(QStringLiteral("A"));
+    GoToForm(standins::A);
     gLog.clear();
     EXPECT_TRUE(main->requestClose());
     closed = true;
@@ -295,8 +296,8 @@ TEST_F(MainWindowTest, ClosingWithOneScreenAsksNothing) {
 }
 
 TEST_F(MainWindowTest, ClosingWithTwoScreensAsksAndNoKeepsEverything) {
-    GoToForm(QStringLiteral("A"));
-    CallForm(QStringLiteral("B"), 0);
+    GoToForm(standins::A);
+    CallForm(standins::B, 0);
     box.answerNo();
     EXPECT_FALSE(main->requestClose());
     EXPECT_EQ(box.questions(), QStringList({"3"}));
@@ -319,12 +320,12 @@ TEST_F(MainWindowTest, GrowsHalfWayTowardsALargerScreenAndHostsScreens) {
     EXPECT_EQ(main->height(), platform::toPixels(h));
     EXPECT_EQ(main->windowTitle(),
               QStringLiteral("Q U I L L O N - The Professional Appraisal System"));
-    GoToForm(QStringLiteral("A"));
+    GoToForm(standins::A);
     EXPECT_EQ(main->workArea()->subWindowList().size(), 1);
 }
 
 TEST_F(MainWindowTest, TheInsideOfAScreenIsItsOuterSizeLessTheDesignedFrame) {
-    GoToForm(QStringLiteral("A"));
+    GoToForm(standins::A);
     TestForm* f = at(0);
     const struct { int width, height; } sizes[] = {{3000, 2000}, {9015, 5985}, {6255, 7380}};
     for (const auto& s : sizes) {
@@ -348,12 +349,12 @@ TEST_F(MainWindowTest, TheInsideOfAScreenIsItsOuterSizeLessTheDesignedFrame) {
 
 TEST_F(FormStackTest, RegisteredFormNamesAreWhatWasRegisteredSorted) {
     EXPECT_EQ(RegisteredFormNames(), QStringList({"A", "B", "Base", "C", "D", "E", "F", "G"}));
-    UnregisterForm(QStringLiteral("C"));
+    UnregisterForm(standins::C);
     EXPECT_FALSE(RegisteredFormNames().contains(QStringLiteral("C")));
 }
 
 TEST_F(MainWindowTest, ScreensAreCentredOrPlacedAtTheEdgeWhenTooLarge) {
-    GoToForm(QStringLiteral("A"));
+    GoToForm(standins::A);
     TestForm* f = at(0);
     const int inner = main->innerWidthTwips();
     f->setSizeTwips(3000, 1500);

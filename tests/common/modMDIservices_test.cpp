@@ -9,6 +9,8 @@
 #include "platform/Dialogs.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/TempFolder.h"
+#include "common/ScreenNames.h"
+#include "tests/quillon/ScreenFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -263,12 +265,13 @@ TEST_F(DialogTest, ProgressBarShowsAtZeroWithTheHourglassAndHides) {
     frmMDIMain main;
     main.show();
     main.pnlProgress()->setValue(40);
-    ShowProgressBar();
-    EXPECT_TRUE(main.picProgress()->isVisible());
-    EXPECT_EQ(main.pnlProgress()->value(), 0);
-    EXPECT_EQ(main.pnlProgress()->width(), main.picProgress()->width());
-    EXPECT_TRUE(platform::hourglassOn());
-    HideProgressBar();
+    {
+        const ProgressBar bar;
+        EXPECT_TRUE(main.picProgress()->isVisible());
+        EXPECT_EQ(main.pnlProgress()->value(), 0);
+        EXPECT_EQ(main.pnlProgress()->width(), main.picProgress()->width());
+        EXPECT_TRUE(platform::hourglassOn());
+    }
     EXPECT_FALSE(main.picProgress()->isVisible());
     EXPECT_FALSE(platform::hourglassOn());
 }
@@ -308,13 +311,11 @@ TEST_F(DialogTest, BlockedInputIsDroppedAndTheMainWindowRefusesToClose) {
 
 // ---- The image selection screen and the about box -----------------------------------------------
 
-class ScreenTest : public PictureTest {
+class ScreenTest : public PictureTest, protected test::QuillonScreenStack {
 protected:
     ScreenTest() {
-        InitFormStack();
-        ClearFormRegistry();
         RegisterCommonForms();
-        RegisterForm(QStringLiteral("frmClient"), [] { return new platform::Form; });
+        RegisterForm(screens::frmClient, [] { return new platform::Form; });
         SetFormStackHooks({CreateRegisteredForm,
                            [this](platform::Form*, int16_t code, const QString& name) {
                                returned << QStringLiteral("%1 %2 %3 %4")
@@ -325,15 +326,12 @@ protected:
                                ShowCurrentForm();
                            },
                            nullptr});
-        GoToForm(QStringLiteral("frmClient"));
+        GoToForm(screens::frmClient);
     }
     ~ScreenTest() override {
         while (FormStackTop >= 0)
             UnloadCurrentForm();
-        SetFormStackHooks({});
-        ClearFormRegistry();
         SelectedPicturePath.clear();
-        QCoreApplication::processEvents();
     }
     template <class T> T* top() { return dynamic_cast<T*>(CurrentForm()); }
     QStringList returned;
@@ -341,7 +339,7 @@ protected:
 
 TEST_F(ScreenTest, ImageSelectionWarnsWithoutAPathThenReturnsTheChosenOne) {
     SelectedPicturePath.clear();
-    CallForm(QStringLiteral("frmIconDial"), 1);
+    CallForm(screens::frmIconDial, 1);
     frmIconDial* dial = top<frmIconDial>();
     ASSERT_NE(dial, nullptr);
     EXPECT_EQ(dial->windowTitle(), QStringLiteral("QUILLON - Image Selection"));
@@ -362,7 +360,7 @@ TEST_F(ScreenTest, ImageSelectionWarnsWithoutAPathThenReturnsTheChosenOne) {
 TEST_F(ScreenTest, ImageSelectionStartsAtTheGivenPictureAndCancelAsksOnlyAfterAChange) {
     const QString photo = picture(QStringLiteral("ring.png"), 30, 16);
     SelectedPicturePath = photo;
-    CallForm(QStringLiteral("frmIconDial"), 1);
+    CallForm(screens::frmIconDial, 1);
     frmIconDial* dial = top<frmIconDial>();
     EXPECT_EQ(dial->lblPicture->text(), photo);
     EXPECT_EQ(PictureFolder(), programDir.path());
@@ -377,7 +375,7 @@ TEST_F(ScreenTest, ImageSelectionStartsAtTheGivenPictureAndCancelAsksOnlyAfterAC
     EXPECT_EQ(box.questions(), QStringList({"17", "17"}));
     EXPECT_EQ(returned, QStringList({QStringLiteral("frmClient 1 0 ") + photo}));
     // Unchanged: no question.
-    CallForm(QStringLiteral("frmIconDial"), 1);
+    CallForm(screens::frmIconDial, 1);
     top<frmIconDial>()->cmdCancel_Click();
     EXPECT_EQ(box.questions().size(), 2);
     EXPECT_EQ(returned.size(), 2);
@@ -385,7 +383,7 @@ TEST_F(ScreenTest, ImageSelectionStartsAtTheGivenPictureAndCancelAsksOnlyAfterAC
 
 TEST_F(ScreenTest, AboutShowsTheVersionAndOkReturnsToTheMenu) {
     LastFormOk = kTrue;
-    CallForm(QStringLiteral("frmAbout"), 0);
+    CallForm(screens::frmAbout, 0);
     frmAbout* about = top<frmAbout>();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), QStringLiteral("QUILLON - About "));

@@ -6,6 +6,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/StandInNames.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -71,8 +72,8 @@ TEST(Resources, EveryHelpTopicHasItsSectionAndTopicsAreSpacedByTen) {
         EXPECT_FALSE(help.topics().value(row.topic).text.isEmpty()) << row.screen;
         topics.insert(row.topic);
     }
-    EXPECT_EQ(HelpTopicFor(QStringLiteral("frmMDIMain")), 10);
-    EXPECT_EQ(HelpTopicFor(QStringLiteral("nothing")), 0);
+    EXPECT_EQ(HelpTopicFor(screens::frmMDIMain), 10);
+    EXPECT_EQ(HelpTopicFor(standins::nothing), 0);
 }
 
 // What F1 shows: the topic of each screen and of the colored-stone variants (topic + 1) that
@@ -80,13 +81,13 @@ TEST(Resources, EveryHelpTopicHasItsSectionAndTopicsAreSpacedByTen) {
 // topic ends at the end of a sentence (a topic cut short ends mid-sentence).
 TEST(Resources, EveryTopicAScreenNamesIsWholeAndReadsAsPlainText) {
     const auto help = platform::HelpFile::load(sourcePath(QStringLiteral("resources/help.txt")));
-    for (const char* screen :
-         {"frmGemStone", "frmGemWeight", "frmInclusions", "frmEnhance", "frmGemPrice"}) {
+    for (const char* screen : {screens::frmGemStone, screens::frmGemWeight, screens::frmInclusions,
+                               screens::frmEnhance, screens::frmGemPrice}) {
         const int topic = HelpTopicFor(QString::fromLatin1(screen));
         ASSERT_NE(topic, 0) << screen;
         EXPECT_TRUE(help.contains(topic + 1)) << screen << " colored-stone topic " << topic + 1;
     }
-    EXPECT_TRUE(help.contains(HelpTopicFor(QStringLiteral("dlgFont"))));
+    EXPECT_TRUE(help.contains(HelpTopicFor(screens::dlgFont)));
     static const QRegularExpression mnemonic(QStringLiteral("&[^&\\s]"));
     static const QRegularExpression sentenceEnd(QStringLiteral("[.!?][\"')]?$"));
     ASSERT_FALSE(help.topics().isEmpty());

@@ -1,10 +1,11 @@
 // The progress of long work without a window: what the registered display is told, the
-// hourglass beside the bar, and the input block counted across nesting.
+// hourglass beside the bar, the bar and the input block counted across nesting.
 #include "core/Progress.h"
 #include "platform/Hourglass.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -22,20 +23,18 @@ public:
 
 class ProgressTest : public ::testing::Test {
 protected:
-    ~ProgressTest() override {
-        HideProgressBar();
-        core::setProgress(nullptr);
-    }
+    ~ProgressTest() override { core::setProgress(nullptr); }
     RecordingProgress display;
 };
 
 TEST_F(ProgressTest, TheRegisteredDisplayShowsTheBarWithTheHourglass) {
     core::setProgress(&display);
-    ShowProgressBar();
-    EXPECT_TRUE(platform::hourglassOn());
-    for (int percent : {0, 40, 100, -1, 101})
-        SetProgressBarValue(percent);
-    HideProgressBar();
+    {
+        const ProgressBar bar;
+        EXPECT_TRUE(platform::hourglassOn());
+        for (int percent : {0, 40, 100, -1, 101})
+            SetProgressBarValue(percent);
+    }
     EXPECT_FALSE(platform::hourglassOn());
     EXPECT_EQ(display.calls, (QStringList{"show", "0", "40", "100", "hide"}));
 }
@@ -43,15 +42,48 @@ TEST_F(ProgressTest, TheRegisteredDisplayShowsTheBarWithTheHourglass) {
 TEST_F(ProgressTest, WithoutADisplayOnlyTheHourglassShows) {
     core::setProgress(&display);
     core::setProgress(nullptr);
-    ShowProgressBar();
-    SetProgressBarValue(50);
-    EXPECT_TRUE(platform::hourglassOn());
-    HideProgressBar();
+    {
+        const ProgressBar bar;
+        SetProgressBarValue(50);
+        EXPECT_TRUE(platform::hourglassOn());
+    }
     {
         UserInputBlock block;
         EXPECT_TRUE(IsUserInputBlocked());
     }
     EXPECT_TRUE(display.calls.isEmpty());
+}
+
+// A long task run by another keeps the bar until the outer one ends; a failure of any kind
+// (not only a database error) thrown through both leaves the bar hidden and the pointer back.
+TEST_F(ProgressTest, NestedBarsKeepTheBarAndAnyExceptionLeavesItHidden) {
+    core::setProgress(&display);
+    {
+        const ProgressBar outer;
+        SetProgressBarValue(30);
+        {
+            const ProgressBar inner;
+            SetProgressBarValue(80);
+        }
+        EXPECT_TRUE(ProgressBarShown());
+        EXPECT_TRUE(platform::hourglassOn());
+        SetProgressBarValue(60);
+    }
+    EXPECT_FALSE(ProgressBarShown());
+    EXPECT_FALSE(platform::hourglassOn());
+    EXPECT_EQ(display.calls, (QStringList{"show", "30", "show", "80", "60", "hide"}));
+
+    display.calls.clear();
+    const auto task = [] {
+        const ProgressBar outer;
+        const ProgressBar inner;
+        SetProgressBarValue(10);
+        throw std::runtime_error("no memory for the rows");
+    };
+    EXPECT_THROW(task(), std::runtime_error);
+    EXPECT_FALSE(ProgressBarShown());
+    EXPECT_FALSE(platform::hourglassOn());
+    EXPECT_EQ(display.calls, (QStringList{"show", "show", "10", "hide"}));
 }
 
 TEST_F(ProgressTest, NestedBlocksBlockOnceAndADisplayRegisteredMeanwhileBlocksAtOnce) {

@@ -9,6 +9,7 @@
 #include "platform/HelpViewer.h"
 #include "tools/screenwalk/ScreenCheck.h"
 #include "tools/screenwalk/ScreenWalk.h"
+#include "common/ScreenNames.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,9 +30,9 @@ struct Stacked {
     const char* reason;
 };
 const Stacked kStacked[] = {
-    {"frmDetails", "pnlCommands", "cmdTab",
+    {screens::frmDetails, "pnlCommands", "cmdTab",
      "New, Select and Delete stand inside the tab control, under the tab that is shown"},
-    {"frmDetails", "pnlTotals", "cmdTab",
+    {screens::frmDetails, "pnlTotals", "cmdTab",
      "the subtotal of each kind stands at the foot of the tab control, under its tab"},
 };
 
@@ -140,8 +141,9 @@ TEST(ScreenWalk, EveryProgramIsWalkedAndItsScreensComeFromItsRegistration) {
     EXPECT_EQ(programs, QStringList({"quillon", "pagewright", "reports"}));
     const QStringList quillon = ScreenNames(*FindProgram(QStringLiteral("quillon")));
     for (const char* name :
-         {"frmLogin", "frmIntro", "frmMain", "frmClients", "frmClient", "frmCertype", "frmDetails",
-          "frmDB", "frmAbout", "frmEnhance", "frmInclusions", "frmInstruments"})
+         {screens::frmLogin, screens::frmIntro, screens::frmMain, screens::frmClients,
+          screens::frmClient, screens::frmCertype, screens::frmDetails, screens::frmDB,
+          screens::frmAbout, screens::frmEnhance, screens::frmInclusions, screens::frmInstruments})
         EXPECT_TRUE(quillon.contains(QLatin1String(name))) << name;
     // Walking leaves no registration behind.
     EXPECT_TRUE(RegisteredFormNames().isEmpty());

@@ -1,5 +1,5 @@
-// The section screens that the program does not register yet (their step screens are still
-// to come) held to the layout rules of the layout check, each as it opens and with its
+// The section screens, opened over a stand-in of their hub,
+// held to the layout rules of the layout check, each as it opens and with its
 // pricing frame shown.
 #include "common/modDispatch.h"
 #include "core/records.h"
@@ -9,6 +9,9 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 #include "tools/screenwalk/ScreenCheck.h"
+#include "common/ScreenNames.h"
+#include "tests/support/StandInNames.h"
+#include "tests/quillon/ScreenFixture.h"
 
 #include <QCoreApplication>
 #include <QRadioButton>
@@ -16,36 +19,27 @@
 namespace {
 
 class SectionScreensLayout : public test::ServicesFixture,
+                             protected test::QuillonScreenStack,
                              public ::testing::WithParamInterface<const char*> {
 protected:
     SectionScreensLayout() {
         platform::UseScreenFont();
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-        RegisterForm(QStringLiteral("frmBelow"), [] { return new test::StandIn; });
-        RegisterForm(QStringLiteral("frmMets"), [] { return new quillon::frmMets; });
-        RegisterForm(QStringLiteral("frmPers"), [] { return new quillon::frmPers; });
-        RegisterForm(QStringLiteral("frmWatch"), [] { return new quillon::frmWatch; });
-        RegisterForm(QStringLiteral("frmMiscs"), [] { return new quillon::frmMiscs; });
-        RegisterForm(QStringLiteral("frmMetalPrc"), [] { return new quillon::frmMetalPrc; });
-        RegisterForm(QStringLiteral("frmPearlPrc"), [] { return new quillon::frmPearlPrc; });
-        RegisterForm(QStringLiteral("frmWatchPrc"), [] { return new quillon::frmWatchPrc; });
-        RegisterForm(QStringLiteral("frmMiscPrc"), [] { return new quillon::frmMiscPrc; });
+        RegisterForm(standins::frmBelow, [] { return new test::StandIn; });
+        RegisterForm(screens::frmMets, [] { return new quillon::frmMets; });
+        RegisterForm(screens::frmPers, [] { return new quillon::frmPers; });
+        RegisterForm(screens::frmWatch, [] { return new quillon::frmWatch; });
+        RegisterForm(screens::frmMiscs, [] { return new quillon::frmMiscs; });
+        RegisterForm(screens::frmMetalPrc, [] { return new quillon::frmMetalPrc; });
+        RegisterForm(screens::frmPearlPrc, [] { return new quillon::frmPearlPrc; });
+        RegisterForm(screens::frmWatchPrc, [] { return new quillon::frmWatchPrc; });
+        RegisterForm(screens::frmMiscPrc, [] { return new quillon::frmMiscPrc; });
         CurrentMetal.numTotal_Weight = 1;
         EditMode = 1;
-    }
-    ~SectionScreensLayout() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        QCoreApplication::processEvents();
-        ResetMetalRecord();
-        EditMode = 0;
     }
 };
 
 TEST_P(SectionScreensLayout, NothingClippedAndEveryCaptionReadable) {
-    GoToForm(QStringLiteral("frmBelow"));
+    GoToForm(standins::frmBelow);
     CallForm(QString::fromLatin1(GetParam()), 0);
     QCoreApplication::processEvents();
     platform::Form* form = CurrentForm();
@@ -61,8 +55,9 @@ TEST_P(SectionScreensLayout, NothingClippedAndEveryCaptionReadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, SectionScreensLayout,
-                         ::testing::Values("frmMets", "frmPers", "frmWatch", "frmMiscs",
-                                           "frmMetalPrc", "frmPearlPrc", "frmWatchPrc",
-                                           "frmMiscPrc"));
+                         ::testing::Values(screens::frmMets, screens::frmPers, screens::frmWatch,
+                                           screens::frmMiscs, screens::frmMetalPrc,
+                                           screens::frmPearlPrc, screens::frmWatchPrc,
+                                           screens::frmMiscPrc));
 
 } // namespace

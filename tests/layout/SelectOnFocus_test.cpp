@@ -2,6 +2,7 @@
 // boxes, each opened under its program's own registration. A box that selects where it should
 // not makes typed text replace what the appraiser meant to extend, and the reverse.
 #include "tools/screenwalk/ScreenWalk.h"
+#include "common/ScreenNames.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -21,19 +22,20 @@ struct FocusCase {
 };
 
 const FocusCase kCases[] = {
-    {"quillon", "frmInstruments", "", "txtInstrument"},
-    {"quillon", "frmColored", "txtNature txtColor txtIntensity txtTone", "txtColor2"},
-    {"quillon", "frmEnhance", "txtColor txtEnhancement txtPhenomena", "txtBowTie"},
-    {"quillon", "frmDiamond", "txtCulet txtPolish", ""},
-    {"quillon", "frmGemWeight", "txtQuantity txtGivenStoneWeight txtGirdle2 txtReference", ""},
-    {"quillon", "frmMetal", "txtMetal txtCondition txtMethod", ""},
-    {"quillon", "frmMetalWeight",
+    {"quillon", screens::frmInstruments, "", "txtInstrument"},
+    {"quillon", screens::frmColored, "txtNature txtColor txtIntensity txtTone", "txtColor2"},
+    {"quillon", screens::frmEnhance, "txtColor txtEnhancement txtPhenomena", "txtBowTie"},
+    {"quillon", screens::frmDiamond, "txtCulet txtPolish", ""},
+    {"quillon", screens::frmGemWeight, "txtQuantity txtGivenStoneWeight txtGirdle2 txtReference",
+     ""},
+    {"quillon", screens::frmMetal, "txtMetal txtCondition txtMethod", ""},
+    {"quillon", screens::frmMetalWeight,
      "txtQuantity txtGivenWeight txtLength txtWidth txtDiameter txtTradeMarks", "txtStyle"},
-    {"quillon", "frmPearl", "txtShape txtColor txtLuster", "txtEnhancement"},
-    {"quillon", "frmPearlSize", "txtQuantity txtSize txtMaxSize txtNature", ""},
-    {"quillon", "frmWatched", "txtQuantity txtDiameter txtModel txtSerial", ""},
-    {"reports", "frmClient", "txtFirst txtTelephone", "txtLast"},
-    {"reports", "frmJewelry", "txtFromYY txtToDD txtFromVal txtToVal txtCertNo",
+    {"quillon", screens::frmPearl, "txtShape txtColor txtLuster", "txtEnhancement"},
+    {"quillon", screens::frmPearlSize, "txtQuantity txtSize txtMaxSize txtNature", ""},
+    {"quillon", screens::frmWatched, "txtQuantity txtDiameter txtModel txtSerial", ""},
+    {"reports", screens::frmClient, "txtFirst txtTelephone", "txtLast"},
+    {"reports", screens::frmJewelry, "txtFromYY txtToDD txtFromVal txtToVal txtCertNo",
      "txtAppraisalType"},
 };
 

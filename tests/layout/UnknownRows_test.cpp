@@ -13,6 +13,8 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
 #include "tools/screenwalk/ScreenCheck.h"
+#include "common/ScreenNames.h"
+#include "tests/quillon/ScreenFixture.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -33,39 +35,29 @@ std::vector<UnknownListRow>& jewelryRows() { return CurrentJewelry.UnknownListRo
 std::vector<UnknownListRow>& gemRows() { return CurrentGem.UnknownListRows; }
 
 const ScreenCase kCases[] = {
-    {"frmInstruments", 0, "3Instruments", jewelryRows},
-    {"frmCertype", 0, "3Printed_Components", jewelryRows},
-    {"frmEnhance", -1, "4Enhancements", gemRows},
-    {"frmGemWeight", 0, "4Girdles", gemRows},
-    {"frmMetal", 1, "4Precious_Metals",
+    {screens::frmInstruments, 0, "3Instruments", jewelryRows},
+    {screens::frmCertype, 0, "3Printed_Components", jewelryRows},
+    {screens::frmEnhance, -1, "4Enhancements", gemRows},
+    {screens::frmGemWeight, 0, "4Girdles", gemRows},
+    {screens::frmMetal, 1, "4Precious_Metals",
      []() -> std::vector<UnknownListRow>& { return CurrentMetal.UnknownListRows; }},
-    {"frmPearl", 2, "4Pearl_Enhancements",
+    {screens::frmPearl, 2, "4Pearl_Enhancements",
      []() -> std::vector<UnknownListRow>& { return CurrentPearl.UnknownListRows; }},
-    {"frmWatchFeatures", 1, "4Watch_Components",
+    {screens::frmWatchFeatures, 1, "4Watch_Components",
      []() -> std::vector<UnknownListRow>& { return CurrentWatch.UnknownListRows; }},
 };
 
-class UnknownRowsScreens : public test::InputServicesFixture {
+class UnknownRowsScreens : public test::QuillonScreenTest {
 protected:
     UnknownRowsScreens() {
         platform::UseScreenFont();
         LoadGemCatalogue();
         resetRecords();
-        InitFormStack();
         quillon::RegisterQuillonForms();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
         // The screen below: a stand-in that shows itself again when the screen closes.
-        RegisterForm(QStringLiteral("frmMain"), [] { return new test::StandIn; });
-        RegisterReturnHandler(QStringLiteral("frmMain"),
+        RegisterForm(screens::frmMain, [] { return new test::StandIn; });
+        RegisterReturnHandler(screens::frmMain,
                               [](platform::Form*, int16_t) { ShowCurrentForm(); });
-    }
-    ~UnknownRowsScreens() override {
-        UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
-        ClearReturnHandlers();
-        QCoreApplication::processEvents();
-        resetRecords();
     }
     static void resetRecords() {
         ResetJewelryRecord();
@@ -84,7 +76,7 @@ protected:
 
     // Opens the screen over the stand-in; the screen itself.
     platform::Form* open(const char* screen, int16_t code) {
-        GoToForm(QStringLiteral("frmMain"));
+        GoToForm(screens::frmMain);
         CallForm(QString::fromLatin1(screen), code);
         QCoreApplication::processEvents();
         platform::Form* form = CurrentForm();
@@ -114,7 +106,7 @@ protected:
         cancel->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(box.codes(), QStringList()) << "closing untouched asked something";
-        EXPECT_EQ(FormStackEntries[size_t(FormStackTop)].FormName, QStringLiteral("frmMain"));
+        EXPECT_EQ(FormStackEntries[size_t(FormStackTop)].FormName, screens::frmMain);
     }
 };
 
@@ -160,7 +152,7 @@ TEST_F(UnknownRowsScreens, TheChartShowsTheMarksItDoesNotKnowAndKeepsThem) {
     CurrentGem.UnknownMarks = {
         {false, int16_t(57), odd}, {true, std::nullopt, known}, {true, int16_t(3), codeOnly}};
     const Gem_Rec before = CurrentGem;
-    platform::Form* form = open("frmInclusions", -1);
+    platform::Form* form = open(screens::frmInclusions, -1);
     ASSERT_NE(form, nullptr);
     expectStripAndClose(form, {QStringLiteral("Unknown (no code): [4] Pinpoint (single)"),
                                QStringLiteral("Unknown (code 3): [4]"),

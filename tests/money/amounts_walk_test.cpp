@@ -24,6 +24,7 @@
 #include "tests/data/ItemFixture.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -65,8 +66,8 @@ protected:
         LoadGemCatalogue();
         quillon::RegisterQuillonForms();
         SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-        RegisterForm(QStringLiteral("frmMain"), [] { return new test::StandIn(false); });
-        RegisterReturnHandler(QStringLiteral("frmMain"), [](platform::Form*, int16_t) {
+        RegisterForm(screens::frmMain, [] { return new test::StandIn(false); });
+        RegisterReturnHandler(screens::frmMain, [](platform::Form*, int16_t) {
             if (LastFormOk == kTrue && StepModified == kTrue)
                 SaveNewJewelryItem();
             ShowCurrentForm();
@@ -86,8 +87,8 @@ protected:
 
     quillon::frmDetails* openDetails() {
         if (FormStackTop < 0)
-            GoToForm(QStringLiteral("frmMain"));
-        CallForm(QStringLiteral("frmDetails"), 3);
+            GoToForm(screens::frmMain);
+        CallForm(screens::frmDetails, 3);
         QCoreApplication::processEvents();
         return qobject_cast<quillon::frmDetails*>(CurrentForm());
     }

@@ -9,6 +9,7 @@
 #include "pagewright/modDataFolder.h"
 #include "platform/SystemServices.h"
 #include "tests/support/FileSizeLimit.h"
+#include "common/ScreenNames.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -67,7 +68,7 @@ TEST_F(PathDialogTest, TheIntroductionMenuOpensTheRealDialogs) {
 
     PathDialog* db = openDialog(true);
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(topName(), QStringLiteral("frmDBDial"));
+    EXPECT_EQ(topName(), screens::frmDBDial);
     EXPECT_EQ(db->windowTitle(), QStringLiteral("QUILLON - Database Location"));
     EXPECT_EQ(db->Label0[0]->text(), QStringLiteral("Currently selected database path:"));
     EXPECT_EQ(db->Label0[4]->text(), QStringLiteral("3. Select Database:"));
@@ -79,11 +80,11 @@ TEST_F(PathDialogTest, TheIntroductionMenuOpensTheRealDialogs) {
     EXPECT_EQ(db->helpTopic(), 540);
     db->cmdCancel_Click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
 
     PathDialog* exe = openDialog(false);
     ASSERT_NE(exe, nullptr);
-    EXPECT_EQ(topName(), QStringLiteral("frmEXEDial"));
+    EXPECT_EQ(topName(), screens::frmEXEDial);
     EXPECT_EQ(exe->windowTitle(), QStringLiteral("QUILLON - Price Catalog Invocation"));
     EXPECT_EQ(exe->Label0[0]->text(), QStringLiteral("Currently selected invocation path:"));
     EXPECT_EQ(exe->Label0[4]->text(), QStringLiteral("3. Select Executable:"));
@@ -200,12 +201,12 @@ TEST_F(PathDialogTest, DataFolderChoices) {
         }
         EXPECT_EQ(filesIn(programDir.file(QStringLiteral("DATA"))), dataBefore);
         if (!c.closes) {
-            EXPECT_EQ(topName(), QStringLiteral("frmDBDial"));
+            EXPECT_EQ(topName(), screens::frmDBDial);
             EXPECT_EQ(settingsBytes(), settingsBefore);
             EXPECT_EQ(filesIn(chosen.path()), QStringList());
             continue;
         }
-        EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+        EXPECT_EQ(topName(), screens::frmIntro);
         EXPECT_EQ(GetSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path")), expected);
         EXPECT_EQ(GetSettingValue(QStringLiteral("FileId"), QStringLiteral("Version")),
                   QStringLiteral("5.0"));
@@ -232,7 +233,7 @@ TEST_F(PathDialogTest, TheProgramFolderItselfIsUsedWithoutCopies) {
     d->dirDir_Change(programDir.path());
     d->cmdOk_Click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(filesIn(programDir.path()), before);
     EXPECT_EQ(GetSettingValue(QStringLiteral("FileId"), QStringLiteral("DB_Path")),
               programDir.path());
@@ -251,7 +252,7 @@ TEST_F(PathDialogTest, AFolderWhoseNameHoldsALineBreakIsRefused) {
     d->cmdOk_Click();
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Drv2")});
     EXPECT_TRUE(box.last().text.endsWith(parent.file(QStringLiteral("new?Version=9"))));
-    EXPECT_EQ(topName(), QStringLiteral("frmDBDial"));
+    EXPECT_EQ(topName(), screens::frmDBDial);
     EXPECT_EQ(filesIn(odd), QStringList());
     EXPECT_EQ(settingsBytes(), before);
     EXPECT_EQ(AppraisalDbPath, appraisalDb());
@@ -490,9 +491,9 @@ TEST_F(PathDialogTest, PricingProgramIsTriedOnceAndStoredAfterTheQuestion) {
         EXPECT_FALSE(ParameterDatabase.isOpen());
         EXPECT_EQ(ReadPricingGuidePath(), c.yes ? shown : before);
         if (c.yes) {
-            EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+            EXPECT_EQ(topName(), screens::frmIntro);
         } else {
-            EXPECT_EQ(topName(), QStringLiteral("frmEXEDial"));
+            EXPECT_EQ(topName(), screens::frmEXEDial);
             d->cmdCancel_Click();
             QCoreApplication::processEvents();
         }
@@ -516,10 +517,10 @@ TEST_F(PathDialogTest, ANewDataFolderServesCustomizeAndTheNextStart) {
     box.answerYes();
     d->cmdOk_Click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+    ASSERT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(intro()->pnlDB->text(), folder);
     ASSERT_TRUE(customize());
-    EXPECT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(topName(), screens::frmMain);
     EXPECT_TRUE(box.questions().isEmpty() || box.questions() == QStringList{QStringLiteral("5")});
     EXPECT_EQ(ParameterDbPath, folder + QStringLiteral("/pagewright.MDB"));
     // The next start of any program reads the folder from the settings.

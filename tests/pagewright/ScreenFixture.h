@@ -8,6 +8,7 @@
 #include "pagewright/SetupScreen.h"
 #include "pagewright/modPReturn.h"
 #include "tests/support/FakeServices.h"
+#include "common/ScreenNames.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -26,8 +27,8 @@ protected:
         InitFormStack();
         ClearFormRegistry();
         pagewright::RegisterPagewrightForms();
-        RegisterForm(QStringLiteral("frmMain"), [] { return new platform::Form; });
-        PushForm(QStringLiteral("frmMain"));
+        RegisterForm(screens::frmMain, [] { return new platform::Form; });
+        PushForm(screens::frmMain);
         resetSetup();
     }
     ~SetupScreenTest() override {

@@ -17,6 +17,7 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProgramRun.h"
+#include "common/ScreenNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,11 +79,12 @@ protected:
     // screens where the program has them), so that a test sets what a screen stores; call
     // after start().
     void registerStandIns(bool withPrint = true) {
-        for (const char* name : {"frmPaper", "frmFonts", "frmLabels", "frmText", "frmStShs",
-                                 "frmFactors", "frmText0", "frmWatches"})
+        for (const char* name :
+             {screens::frmPaper, screens::frmFonts, screens::frmLabels, screens::frmText,
+              screens::frmStShs, screens::frmFactors, screens::frmText0, screens::frmWatches})
             RegisterForm(QString::fromLatin1(name), [] { return new StandInSetupScreen; });
         if (withPrint)
-            RegisterForm(QStringLiteral("frmPrint"), [] { return new StandInPrintDialog; });
+            RegisterForm(screens::frmPrint, [] { return new StandInPrintDialog; });
     }
 
     bool start() { return test::StartProgram(pagewright::Main); }
@@ -119,7 +121,7 @@ protected:
         else
             screen->cmdCancel_Click();
         QCoreApplication::processEvents();
-        ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+        ASSERT_EQ(topName(), screens::frmMain);
     }
     // A screen that stores a change into the in-memory setup.
     void storeChange(std::function<void()> change) {

@@ -4,6 +4,7 @@
 
 #include "pagewright/modSave.h"
 #include "pagewright/modSetPrt.h"
+#include "common/ScreenNames.h"
 
 #include <sqlite3.h>
 
@@ -64,7 +65,7 @@ TEST_F(FinishTest, EveryTableIsWrittenAndReadsBackEqual) {
     const Layout_Rec company = CompanyElement;
     ASSERT_TRUE(finish());
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav1")});
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_FALSE(ParameterDatabase.isOpen());
     EXPECT_FALSE(AppraisalDatabase.isOpen());
 
@@ -108,7 +109,7 @@ TEST_F(FinishTest, PrintingLogoIsStoredFromItsCopyAndAMissingOneSavesNothing) {
     ASSERT_TRUE(finish());
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav2")});
     EXPECT_TRUE(box.last().text.endsWith(programDir.file(QStringLiteral("BMPS/logo.png"))));
-    EXPECT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(dump(parameterDb()), before);
 
     programDir.write(QStringLiteral("BMPS/logo.png"), QByteArray("\x89PNG logo"));
@@ -172,7 +173,7 @@ TEST_F(FinishTest, LockedDatabaseSavesNothingAndFinishAfterReleaseSaves) {
     WriteLock lock(parameterDb());
     ASSERT_TRUE(finish());
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav2")});
-    EXPECT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(topName(), screens::frmMain);
     EXPECT_TRUE(menu()->SetupModified);
     EXPECT_FALSE(ParameterDatabase.isOpen());
     lock.release();
@@ -180,7 +181,7 @@ TEST_F(FinishTest, LockedDatabaseSavesNothingAndFinishAfterReleaseSaves) {
     box.clear();
     ASSERT_TRUE(finish());
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav1")});
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(rowText(parameterDb(), QStringLiteral("12Watches"), row(0), "Txt_Value"),
               QStringLiteral("Only"));
 }

@@ -5,6 +5,7 @@
 #include "core/MessageCodes.h"
 #include "core/modIniErr.h"
 #include "tests/pagewright/ScreenFixture.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -17,9 +18,9 @@ namespace {
 
 class FactorsTest : public SetupScreenTest {
 protected:
-    frmFactors* open() { return SetupScreenTest::open<frmFactors>("frmFactors"); }
-    void leave() { SetupScreenTest::leave("frmFactors"); }
-    bool stillOpen() const { return SetupScreenTest::stillOpen("frmFactors"); }
+    frmFactors* open() { return SetupScreenTest::open<frmFactors>(screens::frmFactors); }
+    void leave() { SetupScreenTest::leave(screens::frmFactors); }
+    bool stillOpen() const { return SetupScreenTest::stillOpen(screens::frmFactors); }
     static void click(frmFactors* s, frmFactors::Group g, int index) {
         s->group(g)->optionClicked(int16_t(index));
     }
@@ -315,7 +316,7 @@ TEST_P(FactorsTest, UntouchedScreenIsUnchangedAndEveryStoredValueReopensAsItWas)
     frmFactors* s = open();
     EXPECT_EQ(s->txtTaxPercent->text(), typed("8.25"));
     type(s->txtTaxPercent, "8.5");
-    cancelAfterChange(s, "frmFactors");
+    cancelAfterChange(s, screens::frmFactors);
     EXPECT_EQ(Factors.Tax_Percent, 8.25f);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/FontPicker.h"
 #include "tests/pagewright/ScreenFixture.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,9 +67,9 @@ protected:
         Margins.Signature_Line = 2;
         CurrentJewelry.txtCertNo.clear();
     }
-    frmFonts* open() { return SetupScreenTest::open<frmFonts>("frmFonts"); }
-    bool stillOpen() const { return SetupScreenTest::stillOpen("frmFonts"); }
-    void leave() { SetupScreenTest::leave("frmFonts"); }
+    frmFonts* open() { return SetupScreenTest::open<frmFonts>(screens::frmFonts); }
+    bool stillOpen() const { return SetupScreenTest::stillOpen(screens::frmFonts); }
+    void leave() { SetupScreenTest::leave(screens::frmFonts); }
     QString picture(const char* name, QColor color = Qt::red) {
         QImage image(40, 20, QImage::Format_RGB32);
         image.fill(color);
@@ -81,12 +82,12 @@ protected:
     }
     // The image dialog as the user ends it with OK on `path`.
     void chooseLogo(frmFonts* s, const QString& path) {
-        RegisterForm(QStringLiteral("frmIconDial"), [] { return new StandIn; });
+        RegisterForm(screens::frmIconDial, [] { return new StandIn; });
         s->cmdTab->setCurrentIndex(frmFonts::kArtwork);
         s->chkPrintThisArea->setChecked(true);
         s->cmdPicture_Click();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(SetupScreenTest::stillOpen("frmIconDial"));
+        ASSERT_TRUE(SetupScreenTest::stillOpen(screens::frmIconDial));
         SelectedPicturePath = path;
         CloseFormOk();
         QCoreApplication::processEvents();
@@ -327,7 +328,7 @@ TEST_P(FontsTest, AnUntouchedScreenChangesNothing) {
     EXPECT_EQ(s->picSample->textX(), frmFonts::kMarginTwips / 15);
     s->btnAlign[2]->click();
     EXPECT_EQ(s->working(frmFonts::kTitle).Align, 2);
-    cancelAfterChange(s, "frmFonts");
+    cancelAfterChange(s, screens::frmFonts);
 }
 
 TEST_P(FontsTest, AChosenLogoIsShownAndCopiedIntoThePicturesFolder) {

@@ -4,6 +4,7 @@
 
 #include "data/ParameterSeed.h"
 #include "tests/pagewright/ScreenFixture.h"
+#include "common/ScreenNames.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ void fill(int n, const char* text = nullptr) {
 class LabelsTest : public SetupScreenTest {
 protected:
     LabelsTest() { fill(110); }
-    frmLabels* open() { return SetupScreenTest::open<frmLabels>("frmLabels"); }
+    frmLabels* open() { return SetupScreenTest::open<frmLabels>(screens::frmLabels); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, LabelsTest, ::testing::Values("."), separatorName);
@@ -64,7 +65,7 @@ TEST_P(LabelsTest, PagesHoldEveryCaptionOnceWithItsDefault) {
     EXPECT_EQ(s->txtLabel[1]->parentWidget(), s->cmdTab->widget(0));
     EXPECT_EQ(s->txtLabel[86]->parentWidget(), s->cmdTab->widget(8));
     EXPECT_EQ(s->helpTopic(), 560);
-    leave("frmLabels");
+    leave(screens::frmLabels);
 }
 
 TEST_P(LabelsTest, BoxesShowTheCaptionsAndFinishStoresTheEditedForm) {
@@ -96,14 +97,14 @@ TEST_P(LabelsTest, BoxesShowTheCaptionsAndFinishStoresTheEditedForm) {
         if (c.typed)
             s->txtLabel[37]->setText(QString::fromLatin1(c.typed));
         s->cmdFinish_Click();
-        EXPECT_FALSE(stillOpen("frmLabels"));
+        EXPECT_FALSE(stillOpen(screens::frmLabels));
         EXPECT_EQ(LastFormOk, kTrue);
         EXPECT_EQ(StepModified, c.changed ? kTrue : kFalse);
         EXPECT_EQ(PrintLabels[37], QString::fromLatin1(c.after));
         QStringList others = PrintLabels;
         others[37] = before[37];
         EXPECT_EQ(others, before);
-        leave("frmLabels");
+        leave(screens::frmLabels);
     }
 }
 
@@ -150,7 +151,7 @@ TEST_P(LabelsTest, RestoreAsksEveryTimeAndFillsOnlyItsBoxes) {
                                           : QStringLiteral("X "))
                 << i;
         EXPECT_EQ(StepModified, c.restored.empty() ? kFalse : kTrue);
-        leave("frmLabels");
+        leave(screens::frmLabels);
     }
 }
 
@@ -162,7 +163,7 @@ TEST_P(LabelsTest, CancelAfterARestoreAsksAndKeepsTheCaptions) {
     box.answerYes();
     s->cmdRestoreWindow_Click();
     box.clear();
-    cancelAfterChange(s, "frmLabels");
+    cancelAfterChange(s, screens::frmLabels);
     EXPECT_EQ(PrintLabels, before);
     EXPECT_EQ(StepModified, kFalse);
 
@@ -170,7 +171,7 @@ TEST_P(LabelsTest, CancelAfterARestoreAsksAndKeepsTheCaptions) {
     s = open();
     ASSERT_NE(s, nullptr);
     s->cmdCancel_Click();
-    EXPECT_FALSE(stillOpen("frmLabels"));
+    EXPECT_FALSE(stillOpen(screens::frmLabels));
     EXPECT_TRUE(box.calls.empty());
 }
 
@@ -186,7 +187,7 @@ TEST_P(LabelsTest, ListsLongerOrShorterThanTheScreen) {
     EXPECT_EQ(PrintLabels[110], QStringLiteral("Extra "));
     EXPECT_EQ(PrintLabels[111], QStringLiteral("Extra "));
     EXPECT_EQ(PrintLabels[112], QString());
-    leave("frmLabels");
+    leave(screens::frmLabels);
 
     // Shorter: the boxes without an entry are disabled and take no part.
     fill(100, "X");
@@ -202,7 +203,7 @@ TEST_P(LabelsTest, ListsLongerOrShorterThanTheScreen) {
     ASSERT_EQ(PrintLabels.size(), 101);
     EXPECT_EQ(PrintLabels[99], loaded(data::seed::PrintLabelDefaults[99]));
     EXPECT_EQ(PrintLabels[100], QString());
-    leave("frmLabels");
+    leave(screens::frmLabels);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "print/RecordingSurface.h"
 #include "print/modPrint.h"
 #include "tests/pagewright/ScreenFixture.h"
+#include "common/ScreenNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,8 +20,8 @@ namespace {
 
 class PaperTest : public SetupScreenTest {
 protected:
-    frmPaper* open() { return SetupScreenTest::open<frmPaper>("frmPaper"); }
-    bool stillOpen() const { return SetupScreenTest::stillOpen("frmPaper"); }
+    frmPaper* open() { return SetupScreenTest::open<frmPaper>(screens::frmPaper); }
+    bool stillOpen() const { return SetupScreenTest::stillOpen(screens::frmPaper); }
 
     // The printer's paper: Letter, portrait.
     print::RecordingSurface paper;
@@ -226,7 +227,7 @@ TEST_P(PaperTest, CancelAsksOnlyAfterAChange) {
     frmPaper* s = open();
     ASSERT_NE(s, nullptr);
     type(s->txtLeft, "2.25");
-    cancelAfterChange(s, "frmPaper");
+    cancelAfterChange(s, screens::frmPaper);
     EXPECT_EQ(Margins.Left_Margin, 0.125f);
     EXPECT_EQ(StepModified, kFalse);
 }

@@ -4,6 +4,7 @@
 
 #include "data/ParameterSeed.h"
 #include "tests/pagewright/ScreenFixture.h"
+#include "common/ScreenNames.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +37,7 @@ protected:
         ShapeNames = filled(20, text);
         StoneNames = filled(78, text);
     }
-    frmStShs* open() { return SetupScreenTest::open<frmStShs>("frmStShs"); }
+    frmStShs* open() { return SetupScreenTest::open<frmStShs>(screens::frmStShs); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, TermsTest, ::testing::Values("."), separatorName);
@@ -63,7 +64,7 @@ TEST_P(TermsTest, PagesAndDefaults) {
     EXPECT_GT(s->txtShape[6]->x(), s->txtShape[8]->x());
     EXPECT_EQ(s->txtStone[77]->parentWidget(), s->cmdTab->widget(6));
     EXPECT_EQ(s->helpTopic(), 570);
-    leave("frmStShs");
+    leave(screens::frmStShs);
 }
 
 TEST_P(TermsTest, NamesAreStoredTrimmedAndReopenUnchanged) {
@@ -88,7 +89,7 @@ TEST_P(TermsTest, NamesAreStoredTrimmedAndReopenUnchanged) {
         s->cmdFinish_Click();
         EXPECT_EQ(StepModified, kFalse);
         EXPECT_EQ(LastFormOk, kTrue);
-        leave("frmStShs");
+        leave(screens::frmStShs);
     }
 }
 
@@ -129,7 +130,7 @@ TEST_P(TermsTest, RestoreFillsThePageInFrontOrEveryPage) {
     box.answerYes();
     s->cmdRestoreWindow_Click();
     box.clear();
-    cancelAfterChange(s, "frmStShs");
+    cancelAfterChange(s, screens::frmStShs);
     EXPECT_EQ(JewelryTypeNames, filled(8, "X"));
     EXPECT_EQ(StepModified, kFalse);
 }
@@ -151,7 +152,7 @@ TEST_P(TermsTest, ListsLongerOrShorterThanTheScreen) {
     EXPECT_EQ(StoneNames[77], QStringLiteral("Pearl"));
     EXPECT_EQ(ShapeNames.size(), 16);
     EXPECT_EQ(ShapeNames[14], QStringLiteral("Princess"));
-    leave("frmStShs");
+    leave(screens::frmStShs);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "pagewright/modTextInsert.h"
 #include "tests/pagewright/ScreenFixture.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -40,8 +41,8 @@ protected:
         InsertNames = QStringList{QStringLiteral("Client Name"), QStringLiteral("-----"),
                                   QStringLiteral("Item Value"), QString()};
     }
-    frmText* openText() { return SetupScreenTest::open<frmText>("frmText"); }
-    frmText0* openConditions() { return SetupScreenTest::open<frmText0>("frmText0"); }
+    frmText* openText() { return SetupScreenTest::open<frmText>(screens::frmText); }
+    frmText0* openConditions() { return SetupScreenTest::open<frmText0>(screens::frmText0); }
     static void caretAt(QPlainTextEdit* box, int position, int anchor = -1) {
         QTextCursor c = box->textCursor();
         c.setPosition(anchor < 0 ? position : anchor);
@@ -161,7 +162,7 @@ TEST_P(TextTest, SpellingIsCheckedOnlyForChangedTextsThatPrintByDefault) {
         if (c.changeAppendix)
             s->txtTab[2]->setPlainText(QStringLiteral("Appendix New"));
         s->cmdFinish_Click();
-        EXPECT_FALSE(stillOpen("frmText")) << c.what;
+        EXPECT_FALSE(stillOpen(screens::frmText)) << c.what;
         EXPECT_EQ(speller.checked, c.checked) << c.what;
         EXPECT_EQ(StepModified, c.changeCover || c.changeAppendix ? kTrue : kFalse) << c.what;
         if (c.changeCover) {
@@ -176,11 +177,11 @@ TEST_P(TextTest, SpellingIsCheckedOnlyForChangedTextsThatPrintByDefault) {
     s->txtTab[0]->setPlainText(QStringLiteral("Nwe"));
     box.answerNo();
     s->cmdFinish_Click();
-    EXPECT_TRUE(stillOpen("frmText"));
+    EXPECT_TRUE(stillOpen(screens::frmText));
     EXPECT_EQ(s->cmdTab->currentIndex(), 0);
     EXPECT_EQ(CoverLetterText, QStringLiteral("Dear client,\r\nthank you."));
     box.clear();
-    cancelAfterChange(s, "frmText");
+    cancelAfterChange(s, screens::frmText);
 }
 
 TEST_P(TextTest, ConditionsAreCheckedFromTheTabShownRoundAllEleven) {
@@ -197,7 +198,7 @@ TEST_P(TextTest, ConditionsAreCheckedFromTheTabShownRoundAllEleven) {
     EXPECT_EQ(s->currentTab(), 9);
     s->cmdFinish_Click();
     EXPECT_EQ(speller.checked, QStringList({QStringLiteral("Ten\nlines"), QStringLiteral("Two")}));
-    EXPECT_FALSE(stillOpen("frmText0"));
+    EXPECT_FALSE(stillOpen(screens::frmText0));
     EXPECT_EQ(StepModified, kTrue);
     EXPECT_EQ(LimitingConditionsTexts[10], QStringLiteral("Ten\r\nlines"));
     EXPECT_EQ(LimitingConditionsTexts[2], QStringLiteral("Two"));
@@ -210,7 +211,7 @@ TEST_P(TextTest, ConditionsAreCheckedFromTheTabShownRoundAllEleven) {
     s->lstInsert->setCurrentRow(2);
     s->cmdInsert_Click();
     EXPECT_EQ(s->txtTab[0]->toPlainText(), QStringLiteral("<<Item Value>>Conditions 0\nline two"));
-    cancelAfterChange(s, "frmText0");
+    cancelAfterChange(s, screens::frmText0);
 }
 
 TEST_P(TextTest, StoredLineBreaksLeftAloneAreNoChange) {

@@ -4,6 +4,7 @@
 
 #include "core/modService.h"
 #include "tests/pagewright/ScreenFixture.h"
+#include "common/ScreenNames.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,7 +18,7 @@ namespace {
 class WatchesTest : public SetupScreenTest {
 protected:
     WatchesTest() { WatchBrandNames = {"Beta ", "Alpha ", "Rolex ", ""}; }
-    frmWatches* open() { return SetupScreenTest::open<frmWatches>("frmWatches"); }
+    frmWatches* open() { return SetupScreenTest::open<frmWatches>(screens::frmWatches); }
     static QStringList names(const char* joined) {
         return QString::fromUtf8(joined).split(QLatin1Char('|'));
     }
@@ -87,12 +88,12 @@ TEST_P(WatchesTest, AddAndRemove) {
         s->cmdFinish_Click();
         if (!c.stored) {
             EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Brn4")});
-            EXPECT_TRUE(stillOpen("frmWatches"));
-            cancelAfterChange(s, "frmWatches");
+            EXPECT_TRUE(stillOpen(screens::frmWatches));
+            cancelAfterChange(s, screens::frmWatches);
             EXPECT_EQ(WatchBrandNames, names("Beta |Alpha |Rolex |"));
             continue;
         }
-        EXPECT_FALSE(stillOpen("frmWatches"));
+        EXPECT_FALSE(stillOpen(screens::frmWatches));
         EXPECT_EQ(WatchBrandNames, names(c.stored));
         const bool changed = c.steps.front().warning[0] == 0;
         EXPECT_EQ(StepModified, changed ? kTrue : kFalse);
@@ -106,7 +107,7 @@ TEST_P(WatchesTest, FinishWithoutAChangeKeepsTheStoredOrder) {
     EXPECT_FALSE(s->lstBrand->isEditable());
     EXPECT_EQ(s->helpTopic(), 580);
     s->cmdFinish_Click();
-    EXPECT_FALSE(stillOpen("frmWatches"));
+    EXPECT_FALSE(stillOpen(screens::frmWatches));
     EXPECT_EQ(WatchBrandNames, names("Beta |Alpha |Rolex |"));
     EXPECT_EQ(StepModified, kFalse);
     EXPECT_EQ(LastFormOk, kTrue);
@@ -116,14 +117,14 @@ TEST_P(WatchesTest, CancelAsksOnlyAfterAChange) {
     frmWatches* s = open();
     ASSERT_NE(s, nullptr);
     s->cmdCancel_Click();
-    EXPECT_FALSE(stillOpen("frmWatches"));
+    EXPECT_FALSE(stillOpen(screens::frmWatches));
     EXPECT_TRUE(box.calls.empty());
 
     s = open();
     ASSERT_NE(s, nullptr);
     s->txtBrand->setText(QStringLiteral("Zenith"));
     s->cmdAdd_Click();
-    cancelAfterChange(s, "frmWatches");
+    cancelAfterChange(s, screens::frmWatches);
     EXPECT_EQ(WatchBrandNames, names("Beta |Alpha |Rolex |"));
     EXPECT_EQ(StepModified, kFalse);
 }

@@ -9,6 +9,7 @@
 #include "pagewright/frmText0.h"
 #include "pagewright/modSetPrt.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -48,7 +49,7 @@ protected:
     void finish(SetupScreen* screen) {
         screen->cmdFinish->click();
         QCoreApplication::processEvents();
-        ASSERT_EQ(topName(), QStringLiteral("frmMain")) << box.codes().join(' ').toStdString();
+        ASSERT_EQ(topName(), screens::frmMain) << box.codes().join(' ').toStdString();
     }
 };
 
@@ -73,7 +74,7 @@ TEST_F(LayoutProgramTest, UntouchedScreensOpenWithoutAMessageAndStoreNothing) {
     const int32_t counter = storedCounter();
     menu()->cmdCommon[pagewright::frmMain::kFinish]->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_TRUE(box.calls.empty()) << box.codes().join(' ').toStdString();
     EXPECT_EQ(dump(parameterDb()), before);
     EXPECT_EQ(storedCounter(), counter);
@@ -90,7 +91,7 @@ TEST_F(LayoutProgramTest, LetterheadLogoNumberAndCoverLetterReachTheDatabases) {
 
     ASSERT_TRUE(start());
     ASSERT_TRUE(customize()) << lastStop.toStdString();
-    RegisterForm(QStringLiteral("frmIconDial"), [] { return new StandIn; });
+    RegisterForm(screens::frmIconDial, [] { return new StandIn; });
     auto* layout = openFromMenu<frmFonts>(kLayout);
     ASSERT_NE(layout, nullptr);
     layout->chkPrintThisArea->setChecked(true);
@@ -101,11 +102,11 @@ TEST_F(LayoutProgramTest, LetterheadLogoNumberAndCoverLetterReachTheDatabases) {
     layout->chkPrintThisArea->setChecked(true);
     layout->cmdPicture->click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmIconDial"));
+    ASSERT_EQ(topName(), screens::frmIconDial);
     SelectedPicturePath = png;
     CloseFormOk();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmFonts"));
+    ASSERT_EQ(topName(), screens::frmFonts);
     EXPECT_EQ(layout->iconFileName(), png);
     layout->cmdTab->setCurrentIndex(frmFonts::kCertNo);
     layout->txtCertPrefix->setText(QStringLiteral("VG-"));
@@ -133,7 +134,7 @@ TEST_F(LayoutProgramTest, LetterheadLogoNumberAndCoverLetterReachTheDatabases) {
 
     menu()->cmdCommon[pagewright::frmMain::kFinish]->click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+    ASSERT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(box.codes().last(), QStringLiteral("Sav1"));
     const QString layoutTable = QStringLiteral("3Layout");
     EXPECT_EQ(rowText(parameterDb(), layoutTable, row(QStringLiteral("Company")), "Value"),
@@ -166,7 +167,7 @@ TEST_F(LayoutProgramTest, LetterheadLogoNumberAndCoverLetterReachTheDatabases) {
     EXPECT_EQ(layout->iconFileName(), programDir.file(QStringLiteral("BMPS/logo.png")));
     layout->cmdCancel->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(topName(), screens::frmMain);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "pagewright/frmLabels.h"
 #include "pagewright/frmStShs.h"
 #include "pagewright/frmWatches.h"
+#include "common/ScreenNames.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,7 +33,7 @@ protected:
     void finishScreen(pagewright::SetupScreen* s) {
         s->cmdFinish->click();
         QCoreApplication::processEvents();
-        ASSERT_EQ(topName(), QStringLiteral("frmMain")) << box.codes().join(' ').toStdString();
+        ASSERT_EQ(topName(), screens::frmMain) << box.codes().join(' ').toStdString();
     }
     QString listRow(const char* table, int id) {
         return rowText(parameterDb(), QString::fromLatin1(table), row(id), "Txt_Value");

@@ -7,6 +7,7 @@
 #include "core/modService.h"
 #include "pagewright/frmFactors.h"
 #include "pagewright/frmPaper.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -28,7 +29,7 @@ protected:
 TEST_F(SetupScreensTest, MenuButtonsOpenTheRealScreensAndTheirSettingsAreSaved) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(customize()) << lastStop.toStdString();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    ASSERT_EQ(topName(), screens::frmMain);
     EXPECT_TRUE(menu()->cmdCommon[kPage]->isEnabled());
     EXPECT_TRUE(menu()->cmdCommon[kFactors]->isEnabled());
     EXPECT_EQ(menu()->cmdCommon[kPage]->text(), QStringLiteral("Pa&ge"));
@@ -45,7 +46,7 @@ TEST_F(SetupScreensTest, MenuButtonsOpenTheRealScreensAndTheirSettingsAreSaved) 
     factors->txtTaxPercent->setText(QStringLiteral("8.25"));
     factors->cmdFinish->click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain")) << box.codes().join(' ').toStdString();
+    ASSERT_EQ(topName(), screens::frmMain) << box.codes().join(' ').toStdString();
     EXPECT_TRUE(menu()->SetupModified);
 
     menu()->cmdCommon[kPage]->click();
@@ -58,11 +59,11 @@ TEST_F(SetupScreensTest, MenuButtonsOpenTheRealScreensAndTheirSettingsAreSaved) 
     paper->txtTop->setText(QStringLiteral("1.5"));
     paper->cmdFinish->click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    ASSERT_EQ(topName(), screens::frmMain);
 
     menu()->cmdCommon[pagewright::frmMain::kFinish]->click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+    ASSERT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(rowText(parameterDb(), QStringLiteral("2Factors"), row(QStringLiteral("Factors")),
                       "Value_Display_Factor"),
               QStringLiteral("-1"));
@@ -94,7 +95,7 @@ TEST_F(SetupScreensTest, MenuButtonsOpenTheRealScreensAndTheirSettingsAreSaved) 
     EXPECT_EQ(paper->txtTop->text(), QStringLiteral("1.5"));
     paper->cmdCancel->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(topName(), screens::frmMain);
     EXPECT_FALSE(menu()->SetupModified);
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav1")}); // the setup menu's Finish only
 }

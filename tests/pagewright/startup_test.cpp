@@ -13,6 +13,8 @@
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
 #include "tests/print/PreviewDriver.h"
+#include "common/ScreenNames.h"
+#include "tests/support/StandInNames.h"
 
 #include <QLineEdit>
 
@@ -48,7 +50,7 @@ TEST_F(StartupTest, IntroductionShowsTheDataFolderAndOpensNoDatabase) {
         ASSERT_TRUE(start());
         const QString folder =
             c.folder.startsWith(QLatin1Char('/')) ? c.folder : programDir.file(c.folder);
-        ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+        ASSERT_EQ(topName(), screens::frmIntro);
         EXPECT_EQ(intro()->pnlDB->text(), folder);
         EXPECT_EQ(AppraisalDbPath, folder + QStringLiteral("/DUDIVERU.MDB"));
         EXPECT_EQ(ParameterDbPath, folder + QStringLiteral("/pagewright.MDB"));
@@ -102,7 +104,7 @@ TEST_F(StartupTest, CustomizeLoadsTheSetupTheCounterAndTheSampleClient) {
     ASSERT_TRUE(start());
     registerStandIns();
     ASSERT_TRUE(customize()) << lastStop.toStdString();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    ASSERT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(pagewright::CertificateCounter, 41);
     EXPECT_EQ(storedCounter(), 41); // read, not advanced
     EXPECT_EQ(CurrentClient.txtLast, QStringLiteral("Abbott"));
@@ -131,7 +133,7 @@ TEST_F(StartupTest, ClientWithoutItemsLeavesTheItemAndNoClientEndsWithDB3) {
     EXPECT_EQ(CurrentJewelry.txtJewelry_Code, QStringLiteral("as before"));
     menu()->cmdCancel_Click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+    ASSERT_EQ(topName(), screens::frmIntro);
 
     onFile(sampleDb(),
            [](platform::dao::Database& db) { db.deleteRows(QStringLiteral("1Clients")); });
@@ -165,7 +167,7 @@ TEST_F(StartupTest, OnlyAStoredChangeMarksTheSetupChanged) {
          [this] {
              menu()->cmdCommon_Click(pagewright::frmMain::kPrint);
              QCoreApplication::processEvents();
-             ASSERT_EQ(topName(), QStringLiteral("frmPrint"));
+             ASSERT_EQ(topName(), screens::frmPrint);
              StepModified = kTrue;
              CloseFormOk();
              QCoreApplication::processEvents();
@@ -177,10 +179,10 @@ TEST_F(StartupTest, OnlyAStoredChangeMarksTheSetupChanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(customize()) << lastStop.toStdString();
-        ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+        ASSERT_EQ(topName(), screens::frmMain);
         const QString before = dump(parameterDb());
         c.act();
-        ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+        ASSERT_EQ(topName(), screens::frmMain);
         EXPECT_EQ(menu()->SetupModified, c.modified);
         box.clear();
         if (!c.modified) {
@@ -194,7 +196,7 @@ TEST_F(StartupTest, OnlyAStoredChangeMarksTheSetupChanged) {
             EXPECT_EQ(box.questions(), QStringList{QStringLiteral("17")});
         }
         QCoreApplication::processEvents();
-        ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+        ASSERT_EQ(topName(), screens::frmIntro);
     }
 }
 
@@ -226,23 +228,23 @@ TEST_F(StartupTest, SetupScreenFrameFinishesByButtonPictureOrEnterAndCancelsByEs
                       Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(screen->imgFinish, &click);
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(stores, 1);
     EXPECT_EQ(StepModified, kTrue);
     EXPECT_EQ(LastFormOk, kTrue);
 
     ASSERT_NE(open(), nullptr);
     key(Qt::Key_Return);
-    EXPECT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(stores, 2);
 
     ASSERT_NE(open(), nullptr);
     box.answerNo();
     key(Qt::Key_Escape);
-    EXPECT_EQ(topName(), QStringLiteral("frmPaper")); // No: the screen stays
+    EXPECT_EQ(topName(), screens::frmPaper); // No: the screen stays
     box.answerYes();
     key(Qt::Key_Escape);
-    EXPECT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(LastFormOk, kFalse);
     EXPECT_EQ(box.questions(), (QStringList{QStringLiteral("17"), QStringLiteral("17")}));
     EXPECT_EQ(stores, 2);
@@ -267,11 +269,11 @@ TEST_F(StartupTest, CancelledEditsAreGoneAtTheNextCustomize) {
     storeChange([] { Factors.Tax_Percent = 77; });
     box.answerNo();
     menu()->cmdCancel_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain")); // No: the menu stays
+    ASSERT_EQ(topName(), screens::frmMain); // No: the menu stays
     box.answerYes();
     menu()->cmdCancel_Click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+    ASSERT_EQ(topName(), screens::frmIntro);
     ASSERT_TRUE(customize()) << lastStop.toStdString();
     EXPECT_EQ(Factors.Tax_Percent, stored);
 }
@@ -286,7 +288,7 @@ TEST_F(StartupTest, EveryScreenOfTheMenuIsBuiltAndItsButtonEnabled) {
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(menu()->cmdCommon[size_t(i)]->isEnabled()) << i;
     // A screen the program would not have keeps its button disabled.
-    UnregisterForm(QStringLiteral("frmPrint"));
+    UnregisterForm(screens::frmPrint);
     menu()->cmdCommon_Click(pagewright::frmMain::kFinish);
     QCoreApplication::processEvents();
     ASSERT_TRUE(customize()) << lastStop.toStdString();
@@ -295,19 +297,19 @@ TEST_F(StartupTest, EveryScreenOfTheMenuIsBuiltAndItsButtonEnabled) {
     // Finish without a change closes silently.
     menu()->cmdCommon_Click(pagewright::frmMain::kFinish);
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_TRUE(box.calls.empty());
 }
 
 TEST_F(StartupTest, UnknownScreenShowsErrorAndStopsWhileQuillonKeepsItsText) {
     ASSERT_TRUE(start());
-    EXPECT_THROW(CallForm(QStringLiteral("frmNothing"), 0), ProcessExited);
+    EXPECT_THROW(CallForm(standins::frmNothing, 0), ProcessExited);
     ASSERT_FALSE(box.calls.empty());
     EXPECT_EQ(box.last().text, QStringLiteral("Error"));
     end();
     ClearFormRegistry(); // the registry's own default, which quillon and reports keep
     box.clear();
-    EXPECT_THROW(CreateRegisteredForm(QStringLiteral("frmNothing")), ProcessExited);
+    EXPECT_THROW(CreateRegisteredForm(standins::frmNothing), ProcessExited);
     EXPECT_EQ(box.last().text, QStringLiteral("Error Form Loop"));
 }
 
@@ -316,13 +318,11 @@ TEST_F(StartupTest, F1OpensThisProgramsOwnTopics) {
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(intro(), &f1);
     ASSERT_EQ(help.topics.size(), 1u);
-    EXPECT_EQ(help.topics.back(),
-              HelpTopicFor(QStringLiteral("frmIntro"), QStringLiteral("pagewright")));
-    EXPECT_NE(help.topics.back(), HelpTopicFor(QStringLiteral("frmIntro")));
+    EXPECT_EQ(help.topics.back(), HelpTopicFor(screens::frmIntro, QStringLiteral("pagewright")));
+    EXPECT_NE(help.topics.back(), HelpTopicFor(screens::frmIntro));
     ASSERT_TRUE(customize()) << lastStop.toStdString();
-    EXPECT_EQ(menu()->helpTopic(),
-              HelpTopicFor(QStringLiteral("frmMain"), QStringLiteral("pagewright")));
-    EXPECT_NE(menu()->helpTopic(), HelpTopicFor(QStringLiteral("frmMain")));
+    EXPECT_EQ(menu()->helpTopic(), HelpTopicFor(screens::frmMain, QStringLiteral("pagewright")));
+    EXPECT_NE(menu()->helpTopic(), HelpTopicFor(screens::frmMain));
 }
 
 TEST_F(StartupTest, ExitEndsTheProgramAndLeavesTheSamplesFiles) {
@@ -375,7 +375,7 @@ TEST_F(StartupTest, ThePrintButtonOpensTheRealPrintDialogAndItsPreview) {
     ASSERT_TRUE(menu()->cmdCommon[pagewright::frmMain::kPrint]->isEnabled());
     menu()->cmdCommon_Click(pagewright::frmMain::kPrint);
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmPrint"));
+    ASSERT_EQ(topName(), screens::frmPrint);
     auto* dialog = qobject_cast<print::frmPrint*>(CurrentForm());
     ASSERT_NE(dialog, nullptr);
     dialog->txtCopies->setText(QStringLiteral("4"));
@@ -394,7 +394,7 @@ TEST_F(StartupTest, ThePrintButtonOpensTheRealPrintDialogAndItsPreview) {
         EXPECT_EQ(preview.shown, 1);
     }
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    ASSERT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(LastFormOk, kTrue);
     EXPECT_EQ(StepModified, kFalse);
     EXPECT_EQ(SelectedItemCount, 0);

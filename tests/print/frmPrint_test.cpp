@@ -11,6 +11,9 @@
 #include "tests/print/PreviewDriver.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
+#include "tests/support/StandInNames.h"
+#include "tests/quillon/ScreenFixture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -24,13 +27,11 @@ using print::frmPrint;
 
 namespace {
 
-class PrintDialogTest : public test::InputServicesFixture {
+class PrintDialogTest : public test::QuillonScreenTest {
 protected:
     PrintDialogTest() {
-        InitFormStack();
-        SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-        RegisterForm(QStringLiteral("frmBelow"), [] { return new test::StandIn; });
-        RegisterForm(QStringLiteral("frmPrint"), [] { return new frmPrint; });
+        RegisterForm(standins::frmBelow, [] { return new test::StandIn; });
+        RegisterForm(screens::frmPrint, [] { return new frmPrint; });
         print::SetPreviewComposition([this](print::CompositionHost& host) {
             ++compositions;
             host.CancelRequested = 0;
@@ -54,12 +55,10 @@ protected:
         SelectedItemCount = 0;
         StepModified = kFalse;
         LastFormOk = kFalse;
-        GoToForm(QStringLiteral("frmBelow"));
+        GoToForm(standins::frmBelow);
     }
     ~PrintDialogTest() override {
         UnloadAllForms();
-        SetFormStackHooks({});
-        ClearFormRegistry();
         print::SetPreviewComposition({});
         QCoreApplication::processEvents();
         OutputDevice = nullptr;
@@ -67,11 +66,10 @@ protected:
     }
 
     frmPrint* open() {
-        CallForm(QStringLiteral("frmPrint"), 0);
+        CallForm(screens::frmPrint, 0);
         QCoreApplication::processEvents();
         return qobject_cast<frmPrint*>(CurrentForm());
     }
-    QString topName() const { return FormStackEntries[size_t(FormStackTop)].FormName; }
     // OK with the preview closed by Finish once ready; the number of previews shown.
     int print(frmPrint* dialog) {
         test::PreviewDriver driver;
@@ -138,7 +136,7 @@ TEST_F(PrintDialogTest, NoPartTickedGivesPrt1AndTheDialogStays) {
         box->setChecked(false);
     EXPECT_EQ(print(d), 0);
     EXPECT_EQ(box.codes(), QStringList({"Prt1"}));
-    EXPECT_EQ(topName(), QStringLiteral("frmPrint"));
+    EXPECT_EQ(topName(), screens::frmPrint);
 }
 
 TEST_F(PrintDialogTest, CopiesOutsideOneTo32767GiveCpy1WithTheFocusOnTheBox) {
@@ -149,7 +147,7 @@ TEST_F(PrintDialogTest, CopiesOutsideOneTo32767GiveCpy1WithTheFocusOnTheBox) {
         EXPECT_EQ(print(d), 0) << typed;
         EXPECT_EQ(box.codes(), QStringList({"Cpy1"})) << typed;
         EXPECT_EQ(d->focusWidget(), d->txtCopies) << typed;
-        EXPECT_EQ(topName(), QStringLiteral("frmPrint"));
+        EXPECT_EQ(topName(), screens::frmPrint);
         d->cmdCancel_Click();
     }
     EXPECT_EQ(compositions, 0);
@@ -162,7 +160,7 @@ TEST_F(PrintDialogTest, PrintStoresTheChoicesShowsThePreviewAndClosesWithItsResu
     d->grandTotalGroup->optionClicked(1);
     d->pageNumberGroup->optionClicked(0);
     EXPECT_EQ(print(d), 1);
-    EXPECT_EQ(topName(), QStringLiteral("frmBelow"));
+    EXPECT_EQ(topName(), standins::frmBelow);
     EXPECT_EQ(LastFormOk, kTrue);
     EXPECT_EQ(CurrentJewelry.numCopies, 7);
     EXPECT_EQ(CurrentJewelry.numGrand_Total_Only, kTrue);
@@ -189,7 +187,7 @@ TEST_F(PrintDialogTest, ACancelledCompositionClosesTheDialogWithTheFlagCleared) 
     EXPECT_EQ(print(d), 0);
     EXPECT_EQ(compositions, 1);
     EXPECT_EQ(LastFormOk, kFalse);
-    EXPECT_EQ(topName(), QStringLiteral("frmBelow"));
+    EXPECT_EQ(topName(), standins::frmBelow);
 }
 
 TEST_F(PrintDialogTest, CancelAfterChangingEverythingStoresAndAsksNothing) {
@@ -202,7 +200,7 @@ TEST_F(PrintDialogTest, CancelAfterChangingEverythingStoresAndAsksNothing) {
     d->pageNumberGroup->optionClicked(0);
     LastFormOk = kTrue;
     d->cmdCancel_Click();
-    EXPECT_EQ(topName(), QStringLiteral("frmBelow"));
+    EXPECT_EQ(topName(), standins::frmBelow);
     EXPECT_EQ(LastFormOk, kFalse);
     EXPECT_TRUE(box.calls.empty());
     EXPECT_EQ(CurrentJewelry.numPrinted_Component, before.numPrinted_Component);
@@ -246,7 +244,7 @@ TEST_F(PrintDialogTest, AChangeMarksTheStepOnlyForExactlyOneSelectedItem) {
             d->txtCopies->setText(QStringLiteral("3"));
         print(d);
         EXPECT_EQ(StepModified, c.modified) << c.selected << " " << c.change;
-        EXPECT_EQ(topName(), QStringLiteral("frmBelow"));
+        EXPECT_EQ(topName(), standins::frmBelow);
     }
 }
 

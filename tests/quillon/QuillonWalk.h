@@ -10,6 +10,7 @@
 #include "quillon/frmMain.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProgramRun.h"
+#include "common/ScreenNames.h"
 
 #include <QDir>
 
@@ -34,7 +35,7 @@ protected:
     }
     template <class F> F* top() const { return qobject_cast<F*>(CurrentForm()); }
     quillon::frmMain* menu() const {
-        return qobject_cast<quillon::frmMain*>(FindLoadedForm(QStringLiteral("frmMain")));
+        return qobject_cast<quillon::frmMain*>(FindLoadedForm(screens::frmMain));
     }
 };
 

@@ -39,6 +39,7 @@
 #include "tests/quillon/QuillonWalk.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProgramRun.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -75,28 +76,28 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     // Start-up and sign-in: a new appraiser without a password.
     quillon::Main();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
+    ASSERT_EQ(topName(), screens::frmLogin);
     top<frmLogin>()->txtName->setText(QStringLiteral("Ann Owner, G.G."));
     top<frmLogin>()->txtPassword->setText(QString());
     top<frmLogin>()->cmdAdd_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+    ASSERT_EQ(topName(), screens::frmIntro);
 
     // Appraise: the appraisal menu with only Client and Finish offered.
     top<frmIntro>()->cmdVaradazo_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    ASSERT_EQ(topName(), screens::frmMain);
     EXPECT_TRUE(menu()->cmdClient->isEnabled());
     EXPECT_FALSE(menu()->cmdJewelry->isEnabled());
     EXPECT_FALSE(menu()->cmdCertificate->isEnabled());
 
     // Client: a search that finds nobody, then New, the record and Next.
     menu()->cmdClient_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmClients"));
+    ASSERT_EQ(topName(), screens::frmClients);
     top<frmClients>()->txtLast->setText(QStringLiteral("Lovelace"));
     top<frmClients>()->cmdFind_Click();
     EXPECT_EQ(top<frmClients>()->listedCount(), 0);
     box.clear();
     top<frmClients>()->cmdAdd_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmClient"));
+    ASSERT_EQ(topName(), screens::frmClient);
     frmClient* client = top<frmClient>();
     client->txtFirst->setText(QStringLiteral("Ada"));
     client->txtMI->setText(QStringLiteral("K"));
@@ -108,7 +109,7 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     client->txtTelephone->setText(QStringLiteral("555-0199"));
     client->txtComments->setPlainText(QStringLiteral("Prefers mornings\nCalls ahead"));
     client->cmdOk_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    ASSERT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(box.codes(), QStringList({"DB4"}));
     const int32_t clientId = CurrentClient.numClient_Id;
     EXPECT_GE(clientId, 0);
@@ -117,29 +118,29 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     // Jewelry: a new item, its appraisal type, its description and one photo.
     box.clear();
     menu()->cmdJewelry_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmCertype"));
+    ASSERT_EQ(topName(), screens::frmCertype);
     frmCertype* type = top<frmCertype>();
     type->typeGroup->optionClicked(3);
     const QString certNo = type->txtCertNo->text();
     EXPECT_FALSE(certNo.isEmpty());
     type->txtAppraisalReference->setText(QStringLiteral("Receipt 77"));
     type->cmdOk_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmJewelry"));
+    ASSERT_EQ(topName(), screens::frmJewelry);
     top<frmJewelry>()->pnlJewel_Click(5);
     top<frmJewelry>()->txtDesc->setPlainText(QStringLiteral("Gold ring\nwith a sapphire"));
     top<frmJewelry>()->cmdOk_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmJPhotos"));
+    ASSERT_EQ(topName(), screens::frmJPhotos);
     frmJPhotos* photos = top<frmJPhotos>();
     photos->chkPicture[0]->setChecked(true);
     ASSERT_TRUE(photos->cmdPicture[0]->isEnabled());
     photos->cmdPicture_Click(0);
-    ASSERT_EQ(topName(), QStringLiteral("frmIconDial"));
+    ASSERT_EQ(topName(), screens::frmIconDial);
     const QString photoPath = photo();
     top<frmIconDial>()->setPicturePath(photoPath);
     top<frmIconDial>()->cmdOk_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmJPhotos"));
+    ASSERT_EQ(topName(), screens::frmJPhotos);
     photos->cmdOk_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    ASSERT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(box.codes(), QStringList({"DB2"}));
     const int32_t itemId = CurrentJewelry.numJewelry_Id;
     ASSERT_TRUE(menu()->cmdDetails->isEnabled());
@@ -147,7 +148,7 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     // Details: a manual value, additional costs and two taxes on the same base.
     box.clear();
     menu()->cmdDetails_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmDetails"));
+    ASSERT_EQ(topName(), screens::frmDetails);
     QCoreApplication::processEvents(); // the screen's load and activation
     frmDetails* details = top<frmDetails>();
     details->txtJewelryManualValue->setText(QStringLiteral("1500"));
@@ -163,16 +164,16 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     // The instruments used: three boxes ticked, Next, back on the details.
     ASSERT_TRUE(details->cmdInstrument->isEnabled());
     details->cmdInstrument_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmInstruments"));
+    ASSERT_EQ(topName(), screens::frmInstruments);
     frmInstruments* instruments = top<frmInstruments>();
     for (int i : {0, 1, 12})
         instruments->chkInstrument[size_t(i)]->setChecked(true);
     instruments->cmdOk_Click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmDetails"));
+    ASSERT_EQ(topName(), screens::frmDetails);
     EXPECT_TRUE(box.codes().isEmpty());
     details->cmdOK_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    ASSERT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(box.codes(), QStringList({"DB2"}));
     EXPECT_NE(CurrentJewelry.numJewelry_Id, itemId) << "the item is written anew";
 
@@ -183,7 +184,7 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     print::RecordingSurface printer;
     print::PrinterOverride usePrinter(&printer);
     menu()->cmdCertificate_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmPrint"));
+    ASSERT_EQ(topName(), screens::frmPrint);
     auto* options = top<print::frmPrint>();
     EXPECT_EQ(options->pnlCertNo->text(), certNo);
     {
@@ -202,7 +203,7 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
         EXPECT_EQ(preview.shown, 1);
     }
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    ASSERT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(LastFormOk, kTrue);
     EXPECT_EQ(CertificatePrinted, kTrue);
     EXPECT_EQ(menu()->cmdCertificate->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
@@ -217,7 +218,7 @@ TEST_F(AppraisalWalkTest, OneAppraisalFromSignInToFinishIsStoredAsTyped) {
     box.answerYes();
     menu()->cmdNext_Click();
     EXPECT_EQ(box.questions(), QStringList({"2"}));
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_FALSE(AppraisalDatabase.isOpen());
     EXPECT_FALSE(QFile::exists(PreviewPagePath(1)));
 

@@ -12,6 +12,7 @@
 #include "quillon/modReturn.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
+#include "common/ScreenNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,9 +39,9 @@ protected:
         KeepUpdateDates = kFalse;
 
         quillon::RegisterQuillonForms();
-        RegisterForm(QStringLiteral("frmIntro"), [] { return new platform::Form; });
-        PushForm(QStringLiteral("frmIntro"));
-        CallForm(QStringLiteral("frmDB"), 0);
+        RegisterForm(screens::frmIntro, [] { return new platform::Form; });
+        PushForm(screens::frmIntro);
+        CallForm(screens::frmDB, 0);
         QCoreApplication::processEvents();
     }
     ~frmDBTest() override {
@@ -98,11 +99,11 @@ TEST_F(frmDBTest, TheScreenShowsItsControlsAndTheDatabaseFolder) {
               QStringLiteral("Repair: Attempt to repair the Database after an error occurred."));
     EXPECT_EQ(screen()->findChild<QLabel*>(QStringLiteral("Label0_7"))->text(),
               QStringLiteral("Backup: Create a backup copy of your databases."));
-    EXPECT_NE(HelpTopicFor(QStringLiteral("frmDB")), 0);
+    EXPECT_NE(HelpTopicFor(screens::frmDB), 0);
 
     screen()->cmdNext_Click();
     EXPECT_EQ(FormStackTop, 0);
-    EXPECT_EQ(FormStackEntries[0].FormName, QStringLiteral("frmIntro"));
+    EXPECT_EQ(FormStackEntries[0].FormName, screens::frmIntro);
 }
 
 TEST_F(frmDBTest, DecliningTheFirstQuestionChangesNothing) {

@@ -14,6 +14,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -28,7 +29,8 @@ namespace {
 
 using test::StandIn;
 
-const char* const kHubs[] = {"frmGemStone", "frmMets", "frmPers", "frmWatch", "frmMiscs"};
+const char* const kHubs[] = {screens::frmGemStone, screens::frmMets, screens::frmPers,
+                             screens::frmWatch, screens::frmMiscs};
 
 Gem_Rec diamond(float price, const char* shape = "Round") {
     Gem_Rec g;
@@ -72,8 +74,8 @@ protected:
         LoadGemCatalogue();
         quillon::RegisterQuillonForms();
         SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-        RegisterForm(QStringLiteral("frmMain"), [] { return new StandIn(false); });
-        RegisterReturnHandler(QStringLiteral("frmMain"), [this](platform::Form*, int16_t code) {
+        RegisterForm(screens::frmMain, [] { return new StandIn(false); });
+        RegisterReturnHandler(screens::frmMain, [this](platform::Form*, int16_t code) {
             closedWith = code;
             closedOk = LastFormOk == kTrue;
             if (onDetailsClosed)
@@ -89,14 +91,14 @@ protected:
     void registerHubs() {
         for (const char* hub : kHubs)
             RegisterForm(QString::fromLatin1(hub), [] { return new StandIn(true); });
-        RegisterForm(QStringLiteral("frmInstruments"), [] { return new StandIn(false); });
+        RegisterForm(screens::frmInstruments, [] { return new StandIn(false); });
     }
 
     // Opens the screen from the stand-in menu (opened first when the stack is empty).
     void open() {
         if (FormStackTop < 0)
-            GoToForm(QStringLiteral("frmMain"));
-        CallForm(QStringLiteral("frmDetails"), 3);
+            GoToForm(screens::frmMain);
+        CallForm(screens::frmDetails, 3);
         QCoreApplication::processEvents();
         ASSERT_NE(details(), nullptr);
         ASSERT_FALSE(details()->Loading());
@@ -117,7 +119,7 @@ protected:
     void add(int16_t tab, const std::function<void()>& edit) {
         showTab(tab);
         details()->cmdAdd_Click();
-        ASSERT_NE(topName(), QStringLiteral("frmDetails"));
+        ASSERT_NE(topName(), screens::frmDetails);
         finishHub(edit);
     }
     void select(int16_t tab, int row) {
@@ -151,7 +153,7 @@ TEST_F(DetailsTest, EmptyItemOpensOnDiamondsWithEmptyGrids) {
 
     // Select on the empty row opens the hub for a new component.
     details()->cmdUpdate_Click();
-    EXPECT_EQ(topName(), "frmGemStone");
+    EXPECT_EQ(topName(), screens::frmGemStone);
     EXPECT_EQ(EditMode, 0);
     EXPECT_EQ(CurrentGem.numDiamond_Rec, kTrue);
 }
@@ -160,7 +162,7 @@ TEST_F(DetailsTest, CommandsThatOpenMissingScreensStayDisabled) {
     // Whatever the program has by now: the rule is tested on screens it does not have.
     for (const char* name : kHubs)
         UnregisterForm(QString::fromLatin1(name));
-    UnregisterForm(QStringLiteral("frmInstruments"));
+    UnregisterForm(screens::frmInstruments);
     open();
     EXPECT_FALSE(details()->cmdAdd->isEnabled());
     EXPECT_FALSE(details()->cmdUpdate->isEnabled());
@@ -168,9 +170,9 @@ TEST_F(DetailsTest, CommandsThatOpenMissingScreensStayDisabled) {
     EXPECT_TRUE(details()->cmdDelete->isEnabled());
     details()->cmdAdd_Click();
     details()->cmdInstrument_Click();
-    EXPECT_EQ(topName(), "frmDetails");
+    EXPECT_EQ(topName(), screens::frmDetails);
 
-    RegisterForm(QStringLiteral("frmMets"), [] { return new StandIn(true); });
+    RegisterForm(screens::frmMets, [] { return new StandIn(true); });
     showTab(kTabMetals);
     EXPECT_TRUE(details()->cmdAdd->isEnabled());
     showTab(kTabPearls);
@@ -297,7 +299,7 @@ TEST_F(DetailsTest, AnAmountBeyondTheLargestIsRefusedAndNothingStored) {
     details()->cmdOK_Click();
     QCoreApplication::processEvents();
     EXPECT_EQ(box.codes(), QStringList({"Len1"}));
-    EXPECT_EQ(topName(), QStringLiteral("frmDetails"));
+    EXPECT_EQ(topName(), screens::frmDetails);
     EXPECT_EQ(CurrentJewelry.txtAdditional_Costs, QString());
     details()->txtAdditionalCosts->setText(QStringLiteral("99999999999.99"));
     EXPECT_EQ(details()->pnlGrandTotalValue->text(), QStringLiteral("$99,999,999,999.99"));
@@ -347,7 +349,7 @@ TEST_F(DetailsTest, ReplacingAndDeletingRowsUpdateTheTotals) {
     EXPECT_FLOAT_EQ(details()->DiamondsValue, 600);
 
     select(kTabDiamonds, 2);
-    EXPECT_EQ(topName(), "frmGemStone");
+    EXPECT_EQ(topName(), screens::frmGemStone);
     EXPECT_EQ(EditMode, 1);
     EXPECT_EQ(CurrentGem.txtShape, "Oval");
     finishHub([] {
@@ -409,7 +411,7 @@ TEST_F(DetailsTest, CancelAfterChangesAsksAndLeavesTheItemAsItWas) {
 
     box.answerNo();
     details()->cmdCancel_Click();
-    EXPECT_EQ(topName(), "frmDetails");
+    EXPECT_EQ(topName(), screens::frmDetails);
     box.answerYes();
     details()->cmdCancel_Click();
     EXPECT_EQ(box.questions(), QStringList({"17", "17"}));
@@ -446,11 +448,11 @@ TEST_F(DetailsTest, InstrumentsAreNoChangeOfTheLists) {
     StepModified = kTrue; // left over from an earlier step
     open();
     details()->cmdInstrument_Click();
-    EXPECT_EQ(topName(), "frmInstruments");
+    EXPECT_EQ(topName(), screens::frmInstruments);
     EXPECT_EQ(details(), nullptr);
     CloseFormOk();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), "frmDetails");
+    ASSERT_EQ(topName(), screens::frmDetails);
     EXPECT_FALSE(details()->DetailsModified());
     details()->cmdOK_Click();
     EXPECT_EQ(StepModified, kFalse);

@@ -7,6 +7,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,19 +19,19 @@ using test::StandIn;
 
 namespace {
 
-const QString kOpener = QStringLiteral("frmDiamond");
+const QString kOpener = screens::frmDiamond;
 
 class InstrumentsTest : public test::QuillonScreenTest {
 protected:
     InstrumentsTest() {
         RegisterForm(kOpener, [] { return new StandIn; });
-        RegisterForm(QStringLiteral("frmInstruments"), [] { return new frmInstruments; });
+        RegisterForm(screens::frmInstruments, [] { return new frmInstruments; });
     }
 
     frmInstruments* open() {
         if (FormStackTop < 0)
             GoToForm(kOpener);
-        CallForm(QStringLiteral("frmInstruments"), 0);
+        CallForm(screens::frmInstruments, 0);
         QCoreApplication::processEvents();
         return qobject_cast<frmInstruments*>(CurrentForm());
     }
@@ -177,7 +178,7 @@ TEST_P(InstrumentsClose, StoresOnlyAChangeAndMarksTheItemNotTheStep) {
     QCoreApplication::processEvents();
     EXPECT_EQ(box.codes().join(QLatin1Char(' ')).trimmed(), QString::fromLatin1(c.codes));
     EXPECT_EQ(box.questions(), c.answer >= 0 ? QStringList({"17"}) : QStringList());
-    EXPECT_EQ(topName(), c.closed ? kOpener : QStringLiteral("frmInstruments"));
+    EXPECT_EQ(topName(), c.closed ? kOpener : screens::frmInstruments);
     if (c.closed) {
         EXPECT_TRUE(CurrentForm()->isVisible()) << "return code 0 shows the opener again";
     }

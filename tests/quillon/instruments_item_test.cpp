@@ -12,6 +12,7 @@
 #include "tests/data/ItemFixture.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -36,14 +37,14 @@ protected:
         LoadGemCatalogue();
         quillon::RegisterQuillonForms();
         SetFormStackHooks({CreateRegisteredForm, DispatchRegisteredChildClosed, {}});
-        RegisterForm(QStringLiteral("frmMain"), [] { return new StandIn; });
-        RegisterReturnHandler(QStringLiteral("frmMain"), [](platform::Form*, int16_t) {
+        RegisterForm(screens::frmMain, [] { return new StandIn; });
+        RegisterReturnHandler(screens::frmMain, [](platform::Form*, int16_t) {
             if (LastFormOk)
                 quillon::SaveCurrentItemWhenModified();
             ShowCurrentForm();
         });
-        RegisterForm(QStringLiteral("frmDiamond"), [] { return new StandIn; });
-        RegisterReturnHandler(QStringLiteral("frmDiamond"),
+        RegisterForm(screens::frmDiamond, [] { return new StandIn; });
+        RegisterReturnHandler(screens::frmDiamond,
                               [](platform::Form*, int16_t) { ShowCurrentForm(); });
         // One stored diamond, left as it is throughout.
         Diamonds.assign(2, Gem_Rec{});
@@ -59,8 +60,8 @@ protected:
     }
 
     void openDetails() {
-        GoToForm(QStringLiteral("frmMain"));
-        CallForm(QStringLiteral("frmDetails"), 3);
+        GoToForm(screens::frmMain);
+        CallForm(screens::frmDetails, 3);
         QCoreApplication::processEvents();
     }
     frmInstruments* instruments() const { return qobject_cast<frmInstruments*>(CurrentForm()); }
@@ -95,16 +96,16 @@ TEST_F(ItemInstrumentsTest, DetailsOpensTheRealScreenAndItsOkSavesTheItem) {
     ASSERT_NE(details, nullptr);
     EXPECT_TRUE(details->cmdInstrument->isEnabled());
     details->cmdInstrument_Click();
-    ASSERT_EQ(topName(), "frmInstruments");
+    ASSERT_EQ(topName(), screens::frmInstruments);
     EXPECT_EQ(details->PendingAction(), quillon::kPendingInstruments);
     EXPECT_EQ(FormStackEntries[size_t(FormStackTop - 1)].ReturnCode, 0);
     tickThreeAndOk();
-    ASSERT_EQ(topName(), "frmDetails");
+    ASSERT_EQ(topName(), screens::frmDetails);
     EXPECT_EQ(ItemModified, kTrue);
     EXPECT_EQ(StepModified, kFalse);
     details->cmdOK_Click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), "frmMain");
+    ASSERT_EQ(topName(), screens::frmMain);
     expectSavedWithThreeInstruments();
 }
 
@@ -114,17 +115,17 @@ TEST_F(ItemInstrumentsTest, ChosenFromAComponentScreenAreSavedThoughTheStoneDidN
     ASSERT_NE(details, nullptr);
     // A grading screen over the details opens the instruments with return code 0 and is
     // then cancelled: the stone stays as it was.
-    CallForm(QStringLiteral("frmDiamond"), 0);
+    CallForm(screens::frmDiamond, 0);
     StepModified = kFalse;
-    CallForm(QStringLiteral("frmInstruments"), 0);
+    CallForm(screens::frmInstruments, 0);
     QCoreApplication::processEvents();
     tickThreeAndOk();
-    ASSERT_EQ(topName(), "frmDiamond");
+    ASSERT_EQ(topName(), screens::frmDiamond);
     EXPECT_EQ(ItemModified, kTrue);
     EXPECT_EQ(StepModified, kFalse);
     CloseFormCancel();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), "frmDetails");
+    ASSERT_EQ(topName(), screens::frmDetails);
     EXPECT_EQ(ItemModified, kTrue) << "cancelling the component keeps the instruments";
     details->cmdOK_Click();
     QCoreApplication::processEvents();

@@ -22,6 +22,7 @@
 #include "quillon/modReturn.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
+#include "common/ScreenNames.h"
 
 #include <sqlite3.h>
 #include <QCheckBox>
@@ -78,9 +79,9 @@ protected:
         quillon::RegisterQuillonForms();
         // The client search (chosen by Transfer) is driven through the records here; the
         // details and print steps only need to exist.
-        for (const char* name : {"frmClients", "frmDetails", "frmPrint"})
+        for (const char* name : {screens::frmClients, screens::frmDetails, screens::frmPrint})
             RegisterForm(QString::fromLatin1(name), [] { return new platform::Form; });
-        GoToForm(QStringLiteral("frmMain"));
+        GoToForm(screens::frmMain);
         addClient("Ada", "Lovelace");
         sourceClient = CurrentClient;
         ResetJewelryRecord(); // as the Client step leaves it
@@ -172,7 +173,7 @@ protected:
 TEST_F(JewelryStepTest, NewItemRunsTheChainAndSelectSavesItOnceAgain) {
     ASSERT_EQ(counter(), 1);
     jewelryStep();
-    ASSERT_EQ(topName(), QStringLiteral("frmCertype"));
+    ASSERT_EQ(topName(), screens::frmCertype);
     frmCertype* type = top<frmCertype>();
     EXPECT_EQ(type->txtCertNo->text(), QStringLiteral("AB-1/26"));
     EXPECT_EQ(counter(), 2); // drawn and advanced as the screen opened
@@ -185,7 +186,7 @@ TEST_F(JewelryStepTest, NewItemRunsTheChainAndSelectSavesItOnceAgain) {
     CurrentJewelry.numGrand_Total_Value = 1234.5f;
     type->cmdOk_Click();
 
-    ASSERT_EQ(topName(), QStringLiteral("frmJewelry"));
+    ASSERT_EQ(topName(), screens::frmJewelry);
     frmJewelry* desc = top<frmJewelry>();
     EXPECT_FALSE(desc->lblProcess_Mode[0]->isHidden());
     EXPECT_TRUE(desc->lblProcess_Mode[1]->isHidden());
@@ -194,17 +195,17 @@ TEST_F(JewelryStepTest, NewItemRunsTheChainAndSelectSavesItOnceAgain) {
     desc->cmdOk_Click();
     EXPECT_EQ(speller.checked.size(), 1u);
 
-    ASSERT_EQ(topName(), QStringLiteral("frmJPhotos"));
+    ASSERT_EQ(topName(), screens::frmJPhotos);
     frmJPhotos* photos = top<frmJPhotos>();
     EXPECT_FALSE(photos->cmdPicture[0]->isEnabled());
     photos->chkPicture[0]->setChecked(true);
     ASSERT_TRUE(photos->cmdPicture[0]->isEnabled());
     photos->cmdPicture_Click(0);
-    ASSERT_EQ(topName(), QStringLiteral("frmIconDial"));
+    ASSERT_EQ(topName(), screens::frmIconDial);
     const QString photo = picture(QStringLiteral("ring.png"));
     top<frmIconDial>()->setPicturePath(photo);
     top<frmIconDial>()->cmdOk_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmJPhotos"));
+    ASSERT_EQ(topName(), screens::frmJPhotos);
     EXPECT_EQ(photos->lblPicture[0]->text(), photo);
     EXPECT_FALSE(photos->imgStretched[0]->pixmap().isNull());
     photos->cmdOk_Click();
@@ -225,7 +226,7 @@ TEST_F(JewelryStepTest, NewItemRunsTheChainAndSelectSavesItOnceAgain) {
     box.clear();
     speller.checked.clear();
     jewelryStep();
-    ASSERT_EQ(topName(), QStringLiteral("frmJewelrys"));
+    ASSERT_EQ(topName(), screens::frmJewelrys);
     frmJewelrys* list = top<frmJewelrys>();
     ASSERT_EQ(list->itemCount(), 1);
     EXPECT_EQ(list->grdJewelrys->Rows(), 3); // heading, the item, the empty row
@@ -237,7 +238,7 @@ TEST_F(JewelryStepTest, NewItemRunsTheChainAndSelectSavesItOnceAgain) {
     EXPECT_TRUE(list->grdJewelrys->hasCellPicture(1, 0));
     list->cmdUpdate_Click();
 
-    ASSERT_EQ(topName(), QStringLiteral("frmCertype"));
+    ASSERT_EQ(topName(), screens::frmCertype);
     type = top<frmCertype>();
     EXPECT_EQ(counter(), 2); // a stored item keeps its number
     EXPECT_EQ(type->txtCertNo->text(), QStringLiteral("AB-1/26"));
@@ -280,7 +281,7 @@ TEST_F(JewelryStepTest, CopyToANewClientTakesTheNextNumberAndLeavesTheSource) {
     ASSERT_TRUE(list->cmdCopy->isEnabled());
     list->grdJewelrys->setRow(1);
     list->cmdCopy_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmClients"));
+    ASSERT_EQ(topName(), screens::frmClients);
     EXPECT_EQ(EditMode, 1);
 
     // The client search creates the destination client and confirms it.
@@ -320,7 +321,7 @@ TEST_F(JewelryStepTest, CopyThatCannotBeStoredIsRolledBackAndNothingIsSavedLater
     jewelryStep();
     top<frmJewelrys>()->grdJewelrys->setRow(1);
     top<frmJewelrys>()->cmdCopy_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmClients"));
+    ASSERT_EQ(topName(), screens::frmClients);
     const Jewelry_Rec loaded = CurrentJewelry;
     // The database refuses the copy's item row when it is stored (through a connection of its
     // own, as a file that refuses a write does).
@@ -394,7 +395,7 @@ TEST_F(JewelryStepTest, ItemsChosenForACombinedCertificateReturnToTheMenuWriting
         EXPECT_FALSE(list->grdJewelrys->hasCellPicture(2, 0));
         list->cmdPrint_Click();
 
-        ASSERT_EQ(topName(), QStringLiteral("frmCertype"));
+        ASSERT_EQ(topName(), screens::frmCertype);
         frmCertype* type = top<frmCertype>();
         EXPECT_TRUE(type->multiItemMode());
         EXPECT_EQ(SelectedItemCount, 2);
@@ -476,14 +477,14 @@ TEST_F(JewelryStepTest, DeleteRenumbersTheRowsAndTheLastDeleteHidesTransferAndMu
     // Select on the empty row starts a new item.
     list->grdJewelrys->setRow(1);
     list->cmdUpdate_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmCertype"));
+    ASSERT_EQ(topName(), screens::frmCertype);
     EXPECT_EQ(CurrentJewelry.numJewelry_Id, -1);
     EXPECT_EQ(top<frmCertype>()->txtCertNo->text(), QStringLiteral("AB-1/26"));
 }
 
 TEST_F(JewelryStepTest, TypeScreenChecksInOrderAndEstateDataFollowsTheFrame) {
     ResetJewelryRecord();
-    CallForm(QStringLiteral("frmCertype"), 0);
+    CallForm(screens::frmCertype, 0);
     frmCertype* type = top<frmCertype>();
     auto ok = [&](const char* code) {
         box.clear();
@@ -515,12 +516,12 @@ TEST_F(JewelryStepTest, TypeScreenChecksInOrderAndEstateDataFollowsTheFrame) {
     box.answerNo();  // no date of death: stay
     type->cmdOk_Click();
     EXPECT_EQ(box.questions(), QStringList({"Des1", "Dod1"}));
-    EXPECT_EQ(topName(), QStringLiteral("frmCertype"));
+    EXPECT_EQ(topName(), screens::frmCertype);
 
     type->typeGroup->optionClicked(0); // estate data are dropped with the frame
     EXPECT_TRUE(type->fraId->isHidden());
     ok(nullptr);
-    ASSERT_EQ(topName(), QStringLiteral("frmJewelry"));
+    ASSERT_EQ(topName(), screens::frmJewelry);
     EXPECT_EQ(StepModified, kTrue);
     EXPECT_EQ(CurrentJewelry.txtAppraisal_Type, QStringLiteral("Appraisal"));
     EXPECT_EQ(CurrentJewelry.txtCertNo, QStringLiteral("typed 12"));
@@ -532,14 +533,14 @@ TEST_F(JewelryStepTest, TypeScreenChecksInOrderAndEstateDataFollowsTheFrame) {
 TEST_F(JewelryStepTest, CancelledNewItemsLeaveGapsAndAssignDrawsAgain) {
     for (int i = 0; i < 2; ++i) {
         ResetJewelryRecord();
-        CallForm(QStringLiteral("frmCertype"), 0);
+        CallForm(screens::frmCertype, 0);
         box.answerYes(); // discard the drawn number
         top<frmCertype>()->cmdCancel_Click();
         EXPECT_EQ(FormStackTop, 0);
     }
     EXPECT_EQ(counter(), 3);
     ResetJewelryRecord();
-    CallForm(QStringLiteral("frmCertype"), 0);
+    CallForm(screens::frmCertype, 0);
     frmCertype* type = top<frmCertype>();
     EXPECT_EQ(type->txtCertNo->text(), QStringLiteral("AB-3/26"));
     box.answerNo();
@@ -555,7 +556,7 @@ TEST_F(JewelryStepTest, CancelledNewItemsLeaveGapsAndAssignDrawsAgain) {
 TEST_F(JewelryStepTest, DescriptionNeedsAKindOrATextAndKeepsListCaptions) {
     JewelryTypeNames = {"Bangle", "Pin", "Studs", "Loose", "Chain"};
     ResetJewelryRecord();
-    CallForm(QStringLiteral("frmJewelry"), 0);
+    CallForm(screens::frmJewelry, 0);
     frmJewelry* desc = top<frmJewelry>();
     const QStringList captions = {"Bangle", "Pin",  "Studs", "Loose",
                                   "Chain",  "Ring", "Watch", "other..."};
@@ -572,7 +573,7 @@ TEST_F(JewelryStepTest, DescriptionNeedsAKindOrATextAndKeepsListCaptions) {
         desc->cmdOk_Click();
         EXPECT_EQ(box.codes(), c.code ? QStringList({c.code}) : QStringList()) << c.kind;
     }
-    ASSERT_EQ(topName(), QStringLiteral("frmJPhotos"));
+    ASSERT_EQ(topName(), screens::frmJPhotos);
     EXPECT_EQ(CurrentJewelry.txtJewelry, QStringLiteral("Ring"));
     EXPECT_TRUE(desc->pnlJewel[5]->font().bold());
     EXPECT_FALSE(desc->pnlJewel[7]->font().bold());
@@ -591,7 +592,7 @@ QStringList tabOrder(QWidget* screen, const QStringList& wanted) {
 
 TEST_F(JewelryStepTest, TheKeyboardGoesThroughTheScreensInTheOrderTheyAreSeen) {
     ResetJewelryRecord();
-    CallForm(QStringLiteral("frmCertype"), 0);
+    CallForm(screens::frmCertype, 0);
     // The types from the top down (Certificate of Sale stands above the reports).
     const QStringList types = {"btnAppraisalType_0", "btnAppraisalType_1",  "btnAppraisalType_2",
                                "btnAppraisalType_3", "btnAppraisalType_4",  "btnAppraisalType_5",
@@ -612,7 +613,7 @@ TEST_F(JewelryStepTest, TheKeyboardGoesThroughTheScreensInTheOrderTheyAreSeen) {
     box.answerYes(); // the drawn number counts as a change: discard it
     top<frmCertype>()->cmdCancel_Click();
 
-    CallForm(QStringLiteral("frmJPhotos"), 0);
+    CallForm(screens::frmJPhotos, 0);
     const QStringList photoScreen = {"chkPicture_1", "cmdPicture_1", "chkPicture_0",
                                      "cmdPicture_0", "cmdCancel",    "cmdOk"};
     EXPECT_EQ(tabOrder(top<frmJPhotos>(), photoScreen), photoScreen);
@@ -623,7 +624,7 @@ TEST_F(JewelryStepTest, PhotoSlotsFollowTheirCheckBoxes) {
     const QString stored = picture(QStringLiteral("stored.png"));
     CurrentJewelry.numPicture2 = kTrue;
     CurrentJewelry.txtPicture2 = stored;
-    CallForm(QStringLiteral("frmJPhotos"), 0);
+    CallForm(screens::frmJPhotos, 0);
     frmJPhotos* photos = top<frmJPhotos>();
     EXPECT_EQ(photos->lblPicture[1]->text(), stored);
     EXPECT_FALSE(photos->imgStretched[1]->pixmap().isNull());
@@ -636,7 +637,7 @@ TEST_F(JewelryStepTest, PhotoSlotsFollowTheirCheckBoxes) {
     photos->chkPicture[0]->setChecked(true);
     photos->cmdOk_Click();
     EXPECT_EQ(box.codes(), QStringList({"Pic1"}));
-    EXPECT_EQ(topName(), QStringLiteral("frmJPhotos"));
+    EXPECT_EQ(topName(), screens::frmJPhotos);
 
     photos->chkPicture[0]->setChecked(false);
     photos->chkPicture[1]->setChecked(false);

@@ -16,6 +16,7 @@
 #include "quillon/modReturn.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ using namespace quillon;
 
 namespace {
 
-const QString kMain = QStringLiteral("frmMain");
+const QString kMain = screens::frmMain;
 
 QString templateDatabase() {
     static TempFolder folder;
@@ -60,11 +61,12 @@ protected:
         SelectedItemCount = 0;
         ItemModified = StepModified = kFalse;
         RegisterQuillonForms();
-        for (const char* name : {"frmJewelrys", "frmCertype", "frmDetails", "frmPrint"})
+        for (const char* name :
+             {screens::frmJewelrys, screens::frmCertype, screens::frmDetails, screens::frmPrint})
             RegisterForm(QString::fromLatin1(name), [] { return new platform::Form; });
         new frmMDIMain;
         frmMDIMain::instance()->show();
-        GoToForm(QStringLiteral("frmIntro"));
+        GoToForm(screens::frmIntro);
         CallForm(kMain, 1);
     }
     ~MenuTest() override {
@@ -119,7 +121,7 @@ protected:
     // The Client step up to the search screen.
     void clientStep() {
         menu()->cmdClient_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmClients"));
+        ASSERT_EQ(topName(), screens::frmClients);
     }
     void find(const char* last, const char* first = "", const char* phone = "") {
         search()->txtLast->setText(QString::fromUtf8(last));
@@ -139,13 +141,13 @@ protected:
         search()->grdClients->setRow(row);
         search()->grdClients_Click();
         search()->cmdUpdate_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmClient"));
+        ASSERT_EQ(topName(), screens::frmClient);
     }
     // A new client through the whole Client step; the menu's messages are in `box`.
     void newClient(const char* last, const char* first) {
         clientStep();
         search()->cmdAdd_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmClient"));
+        ASSERT_EQ(topName(), screens::frmClient);
         record()->txtLast->setText(QString::fromUtf8(last));
         record()->txtFirst->setText(QString::fromUtf8(first));
         record()->cmdOk_Click();
@@ -385,7 +387,7 @@ TEST_F(MenuTest, ItemStepsSaveTheWholeItemAndUnlockTheNextSteps) {
     newClient("Ito", "Ken");
     box.clear();
     menu()->cmdJewelry_Click();
-    EXPECT_EQ(topName(), QStringLiteral("frmCertype")); // no stored item yet
+    EXPECT_EQ(topName(), screens::frmCertype); // no stored item yet
     EXPECT_EQ(EditMode, 0);
     CurrentJewelry.txtDesc = QStringLiteral("Pendant");
     closeStep(true, true);
@@ -399,7 +401,7 @@ TEST_F(MenuTest, ItemStepsSaveTheWholeItemAndUnlockTheNextSteps) {
 
     box.clear();
     menu()->cmdDetails_Click();
-    EXPECT_EQ(topName(), QStringLiteral("frmDetails"));
+    EXPECT_EQ(topName(), screens::frmDetails);
     closeStep(true, true);
     EXPECT_EQ(box.codes(), QStringList({"DB2"}));
     EXPECT_NE(CurrentJewelry.numJewelry_Id, firstId);
@@ -415,7 +417,7 @@ TEST_F(MenuTest, ItemStepsSaveTheWholeItemAndUnlockTheNextSteps) {
 
     // With a stored item the Jewelry step opens the list; nothing changed, nothing written.
     menu()->cmdJewelry_Click();
-    EXPECT_EQ(topName(), QStringLiteral("frmJewelrys"));
+    EXPECT_EQ(topName(), screens::frmJewelrys);
     EXPECT_EQ(EditMode, 1);
     EXPECT_TRUE(JewelryList.isOpen());
     CloseRecordset(JewelryList);
@@ -464,7 +466,7 @@ TEST_F(MenuTest, AnUnsavedItemIsNeverDroppedWithoutAsking) {
     }
     box.answerYes();
     menu()->cmdClient_Click();
-    EXPECT_EQ(topName(), QStringLiteral("frmClients"));
+    EXPECT_EQ(topName(), screens::frmClients);
     EXPECT_FALSE(ItemModified);
 }
 
@@ -478,7 +480,7 @@ TEST_F(MenuTest, PrintMarksTheCertificateAndFinishAsksFirst) {
     // A preview that did not finish: the print options of the item are kept, nothing printed.
     const int32_t before = CurrentJewelry.numJewelry_Id;
     menu()->cmdCertificate_Click();
-    EXPECT_EQ(topName(), QStringLiteral("frmPrint"));
+    EXPECT_EQ(topName(), screens::frmPrint);
     CurrentJewelry.numPrinted_Component[1] = kTrue;
     StepModified = kTrue;
     LastFormOk = kFalse;
@@ -516,12 +518,12 @@ TEST_F(MenuTest, FinishRemovesThePhotoExportsAndClosesTheDatabase) {
         EXPECT_FALSE(QFile::exists(programDir.file(f))) << f.toStdString();
     for (const QString& f : kept)
         EXPECT_TRUE(QFile::exists(programDir.file(f))) << f.toStdString();
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_FALSE(AppraisalDatabase.isOpen());
 }
 
 TEST_F(MenuTest, StepsWhoseScreensAreMissingStayDisabled) {
-    for (const char* name : {"frmCertype", "frmDetails", "frmPrint"})
+    for (const char* name : {screens::frmCertype, screens::frmDetails, screens::frmPrint})
         UnregisterForm(QString::fromLatin1(name));
     newClient("Ng", "Mai");
     EXPECT_FALSE(menu()->cmdJewelry->isEnabled()); // the new-item screen is missing
@@ -548,7 +550,7 @@ TEST_F(MenuTest, ClientRecordOpensNarrowForANewClientAndWideWithAPhoto) {
     EXPECT_EQ(record()->widthTwips(), frmClient::kNarrowWidth);
     record()->cmdCancel_Click(); // nothing typed: no question
     EXPECT_TRUE(box.questions().isEmpty());
-    ASSERT_EQ(topName(), QStringLiteral("frmClients"));
+    ASSERT_EQ(topName(), screens::frmClients);
 
     // A stored client with a photo: its export is shown.
     CurrentClient = Client_Rec{};
@@ -579,19 +581,19 @@ TEST_F(MenuTest, ClientRecordChecksPhotoNamesAndSpellingBeforeItCloses) {
     r->chkPicture->setChecked(true);
     r->cmdOk_Click();
     EXPECT_EQ(box.codes(), QStringList({"Pic1"}));
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
 
     // The photo through the image selection screen: Cancel keeps the old path, OK takes it.
     const QString picture = photo("new.png");
     r->cmdPicture_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmIconDial"));
+    ASSERT_EQ(topName(), screens::frmIconDial);
     CloseFormCancel();
-    ASSERT_EQ(topName(), QStringLiteral("frmClient"));
+    ASSERT_EQ(topName(), screens::frmClient);
     EXPECT_TRUE(r->lblPicture->text().isEmpty());
     r->cmdPicture_Click();
     qobject_cast<frmIconDial*>(CurrentForm())->setPicturePath(picture);
     qobject_cast<frmIconDial*>(CurrentForm())->cmdOk_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmClient"));
+    ASSERT_EQ(topName(), screens::frmClient);
     EXPECT_EQ(r->lblPicture->text(), picture);
     EXPECT_TRUE(r->isVisible());
 
@@ -601,7 +603,7 @@ TEST_F(MenuTest, ClientRecordChecksPhotoNamesAndSpellingBeforeItCloses) {
     box.answerNo();
     r->cmdOk_Click();
     EXPECT_EQ(box.questions(), QStringList({"21"}));
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
 
     // Comments with an unknown word: the spell check is asked; No keeps the screen.
     r->txtLast->setText(QStringLiteral("Vance"));
@@ -611,7 +613,7 @@ TEST_F(MenuTest, ClientRecordChecksPhotoNamesAndSpellingBeforeItCloses) {
     box.answerNo();
     r->cmdOk_Click();
     EXPECT_EQ(box.questions(), QStringList({"28"}));
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     box.answerYes();
     r->cmdOk_Click();
     ASSERT_EQ(topName(), kMain);
@@ -644,10 +646,10 @@ TEST_F(MenuTest, ClientRecordCancelAsksOnlyAboutRealChanges) {
     box.answerNo();
     record()->cmdCancel_Click();
     EXPECT_EQ(box.questions(), QStringList({"17"}));
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     box.answerYes();
     record()->cmdCancel_Click();
-    EXPECT_EQ(topName(), QStringLiteral("frmClients"));
+    EXPECT_EQ(topName(), screens::frmClients);
     search()->cmdCancel_Click();
     EXPECT_EQ(topName(), kMain);
     EXPECT_FALSE(menu()->cmdJewelry->isEnabled()); // a cancelled step unlocks nothing

@@ -11,6 +11,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/OlderFiles.h"
 #include "tests/support/ProgramRun.h"
+#include "common/ScreenNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,7 @@ TEST_F(OlderParametersTest, TheLoginConvertsTheFileAndKimSignsInWithTheOldPasswo
     EXPECT_EQ(box.questions(), QStringList{QStringLiteral("29")});
     EXPECT_EQ(box.codes(),
               (QStringList{QString(), "DB18", "DB18", "DB18", "DB18", "DB18", "DB25"}));
-    ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
+    ASSERT_EQ(topName(), screens::frmLogin);
     ASSERT_EQ(login()->loginCount(), 1);
     EXPECT_EQ(login()->grdLogins->TextMatrix(1, 1), QStringLiteral("Kim"));
 
@@ -84,13 +85,13 @@ TEST_F(OlderParametersTest, TheLoginConvertsTheFileAndKimSignsInWithTheOldPasswo
     login()->txtcheckPass->setText(QStringLiteral("opal 8"));
     login()->cmdUpdate_Click();
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Log3")});
-    EXPECT_EQ(topName(), QStringLiteral("frmLogin"));
+    EXPECT_EQ(topName(), screens::frmLogin);
 
     box.clear();
     login()->txtcheckPass->setText(QStringLiteral("opal 7"));
     login()->cmdUpdate_Click();
     EXPECT_TRUE(box.calls.empty());
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(CurrentVaradazor, QStringLiteral("Kim"));
     const auto [digest, hash] = kimsRow();
     EXPECT_FALSE(digest);
@@ -101,7 +102,7 @@ TEST_F(OlderParametersTest, TheLoginConvertsTheFileAndKimSignsInWithTheOldPasswo
     box.clear();
     ASSERT_TRUE(test::StartProgram(quillon::Main));
     EXPECT_TRUE(box.calls.empty());
-    ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
+    ASSERT_EQ(topName(), screens::frmLogin);
     login()->grdLogins->setRow(1);
     login()->txtcheckPass->setText(QStringLiteral("opal 8"));
     login()->cmdUpdate_Click();
@@ -109,5 +110,5 @@ TEST_F(OlderParametersTest, TheLoginConvertsTheFileAndKimSignsInWithTheOldPasswo
     box.clear();
     login()->txtcheckPass->setText(QStringLiteral("opal 7"));
     login()->cmdUpdate_Click();
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
 }

@@ -26,6 +26,7 @@
 #include "tests/quillon/QuillonWalk.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProgramRun.h"
+#include "common/ScreenNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,12 +44,12 @@ protected:
     void appraise() {
         quillon::Main();
         QCoreApplication::processEvents();
-        ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
+        ASSERT_EQ(topName(), screens::frmLogin);
         top<frmLogin>()->txtName->setText(QStringLiteral("Ann Owner, G.G."));
         top<frmLogin>()->cmdAdd_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+        ASSERT_EQ(topName(), screens::frmIntro);
         top<frmIntro>()->cmdVaradazo_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+        ASSERT_EQ(topName(), screens::frmMain);
 
         CurrentClient = Client_Rec{};
         CurrentClient.numClient_Id = -1;
@@ -76,21 +77,21 @@ protected:
     // The Client step: the client found and taken over unchanged.
     void chooseClient() {
         menu()->cmdClient_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmClients"));
+        ASSERT_EQ(topName(), screens::frmClients);
         top<frmClients>()->txtLast->setText(QStringLiteral("Lovelace"));
         top<frmClients>()->cmdFind_Click();
         ASSERT_EQ(top<frmClients>()->listedCount(), 1);
         top<frmClients>()->grdClients->setRow(1);
         top<frmClients>()->cmdUpdate_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmClient"));
+        ASSERT_EQ(topName(), screens::frmClient);
         top<frmClient>()->cmdOk_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+        ASSERT_EQ(topName(), screens::frmMain);
     }
 
     // The Jewelry step: both items chosen for one certificate.
     void chooseBothItems() {
         menu()->cmdJewelry_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmJewelrys"));
+        ASSERT_EQ(topName(), screens::frmJewelrys);
         frmJewelrys* list = top<frmJewelrys>();
         list->cmdMulti_Click();
         for (int row : {1, 2}) {
@@ -98,10 +99,10 @@ protected:
             list->grdJewelrys_Click();
         }
         list->cmdPrint_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmCertype"));
+        ASSERT_EQ(topName(), screens::frmCertype);
         top<frmCertype>()->typeGroup->optionClicked(0);
         top<frmCertype>()->cmdOk_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+        ASSERT_EQ(topName(), screens::frmMain);
         ASSERT_EQ(SelectedItemCount, 2);
     }
 
@@ -116,14 +117,14 @@ TEST_F(PrintStepTest, AMultiItemSelectionPrintsItsCombinedCertificate) {
     ASSERT_TRUE(menu()->cmdCertificate->isEnabled());
     const QString certNo = CurrentJewelry.txtCertNo;
     menu()->cmdCertificate_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmPrint"));
+    ASSERT_EQ(topName(), screens::frmPrint);
     {
         PreviewDriver preview([](print::frmPrtStatus&) { EXPECT_GE(PreviewPageCount, 1); });
         top<print::frmPrint>()->cmdOk_Click();
         EXPECT_EQ(preview.shown, 1);
     }
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    ASSERT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(LastFormOk, kTrue);
     EXPECT_EQ(CertificatePrinted, kTrue);
     EXPECT_EQ(menu()->cmdCertificate->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
@@ -136,7 +137,7 @@ TEST_F(PrintStepTest, CancellingThePreviewsCompositionLeavesTheCertificateUnmark
     ASSERT_NO_FATAL_FAILURE(chooseClient());
     ASSERT_NO_FATAL_FAILURE(chooseBothItems());
     menu()->cmdCertificate_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmPrint"));
+    ASSERT_EQ(topName(), screens::frmPrint);
     {
         CompositionCanceller finish;
         PreviewDriver preview;
@@ -145,7 +146,7 @@ TEST_F(PrintStepTest, CancellingThePreviewsCompositionLeavesTheCertificateUnmark
         EXPECT_EQ(preview.shown, 0);
     }
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    ASSERT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(LastFormOk, kFalse);
     EXPECT_EQ(CertificatePrinted, kFalse);
     EXPECT_EQ(menu()->cmdCertificate->text(), QStringLiteral("&Print"));

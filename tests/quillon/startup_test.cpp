@@ -17,6 +17,8 @@
 #include "quillon/modReturn.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProgramRun.h"
+#include "common/ScreenNames.h"
+#include "tests/support/StandInNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,7 +107,7 @@ protected:
         login()->txtName->setText(QString::fromUtf8(name));
         login()->txtPassword->setText(QString::fromUtf8(password));
         login()->cmdAdd_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+        ASSERT_EQ(topName(), screens::frmIntro);
     }
     QStringList gridNames() const {
         QStringList out;
@@ -122,7 +124,7 @@ TEST_F(StartupTest, FirstStartOffersTheOwnersNameAndNewSignsInToTheIntroduction)
     EXPECT_EQ(GetGemName(0), QStringLiteral("Adularia")); // the catalogue was loaded anew
     EXPECT_EQ(DatabasePath, programDir.file(QStringLiteral("DATA/DUDIVERU.MDB")));
     EXPECT_EQ(ParameterDbPath, programDir.file(QStringLiteral("DATA/pagewright.MDB")));
-    ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
+    ASSERT_EQ(topName(), screens::frmLogin);
     frmLogin* screen = login();
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("QUILLON - Varadazor Login"));
     EXPECT_GT(screen->leftTwips(), 0); // centred in the main window
@@ -137,7 +139,7 @@ TEST_F(StartupTest, FirstStartOffersTheOwnersNameAndNewSignsInToTheIntroduction)
     screen->cmdAdd_Click();
     EXPECT_TRUE(box.calls.empty());
     EXPECT_EQ(FormStackTop, 0);
-    ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+    ASSERT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(CurrentVaradazor, kOwner);
     EXPECT_EQ(intro()->pnlVaradazor->text(), kOwner);
     EXPECT_EQ(intro()->pnlVaradazor->textFormat(), Qt::PlainText);
@@ -146,7 +148,7 @@ TEST_F(StartupTest, FirstStartOffersTheOwnersNameAndNewSignsInToTheIntroduction)
 
     // The next start lists the appraiser and checks the password; blanks do not count.
     restart();
-    ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
+    ASSERT_EQ(topName(), screens::frmLogin);
     EXPECT_FALSE(login()->pnlLogins->isHidden());
     EXPECT_EQ(gridNames(), QStringList({QStringLiteral(" 1|") + kOwner}));
     EXPECT_EQ(login()->markerRow(), 1);
@@ -158,35 +160,35 @@ TEST_F(StartupTest, FirstStartOffersTheOwnersNameAndNewSignsInToTheIntroduction)
         EXPECT_EQ(box.codes(), QStringList({"Log3"})) << wrong;
         EXPECT_TRUE(box.last().text.endsWith(kOwner));
         EXPECT_EQ(login()->txtcheckPass->selectedText(), QString::fromLatin1(wrong)); // retype
-        EXPECT_EQ(topName(), QStringLiteral("frmLogin"));
+        EXPECT_EQ(topName(), screens::frmLogin);
     }
     box.clear();
     login()->txtcheckPass->setText(QStringLiteral("  op al7 "));
     login()->cmdUpdate_Click();
     EXPECT_TRUE(box.calls.empty());
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(CurrentVaradazor, kOwner);
 }
 
 TEST_F(StartupTest, EnterPressesNewWhileTheListIsHiddenAndSelectOnceItShows) {
     ASSERT_TRUE(start());
-    ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
+    ASSERT_EQ(topName(), screens::frmLogin);
     EXPECT_TRUE(login()->pnlLogins->isHidden());
     EXPECT_EQ(login()->defaultButton(), login()->cmdAdd);
     login()->txtPassword->setText(QStringLiteral("opal"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(login(), &enter);
     EXPECT_TRUE(box.calls.empty());
-    ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+    ASSERT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(CurrentVaradazor, kOwner);
 
     restart();
-    ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
+    ASSERT_EQ(topName(), screens::frmLogin);
     EXPECT_EQ(login()->defaultButton(), login()->cmdUpdate);
     login()->txtcheckPass->setText(QStringLiteral("opal"));
     QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(login(), &again);
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
 }
 
 TEST_F(StartupTest, NewChecksTheNameAgainstTheListExactly) {
@@ -201,7 +203,7 @@ TEST_F(StartupTest, NewChecksTheNameAgainstTheListExactly) {
         login()->txtName->setText(QString::fromLatin1(c.name));
         login()->cmdAdd_Click();
         EXPECT_EQ(box.codes(), QStringList({c.code})) << c.name;
-        EXPECT_EQ(topName(), QStringLiteral("frmLogin"));
+        EXPECT_EQ(topName(), screens::frmLogin);
     }
     box.clear();
     signIn("  kim ", "");
@@ -325,7 +327,7 @@ TEST_F(StartupTest, AWriteRefusedOnTheSignInScreenShowsItsMessageAndTheScreenSta
     login()->txtName->setText(QStringLiteral("Bo Newman"));
     login()->cmdAdd_Click(); // New
     EXPECT_EQ(box.codes(), QStringList({"DB33"}));
-    EXPECT_EQ(topName(), QStringLiteral("frmLogin"));
+    EXPECT_EQ(topName(), screens::frmLogin);
     EXPECT_EQ(login()->loginCount(), 1);
     EXPECT_EQ(login()->txtName->selectedText(), QStringLiteral("Bo Newman"));
 
@@ -337,7 +339,7 @@ TEST_F(StartupTest, AWriteRefusedOnTheSignInScreenShowsItsMessageAndTheScreenSta
     EXPECT_EQ(box.questions(), QStringList({"16"}));
     EXPECT_EQ(box.codes(), QStringList({"", "DB33"})); // the question, then the message
     EXPECT_EQ(login()->loginCount(), 1);
-    EXPECT_EQ(topName(), QStringLiteral("frmLogin"));
+    EXPECT_EQ(topName(), screens::frmLogin);
 
     // Once the folder can be written again, the same screen goes on.
     QFile::remove(journal);
@@ -347,7 +349,7 @@ TEST_F(StartupTest, AWriteRefusedOnTheSignInScreenShowsItsMessageAndTheScreenSta
     box.clear();
     login()->cmdAdd_Click();
     EXPECT_TRUE(box.calls.empty());
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(CurrentVaradazor, QStringLiteral("Bo Newman"));
 }
 
@@ -381,7 +383,7 @@ TEST_F(StartupTest, AppraisePreparesEverythingAndOpensTheAppraisalMenu) {
     EXPECT_EQ(DatabaseSelector, 0);
     EXPECT_TRUE(AppraisalDatabase.isOpen());
     ASSERT_EQ(FormStackTop, 1);
-    EXPECT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(CurrentForm()->windowTitle(), QStringLiteral("QUILLON - Appraisal"));
     EXPECT_EQ(FormStackEntries[0].ReturnCode, 1);
     EXPECT_TRUE(FormStack[0]->isHidden());
@@ -390,7 +392,7 @@ TEST_F(StartupTest, AppraisePreparesEverythingAndOpensTheAppraisalMenu) {
     CloseCurrentForm();
     EXPECT_FALSE(AppraisalDatabase.isOpen());
     EXPECT_EQ(FormStackTop, 0);
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_TRUE(intro()->isVisible());
 }
 
@@ -401,7 +403,7 @@ TEST_F(StartupTest, TooLittleFreeSpaceWarnsAndTheAppraisalGoesOn) {
     intro()->cmdVaradazo_Click();
     EXPECT_EQ(box.codes(), QStringList({"Spc1"}));
     EXPECT_FALSE(disk.asked.isEmpty());
-    EXPECT_EQ(topName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(topName(), screens::frmMain);
 }
 
 TEST_F(StartupTest, TheStartUpChecksEndTheProgramBeforeTheLogin) {
@@ -454,22 +456,22 @@ TEST_F(StartupTest, TheMenuOpensAboutAndDatabaseOverItself) {
     menu->cmdAbout->setFocus();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(menu->cmdAbout, &enter);
-    EXPECT_EQ(topName(), QStringLiteral("frmAbout"));
+    EXPECT_EQ(topName(), screens::frmAbout);
     CloseCurrentForm();
-    const std::pair<QToolButton*, QString> buttons[] = {{menu->cmdAbout, "frmAbout"},
-                                                        {menu->cmdDB, "frmDB"}};
+    const std::pair<QToolButton*, QString> buttons[] = {{menu->cmdAbout, screens::frmAbout},
+                                                        {menu->cmdDB, screens::frmDB}};
     for (const auto& [button, screen] : buttons) {
         ASSERT_TRUE(button->isEnabled());
         button->click();
         EXPECT_EQ(topName(), screen);
         EXPECT_EQ(FormStackEntries[0].ReturnCode, 0);
         CloseCurrentForm();
-        EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+        EXPECT_EQ(topName(), screens::frmIntro);
         EXPECT_TRUE(menu->isVisible());
     }
 
     // A name that is no screen of the program at all ends it.
-    EXPECT_THROW(PushForm(QStringLiteral("frmNothing")), ProcessExited);
+    EXPECT_THROW(PushForm(standins::frmNothing), ProcessExited);
     --FormStackTop; // the process would have ended here
     EXPECT_EQ(box.last().text, QStringLiteral("Error Form Loop"));
 }

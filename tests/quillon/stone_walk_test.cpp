@@ -34,6 +34,7 @@
 #include "tests/quillon/QuillonWalk.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProgramRun.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -61,28 +62,28 @@ protected:
     void toDetails() {
         quillon::Main();
         QCoreApplication::processEvents();
-        ASSERT_EQ(topName(), QStringLiteral("frmLogin"));
+        ASSERT_EQ(topName(), screens::frmLogin);
         top<frmLogin>()->txtName->setText(QStringLiteral("Ann Owner, G.G."));
         top<frmLogin>()->cmdAdd_Click();
         top<frmIntro>()->cmdVaradazo_Click();
         menu()->cmdClient_Click();
         top<frmClients>()->cmdAdd_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmClient"));
+        ASSERT_EQ(topName(), screens::frmClient);
         top<frmClient>()->txtLast->setText(QStringLiteral("Franklin"));
         top<frmClient>()->cmdOk_Click();
         menu()->cmdJewelry_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmCertype"));
+        ASSERT_EQ(topName(), screens::frmCertype);
         top<frmCertype>()->typeGroup->optionClicked(3);
         top<frmCertype>()->cmdOk_Click();
         top<frmJewelry>()->pnlJewel_Click(5);
         top<frmJewelry>()->cmdOk_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmJPhotos"));
+        ASSERT_EQ(topName(), screens::frmJPhotos);
         top<frmJPhotos>()->cmdOk_Click();
-        ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+        ASSERT_EQ(topName(), screens::frmMain);
         box.clear();
         menu()->cmdDetails_Click();
         settle();
-        ASSERT_EQ(topName(), QStringLiteral("frmDetails"));
+        ASSERT_EQ(topName(), screens::frmDetails);
     }
 
     // The weight step: one unmounted stone of a given actual weight.
@@ -98,7 +99,7 @@ protected:
             weight->btnVisible[0]->click(); // the girdle
         weight->cmdOk->click();
         settle();
-        EXPECT_NE(topName(), QStringLiteral("frmGemWeight"))
+        EXPECT_NE(topName(), screens::frmGemWeight)
             << box.codes().join(QLatin1Char(' ')).toStdString();
     }
     // The treatments step: one treatment ticked.
@@ -136,7 +137,7 @@ protected:
         ASSERT_TRUE(hub->cmdNext->isEnabled());
         hub->cmdNext_Click();
         settle();
-        ASSERT_EQ(topName(), QStringLiteral("frmDetails"));
+        ASSERT_EQ(topName(), screens::frmDetails);
     }
     static int column(const platform::FlexGrid* grid, const char* header) {
         for (int c = 0; c < grid->Cols(); ++c)
@@ -210,7 +211,7 @@ TEST_F(StoneWalkTest, ADiamondAndASapphireAreGradedSavedAndReadBack) {
     colored->cmdOk_Click();
     settle();
     treat(4); // heat treated
-    if (topName() == QLatin1String("frmInclusions"))
+    if (topName() == QLatin1String(screens::frmInclusions))
         chart(2, 900, 2100);
     price("800");
     finishStone();
@@ -222,7 +223,7 @@ TEST_F(StoneWalkTest, ADiamondAndASapphireAreGradedSavedAndReadBack) {
     // Saved with the item, then Finish.
     box.clear();
     details->cmdOK_Click();
-    ASSERT_EQ(topName(), QStringLiteral("frmMain"));
+    ASSERT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(box.codes(), QStringList({"DB2"}));
     const int32_t clientId = CurrentClient.numClient_Id;
     menu()->cmdNext_Click();

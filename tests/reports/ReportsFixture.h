@@ -21,6 +21,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,7 +120,7 @@ protected:
     reports::frmClient* client() const { return qobject_cast<reports::frmClient*>(CurrentForm()); }
     // The list's stand-in under its real name, as the list issue will register the screen.
     void registerList() {
-        RegisterForm(QStringLiteral("frmList"), [] { return new StandInList; });
+        RegisterForm(screens::frmList, [] { return new StandInList; });
     }
 
     // Every report row as "last|first|client id|certificate|mark", in the list's order.

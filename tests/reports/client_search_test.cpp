@@ -3,6 +3,7 @@
 #include "tests/reports/ReportsFixture.h"
 
 #include "data/TransactionGuard.h"
+#include "common/ScreenNames.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,7 +126,7 @@ TEST_F(ClientSearchTest, ADoubleQuoteIsRefusedNamingTheFirstBoxThatHoldsOne) {
         EXPECT_TRUE(box.last().text.endsWith(QLatin1String(c.named))) << c.named;
         ASSERT_NE(client()->focusWidget(), nullptr);
         EXPECT_EQ(client()->focusWidget()->objectName(), QLatin1String(c.focus));
-        EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+        EXPECT_EQ(topName(), screens::frmClient);
         EXPECT_FALSE(ClientList.isOpen());
     }
 }
@@ -134,12 +135,12 @@ TEST_F(ClientSearchTest, NoMatchGivesDB3AndAnEmptyClientTableDB17AndTheScreenSta
     enter();
     find({});
     EXPECT_EQ(box.codes(), QStringList({QStringLiteral("DB17")}));
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     EXPECT_FALSE(ClientList.isOpen());
     box.clear();
     find(QStringLiteral("nobody"));
     EXPECT_EQ(box.codes(), QStringList({QStringLiteral("DB3")}));
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     EXPECT_FALSE(ClientList.isOpen());
     EXPECT_EQ(StandInList::loads, 0);
 }
@@ -166,7 +167,7 @@ TEST_F(ClientSearchTest, MoreThan32000ClientsWarnWithBothCountsAndTheListIsBuilt
     EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\r 32001: 32000")) ||
                 box.last().text.endsWith(QStringLiteral("\n\n 32001: 32000")))
         << box.last().text.toStdString();
-    EXPECT_EQ(topName(), QStringLiteral("frmList"));
+    EXPECT_EQ(topName(), screens::frmList);
     EXPECT_EQ(StandInList::lastBuild, 0);
 }
 

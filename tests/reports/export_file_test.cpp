@@ -5,6 +5,7 @@
 #include "reports/ExportFile.h"
 #include "tests/reports/QuotedRecords.h"
 #include "tests/support/FileSizeLimit.h"
+#include "common/ScreenNames.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -224,7 +225,7 @@ TEST_F(ExportFileTest, CancelWritesNothing) {
     list()->cmdSave_Click();
     EXPECT_FALSE(QFile::exists(exportPath()));
     EXPECT_TRUE(box.calls.empty());
-    EXPECT_EQ(topName(), QStringLiteral("frmList"));
+    EXPECT_EQ(topName(), screens::frmList);
 }
 
 TEST_F(ExportFileTest, AFileThatCannotBeWrittenGivesRpt4AndLeavesWhatWasThere) {
@@ -243,7 +244,7 @@ TEST_F(ExportFileTest, AFileThatCannotBeWrittenGivesRpt4AndLeavesWhatWasThere) {
     }
     EXPECT_TRUE(QFileInfo(programDir.file(QStringLiteral("out/folder"))).isDir());
     EXPECT_FALSE(QFile::exists(programDir.file(QStringLiteral("missing"))));
-    EXPECT_EQ(topName(), QStringLiteral("frmList"));
+    EXPECT_EQ(topName(), screens::frmList);
 
     // A writer that fails half-way leaves an existing file whole and no other file behind.
     programDir.write(QStringLiteral("out/quillon.txt"), QByteArray("kept"));

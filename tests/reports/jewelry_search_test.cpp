@@ -5,6 +5,7 @@
 #include "reports/JewelrySearch.h"
 #include "common/modInput.h"
 #include "reports/frmJewelry.h"
+#include "common/ScreenNames.h"
 
 #include <QRadioButton>
 #include <QToolButton>
@@ -312,7 +313,7 @@ TEST_F(JewelrySearchTest, TheChecksOfEachFindButton) {
     s->txtCertNo->setText(QStringLiteral("Q"));
     s->cmdFindA_Click(); // the other text, empty, and last year's dates: nothing
     EXPECT_EQ(box.codes(), QStringList({QStringLiteral("DB3")}));
-    EXPECT_EQ(topName(), QStringLiteral("frmJewelry"));
+    EXPECT_EQ(topName(), screens::frmJewelry);
     EXPECT_FALSE(JewelryList.isOpen());
 }
 
@@ -343,9 +344,8 @@ TEST_F(JewelrySearchTest, TheProgramsOwnScreenOpensAndFindsThisYearsAppraisals) 
     intro()->cmdJewelry->click();
     QCoreApplication::processEvents();
     ASSERT_NE(screen(), nullptr);
-    EXPECT_EQ(screen()->helpTopic(),
-              HelpTopicFor(QStringLiteral("frmJewelry"), QStringLiteral("reports")));
-    EXPECT_NE(screen()->helpTopic(), HelpTopicFor(QStringLiteral("frmJewelry")));
+    EXPECT_EQ(screen()->helpTopic(), HelpTopicFor(screens::frmJewelry, QStringLiteral("reports")));
+    EXPECT_NE(screen()->helpTopic(), HelpTopicFor(screens::frmJewelry));
     for (QPushButton* find : {screen()->cmdFindA, screen()->cmdFindD, screen()->cmdFindP})
         EXPECT_TRUE(find->isEnabled());
     screen()->btnTime[6]->click();
@@ -360,7 +360,7 @@ TEST_F(JewelrySearchTest, TheProgramsOwnScreenOpensAndFindsThisYearsAppraisals) 
     ASSERT_NE(screen(), nullptr);
     screen()->cmdCancel->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_FALSE(AppraisalDatabase.isOpen());
 }
 

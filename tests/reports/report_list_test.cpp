@@ -8,6 +8,7 @@
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
 #include "tests/print/PreviewDriver.h"
+#include "common/ScreenNames.h"
 
 #include <QGroupBox>
 #include <QScrollBar>
@@ -234,7 +235,7 @@ TEST_F(ReportListTest, DoneWithoutMarkChangesClosesWithoutAQuestion) {
     clickRow(1);
     list()->cmdCancel_Click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     EXPECT_TRUE(box.calls.empty());
     EXPECT_FALSE(ReportList.isOpen());
 }
@@ -247,7 +248,7 @@ TEST_F(ReportListTest, DoneAfterAMarkWasSetAndClearedAsksNothingAndDeletesNothin
     list()->cmdCancel_Click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(box.calls.empty()) << box.codes().join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     EXPECT_EQ(itemCount(), 3);
 }
 
@@ -265,7 +266,7 @@ TEST_F(ReportListTest, YesDeletesExactlyTheAppraisalsMarkedDeleteOnEveryPage) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 105: 2 Jewelry records.")))
         << box.last().text.toStdString();
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     openDb();
     EXPECT_FALSE(itemExists(ids[1]));
     EXPECT_FALSE(itemExists(ids[103]));
@@ -306,7 +307,7 @@ TEST_F(ReportListTest, AFailureHalfWayDeletesNothingShowsDB37AndKeepsTheList) {
     list()->cmdCancel_Click();
     QCoreApplication::processEvents();
     EXPECT_EQ(box.codes().last(), QStringLiteral("DB37"));
-    EXPECT_EQ(topName(), QStringLiteral("frmList"));
+    EXPECT_EQ(topName(), screens::frmList);
     EXPECT_EQ(itemCount(), 4);
     EXPECT_EQ(list()->grdReports->TextMatrix(1, 2), QStringLiteral("DELETE"));
     // Done asks again; No leaves without deleting.
@@ -316,7 +317,7 @@ TEST_F(ReportListTest, AFailureHalfWayDeletesNothingShowsDB37AndKeepsTheList) {
     QCoreApplication::processEvents();
     EXPECT_EQ(box.questions(), QStringList({QStringLiteral("Rpt3")}));
     EXPECT_EQ(box.codes(), QStringList({QString()}));
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     EXPECT_EQ(itemCount(), 4);
 }
 
@@ -327,7 +328,7 @@ TEST_F(ReportListTest, NoDeletesNothing) {
     box.answerNo();
     list()->cmdCancel_Click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     EXPECT_EQ(itemCount(), 2);
     EXPECT_EQ(storedMark(1), QStringLiteral("DELETE"));
 }
@@ -348,7 +349,7 @@ TEST_F(ReportListTest, AMarkThatCannotBeSavedStopsNextAndDoneClosesWithoutDeleti
     QCoreApplication::processEvents();
     EXPECT_EQ(box.codes(), QStringList({QStringLiteral("DB36")}));
     EXPECT_TRUE(box.questions().join(QString()).isEmpty());
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     EXPECT_EQ(itemCount(), 120);
 }
 
@@ -358,7 +359,7 @@ TEST_F(ReportListTest, AListThatCannotBeBuiltClosesAndTheSelectionComesBack) {
               "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     openList(QStringLiteral("L"), /*expectList=*/false);
     EXPECT_EQ(box.codes(), QStringList({QStringLiteral("DB36")}));
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     EXPECT_EQ(client()->txtLast->text(), QStringLiteral("L"));
     EXPECT_FALSE(ReportList.isOpen());
 }
@@ -367,7 +368,7 @@ TEST_F(ReportListTest, TheProgramsOwnListOpensFromFindByClient) {
     addClients(0, 2);
     closeDb();
     ASSERT_TRUE(start());
-    EXPECT_TRUE(IsFormRegistered(QStringLiteral("frmList")));
+    EXPECT_TRUE(IsFormRegistered(screens::frmList));
     intro()->cmdClient_Click();
     QCoreApplication::processEvents();
     ASSERT_NE(client(), nullptr);
@@ -376,8 +377,7 @@ TEST_F(ReportListTest, TheProgramsOwnListOpensFromFindByClient) {
     QCoreApplication::processEvents();
     ASSERT_NE(list(), nullptr);
     EXPECT_EQ(list()->grdReports->Rows(), 3);
-    EXPECT_EQ(list()->helpTopic(),
-              HelpTopicFor(QStringLiteral("frmList"), QStringLiteral("reports")));
+    EXPECT_EQ(list()->helpTopic(), HelpTopicFor(screens::frmList, QStringLiteral("reports")));
 }
 
 // Print List opens the print layer's preview window in list mode, as the program does.

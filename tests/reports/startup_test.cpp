@@ -4,6 +4,8 @@
 
 #include "common/HelpTopics.h"
 #include "common/frmAbout.h"
+#include "common/ScreenNames.h"
+#include "tests/support/StandInNames.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,7 +34,7 @@ TEST_F(ReportsStartupTest, TheDataFolderComesFromTheSettingsOrIsDataAndNothingIs
         end();
         settings(c.settings);
         ASSERT_TRUE(start());
-        ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+        ASSERT_EQ(topName(), screens::frmIntro);
         EXPECT_EQ(DatabasePath, c.folder + QStringLiteral("/DUDIVERU.MDB"));
         EXPECT_EQ(AppraisalDbPath, DatabasePath);
         EXPECT_EQ(ParameterDbPath, c.folder + QStringLiteral("/pagewright.MDB"));
@@ -51,7 +53,7 @@ TEST_F(ReportsStartupTest, EachEntryLoadsTheParametersAndOpensTheDatabaseUntilCa
         StoneNames.clear();
         intro()->cmdClient_Click();
         QCoreApplication::processEvents();
-        ASSERT_EQ(topName(), QStringLiteral("frmClient")) << round;
+        ASSERT_EQ(topName(), screens::frmClient) << round;
         EXPECT_TRUE(AppraisalDatabase.isOpen());
         EXPECT_FALSE(ParameterDatabase.isOpen());
         EXPECT_FALSE(ShapeNames.isEmpty());
@@ -59,7 +61,7 @@ TEST_F(ReportsStartupTest, EachEntryLoadsTheParametersAndOpensTheDatabaseUntilCa
         EXPECT_EQ(FormStackEntries[0].ReturnCode, 1);
         client()->cmdCancel_Click();
         QCoreApplication::processEvents();
-        ASSERT_EQ(topName(), QStringLiteral("frmIntro"));
+        ASSERT_EQ(topName(), screens::frmIntro);
         EXPECT_FALSE(AppraisalDatabase.isOpen());
         EXPECT_TRUE(intro()->isVisible());
     }
@@ -73,7 +75,7 @@ TEST_F(ReportsStartupTest, LowFreeSpaceWarnsOncePerEntryWithTheDiskAndTheScreenO
     for (int round = 1; round <= 2; ++round) {
         intro()->cmdClient_Click();
         QCoreApplication::processEvents();
-        EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+        EXPECT_EQ(topName(), screens::frmClient);
         EXPECT_EQ(box.codes().size(), round);
         EXPECT_EQ(box.last().code, QStringLiteral("Spc1"));
         EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("/srv/appraisals")));
@@ -92,11 +94,10 @@ TEST_F(ReportsStartupTest, ExitWithTheMenuAloneAsksNothing) {
 
 TEST_F(ReportsStartupTest, AnUnknownScreenGivesErrorFormLoopAndAnUnknownParentError) {
     ASSERT_TRUE(start());
-    EXPECT_THROW(CallForm(QStringLiteral("frmNothing"), 0), ProcessExited);
+    EXPECT_THROW(CallForm(standins::frmNothing, 0), ProcessExited);
     EXPECT_EQ(box.last().text, QStringLiteral("Error Form Loop"));
     box.clear();
-    EXPECT_THROW(reports::DispatchChildClosed(nullptr, 1, QStringLiteral("frmClient")),
-                 ProcessExited);
+    EXPECT_THROW(reports::DispatchChildClosed(nullptr, 1, screens::frmClient), ProcessExited);
     EXPECT_EQ(box.last().text, QStringLiteral("Error"));
 }
 
@@ -104,11 +105,11 @@ TEST_F(ReportsStartupTest, AboutOpensAndTheMenuComesBack) {
     ASSERT_TRUE(start());
     intro()->cmdAbout_Click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmAbout"));
+    ASSERT_EQ(topName(), screens::frmAbout);
     EXPECT_FALSE(AppraisalDatabase.isOpen());
     CloseFormOk();
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_TRUE(intro()->isVisible());
 }
 
@@ -118,13 +119,13 @@ TEST_F(ReportsStartupTest, TheMenuAndTheClientSelectionOfferEveryScreen) {
     EXPECT_TRUE(intro()->cmdAbout->isEnabled());
     EXPECT_TRUE(intro()->cmdExit->isEnabled());
     EXPECT_TRUE(intro()->cmdJewelry->isEnabled()); // the jewelry selection is here
-    EXPECT_TRUE(IsFormRegistered(QStringLiteral("frmJewelry")));
+    EXPECT_TRUE(IsFormRegistered(screens::frmJewelry));
     intro()->cmdClient_Click();
     QCoreApplication::processEvents();
     ASSERT_NE(client(), nullptr);
     EXPECT_TRUE(client()->cmdFindC->isEnabled()); // the list is here
     EXPECT_TRUE(client()->cmdCancel->isEnabled());
-    EXPECT_TRUE(IsFormRegistered(QStringLiteral("frmList")));
+    EXPECT_TRUE(IsFormRegistered(screens::frmList));
 }
 
 TEST_F(ReportsStartupTest, FindByClientHandsTheSelectionToTheListAndDoneReturnsWithTheEntries) {
@@ -142,7 +143,7 @@ TEST_F(ReportsStartupTest, FindByClientHandsTheSelectionToTheListAndDoneReturnsW
     client()->txtLast->setText(QStringLiteral("smi"));
     client()->cmdFindC_Click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmList"));
+    ASSERT_EQ(topName(), screens::frmList);
     EXPECT_EQ(FormStackEntries[1].ReturnCode, 0);
     EXPECT_EQ(StandInList::lastBuild, 0);
     EXPECT_EQ(SelectedItemCount, 2);
@@ -150,7 +151,7 @@ TEST_F(ReportsStartupTest, FindByClientHandsTheSelectionToTheListAndDoneReturnsW
 
     CloseFormCancel(); // Done on the list
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmClient"));
+    ASSERT_EQ(topName(), screens::frmClient);
     EXPECT_TRUE(client()->isVisible());
     EXPECT_EQ(client()->txtLast->text(), QStringLiteral("smi"));
     EXPECT_TRUE(AppraisalDatabase.isOpen());
@@ -158,7 +159,7 @@ TEST_F(ReportsStartupTest, FindByClientHandsTheSelectionToTheListAndDoneReturnsW
                                          QStringLiteral("Smith|Ann|%1|C-2|").arg(smith)}));
     client()->cmdCancel_Click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_FALSE(AppraisalDatabase.isOpen());
     EXPECT_TRUE(box.calls.empty());
 }
@@ -168,20 +169,18 @@ TEST_F(ReportsStartupTest, EnterAndEscPressFindAndCancelAndF1OpensThisProgramsTo
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(intro(), &f1);
     ASSERT_EQ(help.topics.size(), 1u);
-    EXPECT_EQ(help.topics.back(),
-              HelpTopicFor(QStringLiteral("frmIntro"), QStringLiteral("reports")));
-    EXPECT_NE(help.topics.back(), HelpTopicFor(QStringLiteral("frmIntro")));
+    EXPECT_EQ(help.topics.back(), HelpTopicFor(screens::frmIntro, QStringLiteral("reports")));
+    EXPECT_NE(help.topics.back(), HelpTopicFor(screens::frmIntro));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(intro(), &enter);
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), QStringLiteral("frmClient"));
-    EXPECT_EQ(client()->helpTopic(),
-              HelpTopicFor(QStringLiteral("frmClient"), QStringLiteral("reports")));
-    EXPECT_NE(client()->helpTopic(), HelpTopicFor(QStringLiteral("frmClient")));
+    ASSERT_EQ(topName(), screens::frmClient);
+    EXPECT_EQ(client()->helpTopic(), HelpTopicFor(screens::frmClient, QStringLiteral("reports")));
+    EXPECT_NE(client()->helpTopic(), HelpTopicFor(screens::frmClient));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(client(), &esc);
     QCoreApplication::processEvents();
-    EXPECT_EQ(topName(), QStringLiteral("frmIntro"));
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_FALSE(AppraisalDatabase.isOpen());
 }
 

@@ -72,31 +72,6 @@ QLineEdit* addGroup(QGroupBox* frame, OptionGroup* group, std::array<QRadioButto
     return box;
 }
 
-// A stored number that the group does not offer loads as nothing chosen.
-void loadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
-               const QString& text) {
-    group->choose(number);
-    if (number >= 0 && number == other && group->selected() == other)
-        box->setText(text);
-}
-
-bool groupDiffers(const OptionGroup* group, int16_t other, const QLineEdit* box, int16_t number,
-                  const QString& text) {
-    const int16_t index = group->selected();
-    if (index != number)
-        return true;
-    return index >= 0 && index == other && box->text() != text;
-}
-
-QString groupText(const OptionGroup* group, int16_t other, const QLineEdit* box) {
-    const int16_t index = group->selected();
-    if (index < 0)
-        return {};
-    if (index == other)
-        return box->text();
-    return group->option(index)->text();
-}
-
 bool blank(const QLineEdit* box) { return TrimBlanks(box->text()).isEmpty(); }
 
 } // namespace
@@ -217,16 +192,16 @@ void frmMetal::Form_Load() {
     }
     if (m.numTested_Stamped >= 0)
         testedStampedGroup->choose(m.numTested_Stamped);
-    loadGroup(colorGroup, kColorOther, txtColor, m.numColor, m.txtColor);
+    LoadGroup(colorGroup, kColorOther, txtColor, m.numColor, m.txtColor);
 
     HScrollPurity->setRange(kPurityMin, kPurityMax);
     HScrollPurity->setValue(m.numPurity < 0 ? kPurityUnset : m.numPurity);
     // Setting the value it already has reports no change: the label is written here as well.
     HScrollPurity_Change();
 
-    loadGroup(conditionGroup, kConditionOther, txtCondition, m.numCondition, m.txtCondition);
-    loadGroup(finishGroup, kFinishOther, txtFinish, m.numFinish, m.txtFinish);
-    loadGroup(methodGroup, kMethodOther, txtMethod, m.numMethod, m.txtMethod);
+    LoadGroup(conditionGroup, kConditionOther, txtCondition, m.numCondition, m.txtCondition);
+    LoadGroup(finishGroup, kFinishOther, txtFinish, m.numFinish, m.txtFinish);
+    LoadGroup(methodGroup, kMethodOther, txtMethod, m.numMethod, m.txtMethod);
     txtDesc->setPlainText(BoxTextFromStored(m.txtDesc));
 
     cmdInstrument->setEnabled(IsFormRegistered(screens::frmInstruments));
@@ -282,15 +257,15 @@ bool frmMetal::IsMetalChanged() const {
     if (testedStampedGroup->selected() != m.numTested_Stamped)
         return true;
     if (GoldShown()) {
-        if (groupDiffers(colorGroup, kColorOther, txtColor, m.numColor, m.txtColor))
+        if (GroupDiffers(colorGroup, kColorOther, txtColor, m.numColor, m.txtColor))
             return true;
         if (HScrollPurity->value() != m.numPurity)
             return true;
     }
-    return groupDiffers(conditionGroup, kConditionOther, txtCondition, m.numCondition,
+    return GroupDiffers(conditionGroup, kConditionOther, txtCondition, m.numCondition,
                         m.txtCondition) ||
-           groupDiffers(finishGroup, kFinishOther, txtFinish, m.numFinish, m.txtFinish) ||
-           groupDiffers(methodGroup, kMethodOther, txtMethod, m.numMethod, m.txtMethod) ||
+           GroupDiffers(finishGroup, kFinishOther, txtFinish, m.numFinish, m.txtFinish) ||
+           GroupDiffers(methodGroup, kMethodOther, txtMethod, m.numMethod, m.txtMethod) ||
            StoredTextFromBox(txtDesc->toPlainText()) != StoredTextFromBox(m.txtDesc);
 }
 
@@ -325,23 +300,23 @@ bool frmMetal::ValidateMetal() {
             chkMetal[0]->setFocus();
             return false;
         }
-        if (colorGroup->selected() == kColorOther && blank(txtColor)) {
+        if (OtherTextMissing(colorGroup, kColorOther, txtColor)) {
             ShowWarningMessage(msg::Clr2);
             txtColor->setFocus();
             return false;
         }
     }
-    if (conditionGroup->selected() == kConditionOther && blank(txtCondition)) {
+    if (OtherTextMissing(conditionGroup, kConditionOther, txtCondition)) {
         ShowWarningMessage(msg::Con2);
         txtCondition->setFocus();
         return false;
     }
-    if (finishGroup->selected() == kFinishOther && blank(txtFinish)) {
+    if (OtherTextMissing(finishGroup, kFinishOther, txtFinish)) {
         ShowWarningMessage(msg::Fin2);
         txtFinish->setFocus();
         return false;
     }
-    if (methodGroup->selected() == kMethodOther && blank(txtMethod)) {
+    if (OtherTextMissing(methodGroup, kMethodOther, txtMethod)) {
         ShowWarningMessage(msg::Meh2);
         txtMethod->setFocus();
         return false;
@@ -368,7 +343,7 @@ void frmMetal::StoreMetal() {
                               : QString::fromLatin1(kTestedStamped[m.numTested_Stamped]);
     if (GoldShown()) {
         m.numColor = colorGroup->selected();
-        m.txtColor = groupText(colorGroup, kColorOther, txtColor);
+        m.txtColor = GroupText(colorGroup, kColorOther, txtColor);
         m.numPurity = int16_t(HScrollPurity->value());
         m.txtPurity = lblPurity->text();
     } else {
@@ -378,11 +353,11 @@ void frmMetal::StoreMetal() {
         m.txtPurity.clear();
     }
     m.numCondition = conditionGroup->selected();
-    m.txtCondition = groupText(conditionGroup, kConditionOther, txtCondition);
+    m.txtCondition = GroupText(conditionGroup, kConditionOther, txtCondition);
     m.numFinish = finishGroup->selected();
-    m.txtFinish = groupText(finishGroup, kFinishOther, txtFinish);
+    m.txtFinish = GroupText(finishGroup, kFinishOther, txtFinish);
     m.numMethod = methodGroup->selected();
-    m.txtMethod = groupText(methodGroup, kMethodOther, txtMethod);
+    m.txtMethod = GroupText(methodGroup, kMethodOther, txtMethod);
     m.txtDesc = StoredTextFromBox(txtDesc->toPlainText());
 }
 

@@ -56,32 +56,6 @@ QLineEdit* addGroup(QGroupBox* frame, OptionGroup* group, std::array<QRadioButto
     return box;
 }
 
-// A stored number that the group does not offer loads as nothing chosen.
-inline void loadGroup(OptionGroup* group, int16_t other, QLineEdit* box, int16_t number,
-                      const QString& text) {
-    group->choose(number);
-    if (number >= 0 && number == other && group->selected() == other)
-        box->setText(text);
-}
-
-inline bool groupDiffers(const OptionGroup* group, int16_t other, const QLineEdit* box,
-                         int16_t number, const QString& text) {
-    const int16_t index = group->selected();
-    if (index != number)
-        return true;
-    return index >= 0 && index == other && box->text() != text;
-}
-
-// "" for none, the typed text for the "other" option, else the option's caption.
-inline QString groupText(const OptionGroup* group, int16_t other, const QLineEdit* box) {
-    const int16_t index = group->selected();
-    if (index < 0)
-        return {};
-    if (index == other && box)
-        return box->text();
-    return group->option(index)->text();
-}
-
 // Empty once leading blanks are removed.
 inline bool blank(const QLineEdit* box) { return TrimBlanks(box->text()).isEmpty(); }
 

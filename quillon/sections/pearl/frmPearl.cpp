@@ -182,14 +182,14 @@ void frmPearl::Form_Load() {
     for (OptionGroup* g : {shapeGroup, colorGroup, lusterGroup, surfaceGroup, nacreGroup,
                            matchingGroup, orientGroup})
         g->choose(-1);
-    loadGroup(matchingGroup, kMatchingOther, txtMatching, p.numMatching, p.txtMatching);
-    loadGroup(surfaceGroup, kSurfaceOther, txtSurface, p.numSurface, p.txtSurface);
-    loadGroup(colorGroup, kColorOther, txtColor, p.numColor, p.txtColor);
-    loadGroup(shapeGroup, kShapeOther, txtShape, p.numShape, p.txtShape);
+    LoadGroup(matchingGroup, kMatchingOther, txtMatching, p.numMatching, p.txtMatching);
+    LoadGroup(surfaceGroup, kSurfaceOther, txtSurface, p.numSurface, p.txtSurface);
+    LoadGroup(colorGroup, kColorOther, txtColor, p.numColor, p.txtColor);
+    LoadGroup(shapeGroup, kShapeOther, txtShape, p.numShape, p.txtShape);
     chkCircled->setChecked(FlagToCheckValue(p.numCircled) == 1);
-    loadGroup(nacreGroup, kNacreOther, txtNacre, p.numNacre, p.txtNacre);
-    loadGroup(lusterGroup, kLusterOther, txtLuster, p.numLuster, p.txtLuster);
-    loadGroup(orientGroup, kOrientOther, txtOrient, p.numOrient, p.txtOrient);
+    LoadGroup(nacreGroup, kNacreOther, txtNacre, p.numNacre, p.txtNacre);
+    LoadGroup(lusterGroup, kLusterOther, txtLuster, p.numLuster, p.txtLuster);
+    LoadGroup(orientGroup, kOrientOther, txtOrient, p.numOrient, p.txtOrient);
     for (int16_t i = 0; i < kEnhancementCount; ++i) {
         const Flag_Rec& e = p.Enhancements[size_t(i)];
         if (FlagToCheckValue(e.numChecked) == 1) {
@@ -233,14 +233,14 @@ void frmPearl::cmdInstrument_Click() {
 
 bool frmPearl::IsPearlChanged() const {
     const Pearl_Rec& p = CurrentPearl;
-    if (groupDiffers(matchingGroup, kMatchingOther, txtMatching, p.numMatching, p.txtMatching) ||
-        groupDiffers(surfaceGroup, kSurfaceOther, txtSurface, p.numSurface, p.txtSurface) ||
-        groupDiffers(colorGroup, kColorOther, txtColor, p.numColor, p.txtColor) ||
-        groupDiffers(shapeGroup, kShapeOther, txtShape, p.numShape, p.txtShape) ||
+    if (GroupDiffers(matchingGroup, kMatchingOther, txtMatching, p.numMatching, p.txtMatching) ||
+        GroupDiffers(surfaceGroup, kSurfaceOther, txtSurface, p.numSurface, p.txtSurface) ||
+        GroupDiffers(colorGroup, kColorOther, txtColor, p.numColor, p.txtColor) ||
+        GroupDiffers(shapeGroup, kShapeOther, txtShape, p.numShape, p.txtShape) ||
         IsChecked(chkCircled) != (p.numCircled != 0) ||
-        groupDiffers(nacreGroup, kNacreOther, txtNacre, p.numNacre, p.txtNacre) ||
-        groupDiffers(lusterGroup, kLusterOther, txtLuster, p.numLuster, p.txtLuster) ||
-        groupDiffers(orientGroup, kOrientOther, txtOrient, p.numOrient, p.txtOrient))
+        GroupDiffers(nacreGroup, kNacreOther, txtNacre, p.numNacre, p.txtNacre) ||
+        GroupDiffers(lusterGroup, kLusterOther, txtLuster, p.numLuster, p.txtLuster) ||
+        GroupDiffers(orientGroup, kOrientOther, txtOrient, p.numOrient, p.txtOrient))
         return true;
     for (int16_t i = 0; i < kEnhancementCount; ++i) {
         const Flag_Rec& e = p.Enhancements[size_t(i)];
@@ -257,7 +257,7 @@ bool frmPearl::ValidatePearl() {
     // A group with an "other..." option that is chosen with a blank text: its warning.
     const auto otherBlank = [](const OptionGroup* group, int16_t other, QLineEdit* box,
                                MsgCode code) {
-        if (group->selected() != other || !blank(box))
+        if (!OtherTextMissing(group, other, box))
             return false;
         ShowWarningMessage(code);
         box->setFocus();
@@ -307,22 +307,22 @@ bool frmPearl::ValidatePearl() {
 void frmPearl::StorePearl() {
     Pearl_Rec& p = CurrentPearl;
     p.numShape = shapeGroup->selected();
-    p.txtShape = groupText(shapeGroup, kShapeOther, txtShape);
+    p.txtShape = GroupText(shapeGroup, kShapeOther, txtShape);
     // The colour options are uncaptioned: a named colour stores its swatch's caption.
     p.numColor = colorGroup->selected();
     p.txtColor = p.numColor < 0              ? QString()
                  : p.numColor == kColorOther ? txtColor->text()
                                              : lblColor[size_t(p.numColor)]->text();
     p.numLuster = lusterGroup->selected();
-    p.txtLuster = groupText(lusterGroup, kLusterOther, txtLuster);
+    p.txtLuster = GroupText(lusterGroup, kLusterOther, txtLuster);
     p.numSurface = surfaceGroup->selected();
-    p.txtSurface = groupText(surfaceGroup, kSurfaceOther, txtSurface);
+    p.txtSurface = GroupText(surfaceGroup, kSurfaceOther, txtSurface);
     p.numNacre = nacreGroup->selected();
-    p.txtNacre = groupText(nacreGroup, kNacreOther, txtNacre);
+    p.txtNacre = GroupText(nacreGroup, kNacreOther, txtNacre);
     p.numMatching = matchingGroup->selected();
-    p.txtMatching = groupText(matchingGroup, kMatchingOther, txtMatching);
+    p.txtMatching = GroupText(matchingGroup, kMatchingOther, txtMatching);
     p.numOrient = orientGroup->selected();
-    p.txtOrient = groupText(orientGroup, kOrientOther, txtOrient);
+    p.txtOrient = GroupText(orientGroup, kOrientOther, txtOrient);
     p.numCircled = toFlag(IsChecked(chkCircled));
     for (int16_t i = 0; i < kEnhancementCount; ++i) {
         const bool on = IsChecked(chkEnhancement[size_t(i)]);

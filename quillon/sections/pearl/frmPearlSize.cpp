@@ -164,7 +164,7 @@ void frmPearlSize::Form_Load() {
     for (OptionGroup* g : {natureGroup, compositionGroup, styleGroup})
         g->choose(-1);
 
-    loadGroup(natureGroup, kNatureOther, txtNature, p.numNature, p.txtNature);
+    LoadGroup(natureGroup, kNatureOther, txtNature, p.numNature, p.txtNature);
     txtQuantity->setText(p.txtQuantity);
     // A check box runs its click handling only when its value changes.
     if (FlagToCheckValue(p.numStrand) == 1) {
@@ -177,9 +177,9 @@ void frmPearlSize::Form_Load() {
     txtLength[1]->setText(p.txtLength1);
     txtLength[2]->setText(p.txtLength2);
     lengthUnitsGroup->choose(p.numLength_Units < 0 ? Factors.Length_Units : p.numLength_Units);
-    loadGroup(compositionGroup, kCompositionOther, txtComposition, p.numComposition,
+    LoadGroup(compositionGroup, kCompositionOther, txtComposition, p.numComposition,
               p.txtComposition);
-    loadGroup(styleGroup, kStyleOther, txtStyle, p.numStyle, p.txtStyle);
+    LoadGroup(styleGroup, kStyleOther, txtStyle, p.numStyle, p.txtStyle);
 }
 
 void frmPearlSize::chkStrand_Click() {
@@ -219,7 +219,7 @@ void frmPearlSize::btnStyle_DblClick(int16_t) {
 
 bool frmPearlSize::IsPearlSizeChanged() const {
     const Pearl_Rec& p = CurrentPearl;
-    if (groupDiffers(natureGroup, kNatureOther, txtNature, p.numNature, p.txtNature) ||
+    if (GroupDiffers(natureGroup, kNatureOther, txtNature, p.numNature, p.txtNature) ||
         txtQuantity->text() != p.txtQuantity || txtSize->text() != p.txtSize)
         return true;
     const bool strung = IsChecked(chkStrand);
@@ -234,16 +234,16 @@ bool frmPearlSize::IsPearlSizeChanged() const {
     if (txtLength[0]->text() != p.txtLength || txtLength[1]->text() != p.txtLength1 ||
         txtLength[2]->text() != p.txtLength2)
         return true;
-    return groupDiffers(compositionGroup, kCompositionOther, txtComposition, p.numComposition,
+    return GroupDiffers(compositionGroup, kCompositionOther, txtComposition, p.numComposition,
                         p.txtComposition) ||
-           groupDiffers(styleGroup, kStyleOther, txtStyle, p.numStyle, p.txtStyle);
+           GroupDiffers(styleGroup, kStyleOther, txtStyle, p.numStyle, p.txtStyle);
 }
 
 bool frmPearlSize::ValidatePearlSize() {
     if (natureGroup->selected() < 0) {
         if (!ConfirmLabel(lbl::NatureNotChosen))
             return false;
-    } else if (natureGroup->selected() == kNatureOther && blank(txtNature)) {
+    } else if (OtherTextMissing(natureGroup, kNatureOther, txtNature)) {
         ShowWarningMessage(msg::Nat2);
         txtNature->setFocus();
         return false;
@@ -299,14 +299,14 @@ bool frmPearlSize::ValidatePearlSize() {
     if (compositionGroup->selected() < 0) {
         if (!ConfirmLabel(lbl::PearlNoComposition))
             return false;
-    } else if (compositionGroup->selected() == kCompositionOther && blank(txtComposition)) {
+    } else if (OtherTextMissing(compositionGroup, kCompositionOther, txtComposition)) {
         ShowWarningMessage(msg::Com2);
         txtComposition->setFocus();
         return false;
     }
     if (styleGroup->selected() < 0)
         return ConfirmLabel(lbl::PearlNoStyle);
-    if (styleGroup->selected() == kStyleOther && blank(txtStyle)) {
+    if (OtherTextMissing(styleGroup, kStyleOther, txtStyle)) {
         ShowWarningMessage(msg::Sty2);
         txtStyle->setFocus();
         return false;
@@ -317,7 +317,7 @@ bool frmPearlSize::ValidatePearlSize() {
 void frmPearlSize::StorePearlSize() {
     Pearl_Rec& p = CurrentPearl;
     p.numNature = natureGroup->selected();
-    p.txtNature = groupText(natureGroup, kNatureOther, txtNature);
+    p.txtNature = GroupText(natureGroup, kNatureOther, txtNature);
     p.numQuantity = int16_t(LeadingNumber(txtQuantity->text()));
     p.txtQuantity = txtQuantity->text();
     p.numSize = ParseLocaleNumber(txtSize->text());
@@ -341,11 +341,11 @@ void frmPearlSize::StorePearlSize() {
     p.numMax_Size = ParseLocaleNumber(txtMaxSize->text());
     p.txtMax_Size = txtMaxSize->text();
     p.numLength_Units = lengthUnitsGroup->selected();
-    p.txtLength_Units = groupText(lengthUnitsGroup, -1, nullptr);
+    p.txtLength_Units = GroupText(lengthUnitsGroup, -1, nullptr);
     p.numComposition = compositionGroup->selected();
-    p.txtComposition = groupText(compositionGroup, kCompositionOther, txtComposition);
+    p.txtComposition = GroupText(compositionGroup, kCompositionOther, txtComposition);
     p.numStyle = styleGroup->selected();
-    p.txtStyle = groupText(styleGroup, kStyleOther, txtStyle);
+    p.txtStyle = GroupText(styleGroup, kStyleOther, txtStyle);
 
     p.txtLength = txtLength[0]->text();
     p.numLength = ParseLocaleNumber(p.txtLength);

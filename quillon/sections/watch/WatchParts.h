@@ -18,11 +18,8 @@
 namespace quillon::watchparts {
 
 using pearlparts::blank;
-using pearlparts::groupDiffers;
-using pearlparts::groupText;
 using pearlparts::kBoxHeight;
 using pearlparts::kOptionHeight;
-using pearlparts::loadGroup;
 using pearlparts::Option;
 
 // The boxes of a group in screen order, `rows` to a column, `step` twips apart from `top`

@@ -175,12 +175,12 @@ void frmWatchColors::LoadDialAndBand() {
     const Watch_Rec& w = CurrentWatch;
     dialColorGroup->choose(-1);
     strapColorGroup->choose(-1);
-    loadGroup(dialColorGroup, kDialColorOther, txtDialColor, w.numDialColor, w.txtDialColor);
+    LoadGroup(dialColorGroup, kDialColorOther, txtDialColor, w.numDialColor, w.txtDialColor);
     loadChecks(chkNumericSystem, w.NumericSystems, kNumericSystemOther, txtNumericSystem,
                [this](int16_t i) { chkNumericSystem_Click(i); });
     loadChecks(chkBand, w.Bands, kBandOther, txtBand, [this](int16_t i) { chkBand_Click(i); });
     chkBuckle->setChecked(FlagToCheckValue(w.numBuckle) == 1);
-    loadGroup(strapColorGroup, kStrapColorOther, txtStrapColor, w.numStrapColor, w.txtStrapColor);
+    LoadGroup(strapColorGroup, kStrapColorOther, txtStrapColor, w.numStrapColor, w.txtStrapColor);
 }
 
 bool frmWatchColors::StrapShown() const { return !fraStrapColor->isHidden(); }
@@ -205,13 +205,13 @@ void frmWatchColors::chkBand_Click(int16_t index) {
 
 bool frmWatchColors::IsDialAndBandChanged() const {
     const Watch_Rec& w = CurrentWatch;
-    return groupDiffers(dialColorGroup, kDialColorOther, txtDialColor, w.numDialColor,
+    return GroupDiffers(dialColorGroup, kDialColorOther, txtDialColor, w.numDialColor,
                         w.txtDialColor) ||
            checksDiffer(chkNumericSystem, w.NumericSystems, kNumericSystemOther,
                         txtNumericSystem) ||
            checksDiffer(chkBand, w.Bands, kBandOther, txtBand) ||
            IsChecked(chkBuckle) != (w.numBuckle != 0) ||
-           groupDiffers(strapColorGroup, kStrapColorOther, txtStrapColor, w.numStrapColor,
+           GroupDiffers(strapColorGroup, kStrapColorOther, txtStrapColor, w.numStrapColor,
                         w.txtStrapColor);
 }
 
@@ -224,7 +224,7 @@ bool frmWatchColors::ValidateDialAndBand() {
     };
     if (dialColorGroup->selected() < 0)
         return fail(msg::Dcl1, nullptr);
-    if (dialColorGroup->selected() == kDialColorOther && blank(txtDialColor))
+    if (OtherTextMissing(dialColorGroup, kDialColorOther, txtDialColor))
         return fail(msg::Dcl2, txtDialColor);
     if (!anyTicked(chkNumericSystem))
         return fail(msg::Nmb1, chkNumericSystem[0]);
@@ -237,7 +237,7 @@ bool frmWatchColors::ValidateDialAndBand() {
     if (StrapShown()) {
         if (strapColorGroup->selected() < 0)
             return fail(msg::Scl1, nullptr);
-        if (strapColorGroup->selected() == kStrapColorOther && blank(txtStrapColor))
+        if (OtherTextMissing(strapColorGroup, kStrapColorOther, txtStrapColor))
             return fail(msg::Scl2, txtStrapColor);
     }
     return true;

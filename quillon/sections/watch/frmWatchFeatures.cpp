@@ -172,7 +172,7 @@ void frmWatchFeatures::Form_Load() {
     unknownRows.show(UnknownRowLines(CurrentWatch.UnknownListRows, {"4Watch_Components"}));
     const Watch_Rec& w = CurrentWatch;
     mechanismGroup->choose(-1);
-    loadGroup(mechanismGroup, kMechanismOther, txtMechanism, w.numMechanism, w.txtMechanism);
+    LoadGroup(mechanismGroup, kMechanismOther, txtMechanism, w.numMechanism, w.txtMechanism);
     HScrollJewels->setRange(kJewelsMin, kJewelsMax);
     HScrollJewels->setValue(w.numJewels < 0 ? kJewelsUnset : w.numJewels);
     // Setting the value it already has reports no change: the label is written here as well.
@@ -233,7 +233,7 @@ void frmWatchFeatures::cmdInstrument_Click() {
 
 bool frmWatchFeatures::IsFeaturesChanged() const {
     const Watch_Rec& w = CurrentWatch;
-    if (groupDiffers(mechanismGroup, kMechanismOther, txtMechanism, w.numMechanism, w.txtMechanism))
+    if (GroupDiffers(mechanismGroup, kMechanismOther, txtMechanism, w.numMechanism, w.txtMechanism))
         return true;
     if (mechanismGroup->selected() == kMechanical && HScrollJewels->value() != w.numJewels)
         return true;
@@ -252,7 +252,7 @@ bool frmWatchFeatures::ValidateFeatures() {
     };
     if (mechanismGroup->selected() < 0)
         return fail(msg::Mcz1, nullptr);
-    if (mechanismGroup->selected() == kMechanismOther && blank(txtMechanism))
+    if (OtherTextMissing(mechanismGroup, kMechanismOther, txtMechanism))
         return fail(msg::Mcz2, txtMechanism);
     if (IsChecked(chkFeature[size_t(kFeatureOther)]) && blank(txtFeature))
         return fail(msg::Fea1, txtFeature);
@@ -270,7 +270,7 @@ bool frmWatchFeatures::ValidateFeatures() {
 void frmWatchFeatures::StoreFeatures() {
     Watch_Rec& w = CurrentWatch;
     w.numMechanism = mechanismGroup->selected();
-    w.txtMechanism = groupText(mechanismGroup, kMechanismOther, txtMechanism);
+    w.txtMechanism = GroupText(mechanismGroup, kMechanismOther, txtMechanism);
     w.numJewels = JewelsShown() ? int16_t(HScrollJewels->value()) : int16_t(-1);
     storeChecks(chkFeature, w.Features, kFeatureOther, txtFeature);
     storeChecks(chkDiamond, w.DiamondLocations, kLocationOther, txtDiamond);

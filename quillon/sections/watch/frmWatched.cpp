@@ -183,18 +183,18 @@ void frmWatched::LoadWatchAttributes() {
     lstBrand->setCurrentIndex(-1);
 
     txtQuantity->setText(w.txtQuantity);
-    loadGroup(typeGroup, kTypeOther, txtType, w.numType, w.txtType);
+    LoadGroup(typeGroup, kTypeOther, txtType, w.numType, w.txtType);
     if (w.numWithCover >= 0)
         coverGroup->choose(w.numWithCover);
     lstBrand->setEditText(w.txtBrand);
     txtModel->setText(w.txtModel);
     txtSerial->setText(w.txtSerial);
-    loadGroup(sizeGenderGroup, kSizeGenderOther, txtSizeGender, w.numSizeGender, w.txtSizeGender);
+    LoadGroup(sizeGenderGroup, kSizeGenderOther, txtSizeGender, w.numSizeGender, w.txtSizeGender);
     txtDiameter->setText(w.txtDiameter);
     loadChecks(chkDisplay, w.Displays, kDisplayOther, txtDisplay,
                [this](int16_t i) { chkDisplay_Click(i); });
-    loadGroup(shapeGroup, kShapeOther, txtShape, w.numShape, w.txtShape);
-    loadGroup(crystalGroup, kCrystalOther, txtCrystal, w.numCrystal, w.txtCrystal);
+    LoadGroup(shapeGroup, kShapeOther, txtShape, w.numShape, w.txtShape);
+    LoadGroup(crystalGroup, kCrystalOther, txtCrystal, w.numCrystal, w.txtCrystal);
 }
 
 bool frmWatched::CoverShown() const { return !fraWithCover->isHidden(); }
@@ -217,15 +217,15 @@ void frmWatched::chkDisplay_Click(int16_t index) {
 bool frmWatched::IsWatchAttributesChanged() const {
     const Watch_Rec& w = CurrentWatch;
     return txtQuantity->text() != w.txtQuantity ||
-           groupDiffers(typeGroup, kTypeOther, txtType, w.numType, w.txtType) ||
+           GroupDiffers(typeGroup, kTypeOther, txtType, w.numType, w.txtType) ||
            coverGroup->selected() != w.numWithCover || lstBrand->currentText() != w.txtBrand ||
            txtModel->text() != w.txtModel || txtSerial->text() != w.txtSerial ||
-           groupDiffers(sizeGenderGroup, kSizeGenderOther, txtSizeGender, w.numSizeGender,
+           GroupDiffers(sizeGenderGroup, kSizeGenderOther, txtSizeGender, w.numSizeGender,
                         w.txtSizeGender) ||
            txtDiameter->text() != w.txtDiameter ||
            checksDiffer(chkDisplay, w.Displays, kDisplayOther, txtDisplay) ||
-           groupDiffers(shapeGroup, kShapeOther, txtShape, w.numShape, w.txtShape) ||
-           groupDiffers(crystalGroup, kCrystalOther, txtCrystal, w.numCrystal, w.txtCrystal);
+           GroupDiffers(shapeGroup, kShapeOther, txtShape, w.numShape, w.txtShape) ||
+           GroupDiffers(crystalGroup, kCrystalOther, txtCrystal, w.numCrystal, w.txtCrystal);
 }
 
 bool frmWatched::ValidateWatchAttributes() {
@@ -236,15 +236,11 @@ bool frmWatched::ValidateWatchAttributes() {
             focus->setFocus();
         return false;
     };
-    // A group with an "other..." option that is chosen with a blank text.
-    const auto otherBlank = [](const OptionGroup* group, int16_t other, const QLineEdit* box) {
-        return group->selected() == other && blank(box);
-    };
     if (quantityOf(txtQuantity->text()) < 1)
         return fail(msg::Qty1, txtQuantity, QStringLiteral("1"));
     if (typeGroup->selected() < 0)
         return fail(msg::Wtp1, nullptr);
-    if (otherBlank(typeGroup, kTypeOther, txtType))
+    if (OtherTextMissing(typeGroup, kTypeOther, txtType))
         return fail(msg::Wtp2, txtType);
     if (CoverShown() && coverGroup->selected() < 0)
         return fail(msg::Cvr1, nullptr);
@@ -257,7 +253,7 @@ bool frmWatched::ValidateWatchAttributes() {
         if (diameter < 0.1f || diameter > 99.99f)
             return fail(msg::Dia1, txtDiameter, kDiameterRange);
     }
-    if (otherBlank(sizeGenderGroup, kSizeGenderOther, txtSizeGender))
+    if (OtherTextMissing(sizeGenderGroup, kSizeGenderOther, txtSizeGender))
         return fail(msg::Wsg2, txtSizeGender);
     if (!anyTicked(chkDisplay))
         return fail(msg::Dsp1, chkDisplay[0]);
@@ -265,11 +261,11 @@ bool frmWatched::ValidateWatchAttributes() {
         return fail(msg::Dsp2, txtDisplay);
     if (shapeGroup->selected() < 0)
         return fail(msg::Shp1, nullptr);
-    if (otherBlank(shapeGroup, kShapeOther, txtShape))
+    if (OtherTextMissing(shapeGroup, kShapeOther, txtShape))
         return fail(msg::Shp2, txtShape);
     if (crystalGroup->selected() < 0)
         return fail(msg::Cry1, nullptr);
-    if (otherBlank(crystalGroup, kCrystalOther, txtCrystal))
+    if (OtherTextMissing(crystalGroup, kCrystalOther, txtCrystal))
         return fail(msg::Cry2, txtCrystal);
     if (TrimBlanks(txtModel->text()).isEmpty() && !ConfirmLabel(lbl::WatchNoModel)) {
         txtModel->setFocus();
@@ -283,7 +279,7 @@ void frmWatched::StoreWatchAttributes() {
     w.numQuantity = quantityOf(txtQuantity->text());
     w.txtQuantity = txtQuantity->text();
     w.numType = typeGroup->selected();
-    w.txtType = groupText(typeGroup, kTypeOther, txtType);
+    w.txtType = GroupText(typeGroup, kTypeOther, txtType);
     if (CoverShown()) {
         w.numWithCover = coverGroup->selected();
         w.txtWithCover = w.numWithCover < 0 ? QString() : btnCover[size_t(w.numWithCover)]->text();
@@ -295,7 +291,7 @@ void frmWatched::StoreWatchAttributes() {
     w.txtModel = txtModel->text();
     w.txtSerial = txtSerial->text();
     w.numSizeGender = sizeGenderGroup->selected();
-    w.txtSizeGender = groupText(sizeGenderGroup, kSizeGenderOther, txtSizeGender);
+    w.txtSizeGender = GroupText(sizeGenderGroup, kSizeGenderOther, txtSizeGender);
     if (txtDiameter->text().isEmpty()) {
         w.numDiameter = -1;
         w.txtDiameter.clear();
@@ -305,9 +301,9 @@ void frmWatched::StoreWatchAttributes() {
     }
     storeChecks(chkDisplay, w.Displays, kDisplayOther, txtDisplay);
     w.numShape = shapeGroup->selected();
-    w.txtShape = groupText(shapeGroup, kShapeOther, txtShape);
+    w.txtShape = GroupText(shapeGroup, kShapeOther, txtShape);
     w.numCrystal = crystalGroup->selected();
-    w.txtCrystal = groupText(crystalGroup, kCrystalOther, txtCrystal);
+    w.txtCrystal = GroupText(crystalGroup, kCrystalOther, txtCrystal);
 }
 
 void frmWatched::cmdOk_Click() {

@@ -10,6 +10,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -27,7 +28,7 @@ using test::StandIn;
 
 namespace {
 
-const QString kBelow = QStringLiteral("frmGemStone");
+const QString kBelow = screens::frmGemStone;
 
 class StoneStepTest : public test::QuillonScreenTest {
 protected:
@@ -36,9 +37,9 @@ protected:
         LoadGemCatalogue();
         ShapeNames.clear();
         RegisterForm(kBelow, [] { return new StandIn; });
-        RegisterForm(QStringLiteral("frmStone"), [] { return new frmStone; });
-        RegisterForm(QStringLiteral("frmShapeDiamond"), [] { return new frmShapeDiamond; });
-        RegisterForm(QStringLiteral("frmShapeGemstone"), [] { return new frmShapeGemstone; });
+        RegisterForm(screens::frmStone, [] { return new frmStone; });
+        RegisterForm(screens::frmShapeDiamond, [] { return new frmShapeDiamond; });
+        RegisterForm(screens::frmShapeGemstone, [] { return new frmShapeGemstone; });
         ResetGemRecord();
         StepModified = kFalse;
     }
@@ -77,7 +78,7 @@ TEST_P(PickerOpening, OpensOnTheSpeciesTab) {
     const PickerCase& c = GetParam();
     CurrentGem.numStone = c.species;
     CurrentGem.txtStone = GetGemName(c.species);
-    frmStone* picker = open<frmStone>("frmStone");
+    frmStone* picker = open<frmStone>(screens::frmStone);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->openingSpecies(), c.species);
     EXPECT_EQ(picker->cmdTab->currentIndex(), c.tab);
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Species, PickerOpening,
                                            PickerCase{-7, 0, -1}, PickerCase{76, 0, -1}));
 
 TEST_F(StoneStepTest, PickerTabsHoldTheirSpeciesInOrder) {
-    frmStone* picker = open<frmStone>("frmStone");
+    frmStone* picker = open<frmStone>(screens::frmStone);
     ASSERT_NE(picker, nullptr);
     const int counts[] = {27, 24, 25};
     const int16_t firsts[] = {0, 27, 51};
@@ -122,7 +123,7 @@ TEST_F(StoneStepTest, PickerTabsHoldTheirSpeciesInOrder) {
 
 TEST_F(StoneStepTest, PickerMarksTheSpeciesOnlyOnItsTab) {
     CurrentGem.numStone = 0;
-    frmStone* picker = open<frmStone>("frmStone");
+    frmStone* picker = open<frmStone>(screens::frmStone);
     EXPECT_EQ(picker->markedButton(), 0);
     picker->cmdTab->setCurrentIndex(1);
     EXPECT_EQ(picker->markedButton(), -1);
@@ -137,14 +138,14 @@ TEST_F(StoneStepTest, PickerStoresANewSpeciesOnly) {
         QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "Calcite & Co"});
     CurrentGem.numStone = 56;
     CurrentGem.txtStone = QStringLiteral("Sapphire");
-    frmStone* picker = open<frmStone>("frmStone");
+    frmStone* picker = open<frmStone>(screens::frmStone);
     const int marked = picker->markedButton();
     picker->cmdStone_Click(marked); // the current species again: nothing stored
     EXPECT_TRUE(closedOk());
     EXPECT_EQ(StepModified, kFalse);
     EXPECT_EQ(CurrentGem.txtStone, "Sapphire");
 
-    picker = open<frmStone>("frmStone");
+    picker = open<frmStone>(screens::frmStone);
     picker->cmdTab->setCurrentIndex(0);
     // The "&" shows as itself; a name too wide for one line is broken at a blank.
     EXPECT_EQ(picker->cmdStone[12]->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
@@ -155,7 +156,7 @@ TEST_F(StoneStepTest, PickerStoresANewSpeciesOnly) {
     EXPECT_EQ(CurrentGem.numStone, 12);
     EXPECT_EQ(CurrentGem.txtStone, "Calcite & Co");
 
-    picker = open<frmStone>("frmStone");
+    picker = open<frmStone>(screens::frmStone);
     picker->cmdCancel_Click();
     EXPECT_EQ(topName(), kBelow);
     EXPECT_EQ(LastFormOk, kFalse);
@@ -165,7 +166,7 @@ TEST_F(StoneStepTest, PickerStoresANewSpeciesOnly) {
 // ---- The shape screens -------------------------------------------------------------------
 
 TEST_F(StoneStepTest, EachScreenOffersTheShapesOfItsKind) {
-    auto* diamond = open<frmShapeDiamond>("frmShapeDiamond");
+    auto* diamond = open<frmShapeDiamond>(screens::frmShapeDiamond);
     ASSERT_NE(diamond, nullptr);
     EXPECT_FALSE(diamond->offersCutMethods());
     for (int16_t shape = 0; shape < 20; ++shape) {
@@ -173,7 +174,7 @@ TEST_F(StoneStepTest, EachScreenOffersTheShapesOfItsKind) {
         EXPECT_EQ(diamond->cmdShape[size_t(shape)] != nullptr, mark != "G") << shape;
     }
     diamond->cmdCancel_Click();
-    auto* gem = open<frmShapeGemstone>("frmShapeGemstone");
+    auto* gem = open<frmShapeGemstone>(screens::frmShapeGemstone);
     ASSERT_NE(gem, nullptr);
     for (int16_t shape = 0; shape < 20; ++shape)
         EXPECT_EQ(gem->cmdShape[size_t(shape)] != nullptr, GetShapeMark(shape) != "D") << shape;
@@ -190,7 +191,7 @@ TEST_F(StoneStepTest, ShapeCaptionsFromTheShapesList) {
     CurrentGem.txtStone = QStringLiteral("Diamond");
     CurrentGem.numShape = 0;
     CurrentGem.txtShape = QStringLiteral("Round Brilliant cut"); // renamed since
-    auto* s = open<frmShapeDiamond>("frmShapeDiamond");
+    auto* s = open<frmShapeDiamond>(screens::frmShapeDiamond);
     EXPECT_EQ(s->lblStone->text(), "Diamond");
     EXPECT_EQ(s->cmdShape[0]->text(), "Round Brilliant");
     EXPECT_EQ(s->cmdShape[4]->text(), "Old M&&ine");
@@ -201,7 +202,7 @@ TEST_F(StoneStepTest, ShapeCaptionsFromTheShapesList) {
     EXPECT_EQ(StepModified, kFalse);
     EXPECT_EQ(CurrentGem.txtShape, "Round Brilliant cut");
 
-    s = open<frmShapeDiamond>("frmShapeDiamond");
+    s = open<frmShapeDiamond>(screens::frmShapeDiamond);
     s->cmdShape[4]->click();
     s->cmdOk_Click();
     EXPECT_EQ(CurrentGem.numShape, 4);
@@ -236,8 +237,9 @@ TEST_P(ShapeOk, ValidatesAndStores) {
     CurrentGem.txtShape = QString::fromLatin1(c.shapeText);
     CurrentGem.numCutMethod = c.cut;
     CurrentGem.txtCutMethod = QString::fromLatin1(c.cutText);
-    ShapeScreen* s = c.gem ? static_cast<ShapeScreen*>(open<frmShapeGemstone>("frmShapeGemstone"))
-                           : open<frmShapeDiamond>("frmShapeDiamond");
+    ShapeScreen* s =
+        c.gem ? static_cast<ShapeScreen*>(open<frmShapeGemstone>(screens::frmShapeGemstone))
+              : open<frmShapeDiamond>(screens::frmShapeDiamond);
     ASSERT_NE(s, nullptr);
     if (c.clickShape >= 0)
         s->cmdShape_Click(c.clickShape);
@@ -298,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShapeOk, ::testing::Values(
 
 TEST_F(StoneStepTest, OtherShapeBoxesFollowTheChoice) {
     CurrentGem.numStone = kDiamondSpecies;
-    auto* s = open<frmShapeDiamond>("frmShapeDiamond");
+    auto* s = open<frmShapeDiamond>(screens::frmShapeDiamond);
     EXPECT_EQ(s->SelectedShape, -1);
     EXPECT_TRUE(s->txtShape[18]->isHidden());
     s->cmdShape[18]->click();
@@ -322,7 +324,7 @@ TEST_F(StoneStepTest, StoredChoicesLoadChosenWithTheFocusOnTheShape) {
     CurrentGem.txtShape = QStringLiteral("Drop");
     CurrentGem.numCutMethod = 1;
     CurrentGem.txtCutMethod = QStringLiteral("Cabochon");
-    auto* s = open<frmShapeGemstone>("frmShapeGemstone");
+    auto* s = open<frmShapeGemstone>(screens::frmShapeGemstone);
     EXPECT_TRUE(chosen(s->cmdShape[19]));
     EXPECT_TRUE(chosen(s->cmdCutMethod[1]));
     EXPECT_FALSE(s->txtShape[19]->isHidden());
@@ -335,16 +337,16 @@ TEST_F(StoneStepTest, StoredChoicesLoadChosenWithTheFocusOnTheShape) {
 TEST_F(StoneStepTest, ShapeCancelAsksOnlyAfterAChange) {
     CurrentGem.numStone = kDiamondSpecies;
     CurrentGem.numShape = 0;
-    auto* s = open<frmShapeDiamond>("frmShapeDiamond");
+    auto* s = open<frmShapeDiamond>(screens::frmShapeDiamond);
     s->cmdCancel_Click();
     EXPECT_EQ(topName(), kBelow);
     EXPECT_TRUE(box.questions().isEmpty());
 
-    s = open<frmShapeDiamond>("frmShapeDiamond");
+    s = open<frmShapeDiamond>(screens::frmShapeDiamond);
     s->cmdShape[9]->click();
     box.answerNo();
     s->cmdCancel_Click();
-    EXPECT_EQ(topName(), "frmShapeDiamond");
+    EXPECT_EQ(topName(), screens::frmShapeDiamond);
     EXPECT_EQ(s->SelectedShape, 9);
     EXPECT_TRUE(chosen(s->cmdShape[9]));
     box.answerYes();

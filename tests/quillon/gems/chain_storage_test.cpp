@@ -10,6 +10,7 @@
 #include "tests/data/ItemFixture.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -22,7 +23,7 @@ using test::StandIn;
 
 namespace {
 
-const QString kBelow = QStringLiteral("frmColored");
+const QString kBelow = screens::frmColored;
 
 // The form stack comes first, so that the records are reset before the base fixture fills
 // them; the screens are unloaded while the base fixture's services still stand.
@@ -32,8 +33,8 @@ protected:
         CurrentJewelry.numJewelry_Id = 70;
         RegisterForm(kBelow, [] { return new StandIn; });
         RegisterReturnHandler(kBelow, [](platform::Form*, int16_t) {});
-        RegisterForm(QStringLiteral("frmEnhance"), [] { return new frmEnhance; });
-        RegisterForm(QStringLiteral("frmInclusions"), [] { return new frmInclusions; });
+        RegisterForm(screens::frmEnhance, [] { return new frmEnhance; });
+        RegisterForm(screens::frmInclusions, [] { return new frmInclusions; });
         CurrentGem.numQuantity = 1;
         CurrentGem.numShape = 0;
         CurrentGem.numCutMethod = 0;
@@ -74,7 +75,7 @@ TEST_F(ChainStorageTest, TreatmentsAndPhenomenaComeBackAsStored) {
     CurrentGem.numDiamond_Rec = kFalse;
     CurrentGem.numStone = 56;
     CurrentGem.numQuantity = 2;
-    frmEnhance* s = open<frmEnhance>("frmEnhance");
+    frmEnhance* s = open<frmEnhance>(screens::frmEnhance);
     ASSERT_NE(s, nullptr);
     for (int16_t i : {int16_t(4), int16_t(10), frmEnhance::kTreatmentOther}) {
         s->chkEnhancement[size_t(i)]->setChecked(true);
@@ -103,7 +104,7 @@ TEST_F(ChainStorageTest, TreatmentsAndPhenomenaComeBackAsStored) {
     EXPECT_EQ(CurrentGem.txtColor_Enhance, "Teal");
 
     StepModified = kFalse;
-    s = open<frmEnhance>("frmEnhance");
+    s = open<frmEnhance>(screens::frmEnhance);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->chkEnhancement[10]->isChecked());
     s->cmdOk_Click();
@@ -114,7 +115,7 @@ TEST_F(ChainStorageTest, MarksComeBackAtTheSameTwipsInSymbolOrder) {
     CurrentGem.numDiamond_Rec = kTrue;
     CurrentGem.numStone = kDiamondSpecies;
     CurrentGem.numTotal_Weight = 0.5f;
-    frmInclusions* s = open<frmInclusions>("frmInclusions");
+    frmInclusions* s = open<frmInclusions>(screens::frmInclusions);
     ASSERT_NE(s, nullptr);
     const struct {
         int16_t symbol, side;
@@ -153,7 +154,7 @@ TEST_F(ChainStorageTest, MarksComeBackAtTheSameTwipsInSymbolOrder) {
 
     // Opened again: the marks stand where they were placed, and nothing has changed.
     StepModified = kFalse;
-    s = open<frmInclusions>("frmInclusions");
+    s = open<frmInclusions>(screens::frmInclusions);
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->MarkCount(), 4);
     for (int i = 0; i < 4; ++i) {

@@ -12,6 +12,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -25,16 +26,16 @@ using test::StandIn;
 
 namespace {
 
-const QString kHub = QStringLiteral("frmGemStone");
+const QString kHub = screens::frmGemStone;
 
 class ColoredTest : public test::QuillonScreenTest {
 protected:
     ColoredTest() {
         RegisterForm(kHub, [] { return new StandIn(true); });
         RegisterReturnHandler(kHub, [](platform::Form*, int16_t) { ShowCurrentForm(); });
-        RegisterForm(QStringLiteral("frmColored"), [] { return new frmColored; });
-        RegisterForm(QStringLiteral("frmEnhance"), [] { return new StandIn; });
-        RegisterForm(QStringLiteral("frmInstruments"), [] { return new StandIn; });
+        RegisterForm(screens::frmColored, [] { return new frmColored; });
+        RegisterForm(screens::frmEnhance, [] { return new StandIn; });
+        RegisterForm(screens::frmInstruments, [] { return new StandIn; });
         Factors.Grading_Index = 0;
         Factors.Grading_System = QStringLiteral("QUILLON-GIA");
         CurrentJewelry.numGrading_System = -1;
@@ -47,7 +48,7 @@ protected:
     frmColored* open() {
         if (FormStackTop < 0)
             GoToForm(kHub);
-        CallForm(QStringLiteral("frmColored"), 9);
+        CallForm(screens::frmColored, 9);
         QCoreApplication::processEvents();
         return qobject_cast<frmColored*>(CurrentForm());
     }
@@ -76,7 +77,7 @@ TEST_F(ColoredTest, NewStoneNextAsksThreeQuestionsAndStoresNothing) {
     box.answerYes();
     s->cmdOk_Click();
     EXPECT_EQ(box.questions(), QStringList({"Nat1", "Clr1", "Cla1"}));
-    EXPECT_EQ(topName(), "frmEnhance");
+    EXPECT_EQ(topName(), screens::frmEnhance);
     EXPECT_EQ(StepModified, kFalse);
     EXPECT_EQ(CurrentGem, before);
     EXPECT_EQ(CurrentJewelry.numGrading_System, item.numGrading_System) << "no stamp";
@@ -92,7 +93,7 @@ TEST_F(ColoredTest, AQuestionAnsweredNoKeepsTheScreen) {
         box.clear();
         s->cmdOk_Click();
         EXPECT_EQ(box.questions().size(), no + 1);
-        EXPECT_EQ(topName(), "frmColored");
+        EXPECT_EQ(topName(), screens::frmColored);
         CloseFormCancel();
         QCoreApplication::processEvents();
     }
@@ -138,11 +139,11 @@ TEST_P(ColoredOther, BlankTextIsRefusedAndLeadingBlanksAreKept) {
         s->cmdOk_Click();
         if (*c.warning) {
             EXPECT_EQ(box.codes(), QStringList({c.warning}));
-            EXPECT_EQ(topName(), "frmColored");
+            EXPECT_EQ(topName(), screens::frmColored);
             EXPECT_EQ(s->focusWidget(), g.box);
         } else {
             EXPECT_TRUE(box.calls.empty());
-            EXPECT_EQ(topName(), "frmEnhance");
+            EXPECT_EQ(topName(), screens::frmEnhance);
             EXPECT_EQ(*g.stored, QString::fromLatin1(c.text));
         }
         return;
@@ -303,11 +304,11 @@ TEST_F(ColoredTest, ACustomSpeciesNeedsADescription) {
         if (species == 75) {
             EXPECT_EQ(box.codes(), QStringList({"Des1"}));
             EXPECT_EQ(s->focusWidget(), s->txtDesc);
-            EXPECT_EQ(topName(), "frmColored");
+            EXPECT_EQ(topName(), screens::frmColored);
             CloseFormCancel();
         } else {
             EXPECT_TRUE(box.calls.empty());
-            EXPECT_EQ(topName(), "frmEnhance");
+            EXPECT_EQ(topName(), screens::frmEnhance);
             UnloadAllForms();
         }
         QCoreApplication::processEvents();
@@ -332,7 +333,7 @@ TEST_F(ColoredTest, InstrumentsComeBackToTheScreenAsItWas) {
     ASSERT_NE(s, nullptr);
     s->toneGroup->optionClicked(3);
     s->cmdInstrument->click();
-    EXPECT_EQ(topName(), "frmInstruments");
+    EXPECT_EQ(topName(), screens::frmInstruments);
     EXPECT_EQ(FormStackEntries[size_t(FormStackTop - 1)].ReturnCode, 0);
     CloseFormCancel();
     QCoreApplication::processEvents();

@@ -10,6 +10,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -24,15 +25,15 @@ using test::StandIn;
 
 namespace {
 
-const QString kHub = QStringLiteral("frmGemStone");
+const QString kHub = screens::frmGemStone;
 
 class DiamondTest : public test::QuillonScreenTest {
 protected:
     DiamondTest() {
         registerCaller(kHub);
-        RegisterForm(QStringLiteral("frmDiamond"), [] { return new frmDiamond; });
-        RegisterForm(QStringLiteral("frmEnhance"), [] { return new StandIn; });
-        RegisterForm(QStringLiteral("frmInstruments"), [] { return new StandIn; });
+        RegisterForm(screens::frmDiamond, [] { return new frmDiamond; });
+        RegisterForm(screens::frmEnhance, [] { return new StandIn; });
+        RegisterForm(screens::frmInstruments, [] { return new StandIn; });
         Factors.Grading_Index = 0;
         Factors.Grading_System = QStringLiteral("QUILLON-GIA");
         CurrentJewelry.numGrading_System = -1;
@@ -45,7 +46,7 @@ protected:
     frmDiamond* open() {
         if (FormStackTop < 0)
             GoToForm(kHub);
-        CallForm(QStringLiteral("frmDiamond"), 4);
+        CallForm(screens::frmDiamond, 4);
         QCoreApplication::processEvents();
         return qobject_cast<frmDiamond*>(CurrentForm());
     }
@@ -79,7 +80,7 @@ TEST_F(DiamondTest, NewDiamondOpensWithNothingChosenAndAsksForTheGrades) {
     box.clear();
     s->cmdOk_Click();
     EXPECT_EQ(box.codes(), QStringList({"Clr1"}));
-    EXPECT_EQ(topName(), "frmDiamond");
+    EXPECT_EQ(topName(), screens::frmDiamond);
     EXPECT_EQ(CurrentGem.numClarity, -1) << "a failed check stores nothing";
     EXPECT_EQ(StepModified, kFalse);
 
@@ -88,7 +89,7 @@ TEST_F(DiamondTest, NewDiamondOpensWithNothingChosenAndAsksForTheGrades) {
     box.clear();
     s->cmdOk_Click();
     EXPECT_TRUE(box.calls.empty());
-    EXPECT_EQ(topName(), "frmEnhance");
+    EXPECT_EQ(topName(), screens::frmEnhance);
     EXPECT_EQ(FormStackEntries[size_t(FormStackTop - 1)].ReturnCode, -1);
     EXPECT_EQ(StepModified, kTrue);
     EXPECT_EQ(CurrentGem.numClarity, 4);
@@ -220,7 +221,7 @@ TEST_P(DiamondRestore, OnlyGradesOfThisScaleAreShown) {
         box.answerNo();
         s->cmdCancel_Click();
         EXPECT_EQ(box.questions(), QStringList({"17"}));
-        EXPECT_EQ(topName(), "frmDiamond");
+        EXPECT_EQ(topName(), screens::frmDiamond);
         box.answerYes();
     }
     box.clear();
@@ -312,7 +313,7 @@ TEST_F(DiamondTest, StoredOtherCuletLoadsAndAnUnchangedNextStoresNothing) {
     EXPECT_EQ(s->FluorescenceIndex(), -1);
     CurrentGem.numFluorescence = -1;
     s->cmdOk_Click();
-    EXPECT_EQ(topName(), "frmEnhance");
+    EXPECT_EQ(topName(), screens::frmEnhance);
     EXPECT_EQ(StepModified, kFalse);
     EXPECT_EQ(CurrentJewelry.txtGrading_System, "as stored") << "no stamp without a change";
 }
@@ -342,12 +343,12 @@ TEST_P(DiamondOther, BlankTextIsRefusedAndLeadingBlanksAreKept) {
     s->cmdOk_Click();
     if (*c.warning) {
         EXPECT_EQ(box.codes(), QStringList({c.warning}));
-        EXPECT_EQ(topName(), "frmDiamond");
+        EXPECT_EQ(topName(), screens::frmDiamond);
         EXPECT_EQ(s->focusWidget(), boxes[c.group]);
         EXPECT_EQ(StepModified, kFalse);
     } else {
         EXPECT_TRUE(box.calls.empty());
-        EXPECT_EQ(topName(), "frmEnhance");
+        EXPECT_EQ(topName(), screens::frmEnhance);
         const QString stored[] = {CurrentGem.txtCulet, CurrentGem.txtFluorescence,
                                   CurrentGem.txtPolish, CurrentGem.txtSymmetry};
         EXPECT_EQ(stored[c.group], QString::fromLatin1(c.text));
@@ -396,20 +397,20 @@ TEST_F(DiamondTest, AChangedDescriptionIsSpellCheckedOnce) {
     EXPECT_TRUE(speller.checked.isEmpty()) << "an unchanged description is not checked";
     CloseFormCancel();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), "frmDiamond");
+    ASSERT_EQ(topName(), screens::frmDiamond);
 
     s->txtDesc->setPlainText(QStringLiteral("Brigth\nlively"));
     speller.unknownWords = {QStringLiteral("Brigth")};
     box.answerNo();
     s->cmdOk_Click();
     EXPECT_EQ(box.questions(), QStringList({"28"}));
-    EXPECT_EQ(topName(), "frmDiamond");
+    EXPECT_EQ(topName(), screens::frmDiamond);
     speller.unknownWords.clear();
     speller.checked.clear();
     s->cmdOk_Click();
     EXPECT_EQ(speller.checked.size(), 1);
     EXPECT_EQ(CurrentGem.txtDesc, "Brigth\r\nlively");
-    EXPECT_EQ(topName(), "frmEnhance");
+    EXPECT_EQ(topName(), screens::frmEnhance);
 
     // Back from a cancelled treatments screen: nothing differs, nothing is checked or asked.
     CloseFormCancel();
@@ -434,7 +435,7 @@ TEST_F(DiamondTest, InstrumentsComeBackToTheScreenAsItWas) {
     s->symmetryGroup->optionClicked(frmDiamond::kFinishOther);
     s->txtSymmetry->setText(QStringLiteral("Twisted"));
     s->cmdInstrument->click();
-    EXPECT_EQ(topName(), "frmInstruments");
+    EXPECT_EQ(topName(), screens::frmInstruments);
     EXPECT_EQ(FormStackEntries[size_t(FormStackTop - 1)].ReturnCode, 0);
     CloseFormOk();
     QCoreApplication::processEvents();

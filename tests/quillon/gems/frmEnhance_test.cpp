@@ -10,6 +10,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -23,9 +24,9 @@ using test::StandIn;
 
 namespace {
 
-const QString kHub = QStringLiteral("frmGemStone");
-const QString kGrading = QStringLiteral("frmDiamond");
-const QString kChart = QStringLiteral("frmInclusions");
+const QString kHub = screens::frmGemStone;
+const QString kGrading = screens::frmDiamond;
+const QString kChart = screens::frmInclusions;
 
 std::string caseName(const char* name) {
     std::string n = name;
@@ -40,7 +41,7 @@ protected:
     EnhanceTest() {
         registerCaller(kHub);
         RegisterForm(kGrading, [] { return new StandIn; });
-        RegisterForm(QStringLiteral("frmEnhance"), [] { return new frmEnhance; });
+        RegisterForm(screens::frmEnhance, [] { return new frmEnhance; });
         RegisterForm(kChart, [] { return new StandIn; });
     }
 
@@ -56,7 +57,7 @@ protected:
     frmEnhance* open() {
         GoToForm(kHub);
         CallForm(kGrading, 7);
-        CallForm(QStringLiteral("frmEnhance"), -1);
+        CallForm(screens::frmEnhance, -1);
         QCoreApplication::processEvents();
         return qobject_cast<frmEnhance*>(CurrentForm());
     }
@@ -214,7 +215,7 @@ TEST_P(EnhanceOk, ValidatesInOrderThenStores) {
     QCoreApplication::processEvents();
     EXPECT_EQ(box.codes().join(QLatin1Char(' ')), QString::fromLatin1(c.code));
     if (*c.code) {
-        EXPECT_EQ(topName(), "frmEnhance");
+        EXPECT_EQ(topName(), screens::frmEnhance);
         ASSERT_NE(s->focusWidget(), nullptr);
         EXPECT_EQ(s->focusWidget()->objectName(), QString::fromLatin1(c.focus));
         EXPECT_EQ(StepModified, kFalse);
@@ -387,7 +388,7 @@ TEST_F(EnhanceTest, ChartCancelledShowsThisScreenWithNothingLeftToAsk) {
     ASSERT_EQ(topName(), kChart);
     CloseFormCancel();
     QCoreApplication::processEvents();
-    ASSERT_EQ(topName(), "frmEnhance");
+    ASSERT_EQ(topName(), screens::frmEnhance);
     EXPECT_TRUE(s->chkEnhancement[4]->isChecked());
     s->cmdCancel_Click();
     QCoreApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -22,7 +23,7 @@ using test::StandIn;
 
 namespace {
 
-const QString kBelow = QStringLiteral("frmGemStone");
+const QString kBelow = screens::frmGemStone;
 
 class GemPriceTest : public test::QuillonScreenTest {
 protected:
@@ -30,7 +31,7 @@ protected:
         folder.folder = QStringLiteral(QUILLON_PROGRAM_DIR);
         LoadGemCatalogue();
         RegisterForm(kBelow, [] { return new StandIn; });
-        RegisterForm(QStringLiteral("frmGemPrice"), [] { return new frmGemPrice; });
+        RegisterForm(screens::frmGemPrice, [] { return new frmGemPrice; });
         Factors = Factors_Rec{};
         Factors.Carat_Display_Factor = -2;
         ResetGemRecord();
@@ -48,7 +49,7 @@ protected:
     frmGemPrice* open() {
         if (FormStackTop < 0)
             GoToForm(kBelow);
-        CallForm(QStringLiteral("frmGemPrice"), 0);
+        CallForm(screens::frmGemPrice, 0);
         QCoreApplication::processEvents();
         return qobject_cast<frmGemPrice*>(CurrentForm());
     }

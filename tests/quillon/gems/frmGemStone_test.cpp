@@ -19,6 +19,8 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
+#include "tests/support/StandInNames.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -34,11 +36,11 @@ using test::StandIn;
 
 namespace {
 
-const QString kHub = QStringLiteral("frmGemStone");
-const QString kBelow = QStringLiteral("frmBelow");
-const char* const kStepScreens[] = {"frmStone",     "frmShapeDiamond", "frmShapeGemstone",
-                                    "frmGemWeight", "frmDiamond",      "frmColored",
-                                    "frmGemPrice"};
+const QString kHub = screens::frmGemStone;
+const QString kBelow = standins::frmBelow;
+const char* const kStepScreens[] = {
+    screens::frmStone,   screens::frmShapeDiamond, screens::frmShapeGemstone, screens::frmGemWeight,
+    screens::frmDiamond, screens::frmColored,      screens::frmGemPrice};
 
 class StoneHubTest : public test::QuillonScreenTest {
 protected:
@@ -167,64 +169,64 @@ TEST_P(StoneHubScenario, Runs) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(EdgeCases, StoneHubScenario, ::testing::Values(
     Scenario{"NewDiamondOpensIntoItsShapeScreen", true, 0, "",
-             "frmShapeDiamond", 7, "-H----", "cmdShape", "", false},
+             screens::frmShapeDiamond, 7, "-H----", "cmdShape", "", false},
     Scenario{"NewDiamondPassNeverOpensStone", true, 0, "ok ok ok ok",
-             "frmGemStone", 0, "-HWAPF", "cmdNext", "cmdNext", true},
+             screens::frmGemStone, 0, "-HWAPF", "cmdNext", "cmdNext", true},
     Scenario{"NewColoredStoneOpensIntoThePicker", false, 0, "",
-             "frmStone", 6, "S-----", "cmdStone", "", false},
+             screens::frmStone, 6, "S-----", "cmdStone", "", false},
     Scenario{"PickerOkOpensTheShapeScreenAtOnce", false, 0, "ok*",
-             "frmShapeGemstone", 7, "SH----", "cmdShape", "", false},
+             screens::frmShapeGemstone, 7, "SH----", "cmdShape", "", false},
     Scenario{"WeightCancelledInThePass", false, 0, "ok* ok* cancel",
-             "frmGemStone", 0, "SHW---", "cmdWeight", "cmdWeight", true},
+             screens::frmGemStone, 0, "SHW---", "cmdWeight", "cmdWeight", true},
     Scenario{"AfterThePassStepsOpenInOrder", false, 0, "ok* ok* cancel Weight ok",
-             "frmGemStone", 0, "SHWA--", "cmdAttributes", "cmdAttributes", true},
+             screens::frmGemStone, 0, "SHWA--", "cmdAttributes", "cmdAttributes", true},
     Scenario{"AfterThePassFinishOpensLast", false, 0,
              "ok* ok* cancel Weight ok Attributes ok Price ok",
-             "frmGemStone", 0, "SHWAPF", "cmdNext", "cmdNext", true},
+             screens::frmGemStone, 0, "SHWAPF", "cmdNext", "cmdNext", true},
     Scenario{"CompletedPassMarksTheStone", false, 0, "ok ok ok ok ok",
-             "frmGemStone", 0, "SHWAPF", "cmdNext", "cmdNext", true},
+             screens::frmGemStone, 0, "SHWAPF", "cmdNext", "cmdNext", true},
     Scenario{"PriceCancelledAtTheEndOfThePass", false, 0, "ok ok ok ok cancel",
-             "frmGemStone", 0, "SHWAP-", "cmdPrice", "cmdPrice", true},
+             screens::frmGemStone, 0, "SHWAP-", "cmdPrice", "cmdPrice", true},
     Scenario{"ExistingShapeChanged", false, 1, "Shape ok*",
-             "frmGemStone", 0, "SHW---", "cmdWeight", "cmdWeight", true},
+             screens::frmGemStone, 0, "SHW---", "cmdWeight", "cmdWeight", true},
     Scenario{"ExistingShapeUnchanged", false, 1, "Shape ok",
-             "frmGemStone", 0, "SHWAPF", "cmdWeight", "cmdWeight", false},
+             screens::frmGemStone, 0, "SHWAPF", "cmdWeight", "cmdWeight", false},
     Scenario{"ExistingDiamondHasNoStoneStep", true, 1, "",
-             "frmGemStone", 0, "-HWAPF", "cmdShape", "", false},
+             screens::frmGemStone, 0, "-HWAPF", "cmdShape", "", false},
     Scenario{"ExistingDiamondShapeChanged", true, 1, "Shape ok*",
-             "frmGemStone", 0, "-HW---", "cmdWeight", "cmdWeight", true},
+             screens::frmGemStone, 0, "-HW---", "cmdWeight", "cmdWeight", true},
     Scenario{"ExistingSpeciesChangedKeepsStoneOpen", false, 1, "Stone ok*",
-             "frmGemStone", 0, "SH----", "cmdShape", "cmdShape", true},
+             screens::frmGemStone, 0, "SH----", "cmdShape", "cmdShape", true},
     Scenario{"ExistingStepCancelledChangesNothing", false, 1, "Attributes cancel",
-             "frmGemStone", 0, "SHWAPF", "cmdStone", "cmdStone", false},
+             screens::frmGemStone, 0, "SHWAPF", "cmdStone", "cmdStone", false},
     Scenario{"PickerCancelledLeavesOnlyStoneUnmarked", false, 0, "cancel",
-             "frmGemStone", 0, "S-----", "cmdStone", "cmdStone", false},
+             screens::frmGemStone, 0, "S-----", "cmdStone", "cmdStone", false},
     Scenario{"NewDiamondShapeCancelledLeavesOnlyShapeUnmarked", true, 0, "cancel",
-             "frmGemStone", 0, "-H----", "cmdShape", "cmdShape", false}));
+             screens::frmGemStone, 0, "-H----", "cmdShape", "cmdShape", false}));
 // clang-format on
 
 TEST_F(StoneHubTest, ScreensByKindOfStone) {
     openHub(true, 1);
     run("Shape");
-    EXPECT_EQ(topName(), "frmShapeDiamond");
+    EXPECT_EQ(topName(), screens::frmShapeDiamond);
     EXPECT_EQ(hubCode(), quillon::StepShape);
     run("ok Attributes");
-    EXPECT_EQ(topName(), "frmDiamond");
+    EXPECT_EQ(topName(), screens::frmDiamond);
     EXPECT_EQ(hubCode(), quillon::StepAttributes);
     run("ok Price");
-    EXPECT_EQ(topName(), "frmGemPrice");
+    EXPECT_EQ(topName(), screens::frmGemPrice);
     EXPECT_EQ(hubCode(), quillon::StepPrice);
     run("cancel");
     hub()->cmdCancel_Click();
 
     openHub(false, 1);
     run("Shape");
-    EXPECT_EQ(topName(), "frmShapeGemstone");
+    EXPECT_EQ(topName(), screens::frmShapeGemstone);
     run("ok Weight");
-    EXPECT_EQ(topName(), "frmGemWeight");
+    EXPECT_EQ(topName(), screens::frmGemWeight);
     EXPECT_EQ(hubCode(), quillon::StepWeight);
     run("ok Attributes");
-    EXPECT_EQ(topName(), "frmColored");
+    EXPECT_EQ(topName(), screens::frmColored);
 }
 
 TEST_F(StoneHubTest, FinishAndCancelResults) {
@@ -258,7 +260,7 @@ TEST_F(StoneHubTest, FinishAndCancelResults) {
 }
 
 TEST_F(StoneHubTest, WeightScreenMissingEndsThePassThere) {
-    UnregisterForm(QStringLiteral("frmGemWeight"));
+    UnregisterForm(screens::frmGemWeight);
     openHub(false, 0);
     run("ok* ok*");
     EXPECT_EQ(topName(), kHub);
@@ -317,12 +319,13 @@ protected:
         quillon::RegisterQuillonForms();
         // The clean-up at exit would delete files of the program folder.
         SetFormStackHooks({quillon::CreateFormByName, quillon::DispatchChildClosed, {}});
-        GoToForm(QStringLiteral("frmMain"));
+        GoToForm(screens::frmMain);
         menu()->cmdDetails_Click();
         QCoreApplication::processEvents();
     }
     void standInsForLaterSteps() {
-        for (const char* name : {"frmGemWeight", "frmDiamond", "frmColored", "frmGemPrice"})
+        for (const char* name : {screens::frmGemWeight, screens::frmDiamond, screens::frmColored,
+                                 screens::frmGemPrice})
             RegisterForm(QString::fromLatin1(name), [] { return new StandIn; });
     }
 
@@ -373,11 +376,11 @@ TEST_F(StoneWizardTest, NewAndSelectAreOpenForStones) {
     details->cmdTab->setCurrentIndex(kTabDiamonds);
     details->cmdAdd_Click();
     settle();
-    EXPECT_EQ(topName(), "frmShapeDiamond");
+    EXPECT_EQ(topName(), screens::frmShapeDiamond);
 }
 
 TEST_F(StoneWizardTest, WithoutTheAttributesScreenThePassStopsAfterWeight) {
-    UnregisterForm(QStringLiteral("frmColored"));
+    UnregisterForm(screens::frmColored);
     Factors.Carat_Rounding_Factor = -2;
     newSapphire();
     auto* weight = top<quillon::frmGemWeight>();
@@ -408,7 +411,7 @@ TEST_F(StoneWizardTest, WithoutTheAttributesScreenThePassStopsAfterWeight) {
 TEST_F(StoneWizardTest, FinishAddsTheStoneAndSelectReopensIt) {
     standInsForLaterSteps();
     newSapphire();
-    for (const char* screen : {"frmGemWeight", "frmColored", "frmGemPrice"}) {
+    for (const char* screen : {screens::frmGemWeight, screens::frmColored, screens::frmGemPrice}) {
         ASSERT_EQ(topName(), screen);
         CurrentGem.numRetail_Price = 300;
         StepModified = kTrue;
@@ -446,7 +449,7 @@ TEST_F(StoneWizardTest, ComputedDiamondPricedByWeightFollowsAShapeChange) {
     Factors.Carat_Display_Factor = -2;
     Factors.Value_Rounding_Factor = 0;
     Factors.Value_Display_Factor = 0;
-    RegisterForm(QStringLiteral("frmDiamond"), [] { return new StandIn; });
+    RegisterForm(screens::frmDiamond, [] { return new StandIn; });
     auto* details = top<quillon::frmDetails>();
     ASSERT_NE(details, nullptr);
     const float totalBefore = details->GrandTotalValue;
@@ -471,7 +474,7 @@ TEST_F(StoneWizardTest, ComputedDiamondPricedByWeightFollowsAShapeChange) {
     EXPECT_EQ(weight->txtComputedWeight->text(), "1.03");
     weight->cmdOk->click();
     settle();
-    ASSERT_EQ(topName(), "frmDiamond");
+    ASSERT_EQ(topName(), screens::frmDiamond);
     CloseFormOk();
     settle();
 
@@ -532,7 +535,7 @@ TEST_F(StoneWizardTest, ComputedDiamondPricedByWeightFollowsAShapeChange) {
 
     hub->cmdAttributes->click();
     settle();
-    ASSERT_EQ(topName(), "frmDiamond");
+    ASSERT_EQ(topName(), screens::frmDiamond);
     CloseFormOk();
     settle();
     hub = top<frmGemStone>();

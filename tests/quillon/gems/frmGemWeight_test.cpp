@@ -11,6 +11,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ using test::StandIn;
 
 namespace {
 
-const QString kBelow = QStringLiteral("frmGemStone");
+const QString kBelow = screens::frmGemStone;
 constexpr int16_t kSapphire = 56;
 
 class GemWeightTest : public test::QuillonScreenTest {
@@ -37,7 +38,7 @@ protected:
         LoadGemCatalogue();
         InitWeightFactorTables();
         RegisterForm(kBelow, [] { return new StandIn; });
-        RegisterForm(QStringLiteral("frmGemWeight"), [] { return new frmGemWeight; });
+        RegisterForm(screens::frmGemWeight, [] { return new frmGemWeight; });
         Factors = Factors_Rec{};
         Factors.Carat_Rounding_Factor = -2;
         Factors.Carat_Display_Factor = -2;
@@ -74,7 +75,7 @@ protected:
     frmGemWeight* open() {
         if (FormStackTop < 0)
             GoToForm(kBelow);
-        CallForm(QStringLiteral("frmGemWeight"), 0);
+        CallForm(screens::frmGemWeight, 0);
         QCoreApplication::processEvents();
         return qobject_cast<frmGemWeight*>(CurrentForm());
     }

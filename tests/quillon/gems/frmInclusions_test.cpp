@@ -12,6 +12,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -24,8 +25,8 @@ using test::StandIn;
 
 namespace {
 
-const QString kHub = QStringLiteral("frmGemStone");
-const QString kBelow = QStringLiteral("frmEnhance");
+const QString kHub = screens::frmGemStone;
+const QString kBelow = screens::frmEnhance;
 
 std::string caseName(const char* name) {
     std::string n = name;
@@ -46,7 +47,7 @@ protected:
         folder.folder = QStringLiteral(QUILLON_PROGRAM_DIR); // the chart outlines
         RegisterForm(kHub, [] { return new StandIn(true); });
         RegisterForm(kBelow, [] { return new StandIn; });
-        RegisterForm(QStringLiteral("frmInclusions"), [] { return new frmInclusions; });
+        RegisterForm(screens::frmInclusions, [] { return new frmInclusions; });
         CurrentGem.numStone = kDiamondSpecies;
         CurrentGem.numShape = 0;
         CurrentGem.numQuantity = 1;
@@ -56,7 +57,7 @@ protected:
     frmInclusions* open() {
         GoToForm(kHub);
         CallForm(kBelow, 0);
-        CallForm(QStringLiteral("frmInclusions"), -1);
+        CallForm(screens::frmInclusions, -1);
         QCoreApplication::processEvents();
         return qobject_cast<frmInclusions*>(CurrentForm());
     }
@@ -267,7 +268,7 @@ TEST_F(InclusionsTest, TwentyOneBlemishesAreRefusedAtOk) {
     s->cmdOk_Click();
     EXPECT_EQ(box.codes(), QStringList({"Ble3"}));
     EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("20.")));
-    EXPECT_EQ(topName(), "frmInclusions");
+    EXPECT_EQ(topName(), screens::frmInclusions);
     EXPECT_EQ(StepModified, kFalse);
     EXPECT_EQ(CurrentGem.Blemishes, before.Blemishes);
     // Twenty pass.

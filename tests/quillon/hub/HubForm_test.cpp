@@ -7,6 +7,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "tests/support/StandInNames.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -302,7 +303,7 @@ TEST_F(HubTest, CancelledFirstStepLeavesTheHubUnmarked) {
 }
 
 TEST_F(HubTest, StepWithoutItsScreenStaysDisabledAndEndsThePass) {
-    UnregisterForm(QStringLiteral("scrB"));
+    UnregisterForm(standins::scrB);
     openHub(3, false, 0);
     closeTop(true, kTrue);
     // The pass stops at B: the hub shows, B disabled with the pointer beside it.

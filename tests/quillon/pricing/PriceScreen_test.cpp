@@ -10,6 +10,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "tests/support/StandInNames.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,8 +27,8 @@ using test::StandIn;
 
 namespace {
 
-const QString kBelow = QStringLiteral("frmBelow");
-const QString kScreen = QStringLiteral("frmTestPrice");
+const QString kBelow = standins::frmBelow;
+const QString kScreen = standins::frmTestPrice;
 
 class PearlOrderedPrice : public PriceScreen {
 public:

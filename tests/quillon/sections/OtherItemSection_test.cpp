@@ -20,6 +20,7 @@
 #include "quillon/widgets/ColorSwatch.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,7 +44,7 @@ protected:
         quillon::RegisterQuillonForms();
         // The clean-up at exit would delete files of the program folder.
         SetFormStackHooks({quillon::CreateFormByName, quillon::DispatchChildClosed, {}});
-        GoToForm(QStringLiteral("frmMain"));
+        GoToForm(screens::frmMain);
         menu()->cmdDetails_Click();
         settle();
     }
@@ -78,7 +79,7 @@ TEST_F(OtherItemSection, NewItemFromDescriptionToTheListAndBack) {
     // The description screen opens at once, the hub hidden below it.
     auto* item = top<quillon::frmMiscItem>();
     ASSERT_NE(item, nullptr);
-    auto* hub = qobject_cast<quillon::frmMiscs*>(FindLoadedForm(QStringLiteral("frmMiscs")));
+    auto* hub = qobject_cast<quillon::frmMiscs*>(FindLoadedForm(screens::frmMiscs));
     ASSERT_NE(hub, nullptr);
     EXPECT_TRUE(hub->isHidden());
     EXPECT_TRUE(item->cmdInstrument->isEnabled());
@@ -131,7 +132,7 @@ TEST_F(OtherItemSection, NewItemFromDescriptionToTheListAndBack) {
     EXPECT_FLOAT_EQ(CurrentMisc.numRetail_Price, 240);
     hub->cmdCancel->click();
     settle();
-    EXPECT_EQ(topName(), "frmDetails");
+    EXPECT_EQ(topName(), screens::frmDetails);
 }
 
 } // namespace
@@ -144,9 +145,9 @@ TEST_F(OtherItemSection, NewOnMetalsPearlsAndWatchesOpensTheRealHubAndItsFirstSt
         const char* hub;
         const char* firstStep;
     };
-    for (const Case& c :
-         {Case{kTabMetals, "frmMets", "frmMetal"}, Case{kTabPearls, "frmPers", "frmPearlSize"},
-          Case{kTabWatches, "frmWatch", "frmWatched"}}) {
+    for (const Case& c : {Case{kTabMetals, screens::frmMets, screens::frmMetal},
+                          Case{kTabPearls, screens::frmPers, screens::frmPearlSize},
+                          Case{kTabWatches, screens::frmWatch, screens::frmWatched}}) {
         auto* details = top<quillon::frmDetails>();
         ASSERT_NE(details, nullptr);
         details->cmdTab->setCurrentIndex(c.tab);
@@ -162,7 +163,7 @@ TEST_F(OtherItemSection, NewOnMetalsPearlsAndWatchesOpensTheRealHubAndItsFirstSt
             CloseFormCancel();
             settle();
         }
-        EXPECT_EQ(topName(), QStringLiteral("frmDetails")) << c.hub;
+        EXPECT_EQ(topName(), screens::frmDetails) << c.hub;
     }
 }
 

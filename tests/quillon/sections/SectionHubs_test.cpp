@@ -9,6 +9,8 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
+#include "tests/support/StandInNames.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -23,7 +25,7 @@ using test::StandIn;
 
 namespace {
 
-const QString kBelow = QStringLiteral("frmBelow"); // the screen that opens the hub
+const QString kBelow = standins::frmBelow; // the screen that opens the hub
 
 struct HubDef {
     const char* name;
@@ -35,26 +37,26 @@ struct HubDef {
 
 const HubDef& hubDef(const QString& name) {
     static const std::vector<HubDef> defs = {
-        {"frmMets",
+        {screens::frmMets,
          [] { return new quillon::frmMets; },
          quillon::OnMetsChildClosed,
          "MWPF",
-         {"frmMetal", "frmMetalWeight", "frmMetalPrc"}},
-        {"frmPers",
+         {screens::frmMetal, screens::frmMetalWeight, screens::frmMetalPrc}},
+        {screens::frmPers,
          [] { return new quillon::frmPers; },
          quillon::OnPersChildClosed,
          "SAPF",
-         {"frmPearlSize", "frmPearl", "frmPearlPrc"}},
-        {"frmWatch",
+         {screens::frmPearlSize, screens::frmPearl, screens::frmPearlPrc}},
+        {screens::frmWatch,
          [] { return new quillon::frmWatch; },
          quillon::OnWatchChildClosed,
          "APF",
-         {"frmWatched", "frmWatchPrc"}},
-        {"frmMiscs",
+         {screens::frmWatched, screens::frmWatchPrc}},
+        {screens::frmMiscs,
          [] { return new quillon::frmMiscs; },
          quillon::OnMiscsChildClosed,
          "APF",
-         {"frmMiscItem", "frmMiscPrc"}},
+         {screens::frmMiscItem, screens::frmMiscPrc}},
     };
     for (const HubDef& d : defs)
         if (name == QLatin1String(d.name))
@@ -67,7 +69,8 @@ class SectionHubTest : public test::QuillonScreenTest {
 protected:
     SectionHubTest() {
         RegisterForm(kBelow, [] { return new StandIn; });
-        for (const char* hub : {"frmMets", "frmPers", "frmWatch", "frmMiscs"}) {
+        for (const char* hub :
+             {screens::frmMets, screens::frmPers, screens::frmWatch, screens::frmMiscs}) {
             const HubDef& d = hubDef(QString::fromLatin1(hub));
             RegisterForm(QString::fromLatin1(hub), d.make);
             RegisterReturnHandler(QString::fromLatin1(hub), d.handler);
@@ -192,63 +195,63 @@ TEST_P(SectionHubHandler, StepClosed) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Metal, SectionHubHandler, ::testing::Values(
-    HandlerRow{"frmMets", 1, true,  kTrue,  "MW--", "cmdWeight", "", 0, 1, kTrue,  true,  "cmdWeight"},
-    HandlerRow{"frmMets", 1, true,  kFalse, "MWPF", "cmdWeight", "", 0, 1, kFalse, false, "cmdWeight"},
-    HandlerRow{"frmMets", 1, false, kFalse, "MWPF", "cmdMetal",  "", 0, 1, kFalse, false, "cmdMetal"},
-    HandlerRow{"frmMets", 1, false, kTrue,  "MW--", "cmdWeight", "", 0, 1, kTrue,  true,  "cmdWeight"},
-    HandlerRow{"frmMets", 2, true,  kTrue,  "MWP-", "cmdPrice",  "", 0, 1, kTrue,  true,  "cmdPrice"},
-    HandlerRow{"frmMets", 2, true,  kFalse, "MWPF", "cmdPrice",  "", 0, 1, kFalse, false, "cmdPrice"},
-    HandlerRow{"frmMets", 2, false, kFalse, "MWPF", "cmdMetal",  "", 0, 1, kFalse, false, "cmdMetal"},
-    HandlerRow{"frmMets", 3, true,  kTrue,  "MWPF", "cmdNext",   "", 0, 1, kTrue,  true,  "cmdNext"},
-    HandlerRow{"frmMets", 3, false, kFalse, "MWPF", "cmdMetal",  "", 0, 1, kFalse, false, "cmdMetal"},
-    HandlerRow{"frmMets", 4, true,  kTrue,  "MW--", "cmdWeight", "frmMetalWeight", 5, 0, kTrue, false, ""},
-    HandlerRow{"frmMets", 4, false, kFalse, "M---", "cmdMetal",  "", 0, 1, kFalse, false, "cmdMetal"},
-    HandlerRow{"frmMets", 4, false, kTrue,  "M---", "cmdMetal",  "", 0, 1, kFalse, false, "cmdMetal"},
-    HandlerRow{"frmMets", 5, true,  kFalse, "MWP-", "cmdPrice",  "frmMetalPrc", 6, 0, kFalse, false, ""},
-    HandlerRow{"frmMets", 5, false, kFalse, "MW--", "cmdWeight", "", 0, 1, kTrue,  true,  "cmdWeight"},
-    HandlerRow{"frmMets", 6, true,  kFalse, "MWPF", "cmdNext",   "", 0, 1, kTrue,  true,  "cmdNext"},
-    HandlerRow{"frmMets", 6, false, kFalse, "MWP-", "cmdPrice",  "", 0, 1, kTrue,  true,  "cmdPrice"}));
+    HandlerRow{screens::frmMets, 1, true,  kTrue,  "MW--", "cmdWeight", "", 0, 1, kTrue,  true,  "cmdWeight"},
+    HandlerRow{screens::frmMets, 1, true,  kFalse, "MWPF", "cmdWeight", "", 0, 1, kFalse, false, "cmdWeight"},
+    HandlerRow{screens::frmMets, 1, false, kFalse, "MWPF", "cmdMetal",  "", 0, 1, kFalse, false, "cmdMetal"},
+    HandlerRow{screens::frmMets, 1, false, kTrue,  "MW--", "cmdWeight", "", 0, 1, kTrue,  true,  "cmdWeight"},
+    HandlerRow{screens::frmMets, 2, true,  kTrue,  "MWP-", "cmdPrice",  "", 0, 1, kTrue,  true,  "cmdPrice"},
+    HandlerRow{screens::frmMets, 2, true,  kFalse, "MWPF", "cmdPrice",  "", 0, 1, kFalse, false, "cmdPrice"},
+    HandlerRow{screens::frmMets, 2, false, kFalse, "MWPF", "cmdMetal",  "", 0, 1, kFalse, false, "cmdMetal"},
+    HandlerRow{screens::frmMets, 3, true,  kTrue,  "MWPF", "cmdNext",   "", 0, 1, kTrue,  true,  "cmdNext"},
+    HandlerRow{screens::frmMets, 3, false, kFalse, "MWPF", "cmdMetal",  "", 0, 1, kFalse, false, "cmdMetal"},
+    HandlerRow{screens::frmMets, 4, true,  kTrue,  "MW--", "cmdWeight", screens::frmMetalWeight, 5, 0, kTrue, false, ""},
+    HandlerRow{screens::frmMets, 4, false, kFalse, "M---", "cmdMetal",  "", 0, 1, kFalse, false, "cmdMetal"},
+    HandlerRow{screens::frmMets, 4, false, kTrue,  "M---", "cmdMetal",  "", 0, 1, kFalse, false, "cmdMetal"},
+    HandlerRow{screens::frmMets, 5, true,  kFalse, "MWP-", "cmdPrice",  screens::frmMetalPrc, 6, 0, kFalse, false, ""},
+    HandlerRow{screens::frmMets, 5, false, kFalse, "MW--", "cmdWeight", "", 0, 1, kTrue,  true,  "cmdWeight"},
+    HandlerRow{screens::frmMets, 6, true,  kFalse, "MWPF", "cmdNext",   "", 0, 1, kTrue,  true,  "cmdNext"},
+    HandlerRow{screens::frmMets, 6, false, kFalse, "MWP-", "cmdPrice",  "", 0, 1, kTrue,  true,  "cmdPrice"}));
 
 INSTANTIATE_TEST_SUITE_P(Pearl, SectionHubHandler, ::testing::Values(
-    HandlerRow{"frmPers", 1, true,  kTrue,  "SA--", "cmdAttributes", "", 0, 1, kTrue,  true,  "cmdAttributes"},
-    HandlerRow{"frmPers", 1, true,  kFalse, "SAPF", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
-    HandlerRow{"frmPers", 1, false, kFalse, "SAPF", "cmdSize",       "", 0, 1, kFalse, false, "cmdSize"},
-    HandlerRow{"frmPers", 2, true,  kTrue,  "SAP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"},
-    HandlerRow{"frmPers", 2, false, kTrue,  "SAP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"},
-    HandlerRow{"frmPers", 3, true,  kFalse, "SAPF", "cmdNext",       "", 0, 1, kFalse, false, "cmdNext"},
-    HandlerRow{"frmPers", 3, false, kFalse, "SAPF", "cmdSize",       "", 0, 1, kFalse, false, "cmdSize"},
-    HandlerRow{"frmPers", 4, true,  kTrue,  "SA--", "cmdAttributes", "frmPearl", 5, 0, kTrue, false, ""},
-    HandlerRow{"frmPers", 4, false, kFalse, "S---", "cmdSize",       "", 0, 1, kFalse, false, "cmdSize"},
-    HandlerRow{"frmPers", 5, true,  kTrue,  "SAP-", "cmdPrice",      "frmPearlPrc", 6, 0, kTrue, false, ""},
-    HandlerRow{"frmPers", 5, false, kFalse, "SA--", "cmdAttributes", "", 0, 1, kTrue,  true,  "cmdAttributes"},
-    HandlerRow{"frmPers", 6, true,  kTrue,  "SAPF", "cmdNext",       "", 0, 1, kTrue,  true,  "cmdNext"},
-    HandlerRow{"frmPers", 6, false, kFalse, "SAP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"}));
+    HandlerRow{screens::frmPers, 1, true,  kTrue,  "SA--", "cmdAttributes", "", 0, 1, kTrue,  true,  "cmdAttributes"},
+    HandlerRow{screens::frmPers, 1, true,  kFalse, "SAPF", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
+    HandlerRow{screens::frmPers, 1, false, kFalse, "SAPF", "cmdSize",       "", 0, 1, kFalse, false, "cmdSize"},
+    HandlerRow{screens::frmPers, 2, true,  kTrue,  "SAP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"},
+    HandlerRow{screens::frmPers, 2, false, kTrue,  "SAP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"},
+    HandlerRow{screens::frmPers, 3, true,  kFalse, "SAPF", "cmdNext",       "", 0, 1, kFalse, false, "cmdNext"},
+    HandlerRow{screens::frmPers, 3, false, kFalse, "SAPF", "cmdSize",       "", 0, 1, kFalse, false, "cmdSize"},
+    HandlerRow{screens::frmPers, 4, true,  kTrue,  "SA--", "cmdAttributes", screens::frmPearl, 5, 0, kTrue, false, ""},
+    HandlerRow{screens::frmPers, 4, false, kFalse, "S---", "cmdSize",       "", 0, 1, kFalse, false, "cmdSize"},
+    HandlerRow{screens::frmPers, 5, true,  kTrue,  "SAP-", "cmdPrice",      screens::frmPearlPrc, 6, 0, kTrue, false, ""},
+    HandlerRow{screens::frmPers, 5, false, kFalse, "SA--", "cmdAttributes", "", 0, 1, kTrue,  true,  "cmdAttributes"},
+    HandlerRow{screens::frmPers, 6, true,  kTrue,  "SAPF", "cmdNext",       "", 0, 1, kTrue,  true,  "cmdNext"},
+    HandlerRow{screens::frmPers, 6, false, kFalse, "SAP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"}));
 
 INSTANTIATE_TEST_SUITE_P(Watch, SectionHubHandler, ::testing::Values(
-    HandlerRow{"frmWatch", 1, true,  kTrue,  "AP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"},
-    HandlerRow{"frmWatch", 1, true,  kFalse, "APF", "cmdPrice",      "", 0, 1, kFalse, false, "cmdPrice"},
-    HandlerRow{"frmWatch", 1, false, kFalse, "APF", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
+    HandlerRow{screens::frmWatch, 1, true,  kTrue,  "AP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"},
+    HandlerRow{screens::frmWatch, 1, true,  kFalse, "APF", "cmdPrice",      "", 0, 1, kFalse, false, "cmdPrice"},
+    HandlerRow{screens::frmWatch, 1, false, kFalse, "APF", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
     // the chain stored at its first screens' Next, then was cancelled
-    HandlerRow{"frmWatch", 1, false, kTrue,  "AP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"},
-    HandlerRow{"frmWatch", 2, true,  kTrue,  "APF", "cmdNext",       "", 0, 1, kTrue,  true,  "cmdNext"},
-    HandlerRow{"frmWatch", 2, false, kFalse, "APF", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
-    HandlerRow{"frmWatch", 3, true,  kTrue,  "AP-", "cmdPrice",      "frmWatchPrc", 4, 0, kTrue, false, ""},
-    HandlerRow{"frmWatch", 3, false, kFalse, "A--", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
-    HandlerRow{"frmWatch", 3, false, kTrue,  "A--", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
-    HandlerRow{"frmWatch", 4, true,  kTrue,  "APF", "cmdNext",       "", 0, 1, kTrue,  true,  "cmdNext"},
-    HandlerRow{"frmWatch", 4, false, kFalse, "AP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"}));
+    HandlerRow{screens::frmWatch, 1, false, kTrue,  "AP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"},
+    HandlerRow{screens::frmWatch, 2, true,  kTrue,  "APF", "cmdNext",       "", 0, 1, kTrue,  true,  "cmdNext"},
+    HandlerRow{screens::frmWatch, 2, false, kFalse, "APF", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
+    HandlerRow{screens::frmWatch, 3, true,  kTrue,  "AP-", "cmdPrice",      screens::frmWatchPrc, 4, 0, kTrue, false, ""},
+    HandlerRow{screens::frmWatch, 3, false, kFalse, "A--", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
+    HandlerRow{screens::frmWatch, 3, false, kTrue,  "A--", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
+    HandlerRow{screens::frmWatch, 4, true,  kTrue,  "APF", "cmdNext",       "", 0, 1, kTrue,  true,  "cmdNext"},
+    HandlerRow{screens::frmWatch, 4, false, kFalse, "AP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"}));
 
 INSTANTIATE_TEST_SUITE_P(Other, SectionHubHandler, ::testing::Values(
-    HandlerRow{"frmMiscs", 1, true,  kTrue,  "AP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"},
-    HandlerRow{"frmMiscs", 1, true,  kFalse, "APF", "cmdPrice",      "", 0, 1, kFalse, false, "cmdPrice"},
-    HandlerRow{"frmMiscs", 1, false, kFalse, "APF", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
-    HandlerRow{"frmMiscs", 2, true,  kTrue,  "APF", "cmdNext",       "", 0, 1, kTrue,  true,  "cmdNext"},
-    HandlerRow{"frmMiscs", 2, true,  kFalse, "APF", "cmdNext",       "", 0, 1, kFalse, false, "cmdNext"},
-    HandlerRow{"frmMiscs", 2, false, kFalse, "APF", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
-    HandlerRow{"frmMiscs", 3, true,  kTrue,  "AP-", "cmdPrice",      "frmMiscPrc", 4, 0, kTrue, false, ""},
-    HandlerRow{"frmMiscs", 3, false, kFalse, "A--", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
-    HandlerRow{"frmMiscs", 4, true,  kFalse, "APF", "cmdNext",       "", 0, 1, kTrue,  true,  "cmdNext"},
-    HandlerRow{"frmMiscs", 4, false, kFalse, "AP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"}));
+    HandlerRow{screens::frmMiscs, 1, true,  kTrue,  "AP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"},
+    HandlerRow{screens::frmMiscs, 1, true,  kFalse, "APF", "cmdPrice",      "", 0, 1, kFalse, false, "cmdPrice"},
+    HandlerRow{screens::frmMiscs, 1, false, kFalse, "APF", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
+    HandlerRow{screens::frmMiscs, 2, true,  kTrue,  "APF", "cmdNext",       "", 0, 1, kTrue,  true,  "cmdNext"},
+    HandlerRow{screens::frmMiscs, 2, true,  kFalse, "APF", "cmdNext",       "", 0, 1, kFalse, false, "cmdNext"},
+    HandlerRow{screens::frmMiscs, 2, false, kFalse, "APF", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
+    HandlerRow{screens::frmMiscs, 3, true,  kTrue,  "AP-", "cmdPrice",      screens::frmMiscPrc, 4, 0, kTrue, false, ""},
+    HandlerRow{screens::frmMiscs, 3, false, kFalse, "A--", "cmdAttributes", "", 0, 1, kFalse, false, "cmdAttributes"},
+    HandlerRow{screens::frmMiscs, 4, true,  kFalse, "APF", "cmdNext",       "", 0, 1, kTrue,  true,  "cmdNext"},
+    HandlerRow{screens::frmMiscs, 4, false, kFalse, "AP-", "cmdPrice",      "", 0, 1, kTrue,  true,  "cmdPrice"}));
 // clang-format on
 
 // ---- Each hub's life ----------------------------------------------------------------------
@@ -264,10 +267,10 @@ TEST_P(SectionHubLife, LooksAsDesigned) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->cmdNext->text(), "&Finish");
     EXPECT_EQ(h->cmdCancel->text(), "&Cancel");
-    const int pointerLeft =
-        QString::fromLatin1(GetParam()) == "frmMets" || QString::fromLatin1(GetParam()) == "frmPers"
-            ? 6600
-            : 6615;
+    const int pointerLeft = QString::fromLatin1(GetParam()) == screens::frmMets ||
+                                    QString::fromLatin1(GetParam()) == screens::frmPers
+                                ? 6600
+                                : 6615;
     EXPECT_EQ(h->imgPointer->x(), platform::toPixels(pointerLeft));
     for (int step = 0; step <= h->finishIndex(); ++step) {
         EXPECT_EQ(h->stepButton(step)->x(), platform::toPixels(5160));
@@ -353,18 +356,19 @@ TEST_P(SectionHubLife, EscIsCancel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hubs, SectionHubLife,
-                         ::testing::Values("frmMets", "frmPers", "frmWatch", "frmMiscs"));
+                         ::testing::Values(screens::frmMets, screens::frmPers, screens::frmWatch,
+                                           screens::frmMiscs));
 
 // The stone hub keeps its own rule: a cancelled step only shows the hub again, whatever
 // StepModified says.
 TEST_F(SectionHubTest, StoneHubCancelledStepChangesNoStep) {
-    RegisterForm(QStringLiteral("frmGemStone"), [] { return new quillon::frmGemStone; });
-    RegisterReturnHandler(QStringLiteral("frmGemStone"), quillon::OnGemStoneChildClosed);
-    for (const char* screen :
-         {"frmStone", "frmShapeGemstone", "frmGemWeight", "frmColored", "frmGemPrice"})
+    RegisterForm(screens::frmGemStone, [] { return new quillon::frmGemStone; });
+    RegisterReturnHandler(screens::frmGemStone, quillon::OnGemStoneChildClosed);
+    for (const char* screen : {screens::frmStone, screens::frmShapeGemstone, screens::frmGemWeight,
+                               screens::frmColored, screens::frmGemPrice})
         RegisterForm(QString::fromLatin1(screen), [] { return new StandIn; });
     ResetGemRecord();
-    hubName_ = QStringLiteral("frmGemStone");
+    hubName_ = screens::frmGemStone;
     GoToForm(kBelow);
     EditMode = 1;
     CallForm(hubName_, 0);
@@ -372,7 +376,7 @@ TEST_F(SectionHubTest, StoneHubCancelledStepChangesNoStep) {
     ASSERT_NE(hub(), nullptr);
     EXPECT_FALSE(hub()->config().cancelledStepThatStoredCountsAsChange);
     hub()->cmdStep_Click(1);
-    ASSERT_EQ(topName(), "frmShapeGemstone");
+    ASSERT_EQ(topName(), screens::frmShapeGemstone);
     closeTop(false, kTrue);
     EXPECT_EQ(pointer(), "cmdStone");
     for (int step = 0; step <= hub()->finishIndex(); ++step)

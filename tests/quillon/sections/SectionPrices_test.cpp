@@ -9,6 +9,8 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
+#include "tests/support/StandInNames.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,7 +26,7 @@ using test::StandIn;
 
 namespace {
 
-const QString kBelow = QStringLiteral("frmBelow");
+const QString kBelow = standins::frmBelow;
 
 // The price block of the current record of a screen, by the screen's name.
 struct Block {
@@ -42,11 +44,11 @@ template <class Rec> Block blockOf(Rec& r) {
 }
 
 Block recordOf(const QString& screen) {
-    if (screen == "frmMetalPrc")
+    if (screen == screens::frmMetalPrc)
         return blockOf(CurrentMetal);
-    if (screen == "frmPearlPrc")
+    if (screen == screens::frmPearlPrc)
         return blockOf(CurrentPearl);
-    if (screen == "frmWatchPrc")
+    if (screen == screens::frmWatchPrc)
         return blockOf(CurrentWatch);
     return blockOf(CurrentMisc);
 }
@@ -62,10 +64,10 @@ class SectionPriceTest : public test::QuillonScreenTest {
 protected:
     SectionPriceTest() {
         RegisterForm(kBelow, [] { return new StandIn; });
-        RegisterForm(QStringLiteral("frmMetalPrc"), [] { return new quillon::frmMetalPrc; });
-        RegisterForm(QStringLiteral("frmPearlPrc"), [] { return new quillon::frmPearlPrc; });
-        RegisterForm(QStringLiteral("frmWatchPrc"), [] { return new quillon::frmWatchPrc; });
-        RegisterForm(QStringLiteral("frmMiscPrc"), [] { return new quillon::frmMiscPrc; });
+        RegisterForm(screens::frmMetalPrc, [] { return new quillon::frmMetalPrc; });
+        RegisterForm(screens::frmPearlPrc, [] { return new quillon::frmPearlPrc; });
+        RegisterForm(screens::frmWatchPrc, [] { return new quillon::frmWatchPrc; });
+        RegisterForm(screens::frmMiscPrc, [] { return new quillon::frmMiscPrc; });
         resetRecords();
         Factors = Factors_Rec{};
         Factors.Value_Rounding_Factor = 0;
@@ -161,35 +163,35 @@ TEST_P(PriceCases, ComputeValidateStore) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(FourScreens, PriceCases, ::testing::Values(
-    PriceCase{"MetalEachItem", "frmMetalPrc", 2, 5, ".", 1, "100", "10", "50", "",
+    PriceCase{"MetalEachItem", screens::frmMetalPrc, 2, 5, ".", 1, "100", "10", "50", "",
               "$200|$20|$90|$270", "", {200, 20, 90, 270}},
-    PriceCase{"PearlEachPearl", "frmPearlPrc", 2, 0, ".", 1, "100", "10", "50", "",
+    PriceCase{"PearlEachPearl", screens::frmPearlPrc, 2, 0, ".", 1, "100", "10", "50", "",
               "$200|$20|$90|$270", "", {200, 20, 90, 270}},
-    PriceCase{"WatchEachItem", "frmWatchPrc", 2, 0, ".", 1, "100", "10", "50", "",
+    PriceCase{"WatchEachItem", screens::frmWatchPrc, 2, 0, ".", 1, "100", "10", "50", "",
               "$200|$20|$90|$270", "", {200, 20, 90, 270}},
-    PriceCase{"OtherEachItem", "frmMiscPrc", 2, 0, ".", 1, "100", "10", "50", "",
+    PriceCase{"OtherEachItem", screens::frmMiscPrc, 2, 0, ".", 1, "100", "10", "50", "",
               "$200|$20|$90|$270", "", {200, 20, 90, 270}},
-    PriceCase{"MetalAllCombined", "frmMetalPrc", 2, 5, ".", 2, "100", "", "", "",
+    PriceCase{"MetalAllCombined", screens::frmMetalPrc, 2, 5, ".", 2, "100", "", "", "",
               "$100|$0|$0|$100", "", {100, 0, 0, 100}},
-    PriceCase{"MetalByWeight", "frmMetalPrc", 2, 8, ".", 0, "12.5", "", "", "",
+    PriceCase{"MetalByWeight", screens::frmMetalPrc, 2, 8, ".", 0, "12.5", "", "", "",
               "$100|$0|$0|$100", "", {100, 0, 0, 100}},
-    PriceCase{"MetalByWeightDecimalComma", "frmMetalPrc", 2, 8, ",", 0, "12,5", "", "", "",
+    PriceCase{"MetalByWeightDecimalComma", screens::frmMetalPrc, 2, 8, ",", 0, "12,5", "", "", "",
               "$100|$0|$0|$100", "", {100, 0, 0, 100}},
-    PriceCase{"PearlEntireItemAsAllCombined", "frmPearlPrc", 2, 0, ".", 0, "100", "", "", "",
+    PriceCase{"PearlEntireItemAsAllCombined", screens::frmPearlPrc, 2, 0, ".", 0, "100", "", "", "",
               "$100|$0|$0|$100", "", {100, 0, 0, 100}},
-    PriceCase{"PearlAllCombined", "frmPearlPrc", 2, 0, ".", 2, "100", "", "", "",
+    PriceCase{"PearlAllCombined", screens::frmPearlPrc, 2, 0, ".", 2, "100", "", "", "",
               "$100|$0|$0|$100", "", {100, 0, 0, 100}},
-    PriceCase{"TypedRetailStoredUnrounded", "frmWatchPrc", 1, 0, ".", 2, "120", "", "", "300.5",
+    PriceCase{"TypedRetailStoredUnrounded", screens::frmWatchPrc, 1, 0, ".", 2, "120", "", "", "300.5",
               "$120|$0|$0|$120", "", {120, 0, 0, 300.5f}},
-    PriceCase{"TypedRetailAloneIsValid", "frmMiscPrc", 1, 0, ".", 1, "", "", "", "300",
+    PriceCase{"TypedRetailAloneIsValid", screens::frmMiscPrc, 1, 0, ".", 1, "", "", "", "300",
               "$0|$0|$0|$0", "", {0, 0, 0, 300}},
-    PriceCase{"DiscountAbove100StoredAsComputed", "frmMiscPrc", 1, 0, ".", 2, "100", "150", "", "",
+    PriceCase{"DiscountAbove100StoredAsComputed", screens::frmMiscPrc, 1, 0, ".", 2, "100", "150", "", "",
               "$100|$150|$0|$-50", "", {100, 150, 0, -50}},
-    PriceCase{"NoMethodIsPrc1", "frmWatchPrc", 1, 0, ".", -1, "", "", "", "",
+    PriceCase{"NoMethodIsPrc1", screens::frmWatchPrc, 1, 0, ".", -1, "", "", "", "",
               "$0|$0|$0|$0", "Prc1", {}},
-    PriceCase{"NoCostNorRetailIsPrc2", "frmMetalPrc", 1, 5, ".", 1, "", "10", "", "",
+    PriceCase{"NoCostNorRetailIsPrc2", screens::frmMetalPrc, 1, 5, ".", 1, "", "10", "", "",
               "$0|$0|$0|$0", "Prc2", {}},
-    PriceCase{"NotPricedIsValidAtOnce", "frmPearlPrc", 1, 0, ".", 3, "", "", "", "",
+    PriceCase{"NotPricedIsValidAtOnce", screens::frmPearlPrc, 1, 0, ".", 3, "", "", "", "",
               "$0|$0|$0|$0", "", {0, 0, 0, 0}}));
 // clang-format on
 
@@ -227,19 +229,19 @@ TEST_P(ScreenMethods, InScreenOrder) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(FourScreens, ScreenMethods, ::testing::Values(
-    MethodsCase{"frmMetalPrc", "QUILLON - Metal Price/Value",
+    MethodsCase{screens::frmMetalPrc, "QUILLON - Metal Price/Value",
                 "0 By weight (gram/dwt) ((per gram/dwt):)|1 For each item ((of each item):)|"
                 "2 For all items combined ((of entire quantity):)|3 (do not price this item) ()",
                 false, 740},
-    MethodsCase{"frmPearlPrc", "QUILLON - Pearl Price/Value",
+    MethodsCase{screens::frmPearlPrc, "QUILLON - Pearl Price/Value",
                 "1 For each Pearl ((of each Pearl):)|2 For all Pearls combined ((of entire quantity):)|"
                 "0 For entire item ((of entire item):)|3 (do not price this item) ()",
                 true, 750},
-    MethodsCase{"frmWatchPrc", "QUILLON - Watch Price/Value",
+    MethodsCase{screens::frmWatchPrc, "QUILLON - Watch Price/Value",
                 "1 For each item ((of each item):)|2 For all items combined ((of entire quantity):)|"
                 "3 (do not price this item) ()",
                 false, 760},
-    MethodsCase{"frmMiscPrc", "QUILLON - Item Price/Value",
+    MethodsCase{screens::frmMiscPrc, "QUILLON - Item Price/Value",
                 "1 For each item ((of each item):)|2 For all items combined ((of entire quantity):)|"
                 "3 (do not price this item) ()",
                 false, 770}));
@@ -254,7 +256,7 @@ TEST_F(SectionPriceTest, MetalHeadingAndPanels) {
     m.txtGiven_Weight = QStringLiteral("5.2");
     m.txtWeight_Units = QStringLiteral("grams");
     m.txtStyle = QStringLiteral("Rope chain");
-    auto* s = qobject_cast<quillon::frmMetalPrc*>(open(QStringLiteral("frmMetalPrc")));
+    auto* s = qobject_cast<quillon::frmMetalPrc*>(open(screens::frmMetalPrc));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->lblMetalNam->text(), "Gold; <b>Platinum</b>");
     EXPECT_EQ(s->lblMetalNam->textFormat(), Qt::PlainText);
@@ -268,7 +270,7 @@ TEST_F(SectionPriceTest, MetalWithoutWeightCannotBePricedByWeight) {
     CurrentMetal.numTotal_Weight = 0;
     CurrentMetal.numType_Of_Price = 0;
     CurrentMetal.txtCost_Price = QStringLiteral("12");
-    PriceScreen* s = open(QStringLiteral("frmMetalPrc"));
+    PriceScreen* s = open(screens::frmMetalPrc);
     EXPECT_FALSE(s->methodOption(0)->isEnabled());
     EXPECT_EQ(CurrentMetal.numType_Of_Price, -1); // cleared as the screen opens
     EXPECT_EQ(s->PriceMethod, -1);
@@ -292,7 +294,7 @@ TEST_F(SectionPriceTest, PearlPanelsAndPastePrice) {
     p.txtNature = QStringLiteral("Cultured");
     p.txtSurface = QStringLiteral("Clean");
     p.txtColor = QStringLiteral("White & rose");
-    auto* s = qobject_cast<quillon::frmPearlPrc*>(open(QStringLiteral("frmPearlPrc")));
+    auto* s = qobject_cast<quillon::frmPearlPrc*>(open(screens::frmPearlPrc));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->pnlSize->text(), "8.5mm.");
     EXPECT_EQ((QStringList{s->pnlQuantity->text(), s->pnlShape->text(), s->pnlNature->text(),
@@ -314,7 +316,7 @@ TEST_F(SectionPriceTest, PearlPanelsAndPastePrice) {
 
     // Without a maximum size the size itself.
     p.txtMax_Size.clear();
-    s = qobject_cast<quillon::frmPearlPrc*>(open(QStringLiteral("frmPearlPrc")));
+    s = qobject_cast<quillon::frmPearlPrc*>(open(screens::frmPearlPrc));
     EXPECT_EQ(s->pnlSize->text(), "7mm.");
 }
 
@@ -323,7 +325,7 @@ TEST_F(SectionPriceTest, PearlPricingProgramMissingGivesPrc4WithItsPath) {
     data::CreateParameterDatabase(db);
     ParameterDbPath = db;
     WritePricingGuidePath(QStringLiteral("/nowhere/pearlguide"));
-    PriceScreen* s = open(QStringLiteral("frmPearlPrc"));
+    PriceScreen* s = open(screens::frmPearlPrc);
     s->methodOption(1)->click();
     s->cmdTheGuide->click();
     EXPECT_EQ(box.codes(), QStringList{"Prc4"});
@@ -335,7 +337,7 @@ TEST_F(SectionPriceTest, PearlPricingProgramMissingGivesPrc4WithItsPath) {
 TEST_F(SectionPriceTest, OtherItemShowsItsDescription) {
     CurrentMisc.txtQuantity = QStringLiteral("3");
     CurrentMisc.txtDesc = QStringLiteral("Silver compact\r\n<i>engraved</i>");
-    auto* s = qobject_cast<quillon::frmMiscPrc*>(open(QStringLiteral("frmMiscPrc")));
+    auto* s = qobject_cast<quillon::frmMiscPrc*>(open(screens::frmMiscPrc));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->pnlQuantity->text(), "3");
     EXPECT_EQ(s->pnlDesc->text(), "Silver compact\n<i>engraved</i>");
@@ -345,23 +347,23 @@ TEST_F(SectionPriceTest, OtherItemShowsItsDescription) {
 // The quantity changed on the attributes step since the price was stored: OK without typing
 // stores the amounts the panels show.
 TEST_F(SectionPriceTest, QuantityChangedSinceThePriceStoresFreshAmounts) {
-    setQuantity(QStringLiteral("frmMiscPrc"), 2);
-    PriceScreen* s = open(QStringLiteral("frmMiscPrc"));
+    setQuantity(screens::frmMiscPrc, 2);
+    PriceScreen* s = open(screens::frmMiscPrc);
     s->methodOption(1)->click();
     s->txtCostPrice->setText(QStringLiteral("100"));
     s->cmdOk_Click();
     EXPECT_FLOAT_EQ(CurrentMisc.numRetail_Price, 200);
 
-    setQuantity(QStringLiteral("frmMiscPrc"), 3);
+    setQuantity(screens::frmMiscPrc, 3);
     StepModified = kFalse;
-    s = open(QStringLiteral("frmMiscPrc"));
+    s = open(screens::frmMiscPrc);
     EXPECT_EQ(s->pnlRetailPrice->text(), "$300");
     s->cmdCancel_Click(); // nothing typed: no question
     EXPECT_TRUE(closed(false));
     EXPECT_TRUE(box.questions().isEmpty());
     EXPECT_FLOAT_EQ(CurrentMisc.numRetail_Price, 200);
 
-    s = open(QStringLiteral("frmMiscPrc"));
+    s = open(screens::frmMiscPrc);
     s->cmdOk_Click();
     EXPECT_TRUE(closed(true));
     EXPECT_EQ(StepModified, kTrue);
@@ -370,7 +372,7 @@ TEST_F(SectionPriceTest, QuantityChangedSinceThePriceStoresFreshAmounts) {
 }
 
 TEST_F(SectionPriceTest, NotPricedAfterATypedRetailStoresZeroAndKeepsTheTexts) {
-    PriceScreen* s = open(QStringLiteral("frmWatchPrc"));
+    PriceScreen* s = open(screens::frmWatchPrc);
     s->methodOption(2)->click();
     s->txtCostPrice->setText(QStringLiteral("250"));
     s->txtMarkup->setText(QStringLiteral("20"));

@@ -7,6 +7,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -19,8 +20,8 @@ using test::StandIn;
 
 namespace {
 
-const QString kBelow = QStringLiteral("frmMiscs");
-const QString kScreen = QStringLiteral("frmMiscItem");
+const QString kBelow = screens::frmMiscs;
+const QString kScreen = screens::frmMiscItem;
 
 class MiscItemTest : public test::QuillonScreenTest {
 protected:
@@ -192,12 +193,12 @@ TEST_F(MiscItemTest, InstrumentsOnceTheScreenExists) {
     EXPECT_EQ(CurrentForm(), s);
     s->cmdCancel_Click();
 
-    RegisterForm(QStringLiteral("frmInstruments"), [] { return new StandIn; });
+    RegisterForm(screens::frmInstruments, [] { return new StandIn; });
     s = open();
     ASSERT_TRUE(s->cmdInstrument->isEnabled());
     s->txtDesc->setPlainText(QStringLiteral("Typed before"));
     s->cmdInstrument->click();
-    EXPECT_EQ(CurrentForm()->objectName(), "frmInstruments");
+    EXPECT_EQ(CurrentForm()->objectName(), screens::frmInstruments);
     EXPECT_EQ(FormStackEntries[size_t(FormStackTop - 1)].ReturnCode, 0);
     EXPECT_TRUE(s->isHidden());
     CloseFormOk();

@@ -5,6 +5,7 @@
 
 #include "platform/FlexGrid.h"
 #include "tests/support/GridMarkers.h"
+#include "common/ScreenNames.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -144,7 +145,7 @@ TEST_F(ReportListMarker, EveryWayOfMovingCarriesTheMarkerAndTheButtonsMarkTheRow
     ASSERT_GE(box.calls.size(), 1u);
     EXPECT_TRUE(box.calls.front().text.contains(QStringLiteral(": %1.").arg(deletes)))
         << box.calls.front().text.toStdString();
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     openDb();
     for (int r = 1; r <= 100; ++r) {
         const auto it = expected.find(r);
@@ -170,7 +171,7 @@ TEST_F(ReportListMarker, EscActsAsDone) {
     key(Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(box.questions(), QStringList({QStringLiteral("Rpt3")}));
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     EXPECT_EQ(itemCount(), 3);
 }
 
@@ -190,7 +191,7 @@ TEST_F(ReportListMarker, DoneWithNothingMarkedDeleteAsksNothingAndDeletesNothing
     list()->cmdCancel_Click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(box.calls.empty()) << box.codes().join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(topName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(topName(), screens::frmClient);
     EXPECT_EQ(itemCount(), 130);
     EXPECT_EQ(storedMark(103), QStringLiteral("Exclude"));
 }

@@ -6,6 +6,7 @@
 #include "quillon/sections/metal/frmMetalWeight.h"
 #include "tests/quillon/sections/SectionLayout.h"
 #include "tools/screenwalk/ScreenWalk.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -21,8 +22,8 @@ Program quillonWithMetalScreens() {
     Program p = *quillon;
     p.registerScreens = [base = quillon->registerScreens] {
         base();
-        RegisterForm(QStringLiteral("frmMetal"), [] { return new quillon::frmMetal; });
-        RegisterForm(QStringLiteral("frmMetalWeight"), [] { return new quillon::frmMetalWeight; });
+        RegisterForm(screens::frmMetal, [] { return new quillon::frmMetal; });
+        RegisterForm(screens::frmMetalWeight, [] { return new quillon::frmMetalWeight; });
     };
     return p;
 }
@@ -33,9 +34,9 @@ protected:
 };
 
 TEST_F(MetalLayout, AttributesFitAsOpenedAndWithEverythingShown) {
-    auto* s = qobject_cast<quillon::frmMetal*>(open("frmMetal"));
+    auto* s = qobject_cast<quillon::frmMetal*>(open(screens::frmMetal));
     ASSERT_NE(s, nullptr);
-    check(s, QStringLiteral("frmMetal"));
+    check(s, screens::frmMetal);
     s->chkMetal[0]->click();
     s->chkMetal[8]->click();
     s->btnColor[quillon::frmMetal::kColorOther]->click();
@@ -47,10 +48,10 @@ TEST_F(MetalLayout, AttributesFitAsOpenedAndWithEverythingShown) {
 }
 
 TEST_F(MetalLayout, WeightFits) {
-    auto* s = qobject_cast<quillon::frmMetalWeight*>(open("frmMetalWeight"));
+    auto* s = qobject_cast<quillon::frmMetalWeight*>(open(screens::frmMetalWeight));
     ASSERT_NE(s, nullptr);
     s->btnWeightInclGems[1]->click();
-    check(s, QStringLiteral("frmMetalWeight"));
+    check(s, screens::frmMetalWeight);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -20,8 +21,8 @@ using test::StandIn;
 
 namespace {
 
-const QString kHub = QStringLiteral("frmMets");
-const QString kScreen = QStringLiteral("frmMetalWeight");
+const QString kHub = screens::frmMets;
+const QString kScreen = screens::frmMetalWeight;
 
 class MetalWeightTest : public test::QuillonScreenTest {
 protected:

@@ -9,6 +9,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -26,9 +27,9 @@ using test::StandIn;
 
 namespace {
 
-const QString kHub = QStringLiteral("frmMets");
-const QString kScreen = QStringLiteral("frmMetal");
-const QString kInstruments = QStringLiteral("frmInstruments");
+const QString kHub = screens::frmMets;
+const QString kScreen = screens::frmMetal;
+const QString kInstruments = screens::frmInstruments;
 
 class MetalTest : public test::QuillonScreenTest {
 protected:

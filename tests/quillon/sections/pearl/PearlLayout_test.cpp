@@ -6,6 +6,7 @@
 #include "quillon/sections/pearl/frmPearlSize.h"
 #include "tests/quillon/sections/SectionLayout.h"
 #include "tools/screenwalk/ScreenWalk.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -23,8 +24,8 @@ Program quillonWithPearlScreens() {
     Program p = *quillon;
     p.registerScreens = [base = quillon->registerScreens] {
         base();
-        RegisterForm(QStringLiteral("frmPearlSize"), [] { return new frmPearlSize; });
-        RegisterForm(QStringLiteral("frmPearl"), [] { return new frmPearl; });
+        RegisterForm(screens::frmPearlSize, [] { return new frmPearlSize; });
+        RegisterForm(screens::frmPearl, [] { return new frmPearl; });
     };
     return p;
 }
@@ -35,9 +36,9 @@ protected:
 };
 
 TEST_F(PearlLayout, SizeFitsLooseAndStrungWithEveryBoxShown) {
-    auto* s = qobject_cast<frmPearlSize*>(open("frmPearlSize"));
+    auto* s = qobject_cast<frmPearlSize*>(open(screens::frmPearlSize));
     ASSERT_NE(s, nullptr);
-    check(s, QStringLiteral("frmPearlSize"));
+    check(s, screens::frmPearlSize);
     s->chkStrand->click();
     s->btnStyle[2]->click();
     check(s, QStringLiteral("frmPearlSize-strung"));
@@ -48,9 +49,9 @@ TEST_F(PearlLayout, SizeFitsLooseAndStrungWithEveryBoxShown) {
 }
 
 TEST_F(PearlLayout, AttributesFitWithEveryOtherBoxShown) {
-    auto* s = qobject_cast<frmPearl*>(open("frmPearl"));
+    auto* s = qobject_cast<frmPearl*>(open(screens::frmPearl));
     ASSERT_NE(s, nullptr);
-    check(s, QStringLiteral("frmPearl"));
+    check(s, screens::frmPearl);
     s->btnShape[frmPearl::kShapeOther]->click();
     s->btnColor[frmPearl::kColorOther]->click();
     s->btnLuster[frmPearl::kLusterOther]->click();

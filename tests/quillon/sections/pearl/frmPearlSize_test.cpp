@@ -9,6 +9,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -23,8 +24,8 @@ using test::StandIn;
 
 namespace {
 
-const QString kHub = QStringLiteral("frmPers");
-const QString kScreen = QStringLiteral("frmPearlSize");
+const QString kHub = screens::frmPers;
+const QString kScreen = screens::frmPearlSize;
 
 class PearlSizeTest : public test::QuillonScreenTest {
 protected:

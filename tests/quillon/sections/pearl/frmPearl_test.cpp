@@ -10,6 +10,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -25,9 +26,9 @@ using test::StandIn;
 
 namespace {
 
-const QString kHub = QStringLiteral("frmPers");
-const QString kScreen = QStringLiteral("frmPearl");
-const QString kInstruments = QStringLiteral("frmInstruments");
+const QString kHub = screens::frmPers;
+const QString kScreen = screens::frmPearl;
+const QString kInstruments = screens::frmInstruments;
 
 class PearlTest : public test::QuillonScreenTest {
 protected:

@@ -11,6 +11,7 @@
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandIn.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,11 +22,11 @@
 
 namespace watchtest {
 
-inline const QString kHub = QStringLiteral("frmWatch");
-inline const QString kAttributes = QStringLiteral("frmWatched");
-inline const QString kDialAndBand = QStringLiteral("frmWatchColors");
-inline const QString kFeatures = QStringLiteral("frmWatchFeatures");
-inline const QString kInstruments = QStringLiteral("frmInstruments");
+inline const QString kHub = screens::frmWatch;
+inline const QString kAttributes = screens::frmWatched;
+inline const QString kDialAndBand = screens::frmWatchColors;
+inline const QString kFeatures = screens::frmWatchFeatures;
+inline const QString kInstruments = screens::frmInstruments;
 
 class WatchFixture : public test::QuillonScreenTest {
 protected:

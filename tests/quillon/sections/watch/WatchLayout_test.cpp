@@ -7,6 +7,7 @@
 #include "quillon/sections/watch/frmWatched.h"
 #include "tests/quillon/sections/SectionLayout.h"
 #include "tools/screenwalk/ScreenWalk.h"
+#include "common/ScreenNames.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -28,9 +29,9 @@ protected:
 };
 
 TEST_F(WatchLayout, AttributesFitWithEveryOtherBoxShown) {
-    auto* s = qobject_cast<frmWatched*>(open("frmWatched"));
+    auto* s = qobject_cast<frmWatched*>(open(screens::frmWatched));
     ASSERT_NE(s, nullptr);
-    check(s, QStringLiteral("frmWatched"));
+    check(s, screens::frmWatched);
     s->btnType[frmWatched::kTypeCover]->click();
     s->btnCover[0]->click();
     check(s, QStringLiteral("frmWatched-cover"));
@@ -43,9 +44,9 @@ TEST_F(WatchLayout, AttributesFitWithEveryOtherBoxShown) {
 }
 
 TEST_F(WatchLayout, DialAndBandFitWithStrapBraceletAndEveryOtherBoxShown) {
-    auto* s = qobject_cast<frmWatchColors*>(open("frmWatchColors"));
+    auto* s = qobject_cast<frmWatchColors*>(open(screens::frmWatchColors));
     ASSERT_NE(s, nullptr);
-    check(s, QStringLiteral("frmWatchColors"));
+    check(s, screens::frmWatchColors);
     for (int16_t i = 0; i < frmWatchColors::kBandCount; ++i)
         s->chkBand[size_t(i)]->click();
     s->chkBuckle->click();
@@ -56,9 +57,9 @@ TEST_F(WatchLayout, DialAndBandFitWithStrapBraceletAndEveryOtherBoxShown) {
 }
 
 TEST_F(WatchLayout, FeaturesFitWithJewelsAndEveryOtherBoxShown) {
-    auto* s = qobject_cast<frmWatchFeatures*>(open("frmWatchFeatures"));
+    auto* s = qobject_cast<frmWatchFeatures*>(open(screens::frmWatchFeatures));
     ASSERT_NE(s, nullptr);
-    check(s, QStringLiteral("frmWatchFeatures"));
+    check(s, screens::frmWatchFeatures);
     s->btnMechanism[frmWatchFeatures::kMechanical]->click();
     s->chkFeature[frmWatchFeatures::kFeatureOther]->click();
     s->chkDiamond[frmWatchFeatures::kLocationOther]->click();
