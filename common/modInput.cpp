@@ -3,7 +3,7 @@
 #include "core/MessageCodes.h"
 #include "common/frmMDIMain.h"
 #include "core/modIniErr.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/Services.h"
 #include "platform/Spelling.h"
 

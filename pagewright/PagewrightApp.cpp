@@ -3,7 +3,7 @@
 #include "common/GuardedApplication.h"
 #include "common/frmMDIMain.h"
 #include "pagewright/modMainPrnt.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 
 namespace pagewright {
 

@@ -1,6 +1,6 @@
 #include "platform/Services.h"
 
-#include "platform/HelpViewer.h"
+#include "platform/widgets/HelpViewer.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 #include <QVBoxLayout>
 #include <hunspell/hunspell.hxx>
 

@@ -2,7 +2,7 @@
 
 #include "common/frmMDIMain.h"
 #include "quillon/modMain.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 
 #include "common/GuardedApplication.h"
 

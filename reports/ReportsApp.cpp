@@ -2,7 +2,7 @@
 
 #include "common/GuardedApplication.h"
 #include "common/frmMDIMain.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 #include "reports/modMainPrt.h"
 
 namespace reports {

@@ -1,7 +1,7 @@
 #include "varadazo/VaradazoApp.h"
 
 #include "varadazo/modMainWell.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 
 #include "common/GuardedApplication.h"
 

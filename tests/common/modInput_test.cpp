@@ -1,7 +1,7 @@
 #include "common/frmMDIMain.h"
 #include "common/modInput.h"
 #include "core/records.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "tests/support/FakeServices.h"
 
 #include <QApplication>

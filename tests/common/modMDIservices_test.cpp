@@ -5,7 +5,7 @@
 #include "common/modDispatch.h"
 #include "common/modMDIservices.h"
 #include "core/records.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/TempFolder.h"
 

@@ -6,7 +6,7 @@
 #include "common/modDispatch.h"
 #include "core/modService.h"
 #include "core/records.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 #include "quillon/gems/frmInclusions.h"
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"

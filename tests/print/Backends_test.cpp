@@ -1,6 +1,6 @@
 // One drawing sequence on every back end: the recording surface, the preview canvas with its
 // page files, and the PDF file of the printer back end.
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "print/CanvasSurface.h"
 #include "print/PrinterSurface.h"
 #include "print/RecordingSurface.h"
@@ -10,7 +10,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPages.h"
 
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QDir>
 #include <QFile>

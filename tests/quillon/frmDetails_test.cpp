@@ -7,7 +7,7 @@
 #include "core/modIniErr.h"
 #include "core/records.h"
 #include "data/modDB.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"
 #include "tests/data/ItemFixture.h"

@@ -5,7 +5,7 @@
 #include "core/records.h"
 #include "data/modDB.h"
 #include "data/modPM.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "quillon/frmLogin.h"
 #include "quillon/modMain.h"
 #include "tests/support/FakeServices.h"

@@ -7,7 +7,7 @@
 #include "data/ParameterSchema.h"
 #include "data/modDB.h"
 #include "data/modPM.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/SingleInstance.h"
 #include "quillon/frmIntro.h"
 #include "quillon/frmLogin.h"

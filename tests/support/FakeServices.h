@@ -100,7 +100,7 @@ QString sourcePath(const QString& relative);
 } // namespace test
 
 // ---- Fakes of the input, dialog and machine services ------------------------------------------
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Spelling.h"
 #include "platform/SystemServices.h"

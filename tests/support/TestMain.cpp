@@ -1,6 +1,6 @@
 // The main() of every test binary: a temporary home of its own, a headless application
 // object, then the tests.
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 #include "platform/SystemServices.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 // follows its record also gets <screen>-<variant>.png for the variants below. A program and
 // a screen name narrow the run. Exit code 1 when a screen could not be opened.
 #include "core/records.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 #include "tools/screenwalk/ScreenWalk.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "data/ParameterSchema.h"
 #include "data/modDB.h"
 #include "pagewright/modPReturn.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Services.h"
 #include "platform/Spelling.h"

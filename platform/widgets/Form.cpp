@@ -1,7 +1,7 @@
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include "platform/Services.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>
