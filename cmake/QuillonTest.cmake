@@ -3,12 +3,14 @@ include(GoogleTest)
 
 # quillon_add_tests(LIBS <libs...>): every *_test.cpp of the calling folder becomes one
 # test binary linked with the given libraries and the test support library. Every test
-# runs headless and with its own temporary home. NO_LEAK_CHECK names test files (without
+# runs headless and with its own temporary home. HEADLESS: the tests of a layer without widgets
+# (core, data, the headless platform) link the headless test support and main only, so that
+# no Qt Widgets comes into their binaries. NO_LEAK_CHECK names test files (without
 # .cpp) whose binaries run without the leak checker of the sanitizer build; each caller says why.
 # PREFIX names the tests' CTest prefix (default: the folder below tests/, "/" as "_"), so that a
 # group of tests can be run alone by its name.
 function(quillon_add_tests)
-  cmake_parse_arguments(Q "" "PREFIX" "LIBS;NO_LEAK_CHECK" ${ARGN})
+  cmake_parse_arguments(Q "HEADLESS" "PREFIX" "LIBS;NO_LEAK_CHECK" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
@@ -19,7 +21,11 @@ function(quillon_add_tests)
     get_filename_component(base ${src} NAME_WE)
     set(target "test_${prefix}_${base}")
     add_executable(${target} ${src})
-    target_link_libraries(${target} PRIVATE ${Q_LIBS} testsupport GTest::gtest GTest::gmock)
+    if(Q_HEADLESS)
+      target_link_libraries(${target} PRIVATE ${Q_LIBS} testmain_headless GTest::gtest GTest::gmock)
+    else()
+      target_link_libraries(${target} PRIVATE ${Q_LIBS} testmain GTest::gtest GTest::gmock)
+    endif()
     target_compile_definitions(${target} PRIVATE
       QUILLON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       QUILLON_PROGRAM_DIR="${QUILLON_PROGRAM_DIR}")

@@ -5,7 +5,7 @@
 #include "core/modIniErr.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/Services.h"
-#include "platform/Spelling.h"
+#include "platform/widgets/SpellDialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

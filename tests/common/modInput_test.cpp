@@ -2,7 +2,7 @@
 #include "common/modInput.h"
 #include "core/records.h"
 #include "platform/widgets/FlexGrid.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 
 #include <QApplication>
 #include <QCheckBox>

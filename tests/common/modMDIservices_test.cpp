@@ -6,7 +6,7 @@
 #include "common/modMDIservices.h"
 #include "core/records.h"
 #include "platform/widgets/Dialogs.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>

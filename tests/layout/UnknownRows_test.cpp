@@ -10,7 +10,7 @@
 #include "quillon/gems/frmInclusions.h"
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/StandIn.h"
 #include "tools/screenwalk/ScreenCheck.h"
 

@@ -6,7 +6,7 @@
 #include "print/RecordingSurface.h"
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPages.h"
 

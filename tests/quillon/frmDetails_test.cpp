@@ -12,7 +12,7 @@
 #include "quillon/modReturn.h"
 #include "tests/data/ItemFixture.h"
 #include "tests/quillon/ScreenFixture.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/StandIn.h"
 
 #include <QApplication>

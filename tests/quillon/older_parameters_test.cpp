@@ -8,7 +8,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "quillon/frmLogin.h"
 #include "quillon/modMain.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/OlderFiles.h"
 #include "tests/support/ProgramRun.h"
 

@@ -15,7 +15,7 @@
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modMain.h"
 #include "quillon/modReturn.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/ProgramRun.h"
 
 #include <QApplication>

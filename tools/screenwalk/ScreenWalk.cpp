@@ -15,7 +15,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Services.h"
-#include "platform/Spelling.h"
+#include "platform/widgets/SpellDialog.h"
 #include "platform/SystemServices.h"
 #include "quillon/frmIntro.h"
 #include "quillon/modReturn.h"
