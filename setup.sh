@@ -47,8 +47,12 @@ install_packages() {
 
 # Warnings fail the build where QUILLON_WERROR=ON is set (CI sets it).
 WERROR="${QUILLON_WERROR:-OFF}"
+# The build folders: build/ and build-asan/ unless QUILLON_BUILD_DIR and QUILLON_ASAN_DIR name
+# others (CI builds in folders of its own, so that a developer's build/ stays as it is).
+BUILD="${QUILLON_BUILD_DIR:-build}"
+ASAN_BUILD="${QUILLON_ASAN_DIR:-build-asan}"
 
-# build [tests]: configures build/ and builds the programs and their program folder; with
+# build [tests]: configures $BUILD (build/) and builds the programs and their program folder; with
 # "tests", also the tests, the benchmarks and the developer tools.
 build() {
   local jobs target=(--target programs) parts=()
@@ -56,27 +60,27 @@ build() {
   if [ "${1:-}" = tests ]; then
     parts=(-DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCH=ON)
     target=()
-  elif [ ! -f build/CMakeCache.txt ]; then
+  elif [ ! -f "$BUILD/CMakeCache.txt" ]; then
     # A first build for running only: the test frameworks need not be there.
     parts=(-DQUILLON_BUILD_TESTS=OFF -DQUILLON_BUILD_BENCH=OFF)
   fi
   # Line tables only: enough for a stack trace and a debugger's stepping, and it keeps the
   # hundred-odd test programs small on a machine whose disk is shared with the sanitizer build.
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DQUILLON_WERROR="$WERROR" "${parts[@]}"
-  cmake --build build -j "$jobs" "${target[@]}"
+  cmake --build "$BUILD" -j "$jobs" "${target[@]}"
 }
 
 # The checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzer's
-# coverage, in a folder of its own so that it never disturbs build/.
+# coverage, in a folder of its own ($ASAN_BUILD, build-asan/) so that it never disturbs build/.
 build_asan() {
   local jobs
   jobs=$(nproc)
-  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None \
+  CC=clang CXX=clang++ cmake -S . -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
     -DQUILLON_SANITIZE=ON -DQUILLON_FUZZ=ON -DQUILLON_BUILD_BENCH=OFF -DQUILLON_WERROR="$WERROR"
-  cmake --build build-asan -j "$jobs"
+  cmake --build "$ASAN_BUILD" -j "$jobs"
 }
 
 # What the sanitizers do on a finding: stop the process with an error, so the test fails.
@@ -104,20 +108,20 @@ case "$mode" in
 esac
 case "$mode" in
   run)
-    exec ./build/program/varadazo
+    exec "./$BUILD/program/varadazo"
     ;;
   test)
-    QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
     ;;
   build)
     ;;
   asan)
     sanitizer_env
-    QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$ASAN_BUILD" --output-on-failure -j "$(nproc)"
     ;;
   fuzz)
     sanitizer_env
-    exec tests/fuzz/run.sh build-asan "${2:-60}" "${@:3}"
+    exec tests/fuzz/run.sh "$ASAN_BUILD" "${2:-60}" "${@:3}"
     ;;
   *)
     echo "usage: $0 [run|test|build|asan|fuzz [seconds [target...]]]" >&2

@@ -11,8 +11,8 @@
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
 #include "data/modDB.h"
-#include "platform/FlexGrid.h"
-#include "platform/Twips.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Twips.h"
 #include "platform/dao/Dao.h"
 #include "quillon/frmClients.h"
 

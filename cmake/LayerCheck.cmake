@@ -2,9 +2,12 @@
 # Fails when a file of a library includes a header of a higher layer or of another program,
 # climbs out of its folder with "../", or when one of the outside effects that only the
 # replaceable services of platform/ may call appears outside platform/. The layers, lowest
-# first: platform/dao and platform/picture, platform, core, then common (the screen kit) and
-# data beside each other (neither includes the other), print, then the programs, each on its
-# own. The picture converter tavirel uses platform/picture only.
+# first: platform/dao, platform/picture and platform/files, the headless platform, then core and
+# the screen kit's platform part (platform/widgets) beside each other, then common (the screen
+# kit) and data beside each other (neither includes the other), print, then the programs, each
+# on its own. The headless libraries (the platform below platform/widgets, core, data) never
+# include a header of platform/widgets nor a widget, dialog or printer header of Qt. The picture
+# converter tavirel uses platform/picture and platform/files only.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<source tree> -P LayerCheck.cmake")
@@ -13,8 +16,10 @@ endif()
 set(programs quillon pagewright reports varadazo tavirel)
 set(rank_platform/dao 0)
 set(rank_platform/picture 0)
+set(rank_platform/files 0)
 set(rank_platform 1)
 set(rank_core 2)
+set(rank_platform/widgets 2)
 set(rank_common 3)
 set(rank_data 3)
 set(rank_print 4)
@@ -22,12 +27,14 @@ foreach(p IN LISTS programs)
   set(rank_${p} 5)
 endforeach()
 # Libraries that may include only the layers listed, whatever their rank.
-set(uses_tavirel platform/picture)
+set(uses_tavirel platform/picture platform/files)
+# Libraries without widgets: neither the screen kit's platform part nor a widget header.
+set(headless platform/dao platform/picture platform/files platform core data)
 
-# The library a path in the tree belongs to: platform/dao, platform/picture or the first folder
-# of the path.
+# The library a path in the tree belongs to: platform/dao, platform/picture, platform/files,
+# platform/widgets or the first folder of the path.
 function(layer_of path out)
-  if(path MATCHES "^platform/(dao|picture)/")
+  if(path MATCHES "^platform/(dao|picture|files|widgets)/")
     set(${out} "platform/${CMAKE_MATCH_1}" PARENT_SCOPE)
   elseif(path MATCHES "^([^/]+)/")
     set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
@@ -37,12 +44,14 @@ function(layer_of path out)
 endfunction()
 
 # What only platform/ may use: message boxes, file dialogs, outside processes, the system
-# locale, the clock and the mounted drives go through the replaceable services.
+# locale, the clock and the mounted drives go through the replaceable services; settings are
+# the profile files of platform/, never Qt's own settings store.
 set(only_platform
   "QMessageBox" "QFileDialog" "QProcess[^A-Za-z0-9_]" "QLocale::system" "QDateTime::currentDateTime"
-  "QStorageInfo" "QDir::drives")
+  "QDate::currentDate" "QTime::currentTime" "QSettings" "QStorageInfo" "QDir::drives")
 # What the layers without widgets never include.
-set(no_widgets "<QtWidgets/" "<QtPrintSupport/" "<QWidget>" "<QApplication>")
+set(no_widgets "<QtWidgets/" "<QtPrintSupport/" "<QWidget>" "<QApplication>" "<QDialog>"
+  "<QFileDialog>" "<QMessageBox>" "<QPrinter>" "<QPrintDialog>" "<QPrinterInfo>")
 
 set(failures "")
 set(checked 0)
@@ -61,6 +70,10 @@ foreach(top platform core common data print ${programs})
       endif()
       layer_of("${header}" theirs)
       if(theirs STREQUAL "" OR theirs STREQUAL own)
+        continue()
+      endif()
+      if(theirs STREQUAL "platform/widgets" AND own IN_LIST headless)
+        list(APPEND failures "${file}: includes \"${header}\" of the screen kit, which ${own} does not link")
         continue()
       endif()
       if(NOT DEFINED rank_${theirs})
@@ -86,7 +99,7 @@ foreach(top platform core common data print ${programs})
         endif()
       endforeach()
     endif()
-    if(own STREQUAL "data" OR own STREQUAL "core" OR own STREQUAL "platform/dao")
+    if(own IN_LIST headless)
       foreach(header IN LISTS no_widgets)
         string(FIND "${text}" "#include ${header}" at)
         if(at GREATER_EQUAL 0)

@@ -3,7 +3,9 @@ include(GoogleTest)
 
 # quillon_add_tests(LIBS <libs...>): every *_test.cpp of the calling folder becomes one
 # test binary linked with the given libraries and the test support library. Every test
-# runs headless and with its own temporary home. NO_LEAK_CHECK names test files (without
+# runs headless and with its own temporary home. HEADLESS: the tests of a layer without widgets
+# (core, data, the headless platform) link the headless test support and main only, so that
+# no Qt Widgets comes into their binaries. NO_LEAK_CHECK names test files (without
 # .cpp) whose binaries run without the leak checker of the sanitizer build; each caller says why.
 # PREFIX names the tests' CTest prefix (default: the folder below tests/, "/" as "_"), so that a
 # group of tests can be run alone by its name.
@@ -12,7 +14,7 @@ include(GoogleTest)
 # runs the tests once per screen scale factor (QT_SCALE_FACTOR), each under the prefix
 # "<prefix>.scale<factor without its point>".
 function(quillon_add_tests)
-  cmake_parse_arguments(Q "" "PREFIX;TARGET" "LIBS;NO_LEAK_CHECK;SOURCES;DEPENDS;SCALES" ${ARGN})
+  cmake_parse_arguments(Q "HEADLESS" "PREFIX;TARGET" "LIBS;NO_LEAK_CHECK;SOURCES;DEPENDS;SCALES" ${ARGN})
   if(Q_SOURCES)
     list(TRANSFORM Q_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE tests)
   else()
@@ -33,7 +35,11 @@ function(quillon_add_tests)
     if(Q_DEPENDS)
       add_dependencies(${target} ${Q_DEPENDS})
     endif()
-    target_link_libraries(${target} PRIVATE ${Q_LIBS} testsupport GTest::gtest GTest::gmock)
+    if(Q_HEADLESS)
+      target_link_libraries(${target} PRIVATE ${Q_LIBS} testmain_headless GTest::gtest GTest::gmock)
+    else()
+      target_link_libraries(${target} PRIVATE ${Q_LIBS} testmain GTest::gtest GTest::gmock)
+    endif()
     target_compile_definitions(${target} PRIVATE
       QUILLON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       QUILLON_PROGRAM_DIR="${QUILLON_PROGRAM_DIR}")

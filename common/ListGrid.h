@@ -3,7 +3,7 @@
 // with its grid: cells that widen their column to fit (`WriteGridCell`), a current row that
 // follows the keyboard (`FollowKeyboardRow`), and the row marker in the first cell of the
 // chosen row (`RowMarker`, `RowMarkerPicture`).
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 
 #include <QHash>
 #include <QString>

@@ -6,7 +6,7 @@
 // question before a list entry is deleted). Text boxes are in TextBoxes.h, list grids and the row
 // marker in ListGrid.h, menu buttons and their pictures in MenuButtons.h.
 #include "core/modIniErr.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>

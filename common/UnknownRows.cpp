@@ -2,8 +2,8 @@
 
 #include "common/ScreenParts.h"
 #include "core/modIniErr.h"
-#include "platform/Form.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Twips.h"
 
 #include <QLabel>
 

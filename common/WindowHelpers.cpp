@@ -1,7 +1,7 @@
 #include "common/WindowHelpers.h"
 
 #include "core/modIniErr.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QGuiApplication>
 #include <QImageReader>

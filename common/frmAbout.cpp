@@ -3,7 +3,7 @@
 #include "common/ScreenParts.h"
 #include "common/modDispatch.h"
 #include "core/modIniErr.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 // The about box: the program's name and version.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QLabel;
 class QPushButton;

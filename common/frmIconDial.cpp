@@ -5,8 +5,8 @@
 #include "common/modDispatch.h"
 #include "core/modIniErr.h"
 #include "common/modMDIservices.h"
-#include "platform/Dialogs.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Twips.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The image selection screen: shows the picture whose path is in SelectedPicturePath, lets
 // the user choose another file, and hands the chosen path back in SelectedPicturePath.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QString>
 

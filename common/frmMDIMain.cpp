@@ -8,10 +8,10 @@
 #include "common/modInput.h"
 #include "common/modMDIservices.h"
 #include "core/Progress.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "platform/Services.h"
 #include "platform/SystemServices.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>

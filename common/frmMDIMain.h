@@ -4,7 +4,7 @@
 // dialog and the spell check of text boxes. It is the progress display of core/Progress.h:
 // it shows the bar and drops the user's input while long work runs.
 #include "core/Progress.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QMainWindow>
 #include <QPixmap>

@@ -5,7 +5,7 @@
 #include "core/modIniErr.h"
 #include "core/records.h"
 #include "platform/Services.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QHash>
 #include <QPointer>

@@ -5,7 +5,7 @@
 //   -1  close as well when the child ended with OK, else show again;
 //    0  show again;
 //   any other code: the program's return dispatcher decides.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,8 +5,8 @@
 #include "core/AppPaths.h"
 #include "core/modIniErr.h"
 #include "core/records.h"
-#include "platform/FontPicker.h"
-#include "platform/Form.h"
+#include "platform/widgets/FontPicker.h"
+#include "platform/widgets/Form.h"
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
 

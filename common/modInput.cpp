@@ -4,9 +4,9 @@
 #include "common/frmMDIMain.h"
 #include "core/modIniErr.h"
 #include "core/modService.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/Services.h"
-#include "platform/Spelling.h"
+#include "platform/widgets/SpellDialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

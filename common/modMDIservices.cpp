@@ -3,10 +3,10 @@
 #include "core/MessageCodes.h"
 #include "common/frmMDIMain.h"
 #include "core/modIniErr.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Form.h"
 #include "platform/Services.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "data/upgrade/PictureConverter.h"
 #include "platform/Hourglass.h"
 #include "platform/dao/Dao.h"
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "data/modPM.h"
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 
 #include "core/AppPaths.h"
 #include "core/modIniErr.h"

@@ -3,7 +3,8 @@
 #include "common/GuardedApplication.h"
 #include "common/frmMDIMain.h"
 #include "pagewright/modMainPrnt.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
+#include "platform/widgets/ScreenServices.h"
 
 namespace pagewright {
 
@@ -11,6 +12,7 @@ int RunPagewright(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pagewright"));
     platform::UseScreenFont();
+    platform::InstallScreenServices();
     Main();
     const int result = app.exec();
     delete frmMDIMain::instance();

@@ -5,7 +5,7 @@
 // - frmEXEDial chooses the pricing program: OK starts it once as a test and stores its path.
 // A read-only line shows the current value; the drive, folder and file pickers compose a
 // new one: an opened folder with "/" appended, or that folder followed by a clicked file.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QLabel;
 class QPushButton;

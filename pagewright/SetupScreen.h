@@ -10,7 +10,7 @@
 // something, sets StepModified and stores, and closes with OK; Cancel asks label "17" only
 // when the screen changed something, and closes without OK. No setup screen writes a
 // database: Finish of the setup menu does.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <cstdint>
 

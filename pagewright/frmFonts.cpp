@@ -1,6 +1,6 @@
 #include "pagewright/frmFonts.h"
 
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 
 #include "common/ScreenNames.h"
 #include "common/ScreenParts.h"
@@ -15,7 +15,7 @@
 #include "pagewright/modLayoutFont.h"
 #include "pagewright/modMainPrnt.h"
 #include "pagewright/modSetPrt.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // The setup program's introduction menu, the bottom screen of the whole run: Customize
 // prepares the setup and opens the setup menu; Database and Price Catalog open the data
 // folder and pricing program dialogs, About the about box; Exit ends the program.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QLabel;
 class QToolButton;

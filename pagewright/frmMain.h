@@ -2,7 +2,7 @@
 // The setup menu: ten buttons that open the setup screens, print a sample certificate or
 // finish, and Cancel. It tracks whether any screen stored a change (SetupModified), which
 // decides whether Finish writes and whether Cancel asks first.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include "pagewright/modLayoutFont.h"
 #include "pagewright/modMainPrnt.h"
 #include "pagewright/modTextInsert.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QLabel>

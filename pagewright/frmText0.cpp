@@ -5,7 +5,7 @@
 #include "common/modInput.h"
 #include "pagewright/modLayoutFont.h"
 #include "pagewright/modTextInsert.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QButtonGroup>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/modIniErr.h"
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 
 #include <QDir>
 #include <QFile>

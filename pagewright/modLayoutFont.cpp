@@ -1,8 +1,8 @@
 #include "pagewright/modLayoutFont.h"
 
 #include "common/modMDIservices.h"
-#include "platform/Dialogs.h"
-#include "platform/FontPicker.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/FontPicker.h"
 
 namespace pagewright {
 

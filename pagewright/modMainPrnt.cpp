@@ -7,7 +7,7 @@
 #include "common/modInit.h"
 #include "data/Maintenance.h"
 #include "pagewright/modPReturn.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 namespace pagewright {
 

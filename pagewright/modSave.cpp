@@ -7,7 +7,7 @@
 #include "data/modDB.h"
 #include "data/modPM.h"
 #include "pagewright/modSetPrt.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QFile>
 

@@ -7,7 +7,7 @@
 #include "data/Jewelry.h"
 #include "data/modDB.h"
 #include "data/modPM.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 namespace pagewright {
 

@@ -2,7 +2,7 @@
 
 #include "common/ScreenParts.h"
 #include "common/TextBoxes.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QEvent>
 #include <QLabel>

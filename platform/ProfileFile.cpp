@@ -1,6 +1,6 @@
 #include "platform/ProfileFile.h"
 
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 
 #include <algorithm>
 

@@ -1,13 +1,10 @@
 #include "platform/Services.h"
 
-#include "platform/HelpViewer.h"
 #include "platform/SingleInstance.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QTime>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,43 +17,17 @@ QString withLineBreaks(QString text) {
     return text;
 }
 
-class RealMessageBox final : public IMessageBox {
+// Without a screen: the message goes to the standard error output and takes its default
+// button, so that a program without widgets never waits for an answer that cannot come.
+class StandardErrorMessageBox final : public IMessageBox {
 public:
     int show(const MessageBoxRequest& r) override {
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(r.title);
-        box.setTextFormat(Qt::PlainText);
-        box.setText(withLineBreaks(r.text));
-        box.setWindowModality(Qt::ApplicationModal);
-        switch (r.style & 0x70) {
-        case MsgStyle::Critical:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case MsgStyle::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case MsgStyle::Exclamation:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case MsgStyle::Information:
-            box.setIcon(QMessageBox::Information);
-            break;
-        default:
-            break;
-        }
-        if ((r.style & 0x7) == MsgStyle::YesNo) {
-            QPushButton* yes = box.addButton(QMessageBox::Yes);
-            QPushButton* no = box.addButton(QMessageBox::No);
-            box.setDefaultButton((r.style & MsgStyle::DefaultButton2) ? no : yes);
-            box.setEscapeButton(no);
-            box.exec();
-            return box.clickedButton() == yes ? MsgResult::Yes : MsgResult::No;
-        }
-        box.addButton(QMessageBox::Ok);
-        box.exec();
+        std::fprintf(stderr, "%s: %s\n", qPrintable(r.title), qPrintable(withLineBreaks(r.text)));
+        if ((r.style & 0x7) == MsgStyle::YesNo)
+            return (r.style & MsgStyle::DefaultButton2) ? MsgResult::No : MsgResult::Yes;
         return MsgResult::Ok;
     }
-    void beep() override { QApplication::beep(); }
+    void beep() override {}
 };
 
 class RealProcessExit final : public IProcessExit {
@@ -88,17 +59,15 @@ public:
     }
 };
 
-class RealHelpViewer final : public IHelpViewer {
+class NoHelpViewer final : public IHelpViewer {
 public:
-    void showTopic(const QString& helpFile, int topic) override {
-        HelpViewer::open(helpFile, topic);
-    }
+    void showTopic(const QString&, int) override {}
 };
 
 } // namespace
 
 template <> IMessageBox& ServiceSlot<IMessageBox>::defaultInstance() {
-    static RealMessageBox s;
+    static StandardErrorMessageBox s;
     return s;
 }
 template <> IProcessExit& ServiceSlot<IProcessExit>::defaultInstance() {
@@ -114,7 +83,7 @@ template <> IProgramFolder& ServiceSlot<IProgramFolder>::defaultInstance() {
     return s;
 }
 template <> IHelpViewer& ServiceSlot<IHelpViewer>::defaultInstance() {
-    static RealHelpViewer s;
+    static NoHelpViewer s;
     return s;
 }
 

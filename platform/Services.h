@@ -3,6 +3,12 @@
 // the machine or the process goes through one of these, so that tests can script the
 // answers and record the calls. Each service has a default that does the real thing;
 // `ServiceOverride` swaps in another for a scope.
+//
+// This header and the defaults of its services need no widgets. The message box and the help
+// viewer that a person sees are the screen kit's: a program installs them at start
+// (`InstallScreenServices`, platform/widgets/ScreenServices.h) as the defaults; without them a
+// message goes to the standard error output and is answered with its default button, and a
+// help topic is not shown.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -74,16 +80,19 @@ public:
 
 template <class T> class ServiceSlot {
 public:
-    static T& get() { return current ? *current : defaultInstance(); }
+    static T& get() { return current ? *current : installed ? *installed : defaultInstance(); }
     static T* set(T* s) {
         T* old = current;
         current = s;
         return old;
     }
+    // Makes `s` the default in place of the built-in one, below any override.
+    static void install(T* s) { installed = s; }
 
 private:
     static T& defaultInstance();
     static inline T* current = nullptr;
+    static inline T* installed = nullptr;
 };
 
 template <> IMessageBox& ServiceSlot<IMessageBox>::defaultInstance();

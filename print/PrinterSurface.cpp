@@ -1,9 +1,9 @@
 #include "print/PrinterSurface.h"
 
 #include "core/AppPaths.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/SystemServices.h"
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 
 #include <QPdfWriter>
 #include <QPrinter>

@@ -9,7 +9,7 @@
 //
 // The copies and the two Yes/No choices always open at the page setup's defaults (Margins);
 // the part boxes at the item's stored flags.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

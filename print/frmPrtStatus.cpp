@@ -12,7 +12,7 @@
 #include "common/modMDIservices.h"
 #include "core/modService.h"
 #include "core/records.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 #include "print/CanvasSurface.h"
 #include "print/PrinterSurface.h"
 #include "print/modPrint.h"

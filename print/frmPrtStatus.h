@@ -19,7 +19,7 @@
 // Without a printer set up (Qt lists none, or the printer setup chose a file) a job writes a
 // PDF file: the one the printer setup chose, else one asked for in a save dialog; a cancelled
 // dialog starts no job. A printer that refuses the job shows "Prn1" and the window stays.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "print/Composition.h"
 
 #include <QImage>

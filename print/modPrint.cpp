@@ -6,7 +6,7 @@
 #include "print/PrinterSurface.h"
 #include "print/RecordingSurface.h"
 #include "print/TextFlow.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QLocale>
 #include <QPrinter>

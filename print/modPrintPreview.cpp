@@ -3,7 +3,7 @@
 #include "core/AppPaths.h"
 #include "print/CanvasSurface.h"
 #include "print/modPrint.h"
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 
 #include <QImageWriter>
 

@@ -2,9 +2,10 @@
 
 #include "common/frmMDIMain.h"
 #include "quillon/modMain.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 
 #include "common/GuardedApplication.h"
+#include "platform/widgets/ScreenServices.h"
 
 namespace quillon {
 
@@ -12,6 +13,7 @@ int RunQuillon(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillon"));
     platform::UseScreenFont();
+    platform::InstallScreenServices();
     Main();
     const int result = app.exec();
     delete frmMDIMain::instance();

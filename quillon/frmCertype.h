@@ -9,7 +9,7 @@
 // returns to the appraisal menu.
 #include "core/AppraisalTypes.h"
 #include "common/UnknownRows.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <cstdint>
 

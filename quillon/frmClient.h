@@ -3,7 +3,7 @@
 // comments). Next validates, stores the changes into CurrentClient only, sets StepModified
 // when something changed and closes with OK (the client search closes with it); the caller
 // writes the database. The photo is chosen through the image selection screen.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QString>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "common/modInput.h"
 #include "data/Clients.h"
 #include "data/modDB.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "common/ListGrid.h"
 #include "common/ScreenParts.h"
 

@@ -7,7 +7,7 @@
 // Serves the appraisal menu's Client step (EditMode 0) and the copy of an item to another
 // client from the jewelry list (EditMode 1: the item to copy stays in CurrentJewelry).
 #include "core/records.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // compacts and repairs both databases, backs up the appraisal database, appends another
 // appraisal database and deletes every client. No appraisal runs meanwhile; every operation
 // opens and closes what it needs.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 

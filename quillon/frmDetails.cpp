@@ -8,7 +8,7 @@
 #include "common/modInput.h"
 #include "core/modService.h"
 #include "core/records.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "common/ListGrid.h"
 #include "common/ScreenParts.h"
 #include "quillon/modGemCatalogue.h"

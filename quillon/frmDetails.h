@@ -10,7 +10,7 @@
 // CurrentJewelry and sets StepModified (the appraisal menu then saves the item); Cancel
 // leaves the item as it was.
 #include "quillon/modDetailsGrid.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

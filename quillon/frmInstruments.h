@@ -5,7 +5,7 @@
 // stores a change into CurrentJewelry.Instruments and marks the item modified (ItemModified),
 // never the component (StepModified). Cancel asks label "17" only when something differs.
 #include "common/UnknownRows.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

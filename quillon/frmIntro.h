@@ -2,7 +2,7 @@
 // The introduction menu: reached after login. Appraise prepares an appraisal and opens the
 // appraisal menu; Database opens the maintenance screen, About the about box; Exit ends
 // the program.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QLabel;
 class QToolButton;

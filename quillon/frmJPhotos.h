@@ -1,7 +1,7 @@
 #pragma once
 // The last screen of a jewelry item: up to two photos, each chosen through the image
 // selection screen. Its Next closes the whole chain of the item.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The second screen of a jewelry item: the kind of jewelry (eight buttons), the
 // manufacturer code and the description, spell-checked before the screen is left.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QString>
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "data/Jewelry.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/Services.h"
 #include "quillon/ItemChain.h"
 #include "common/ListGrid.h"

@@ -3,7 +3,7 @@
 // to another client, or choose several for one combined certificate. Opened by the
 // appraisal menu's Jewelry step with JewelryList open on the client's items.
 #include "core/records.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "common/ListGrid.h"
 
 #include <cstdint>

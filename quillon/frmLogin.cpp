@@ -9,7 +9,7 @@
 #include "core/modIniErr.h"
 #include "common/modInput.h"
 #include "data/modPM.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/dao/Dao.h"
 
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 // an appraiser is signed in the introduction menu takes its place.
 #include "common/ListGrid.h"
 #include "core/records.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QString>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // their part of the work with a return code naming the step; when that screen (or the last
 // of its chain) closes, OnMainChildClosed saves what the step produced and unlocks the next
 // step. Finish ends the appraisal.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // The main program's hooks of the form stack: the form factory over the screens this
 // program registers, the return dispatcher over their return handlers, and the clean-up
 // at exit; and the introduction menu's return handler.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QString>
 #include <cstdint>

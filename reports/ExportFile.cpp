@@ -4,7 +4,7 @@
 #include "core/records.h"
 #include "data/ReportRows.h"
 #include "print/ListReport.h"
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 
 #include <QIODevice>
 

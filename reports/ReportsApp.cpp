@@ -2,8 +2,9 @@
 
 #include "common/GuardedApplication.h"
 #include "common/frmMDIMain.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 #include "reports/modMainPrt.h"
+#include "platform/widgets/ScreenServices.h"
 
 namespace reports {
 
@@ -11,6 +12,7 @@ int RunReports(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("reports"));
     platform::UseScreenFont();
+    platform::InstallScreenServices();
     Main();
     const int result = app.exec();
     delete frmMDIMain::instance();

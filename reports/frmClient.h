@@ -3,7 +3,7 @@
 // select clients; every item of every selected client becomes a row of the report list.
 // Opened from the introduction menu with return code 1; opens the list with code 0, so it is
 // shown again, its entries unchanged, when the list is done.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QString>
 #include <QVariantList>

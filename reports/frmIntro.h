@@ -3,7 +3,7 @@
 // by Jewelry prepare a selection (number settings, parameters, free space, the appraisal
 // database) and open their selection screen; About opens the about box; Exit ends the
 // program.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QLabel;
 class QToolButton;

@@ -4,7 +4,7 @@
 // introduction menu with return code 1; opens the list with code 0, so it is shown again,
 // its entries unchanged, when the list is done.
 #include "core/AppraisalTypes.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QDate>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include "data/modDB.h"
 #include "data/ReportRows.h"
 #include "data/TransactionGuard.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "print/ListReport.h"
 #include "print/frmPrtStatus.h"
 #include "print/modPrint.h"

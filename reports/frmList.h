@@ -5,7 +5,7 @@
 // list, Export writes it to a text file, and Done offers to delete the appraisals marked for
 // deletion. Opened by the selection screens with return code 0; Done closes it as cancelled.
 #include "common/ListGrid.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "platform/dao/Dao.h"
 
 #include <cstdint>

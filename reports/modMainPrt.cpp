@@ -5,7 +5,7 @@
 #include "common/modDispatch.h"
 #include "common/modInit.h"
 #include "data/Maintenance.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "reports/modR_Return.h"
 
 namespace reports {

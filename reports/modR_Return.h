@@ -1,7 +1,7 @@
 #pragma once
 // The reports program's hooks of the form stack: the form factory over the screens this
 // program registers, the return dispatcher over their return handlers, and the exit hook.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QString>
 #include <cstdint>

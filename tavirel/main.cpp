@@ -5,16 +5,18 @@
 // Decodes INPUT completely as a picture of any format the picture loader reads, the format
 // found from the content. Stored pictures are already whole picture files, and encoding
 // them again would only lose quality: a picture that decodes is passed through byte for
-// byte. OUTPUT is written under a temporary name in its own folder and renamed into place,
-// so that it is either complete or not there at all. No window, no display.
+// byte. OUTPUT is written through the whole-file writer (a temporary name in its own folder,
+// every write and the size on the disk checked, synced, then renamed into place), so that it
+// is either complete or not there at all; a run stopped dead leaves a temporary file that the
+// leftover clean-up knows. No window, no display.
 //
 // Exit status: 0 written; 2 wrong arguments; 3 INPUT is not a whole picture or cannot be
 // read; 4 OUTPUT cannot be written. On any status but 0 nothing is written.
+#include "platform/files/WholeFile.h"
 #include "platform/picture/PictureCheck.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -32,15 +34,7 @@ int convert(const QString& input, const QString& output) {
     if (!platform::DecodesAsPicture(bytes))
         return NotAPicture;
 
-    QSaveFile out(output);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return CannotWrite;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return CannotWrite;
-    }
-    return out.commit() ? Written : CannotWrite;
+    return platform::WriteWholeFile(output, bytes) ? Written : CannotWrite;
 }
 
 } // namespace

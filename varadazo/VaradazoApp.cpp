@@ -1,9 +1,10 @@
 #include "varadazo/VaradazoApp.h"
 
 #include "varadazo/modMainWell.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 
 #include "common/GuardedApplication.h"
+#include "platform/widgets/ScreenServices.h"
 
 namespace varadazo {
 
@@ -11,6 +12,7 @@ int RunVaradazo(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varadazo"));
     platform::UseScreenFont();
+    platform::InstallScreenServices();
     Main(QCoreApplication::arguments());
     return app.exec();
 }

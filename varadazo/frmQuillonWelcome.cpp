@@ -2,7 +2,7 @@
 
 #include "common/WindowHelpers.h"
 #include "core/modIniErr.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 #include "varadazo/modMainWell.h"
 
 #include <QPainter>

@@ -9,7 +9,7 @@
 #include "data/upgrade/ConversionRunner.h"
 #include "platform/Hourglass.h"
 #include "platform/ProgramStarter.h"
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 #include "platform/picture/PictureCheck.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "quillon/gemoutline/GemPictures.h"
 
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 
 #include "quillon/gemoutline/GemOutline.h"
 

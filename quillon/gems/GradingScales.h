@@ -8,7 +8,7 @@
 // indices); the first and the last cell are grade cells. Choosing an in-between cell grades the
 // stone between its two neighbours, and its grade text joins the three captions.
 #include "core/records.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QString>
 #include <QStringList>

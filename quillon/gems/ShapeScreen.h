@@ -4,7 +4,7 @@
 // shapes; frmShapeGemstone offers the colored-stone shapes and the cutting methods. Both are
 // this one screen with their own layout. OK ("&Next >>") checks the choice, stores it when it
 // differs from the stone's, and closes; Cancel asks label "17" only when something differs.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // stamps the item's grading system) when anything differs, then goes on to the treatments
 // screen with return code -1. Cancel asks label "17" only when something differs.
 // "&Instruments used..." opens the item's instrument list with return code 0.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // chart with return code -1 when the stone can be plotted, else ends the chain with OK.
 // Cancel asks label "17" only when something differs.
 #include "common/UnknownRows.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

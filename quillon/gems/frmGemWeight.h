@@ -9,7 +9,7 @@
 // stone gets the estimate of its new shape). Cancel asks label "17" only for what the user
 // changed on the screen.
 #include "common/UnknownRows.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

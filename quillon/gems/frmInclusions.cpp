@@ -10,7 +10,7 @@
 #include "core/modService.h"
 #include "core/records.h"
 #include "platform/Hourglass.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 #include "print/MarkFont.h"
 #include "quillon/modGemCatalogue.h"
 

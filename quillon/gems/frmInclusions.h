@@ -8,7 +8,7 @@
 // ordered by symbol code and, within a code, by placing order. Cancel asks label "17" only
 // when something differs.
 #include "common/UnknownRows.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QLabel>
 #include <array>

@@ -4,7 +4,7 @@
 // buttons serving every tab; the stone's species is shown bold and underlined. A click stores
 // the species (code and current name) when it differs and closes with OK; Cancel closes at
 // once.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

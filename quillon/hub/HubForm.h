@@ -16,7 +16,7 @@
 //
 // A step whose screen the program does not have yet stays disabled; the pointer still moves
 // beside it, and a guided pass that reaches it ends there.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QPixmap>
 #include <QString>

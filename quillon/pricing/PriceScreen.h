@@ -9,7 +9,7 @@
 // the record, or when the amounts it would store differ from the stored ones (a weight or
 // quantity changed on an earlier step: the record then gets the amounts the panels show).
 // Cancel asks label "17" only when the method or a typed text differs.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "quillon/pricing/PriceCalculator.h"
 
 #include <QString>

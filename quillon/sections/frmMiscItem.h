@@ -2,7 +2,7 @@
 // The Attributes step of an other item: the number of items and a free description, which
 // is required and spell-checked when it changed; the item's instrument list is one button
 // away.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QGroupBox;
 class QLabel;

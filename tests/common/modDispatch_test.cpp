@@ -2,7 +2,7 @@
 #include "common/modDispatch.h"
 #include "core/modIniErr.h"
 #include "core/records.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandInNames.h"
 

@@ -1,8 +1,8 @@
 #include "common/frmMDIMain.h"
 #include "common/modInput.h"
 #include "core/records.h"
-#include "platform/FlexGrid.h"
-#include "tests/support/FakeServices.h"
+#include "platform/widgets/FlexGrid.h"
+#include "tests/support/FakeScreenServices.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "common/HelpTopics.h"
 #include "core/MessageCodes.h"
 #include "common/ScreenNames.h"
-#include "platform/HelpViewer.h"
+#include "platform/widgets/HelpViewer.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/StandInNames.h"

@@ -147,11 +147,9 @@ protected:
     }
 
     FakeDiskSpace disk;
-    FakeDialogs dialogs;
 
 private:
     platform::ServiceOverride<platform::IDiskSpace> diskOverride_{&disk};
-    platform::ServiceOverride<platform::IDialogs> dialogsOverride_{&dialogs};
 };
 
 TEST_F(MaintenanceTest, PathsAreComparedAsFiles) {

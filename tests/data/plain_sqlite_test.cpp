@@ -91,11 +91,9 @@ protected:
         rs.close();
         DBEngine().closeDatabase(db);
     }
-    FakeDialogs dialogs;
     FakeDiskSpace disk;
 
 private:
-    platform::ServiceOverride<platform::IDialogs> dialogsOverride_{&dialogs};
     platform::ServiceOverride<platform::IDiskSpace> diskOverride_{&disk};
 };
 

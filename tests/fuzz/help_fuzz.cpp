@@ -1,7 +1,7 @@
 // The help file reader. Besides not crashing: every topic is filed under its own number,
 // its text has no blank ends, and reading is stable on the topics written out again in the
 // help file's format.
-#include "platform/HelpViewer.h"
+#include "platform/widgets/HelpViewer.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdint>

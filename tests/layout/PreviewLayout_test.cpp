@@ -2,7 +2,7 @@
 // to the layout rules of the layout check: while it composes, ready at each zoom, and while a
 // job runs. The composition is a stand-in of three simple pages.
 #include "core/records.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 #include "print/RecordingSurface.h"
 #include "print/frmPrtStatus.h"
 #include "print/modPrint.h"

@@ -5,8 +5,8 @@
 // this once at 96 DPI and once with QT_SCALE_FACTOR=1.25.
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
-#include "platform/FlexGrid.h"
-#include "platform/HelpViewer.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/HelpViewer.h"
 #include "tools/screenwalk/ScreenCheck.h"
 #include "tools/screenwalk/ScreenWalk.h"
 #include "common/ScreenNames.h"

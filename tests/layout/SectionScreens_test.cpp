@@ -3,7 +3,7 @@
 // pricing frame shown.
 #include "common/modDispatch.h"
 #include "core/records.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 #include "quillon/sections/SectionHubs.h"
 #include "quillon/sections/SectionPrices.h"
 #include "tests/support/FakeServices.h"

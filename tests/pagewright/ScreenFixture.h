@@ -7,7 +7,7 @@
 #include "core/records.h"
 #include "pagewright/SetupScreen.h"
 #include "pagewright/modPReturn.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "common/ScreenNames.h"
 
 #include <QCoreApplication>

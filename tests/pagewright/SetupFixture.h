@@ -15,7 +15,7 @@
 #include "pagewright/modMainPrnt.h"
 #include "pagewright/modPReturn.h"
 #include "platform/SingleInstance.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/ProgramRun.h"
 #include "common/ScreenNames.h"
 

@@ -7,7 +7,7 @@
 #include "data/StoredPictures.h"
 #include "pagewright/modLayoutFont.h"
 #include "pagewright/modSetPrt.h"
-#include "platform/FontPicker.h"
+#include "platform/widgets/FontPicker.h"
 #include "tests/pagewright/ScreenFixture.h"
 #include "tests/support/StandIn.h"
 #include "common/ScreenNames.h"

@@ -3,15 +3,16 @@
 // shows through it for a while.
 #include "platform/Hourglass.h"
 
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
 
 bool waitCursorShown() {
-    return QApplication::overrideCursor() &&
-           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    return QGuiApplication::overrideCursor() &&
+           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
 }
 
 // Long work that ends early, normally or with an exception.
@@ -37,7 +38,7 @@ TEST(Hourglass, EveryWayOutOfTheWorkRestoresThePointer) {
         }
         EXPECT_TRUE(shownDuringWork) << int(end);
         EXPECT_FALSE(platform::hourglassOn()) << int(end);
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << int(end);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << int(end);
     }
 }
 
@@ -52,7 +53,7 @@ TEST(Hourglass, NestedGuardsKeepItOnUntilTheOutermostEnds) {
         EXPECT_TRUE(waitCursorShown());
     }
     EXPECT_FALSE(platform::hourglassOn());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST(Hourglass, ANormalPointerShowsThroughAndTheHourglassComesBack) {
@@ -60,12 +61,12 @@ TEST(Hourglass, ANormalPointerShowsThroughAndTheHourglassComesBack) {
         const platform::NormalPointer outside; // no hourglass: nothing to hide
         EXPECT_FALSE(platform::hourglassOn());
     }
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     const platform::Hourglass hourglass;
     {
         const platform::NormalPointer pointer;
         EXPECT_FALSE(platform::hourglassOn());
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
     EXPECT_TRUE(platform::hourglassOn());
     EXPECT_TRUE(waitCursorShown());

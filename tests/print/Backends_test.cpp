@@ -1,16 +1,16 @@
 // One drawing sequence on every back end: the recording surface, the preview canvas with its
 // page files, and the PDF file of the printer back end.
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "print/CanvasSurface.h"
 #include "print/PrinterSurface.h"
 #include "print/RecordingSurface.h"
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPages.h"
 
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "print/frmPrint.h"
 #include "print/modPrint.h"
 #include "tests/print/PreviewDriver.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/StandIn.h"
 #include "common/ScreenNames.h"
 #include "tests/support/StandInNames.h"

@@ -11,7 +11,7 @@
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
 #include "tests/print/PreviewDriver.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPages.h"
 

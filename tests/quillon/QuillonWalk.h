@@ -8,7 +8,7 @@
 #include "data/ParameterSchema.h"
 #include "data/modDB.h"
 #include "quillon/frmMain.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/ProgramRun.h"
 #include "common/ScreenNames.h"
 

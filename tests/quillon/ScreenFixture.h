@@ -5,7 +5,7 @@
 // calls it (a hub, a menu), whose return handler notes how the screen ended.
 #include "common/modDispatch.h"
 #include "core/records.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/SharedRecords.h"
 #include "tests/support/StandIn.h"
 

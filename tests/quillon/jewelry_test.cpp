@@ -13,7 +13,7 @@
 #include "data/StoredPictures.h"
 #include "data/TableFamily.h"
 #include "data/modDB.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "quillon/frmCertype.h"
 #include "quillon/frmJPhotos.h"
 #include "quillon/frmJewelry.h"

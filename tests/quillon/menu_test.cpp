@@ -8,7 +8,7 @@
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/modDB.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "quillon/frmClient.h"
 #include "quillon/frmClients.h"
 #include "quillon/frmIntro.h"

@@ -9,7 +9,7 @@
 #include "data/Jewelry.h"
 #include "data/ParameterSchema.h"
 #include "data/modDB.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "print/RecordingSurface.h"
 #include "print/frmPrint.h"
 #include "print/modPrint.h"

@@ -10,7 +10,7 @@
 #include "data/ParameterSchema.h"
 #include "data/modDB.h"
 #include "data/modPM.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "quillon/frmCertype.h"
 #include "quillon/frmClient.h"
 #include "quillon/frmClients.h"

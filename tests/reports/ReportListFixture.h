@@ -8,7 +8,7 @@
 #include "core/MessageCodes.h"
 #include "core/modIniErr.h"
 #include "data/TransactionGuard.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "print/modPrint.h"
 #include "reports/frmList.h"
 

@@ -18,7 +18,7 @@
 #include "reports/modMainPrt.h"
 #include "reports/modR_Return.h"
 #include "reports/modReportRows.h"
-#include "tests/support/FakeServices.h"
+#include "tests/support/FakeScreenServices.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/StandIn.h"
 #include "common/ScreenNames.h"

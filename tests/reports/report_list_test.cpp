@@ -2,8 +2,8 @@
 // through a stand-in preview, and Done with the deletion of the appraisals marked DELETE.
 #include "tests/reports/ReportListFixture.h"
 
-#include "platform/FlexGrid.h"
-#include "platform/Twips.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Twips.h"
 #include "print/RecordingSurface.h"
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"

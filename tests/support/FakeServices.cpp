@@ -1,13 +1,13 @@
 #include "tests/support/FakeServices.h"
 
-#include "common/modInit.h"
 #include "core/AppPaths.h"
 #include "core/records.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace test {
+
+void (*ScreenFilePaths)() = nullptr;
 
 int FakeMessageBox::show(const platform::MessageBoxRequest& request) {
     calls.push_back(request);
@@ -55,67 +55,17 @@ ServicesFixture::ServicesFixture() {
     folder.folder = programDir.path();
     QFile::copy(sourcePath(QStringLiteral("resources/DUDIVERU.QTX")),
                 programDir.file(QStringLiteral("DUDIVERU.QTX")));
-    SetProgramFilePaths();
+    const QString programFolder = ProgramFolder();
+    MessageFilePath = programFolder + QStringLiteral("/DUDIVERU.QTX");
+    SettingsFilePath = programFolder + QStringLiteral("/varadazo.ini");
+    HelpFilePath = programFolder + QStringLiteral("/DUDIVERU.HLP");
+    if (ScreenFilePaths)
+        ScreenFilePaths();
 }
 
 ServicesFixture::~ServicesFixture() {
     if (!box.answers.empty())
         ADD_FAILURE() << box.answers.size() << " scripted answer(s) were never asked for";
-}
-
-} // namespace test
-
-// ---- Fakes of the input, dialog and machine services ------------------------------------------
-namespace test {
-
-int FakeSpellChecker::check(QString& text) {
-    checked << text;
-    if (noDictionary)
-        return kNoDictionary;
-    int left = 0;
-    for (const QString& word : unknownWords) {
-        const QRegularExpression whole(
-            QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word)));
-        const auto it = corrections.constFind(word);
-        if (it != corrections.constEnd())
-            text.replace(whole, it.value());
-        else
-            left += int(text.count(whole));
-    }
-    return left;
-}
-
-namespace {
-template <class T> T nextAnswer(std::deque<T>& answers, const char* kind, T cancelled) {
-    if (answers.empty()) {
-        ADD_FAILURE() << "unscripted " << kind << " dialog";
-        return cancelled;
-    }
-    std::swap(cancelled, answers.front());
-    answers.pop_front();
-    return cancelled;
-}
-} // namespace
-
-std::optional<QString> FakeDialogs::fileDialog(const platform::FileDialogRequest& request) {
-    fileRequests.push_back(request);
-    return nextAnswer(files, "file", std::optional<QString>());
-}
-
-bool FakeDialogs::printerSetup(int flags) {
-    printerRequests.push_back(flags);
-    return nextAnswer(printers, "printer", false);
-}
-
-std::optional<platform::FontChoice>
-FakeDialogs::fontDialog(const platform::FontDialogRequest& request) {
-    fontRequests.push_back(request);
-    return nextAnswer(fonts, "font", std::optional<platform::FontChoice>());
-}
-
-InputServicesFixture::~InputServicesFixture() {
-    if (!dialogs.files.empty() || !dialogs.printers.empty() || !dialogs.fonts.empty())
-        ADD_FAILURE() << "scripted dialog answer(s) were never asked for";
 }
 
 } // namespace test

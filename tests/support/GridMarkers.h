@@ -1,6 +1,6 @@
 #pragma once
 // The rows of a list grid that show the row marker (a picture in the first column).
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 
 #include <vector>
 

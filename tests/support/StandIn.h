@@ -4,7 +4,7 @@
 // CloseFormOk / CloseFormCancel after setting what the real screen would have set. A hub's
 // stand-in clears StepModified at its load, as every hub does.
 #include "core/records.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 namespace test {
 

@@ -1,11 +1,24 @@
-// The main() of every test binary: a temporary home of its own, a headless application
-// object, then the tests.
-#include "platform/ScreenFont.h"
+// The main() of every test binary: a temporary home of its own, an application object
+// without a display, then the tests. Built twice: for the tests of the screens (a widget
+// application with the screen font and the screen services, QUILLON_TEST_SCREENS) and for
+// the tests of the headless layers (a Gui application: no Qt Widgets in the binary).
 #include "platform/SystemServices.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#ifdef QUILLON_TEST_SCREENS
+#include "common/modInit.h"
+#include "platform/widgets/ScreenFont.h"
+#include "platform/widgets/ScreenServices.h"
+#include "tests/support/FakeServices.h"
+
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -17,9 +30,13 @@ int main(int argc, char** argv) {
         return 2;
     qputenv("HOME", home.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("quillon"));
+    TestApplication app(argc, argv);
+    TestApplication::setApplicationName(QStringLiteral("quillon"));
+#ifdef QUILLON_TEST_SCREENS
     platform::UseScreenFont();
+    platform::InstallScreenServices();
+    test::ScreenFilePaths = &SetProgramFilePaths;
+#endif
     platform::UseLocaleServiceForSorting();
     return RUN_ALL_TESTS();
 }

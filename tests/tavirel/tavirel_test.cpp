@@ -1,8 +1,15 @@
 // The picture converter as the conversion runs it: a whole picture passes through byte for
 // byte, anything else leaves no output and a status of its own.
 #include "platform/ProgramStarter.h"
+#include "platform/files/WholeFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/OlderFiles.h"
 #include "tests/support/TempFolder.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -92,4 +99,35 @@ TEST(Tavirel, WrongArgumentsHaveAStatusOfTheirOwn) {
         EXPECT_EQ(run.exitCode, kWrongArguments) << arguments.join(u'|').toStdString();
         EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("C1"))));
     }
+}
+
+// A converter stopped dead while it writes (here by the file size limit's signal, as a
+// process killed mid-write) leaves only a temporary file that the leftover clean-up knows:
+// after the clean-up the folder holds the input alone, never a half picture or a stray file.
+TEST(Tavirel, AConverterStoppedWhileWritingLeavesOnlyWhatTheCleanUpRemoves) {
+    test::TempFolder folder;
+    const QByteArray big = MakeSamplePicture(SamplePicture::Png);
+    const QString input = folder.write(QStringLiteral("C1.cmp"), big);
+    const QString output = folder.file(QStringLiteral("C1"));
+    const QByteArray program = QByteArrayLiteral(QUILLON_PROGRAM_DIR "/tavirel");
+    const QByteArray in = QFile::encodeName(input), out = QFile::encodeName(output);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlim_t limit = rlim_t(big.size() / 2);
+        const rlimit fsize{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &fsize);
+        std::signal(SIGXFSZ, SIG_DFL);
+        execl(program.constData(), program.constData(), in.constData(), out.constData(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
+        << "the converter was not stopped while writing, status " << status;
+
+    platform::RemoveWholeFileLeftovers(folder.path());
+    EXPECT_EQ(test::FolderEntries(folder.path()), QStringList{QStringLiteral("C1.cmp")});
 }

@@ -1,6 +1,6 @@
 // The help file reader is stable on what it reads: topics written out in the help file's own
 // format read back as the same topics, whatever blanks stood before a directive.
-#include "platform/HelpViewer.h"
+#include "platform/widgets/HelpViewer.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -24,6 +24,7 @@
 #include "print/PrinterSurface.h"
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
+#include "platform/widgets/ScreenServices.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("printpages"));
+    platform::InstallScreenServices();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -7,8 +7,9 @@
 // follows its record also gets <screen>-<variant>.png for the variants below. A program and
 // a screen name narrow the run. Exit code 1 when a screen could not be opened.
 #include "core/records.h"
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 #include "tools/screenwalk/ScreenWalk.h"
+#include "platform/widgets/ScreenServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillon"));
     platform::UseScreenFont();
+    platform::InstallScreenServices();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER [PROGRAM [SCREEN]]\n");

@@ -1,6 +1,6 @@
 #include "tools/screenwalk/ScreenCheck.h"
 
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -3,7 +3,7 @@
 // screens are not listed here: each program's own registration (the function its start-up
 // calls) says which screens it has, so a screen is walked as soon as its program registers
 // it. The layout check in tests/ and the `screenshots` tool both walk the screens this way.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 // OK ("&Next >>") checks the entries, stores them into CurrentMetal when anything differs
 // (StepModified) and closes with OK; Cancel asks label "17" only when something differs.
 #include "common/UnknownRows.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

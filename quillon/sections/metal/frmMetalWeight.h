@@ -6,7 +6,7 @@
 // weight, rounded by Gram_Rounding_Factor) that the price step prices by; then closes with OK.
 // Units of a metal that has none open at the Factors defaults. Cancel asks label "17" only
 // when something differs.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

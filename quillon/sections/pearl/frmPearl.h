@@ -5,7 +5,7 @@
 // shape, colour, blemish grade or matching) and, when anything differs from CurrentPearl,
 // stores them and closes with OK. Cancel asks label "17" only when something differs.
 #include "common/UnknownRows.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

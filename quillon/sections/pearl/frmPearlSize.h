@@ -4,7 +4,7 @@
 // strands) and the strand lengths with their unit. OK ("&Next >>") checks the entries and,
 // when anything differs from CurrentPearl, stores them (a pearl that is not strung keeps no
 // strand details) and closes with OK. Cancel asks label "17" only when something differs.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // stores them into CurrentWatch when anything differs (StepModified) and opens the features
 // screen with return code -1. Cancel asks label "17" only when something differs and shows
 // the attributes screen again.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

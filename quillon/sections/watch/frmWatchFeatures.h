@@ -6,7 +6,7 @@
 // step below it as well, so that the hub hears of one step. Cancel asks label "17" only when
 // something differs and shows the dial and band screen again.
 #include "common/UnknownRows.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // (StepModified) and opens the dial and band screen with return code -1, so that the three
 // screens of the step act as one. Cancel asks label "17" only when something differs and
 // ends the step as cancelled.
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <cstdint>

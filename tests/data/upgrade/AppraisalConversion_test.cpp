@@ -9,7 +9,7 @@
 #include "data/Maintenance.h"
 #include "data/TableFamily.h"
 #include "data/modDB.h"
-#include "platform/Form.h"
+#include "platform/Hourglass.h"
 #include "tests/data/ItemFixture.h"
 #include "tests/data/upgrade/ConverterFixture.h"
 

@@ -5,7 +5,7 @@
 #include "common/modDispatch.h"
 #include "core/modService.h"
 #include "core/records.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "quillon/frmDetails.h"
 #include "quillon/frmJewelry.h"
 #include "quillon/frmMain.h"

@@ -5,7 +5,7 @@
 #include "common/modDispatch.h"
 #include "core/modService.h"
 #include "core/records.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 #include "quillon/modCalc.h"
 #include "quillon/modGemCatalogue.h"
 #include "tests/quillon/ScreenFixture.h"

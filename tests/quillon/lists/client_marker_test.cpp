@@ -7,7 +7,7 @@
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
 #include "data/modDB.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "tests/support/GridMarkers.h"
 #include "quillon/frmClients.h"
 #include "quillon/frmMain.h"

@@ -4,7 +4,7 @@
 #include "common/modDispatch.h"
 #include "common/modInput.h"
 #include "core/records.h"
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "quillon/frmDetails.h"
 #include "quillon/frmMain.h"
 #include "quillon/modDetailsGrid.h"

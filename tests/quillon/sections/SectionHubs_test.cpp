@@ -4,7 +4,7 @@
 
 #include "common/modDispatch.h"
 #include "core/records.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 #include "quillon/gems/frmGemStone.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"

@@ -3,7 +3,7 @@
 // one row that carries the marker and the one that the buttons mark.
 #include "tests/reports/ReportListFixture.h"
 
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "tests/support/GridMarkers.h"
 #include "common/ScreenNames.h"
 

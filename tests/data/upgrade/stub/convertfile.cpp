@@ -5,7 +5,7 @@
 #include "data/modDB.h"
 #include "platform/Services.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace {
 
@@ -31,7 +31,7 @@ private:
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3)
         return 2;

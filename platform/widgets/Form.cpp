@@ -1,7 +1,7 @@
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include "platform/Services.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,21 +17,6 @@ namespace platform {
 namespace {
 QPointer<QMdiArea> gHost;
 QString gHelpFile;
-// The hourglasses and normal pointers alive, and whether the wait cursor is set.
-int gHourglasses = 0;
-int gNormalPointers = 0;
-bool gWaitCursor = false;
-
-void showPointer() {
-    const bool wait = gHourglasses > 0 && gNormalPointers == 0;
-    if (wait == gWaitCursor)
-        return;
-    gWaitCursor = wait;
-    if (wait)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
 } // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent) {
@@ -171,27 +156,5 @@ QMdiArea* Form::host() { return gHost; }
 
 void setHelpFilePath(const QString& path) { gHelpFile = path; }
 QString helpFilePath() { return gHelpFile; }
-
-Hourglass::Hourglass() {
-    ++gHourglasses;
-    showPointer();
-}
-
-Hourglass::~Hourglass() {
-    --gHourglasses;
-    showPointer();
-}
-
-NormalPointer::NormalPointer() {
-    ++gNormalPointers;
-    showPointer();
-}
-
-NormalPointer::~NormalPointer() {
-    --gNormalPointers;
-    showPointer();
-}
-
-bool hourglassOn() { return gWaitCursor; }
 
 } // namespace platform

@@ -1,6 +1,6 @@
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
-#include "platform/FontPicker.h"
+#include "platform/widgets/FontPicker.h"
 
 #include <QDir>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "platform/ProfileFile.h"
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Spelling.h"
+#include "platform/widgets/SpellDialog.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/TempFolder.h"
 

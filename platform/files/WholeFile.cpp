@@ -1,4 +1,4 @@
-#include "platform/dao/WholeFile.h"
+#include "platform/files/WholeFile.h"
 
 #include <QDir>
 #include <QFile>

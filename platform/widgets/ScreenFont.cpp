@@ -1,4 +1,4 @@
-#include "platform/ScreenFont.h"
+#include "platform/widgets/ScreenFont.h"
 
 #include <QApplication>
 

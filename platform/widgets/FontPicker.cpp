@@ -1,6 +1,6 @@
-#include "platform/FontPicker.h"
+#include "platform/widgets/FontPicker.h"
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "platform/Services.h"
 #include "platform/SystemServices.h"
 

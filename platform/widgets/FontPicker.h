@@ -4,7 +4,7 @@
 // shows a family that this machine lacks (the system substitutes one only when drawing) and
 // gives back the family, and a stored system colour, exactly as they came unless the user
 // picks another. F1 opens its help topic.
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QColor>
 #include <QDialog>

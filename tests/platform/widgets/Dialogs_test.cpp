@@ -1,6 +1,6 @@
 // The standard dialogs behind the dialog service, answered as soon as they are shown.
-#include "platform/Dialogs.h"
-#include "platform/FontPicker.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/FontPicker.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
