@@ -17,11 +17,13 @@ using namespace data::upgrade;
 
 namespace {
 
-const QString kMargin = QStringLiteral("1Margin");
-const QString kPrintLabels = QStringLiteral("4Prt");
-const QString kShapes = QStringLiteral("7Shapes");
-const QString kArt = QStringLiteral("10Art");
-const QString kWatches = QStringLiteral("12Watches");
+namespace tables = data::schema::parameterNames;
+const QString kMargin = QString::fromLatin1(tables::Margin);
+const QString kPrintLabels = QString::fromLatin1(tables::PrintLabels);
+const QString kShapes = QString::fromLatin1(tables::Shapes);
+const QString kArt = QString::fromLatin1(tables::Art);
+const QString kLogins = QString::fromLatin1(tables::Logins);
+const QString kWatches = QString::fromLatin1(tables::WatchBrands);
 
 // The captions that version 4 brought: 88 to 109.
 constexpr int16_t kFirstNewCaption = 88;
@@ -86,7 +88,7 @@ void UpgradeParameterDatabaseToV4() {
     FieldDef loginKey;
     loginKey.autoIncrement = true;
     AddFieldToLoginsTable(loginKey, QStringLiteral("numLogin_Id"), int16_t(FieldType::Long), 4);
-    { ParameterTableScope logins(QStringLiteral("11Logins")); }
+    { ParameterTableScope logins(kLogins); }
     showFixedCountNotice(1, 1, QStringLiteral(" Login records. "), goesOn);
 
     AddFieldToMarginTable(FieldDef(), QStringLiteral("Sort_Index"), int16_t(FieldType::Integer), 2);
@@ -142,7 +144,7 @@ void UpgradeParameterDatabaseToV5() {
 
     // The column of the salted login hashes, empty: the conversion knows no password. Each
     // login writes its hash at its first sign-in (VerifyLoginPassword).
-    const platform::dao::TableDef logins = freshTable(QStringLiteral("11Logins"));
+    const platform::dao::TableDef logins = freshTable(kLogins);
     const FieldDef hash = *logins.field(QString::fromLatin1(kLoginHashColumn));
     AddFieldToLoginsTable(hash, hash.name, int16_t(hash.type), int16_t(hash.size));
 
