@@ -234,8 +234,8 @@ TEST_F(GemDiagrams, AStoneAfterAMarkedOneShowsOnlyItsOwnMarks) {
     outline(1);
     const QImage plain = picture(kOutlinePixels, kOutlinePixels, kOutlineColor);
     Gem_Rec& g = CurrentGem;
-    const auto clearMarks = [&g] {
-        for (auto* list : {&g.Inclusions, &g.Blemishes})
+    const auto clearMarks = [] {
+        for (auto* list : {&CurrentGem.Inclusions, &CurrentGem.Blemishes})
             for (Incl_Blem_Rec& m : *list)
                 m = {-1, QString(), QString(), -1, -1, -1};
     };
