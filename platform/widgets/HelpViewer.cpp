@@ -21,7 +21,9 @@ HelpFile HelpFile::load(const QString& path) {
     const QString text = decodeText(f.readAll());
     HelpTopic* current = nullptr;
     for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
+        // The CRs before a line's end are its line end, however many: chopped one at a
+        // time, each writing of the text would lose one more.
+        while (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         // A directive is "@topic" after any leading blanks: a topic's text is kept without its
         // blank ends, so an indented directive kept as text would begin a line of its own

@@ -18,24 +18,36 @@ QByteArray writeOut(const platform::HelpFile& file) {
 } // namespace
 
 // An indented "@topic" line is a directive as it stands: kept as text, each writing would turn
-// one more such line into a directive of its own.
-TEST(HelpFile, AnIndentedDirectiveReadsTheSameAfterEachWriting) {
+// one more such line into a directive of its own. A run of CRs before a line's end is its line
+// end: read as one CR of it at a time, each writing would lose one more.
+TEST(HelpFile, ReadingIsStableOnWhatItWrites) {
     test::TempFolder dir;
-    const QByteArray input = QByteArray::fromBase64(
-        "DWljICNzdApAdG9waWMgNDEgQWdhaW4KQHRvcGljIDQxIEFnYWluCiBAdG9waWMgKzIKIEB0b3BpYyArMjB1b2"
-        "h0dHU7Ozt3aXRoIA==");
-    const auto first = platform::HelpFile::load(dir.write(QStringLiteral("in.hlp"), input));
+    const struct {
+        const char* name;
+        QByteArray input;
+    } cases[] = {
+        {"an indented directive",
+         QByteArray::fromBase64("DWljICNzdApAdG9waWMgNDEgQWdhaW4KQHRvcGljIDQxIEFnYWluCiBAdG9waWMgKz"
+                                "IKIEB0b3BpYyArMjB1b2h0dHU7Ozt3aXRoIA==")},
+        {"a run of CRs before a line's end", "@topic 5 Again\nfirst\r\r\r\nsecond\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray written =
+            writeOut(platform::HelpFile::load(dir.write(QStringLiteral("in.hlp"), c.input)));
+        for (int round = 1; round <= 3; ++round) {
+            const auto again = platform::HelpFile::load(
+                dir.write(QStringLiteral("round%1.hlp").arg(round), written));
+            const QByteArray next = writeOut(again);
+            EXPECT_EQ(next, written) << "round " << round;
+            written = next;
+        }
+    }
+    const auto first =
+        platform::HelpFile::load(dir.write(QStringLiteral("in.hlp"), cases[0].input));
     EXPECT_TRUE(first.contains(41));
     EXPECT_TRUE(first.contains(2));
     EXPECT_TRUE(first.topics().value(41).text.isEmpty());
-    QByteArray written = writeOut(first);
-    for (int round = 1; round <= 3; ++round) {
-        const auto again =
-            platform::HelpFile::load(dir.write(QStringLiteral("round%1.hlp").arg(round), written));
-        const QByteArray next = writeOut(again);
-        EXPECT_EQ(next, written) << "round " << round;
-        written = next;
-    }
 
     // Indented or not, a directive begins its topic; a line that only mentions one is text.
     const auto mixed = platform::HelpFile::load(
