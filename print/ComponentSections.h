@@ -62,8 +62,6 @@ int GemDiagramsHeight();
 // when the stored chart height is not above 0. The picture must be one a painter can draw on
 // (ARGB32 or RGB32).
 void DrawChartMarks(QImage& picture, int side);
-// One mark: its code in the colour on a white box the size of the code, at the mark's place.
-void DrawChartMark(QImage& picture, const Incl_Blem_Rec& mark, int side, int32_t color);
 
 // ---- Watches, pearls, metals, other items -------------------------------------------------------
 void PrintWatch(int count, int index);

@@ -261,9 +261,3 @@ int GemDiagramsHeight() {
 }
 
 void DrawChartMarks(QImage& picture, int side) { drawMarks(picture, side); }
-
-void DrawChartMark(QImage& picture, const Incl_Blem_Rec& mark, int side, int32_t color) {
-    MarkPainter marks(picture, side);
-    marks.draw(mark, color);
-    marks.finish();
-}
