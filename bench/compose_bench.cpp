@@ -1,13 +1,15 @@
 // The preview composition of a four-page document through the canvas (cover letter, limiting
 // conditions, a one-page certificate, appendix) against the same drawing calls, recorded once
 // from that composition and issued directly on a QPainter into a QImage of the page's size, in
-// the same run. The certificate is the sample appraisal's item with one diamond (both
-// diagrams, with marks), one colored stone, one metal, one pearl, one watch and one photo,
-// on the print setup of the program folder. The pair whose ratio has the goal composes
-// without writing the pages (Compose); a second pair writes each page as BMP into a temporary
-// folder on both sides (ComposeAndWrite). A third pair composes a long document, the same item
-// with 230 diamonds (some 50 pages), without writing its pages (ComposeLong). The ratios are
-// printed at the end.
+// the same run. Nothing decoded outlives the document it was composed for, so the plain side
+// too reads each picture its pages draw (the photo, the logo) from its file once per document,
+// at the size the pages draw it, as the plainest program would. The certificate is the sample
+// appraisal's item with one diamond (both diagrams, with marks), one colored stone, one metal,
+// one pearl, one watch and one photo, on the print setup of the program folder. The pair whose
+// ratio has the goal composes without writing the pages (Compose); a second pair writes each
+// page as BMP into a temporary folder on both sides (ComposeAndWrite). A third pair composes a
+// long document, the same item with 230 diamonds (some 50 pages), without writing its pages
+// (ComposeLong). The ratios are printed at the end.
 //
 // The files live in /dev/shm when it exists, so that the disk's flush time (the same for
 // both sides) does not hide what the composition itself costs.
@@ -31,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -244,8 +247,58 @@ print::RecordingSurface& recording(int stones = 1) {
     return *s;
 }
 
+// A picture the pages draw: its file and the pixels it is drawn at.
+struct PictureFile {
+    QString file;
+    QSize pixels;
+};
+
+QImage decodePicture(const PictureFile& picture) {
+    QImageReader reader(picture.file);
+    if (reader.size() != picture.pixels)
+        reader.setScaledSize(picture.pixels);
+    return reader.read();
+}
+
+// The files of the photos and logos the recorded document draws, each once, found by decoding
+// each candidate file at a picture's size and comparing the pixels. The gem diagrams' outlines
+// are kept from document to document on both sides.
+std::vector<PictureFile> pictureFiles(const print::RecordingSurface& rec) {
+    const QStringList candidates = {CurrentJewelry.txtPicture, ArtworkLogoPath()};
+    std::vector<PictureFile> files;
+    for (const print::RecordedOp& op : rec.Ops()) {
+        if (op.kind != print::RecordedOp::Picture)
+            continue;
+        for (const QString& file : candidates) {
+            const PictureFile candidate{file, op.image.size()};
+            const QImage decoded = decodePicture(candidate);
+            if (decoded.isNull() || decoded.convertToFormat(op.image.format()) != op.image)
+                continue;
+            if (std::none_of(files.begin(), files.end(), [&](const PictureFile& f) {
+                    return f.file == file && f.pixels == candidate.pixels;
+                }))
+                files.push_back(candidate);
+            break;
+        }
+    }
+    return files;
+}
+
+const std::vector<PictureFile>& picturesOfRecording(int stones) {
+    static std::map<int, std::vector<PictureFile>> pictures;
+    auto it = pictures.find(stones);
+    if (it == pictures.end())
+        it = pictures.emplace(stones, pictureFiles(recording(stones))).first;
+    return it->second;
+}
+
 int paintRecorded(bool write, int stones = 1) {
     const print::RecordingSurface& rec = recording(stones);
+    // The document's pictures, decoded for it and let go when it is done.
+    std::vector<QImage> decoded;
+    for (const PictureFile& picture : picturesOfRecording(stones))
+        decoded.push_back(decodePicture(picture));
+    benchmark::DoNotOptimize(decoded.data());
     const int w = int(std::lround(rec.Width() / print::CanvasSurface::kTwipsPerPixel));
     const int h = int(std::lround(rec.Height() / print::CanvasSurface::kTwipsPerPixel));
     const int pages = rec.PagesOfLastJob();
@@ -349,6 +402,10 @@ int main(int argc, char** argv) {
         }
         const int composed = composeOnCanvas(false);
         const int recorded = recording().PagesOfLastJob();
+        if (picturesOfRecording(1).empty()) {
+            std::fprintf(stderr, "the plain side finds no file of the document's photo\n");
+            return 1;
+        }
         if (recorded != kPages || composed != kPages) {
             std::fprintf(stderr, "the document has %d pages (recorded %d), not %d\n", composed,
                          recorded, kPages);
@@ -363,6 +420,7 @@ int main(int argc, char** argv) {
         }
         longPages = composeOnCanvas(false);
         const int longRecorded = recording(kLongStones).PagesOfLastJob();
+        picturesOfRecording(kLongStones);
         useStones(1);
         if (longRecorded != longPages || longPages < 45) {
             std::fprintf(stderr, "the long document has %d pages (recorded %d)\n", longPages,
