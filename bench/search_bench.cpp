@@ -1,9 +1,10 @@
-// The client search screen of quillon (offscreen): Find with "smi" over 100,000 clients, of
-// whom 2,000 match, from the click to the filled list, against the plainest fast way of the
-// same work: one prepared sqlite3 statement that selects the same rows in the same order and
-// a bare QTableWidget filled with the same texts (the row number and the nine columns). Both
-// grids are shown and the events that the fill leaves are handled on both sides. The ratio
-// is printed at the end, with the screen's own median time against its 0.1 s goal.
+// The client search screen of quillon (offscreen), listing all 5,000 clients of a database
+// (Find with every box empty), from the click to the filled list, against the plainest fast
+// way of the same work: one prepared sqlite3 statement that selects the same rows in the same
+// order and a bare QTableWidget filled with the same texts (the row number and the nine
+// columns), whose columns widen to fit their widest texts as the screen's do. Both grids are
+// shown in the screens' font and the events that the fill leaves are handled on both sides.
+// The ratio is printed at the end, with the screen's own median time against its 100 ms goal.
 #include "BenchFiles.h"
 #include "PairRatios.h"
 #include "core/modService.h"
@@ -12,6 +13,7 @@
 #include "data/Clients.h"
 #include "data/modDB.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ScreenFont.h"
 #include "platform/widgets/Twips.h"
 #include "platform/dao/Dao.h"
 #include "quillon/frmClients.h"
@@ -38,8 +40,8 @@
 
 namespace {
 
-constexpr int kClients = 100000;
-constexpr int kMatching = 2000; // every 50th client's last name begins with "Smi"
+constexpr int kClients = 5000; // all of them listed: the most the screen lists
+constexpr double kGoalMs = 100;
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir{BenchFolderPattern("search")};
@@ -120,7 +122,6 @@ quillon::frmClients& screen() {
         form = std::make_unique<quillon::frmClients>();
         form->load();
         form->show();
-        form->txtLast->setText(QStringLiteral("smi"));
     }
     return *form;
 }
@@ -131,8 +132,8 @@ void BM_SearchFill_Layer(benchmark::State& state) {
         form.cmdFind_Click();
         QCoreApplication::processEvents();
     }
-    if (form.listedCount() != kMatching)
-        state.SkipWithError("the screen did not list every match");
+    if (form.listedCount() != kClients)
+        state.SkipWithError("the screen did not list every client");
 }
 BENCHMARK(BM_SearchFill_Layer)->Unit(benchmark::kMillisecond);
 
@@ -150,13 +151,12 @@ struct Plain {
                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             die(db, "open");
         // The text columns compare without regard to case, as the layer's do: the index on the
-        // names answers both the prefix and the order.
-        if (sqlite3_prepare_v3(
-                db,
-                "SELECT txtLast, txtFirst, txtMI, txtStreet, txtCity, txtState, "
-                "txtZip, txtTelephone, txtU_Date FROM \"1Clients\" WHERE txtLast LIKE "
-                "?1 ORDER BY txtLast, txtFirst, txtMI, txtZip",
-                -1, SQLITE_PREPARE_PERSISTENT, &select, nullptr) != SQLITE_OK)
+        // names answers the order.
+        if (sqlite3_prepare_v3(db,
+                               "SELECT txtLast, txtFirst, txtMI, txtStreet, txtCity, txtState, "
+                               "txtZip, txtTelephone, txtU_Date FROM \"1Clients\" "
+                               "ORDER BY txtLast, txtFirst, txtMI, txtZip",
+                               -1, SQLITE_PREPARE_PERSISTENT, &select, nullptr) != SQLITE_OK)
             die(db, "prepare");
         grid.show();
     }
@@ -166,9 +166,8 @@ struct Plain {
                                  sqlite3_column_bytes(s, col));
     }
 
-    void find(const char* prefix) {
+    void find() {
         std::vector<std::array<QString, 10>> found;
-        sqlite3_bind_text(select, 1, prefix, -1, SQLITE_TRANSIENT);
         while (int(found.size()) < quillon::frmClients::kMaxListed &&
                sqlite3_step(select) == SQLITE_ROW) {
             std::array<QString, 10>& row = found.emplace_back();
@@ -211,23 +210,23 @@ Plain& plain() {
 void BM_SearchFill_Raw(benchmark::State& state) {
     Plain& p = plain();
     for (auto _ : state) {
-        p.find("smi%");
+        p.find();
         QCoreApplication::processEvents();
     }
-    if (p.rows != kMatching)
-        state.SkipWithError("the plain side did not list every match");
+    if (p.rows != kClients)
+        state.SkipWithError("the plain side did not list every client");
 }
 BENCHMARK(BM_SearchFill_Raw)->Unit(benchmark::kMillisecond);
 
 // Both sides list the same texts in the same rows.
 bool sameRows() {
     screen().cmdFind_Click();
-    plain().find("smi%");
+    plain().find();
     const platform::FlexGrid& grid = *screen().grdClients;
-    if (screen().listedCount() != plain().rows || plain().rows != kMatching)
+    if (screen().listedCount() != plain().rows || plain().rows != kClients)
         return false;
     const int columns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}; // the same order on both sides
-    // Both grids widened every column to its widest text.
+    // Both grids widened every column to 1.1 times its widest text.
     const QFontMetricsF screenMetrics(grid.font()), plainMetrics(plain().grid.font());
     for (int c : columns) {
         double screenWidest = 0, plainWidest = 0;
@@ -237,8 +236,8 @@ bool sameRows() {
             plainWidest = std::max(plainWidest,
                                    plainMetrics.horizontalAdvance(plain().grid.item(r, c)->text()));
         }
-        if (grid.ColWidth(c) < screenWidest * platform::kTwipsPerPixel ||
-            plain().grid.columnWidth(c) < plainWidest) {
+        if (grid.ColWidth(c) < std::lround(screenWidest * platform::kTwipsPerPixel * 1.1) ||
+            plain().grid.columnWidth(c) < std::ceil(plainWidest * 1.1)) {
             std::fprintf(stderr, "column %d is narrower than its widest text\n", c);
             return false;
         }
@@ -261,6 +260,7 @@ int main(int argc, char** argv) {
         return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::UseScreenFont(); // as the programs do
     platform::dao::setSortLocaleSource(
         []() -> QLocale { return QLocale(QLocale::English, QLocale::UnitedStates); });
     try {
@@ -278,8 +278,11 @@ int main(int argc, char** argv) {
     PairRatioReporter reporter("client search screen / plain statement and bare grid",
                                {{"SearchFill", 1.5}});
     RunPairs(reporter);
-    std::printf("  the screen's Find and fill of %d rows: %.1f ms CPU (goal: under 100 ms)\n",
-                kMatching, reporter.medianOf("BM_SearchFill_Layer"));
+    const double screenMs = reporter.medianOf("BM_SearchFill_Layer");
+    std::printf("  the screen's Find and fill of %d rows: %.1f ms CPU, %.2f of its goal of "
+                "under %.0f ms: %s\n",
+                kClients, screenMs, screenMs / kGoalMs, kGoalMs,
+                screenMs > 0 && screenMs < kGoalMs ? "met" : "MISSED");
     std::fflush(stdout);
     form.reset();
     plainSide.reset();

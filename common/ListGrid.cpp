@@ -42,11 +42,20 @@ GridFill::~GridFill() {
 }
 
 void GridFill::write(int row, int col, const QString& text) {
-    auto width = widths_.constFind(text);
-    if (width == widths_.cend())
-        width = widths_.insert(text, grid_->TextWidthTwips(text));
-    if (col >= 0 && size_t(col) < needed_.size())
-        needed_[size_t(col)] = std::max(needed_[size_t(col)], *width * 1.1);
+    if (col >= 0 && size_t(col) < needed_.size()) {
+        double& needed = needed_[size_t(col)];
+        // Only the widest text of a column counts, and only when it is wider than the column:
+        // a text that surely is no wider than the widest so far or than the column needs no
+        // measuring.
+        const double room = std::max(needed, double(grid_->ColWidth(col)));
+        const double bound = grid_->TextWidthBoundTwips(text);
+        if (bound < 0 || bound * 1.1 > room) {
+            auto width = widths_.constFind(text);
+            if (width == widths_.cend())
+                width = widths_.insert(text, grid_->TextWidthTwips(text));
+            needed = std::max(needed, *width * 1.1);
+        }
+    }
     grid_->setTextMatrix(row, col, text);
 }
 

@@ -14,8 +14,10 @@
 void WriteGridCell(platform::FlexGrid* grid, int col, const QString& text);
 
 // Writes many cells the way WriteGridCell writes each in turn, with the same texts and the same
-// column widths in the end, but without moving the grid's current cell: each text is measured
-// once per fill and each column widens once, to its widest text, when the fill ends.
+// column widths in the end, but without moving the grid's current cell: each column widens
+// once, to its widest text, when the fill ends. A text is measured only when it could be wider
+// than the widest so far and than its column (FlexGrid::TextWidthBoundTwips), and at most
+// once per fill.
 class GridFill {
 public:
     explicit GridFill(platform::FlexGrid* grid);

@@ -4,12 +4,89 @@
 
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStyle>
 #include <cmath>
 #include <utility>
 
 namespace platform {
+
+namespace {
+
+// The characters whose widths TextWidthBoundTwips keeps: the printable ones of Latin-1 and
+// Latin Extended-A, the letters of names and addresses in the western languages.
+constexpr int kAsciiSlots = 0x7E - 0x20 + 1;
+constexpr int kBoundSlots = kAsciiSlots + (0x17F - 0xA0 + 1);
+
+int boundSlot(char16_t c) {
+    if (c >= 0x20 && c <= 0x7E)
+        return c - 0x20;
+    if (c >= 0xA0 && c <= 0x17F)
+        return kAsciiSlots + (c - 0xA0);
+    return -1;
+}
+
+char16_t slotCharacter(int slot) {
+    return char16_t(slot < kAsciiSlots ? 0x20 + slot : 0xA0 + slot - kAsciiSlots);
+}
+
+constexpr float kNotMeasured = -1;
+constexpr float kNotBounded = -2; // a character that must be measured in its text
+
+} // namespace
+
+// Pixels, as QFontMetricsF gives them (whole 64ths of a pixel, which a float holds exactly).
+struct FlexGrid::WidthBounds {
+    WidthBounds(const QFont& f, qreal fontDpi)
+        : font(f), dpi(fontDpi), raw(QRawFont::fromFont(f)),
+          usable(f.capitalization() == QFont::MixedCase && f.wordSpacing() == 0 &&
+                 (f.letterSpacing() == 0 || (f.letterSpacingType() == QFont::PercentageSpacing &&
+                                             f.letterSpacing() == 100))) {}
+
+    // The width of the character alone; kNotBounded when the font itself lacks it (another
+    // font would draw it) or it is no plain character.
+    float advance(int slot, const QFontMetricsF& metrics) {
+        float& a = advances[size_t(slot)];
+        if (a == kNotMeasured) {
+            const QChar c(slotCharacter(slot));
+            const QChar::Category category = c.category();
+            const bool plain =
+                category != QChar::Other_Format && category != QChar::Other_Control &&
+                category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing &&
+                category != QChar::Mark_SpacingCombining;
+            a = plain && raw.isValid() && raw.supportsCharacter(c)
+                    ? float(metrics.horizontalAdvance(QString(c)))
+                    : kNotBounded;
+        }
+        return a;
+    }
+
+    // What the pair takes together beyond the widths of its two characters, when more; 0
+    // when less (kerning that draws them together).
+    float spread(int first, int second, const QFontMetricsF& metrics) {
+        if (spreads.empty())
+            spreads.assign(size_t(kBoundSlots) * kBoundSlots, kNotMeasured);
+        float& s = spreads[size_t(first) * kBoundSlots + size_t(second)];
+        if (s == kNotMeasured) {
+            const QChar pair[2] = {QChar(slotCharacter(first)), QChar(slotCharacter(second))};
+            const qreal together = metrics.horizontalAdvance(QString(pair, 2));
+            s = float(std::max(together - qreal(advances[size_t(first)]) -
+                                   qreal(advances[size_t(second)]),
+                               qreal(0)));
+        }
+        return s;
+    }
+
+    QFont font;
+    qreal dpi;
+    QRawFont raw;
+    bool usable;
+    std::vector<float> advances = std::vector<float>(kBoundSlots, kNotMeasured);
+    std::vector<float> spreads; // first × second, filled when first needed
+};
+
+FlexGrid::~FlexGrid() = default;
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -245,6 +322,31 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 
 double FlexGrid::TextWidthTwips(const QString& text) const {
     return QFontMetricsF(font()).horizontalAdvance(text) * kTwipsPerPixel;
+}
+
+double FlexGrid::TextWidthBoundTwips(const QString& text) const {
+    const QFont f = font();
+    const QFontMetricsF metrics(f);
+    if (!bounds_ || bounds_->font != f || bounds_->dpi != metrics.fontDpi())
+        bounds_ = std::make_unique<WidthBounds>(f, metrics.fontDpi());
+    if (!bounds_->usable)
+        return -1;
+    // Sums of whole 64ths of a pixel: exact in a double.
+    double pixels = 0;
+    int previous = -1;
+    for (const QChar c : text) {
+        const int slot = boundSlot(c.unicode());
+        if (slot < 0)
+            return -1;
+        const float advance = bounds_->advance(slot, metrics);
+        if (advance < 0)
+            return -1;
+        pixels += advance;
+        if (previous >= 0)
+            pixels += bounds_->spread(previous, slot, metrics);
+        previous = slot;
+    }
+    return pixels * kTwipsPerPixel;
 }
 
 } // namespace platform

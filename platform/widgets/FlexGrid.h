@@ -5,6 +5,7 @@
 // and sizes are in twips. Every cell is plain text.
 #include <QPixmap>
 #include <QTableWidget>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -13,6 +14,7 @@ class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
 
     // Rows count the header row: Rows 1 is the header alone.
     int Rows() const { return rowCount() + 1; }
@@ -58,6 +60,15 @@ public:
 
     // The width of a text in the grid's font, in twips.
     double TextWidthTwips(const QString& text) const;
+    // A width in twips that the text cannot exceed in the grid's font, found without shaping
+    // the text: the widths of its characters, each measured alone, plus what each pair of
+    // neighbours measured together takes beyond their own widths (kerning that spreads them,
+    // a ligature wider than its letters). The characters and the pairs are measured once,
+    // when first needed, and kept while the font stays the same. -1 when the text holds a
+    // character that this does not bound (one outside Latin-1 and Latin Extended-A, missing
+    // from the font itself, a control or format character) or when the font spaces its
+    // letters or words or changes their case: such a text must be measured.
+    double TextWidthBoundTwips(const QString& text) const;
 
 signals:
     // A click or a double click on a data row; Row is already that row.
@@ -100,6 +111,9 @@ private:
     std::vector<int> pictureRoom_; // pixels, per column: the widest picture of its rows
     int headerHeight_ = 0;
     bool afterDoubleClick_ = false;
+    // The measured characters and pairs of TextWidthBoundTwips, for one font.
+    struct WidthBounds;
+    mutable std::unique_ptr<WidthBounds> bounds_;
 };
 
 } // namespace platform

@@ -1,11 +1,14 @@
 #include "platform/widgets/FlexGrid.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPixmap>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 using platform::FlexGrid;
 
@@ -95,4 +98,88 @@ TEST(FlexGrid, SizesAreKeptInTwips) {
     EXPECT_EQ(grid.horizontalHeader()->height(), 40);
     EXPECT_NEAR(grid.TextWidthTwips(QStringLiteral("abc")),
                 QFontMetricsF(grid.font()).horizontalAdvance(QStringLiteral("abc")) * 15, 0.01);
+}
+
+namespace {
+
+// The fonts the width bounds are tried in: the screens' font, a font whose kerning also
+// spreads some pairs apart and whose ligatures are wider than their letters (DejaVu Sans,
+// where installed), and a serif italic of another size.
+std::vector<QFont> boundFonts() {
+    std::vector<QFont> fonts{QApplication::font()};
+    if (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans"))) {
+        QFont dejaVu(QStringLiteral("DejaVu Sans"));
+        dejaVu.setPointSizeF(9);
+        fonts.push_back(dejaVu);
+    }
+    QFont serif(QStringLiteral("Liberation Serif"));
+    serif.setPointSizeF(12);
+    serif.setItalic(true);
+    fonts.push_back(serif);
+    return fonts;
+}
+
+// Random texts of the characters the bound keeps, heavy in the ones that kerning, ligatures
+// and accents change: names, streets, telephone numbers as typed and worse.
+std::vector<QString> randomBoundedTexts(int count) {
+    const QString pool = QStringLiteral("AVWTLYJPFaeoyrfil1-. ,/()0478ÀÄÅÆÉéöüßçñŁłŒœŠžĞřőſ'\"&@#");
+    std::mt19937 random(20261216);
+    std::vector<QString> texts;
+    for (int i = 0; i < count; ++i) {
+        QString text;
+        const int length = 1 + int(random() % 24);
+        for (int k = 0; k < length; ++k)
+            text += pool[int(random() % unsigned(pool.size()))];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(FlexGrid, AWidthBoundIsNeverBelowTheMeasuredWidthAndExactForOneCharacter) {
+    const std::vector<QString> texts = randomBoundedTexts(3000);
+    const QString single[] = {QStringLiteral("W"), QStringLiteral("i"), QStringLiteral("Œ"),
+                              QStringLiteral(" "), QStringLiteral("ſ")};
+    for (const QFont& font : boundFonts()) {
+        FlexGrid grid;
+        grid.setFont(font);
+        for (const QString& text : texts) {
+            const double bound = grid.TextWidthBoundTwips(text);
+            ASSERT_GE(bound, 0) << qPrintable(text);
+            ASSERT_GE(bound, grid.TextWidthTwips(text)) << qPrintable(font.family() + ": " + text);
+        }
+        for (const QString& text : single)
+            EXPECT_EQ(grid.TextWidthBoundTwips(text), grid.TextWidthTwips(text))
+                << qPrintable(font.family() + ": " + text);
+        EXPECT_EQ(grid.TextWidthBoundTwips(QString()), 0);
+    }
+}
+
+TEST(FlexGrid, AWidthBoundFollowsTheFontAndLeavesUnknownCharactersToMeasuring) {
+    FlexGrid grid;
+    const QString text = QStringLiteral("Wally AVAVAV");
+    ASSERT_GE(grid.TextWidthBoundTwips(text), grid.TextWidthTwips(text));
+    // A larger font: the widths kept for the smaller one no longer hold.
+    QFont large = grid.font();
+    large.setPointSizeF(large.pointSizeF() * 3);
+    grid.setFont(large);
+    EXPECT_GE(grid.TextWidthBoundTwips(text), grid.TextWidthTwips(text));
+    // Characters that another font draws, that join the one before them, that are drawn
+    // only at a line's end or that stand for more than their width: measured, not bounded.
+    const QString unbounded[] = {QStringLiteral("Smith 中"),      QStringLiteral("gem \U0001F48E"),
+                                 QStringLiteral("Jose\u0301"),    QStringLiteral("co\u00ADop"),
+                                 QStringLiteral("Smith\tJones"),  QStringLiteral("Ωmega"),
+                                 QStringLiteral("two\u2028lines")};
+    for (const QString& t : unbounded)
+        EXPECT_EQ(grid.TextWidthBoundTwips(t), -1) << qPrintable(t);
+    // A font that spaces its letters or words or changes their case is measured.
+    QFont spaced = grid.font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    grid.setFont(spaced);
+    EXPECT_EQ(grid.TextWidthBoundTwips(text), -1);
+    QFont capitals = large;
+    capitals.setCapitalization(QFont::AllUppercase);
+    grid.setFont(capitals);
+    EXPECT_EQ(grid.TextWidthBoundTwips(QStringLiteral("straße")), -1);
 }
