@@ -128,6 +128,7 @@ bool RowWindow::setWindow(Query& q, bool reverse, size_t cacheLimit,
     rows.clear();
     arena.clear();
     spareGen = 0;
+    blockGen = 0;
     const quint64 gen = core().dataGen;
     windowGen = windowValidAt = gen;
     while (q.step()) {
@@ -409,7 +410,79 @@ RowView RowWindow::currentRowRead() {
         return {arena.cells.data() + r.cells, arena.bytes.data()};
     // Read the row again: it may have changed since it came, or never came.
     r.cells = -1;
-    return wholeRow();
+    if (tableMode)
+        return wholeRow();
+    const size_t i = size_t(pos - blockFirst);
+    if (blockGen != 0 && pos >= blockFirst && i < blockCells.size() && stillCurrent(blockGen)) {
+        // The block holds: a row it lacks was changed by this recordset since, or is gone.
+        const RowView b = blockRow();
+        return b.cells ? b : wholeRow();
+    }
+    readBlock();
+    const RowView b = blockRow();
+    return b.cells ? b : wholeRow(); // not found: wholeRow finds it deleted
+}
+
+RowView RowWindow::blockRow() const {
+    const size_t i = size_t(pos - blockFirst);
+    if (blockGen == 0 || pos < blockFirst || i >= blockCells.size() || blockCells[i] < 0)
+        return {nullptr, nullptr};
+    return {block.cells.data() + blockCells[i], block.bytes.data()};
+}
+
+void RowWindow::readBlock() {
+    const size_t perBlock = std::clamp(kBlockCells / std::max<size_t>(t->cachedColumns.size(), 1),
+                                       kFewestBlockRows, kMostBlockRows);
+    const qsizetype size = qsizetype(perBlock);
+    const qsizetype count = qsizetype(keys.size());
+    // Walking back from the block read last: the block ends with the current row.
+    const bool back = blockGen != 0 && pos + 1 == blockFirst;
+    const qsizetype first = back ? std::max<qsizetype>(pos - size + 1, 0) : pos;
+    const qsizetype end = std::min(first + size, count);
+    if (blockSql.isEmpty()) {
+        blockSql = QLatin1String("SELECT ") + t->selectList + QLatin1String(" FROM ") +
+                   t->qualified + QLatin1String(" WHERE rowid IN (?");
+        for (qsizetype k = 1; k < size; ++k)
+            blockSql += QLatin1String(",?");
+        blockSql += QLatin1Char(')');
+    }
+    blockGen = 0;
+    block.clear();
+    blockAt.clear();
+    blockCells.assign(size_t(end - first), -1);
+    blockFirst = first;
+    const quint64 gen = core().dataGen;
+    // Rows that the window keeps, while it holds, stay as they are: the block reads the others.
+    // The row ids are bound as parameters; the places of rows left out bind Null, which no row
+    // id equals.
+    const bool windowOk = stillCurrent(windowValidAt);
+    Query q(core(), blockSql);
+    int param = 1;
+    for (qsizetype k = first; k < end; ++k) {
+        const Row& r = rows[size_t(k)];
+        if (r.deleted || (windowOk && r.cells >= 0 && r.gen == windowGen))
+            continue;
+        q.bindInt(param++, keys[size_t(k)]);
+        blockAt.emplace_back(keys[size_t(k)], int32_t(k - first));
+    }
+    std::sort(blockAt.begin(), blockAt.end());
+    while (q.step()) {
+        const qint64 key = q.intValue(0);
+        const auto at =
+            std::lower_bound(blockAt.begin(), blockAt.end(), std::pair<qint64, int32_t>(key, -1));
+        if (at != blockAt.end() && at->first == key)
+            blockCells[size_t(at->second)] = readInto(block, q, 1, t->cachedColumns);
+    }
+    blockGen = gen;
+}
+
+void RowWindow::forgetInBlock(qint64 key) {
+    if (key == 0)
+        return;
+    const auto at =
+        std::lower_bound(blockAt.begin(), blockAt.end(), std::pair<qint64, int32_t>(key, -1));
+    if (at != blockAt.end() && at->first == key)
+        blockCells[size_t(at->second)] = -1;
 }
 
 // Every cached column of the current row: the spare when it holds that row, else the row
