@@ -70,12 +70,20 @@ void RowWindow::noColumn(int i) const {
 // absent). Gives the index of the row's first cell.
 int32_t RowWindow::readInto(Arena& a, const Query& q, int first,
                             const std::vector<int>& columns) const {
-    const size_t start = a.cells.size();
-    Cell missing;
-    if (columns.size() != t->cachedColumns.size())
-        missing.kind = Cell::Absent;
-    a.cells.resize(start + t->columns.size(), missing);
+    const size_t n = t->columns.size();
+    const size_t start = a.used;
+    if (a.cells.size() < start + n)
+        a.cells.resize(std::max(start + n, 2 * a.cells.size()));
+    a.used = start + n;
     Cell* const cells = a.cells.data() + start;
+    if (columns.size() != n) {
+        // The columns not read: long binaries read as Null here (they are read on their own),
+        // the columns a page left out as absent.
+        Cell missing;
+        if (columns.size() != t->cachedColumns.size())
+            missing.kind = Cell::Absent;
+        std::fill(cells, cells + n, missing);
+    }
     sqlite3_stmt* const st = q.get();
     const int* const at = columns.data();
     const int count = int(columns.size());
@@ -118,12 +126,14 @@ int32_t RowWindow::readInto(Arena& a, const Query& q, int first,
 // Reads the rows of a query. With `plainColumns`, stops and gives false at the first row
 // whose text in one of those columns is not plain ASCII (letters, digits, blanks).
 bool RowWindow::setWindow(Query& q, bool reverse, size_t cacheLimit,
-                          const std::vector<int>& columns, const std::vector<int>* plainColumns) {
+                          const std::vector<int>& columns, const std::vector<int>* plainColumns,
+                          int first, int keyAt) {
     if (keys.capacity() == 0 && rows.capacity() == 0) {
         // The row ids' memory of the window that held this arena before.
         keys.swap(arena.keys);
         rows.swap(arena.rows);
     }
+    forgetKept();
     keys.clear();
     rows.clear();
     arena.clear();
@@ -134,7 +144,8 @@ bool RowWindow::setWindow(Query& q, bool reverse, size_t cacheLimit,
     while (q.step()) {
         if (plainColumns) {
             sqlite3_stmt* st = q.get();
-            for (int c : *plainColumns) {
+            for (int place : *plainColumns) {
+                const int c = place - 1 + first;
                 if (sqlite3_column_type(st, c) != SQLITE_TEXT)
                     continue;
                 const auto* p = sqlite3_column_text(st, c);
@@ -142,10 +153,10 @@ bool RowWindow::setWindow(Query& q, bool reverse, size_t cacheLimit,
                     return false;
             }
         }
-        keys.push_back(q.intValue(0));
+        keys.push_back(q.intValue(keyAt));
         Row r;
         if (rows.size() < cacheLimit) {
-            r.cells = readInto(arena, q, 1, columns);
+            r.cells = readInto(arena, q, first, columns);
             r.gen = gen;
         }
         rows.push_back(r);
@@ -186,17 +197,22 @@ void RowWindow::runQuery() {
     // ASCII and the language keeps those letters in their usual order; otherwise the
     // rows are sorted again by the language itself.
     const bool indexOrder = order.localeOrder.isEmpty() || sortOrderFollowsAscii();
+    // The row id comes first, or as the auto-number column (see selectSql).
+    const bool values = keysList.isEmpty() && t->keyAt >= 0;
+    const int first = values ? 0 : 1;
+    const int keyAt = values ? t->keyAt : 0;
     bool done = false;
     {
         Query q(core(), queryStatement(indexOrder), false);
         q.bindAll(filter.binds);
         done = setWindow(q, false, cachedRows(), t->cachedColumns,
-                         indexOrder && !order.localeOrder.isEmpty() ? &order.textColumns : nullptr);
+                         indexOrder && !order.localeOrder.isEmpty() ? &order.textColumns : nullptr,
+                         first, keyAt);
     }
     if (!done) {
         Query q(core(), queryStatement(false), false);
         q.bindAll(filter.binds);
-        setWindow(q, false, cachedRows(), t->cachedColumns);
+        setWindow(q, false, cachedRows(), t->cachedColumns, nullptr, first, keyAt);
     }
     atStart = atEnd = true;
 }
@@ -446,6 +462,7 @@ void RowWindow::readBlock() {
             blockSql += QLatin1String(",?");
         blockSql += QLatin1Char(')');
     }
+    forgetKept();
     blockGen = 0;
     block.clear();
     blockAt.clear();
@@ -501,6 +518,7 @@ RowView RowWindow::wholeRow() {
         --live;
         fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
     }
+    forgetKept();
     spare.clear();
     readInto(spare, q, 0, t->cachedColumns);
     spareKey = key;

@@ -59,15 +59,17 @@ struct Row {
     bool deleted = false;
 };
 
-// Values of rows: one cell per column for each row kept, and the texts of those cells; with
-// the memory of a closed window's row ids, which the next window takes for its own.
+// Values of rows: one cell per column for each row kept (the first `used` cells; the others
+// are memory made once and filled again), and the texts of those cells; with the memory of a
+// closed window's row ids, which the next window takes for its own.
 struct Arena {
     std::vector<Cell> cells;
+    size_t used = 0;
     std::string bytes;
     std::vector<qint64> keys;
     std::vector<Row> rows;
     void clear() { // keeps the memory
-        cells.clear();
+        used = 0;
         bytes.clear();
         keys.clear();
         rows.clear();
@@ -149,10 +151,12 @@ struct RowWindow {
     // absent). Gives the index of the row's first cell.
     int32_t readInto(Arena& a, const Query& q, int first, const std::vector<int>& columns) const;
 
-    // Reads the rows of a query. With `plainColumns`, stops and gives false at the first row
-    // whose text in one of those columns is not plain ASCII (letters, digits, blanks).
+    // Reads the rows of a query: the row id is its result `keyAt`, the values of `columns` its
+    // results from `first` on. With `plainColumns` (places in a select list that begins with
+    // the row id), stops and gives false at the first row whose text in one of those columns
+    // is not plain ASCII (letters, digits, blanks).
     bool setWindow(Query& q, bool reverse, size_t cacheLimit, const std::vector<int>& columns,
-                   const std::vector<int>* plainColumns = nullptr);
+                   const std::vector<int>* plainColumns = nullptr, int first = 1, int keyAt = 0);
 
     // The rows of a query whose values are kept: the cell budget over the cached columns.
     size_t cachedRows() const;
@@ -198,21 +202,39 @@ struct RowWindow {
     // The current row's kept values (from the query or the block) while nothing was stored
     // since they were read; cells null otherwise.
     RowView keptRow() const {
-        if (!loaded || where != AtRow)
-            return {nullptr, nullptr};
-        const Row& r = rows[size_t(pos)];
-        if (r.deleted || !db->core)
+        if (where != AtRow || !db->core)
             return {nullptr, nullptr};
         const quint64 now = db->core->dataGen;
-        if (r.cells >= 0 && r.gen == windowGen && windowValidAt == now)
-            return {arena.cells.data() + r.cells, arena.bytes.data()};
-        if (blockGen == now) {
+        // The readers read a row column after column: the answer for the row stays while the
+        // row is current and nothing was stored.
+        if (keptPos == pos && keptGen == now)
+            return keptAt;
+        if (!loaded)
+            return {nullptr, nullptr};
+        const Row& r = rows[size_t(pos)];
+        if (r.deleted)
+            return {nullptr, nullptr};
+        RowView found{nullptr, nullptr};
+        if (r.cells >= 0 && r.gen == windowGen && windowValidAt == now) {
+            found = {arena.cells.data() + r.cells, arena.bytes.data()};
+        } else if (blockGen == now) {
             const size_t i = size_t(pos - blockFirst);
             if (pos >= blockFirst && i < blockCells.size() && blockCells[i] >= 0)
-                return {block.cells.data() + blockCells[i], block.bytes.data()};
+                found = {block.cells.data() + blockCells[i], block.bytes.data()};
         }
-        return {nullptr, nullptr};
+        if (found.cells) {
+            keptAt = found;
+            keptPos = pos;
+            keptGen = now;
+        }
+        return found;
     }
+    // keptRow's last answer: forgotten whenever kept values are read anew (their memory may
+    // move) or the window changes.
+    mutable RowView keptAt{nullptr, nullptr};
+    mutable qsizetype keptPos = -1;
+    mutable quint64 keptGen = 0;
+    void forgetKept() { keptPos = -1; }
 
     // The current row: kept values while they hold, else as currentRowRead finds it.
     RowView currentRow() {
