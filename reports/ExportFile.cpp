@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/records.h"
 #include "data/ReportRows.h"
+#include "data/TransactionGuard.h"
 #include "print/ListReport.h"
 #include "platform/files/WholeFile.h"
 
@@ -56,6 +57,9 @@ bool WriteReportExport(QIODevice& out, int32_t rows, const std::function<void(in
     SetupListReport();
     if (!WriteExportLine(out))
         return false;
+    // The walk reads the list as it stood at its first row: one read transaction, ended with
+    // the walk, so that no other program's change shows half-way through the file.
+    data::TransactionGuard reading(data::TransactionGuard::Lock::Read);
     if (rows > 0)
         ReportList.moveFirst();
     for (int32_t n = 1; n <= rows && !ReportList.eof(); ++n) {
@@ -66,6 +70,7 @@ bool WriteReportExport(QIODevice& out, int32_t rows, const std::function<void(in
         if (progress)
             progress(int(qint64(n) * 100 / (qint64(rows) + 1)));
     }
+    reading.commit();
     return true;
 }
 

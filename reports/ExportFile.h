@@ -28,7 +28,8 @@ bool WriteExportLine(QIODevice& out);
 // The whole export: the titles that SetupListReport puts into the records, then rows 1 to
 // `rows` of ReportList from its first row, each read with ReadReportRecord and written when its
 // mark is empty. `progress` (may be empty) hears n * 100 / (rows + 1) after row n. False when
-// a write fails; a failure reading the list throws platform::dao::DaoError.
+// a write fails; a failure reading the list throws platform::dao::DaoError. The walk is one
+// read transaction: every row as the list stood at the first, and no lock held after it.
 bool WriteReportExport(QIODevice& out, int32_t rows, const std::function<void(int)>& progress = {});
 
 // Writes the file at `path` through `write` in one step: the text goes into a temporary file

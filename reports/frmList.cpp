@@ -291,6 +291,9 @@ bool frmList::ShowReportPage() {
     marksChanged_ = false;
     grdReports->setRows(int((pageLastRow_ - 1) % kPageRows) + 2);
     try {
+        // The page's rows as the list stood at its first: one read transaction, ended with
+        // the page, so that the other programs can write while the list is shown.
+        data::TransactionGuard reading(data::TransactionGuard::Lock::Read);
         if (pageLastRow_ >= pageFirstRow_)
             positionOnPage();
         for (int32_t n = pageFirstRow_; n <= pageLastRow_; ++n) {
@@ -298,6 +301,7 @@ bool frmList::ShowReportPage() {
             ShowReportRow(n);
             ReportList.moveNext();
         }
+        reading.commit();
     } catch (const platform::dao::DaoError& e) {
         failList(e.number());
         return false;

@@ -165,7 +165,12 @@ struct TableInfo {
     bool hasTriggers = false;       // a change of one row may change others
     std::vector<int> cachedColumns; // every column but long binaries, in order
     QString selectList;             // rowid, then the cached columns
-    QString fetchRowSql;            // the cached columns of one row by rowid
+    // The cached columns alone, and the place among them of the auto-number column, which is
+    // the row id (INTEGER PRIMARY KEY): -1 when the table has none. A dynaset's query then
+    // reads the row id once, as that column.
+    QString valuesList;
+    int keyAt = -1;
+    QString fetchRowSql; // the cached columns of one row by rowid
     // Column lookup ignoring case.
     int find(QAnyStringView name) const;
     int require(QAnyStringView name) const; // 3265 when unknown
@@ -295,7 +300,8 @@ inline bool isPlainAscii(const unsigned char* p, int n) {
     return true;
 }
 // The query of a dynaset: row id and cached columns (or `columns`, a select list that begins
-// with the row id), filtered and ordered (row ids last).
+// with the row id), filtered and ordered (row ids last). A table with an auto-number column
+// selects the cached columns alone: that column is the row id (TableInfo::keyAt).
 QString selectSql(const TableInfo& t, const SqlFilter& f, const QString& order,
                   const QString& columns = {});
 

@@ -59,13 +59,13 @@ struct RecordsetState : RowWindow, EditBuffer {
     const Cell* keptCell(int i, const char** bytes) const {
         if (mode != EditMode::None || where != AtRow || tableMode || size_t(i) >= t->columns.size())
             return nullptr;
-        const Row& r = rows[size_t(pos)];
-        if (r.deleted || r.cells < 0 || r.gen != windowGen || windowValidAt != db->core->dataGen)
+        const RowView r = keptRow();
+        if (!r.cells)
             return nullptr;
-        const Cell* c = arena.cells.data() + r.cells + i;
+        const Cell* c = r.cells + i;
         if (c->kind == Cell::Absent || t->columns[size_t(i)].isBlob())
             return nullptr;
-        *bytes = arena.bytes.data();
+        *bytes = r.bytes;
         return c;
     }
 

@@ -70,12 +70,20 @@ void RowWindow::noColumn(int i) const {
 // absent). Gives the index of the row's first cell.
 int32_t RowWindow::readInto(Arena& a, const Query& q, int first,
                             const std::vector<int>& columns) const {
-    const size_t start = a.cells.size();
-    Cell missing;
-    if (columns.size() != t->cachedColumns.size())
-        missing.kind = Cell::Absent;
-    a.cells.resize(start + t->columns.size(), missing);
+    const size_t n = t->columns.size();
+    const size_t start = a.used;
+    if (a.cells.size() < start + n)
+        a.cells.resize(std::max(start + n, 2 * a.cells.size()));
+    a.used = start + n;
     Cell* const cells = a.cells.data() + start;
+    if (columns.size() != n) {
+        // The columns not read: long binaries read as Null here (they are read on their own),
+        // the columns a page left out as absent.
+        Cell missing;
+        if (columns.size() != t->cachedColumns.size())
+            missing.kind = Cell::Absent;
+        std::fill(cells, cells + n, missing);
+    }
     sqlite3_stmt* const st = q.get();
     const int* const at = columns.data();
     const int count = int(columns.size());
@@ -118,22 +126,26 @@ int32_t RowWindow::readInto(Arena& a, const Query& q, int first,
 // Reads the rows of a query. With `plainColumns`, stops and gives false at the first row
 // whose text in one of those columns is not plain ASCII (letters, digits, blanks).
 bool RowWindow::setWindow(Query& q, bool reverse, size_t cacheLimit,
-                          const std::vector<int>& columns, const std::vector<int>* plainColumns) {
+                          const std::vector<int>& columns, const std::vector<int>* plainColumns,
+                          int first, int keyAt) {
     if (keys.capacity() == 0 && rows.capacity() == 0) {
         // The row ids' memory of the window that held this arena before.
         keys.swap(arena.keys);
         rows.swap(arena.rows);
     }
+    forgetKept();
     keys.clear();
     rows.clear();
     arena.clear();
     spareGen = 0;
+    blockGen = 0;
     const quint64 gen = core().dataGen;
     windowGen = windowValidAt = gen;
     while (q.step()) {
         if (plainColumns) {
             sqlite3_stmt* st = q.get();
-            for (int c : *plainColumns) {
+            for (int place : *plainColumns) {
+                const int c = place - 1 + first;
                 if (sqlite3_column_type(st, c) != SQLITE_TEXT)
                     continue;
                 const auto* p = sqlite3_column_text(st, c);
@@ -141,10 +153,10 @@ bool RowWindow::setWindow(Query& q, bool reverse, size_t cacheLimit,
                     return false;
             }
         }
-        keys.push_back(q.intValue(0));
+        keys.push_back(q.intValue(keyAt));
         Row r;
         if (rows.size() < cacheLimit) {
-            r.cells = readInto(arena, q, 1, columns);
+            r.cells = readInto(arena, q, first, columns);
             r.gen = gen;
         }
         rows.push_back(r);
@@ -185,17 +197,22 @@ void RowWindow::runQuery() {
     // ASCII and the language keeps those letters in their usual order; otherwise the
     // rows are sorted again by the language itself.
     const bool indexOrder = order.localeOrder.isEmpty() || sortOrderFollowsAscii();
+    // The row id comes first, or as the auto-number column (see selectSql).
+    const bool values = keysList.isEmpty() && t->keyAt >= 0;
+    const int first = values ? 0 : 1;
+    const int keyAt = values ? t->keyAt : 0;
     bool done = false;
     {
         Query q(core(), queryStatement(indexOrder), false);
         q.bindAll(filter.binds);
         done = setWindow(q, false, cachedRows(), t->cachedColumns,
-                         indexOrder && !order.localeOrder.isEmpty() ? &order.textColumns : nullptr);
+                         indexOrder && !order.localeOrder.isEmpty() ? &order.textColumns : nullptr,
+                         first, keyAt);
     }
     if (!done) {
         Query q(core(), queryStatement(false), false);
         q.bindAll(filter.binds);
-        setWindow(q, false, cachedRows(), t->cachedColumns);
+        setWindow(q, false, cachedRows(), t->cachedColumns, nullptr, first, keyAt);
     }
     atStart = atEnd = true;
 }
@@ -409,7 +426,80 @@ RowView RowWindow::currentRowRead() {
         return {arena.cells.data() + r.cells, arena.bytes.data()};
     // Read the row again: it may have changed since it came, or never came.
     r.cells = -1;
-    return wholeRow();
+    if (tableMode)
+        return wholeRow();
+    const size_t i = size_t(pos - blockFirst);
+    if (blockGen != 0 && pos >= blockFirst && i < blockCells.size() && stillCurrent(blockGen)) {
+        // The block holds: a row it lacks was changed by this recordset since, or is gone.
+        const RowView b = blockRow();
+        return b.cells ? b : wholeRow();
+    }
+    readBlock();
+    const RowView b = blockRow();
+    return b.cells ? b : wholeRow(); // not found: wholeRow finds it deleted
+}
+
+RowView RowWindow::blockRow() const {
+    const size_t i = size_t(pos - blockFirst);
+    if (blockGen == 0 || pos < blockFirst || i >= blockCells.size() || blockCells[i] < 0)
+        return {nullptr, nullptr};
+    return {block.cells.data() + blockCells[i], block.bytes.data()};
+}
+
+void RowWindow::readBlock() {
+    const size_t perBlock = std::clamp(kBlockCells / std::max<size_t>(t->cachedColumns.size(), 1),
+                                       kFewestBlockRows, kMostBlockRows);
+    const qsizetype size = qsizetype(perBlock);
+    const qsizetype count = qsizetype(keys.size());
+    // Walking back from the block read last: the block ends with the current row.
+    const bool back = blockGen != 0 && pos + 1 == blockFirst;
+    const qsizetype first = back ? std::max<qsizetype>(pos - size + 1, 0) : pos;
+    const qsizetype end = std::min(first + size, count);
+    if (blockSql.isEmpty()) {
+        blockSql = QLatin1String("SELECT ") + t->selectList + QLatin1String(" FROM ") +
+                   t->qualified + QLatin1String(" WHERE rowid IN (?");
+        for (qsizetype k = 1; k < size; ++k)
+            blockSql += QLatin1String(",?");
+        blockSql += QLatin1Char(')');
+    }
+    forgetKept();
+    blockGen = 0;
+    block.clear();
+    blockAt.clear();
+    blockCells.assign(size_t(end - first), -1);
+    blockFirst = first;
+    const quint64 gen = core().dataGen;
+    // Rows that the window keeps, while it holds, stay as they are: the block reads the others.
+    // The row ids are bound as parameters; the places of rows left out bind Null, which no row
+    // id equals.
+    const bool windowOk = stillCurrent(windowValidAt);
+    Query q(core(), blockSql);
+    int param = 1;
+    for (qsizetype k = first; k < end; ++k) {
+        const Row& r = rows[size_t(k)];
+        if (r.deleted || (windowOk && r.cells >= 0 && r.gen == windowGen))
+            continue;
+        q.bindInt(param++, keys[size_t(k)]);
+        blockAt.emplace_back(keys[size_t(k)], int32_t(k - first));
+    }
+    std::sort(blockAt.begin(), blockAt.end());
+    while (q.step()) {
+        const qint64 key = q.intValue(0);
+        const auto at =
+            std::lower_bound(blockAt.begin(), blockAt.end(), std::pair<qint64, int32_t>(key, -1));
+        if (at != blockAt.end() && at->first == key)
+            blockCells[size_t(at->second)] = readInto(block, q, 1, t->cachedColumns);
+    }
+    blockGen = gen;
+}
+
+void RowWindow::forgetInBlock(qint64 key) {
+    if (key == 0)
+        return;
+    const auto at =
+        std::lower_bound(blockAt.begin(), blockAt.end(), std::pair<qint64, int32_t>(key, -1));
+    if (at != blockAt.end() && at->first == key)
+        blockCells[size_t(at->second)] = -1;
 }
 
 // Every cached column of the current row: the spare when it holds that row, else the row
@@ -428,6 +518,7 @@ RowView RowWindow::wholeRow() {
         --live;
         fail(errors::RecordDeleted, QStringLiteral("The record is deleted."));
     }
+    forgetKept();
     spare.clear();
     readInto(spare, q, 0, t->cachedColumns);
     spareKey = key;

@@ -5,7 +5,8 @@
 // A recordset is a window of row ids (with the values of their rows) over one table:
 // - with a criteria or sort text, the query runs once when it opens and the window holds
 //   every matching row id in order; the values of the first rows come with it (up to the
-//   cell budget), the others are read one at a time when they become current;
+//   cell budget), the others are read in blocks of the rows that follow (or, walking back,
+//   precede) the row that becomes current, one statement a block;
 // - over a whole table without a sort, the window is a page of row ids in row-id order,
 //   fetched when needed, so that opening a large table costs nothing (the table family
 //   opens whole tables only to add or find one row). The first page brings every column;
@@ -17,6 +18,7 @@
 #include "platform/dao/Internal.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::dao::detail {
@@ -30,6 +32,11 @@ constexpr size_t kCachedCells = 1000000;
 constexpr size_t kSpareCells = 2 * kCachedCells;
 constexpr size_t kSmallSpareCells = 400000;
 constexpr std::ptrdiff_t kLargeSpares = 2;
+// The rows read together past the kept ones: as many as this many cells hold, between the
+// bounds below (a block is one statement whatever its size).
+constexpr size_t kBlockCells = 8192;
+constexpr size_t kFewestBlockRows = 16;
+constexpr size_t kMostBlockRows = 256;
 constexpr int kFirstPage = 64;
 constexpr int kLargestPage = 4096;
 
@@ -52,15 +59,17 @@ struct Row {
     bool deleted = false;
 };
 
-// Values of rows: one cell per column for each row kept, and the texts of those cells; with
-// the memory of a closed window's row ids, which the next window takes for its own.
+// Values of rows: one cell per column for each row kept (the first `used` cells; the others
+// are memory made once and filled again), and the texts of those cells; with the memory of a
+// closed window's row ids, which the next window takes for its own.
 struct Arena {
     std::vector<Cell> cells;
+    size_t used = 0;
     std::string bytes;
     std::vector<qint64> keys;
     std::vector<Row> rows;
     void clear() { // keeps the memory
-        cells.clear();
+        used = 0;
         bytes.clear();
         keys.clear();
         rows.clear();
@@ -90,8 +99,17 @@ struct RowWindow {
     Arena arena = takeSpareArena(); // the rows that came with the query
     Arena spare;                    // the row read last on its own
     qint64 spareKey = 0;
-    quint64 spareGen = 0;      // 0: the spare holds nothing
-    quint64 windowGen = 0;     // when the kept rows were read
+    quint64 spareGen = 0; // 0: the spare holds nothing
+    // The block of rows read last past the kept ones: the first cell in `block` of the row
+    // at position blockFirst + i, or -1 when it has none (not found, or changed since by this
+    // recordset).
+    Arena block;
+    std::vector<int32_t> blockCells;
+    qsizetype blockFirst = 0;
+    quint64 blockGen = 0;                            // 0: no block
+    std::vector<std::pair<qint64, int32_t>> blockAt; // its row ids, sorted, with positions
+    QString blockSql;                                // its statement, made once
+    quint64 windowGen = 0;                           // when the kept rows were read
     quint64 windowValidAt = 0; // the latest change that left them as they were
     bool loaded = false;       // the window was filled at least once
     bool atStart = true;       // the window begins with the first row of the set
@@ -133,10 +151,12 @@ struct RowWindow {
     // absent). Gives the index of the row's first cell.
     int32_t readInto(Arena& a, const Query& q, int first, const std::vector<int>& columns) const;
 
-    // Reads the rows of a query. With `plainColumns`, stops and gives false at the first row
-    // whose text in one of those columns is not plain ASCII (letters, digits, blanks).
+    // Reads the rows of a query: the row id is its result `keyAt`, the values of `columns` its
+    // results from `first` on. With `plainColumns` (places in a select list that begins with
+    // the row id), stops and gives false at the first row whose text in one of those columns
+    // is not plain ASCII (letters, digits, blanks).
     bool setWindow(Query& q, bool reverse, size_t cacheLimit, const std::vector<int>& columns,
-                   const std::vector<int>* plainColumns = nullptr);
+                   const std::vector<int>* plainColumns = nullptr, int first = 1, int keyAt = 0);
 
     // The rows of a query whose values are kept: the cell budget over the cached columns.
     size_t cachedRows() const;
@@ -179,17 +199,55 @@ struct RowWindow {
     // Makes the row with that id current when the set holds it.
     bool seekKey(qint64 key);
 
-    // The current row: from the window while nothing was stored since its rows were read,
-    // else as currentRowRead finds it.
-    RowView currentRow() {
-        if (loaded && where == AtRow) {
-            const Row& r = rows[size_t(pos)];
-            if (!r.deleted && r.cells >= 0 && r.gen == windowGen && windowValidAt == core().dataGen)
-                return {arena.cells.data() + r.cells, arena.bytes.data()};
+    // The current row's kept values (from the query or the block) while nothing was stored
+    // since they were read; cells null otherwise.
+    RowView keptRow() const {
+        if (where != AtRow || !db->core)
+            return {nullptr, nullptr};
+        const quint64 now = db->core->dataGen;
+        // The readers read a row column after column: the answer for the row stays while the
+        // row is current and nothing was stored.
+        if (keptPos == pos && keptGen == now)
+            return keptAt;
+        if (!loaded)
+            return {nullptr, nullptr};
+        const Row& r = rows[size_t(pos)];
+        if (r.deleted)
+            return {nullptr, nullptr};
+        RowView found{nullptr, nullptr};
+        if (r.cells >= 0 && r.gen == windowGen && windowValidAt == now) {
+            found = {arena.cells.data() + r.cells, arena.bytes.data()};
+        } else if (blockGen == now) {
+            const size_t i = size_t(pos - blockFirst);
+            if (pos >= blockFirst && i < blockCells.size() && blockCells[i] >= 0)
+                found = {block.cells.data() + blockCells[i], block.bytes.data()};
         }
-        return currentRowRead();
+        if (found.cells) {
+            keptAt = found;
+            keptPos = pos;
+            keptGen = now;
+        }
+        return found;
+    }
+    // keptRow's last answer: forgotten whenever kept values are read anew (their memory may
+    // move) or the window changes.
+    mutable RowView keptAt{nullptr, nullptr};
+    mutable qsizetype keptPos = -1;
+    mutable quint64 keptGen = 0;
+    void forgetKept() { keptPos = -1; }
+
+    // The current row: kept values while they hold, else as currentRowRead finds it.
+    RowView currentRow() {
+        const RowView r = keptRow();
+        return r.cells ? r : currentRowRead();
     }
     RowView currentRowRead();
+
+    // Reads the block of rows around the current one (see kBlockCells): those after it, or
+    // those before it when the walk goes back from the block read last.
+    void readBlock();
+    // The block's row at the current position while the block holds; cells null otherwise.
+    RowView blockRow() const;
 
     // Every cached column of the current row: the spare when it holds that row, else the row
     // read again into it.
@@ -218,6 +276,7 @@ struct RowWindow {
     template <class Change> void ownChange(qint64 key, Change change) {
         const bool windowOk = stillCurrent(windowValidAt);
         const bool spareOk = spareGen != 0 && spareKey != key && stillCurrent(spareGen);
+        const bool blockOk = blockGen != 0 && stillCurrent(blockGen);
         change();
         EngineCore& c = core();
         c.changedTable(*t);
@@ -227,7 +286,13 @@ struct RowWindow {
             windowValidAt = c.dataGen;
         if (spareOk)
             spareGen = c.dataGen;
+        if (blockOk) {
+            blockGen = c.dataGen;
+            forgetInBlock(key);
+        }
     }
+    // The block no longer holds the row `key` (0: no row).
+    void forgetInBlock(qint64 key);
 };
 
 } // namespace platform::dao::detail

@@ -3,6 +3,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::dao {
@@ -259,8 +260,8 @@ int TableInfo::require(QAnyStringView name) const {
 
 QString selectSql(const TableInfo& t, const SqlFilter& f, const QString& order,
                   const QString& columns) {
-    QString sql = QLatin1String("SELECT ") + (columns.isEmpty() ? t.selectList : columns) +
-                  QLatin1String(" FROM ") + t.qualified;
+    const QString& list = !columns.isEmpty() ? columns : t.keyAt >= 0 ? t.valuesList : t.selectList;
+    QString sql = QLatin1String("SELECT ") + list + QLatin1String(" FROM ") + t.qualified;
     if (!f.sql.isEmpty())
         sql += QLatin1String(" WHERE ") + f.sql;
     sql += QLatin1String(" ORDER BY ");
@@ -365,6 +366,12 @@ std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
         cols << quoteIdent(t->columns[size_t(i)].name);
     const QString list = cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1String(", "));
     t->selectList = QLatin1String("rowid, ") + list;
+    t->valuesList = list;
+    if (t->autoColumn >= 0) {
+        const auto at = std::find(t->cachedColumns.begin(), t->cachedColumns.end(), t->autoColumn);
+        if (at != t->cachedColumns.end())
+            t->keyAt = int(at - t->cachedColumns.begin());
+    }
     t->fetchRowSql = QLatin1String("SELECT ") + list + QLatin1String(" FROM ") + t->qualified +
                      QLatin1String(" WHERE rowid = ?");
     t->buildLookup();

@@ -6,10 +6,13 @@
 #include "tests/reports/QuotedRecords.h"
 #include "tests/support/FileSizeLimit.h"
 #include "common/ScreenNames.h"
+#include "data/ReportRows.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace test;
 
@@ -267,6 +270,46 @@ TEST_F(ExportFileTest, TheWriterStopsAtTheFirstRefusedWrite) {
     EXPECT_TRUE(reports::WriteReportExport(buffer, SelectedItemCount));
     EXPECT_EQ(readRecords(buffer.data()).size(), 4u);
     EXPECT_TRUE(buffer.data().startsWith(kHeader));
+}
+
+// The export reads a long list (past the rows whose values come with its query) as it stood at
+// its first row: another program cannot write the work table half-way through the walk, and
+// can again as soon as the walk ends, while the list stays open.
+TEST_F(ExportFileTest, ALongListIsExportedAsItStoodAndLockedOnlyWhileTheWalkRuns) {
+    constexpr int kRows = 60000;
+    openDb();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(appraisalDb().toUtf8().constData(), &other), SQLITE_OK);
+    const auto otherWrites = [&] {
+        return sqlite3_exec(other, "UPDATE \"5Reports\" SET txtCity = 'Changed'", nullptr, nullptr,
+                            nullptr);
+    };
+    ASSERT_EQ(sqlite3_exec(other,
+                           "WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k "
+                           "WHERE x < 60000) INSERT INTO \"5Reports\" (numClient_Id, "
+                           "numJewelry_Id, txtLast, txtFirst, txtCity, txtExecutor) SELECT x, x, "
+                           "printf('L%06d', x), 'F', 'Reno', '' FROM k",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    SelectReportList(QString());
+    ASSERT_EQ(ReportList.recordCount(), kRows);
+    int midWalk = -1;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(reports::WriteReportExport(buffer, kRows, [&](int percent) {
+        if (percent == 99 && midWalk < 0)
+            midWalk = otherWrites();
+    }));
+    EXPECT_EQ(midWalk, SQLITE_BUSY);
+    const std::vector<QStringList> records = readRecords(buffer.data());
+    ASSERT_EQ(records.size(), size_t(kRows) + 1);
+    EXPECT_EQ(records.back().at(2), QStringLiteral("L060000"));
+    EXPECT_EQ(std::count_if(records.begin() + 1, records.end(),
+                            [](const QStringList& r) { return r.at(5) != QLatin1String("Reno"); }),
+              0);
+    EXPECT_EQ(otherWrites(), SQLITE_OK);
+    CloseRecordset(ReportList);
+    sqlite3_close(other);
 }
 
 } // namespace

@@ -142,6 +142,64 @@ TEST_F(Window, RowsPastTheCellBudgetAreReadWhenTheyBecomeCurrent) {
     EXPECT_EQ(rs.getInt16("n1"), 7);
 }
 
+// Rows past the kept ones come in blocks, one statement a block: the rows that follow the row
+// that became current (or, walking back, precede it) are read with it, so that a change made
+// behind the layer's back after a block was read shows only from the next block on. The
+// recordset's own change of a row of the block has that row read again, and the others stay.
+TEST_F(Window, RowsPastTheCellBudgetComeInBlocksReadTogether) {
+    TableDef wide(QStringLiteral("9Wide"));
+    constexpr int kColumns = 250; // 4000 rows kept, blocks of 32 rows
+    for (int i = 0; i < kColumns; ++i)
+        wide.appendField(FieldDef(QStringLiteral("n%1").arg(i), FieldType::Integer));
+    db.createTable(wide);
+    behindTheBack("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE x < 5000)"
+                  " INSERT INTO \"9Wide\" (n0) SELECT x FROM k");
+    Recordset rs = db.openRecordset(u"9Wide", u"n0 > 0", u"n0");
+    rs.setAbsolutePosition(4000);
+    EXPECT_EQ(rs.getInt16("n0"), 4001); // the block of rows 4001 to 4032 is read
+    behindTheBack("UPDATE \"9Wide\" SET n1 = 7");
+    // A walk to the block's end sees every row as the block read it.
+    for (int n = 4002; n <= 4032; ++n) {
+        rs.moveNext();
+        ASSERT_EQ(rs.getInt16("n0"), n);
+        ASSERT_EQ(rs.getInt16("n1"), 0) << "row " << n;
+    }
+    rs.moveNext();
+    EXPECT_EQ(rs.getInt16("n0"), 4033);
+    EXPECT_EQ(rs.getInt16("n1"), 7); // the next block
+
+    // Walking back from there reads the block that ends with the row before it.
+    rs.setAbsolutePosition(4500);
+    EXPECT_EQ(rs.getInt16("n1"), 7);
+    behindTheBack("UPDATE \"9Wide\" SET n1 = 8");
+    rs.movePrevious();
+    EXPECT_EQ(rs.getInt16("n0"), 4500);
+    EXPECT_EQ(rs.getInt16("n1"), 8);
+    behindTheBack("UPDATE \"9Wide\" SET n1 = 9");
+    for (int n = 4499; n >= 4469; --n) {
+        rs.movePrevious();
+        ASSERT_EQ(rs.getInt16("n0"), n);
+        ASSERT_EQ(rs.getInt16("n1"), 8) << "row " << n;
+    }
+
+    // The recordset's own change: that row is read again, the others stay as the block has
+    // them.
+    rs.edit();
+    rs.setValue("n2", 5);
+    rs.update();
+    EXPECT_EQ(rs.getInt16("n2"), 5);
+    EXPECT_EQ(rs.getInt16("n1"), 9);
+    rs.moveNext();
+    EXPECT_EQ(rs.getInt16("n0"), 4470);
+    EXPECT_EQ(rs.getInt16("n1"), 8);
+    // A change of the table by another recordset has the block read again.
+    Recordset other = db.openRecordset(u"9Wide", u"n0 = 1");
+    other.edit();
+    other.setValue("n3", 1);
+    other.update();
+    EXPECT_EQ(rs.getInt16("n1"), 9);
+}
+
 // The readers take a kept row's values straight from the window, with the same checks as
 // ever: a stored whole number that does not fit the reader is error 6, Null reads as 0 or "",
 // a text that holds a number converts, and a row being edited or added shows its new values.
