@@ -54,6 +54,9 @@ inline constexpr int32_t kInclusionMarkColor = 0x0000FF;
 // (the picture memory is emptied all the same); a missing outline is left out. The outline
 // files are never written: the marks go on a copy.
 void PrintGemDiagrams();
+// The next PrintGemDiagrams follows the section's heading without a page break of its own:
+// the heading's page was chosen to hold both (KeepLinesTogether), or is the best there is.
+void KeepNextDiagramsWithHeading();
 // The height the current stone's diagrams are expected to take on the page (the fit check of
 // PrintGemDiagrams); 0 when the stone prints none.
 int GemDiagramsHeight();

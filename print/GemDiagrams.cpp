@@ -18,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -211,15 +212,27 @@ void unmark(Outline* outline) {
     outline->marked.clear();
 }
 
+// The next diagrams follow their section's heading on a page chosen for both.
+bool keptWithHeading = false;
+
 } // namespace
+
+void KeepNextDiagramsWithHeading() { keptWithHeading = true; }
 
 void PrintGemDiagrams() {
     LastPictureHeight = 0;
+    // After the heading, whose page was chosen for the diagrams too (a page that cannot hold
+    // them at their expected height holds them as large as its room allows), no further break
+    // separates them from it.
+    const bool withHeading = std::exchange(keptWithHeading, false);
     const Gem_Rec& g = CurrentGem;
     if (g.numQuantity > 1 || g.numPrint != 0)
         return;
     Outline* marked[2] = {};
     {
+        std::optional<print::HeldPageBreak> held;
+        if (withHeading)
+            held.emplace();
         const int lines = Margins.Min_Diagram_Plot;
         const MarkedView bottomView = markedOutline(1);
         const MarkedView topView = markedOutline(0);

@@ -98,6 +98,7 @@ void printStones(std::vector<Gem_Rec>& stones, int16_t count, int header,
     KeepLinesTogether(
         std::max(2.0 * LineHeight, diagrams > 0 ? diagrams + 2 * LineHeight + PictureGap : 0.0));
     printSectionHeader(header);
+    KeepNextDiagramsWithHeading();
     for (int index = 1; index <= lines; ++index) {
         CurrentGem = stones[size_t(index)];
         printStone(lines, index);

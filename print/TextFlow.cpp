@@ -190,6 +190,12 @@ void paintPicture(const PrintImage& picture, int align, int& y, int lines, bool 
         height = std::max(1, toTwips(double(height) * room / width));
         width = room;
     }
+    // A picture left of the row's previous one, on its line, stands beside the text with it:
+    // the text beside the row stops before this one and goes below the taller of the two
+    // (this one may have been shrunk to the room left of the other).
+    const bool rowGoesOn = align == 4 && RightPictureLeft >= 0 && LastPictureHeight > 0 &&
+                           LastPicturePage == PageNumber && LastPictureTop == y;
+    const int rowHeight = rowGoesOn ? std::max(height, LastPictureHeight) : height;
     const int x = pictureX(align, width);
     // Decoded at the device's pixels for its rectangle.
     const QSize pixels(int(std::ceil(width / OutputDevice->TwipsPerPixelX())),
@@ -197,7 +203,7 @@ void paintPicture(const PrintImage& picture, int align, int& y, int lines, bool 
     OutputDevice->PaintPicture(picture.Decoded(pixels), x, y, width, height);
     LastPictureLeft = x;
     LastPictureTop = y;
-    LastPictureHeight = height;
+    LastPictureHeight = rowHeight;
     LastPicturePage = PageNumber;
 }
 

@@ -32,6 +32,7 @@ double ElementTextWidth = 0;
 namespace {
 print::Surface* installedPrinter = nullptr;
 int furnitureDepth = 0;
+int heldBreakDepth = 0;
 // Nothing has been printed since the furniture of the last page break.
 bool freshAfterBreak = false;
 // The texts printed on the current line: its Y and where the rightmost of them ends.
@@ -73,7 +74,9 @@ PrinterOverride::~PrinterOverride() { installedPrinter = previous_; }
 bool InFurniture() { return furnitureDepth > 0; }
 FurnitureScope::FurnitureScope() { ++furnitureDepth; }
 FurnitureScope::~FurnitureScope() { --furnitureDepth; }
-bool BreakAllowed() { return furnitureDepth == 0 && !freshAfterBreak; }
+bool BreakAllowed() { return furnitureDepth == 0 && heldBreakDepth == 0 && !freshAfterBreak; }
+HeldPageBreak::HeldPageBreak() { ++heldBreakDepth; }
+HeldPageBreak::~HeldPageBreak() { --heldBreakDepth; }
 void MarkContentPrinted() {
     if (furnitureDepth == 0)
         freshAfterBreak = false;

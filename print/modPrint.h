@@ -162,9 +162,20 @@ public:
     FurnitureScope(const FurnitureScope&) = delete;
     FurnitureScope& operator=(const FurnitureScope&) = delete;
 };
-// Whether a page break may happen now: not inside furniture, and not on a page where nothing
-// has been printed since the last break's furniture.
+// Whether a page break may happen now: not inside furniture, not while a HeldPageBreak
+// scope lives, and not on a page where nothing has been printed since the last break's
+// furniture.
 bool BreakAllowed();
+// No page break for the life of the object: what is drawn meanwhile stays on the page (a
+// picture shrinks to the room left). For what must stay with the line printed just before it,
+// once the page was found to hold both or to be the best place for them.
+class HeldPageBreak {
+public:
+    HeldPageBreak();
+    ~HeldPageBreak();
+    HeldPageBreak(const HeldPageBreak&) = delete;
+    HeldPageBreak& operator=(const HeldPageBreak&) = delete;
+};
 // Something other than furniture was put on the page: the next overflow may break again.
 void MarkContentPrinted();
 // Where the texts printed on the cursor's line end (the rightmost end); -1 when none is there.

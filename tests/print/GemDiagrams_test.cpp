@@ -5,6 +5,7 @@
 #include "core/modService.h"
 #include "print/ComponentSections.h"
 #include "print/MarkFont.h"
+#include "print/PrintLabelRoles.h"
 #include "print/Surface.h"
 #include "tests/print/PrintFixture.h"
 
@@ -289,6 +290,60 @@ TEST_F(GemDiagrams, ChartHeightOfZeroPrintsTheDiagramsWithoutMarks) {
     for (const RecordedOp& o : p)
         EXPECT_EQ(
             countIn(o.image, o.image.rect(), [](QRgb px) { return px != kOutlineColor.rgb(); }), 0);
+}
+
+TEST_F(GemDiagrams, TextBesideARowOfShrunkViewsGoesBelowTheTallerOne) {
+    // A text area of 1500 twips: the bottom view (960) stands at the right margin, the top view
+    // is shrunk to the 480 twips left of it. The text, which has no room beside the row, goes
+    // below the bottom view, the taller of the two.
+    Margins.SubTitle_Indent = 0;
+    Margins.Right_Margin = float((12240 - 1440 - 1440 - 1500) / 1440.0);
+    setup();
+    ASSERT_EQ(RightX - LeftX, 1500);
+    OutputDevice->CurrentY = 3000;
+    outline(0);
+    outline(1);
+    PrintGemDiagrams();
+    const auto p = pictures();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].rect, QRectF(RightX - 960, 3000, 960, 960));
+    EXPECT_EQ(p[1].rect, QRectF(LeftX, 3000, 480, 480));
+    EXPECT_EQ(LastPictureHeight, 960);
+    PrintLabelValue(QStringLiteral("Shape: "), QStringLiteral("Round"));
+    EXPECT_GE(text(QStringLiteral("Shape: ")).y, 3000 + 960);
+    EXPECT_GE(text(QStringLiteral("Round")).y, 3000 + 960);
+}
+
+TEST_F(GemDiagrams, AHeadingStaysWithDiagramsThatNoPageHoldsAtTheirExpectedHeight) {
+    // The outlines are expected twice their 960 twips (one printer dot a pixel, at most twice
+    // the target); a page below its furniture holds 1800 twips: the heading, the diagrams at
+    // their painted height and a line, but never the expected height. The heading breaks the
+    // page with the diagrams, which follow it there without a second break.
+    CompositionMode = ModeSingleCertificate;
+    Margins.Bottom_Margin = float((15840 - (1440 + 1800)) / 2.0 / 1440.0);
+    setup();
+    ASSERT_EQ(BottomLimit - TopY, 1800);
+    outline(0);
+    outline(1);
+    ASSERT_GT(GemDiagramsHeight(), 1800);
+    PrintLabels[PrintLabelRole::DiamondsHeader] = QStringLiteral("Diamond(s): ");
+    Diamonds.assign(2, Gem_Rec{});
+    Diamonds[1] = CurrentGem;
+    Diamonds[1].txtShape = QStringLiteral("Round");
+    DiamondCount = 1;
+    OutputDevice->CurrentY = 2260; // a line above: the page is not a fresh one
+    OutputDevice->CurrentX = LeftX;
+    OutputDevice->Print(QStringLiteral("Above"));
+    OutputDevice->CurrentY = 2500;
+    PrintDiamondSection();
+    const auto p = pictures();
+    ASSERT_EQ(p.size(), 2u);
+    const RecordedOp& heading = text(QStringLiteral("Diamond(s): "));
+    EXPECT_EQ(heading.page, 2);
+    EXPECT_EQ(heading.y, TopY);
+    for (const RecordedOp& o : p)
+        EXPECT_EQ(o.page, heading.page);
+    EXPECT_EQ(text(QStringLiteral("Round")).page, heading.page);
 }
 
 } // namespace

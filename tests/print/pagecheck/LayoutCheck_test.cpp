@@ -132,6 +132,47 @@ TEST_F(LayoutCheck, StoneSectionsAtAPageFootKeepTheirHeading) {
     }
 }
 
+TEST_F(LayoutCheck, ANewInstallsCoverLetterLeavesNoPageOfFurniture) {
+    // A new install: no store name or address yet and no appraiser signed in, so the cover
+    // letter as shipped ends in lines that merge to nothing (<<Appraiser>>, <<Company>>,
+    // <<Company Address>>) after the empty lines before the signature. Under these setups its
+    // last line of text ends just above the page's foot, and those lines pass it.
+    ASSERT_TRUE(CurrentVaradazor.isEmpty());
+    ASSERT_TRUE(shippedCompany.Value.isEmpty());
+    ASSERT_TRUE(shippedAddress.Value.isEmpty());
+    ASSERT_TRUE(CoverLetterText.trimmed().endsWith(QStringLiteral("<<Company Address>>")));
+    const Layout_Rec coverLetter = SectionElements[0];
+    const struct {
+        bool a4, landscape, cm;
+        float margins, size;
+    } setups[] = {
+        {false, false, false, 1.0f, 13}, // Letter, 1 in all round, 13 pt
+        {true, true, false, 1.0f, 10},   // A4 landscape, 1 in, 10 pt
+        {false, true, true, 2.0f, 12},   // Letter landscape, 2 cm, 12 pt
+    };
+    for (const auto& c : setups) {
+        SCOPED_TRACE(QStringLiteral("%1%2, %3 %4, %5 pt")
+                         .arg(QLatin1String(c.a4 ? "A4" : "Letter"),
+                              QLatin1String(c.landscape ? " landscape" : ""))
+                         .arg(c.margins)
+                         .arg(QLatin1String(c.cm ? "cm" : "in"))
+                         .arg(c.size)
+                         .toStdString());
+        pagecheck::PageSetup s;
+        s.a4 = c.a4;
+        s.landscape = c.landscape;
+        s.cm = c.cm;
+        ApplySetup(s);
+        Margins.Top_Margin = Margins.Bottom_Margin = Margins.Left_Margin = Margins.Right_Margin =
+            c.margins;
+        CompanyElement = shippedCompany;
+        AddressElement = shippedAddress;
+        SectionElements[0] = coverLetter;
+        SectionElements[0].FontSize = c.size;
+        report(faultsOf([this] { ComposeSample(); }));
+    }
+}
+
 // ---- The rules find what they are for --------------------------------------------------------
 
 class PlantedFaults : public ::testing::Test {

@@ -47,10 +47,8 @@ inline bool visible(const print::RecordedOp& o) {
 } // namespace layout
 
 // The faults of the rules above on every page of the last job on `s`.
-// `narrow` leaves out the rules of text over pictures and of headings at a page's foot.
 inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& s,
-                                                 const Geometry& g, bool narrow = false) {
-    const bool pictures = !narrow;
+                                                 const Geometry& g) {
     using namespace detail;
     using layout::K;
     std::vector<std::string> faults;
@@ -69,7 +67,7 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
     for (const auto& [page, ops] : pages) {
         // Text over a picture.
         for (const auto& p : ops) {
-            if (p.kind != K::Picture || !pictures)
+            if (p.kind != K::Picture)
                 continue;
             for (const auto& t : ops)
                 if (t.kind == K::Text && overlaps(extent(t), p.rect))
@@ -97,7 +95,7 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
         for (const auto& t : ops)
             if (t.kind == K::Text && !t.furniture && t.y < g.bottomLimit - kSlack)
                 lastY = std::max(lastY, t.y);
-        if (!narrow && lastY >= 0 && page < int(pages.size())) {
+        if (lastY >= 0 && page < int(pages.size())) {
             QStringList line;
             bool headingOnly = true;
             for (const auto& t : ops)

@@ -119,12 +119,11 @@ TEST_P(PageCheck, EveryPageKeepsTheRules) {
                                ? pagecheck::CheckListAmounts(surface, FormatMoney(kReportAmount))
                                : pagecheck::CheckCertificateMoney(surface);
         faults.insert(faults.end(), money.begin(), money.end());
-        // The layout rules (text over pictures, the disclaimer, headings, furniture). Margins
-        // at the limit leave two inches of value area, less than the gem diagrams and photos
-        // take beside text: those setups keep the disclaimer and furniture rules only.
-        const bool narrow = !c.shipped && c.setup.margins == pagecheck::MarginSize::Limit;
+        // The layout rules (text over pictures, the disclaimer, headings, furniture), margins
+        // at the limit included: there the gem diagrams and photos fill the value area, and
+        // the text goes below them.
         for (auto& f : pagecheck::CheckLayoutRules(
-                 surface, pagecheck::Geometry::Current(surface, TextElement), narrow))
+                 surface, pagecheck::Geometry::Current(surface, TextElement)))
             faults.push_back(std::move(f));
         for (size_t k = 0; k < faults.size() && k < 12; ++k)
             ADD_FAILURE() << faults[k];
