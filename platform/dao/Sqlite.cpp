@@ -384,7 +384,8 @@ bool probeFollowsAscii(const QCollator& collator, bool hyphen) {
     // step of the first sorted list that a program shows).
     for (qsizetype i = 0; i + 1 < probes.size(); ++i) {
         const int byCollator = collator.compare(probes[i], probes[i + 1]);
-        if ((byCollator > 0) - (byCollator < 0) != compareAsciiNoCase(probes[i], probes[i + 1]))
+        const int byAscii = compareAsciiNoCase(probes[i], probes[i + 1]);
+        if (byAscii > 0 || (byCollator > 0) - (byCollator < 0) != byAscii)
             return false;
     }
     return true;
