@@ -2,6 +2,7 @@
 
 #include "common/frmMDIMain.h"
 #include "quillon/modMain.h"
+#include "platform/widgets/FirstWindowExit.h"
 #include "platform/widgets/ScreenFont.h"
 
 #include "common/GuardedApplication.h"
@@ -11,6 +12,7 @@ namespace quillon {
 
 int RunQuillon(int argc, char** argv) {
     GuardedApplication app(argc, argv);
+    platform::ExitAtFirstWindowWhenAsked();
     QApplication::setApplicationName(QStringLiteral("quillon"));
     platform::UseScreenFont();
     platform::InstallScreenServices();

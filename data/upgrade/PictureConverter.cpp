@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cstring>
+#include <dirent.h>
 #include <memory>
 #include <unistd.h>
 
@@ -111,11 +113,21 @@ bool convertPhoto(Recordset& rs, const char* flag, const char* path, const char*
 void RemoveFoldersOfEndedConversions() {
     static const QRegularExpression ours(
         QStringLiteral("^quillon-convert-([0-9]+)-[A-Za-z0-9]{6}$"));
+    // Only the names that can be ours are looked at further: the temporary folder can hold
+    // many entries, and this runs at every start (a directory listing of Qt looks each one
+    // up).
     const QDir temp(QDir::tempPath());
-    for (const QFileInfo& fi :
-         temp.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const QRegularExpressionMatch m = ours.match(fi.fileName());
-        if (!m.hasMatch() || fi.isSymLink() || fi.ownerId() != ::getuid())
+    QStringList candidates;
+    if (DIR* dir = ::opendir(QFile::encodeName(temp.path()).constData())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::strncmp(entry->d_name, "quillon-convert-", 16) == 0)
+                candidates << QFile::decodeName(entry->d_name);
+        ::closedir(dir);
+    }
+    for (const QString& name : candidates) {
+        const QFileInfo fi(temp.filePath(name));
+        const QRegularExpressionMatch m = ours.match(name);
+        if (!m.hasMatch() || fi.isSymLink() || !fi.isDir() || fi.ownerId() != ::getuid())
             continue;
         if (platform::ProcessHasEnded(m.captured(1)))
             QDir(fi.absoluteFilePath()).removeRecursively();

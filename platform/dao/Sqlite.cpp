@@ -356,32 +356,38 @@ int compareAsciiNoCase(const QString& a, const QString& b) {
 // ("y" beside "i", "z" after "s") or take two letters as one ("ch", "aa", "ll", "cs", "dz")
 // fail it, and so do collators that pass over punctuation for the hyphen.
 bool probeFollowsAscii(const QCollator& collator, bool hyphen) {
+    // The probes in NOCASE's order: the characters in code order, each text before the
+    // texts that extend it; the few longer probes are then put in their places.
+    QString chars = QStringLiteral(" 0123456789abcdefghijklmnopqrstuvwxyz") +
+                    (hyphen ? QStringLiteral("-") : QString());
+    std::sort(chars.begin(), chars.end());
     QStringList probes;
-    const QString chars = QStringLiteral(" 0123456789abcdefghijklmnopqrstuvwxyz") +
-                          (hyphen ? QStringLiteral("-") : QString());
+    probes.reserve(chars.size() * (chars.size() + 1) + 10);
     for (QChar a : chars) {
         probes << QString(a);
         for (QChar b : chars)
             probes << QString(a) + b;
     }
-    probes << QStringLiteral("a b") << QStringLiteral("ab") << QStringLiteral("a1b")
-           << QStringLiteral("AB") << QStringLiteral("aB c");
+    QStringList longer{QStringLiteral("a b"), QStringLiteral("ab"), QStringLiteral("a1b"),
+                       QStringLiteral("AB"), QStringLiteral("aB c")};
     if (hyphen)
-        probes << QStringLiteral("a-b") << QStringLiteral("a-1") << QStringLiteral("a -")
+        longer << QStringLiteral("a-b") << QStringLiteral("a-1") << QStringLiteral("a -")
                << QStringLiteral("-ab") << QStringLiteral("A-B");
-    QStringList byCollator = probes, byAscii = probes;
-    std::stable_sort(byCollator.begin(), byCollator.end(), [&](const QString& x, const QString& y) {
-        return collator.compare(x, y) < 0;
-    });
-    std::stable_sort(byAscii.begin(), byAscii.end(), [](const QString& x, const QString& y) {
+    const auto asciiLess = [](const QString& x, const QString& y) {
         return compareAsciiNoCase(x, y) < 0;
-    });
-    if (byCollator != byAscii)
-        return false;
-    for (qsizetype i = 0; i + 1 < byAscii.size(); ++i)
-        if ((collator.compare(byAscii[i], byAscii[i + 1]) == 0) !=
-            (compareAsciiNoCase(byAscii[i], byAscii[i + 1]) == 0))
+    };
+    for (const QString& text : longer)
+        probes.insert(std::upper_bound(probes.begin(), probes.end(), text, asciiLess), text);
+    // The collator agrees with NOCASE when it puts each probe before the next one, or level
+    // with it exactly where NOCASE does. Being an order, it then sorts the whole list the
+    // same way: n - 1 comparisons, where sorting by it took n log n (this is the costliest
+    // step of the first sorted list that a program shows).
+    for (qsizetype i = 0; i + 1 < probes.size(); ++i) {
+        const int byCollator = collator.compare(probes[i], probes[i + 1]);
+        const int byAscii = compareAsciiNoCase(probes[i], probes[i + 1]);
+        if (byAscii > 0 || (byCollator > 0) - (byCollator < 0) != byAscii)
             return false;
+    }
     return true;
 }
 

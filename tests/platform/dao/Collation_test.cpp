@@ -2,6 +2,7 @@
 // that any SQLite tool opens them; the program compares ignoring case for every letter and
 // sorts names in the order of the user's language; files of earlier builds still open.
 #include "platform/SystemServices.h"
+#include "platform/dao/Internal.h"
 #include "tests/platform/dao/DaoFixture.h"
 
 #include <QCollator>
@@ -272,3 +273,73 @@ TEST_F(TextColumns, NestingBeyondTheLimitIsASyntaxErrorAndNeverACrash) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether the collator sorts the texts of up to two characters of blank, digits, letters
+// (and hyphens) as NOCASE does, found the long way: both sorts of the whole list compared.
+bool sortsAsNoCase(const QCollator& collator, bool hyphen) {
+    QStringList probes;
+    const QString chars = QStringLiteral(" 0123456789abcdefghijklmnopqrstuvwxyz") +
+                          (hyphen ? QStringLiteral("-") : QString());
+    for (QChar a : chars) {
+        probes << QString(a);
+        for (QChar b : chars)
+            probes << QString(a) + b;
+    }
+    probes << QStringLiteral("a b") << QStringLiteral("ab") << QStringLiteral("a1b")
+           << QStringLiteral("AB") << QStringLiteral("aB c");
+    if (hyphen)
+        probes << QStringLiteral("a-b") << QStringLiteral("a-1") << QStringLiteral("a -")
+               << QStringLiteral("-ab") << QStringLiteral("A-B");
+    QStringList byCollator = probes, byNoCase = probes;
+    std::stable_sort(byCollator.begin(), byCollator.end(), [&](const QString& x, const QString& y) {
+        return collator.compare(x, y) < 0;
+    });
+    std::stable_sort(byNoCase.begin(), byNoCase.end(), [](const QString& x, const QString& y) {
+        return x.compare(y, Qt::CaseInsensitive) < 0;
+    });
+    if (byCollator != byNoCase)
+        return false;
+    for (qsizetype i = 0; i + 1 < byNoCase.size(); ++i)
+        if ((collator.compare(byNoCase[i], byNoCase[i + 1]) == 0) !=
+            (byNoCase[i].compare(byNoCase[i + 1], Qt::CaseInsensitive) == 0))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(SortOrderProbe, DecidesAsSortingTheWholeListWould) {
+    // Languages that keep the ASCII order, and ones that move a letter, take two letters as
+    // one, or pass over the hyphen.
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::German, QLocale::Germany),
+                               QLocale(QLocale::French, QLocale::France),
+                               QLocale(QLocale::Czech, QLocale::CzechRepublic),
+                               QLocale(QLocale::Slovak, QLocale::Slovakia),
+                               QLocale(QLocale::Swedish, QLocale::Sweden),
+                               QLocale(QLocale::Danish, QLocale::Denmark),
+                               QLocale(QLocale::Hungarian, QLocale::Hungary),
+                               QLocale(QLocale::Lithuanian, QLocale::Lithuania),
+                               QLocale(QLocale::Estonian, QLocale::Estonia),
+                               QLocale(QLocale::Welsh, QLocale::UnitedKingdom),
+                               QLocale(QLocale::Spanish, QLocale::Spain),
+                               QLocale::c()};
+    int follows = 0, differs = 0;
+    for (const QLocale& locale : locales) {
+        SCOPED_TRACE(locale.bcp47Name().toStdString());
+        const SortLanguage language(locale);
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(false);
+        collator.setIgnorePunctuation(false);
+        const bool expected = sortsAsNoCase(collator, false);
+        EXPECT_EQ(platform::dao::detail::sortOrderFollowsAscii(), expected);
+        EXPECT_EQ(platform::dao::detail::plainHyphens, expected && sortsAsNoCase(collator, true));
+        ++(expected ? follows : differs);
+    }
+    // The table holds languages of both kinds.
+    EXPECT_GT(follows, 0);
+    EXPECT_GT(differs, 0);
+}
