@@ -1,15 +1,19 @@
 // The plain side of the start-up benchmark: a bare Qt program that shows one empty window and
-// stops at it exactly as quillon does (platform/widgets/FirstWindowExit.h).
+// stops at it exactly as quillon does (platform/widgets/FirstWindowExit.h). With --text the
+// window shows one line of text instead, which makes Qt set up the system's fonts as any
+// window with a text does.
 #include "platform/widgets/FirstWindowExit.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::ExitAtFirstWindowWhenAsked();
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("bare"));
+    const bool text = argc > 1 && qstrcmp(argv[1], "--text") == 0;
+    QLabel window(text ? QStringLiteral("Q U I L L O N - The Professional Appraisal System")
+                       : QString());
+    window.setWindowTitle(text ? QStringLiteral("bare text") : QStringLiteral("bare"));
     window.resize(420, 490);
     window.show();
     return app.exec();

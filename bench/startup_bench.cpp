@@ -5,6 +5,8 @@
 // size. Both stop the same way, right after their first window has been exposed and drawn
 // (platform/widgets/FirstWindowExit.h), and each run is checked to have reached that window
 // before its time counts. The ratio of the medians is printed at the end against the 1.5x
+// goal. A third side, the bare program showing one line of text in its window, shows what
+// setting up the system's fonts (which any window with a text pays) costs; its ratio has no
 // goal.
 #include "BenchFiles.h"
 
@@ -66,7 +68,7 @@ struct ChildRun {
 
 // Starts `program` of the folder offscreen, asked to end at its first window, and waits; what
 // the program writes on its error output (Qt's notes about the offscreen platform) is dropped.
-ChildRun runToFirstWindow(const char* program) {
+ChildRun runToFirstWindow(const char* program, const char* argument) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 &&
@@ -80,7 +82,8 @@ ChildRun runToFirstWindow(const char* program) {
     envp.push_back(nullptr);
     const std::string path = folder().filePath(QLatin1String(program)).toStdString();
     std::string arg0 = path;
-    char* argv[] = {arg0.data(), nullptr};
+    std::string arg1 = argument ? argument : "";
+    char* argv[] = {arg0.data(), argument ? arg1.data() : nullptr, nullptr};
 
     int out[2];
     if (pipe(out) != 0)
@@ -120,20 +123,31 @@ ChildRun runToFirstWindow(const char* program) {
     return run;
 }
 
-// The title that each side's first window must carry.
-const std::map<std::string, std::string> kFirstTitle = {{"quillon", "Q U I L L O N"},
-                                                        {"startup_bare", "bare"}};
+// A side of the benchmark: the program, its argument and the title its first window carries.
+struct Side {
+    const char* program;
+    const char* argument;
+    const char* title;
+};
+const std::map<std::string, Side> kSides = {
+    {"quillon", {"quillon", nullptr, "Q U I L L O N"}},
+    {"bare", {"startup_bare", nullptr, "first window: bare\n"}},
+    {"text", {"startup_bare", "--text", "first window: bare text\n"}}};
 
-bool reachedItsWindow(const char* program, const ChildRun& run) {
-    return run.shown && run.output.find(kFirstTitle.at(program)) != std::string::npos;
+ChildRun runSide(const std::string& side, bool& reached) {
+    const Side& s = kSides.at(side);
+    ChildRun run = runToFirstWindow(s.program, s.argument);
+    reached = run.shown && run.output.find(s.title) != std::string::npos;
+    return run;
 }
 
-void startUp(benchmark::State& state, const char* program) {
+void startUp(benchmark::State& state, const char* side) {
     for (auto _ : state) {
-        const ChildRun run = runToFirstWindow(program);
-        if (!reachedItsWindow(program, run)) {
+        bool reached = false;
+        const ChildRun run = runSide(side, reached);
+        if (!reached) {
             state.SkipWithError(
-                (std::string(program) + " did not reach its first window: " + run.output).c_str());
+                (std::string(side) + " did not reach its first window: " + run.output).c_str());
             break;
         }
         state.SetIterationTime(run.cpuSeconds);
@@ -141,9 +155,11 @@ void startUp(benchmark::State& state, const char* program) {
 }
 
 void BM_Startup_Layer(benchmark::State& state) { startUp(state, "quillon"); }
-void BM_Startup_Raw(benchmark::State& state) { startUp(state, "startup_bare"); }
+void BM_Startup_Raw(benchmark::State& state) { startUp(state, "bare"); }
+void BM_StartupText_Raw(benchmark::State& state) { startUp(state, "text"); }
 BENCHMARK(BM_Startup_Layer)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup_Raw)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupText_Raw)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
 // The console's table, then the ratio of the children's CPU time (the manual time of each
 // repetition): medians, and the lowest and highest ratio of the repetitions taken in turn.
@@ -179,6 +195,11 @@ public:
                     *std::max_element(raw.begin(), raw.end()));
         std::printf("  Startup              %.2fx [%.2f .. %.2f]  goal <= %.1fx: %s\n", ratio, low,
                     high, kGoal, ratio <= kGoal ? "met" : "MISSED");
+        const std::vector<double>& text = times_["BM_StartupText_Raw"];
+        if (!text.empty() && median(text) > 0)
+            std::printf("  against the bare window with one line of text (%.1f ms): %.2fx, no "
+                        "goal\n",
+                        median(text), median(layer) / median(text));
     }
 
 private:
@@ -195,10 +216,11 @@ int main(int argc, char** argv) {
     try {
         prepareFolder();
         // Both sides must reach their window before anything is measured.
-        for (const char* program : {"quillon", "startup_bare"}) {
-            const ChildRun run = runToFirstWindow(program);
-            if (!reachedItsWindow(program, run)) {
-                std::fprintf(stderr, "%s did not reach its first window (output: %s)\n", program,
+        for (const char* side : {"quillon", "bare", "text"}) {
+            bool reached = false;
+            const ChildRun run = runSide(side, reached);
+            if (!reached) {
+                std::fprintf(stderr, "%s did not reach its first window (output: %s)\n", side,
                              run.output.c_str());
                 return 1;
             }
