@@ -1,5 +1,7 @@
 #include "common/ListGrid.h"
 
+#include "tests/support/WidthTestFonts.h"
+
 #include <QApplication>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -86,20 +88,6 @@ const std::vector<std::vector<QString>> kColumns = {
     {QString(), QStringLiteral(" "), QStringLiteral("i")},
 };
 
-// The fonts of the columns: the screens' font, DejaVu Sans (whose kerning also spreads pairs,
-// where installed) and a serif italic.
-std::vector<QFont> fillFonts() {
-    std::vector<QFont> fonts{QApplication::font()};
-    QFont dejaVu(QStringLiteral("DejaVu Sans"));
-    dejaVu.setPointSizeF(9);
-    fonts.push_back(dejaVu);
-    QFont serif(QStringLiteral("Liberation Serif"));
-    serif.setPointSizeF(12);
-    serif.setItalic(true);
-    fonts.push_back(serif);
-    return fonts;
-}
-
 // Fills column pairs (each case forwards, then backwards) row by row: one grid cell by cell,
 // measuring every text, the other through a GridFill; returns the rows written.
 int fillBoth(FlexGrid& eachCell, FlexGrid& filled, const std::vector<std::vector<QString>>& cases) {
@@ -140,7 +128,7 @@ void expectSameWidths(const FlexGrid& eachCell, const FlexGrid& filled, const QS
 } // namespace
 
 TEST(GridFill, WidensEveryColumnAsMeasuringEveryTextDoes) {
-    for (const QFont& font : fillFonts()) {
+    for (const QFont& font : WidthTestFonts()) {
         const QString name = font.family();
         FlexGrid eachCell, filled;
         eachCell.setFont(font);
@@ -177,7 +165,7 @@ TEST(GridFill, WidensColumnsOfManyTextsAsMeasuringEveryTextDoes) {
                 text += pool[int(random() % unsigned(pool.size()))];
             texts.push_back(text);
         }
-    for (const QFont& font : fillFonts()) {
+    for (const QFont& font : WidthTestFonts()) {
         FlexGrid eachCell, filled;
         eachCell.setFont(font);
         filled.setFont(font);

@@ -32,6 +32,16 @@ protected:
     void behindTheBack(const char* sql) {
         ASSERT_EQ(sqlite3_exec(probe, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     }
+    // A table "9Wide" of 250 whole-number columns (250 cells a row: a query keeps 4000 rows)
+    // and 5000 rows numbered 1 to 5000 in n0.
+    void addWideRows() {
+        TableDef wide(QStringLiteral("9Wide"));
+        for (int i = 0; i < 250; ++i)
+            wide.appendField(FieldDef(QStringLiteral("n%1").arg(i), FieldType::Integer));
+        db.createTable(wide);
+        behindTheBack("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE x < "
+                      "5000) INSERT INTO \"9Wide\" (n0) SELECT x FROM k");
+    }
     static void walkTo(Recordset& rs, int client) {
         while (rs.getInt32("numClient_Id") != client)
             client > rs.getInt32("numClient_Id") ? rs.moveNext() : rs.movePrevious();
@@ -122,13 +132,7 @@ TEST_F(Window, LongValuesAndColumnsNotYetReadComeFromTheFile) {
 // A query keeps the values of as many rows as a million cells hold; the rows past them are
 // read one at a time when they become current.
 TEST_F(Window, RowsPastTheCellBudgetAreReadWhenTheyBecomeCurrent) {
-    TableDef wide(QStringLiteral("9Wide"));
-    constexpr int kColumns = 250; // 250 cells a row: 4000 rows kept
-    for (int i = 0; i < kColumns; ++i)
-        wide.appendField(FieldDef(QStringLiteral("n%1").arg(i), FieldType::Integer));
-    db.createTable(wide);
-    behindTheBack("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE x < 5000)"
-                  " INSERT INTO \"9Wide\" (n0) SELECT x FROM k");
+    addWideRows();
     Recordset rs = db.openRecordset(u"9Wide", u"n0 > 0", u"n0");
     behindTheBack("UPDATE \"9Wide\" SET n1 = 7");
     EXPECT_EQ(rs.getInt16("n1"), 0);
@@ -147,13 +151,7 @@ TEST_F(Window, RowsPastTheCellBudgetAreReadWhenTheyBecomeCurrent) {
 // behind the layer's back after a block was read shows only from the next block on. The
 // recordset's own change of a row of the block has that row read again, and the others stay.
 TEST_F(Window, RowsPastTheCellBudgetComeInBlocksReadTogether) {
-    TableDef wide(QStringLiteral("9Wide"));
-    constexpr int kColumns = 250; // 4000 rows kept, blocks of 32 rows
-    for (int i = 0; i < kColumns; ++i)
-        wide.appendField(FieldDef(QStringLiteral("n%1").arg(i), FieldType::Integer));
-    db.createTable(wide);
-    behindTheBack("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE x < 5000)"
-                  " INSERT INTO \"9Wide\" (n0) SELECT x FROM k");
+    addWideRows(); // 4000 rows kept, blocks of 32 rows
     Recordset rs = db.openRecordset(u"9Wide", u"n0 > 0", u"n0");
     rs.setAbsolutePosition(4000);
     EXPECT_EQ(rs.getInt16("n0"), 4001); // the block of rows 4001 to 4032 is read

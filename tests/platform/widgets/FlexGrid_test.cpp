@@ -1,7 +1,8 @@
 #include "platform/widgets/FlexGrid.h"
 
+#include "tests/support/WidthTestFonts.h"
+
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPixmap>
@@ -102,23 +103,6 @@ TEST(FlexGrid, SizesAreKeptInTwips) {
 
 namespace {
 
-// The fonts the width bounds are tried in: the screens' font, a font whose kerning also
-// spreads some pairs apart and whose ligatures are wider than their letters (DejaVu Sans,
-// where installed), and a serif italic of another size.
-std::vector<QFont> boundFonts() {
-    std::vector<QFont> fonts{QApplication::font()};
-    if (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans"))) {
-        QFont dejaVu(QStringLiteral("DejaVu Sans"));
-        dejaVu.setPointSizeF(9);
-        fonts.push_back(dejaVu);
-    }
-    QFont serif(QStringLiteral("Liberation Serif"));
-    serif.setPointSizeF(12);
-    serif.setItalic(true);
-    fonts.push_back(serif);
-    return fonts;
-}
-
 // Random texts of the characters the bound keeps, heavy in the ones that kerning, ligatures
 // and accents change: names, streets, telephone numbers as typed and worse.
 std::vector<QString> randomBoundedTexts(int count) {
@@ -141,7 +125,7 @@ TEST(FlexGrid, AWidthBoundIsNeverBelowTheMeasuredWidthAndExactForOneCharacter) {
     const std::vector<QString> texts = randomBoundedTexts(3000);
     const QString single[] = {QStringLiteral("W"), QStringLiteral("i"), QStringLiteral("Œ"),
                               QStringLiteral(" "), QStringLiteral("ſ")};
-    for (const QFont& font : boundFonts()) {
+    for (const QFont& font : WidthTestFonts()) {
         FlexGrid grid;
         grid.setFont(font);
         for (const QString& text : texts) {
