@@ -18,14 +18,18 @@
 
 class PairRatioReporter : public benchmark::ConsoleReporter {
 public:
-    // `title` heads the list; `goals` maps a pair's name (<what>) to its highest ratio.
-    PairRatioReporter(const char* title, std::map<std::string, double> goals)
-        : title_(title), goals_(std::move(goals)) {}
+    // `title` heads the list; `goals` maps a pair's name (<what>) to its highest ratio. With
+    // `manualTime` the benchmarks' own times (UseManualTime: the CPU time of a child process,
+    // say) are compared instead of the CPU time of this process.
+    PairRatioReporter(const char* title, std::map<std::string, double> goals,
+                      bool manualTime = false)
+        : title_(title), goals_(std::move(goals)), manualTime_(manualTime) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times_[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
+                times_[r.run_name.function_name].push_back(manualTime_ ? r.GetAdjustedRealTime()
+                                                                       : r.GetAdjustedCPUTime());
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
@@ -61,6 +65,14 @@ public:
         const auto it = times_.find(name);
         return it == times_.end() ? 0 : median(it->second);
     }
+    // The lowest and highest of one benchmark's repetitions; 0 and 0 when it did not run.
+    std::pair<double, double> rangeOf(const std::string& name) const {
+        const auto it = times_.find(name);
+        if (it == times_.end() || it->second.empty())
+            return {0, 0};
+        const auto [low, high] = std::minmax_element(it->second.begin(), it->second.end());
+        return {*low, *high};
+    }
 
 private:
     static double median(std::vector<double> v) {
@@ -71,6 +83,7 @@ private:
     }
     const char* title_;
     std::map<std::string, double> goals_;
+    bool manualTime_;
     std::map<std::string, std::vector<double>> times_;
 };
 

@@ -9,6 +9,7 @@
 // setting up the system's fonts (which any window with a text pays) costs; its ratio has no
 // goal.
 #include "BenchFiles.h"
+#include "PairRatios.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,53 +162,27 @@ BENCHMARK(BM_Startup_Layer)->UseManualTime()->Iterations(4)->Unit(benchmark::kMi
 BENCHMARK(BM_Startup_Raw)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupText_Raw)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
-// The console's table, then the ratio of the children's CPU time (the manual time of each
-// repetition): medians, and the lowest and highest ratio of the repetitions taken in turn.
-class StartupReporter : public benchmark::ConsoleReporter {
+// The pair's ratio of the children's CPU time (the manual time of each repetition), then each
+// side's median and range, and the ratio against the bare window with one line of text.
+class StartupReporter : public PairRatioReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
+    StartupReporter()
+        : PairRatioReporter("quillon's start-up / a bare Qt window, to the first window",
+                            {{"Startup", kGoal}}, true) {}
     void Finalize() override {
-        ConsoleReporter::Finalize();
-        const std::vector<double>& layer = times_["BM_Startup_Layer"];
-        const std::vector<double>& raw = times_["BM_Startup_Raw"];
-        if (layer.empty() || raw.empty() || median(raw) <= 0) {
-            std::printf("\nno ratio: a side did not run\n");
-            return;
-        }
-        double low = 1e300, high = 0;
-        for (size_t i = 0; i < std::min(layer.size(), raw.size()); ++i) {
-            low = std::min(low, layer[i] / raw[i]);
-            high = std::max(high, layer[i] / raw[i]);
-        }
-        const double ratio = median(layer) / median(raw);
-        std::printf("\nCPU time to the first window (user + system of the child, median of "
-                    "%zu repetitions)\n",
-                    layer.size());
-        std::printf("  quillon %.1f ms [%.1f .. %.1f], bare Qt window %.1f ms [%.1f .. %.1f]\n",
-                    median(layer), *std::min_element(layer.begin(), layer.end()),
-                    *std::max_element(layer.begin(), layer.end()), median(raw),
-                    *std::min_element(raw.begin(), raw.end()),
-                    *std::max_element(raw.begin(), raw.end()));
-        std::printf("  Startup              %.2fx [%.2f .. %.2f]  goal <= %.1fx: %s\n", ratio, low,
-                    high, kGoal, ratio <= kGoal ? "met" : "MISSED");
-        const std::vector<double>& text = times_["BM_StartupText_Raw"];
-        if (!text.empty() && median(text) > 0)
-            std::printf("  against the bare window with one line of text (%.1f ms): %.2fx, no "
-                        "goal\n",
-                        median(text), median(layer) / median(text));
+        PairRatioReporter::Finalize();
+        const auto side = [this](const char* what, const char* name) {
+            const auto [low, high] = rangeOf(name);
+            std::printf("  %s %.1f ms [%.1f .. %.1f]\n", what, medianOf(name), low, high);
+        };
+        side("quillon", "BM_Startup_Layer");
+        side("bare Qt window", "BM_Startup_Raw");
+        side("bare Qt window with one line of text", "BM_StartupText_Raw");
+        const double text = medianOf("BM_StartupText_Raw");
+        if (text > 0)
+            std::printf("  against the bare window with one line of text: %.2fx, no goal\n",
+                        medianOf("BM_Startup_Layer") / text);
     }
-
-private:
-    static double median(std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    }
-    std::map<std::string, std::vector<double>> times_;
 };
 
 } // namespace
@@ -230,21 +205,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitions = false;
-    for (int i = 1; i < argc; ++i)
-        repetitions = repetitions || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    static char reps[] = "--benchmark_repetitions=5";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (!repetitions)
-        args.insert(args.begin() + 1, {reps, interleave});
-    int count = int(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    if (!InitializePairs(&argc, &argv))
         return 1;
     StartupReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunPairs(reporter);
     return 0;
 }
