@@ -423,11 +423,13 @@ int main(int argc, char** argv) {
     const int32_t items = kClients * kItemsPerClient;
     const double goal = 500.0 * items / 50000.0;
     const double all = reporter.medianOf("BM_FindToListEverything");
-    std::printf("  Find to list over %d items in the reports program: %.0f ms CPU (goal: under "
-                "%.0f ms): %s\n",
-                items, all, goal, all > 0 && all < goal ? "met" : "MISSED");
-    std::printf("  Find to list of %d of them: %.0f ms CPU\n", quarterRows,
-                reporter.medianOf("BM_FindToListQuarter"));
+    if (all > 0)
+        std::printf("  Find to list over %d items in the reports program: %.0f ms CPU (goal: "
+                    "under %.0f ms): %s\n",
+                    items, all, goal, all < goal ? "met" : "MISSED");
+    if (reporter.medianOf("BM_FindToListQuarter") > 0)
+        std::printf("  Find to list of %d of them: %.0f ms CPU\n", quarterRows,
+                    reporter.medianOf("BM_FindToListQuarter"));
     CloseRecordset(ReportList);
     AppraisalDatabase.close();
     return 0;
