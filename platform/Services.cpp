@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 
+#include "platform/MessageText.h"
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -11,18 +12,13 @@
 namespace platform {
 namespace {
 
-QString withLineBreaks(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 // Without a screen: the message goes to the standard error output and takes its default
 // button, so that a program without widgets never waits for an answer that cannot come.
 class StandardErrorMessageBox final : public IMessageBox {
 public:
     int show(const MessageBoxRequest& r) override {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(r.title), qPrintable(withLineBreaks(r.text)));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(r.title),
+                     qPrintable(MessageTextWithLineBreaks(r.text)));
         if ((r.style & 0x7) == MsgStyle::YesNo)
             return (r.style & MsgStyle::DefaultButton2) ? MsgResult::No : MsgResult::Yes;
         return MsgResult::Ok;

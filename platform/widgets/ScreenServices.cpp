@@ -1,5 +1,6 @@
 #include "platform/widgets/ScreenServices.h"
 
+#include "platform/MessageText.h"
 #include "platform/Services.h"
 #include "platform/widgets/HelpViewer.h"
 
@@ -10,19 +11,13 @@
 namespace platform {
 namespace {
 
-QString withLineBreaks(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 class RealMessageBox final : public IMessageBox {
 public:
     int show(const MessageBoxRequest& r) override {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(r.title);
         box.setTextFormat(Qt::PlainText);
-        box.setText(withLineBreaks(r.text));
+        box.setText(MessageTextWithLineBreaks(r.text));
         box.setWindowModality(Qt::ApplicationModal);
         switch (r.style & 0x70) {
         case MsgStyle::Critical:
