@@ -4,6 +4,7 @@
 #include "common/frmMDIMain.h"
 #include "pagewright/modMainPrnt.h"
 #include "platform/widgets/ScreenFont.h"
+#include "platform/widgets/ScreenStyle.h"
 #include "platform/widgets/ScreenServices.h"
 
 namespace pagewright {
@@ -11,6 +12,7 @@ namespace pagewright {
 int RunPagewright(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pagewright"));
+    platform::UseScreenStyle();
     platform::UseScreenFont();
     platform::InstallScreenServices();
     Main();

@@ -4,6 +4,7 @@
 #include "quillon/modMain.h"
 #include "platform/widgets/FirstWindowExit.h"
 #include "platform/widgets/ScreenFont.h"
+#include "platform/widgets/ScreenStyle.h"
 
 #include "common/GuardedApplication.h"
 #include "platform/widgets/ScreenServices.h"
@@ -14,6 +15,7 @@ int RunQuillon(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     platform::ExitAtFirstWindowWhenAsked();
     QApplication::setApplicationName(QStringLiteral("quillon"));
+    platform::UseScreenStyle();
     platform::UseScreenFont();
     platform::InstallScreenServices();
     Main();

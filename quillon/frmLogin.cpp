@@ -48,10 +48,8 @@ QLineEdit* textBox(QWidget* parent, const char* name, bool secret) {
     auto* t = new QLineEdit(parent);
     t->setObjectName(QString::fromLatin1(name));
     t->setMaxLength(kMaxText);
-    if (secret) {
-        t->setEchoMode(QLineEdit::Password);
-        t->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    }
+    if (secret)
+        t->setEchoMode(QLineEdit::Password); // shown as asterisks (the screen style's)
     SetupSelectAllOnFocus(t);
     return t;
 }

@@ -3,6 +3,7 @@
 #include "common/GuardedApplication.h"
 #include "common/frmMDIMain.h"
 #include "platform/widgets/ScreenFont.h"
+#include "platform/widgets/ScreenStyle.h"
 #include "reports/modMainPrt.h"
 #include "platform/widgets/ScreenServices.h"
 
@@ -11,6 +12,7 @@ namespace reports {
 int RunReports(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("reports"));
+    platform::UseScreenStyle();
     platform::UseScreenFont();
     platform::InstallScreenServices();
     Main();

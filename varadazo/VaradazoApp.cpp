@@ -2,6 +2,7 @@
 
 #include "varadazo/modMainWell.h"
 #include "platform/widgets/ScreenFont.h"
+#include "platform/widgets/ScreenStyle.h"
 
 #include "common/GuardedApplication.h"
 #include "platform/widgets/ScreenServices.h"
@@ -11,6 +12,7 @@ namespace varadazo {
 int RunVaradazo(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varadazo"));
+    platform::UseScreenStyle();
     platform::UseScreenFont();
     platform::InstallScreenServices();
     Main(QCoreApplication::arguments());

@@ -10,6 +10,7 @@
 #ifdef QUILLON_TEST_SCREENS
 #include "common/modInit.h"
 #include "platform/widgets/ScreenFont.h"
+#include "platform/widgets/ScreenStyle.h"
 #include "platform/widgets/ScreenServices.h"
 #include "tests/support/FakeServices.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     TestApplication app(argc, argv);
     TestApplication::setApplicationName(QStringLiteral("quillon"));
 #ifdef QUILLON_TEST_SCREENS
+    platform::UseScreenStyle();
     platform::UseScreenFont();
     platform::InstallScreenServices();
     test::ScreenFilePaths = &SetProgramFilePaths;

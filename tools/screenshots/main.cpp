@@ -8,6 +8,7 @@
 // a screen name narrow the run. Exit code 1 when a screen could not be opened.
 #include "core/records.h"
 #include "platform/widgets/ScreenFont.h"
+#include "platform/widgets/ScreenStyle.h"
 #include "tools/screenwalk/ScreenWalk.h"
 #include "platform/widgets/ScreenServices.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillon"));
+    platform::UseScreenStyle();
     platform::UseScreenFont();
     platform::InstallScreenServices();
     const QStringList args = QCoreApplication::arguments();
