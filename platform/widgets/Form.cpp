@@ -94,9 +94,14 @@ QWidget* Form::frame() const {
 void Form::attachToHost() {
     if (sub_ || !gHost || parentWidget())
         return;
+    // The sub-window fits its title into its title bar at every size it passes through while
+    // it takes the screen in and is fitted to it: the title goes in once, at the end.
+    const QString title = windowTitle();
+    setWindowTitle(QString());
     sub_ = gHost->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     sub_->setAttribute(Qt::WA_DeleteOnClose, false);
     fitFrame();
+    setWindowTitle(title);
 }
 
 void Form::setVisible(bool visible) {
