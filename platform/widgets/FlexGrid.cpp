@@ -34,6 +34,36 @@ char16_t slotCharacter(int slot) {
 constexpr float kNotMeasured = -1;
 constexpr float kNotBounded = -2; // a character that must be measured in its text
 
+// The fixed top row. Qt measures a header's texts in bold, to keep room for a section that a
+// selection makes bold; this grid never shows one bold, so its texts are measured in the font
+// they are drawn in (which also spares loading a bold font before the first screen shows).
+class GridHeader final : public QHeaderView {
+public:
+    explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        const QAbstractItemModel* m = model();
+        if (!m)
+            return {};
+        const QVariant hint = m->headerData(logicalIndex, orientation(), Qt::SizeHintRole);
+        if (hint.isValid())
+            return hint.toSize();
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.section = logicalIndex;
+        const QVariant font = m->headerData(logicalIndex, orientation(), Qt::FontRole);
+        opt.fontMetrics =
+            QFontMetrics(font.canConvert<QFont>() ? font.value<QFont>() : this->font());
+        opt.text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        const QVariant picture = m->headerData(logicalIndex, orientation(), Qt::DecorationRole);
+        opt.icon = picture.value<QIcon>();
+        if (opt.icon.isNull())
+            opt.icon = picture.value<QPixmap>();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this);
+    }
+};
+
 } // namespace
 
 // Pixels, as QFontMetricsF gives them (whole 64ths of a pixel, which a float holds exactly).
@@ -89,6 +119,7 @@ struct FlexGrid::WidthBounds {
 FlexGrid::~FlexGrid() = default;
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+    setHorizontalHeader(new GridHeader(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
