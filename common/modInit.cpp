@@ -16,13 +16,40 @@
 #include <cmath>
 
 double LeadingNumber(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?)"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch())
+    // Blanks, then [sign] (digits [. [digits]] | . digits) [e|E [sign] digits].
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text[i].isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    const qsizetype whole = i;
+    while (i < n && isDigit(text[i]))
+        ++i;
+    const bool wholeDigits = i > whole;
+    if (i < n && text[i] == u'.') {
+        const qsizetype point = i++;
+        while (i < n && isDigit(text[i]))
+            ++i;
+        if (!wholeDigits && i == point + 1)
+            return 0;
+    } else if (!wholeDigits) {
         return 0;
+    }
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype e = i + 1;
+        if (e < n && (text[e] == u'-' || text[e] == u'+'))
+            ++e;
+        const qsizetype exponent = e;
+        while (e < n && isDigit(text[e]))
+            ++e;
+        if (e > exponent)
+            i = e;
+    }
     bool ok = false;
-    const double v = QLocale::c().toDouble(m.captured(1), &ok);
+    const double v = QLocale::c().toDouble(QStringView(text).sliced(start, i - start), &ok);
     return ok ? v : 0;
 }
 

@@ -3,9 +3,9 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
-#include <QRegularExpression>
 
 #include "platform/Services.h"
+#include "platform/files/WholeFile.h"
 
 QString ProgramFolder() { return platform::programFolder().path(); }
 
@@ -16,10 +16,12 @@ QString PreviewPageFile(int page) {
 }
 
 QString PreviewPageProcess(const QString& fileName) {
-    static const QRegularExpression pageName(QStringLiteral("^preview-([0-9]+)-[0-9]+\\.bmp$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = pageName.match(fileName);
-    return m.hasMatch() ? m.captured(1) : QString();
+    constexpr QStringView head = u"preview-";
+    if (!fileName.startsWith(head, Qt::CaseInsensitive))
+        return {};
+    return platform::LeftoverProcess(QStringView(fileName).sliced(head.size()), u".bmp",
+                                     Qt::CaseInsensitive)
+        .toString();
 }
 
 OutputNote::OutputNote(const QString& target) {
@@ -41,7 +43,9 @@ OutputNote::~OutputNote() {
 }
 
 QString OutputNoteProcess(const QString& fileName) {
-    static const QRegularExpression noteName(QStringLiteral("^output-([0-9]+)-[0-9]+\\.note$"));
-    const QRegularExpressionMatch m = noteName.match(fileName);
-    return m.hasMatch() ? m.captured(1) : QString();
+    constexpr QStringView head = u"output-";
+    if (!fileName.startsWith(head))
+        return {};
+    return platform::LeftoverProcess(QStringView(fileName).sliced(head.size()), u".note")
+        .toString();
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <atomic>
 #include <cerrno>
@@ -23,9 +22,17 @@ QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error
 QByteArray nativeName(const QString& path) { return QFile::encodeName(path); }
 
 // The temporary name: the target's name, our mark, the process and a number of this process.
-const QRegularExpression& temporaryName() {
-    static const QRegularExpression name(QStringLiteral("^.+\\.quillon-([0-9]+)-[0-9]+\\.tmp$"));
-    return name;
+constexpr QStringView kTemporaryMark = u".quillon-";
+constexpr QStringView kTemporaryTail = u".tmp";
+
+// The process of a temporary name; empty for any other name.
+QStringView temporaryNameProcess(QStringView name) {
+    // The mark follows a target's name of at least one character; only the last mark can be
+    // followed by numbers alone.
+    const qsizetype mark = name.lastIndexOf(kTemporaryMark);
+    if (mark < 1)
+        return {};
+    return LeftoverProcess(name.sliced(mark + kTemporaryMark.size()), kTemporaryTail);
 }
 
 QString temporaryFor(const QString& target) {
@@ -225,16 +232,32 @@ void RemoveWholeFileLeftovers(const QString& folder) {
         return;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = temporaryName().match(name);
-        if (!m.hasMatch())
+        const QStringView process = temporaryNameProcess(name);
+        if (process.isEmpty())
             continue;
         const QByteArray path = nativeName(dir.filePath(name));
         struct stat st {};
         if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
             continue;
-        if (ProcessHasEnded(m.captured(1)))
+        if (ProcessHasEnded(process.toString()))
             ::unlink(path.constData());
     }
+}
+
+QStringView LeftoverProcess(QStringView rest, QStringView tail, Qt::CaseSensitivity cs) {
+    const auto digits = [&rest](qsizetype from) {
+        qsizetype i = from;
+        while (i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9')
+            ++i;
+        return i - from;
+    };
+    const qsizetype process = digits(0);
+    if (process == 0 || process >= rest.size() || rest[process] != u'-')
+        return {};
+    const qsizetype number = digits(process + 1);
+    if (number == 0 || rest.sliced(process + 1 + number).compare(tail, cs) != 0)
+        return {};
+    return rest.first(process);
 }
 
 bool ProcessHasEnded(const QString& pidText) {

@@ -92,4 +92,10 @@ void RemoveWholeFileLeftovers(const QString& folder);
 // gives false, so that such a leftover is kept.
 bool ProcessHasEnded(const QString& pidText);
 
+// The process id that ends a leftover's name: `rest` is the name after its fixed head, and is
+// "<process id>-<number>" followed by `tail` (both numbers in the digits 0-9, the tail compared
+// by `cs`). Empty when `rest` is not of that form.
+QStringView LeftoverProcess(QStringView rest, QStringView tail,
+                            Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
 } // namespace platform

@@ -23,8 +23,9 @@ TEST(Startup, LeadingNumberReadsTheLongestNumericPrefix) {
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"5.0", 5.0},   {"5.9", 5.9}, {"10.", 10.0}, {"", 0},     {"abc", 0},
-                 {" 6.0x", 6.0}, {"-3", -3},   {".5", 0.5},   {"1e2", 100}};
+    } cases[] = {{"5.0", 5.0},        {"5.9", 5.9}, {"10.", 10.0}, {"", 0},      {"abc", 0},
+                 {" 6.0x", 6.0},      {"-3", -3},   {".5", 0.5},   {"1e2", 100}, {"1e", 1},
+                 {"\t+.5e-1x", 0.05}, {"-.", 0},    {"2.5e+1", 25}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }

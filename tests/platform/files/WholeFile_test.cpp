@@ -164,6 +164,43 @@ TEST(WholeFile, TheTemporaryFileIsNamedAsOursAndKeptWhileItsProcessRuns) {
     EXPECT_EQ(test::FolderEntries(dir.path()), QStringList({QStringLiteral("1.bmp")}));
 }
 
+// A leftover's process is read from its name only when the name is wholly of the form.
+TEST(WholeFile, ALeftoversProcessIsReadOnlyFromANameOfTheForm) {
+    const struct {
+        const char* rest;
+        const char* tail;
+        Qt::CaseSensitivity cs;
+        const char* process;
+    } cases[] = {{"12-3.tmp", ".tmp", Qt::CaseSensitive, "12"},
+                 {"12-3.TMP", ".tmp", Qt::CaseSensitive, ""},
+                 {"12-3.BMP", ".bmp", Qt::CaseInsensitive, "12"},
+                 {"12-3.tmpx", ".tmp", Qt::CaseSensitive, ""},
+                 {"-3.tmp", ".tmp", Qt::CaseSensitive, ""},
+                 {"12-.tmp", ".tmp", Qt::CaseSensitive, ""},
+                 {"12.tmp", ".tmp", Qt::CaseSensitive, ""},
+                 {"1a-3.tmp", ".tmp", Qt::CaseSensitive, ""},
+                 {"12-3-4.tmp", ".tmp", Qt::CaseSensitive, ""},
+                 {"", ".tmp", Qt::CaseSensitive, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::LeftoverProcess(QString::fromLatin1(c.rest),
+                                            QString::fromLatin1(c.tail), c.cs)
+                      .toString(),
+                  QString::fromLatin1(c.process))
+            << c.rest;
+    // A temporary file is known by the last mark in its name, after a target's name: of these
+    // files of an ended process, only the first is one.
+    test::TempFolder dir;
+    for (const char* name : {"a.quillon-999999999-2.tmp", ".quillon-999999999-2.tmp",
+                             "a.quillon-999999999-2.tmp.quillon-x-4.tmp"}) {
+        QFile f(dir.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    platform::RemoveWholeFileLeftovers(dir.path());
+    EXPECT_EQ(test::FolderEntries(dir.path()),
+              QStringList({QStringLiteral(".quillon-999999999-2.tmp"),
+                           QStringLiteral("a.quillon-999999999-2.tmp.quillon-x-4.tmp")}));
+}
+
 // Keeping an existing file: a file that is there is never replaced, and that is a failure.
 TEST(WholeFile, KeepingAnExistingFileRefusesToReplaceIt) {
     test::TempFolder dir;
