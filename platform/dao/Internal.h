@@ -283,18 +283,19 @@ std::shared_ptr<const DynasetPlan> dynasetPlan(QStringView criteria, QStringView
                                                const TableInfo& t, const QVariantList& values,
                                                SqlFilter* filter);
 // True when the user's language orders texts of ASCII letters, digits and blanks as NOCASE
-// does (checked once per language against the collator itself). It also sets
-// plainHyphens: whether that language orders the hyphen among them as NOCASE does too
-// (certificate numbers and double names hold one).
+// does (checked once per language against the collator itself).
 bool sortOrderFollowsAscii();
-inline bool plainHyphens = false;
-// True when the UTF-8 text holds only ASCII letters, digits and blanks, and hyphens when
-// plainHyphens is set.
+// True when it also orders the hyphen among them as NOCASE does (certificate numbers and
+// double names hold one). Checked once per language too, the first time a sorted text holds
+// a hyphen: the check takes as long as the one above.
+bool hyphenFollowsAscii();
+// True when the UTF-8 text holds only ASCII letters, digits and blanks, and hyphens when the
+// language orders them as NOCASE does.
 inline bool isPlainAscii(const unsigned char* p, int n) {
     for (int i = 0; i < n; ++i) {
         const unsigned char c = p[i];
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == ' ' || (c == '-' && plainHyphens)))
+              c == ' ' || (c == '-' && hyphenFollowsAscii())))
             return false;
     }
     return true;

@@ -12,7 +12,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace platform::dao {
 
@@ -322,8 +325,8 @@ struct SortOrder {
     SortLocaleSource source = nullptr;
     QString localeName; // of the collator below; empty before the first sort
     QCollator collator;
-    int followsAscii = -1;      // sortOrderFollowsAscii for this collator; -1 not yet known
-    bool followsHyphen = false; // and with hyphens too
+    int followsAscii = -1;  // sortOrderFollowsAscii for this collator; -1 not yet known
+    int followsHyphen = -1; // hyphenFollowsAscii for it; -1 not yet known
 };
 
 SortOrder& sortOrder() {
@@ -343,13 +346,24 @@ void useLocale(SortOrder& o, const QLocale& locale) {
     o.collator = std::move(collator);
     o.localeName = name;
     o.followsAscii = -1;
+    o.followsHyphen = -1;
 }
 
 // NOCASE's order of ASCII letters, digits and blanks.
-int compareAsciiNoCase(const QString& a, const QString& b) {
+int compareAsciiNoCase(QStringView a, QStringView b) {
     const int c = a.compare(b, Qt::CaseInsensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
+
+// A probe text of up to five characters, kept without a heap block of its own.
+struct Probe {
+    std::array<char16_t, 5> chars{};
+    qsizetype size = 0;
+    explicit Probe(QStringView text) : size(text.size()) {
+        std::copy(text.utf16(), text.utf16() + size, chars.begin());
+    }
+    QStringView view() const { return {chars.data(), size}; }
+};
 
 // Whether the collator orders every text of up to two characters of blank, digits and
 // letters (and hyphens, when asked) as NOCASE does: languages that sort a letter elsewhere
@@ -358,33 +372,36 @@ int compareAsciiNoCase(const QString& a, const QString& b) {
 bool probeFollowsAscii(const QCollator& collator, bool hyphen) {
     // The probes in NOCASE's order: the characters in code order, each text before the
     // texts that extend it; the few longer probes are then put in their places.
-    QString chars = QStringLiteral(" 0123456789abcdefghijklmnopqrstuvwxyz") +
-                    (hyphen ? QStringLiteral("-") : QString());
-    std::sort(chars.begin(), chars.end());
-    QStringList probes;
-    probes.reserve(chars.size() * (chars.size() + 1) + 10);
-    for (QChar a : chars) {
-        probes << QString(a);
-        for (QChar b : chars)
-            probes << QString(a) + b;
-    }
-    QStringList longer{QStringLiteral("a b"), QStringLiteral("ab"), QStringLiteral("a1b"),
-                       QStringLiteral("AB"), QStringLiteral("aB c")};
+    std::u16string chars = u" 0123456789abcdefghijklmnopqrstuvwxyz";
     if (hyphen)
-        longer << QStringLiteral("a-b") << QStringLiteral("a-1") << QStringLiteral("a -")
-               << QStringLiteral("-ab") << QStringLiteral("A-B");
-    const auto asciiLess = [](const QString& x, const QString& y) {
-        return compareAsciiNoCase(x, y) < 0;
-    };
-    for (const QString& text : longer)
-        probes.insert(std::upper_bound(probes.begin(), probes.end(), text, asciiLess), text);
+        chars += u'-';
+    std::sort(chars.begin(), chars.end());
+    std::vector<Probe> probes;
+    probes.reserve(chars.size() * (chars.size() + 1) + 10);
+    for (char16_t a : chars) {
+        probes.emplace_back(QStringView(&a, 1));
+        for (char16_t b : chars) {
+            const char16_t pair[] = {a, b};
+            probes.emplace_back(QStringView(pair, 2));
+        }
+    }
+    std::vector<QStringView> longer{u"a b", u"ab", u"a1b", u"AB", u"aB c"};
+    if (hyphen)
+        longer.insert(longer.end(), {u"a-b", u"a-1", u"a -", u"-ab", u"A-B"});
+    for (QStringView text : longer)
+        probes.insert(std::upper_bound(probes.begin(), probes.end(), text,
+                                       [](QStringView x, const Probe& y) {
+                                           return compareAsciiNoCase(x, y.view()) < 0;
+                                       }),
+                      Probe(text));
     // The collator agrees with NOCASE when it puts each probe before the next one, or level
     // with it exactly where NOCASE does. Being an order, it then sorts the whole list the
     // same way: n - 1 comparisons, where sorting by it took n log n (this is the costliest
     // step of the first sorted list that a program shows).
-    for (qsizetype i = 0; i + 1 < probes.size(); ++i) {
-        const int byCollator = collator.compare(probes[i], probes[i + 1]);
-        const int byAscii = compareAsciiNoCase(probes[i], probes[i + 1]);
+    for (size_t i = 0; i + 1 < probes.size(); ++i) {
+        const QStringView x = probes[i].view(), y = probes[i + 1].view();
+        const int byCollator = collator.compare(x, y);
+        const int byAscii = compareAsciiNoCase(x, y);
         if (byAscii > 0 || (byCollator > 0) - (byCollator < 0) != byAscii)
             return false;
     }
@@ -417,12 +434,16 @@ bool sortOrderFollowsAscii() {
     SortOrder& o = sortOrder();
     if (o.localeName.isEmpty())
         refreshSortOrder();
-    if (o.followsAscii < 0) {
+    if (o.followsAscii < 0)
         o.followsAscii = probeFollowsAscii(o.collator, false) ? 1 : 0;
-        o.followsHyphen = o.followsAscii == 1 && probeFollowsAscii(o.collator, true);
-    }
-    plainHyphens = o.followsHyphen;
     return o.followsAscii == 1;
+}
+
+bool hyphenFollowsAscii() {
+    SortOrder& o = sortOrder();
+    if (o.followsHyphen < 0)
+        o.followsHyphen = sortOrderFollowsAscii() && probeFollowsAscii(o.collator, true) ? 1 : 0;
+    return o.followsHyphen == 1;
 }
 
 int compareForSort(QStringView a, QStringView b) {

@@ -336,7 +336,8 @@ TEST(SortOrderProbe, DecidesAsSortingTheWholeListWould) {
         collator.setIgnorePunctuation(false);
         const bool expected = sortsAsNoCase(collator, false);
         EXPECT_EQ(platform::dao::detail::sortOrderFollowsAscii(), expected);
-        EXPECT_EQ(platform::dao::detail::plainHyphens, expected && sortsAsNoCase(collator, true));
+        EXPECT_EQ(platform::dao::detail::hyphenFollowsAscii(),
+                  expected && sortsAsNoCase(collator, true));
         ++(expected ? follows : differs);
     }
     // The table holds languages of both kinds.
