@@ -1,7 +1,8 @@
 // The plain side of the start-up benchmark: a bare Qt program that shows one empty window and
-// stops at it exactly as quillon does (platform/widgets/FirstWindowExit.h). With --text the
-// window shows one line of text instead, which makes Qt set up the system's fonts as any
-// window with a text does.
+// stops at it exactly as quillon does (platform/widgets/FirstWindowExit.h). --size WxH gives
+// the window the size of quillon's first window, so that both draw as many pixels. With
+// --text the window shows one line of text instead, which makes Qt set up the system's fonts
+// as any window with a text does.
 #include "platform/widgets/FirstWindowExit.h"
 
 #include <QApplication>
@@ -10,11 +11,21 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::ExitAtFirstWindowWhenAsked();
-    const bool text = argc > 1 && qstrcmp(argv[1], "--text") == 0;
+    bool text = false;
+    QSize size(420, 490);
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--text") == 0) {
+            text = true;
+        } else if (qstrcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+            const QList<QByteArray> wh = QByteArray(argv[++i]).split('x');
+            if (wh.size() == 2)
+                size = QSize(wh[0].toInt(), wh[1].toInt());
+        }
+    }
     QLabel window(text ? QStringLiteral("Q U I L L O N - The Professional Appraisal System")
                        : QString());
     window.setWindowTitle(text ? QStringLiteral("bare text") : QStringLiteral("bare"));
-    window.resize(420, 490);
+    window.resize(size);
     window.show();
     return app.exec();
 }

@@ -1,13 +1,15 @@
 // quillon's start-up: the CPU time (user + system, from wait4) that the real program takes
 // from its start to its first shown window, offscreen, on a program folder of its own (the
 // built program with its message, help and settings files and fresh copies of the data
-// folder's databases), against a bare Qt program that shows one empty window of the login's
-// size. Both stop the same way, right after their first window has been exposed and drawn
-// (platform/widgets/FirstWindowExit.h), and each run is checked to have reached that window
-// before its time counts. The ratio of the medians is printed at the end against the 1.5x
-// goal. A third side, the bare program showing one line of text in its window, shows what
-// setting up the system's fonts (which any window with a text pays) costs; its ratio has no
-// goal.
+// folder's databases), against a bare Qt program that shows one empty window of the same size
+// as quillon's first window (both draw as many pixels). Both stop the same way, right after
+// their first window has been exposed and drawn (platform/widgets/FirstWindowExit.h), and each
+// run is checked to have reached that window before its time counts. Every run of quillon
+// starts as after a normal end of the one before: the single-instance lock that the stop
+// leaves behind is removed first (outside the measured time). The ratio of the medians is printed
+// at the end against the 1.5x goal. A third side, the bare program showing one line of text in its
+// window, shows what setting up the system's fonts (which any window with a text pays) costs; its
+// ratio has no goal.
 #include "BenchFiles.h"
 #include "PairRatios.h"
 
@@ -22,7 +24,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -69,7 +70,7 @@ struct ChildRun {
 
 // Starts `program` of the folder offscreen, asked to end at its first window, and waits; what
 // the program writes on its error output (Qt's notes about the offscreen platform) is dropped.
-ChildRun runToFirstWindow(const char* program, const char* argument) {
+ChildRun runToFirstWindow(const char* program, const std::vector<std::string>& arguments) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 &&
@@ -82,9 +83,12 @@ ChildRun runToFirstWindow(const char* program, const char* argument) {
         envp.push_back(e.data());
     envp.push_back(nullptr);
     const std::string path = folder().filePath(QLatin1String(program)).toStdString();
-    std::string arg0 = path;
-    std::string arg1 = argument ? argument : "";
-    char* argv[] = {arg0.data(), argument ? arg1.data() : nullptr, nullptr};
+    std::vector<std::string> args{path};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
 
     int out[2];
     if (pipe(out) != 0)
@@ -96,7 +100,8 @@ ChildRun runToFirstWindow(const char* program, const char* argument) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
     pid_t pid = 0;
-    const int started = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    const int started =
+        posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     ChildRun run;
@@ -124,22 +129,44 @@ ChildRun runToFirstWindow(const char* program, const char* argument) {
     return run;
 }
 
-// A side of the benchmark: the program, its argument and the title its first window carries.
+// A side of the benchmark: the program, its arguments and the title its first window carries.
 struct Side {
     const char* program;
-    const char* argument;
+    std::vector<std::string> arguments;
     const char* title;
 };
-const std::map<std::string, Side> kSides = {
-    {"quillon", {"quillon", nullptr, "Q U I L L O N"}},
-    {"bare", {"startup_bare", nullptr, "first window: bare\n"}},
-    {"text", {"startup_bare", "--text", "first window: bare text\n"}}};
+
+// quillon's first window's size, "WxH", as its first run reported it.
+std::string& quillonWindowSize() {
+    static std::string size;
+    return size;
+}
+
+Side sideNamed(const std::string& side) {
+    if (side == "quillon")
+        return {"quillon", {}, "first window: Q U I L L O N"};
+    if (side == "bare")
+        return {"startup_bare", {"--size", quillonWindowSize()}, "first window: bare\n"};
+    return {"startup_bare", {"--text", "--size", quillonWindowSize()}, "first window: bare text\n"};
+}
 
 ChildRun runSide(const std::string& side, bool& reached) {
-    const Side& s = kSides.at(side);
-    ChildRun run = runToFirstWindow(s.program, s.argument);
+    const Side s = sideNamed(side);
+    if (side == "quillon")
+        QFile::remove(folder().filePath(QStringLiteral("quillon.lock")));
+    ChildRun run = runToFirstWindow(s.program, s.arguments);
     reached = run.shown && run.output.find(s.title) != std::string::npos;
     return run;
+}
+
+// The "WxH" of the "window size: " line of a run's output; empty without one.
+std::string windowSizeIn(const std::string& output) {
+    const std::string mark = "window size: ";
+    const size_t at = output.find(mark);
+    if (at == std::string::npos)
+        return {};
+    const size_t from = at + mark.size();
+    return output.substr(from, output.find('\n', from) - from);
 }
 
 void startUp(benchmark::State& state, const char* side) {
@@ -200,6 +227,12 @@ int main(int argc, char** argv) {
                 return 1;
             }
             std::printf("%s", run.output.c_str());
+            if (std::strcmp(side, "quillon") == 0)
+                quillonWindowSize() = windowSizeIn(run.output);
+        }
+        if (quillonWindowSize().empty()) {
+            std::fprintf(stderr, "quillon did not report its window's size\n");
+            return 1;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -1,11 +1,11 @@
 #pragma once
 // The start-up measurement's stop: with the environment variable QUILLON_EXIT_AT_FIRST_WINDOW
 // set (to anything but the empty text), the program writes "first window: " and the title of
-// its first window on its standard output and ends at once (exit code 0, nothing torn down)
-// as soon as that window has been exposed and the expose has been handled (drawn). Without the
-// variable it does nothing at all. The start-up benchmark runs the programs so; header-only,
-// so that the bare Qt program it compares with stops the same way without linking the
-// platform.
+// its first window, then "window size: " and its width x height, on its standard output and
+// ends at once (exit code 0, nothing torn down) as soon as that window has been exposed and the
+// expose has been handled (drawn). Without the variable it does nothing at all. The start-up
+// benchmark runs the programs so; header-only, so that the bare Qt program it compares with stops
+// the same way without linking the platform.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
@@ -39,7 +39,8 @@ public:
                 pending_ = false;
                 if (!shown || !shown->isExposed())
                     return;
-                std::printf("first window: %s\n", qPrintable(shown->title()));
+                std::printf("first window: %s\nwindow size: %dx%d\n", qPrintable(shown->title()),
+                            shown->width(), shown->height());
                 std::fflush(stdout);
                 std::_Exit(0);
             },

@@ -75,7 +75,8 @@ TEST(FirstWindowExit, EndsRightAfterTheFirstWindowIsDrawnOnlyWhenAsked) {
     const auto [asked, askedCode] = runChild(true);
     EXPECT_EQ(askedCode, 0);
     const qsizetype painted = asked.indexOf(QStringLiteral("painted\n"));
-    const qsizetype stopped = asked.indexOf(QStringLiteral("first window: probe window\n"));
+    const qsizetype stopped =
+        asked.indexOf(QStringLiteral("first window: probe window\nwindow size: 200x100\n"));
     EXPECT_GE(painted, 0) << asked.toStdString();
     EXPECT_GT(stopped, painted) << asked.toStdString();
     EXPECT_FALSE(asked.contains(QStringLiteral("still running"))) << asked.toStdString();
