@@ -10,7 +10,6 @@ namespace {
 
 bool isTitleBarPicture(QStyle::StandardPixmap which) {
     switch (which) {
-    case QStyle::SP_TitleBarMenuButton:
     case QStyle::SP_TitleBarMinButton:
     case QStyle::SP_TitleBarMaxButton:
     case QStyle::SP_TitleBarCloseButton:
@@ -73,6 +72,10 @@ class ScreenStyle final : public QProxyStyle {
 public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override {
+        // The screens' sub-windows show no window-menu button: its picture (Qt's logo, which
+        // a sub-window turns into a pixmap as soon as it is made) is not read at all.
+        if (which == SP_TitleBarMenuButton)
+            return QIcon();
         if (!option && isTitleBarPicture(which))
             return QIcon(new DeferredStandardIcon(baseStyle(), which, widget));
         return QProxyStyle::standardIcon(which, option, widget);
