@@ -2,14 +2,15 @@
 // from its start to its first shown window, offscreen, on a program folder of its own (the
 // built program with its message, help and settings files and fresh copies of the data
 // folder's databases), against a bare Qt program that shows one empty window of the same size
-// as quillon's first window (both draw as many pixels). Both stop the same way, right after
+// as quillon's first window (both draw as many pixels). All stop the same way, right after
 // their first window has been exposed and drawn (platform/widgets/FirstWindowExit.h), and each
 // run is checked to have reached that window before its time counts. Every run of quillon
 // starts as after a normal end of the one before: the single-instance lock that the stop
-// leaves behind is removed first (outside the measured time). The ratio of the medians is printed
-// at the end against the 1.5x goal. A third side, the bare program showing one line of text in its
-// window, shows what setting up the system's fonts (which any window with a text pays) costs; its
-// ratio has no goal.
+// leaves behind is removed first (outside the measured time). The ratio of the medians is
+// printed at the end against the 1.5x goal. Two more sides have no goal: the bare program
+// showing one line of text in its window (what setting up the system's fonts, which any
+// window with a text pays, costs), and startup_plain, quillon's first screen made with Qt and
+// sqlite alone (what Qt itself takes to show that screen).
 #include "BenchFiles.h"
 #include "PairRatios.h"
 
@@ -60,6 +61,7 @@ void prepareFolder() {
         copyInto(program + QLatin1Char('/') + QLatin1String(name),
                  dir.filePath(QLatin1String(name)));
     copyInto(QStringLiteral(STARTUP_BARE_PROGRAM), dir.filePath(QStringLiteral("startup_bare")));
+    copyInto(QStringLiteral(STARTUP_PLAIN_PROGRAM), dir.filePath(QStringLiteral("startup_plain")));
 }
 
 struct ChildRun {
@@ -147,6 +149,8 @@ Side sideNamed(const std::string& side) {
         return {"quillon", {}, "first window: Q U I L L O N"};
     if (side == "bare")
         return {"startup_bare", {"--size", quillonWindowSize()}, "first window: bare\n"};
+    if (side == "plain")
+        return {"startup_plain", {"--size", quillonWindowSize()}, "first window: Q U I L L O N"};
     return {"startup_bare", {"--text", "--size", quillonWindowSize()}, "first window: bare text\n"};
 }
 
@@ -185,9 +189,11 @@ void startUp(benchmark::State& state, const char* side) {
 void BM_Startup_Layer(benchmark::State& state) { startUp(state, "quillon"); }
 void BM_Startup_Raw(benchmark::State& state) { startUp(state, "bare"); }
 void BM_StartupText_Raw(benchmark::State& state) { startUp(state, "text"); }
+void BM_StartupPlain_Raw(benchmark::State& state) { startUp(state, "plain"); }
 BENCHMARK(BM_Startup_Layer)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup_Raw)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupText_Raw)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupPlain_Raw)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
 // The pair's ratio of the children's CPU time (the manual time of each repetition), then each
 // side's median and range, and the ratio against the bare window with one line of text.
@@ -205,10 +211,18 @@ public:
         side("quillon", "BM_Startup_Layer");
         side("bare Qt window", "BM_Startup_Raw");
         side("bare Qt window with one line of text", "BM_StartupText_Raw");
+        side("quillon's first screen in plain Qt", "BM_StartupPlain_Raw");
+        const double quillon = medianOf("BM_Startup_Layer");
+        const double bare = medianOf("BM_Startup_Raw");
         const double text = medianOf("BM_StartupText_Raw");
+        const double plain = medianOf("BM_StartupPlain_Raw");
         if (text > 0)
-            std::printf("  against the bare window with one line of text: %.2fx, no goal\n",
-                        medianOf("BM_Startup_Layer") / text);
+            std::printf("  quillon against the bare window with one line of text: %.2fx, no goal\n",
+                        quillon / text);
+        if (plain > 0 && bare > 0)
+            std::printf("  quillon against its first screen in plain Qt: %.2fx, no goal\n"
+                        "  the first screen in plain Qt against the bare window: %.2fx\n",
+                        quillon / plain, plain / bare);
     }
 };
 
@@ -218,7 +232,7 @@ int main(int argc, char** argv) {
     try {
         prepareFolder();
         // Both sides must reach their window before anything is measured.
-        for (const char* side : {"quillon", "bare", "text"}) {
+        for (const char* side : {"quillon", "bare", "text", "plain"}) {
             bool reached = false;
             const ChildRun run = runSide(side, reached);
             if (!reached) {
