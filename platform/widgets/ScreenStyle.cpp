@@ -70,6 +70,7 @@ private:
 
 class ScreenStyle final : public QProxyStyle {
 public:
+    using QProxyStyle::QProxyStyle;
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override {
         // The screens' sub-windows show no window-menu button: its picture (Qt's logo, which
@@ -90,6 +91,8 @@ public:
 
 } // namespace
 
-void UseScreenStyle() { QApplication::setStyle(new ScreenStyle); }
+// Over the style the application object has made already (it takes that style over), rather
+// than over a second one made again.
+void UseScreenStyle() { QApplication::setStyle(new ScreenStyle(QApplication::style())); }
 
 } // namespace platform
