@@ -3,6 +3,7 @@
 // the window the size of quillon's first window, so that both draw as many pixels. With
 // --text the window shows one line of text instead, which makes Qt set up the system's fonts
 // as any window with a text does.
+#include "WindowSizeArgument.h"
 #include "platform/widgets/FirstWindowExit.h"
 
 #include <QApplication>
@@ -12,20 +13,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::ExitAtFirstWindowWhenAsked();
     bool text = false;
-    QSize size(420, 490);
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--text") == 0) {
-            text = true;
-        } else if (qstrcmp(argv[i], "--size") == 0 && i + 1 < argc) {
-            const QList<QByteArray> wh = QByteArray(argv[++i]).split('x');
-            if (wh.size() == 2)
-                size = QSize(wh[0].toInt(), wh[1].toInt());
-        }
-    }
+    for (int i = 1; i < argc; ++i)
+        text = text || qstrcmp(argv[i], "--text") == 0;
     QLabel window(text ? QStringLiteral("Q U I L L O N - The Professional Appraisal System")
                        : QString());
     window.setWindowTitle(text ? QStringLiteral("bare text") : QStringLiteral("bare"));
-    window.resize(size);
+    window.resize(WindowSizeArgument(argc, argv, QSize(420, 490)));
     window.show();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 // on first use (no logins) the owner's name from the settings file in the name box and the
 // list's frame hidden, as quillon does. It stops at its first window exactly as quillon does
 // (platform/widgets/FirstWindowExit.h). Run in the benchmark's program folder.
+#include "WindowSizeArgument.h"
 #include "platform/widgets/FirstWindowExit.h"
 
 #include <QApplication>
@@ -67,12 +68,6 @@ int main(int argc, char** argv) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(8);
     QApplication::setFont(font);
-    QSize size(715, 626);
-    if (argc > 2 && qstrcmp(argv[1], "--size") == 0) {
-        const QList<QByteArray> wh = QByteArray(argv[2]).split('x');
-        if (wh.size() == 2)
-            size = QSize(wh[0].toInt(), wh[1].toInt());
-    }
     const QString folder = QCoreApplication::applicationDirPath();
 
     QMainWindow main;
@@ -87,7 +82,7 @@ int main(int argc, char** argv) {
         status->addWidget(panel, i == 5 ? 1 : 0);
     }
     main.setStatusBar(status);
-    main.resize(size);
+    main.resize(WindowSizeArgument(argc, argv, QSize(715, 626)));
 
     auto* login = new QWidget;
     login->setWindowTitle(QStringLiteral("QUILLON - Varadazor Login"));
