@@ -1,6 +1,7 @@
 #include "common/TextBoxes.h"
 
 #include "common/modInput.h"
+#include "platform/Services.h"
 
 #include <QEvent>
 #include <QTextCursor>
@@ -62,6 +63,8 @@ private:
             const qsizetype allowed = allowedLength(box_->limit_, box_->shownLength_);
             if (input.size() <= allowed)
                 return Acceptable;
+            // What the full box drops is refused as every refused key is: with a beep.
+            platform::messageBox().beep();
             const int excess = int(input.size() - allowed);
             const int start = std::max(0, pos - excess);
             input.remove(start, pos - start);
@@ -108,7 +111,9 @@ private:
         const QString text = toPlainText();
         const qsizetype allowed = allowedLength(limit_, shownLength_);
         if (userEdit_ && text.size() > allowed) {
-            // Drop what was just typed or pasted beyond the limit, just before the cursor.
+            // Drop what was just typed or pasted beyond the limit, just before the cursor,
+            // with the beep of a refused key.
+            platform::messageBox().beep();
             const int excess = int(text.size() - allowed);
             const int end = textCursor().position();
             const int start = std::max(0, end - excess);

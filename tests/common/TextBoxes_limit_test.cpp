@@ -1,12 +1,15 @@
 // The length limit of the text boxes applies to what the user types or pastes, never to a
 // text set from code.
 #include "common/TextBoxes.h"
+#include "tests/support/FakeScreenServices.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +58,55 @@ TEST(TextBoxLimit, MultiLineBoxKeepsCodeTextWholeAndLimitsTyping) {
     box->setPlainText(QString());
     type(box, QStringLiteral("abcdefgh"));
     EXPECT_EQ(box->toPlainText(), QStringLiteral("abcdef"));
+}
+
+// A key that the full box drops beeps, as every other refused key does; a key that fits does
+// not. Number boxes, text boxes and multi-line boxes alike.
+class FullBoxBeep : public test::InputServicesFixture {};
+
+TEST_F(FullBoxBeep, AKeyDroppedBecauseTheBoxIsFullBeeps) {
+    enum Kind { Number, Text, MultiLine };
+    const struct {
+        Kind kind;
+        int limit;
+        const char* before;
+        const char* typed;
+        const char* after;
+        int beeps;
+    } cases[] = {
+        {Number, 14, "99999999999.99", "9", "99999999999.99", 1},
+        {Number, 14, "9999999999.99", "9", "9999999999.999", 0},
+        {Number, 14, "9999999999.99", "99", "9999999999.999", 1},
+        {Number, 14, "99999999999999", "123", "99999999999999", 3},
+        {Text, 5, "abcde", "f", "abcde", 1},
+        {Text, 5, "abc", "de", "abcde", 0},
+        {MultiLine, 6, "abcdef", "g", "abcdef", 1},
+        {MultiLine, 6, "abc", "def", "abcdef", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 + %3").arg(c.kind).arg(c.before, c.typed).toStdString());
+        QWidget parent;
+        box.beeps = 0;
+        QWidget* target = nullptr;
+        std::function<QString()> text;
+        if (c.kind == MultiLine) {
+            QPlainTextEdit* e = makeMultiLineBox(&parent, "txtText", c.limit);
+            e->setPlainText(QString::fromLatin1(c.before));
+            e->moveCursor(QTextCursor::End);
+            target = e;
+            text = [e] { return e->toPlainText(); };
+        } else {
+            QLineEdit* e = c.kind == Number ? makeNumberBox(&parent, "txtAmount", c.limit, true)
+                                            : makeTextBox(&parent, "txtName", c.limit);
+            e->setText(QString::fromLatin1(c.before));
+            e->end(false);
+            target = e;
+            text = [e] { return e->text(); };
+        }
+        type(target, QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(), QString::fromLatin1(c.after));
+        EXPECT_EQ(box.beeps, c.beeps);
+    }
 }
 
 } // namespace
