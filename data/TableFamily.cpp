@@ -5,9 +5,11 @@
 #include "platform/Services.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QVarLengthArray>
 
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <optional>
 
@@ -93,6 +95,20 @@ void WriteDateText(dao::Recordset& rs, QAnyStringView column, const QString& sho
 
 QString ReadDateText(const dao::Recordset& rs, QAnyStringView column) {
     return ReadDateText(rs, rs.fieldIndex(column));
+}
+
+double ReadAmount(const dao::Recordset& rs, int column) {
+    const double value = rs.getDouble(column);
+    if (std::isfinite(value) && std::fabs(value) <= kLargestAmount)
+        return value;
+    throw dao::DaoError(dao::errors::DataTypeConversion,
+                        QStringLiteral("Data type conversion error: '%1' for field '%2'.")
+                            .arg(QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest),
+                                 rs.fieldName(column)));
+}
+
+double ReadAmount(const dao::Recordset& rs, QAnyStringView column) {
+    return ReadAmount(rs, rs.fieldIndex(column));
 }
 
 void StampToday(QString& text, int16_t& year, int16_t& month, int16_t& day) {

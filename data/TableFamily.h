@@ -103,6 +103,12 @@ template <class Column> void WriteNumber(dao::Recordset& rs, Column column, floa
 template <class Column> void WriteNumber(dao::Recordset& rs, Column column, double value) {
     rs.setValue(column, QVariant(value));
 }
+// A money amount of the current row. An amount that is no finite number, or that lies beyond
+// the largest amount the program accepts (kLargestAmount, either sign), is refused as a value
+// of the wrong type is: error 3421 naming the column, as a text in the column gives, so that
+// no screen, page, list or file ever shows it.
+double ReadAmount(const dao::Recordset& rs, int column);
+double ReadAmount(const dao::Recordset& rs, QAnyStringView column);
 
 template <class Rec, class Column>
 void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f, Column column) {
@@ -116,7 +122,7 @@ void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f, Column c
             else if constexpr (std::is_same_v<T, float>)
                 rec.*m = rs.getSingle(column);
             else if constexpr (std::is_same_v<T, double>)
-                rec.*m = rs.getDouble(column);
+                rec.*m = ReadAmount(rs, column);
             else
                 rec.*m = f.isDate ? ReadDateText(rs, column) : rs.getText(column);
         },
