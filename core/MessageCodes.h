@@ -62,6 +62,7 @@ struct LabelKey {
     X(DB35, "DB35")                                                                                \
     X(DB18, "DB18")                                                                                \
     X(DB185, "DB185")                                                                              \
+    X(DB190, "DB190")                                                                              \
     X(PM1, "PM1")                                                                                  \
     X(PM2, "PM2")                                                                                  \
     X(Drv1, "Drv1")                                                                                \

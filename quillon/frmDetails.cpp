@@ -125,8 +125,19 @@ constexpr int kCommandsWidth = 2010;
 constexpr int kCommandsHeight = 300;
 constexpr int kTotalsHeight = 435;
 constexpr int kBottomHeight = 2415;
-constexpr int kSubTotalWidth = 1215;
-constexpr int kSubTotalLefts[kComponentTabCount] = {60, 1500, 2940, 4440, 5880, 7320};
+constexpr int kBottomWidth = 9165;
+// The outer size as designed, which is also the smallest: wide enough that each kind's
+// subtotal under its tab shows the largest amount, $99,999,999,999.99, whole.
+constexpr int kWidth = 10350;
+constexpr int kHeight = 6270;
+constexpr int kTabWidth = kWidth - platform::kFrameWidthTwips - 2 * kTabLeft;
+constexpr int kSubTotalWidth = 1605;
+
+// The left edge of a kind's subtotal in the totals panel: centred in the panel's sixth.
+int subTotalLeft(int panelWidth, int tab) {
+    const int slot = panelWidth / kComponentTabCount;
+    return (slot - kSubTotalWidth) / 2 + tab * slot;
+}
 
 QString hubName(int16_t tab) { return QString::fromLatin1(kKinds[tab].hub); }
 
@@ -205,12 +216,12 @@ frmDetails::frmDetails() {
 
     cmdTab = new QTabWidget(this);
     cmdTab->setObjectName(QStringLiteral("cmdTab"));
-    place(cmdTab, kTabLeft, kTabTop, 8775, 3075);
+    place(cmdTab, kTabLeft, kTabTop, kTabWidth, 3075);
     for (int16_t tab = 0; tab < kComponentTabCount; ++tab) {
         auto* page = new QWidget;
         auto* grid = new platform::FlexGrid(page);
         grid->setObjectName(QStringLiteral("grdTab_%1").arg(tab));
-        place(grid, kTabLeft, kGridTop, 8655, 1635);
+        place(grid, kTabLeft, kGridTop, kTabWidth - 2 * kTabLeft, 1635);
         grdTab[size_t(tab)] = grid;
         cmdTab->addTab(page, QIcon(tabPicture(tab)), QString::fromLatin1(kKinds[tab].title));
         connect(grid, &platform::FlexGrid::Click, this, [this, tab] { grdTab_Click(tab); });
@@ -240,20 +251,20 @@ frmDetails::frmDetails() {
 
     pnlTotals = new QWidget(this);
     pnlTotals->setObjectName(QStringLiteral("pnlTotals"));
-    place(pnlTotals, 120, 2880, 8535, kTotalsHeight);
+    place(pnlTotals, 120, 2880, kTabWidth - 2 * kTabLeft, kTotalsHeight);
     for (int i = 0; i < kComponentTabCount; ++i) {
         auto* box = new QLineEdit(pnlTotals);
         box->setObjectName(QStringLiteral("pnlSubTotalValue_%1").arg(i));
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
         box->setAlignment(Qt::AlignCenter);
-        place(box, kSubTotalLefts[i], 60, kSubTotalWidth, 285);
+        place(box, subTotalLeft(kTabWidth - 2 * kTabLeft, i), 60, kSubTotalWidth, 285);
         pnlSubTotalValue[size_t(i)] = box;
     }
 
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    place(pnlBottom, 120, 3420, 8715, kBottomHeight);
+    place(pnlBottom, 120, 3420, kBottomWidth, kBottomHeight);
     Label0_7 = makeLabel(pnlBottom,
                          QStringLiteral("Click on the desired component tab. Then to add a new "
                                         "entry click on the New command above. To view/update "
@@ -337,8 +348,8 @@ double frmDetails::WorkingRetailPrice(int16_t tab, int row) const {
 void frmDetails::Form_Load() {
     // The outer size as designed, which is also the smallest; the work area never shrinks
     // below its designed size.
-    setSizeTwips(9015, 6270);
-    minWidth_ = 8895;
+    setSizeTwips(kWidth, kHeight);
+    minWidth_ = kWidth - 120;
     minHeight_ = 5865;
     setMinimumSize(platform::toPixels(minWidth_), platform::toPixels(minHeight_));
     loading_ = true;
@@ -515,6 +526,12 @@ void frmDetails::cmdOK_Click() {
             return;
         }
     }
+    // So is a total that the amounts add up to beyond it: such an amount could not be read back.
+    const QString beyond = TotalBeyondLargest();
+    if (!beyond.isEmpty()) {
+        ShowWarningMessage(msg::DB190, beyond + QLatin1Char('\r') + AmountRangeText());
+        return;
+    }
     if (DetailsChanged())
         detailsModified_ = true;
     const platform::Hourglass hourglass;
@@ -646,14 +663,13 @@ void frmDetails::resizeEvent(QResizeEvent* event) {
     for (int i = 0; i < kComponentTabCount; ++i) {
         place(grdTab[size_t(i)], kTabLeft, kGridTop, tabWidth - 2 * kTabLeft,
               std::max(pageHeight - kGridTop - kTotalsHeight - kTabLeft, 300));
-        const int slot = tabWidth / kComponentTabCount;
-        place(pnlSubTotalValue[size_t(i)], (slot - kSubTotalWidth) / 2 + i * slot - kTabLeft, 60,
+        place(pnlSubTotalValue[size_t(i)], subTotalLeft(tabWidth - 2 * kTabLeft, i), 60,
               kSubTotalWidth, 285);
     }
     place(pnlTotals, 2 * kTabLeft, tabHeight + kTabTop - kTotalsHeight - kTabLeft,
           tabWidth - 2 * kTabLeft, kTotalsHeight);
     pnlTotals->raise();
-    place(pnlBottom, 2 * kTabLeft, tabHeight + kTabTop, 8715, kBottomHeight);
+    place(pnlBottom, 2 * kTabLeft, tabHeight + kTabTop, kBottomWidth, kBottomHeight);
     PlaceCommandPanel();
 }
 

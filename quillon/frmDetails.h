@@ -145,6 +145,9 @@ private:
     void LoadTotalsPanel();
     void ComputeItemTotals();
     bool DetailsChanged() const;
+    // The caption of the first computed total (subtotals, the priced items' value, the taxes,
+    // the grand total with its base) that lies beyond the largest amount; "" when none does.
+    QString TotalBeyondLargest() const;
     void StoreDetails();
     void StoreTotals();
 

@@ -9,10 +9,12 @@
 #include "core/records.h"
 #include "common/ScreenParts.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <charconv>
+#include <cmath>
 
 namespace quillon {
 namespace {
@@ -29,6 +31,10 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name) {
 
 // Room for the largest amount that may be typed, 99999999999.99.
 constexpr int kMoneyBoxLength = 14;
+// The right-hand column of amounts: each field shows the largest amount, $99,999,999,999.99,
+// whole, and all end at one right edge.
+constexpr int kAmountWidth = 1620;
+constexpr int kAmountLeft = 7410;
 
 QLineEdit* numberBox(QWidget* parent, const char* name, int maxLength) {
     QLineEdit* box = makeNumberBox(parent, name, maxLength, true);
@@ -79,7 +85,7 @@ void frmDetails::buildTotalsPanel() {
     };
     label("Label0_11", "Total value of items priced individually:", 3330, 90, 3900);
     pnlJewelryComputedValue = readOnlyField(pnlBottom, "pnlJewelryComputedValue");
-    place(pnlJewelryComputedValue, 7410, 0, 1215, 285);
+    place(pnlJewelryComputedValue, kAmountLeft, 0, kAmountWidth, 285);
 
     label("Label0_13", "Value of items not priced individually:", 3330, 405, 3700);
     label("Label0_14", "Additional costs (such as labor):", 3330, 720, 3700);
@@ -93,10 +99,10 @@ void frmDetails::buildTotalsPanel() {
     currencyLabel(pnlBottom, 1);
     place(lblCurrency[0], 7110, 360, 280, 285);
     txtJewelryManualValue = numberBox(pnlBottom, "txtJewelryManualValue", kMoneyBoxLength);
-    place(txtJewelryManualValue, 7410, 360, 1215, 285);
+    place(txtJewelryManualValue, kAmountLeft, 360, kAmountWidth, 285);
     place(lblCurrency[1], 7110, 675, 280, 285);
     txtAdditionalCosts = numberBox(pnlBottom, "txtAdditionalCosts", kMoneyBoxLength);
-    place(txtAdditionalCosts, 7410, 675, 1215, 285);
+    place(txtAdditionalCosts, kAmountLeft, 675, kAmountWidth, 285);
 
     // The two taxes: a Yes / No pair and a box with the percent and the amount, shown while
     // Yes is chosen.
@@ -111,12 +117,12 @@ void frmDetails::buildTotalsPanel() {
         place(yesNoPair(pnlBottom, pairFrame, pairName, buttons, group), 4410, top - 30, 1500, 330);
         frame = new QWidget(pnlBottom);
         frame->setObjectName(QString::fromLatin1(frameName));
-        place(frame, 6300, top, 2415, 300);
+        place(frame, 6300, top, kAmountLeft + kAmountWidth - 6300, 300);
         percent = numberBox(frame, percentName, 5);
         place(percent, 0, 0, 600, 285);
         place(makeLabel(frame, QStringLiteral("%"), signName), 630, 15, 200, 255);
         amount = readOnlyField(frame, amountName);
-        place(amount, 1110, 0, 1215, 285);
+        place(amount, kAmountLeft - 6300, 0, kAmountWidth, 285);
         frame->hide();
     };
     taxRow("Label0_12", "Sales Tax:", 990, "fraYesNoTax", "btnTax", btnTax, btnTaxGroup, "fraTax",
@@ -127,19 +133,19 @@ void frmDetails::buildTotalsPanel() {
     lblJewelry = makeLabel(pnlBottom, QString(), "lblJewelry");
     place(lblJewelry, 3330, 1740, 3900, 255);
     pnlGrandTotalValue = readOnlyField(pnlBottom, "pnlGrandTotalValue");
-    place(pnlGrandTotalValue, 7410, 1710, 1215, 285);
+    place(pnlGrandTotalValue, kAmountLeft, 1710, kAmountWidth, 285);
 
     label("Label0_6", "Sold by us:", 3330, 2115, 1000);
     place(yesNoPair(pnlBottom, "Frame3D1", "btnSale", btnSale, btnSaleGroup), 4410, 2040, 1500,
           330);
     fraSale = new QWidget(pnlBottom);
     fraSale->setObjectName(QStringLiteral("fraSale"));
-    place(fraSale, 6210, 2070, 2415, 300);
+    place(fraSale, 6210, 2070, kAmountLeft + kAmountWidth - 6210, 300);
     place(makeLabel(fraSale, QStringLiteral("Sale Price:"), "Label0_5"), 0, 15, 880, 255);
     currencyLabel(fraSale, 2);
-    place(lblCurrency[2], 900, 0, 280, 285);
+    place(lblCurrency[2], kAmountLeft - 6210 - 300, 0, 280, 285);
     txtSalePrice = numberBox(fraSale, "txtSalePrice", kMoneyBoxLength);
-    place(txtSalePrice, 1200, 0, 1215, 285);
+    place(txtSalePrice, kAmountLeft - 6210, 0, kAmountWidth, 285);
     fraSale->hide();
 
     connect(btnTaxGroup, &OptionGroup::Click, this, &frmDetails::btnTax_Click);
@@ -249,6 +255,32 @@ void frmDetails::ComputeItemTotals() {
     pnlTax->setText(FormatMoney(TaxAmount));
     pnlTax2->setText(FormatMoney(Tax2Amount));
     pnlGrandTotalValue->setText(FormatMoney(GrandTotalValue));
+}
+
+QString frmDetails::TotalBeyondLargest() const {
+    const auto beyond = [](double amount) { return !(std::fabs(amount) <= kLargestAmount); };
+    // A caption without its closing colon.
+    const auto caption = [](const QString& text) {
+        return text.endsWith(QLatin1Char(':')) ? text.chopped(1) : text;
+    };
+    const auto labelText = [this](const char* name) {
+        const auto* label = findChild<const QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    };
+    const double subtotals[kComponentTabCount] = {DiamondsValue, ColoredStonesValue, PearlsValue,
+                                                  MetalsValue,   WatchesValue,       MiscsValue};
+    for (int16_t tab = 0; tab < kComponentTabCount; ++tab)
+        if (beyond(subtotals[tab]))
+            return tabTitle_[size_t(tab)];
+    if (beyond(ComputedValue))
+        return caption(labelText("Label0_11"));
+    if (beyond(TaxAmount))
+        return caption(labelText("Label0_12"));
+    if (beyond(Tax2Amount))
+        return caption(labelText("Label0_10"));
+    if (beyond(BeforeTaxValue) || beyond(GrandTotalValue))
+        return caption(lblJewelry->text());
+    return {};
 }
 
 bool frmDetails::DetailsChanged() const {

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillon::pricing {
 namespace {
@@ -24,12 +25,14 @@ constexpr int kCaptionWidth = 2700;
 constexpr int kCurrencyLeft = 2820;
 constexpr int kCurrencyWidth = 210;
 constexpr int kBoxLeft = 3030;
-constexpr int kMoneyBoxWidth = 1290;
+// A typed amount box holds the largest amount that may be typed, 99999999999.99, whole; an
+// amount panel holds the largest amount, $99,999,999,999.99, whole.
+constexpr int kMoneyBoxWidth = 1380;
 constexpr int kPercentBoxWidth = 900;
-constexpr int kPanelLeft = 4440;
-constexpr int kPanelWidth = 1440;
+constexpr int kPanelLeft = 4470;
+constexpr int kPanelWidth = 1620;
 constexpr int kRowHeight = 300;
-constexpr int kStructureWidth = 6000;
+constexpr int kStructureWidth = 6210;
 
 constexpr int kMethodLeft = 120;
 constexpr int kMethodWidth = 3480;
@@ -305,6 +308,25 @@ bool PriceScreen::ValidatePrice() {
         if (ParseLocaleAmount(box->text()) > kLargestAmount) {
             ShowWarningMessage(msg::Len1, AmountRangeText());
             box->setFocus();
+            return false;
+        }
+    }
+    // So is an amount to store that the cost, the quantity or weight and the percents make
+    // beyond it: such an amount could not be read back.
+    const StoredAmounts s = amountsToStore();
+    const struct {
+        double amount;
+        const QLabel* caption;
+    } amounts[] = {{s.cost, lblCostCaption},
+                   {s.discount, lblDiscountCaption},
+                   {s.markup, lblMarkupCaption},
+                   {s.retail, lblRetailCaption}};
+    for (const auto& a : amounts) {
+        if (!(std::fabs(a.amount) <= kLargestAmount)) {
+            QString name = a.caption->text();
+            if (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+            ShowWarningMessage(msg::DB190, name + QLatin1Char('\r') + AmountRangeText());
             return false;
         }
     }

@@ -310,6 +310,67 @@ TEST_F(DetailsTest, AnAmountBeyondTheLargestIsRefusedAndNothingStored) {
     EXPECT_EQ(CurrentJewelry.numGrand_Total_Value, 99999999999.99);
 }
 
+// A computed total beyond the largest amount is refused by Finish with DB190 naming the total,
+// and nothing is stored; each total as it first goes beyond, the others within.
+TEST_F(DetailsTest, AComputedTotalBeyondTheLargestIsRefusedNamingIt) {
+    ScreenLabels = QStringList(10, QString());
+    ScreenLabels[9] = QStringLiteral("Total Value of");
+    const struct {
+        double diamond1, diamond2, misc;
+        const char *manual, *additional, *taxPercent;
+        const char* named;
+    } cases[] = {
+        {0, 0, 0, "99999999999.99", "0.01", "", "Total Value of Ring"},
+        {0, 0, 0, "50000000000", "50000000000", "", "Total Value of Ring"},
+        {60e9, 40000000000.01, 0, "", "", "", "Diamonds"},
+        {60e9, 0, 40000000000.01, "", "", "", "Total value of items priced individually"},
+        {0, 0, 0, "20000000000", "", "999.9", "Sales Tax"},
+        {0, 0, 0, "99999999999.99", "", "0.01", "Total Value of Ring"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        ResetJewelryRecord();
+        CurrentJewelry.txtJewelry = QStringLiteral("Ring");
+        CurrentJewelry.numGrand_Total_Value = 7;
+        std::vector<Gem_Rec> diamonds;
+        for (double price : {c.diamond1, c.diamond2})
+            if (price > 0) {
+                diamonds.push_back(diamond(1));
+                diamonds.back().numRetail_Price = price;
+            }
+        setItemList(Diamonds, DiamondCount, diamonds);
+        std::vector<Misc_Rec> miscs;
+        if (c.misc > 0) {
+            miscs.push_back(misc(1, "clasp"));
+            miscs.back().numRetail_Price = c.misc;
+        }
+        setItemList(Miscs, MiscCount, miscs);
+        box.clear();
+        closedOk = false;
+        open();
+        frmDetails* d = details();
+        d->txtJewelryManualValue->setText(QString::fromLatin1(c.manual));
+        d->txtAdditionalCosts->setText(QString::fromLatin1(c.additional));
+        if (*c.taxPercent) {
+            d->btnTaxGroup->optionClicked(1);
+            d->txtTaxPercent->setText(QString::fromLatin1(c.taxPercent));
+        }
+        d->cmdOK_Click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.codes(), QStringList({"DB190"}));
+        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\r") + QString::fromLatin1(c.named) +
+                                             QStringLiteral("\r") + AmountRangeText()))
+            << box.last().text.toStdString();
+        EXPECT_EQ(topName(), screens::frmDetails);
+        EXPECT_FALSE(closedOk);
+        EXPECT_EQ(CurrentJewelry.numGrand_Total_Value, 7) << "nothing stored";
+        EXPECT_EQ(CurrentJewelry.txtJewelry_Manual_Value, QString());
+        EXPECT_EQ(DiamondCount, int16_t(diamonds.size()));
+        UnloadAllForms();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(DetailsTest, DefaultPercentsFromTheFactors) {
     Factors.Tax_Percent = 8.25f;
     Factors.Tax_Percent2 = 7;

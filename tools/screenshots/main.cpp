@@ -6,6 +6,7 @@
 // from 0), of a tab control or of a tab bar over one set of controls; a screen whose layout
 // follows its record also gets <screen>-<variant>.png for the variants below. A program and
 // a screen name narrow the run. Exit code 1 when a screen could not be opened.
+#include "core/modService.h"
 #include "core/records.h"
 #include "platform/widgets/ScreenFont.h"
 #include "platform/widgets/ScreenStyle.h"
@@ -21,7 +22,8 @@
 namespace {
 
 // Screens shown once more on another record: the stone weight screen of a fancy shape
-// (length and width captions, no depth button) beside the round one of the walk.
+// (length and width captions, no depth button) beside the round one of the walk; the details
+// screen of an item whose grand total is the largest amount, with both taxes and a sale shown.
 struct Variant {
     const char* screen;
     const char* name;
@@ -32,6 +34,22 @@ const Variant kVariants[] = {
      [] {
          CurrentGem.numShape = 11;
          CurrentGem.txtShape = QStringLiteral("Marquise");
+     }},
+    {"frmDetails", "largest",
+     [] {
+         Factors.Value_Display_Factor = -2;
+         Diamonds.assign(2, Gem_Rec{});
+         Diamonds[1].numDiamond_Rec = kTrue;
+         Diamonds[1].numQuantity = 1;
+         Diamonds[1].txtShape = QStringLiteral("Round");
+         Diamonds[1].numRetail_Price = kLargestAmount;
+         DiamondCount = 1;
+         CurrentJewelry.numType_Of_Tax = 1;
+         CurrentJewelry.txtTax_Percent = QStringLiteral("0");
+         CurrentJewelry.numType_Of_Tax2 = 1;
+         CurrentJewelry.txtTax_Percent2 = QStringLiteral("0");
+         CurrentJewelry.numType_Of_Sale = 1;
+         CurrentJewelry.txtSale_Price = QStringLiteral("99999999999.99");
      }},
 };
 

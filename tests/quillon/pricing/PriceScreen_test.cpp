@@ -4,6 +4,7 @@
 #include "quillon/pricing/PriceScreen.h"
 
 #include "common/modDispatch.h"
+#include "core/modService.h"
 #include "core/records.h"
 #include "data/ParameterSchema.h"
 #include "data/modPM.h"
@@ -233,6 +234,62 @@ TEST_F(PriceScreenTest, ValidationAndCancel) {
     EXPECT_TRUE(closed(false));
     EXPECT_EQ(CurrentPearl.numType_Of_Price, -1);
     EXPECT_EQ(StepModified, kFalse);
+}
+
+// An amount that OK would store beyond the largest amount is refused with DB190 naming it,
+// and nothing is stored; amounts that are not stored (a line not priced, a computed retail
+// that a typed one replaces) are not.
+TEST_F(PriceScreenTest, AnAmountToStoreBeyondTheLargestIsRefusedNamingIt) {
+    // To the cent: a retail rounded to whole dollars could round up beyond the largest.
+    Factors.Value_Display_Factor = -2;
+    Factors.Value_Rounding_Factor = -2;
+    const struct {
+        int16_t method;
+        const char *cost, *discount, *markup, *retail;
+        const char* named; // nullptr: stored
+    } cases[] = {
+        {1, "99999999999.99", "", "", "", "Cost/Wholesale price"},
+        {1, "49999999999.99", "", "", "", nullptr},
+        {2, "20000000000", "999.9", "", "", "Discount/Deduction"},
+        {2, "60000000000", "", "999.9", "", "Markup"},
+        {2, "99999999999.99", "", "0.01", "", "Retail price (of entire item)"},
+        {2, "99999999999.99", "", "0.01", "5", nullptr},
+        {2, "99999999999.99", "", "", "", nullptr},
+        {3, "99999999999.99", "", "999.9", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(c.method)
+                         .arg(c.cost, c.discount, c.markup, c.retail)
+                         .toStdString());
+        CurrentPearl.numType_Of_Price = -1;
+        CurrentPearl.numRetail_Price = 7;
+        StepModified = kFalse;
+        box.clear();
+        PriceScreen* s = open();
+        s->methodOption(c.method)->click();
+        s->txtCostPrice->setText(QString::fromLatin1(c.cost));
+        s->txtDiscount->setText(QString::fromLatin1(c.discount));
+        s->txtMarkup->setText(QString::fromLatin1(c.markup));
+        s->txtRetailPrice->setText(QString::fromLatin1(c.retail));
+        s->cmdOk_Click();
+        QCoreApplication::processEvents();
+        if (!c.named) {
+            EXPECT_TRUE(box.codes().isEmpty()) << box.codes().join(' ').toStdString();
+            EXPECT_TRUE(closed(true));
+            continue;
+        }
+        EXPECT_EQ(box.codes(), QStringList({"DB190"}));
+        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\r") + QString::fromLatin1(c.named) +
+                                             QStringLiteral("\r") + AmountRangeText()))
+            << box.last().text.toStdString();
+        EXPECT_EQ(CurrentForm(), s);
+        EXPECT_EQ(CurrentPearl.numRetail_Price, 7) << "nothing stored";
+        EXPECT_EQ(StepModified, kFalse);
+        box.answerYes();
+        s->cmdCancel_Click();
+        EXPECT_TRUE(closed(false));
+    }
 }
 
 TEST_F(PriceScreenTest, PastePriceFillsTheCost) {
