@@ -313,3 +313,35 @@ TEST_F(ExportFileTest, ALongListIsExportedAsItStoodAndLockedOnlyWhileTheWalkRuns
 }
 
 } // namespace
+
+// A stored grand total out of reach (an infinity, a number beyond the largest amount, a NaN)
+// is read as a value of the wrong type, as a text in the column is: the list is not built, and
+// DB36 gives the error number of a wrong type, so no list, printout or export shows it.
+TEST_F(ExportFileTest, AGrandTotalOutOfReachIsNotListed) {
+    // 101 rows: the value out of reach is beyond the first page.
+    const std::vector<int32_t> ids = addClients(0, 101);
+    closeDb();
+    const auto store = [&](const char* table, int32_t id, const char* value) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(appraisalDb().toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET numGrand_Total_Value = %2 "
+                                              "WHERE numJewelry_ID = %3")
+                                   .arg(QLatin1String(table), QLatin1String(value))
+                                   .arg(id)
+                                   .toUtf8();
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    const QStringList refused = {QStringLiteral("DB36")};
+    for (const char* value : {"9e999", "-9e999", "1e308", "'NaN'"}) {
+        SCOPED_TRACE(value);
+        store("2Jewelry", ids.back(), value);
+        openList({}, false);
+        EXPECT_EQ(box.codes(), refused);
+        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 3421")));
+        EXPECT_EQ(list(), nullptr);
+        end();
+        box.clear();
+        store("2Jewelry", ids.back(), "12.5");
+    }
+}
