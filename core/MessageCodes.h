@@ -57,6 +57,9 @@ struct LabelKey {
     X(DB40, "DB40")                                                                                \
     X(DB41, "DB41")                                                                                \
     X(DB42, "DB42")                                                                                \
+    X(DB200, "DB200")                                                                              \
+    X(DB201, "DB201")                                                                              \
+    X(DB202, "DB202")                                                                              \
     X(DB25, "DB25")                                                                                \
     X(DB34, "DB34")                                                                                \
     X(DB35, "DB35")                                                                                \

@@ -132,6 +132,17 @@ void copyRows(const schema::Table& table, const Database& from, const Database& 
     }
 }
 
+// True when the integrity check finds the file damaged (or no database at all); a file that
+// cannot be checked for another reason (in use, not readable) is for the operation itself
+// to report.
+bool isDamaged(const QString& path) {
+    try {
+        return !Engine::checkIntegrity(path).isEmpty();
+    } catch (const DaoError& e) {
+        return e.number() == errors::DatabaseDamaged || e.number() == errors::UnrecognizedFormat;
+    }
+}
+
 // ---- Repair -----------------------------------------------------------------------------
 
 // The first name of "<path>.damaged", "<path>.damaged1", ... that is free.
@@ -195,6 +206,32 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
     return damaged;
 }
 
+// Opens the database to append into AppendSourceDatabase. One of the current version is only
+// read, so that it may lie on write-protected media; any other goes through the version
+// gate, which converts an older one in place: "DB202" with its path (nothing opened) when
+// such a file cannot be written. False when nothing was opened.
+bool openAppendSource(const QString& path) {
+    int32_t version = -1;
+    try {
+        AppendSourceDatabase = platform::dao::DBEngine().openDatabaseReadOnly(path);
+        version = ReadAppraisalDatabaseVersion();
+    } catch (const std::exception&) {
+        version = -1; // the gate names what is wrong with it
+    }
+    if (version == schema::kAppraisalVersion)
+        return true;
+    if (AppendSourceDatabase.isOpen())
+        platform::dao::DBEngine().closeDatabase(AppendSourceDatabase);
+    const QFileInfo file(path);
+    if (version >= 0 && version < schema::kAppraisalVersion &&
+        (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())) {
+        ShowErrorMessage(msg::DB202, path);
+        return false;
+    }
+    OpenAppraisalDatabase(path);
+    return true;
+}
+
 } // namespace
 
 namespace data {
@@ -236,11 +273,20 @@ bool SameFilePath(const QString& a, const QString& b) {
 bool CompactDatabaseFile(const QString& path) {
     const platform::Hourglass hourglass;
     try {
+        // A damaged file is never compacted: the engine may answer its damage as a full disk,
+        // and a compacted copy could pass the check with the damage hidden in its rows.
+        if (isDamaged(path))
+            throw DaoError(errors::DatabaseDamaged, QStringLiteral("The file is damaged."));
         Engine::compactDatabase(path);
     } catch (const DaoError& e) {
-        if (e.number() != errors::Locked)
-            ShowFatalCause(msg::DB9, DatabaseCause(e.number()), path);
-        ShowErrorMessage(msg::DB9, DatabaseCause(e.number()) + QLatin1Char('\r') + path);
+        int number = e.number();
+        if (number == errors::DiskFull && isDamaged(path))
+            number = errors::DatabaseDamaged;
+        // The file is left as it was; a damaged one can be repaired from this screen.
+        if (number != errors::Locked && number != errors::DatabaseDamaged &&
+            number != errors::UnrecognizedFormat)
+            ShowFatalCause(msg::DB9, DatabaseCause(number), path);
+        ShowErrorMessage(msg::DB9, DatabaseCause(number) + QLatin1Char('\r') + path);
         return false;
     }
     ShowInfoMessage(msg::DB7, path);
@@ -256,18 +302,23 @@ void RepairAppraisalDatabase(const QString& path) {
     } catch (const DaoError& e) {
         ShowFatalCause(msg::DB12, DatabaseCause(e.number()), path);
     }
-    if (damaged.isEmpty())
+    if (damaged.isEmpty()) {
         ShowInfoMessage(msg::DB8, path);
-    else if (report.complete())
+    } else if (report.complete()) {
         ShowInfoMessage(msg::DB38, damaged);
-    else
-        // What was left out, by count; it is kept only in the damaged file.
+    } else {
+        // What was left out, by count; it is kept only in the damaged file. A row that was
+        // found but could not be read whole counts as one row.
         ShowInfoMessage(msg::DB42, QStringLiteral("%1: %2: %3: %4")
                                            .arg(report.tablesLeftOut)
                                            .arg(report.indexesLeftOut)
-                                           .arg(report.rowsLost)
+                                           .arg(report.rowsLost + report.rowsDamaged)
                                            .arg(report.unreadableParts) +
                                        QLatin1Char('\r') + damaged);
+        // Each of those rows by name, so that the appraiser knows which to enter again.
+        if (!report.damagedRows.isEmpty())
+            ShowInfoMessage(msg::DB201, report.damagedRows.join(QLatin1Char('\r')));
+    }
 }
 
 void BackupAppraisalDatabase(const QString& target) {
@@ -285,6 +336,11 @@ void BackupAppraisalDatabase(const QString& target) {
         return;
     }
     const platform::Hourglass hourglass;
+    // A copy of a damaged file would replace a sound backup with the same damage.
+    if (isDamaged(DatabasePath)) {
+        ShowErrorMessage(msg::DB200, DatabasePath);
+        return;
+    }
     // A backup stopped dead leaves its part files beside the target: the target is noted
     // until the backup ends, so that the next start removes them.
     WriteSettingValue(kBackupSection, kUnfinishedBackup, ChosenDbPath);
@@ -364,7 +420,8 @@ void AppendAppraisalDatabase() {
     }
     const platform::Hourglass hourglass;
     DatabaseSelector = 1;
-    OpenAppraisalDatabase(ChosenDbPath);
+    if (!openAppendSource(ChosenDbPath))
+        return;
     DatabaseSelector = 0;
     OpenAppraisalDatabase(DatabasePath);
 

@@ -28,8 +28,9 @@ void SetRepairSwapHook(std::function<void(int step)> hook);
 } // namespace data
 
 // Compacts the database file in place (VACUUM), so the file is never missing. "DB7" with
-// the path when done. When another program holds the file: error "DB9" with the cause in
-// words (DatabaseCause) and the path, the file unchanged, and the program goes on; any other
+// the path when done. When another program holds the file, or the file is damaged (checked
+// first: a compacted copy would hide the damage): error "DB9" with the cause in words
+// (DatabaseCause) and the path, the file unchanged, and the program goes on; any other
 // failure is fatal "DB9" with its cause in words and the path. True when the file was
 // compacted.
 bool CompactDatabaseFile(const QString& path);
@@ -39,14 +40,16 @@ bool CompactDatabaseFile(const QString& path);
 // ".damaged" and, when that exists, a number): "DB38" with the name of the kept copy when
 // everything was carried over, else "DB42" with the counts of what was left out (tables,
 // indexes and other entries, rows read but not stored, stretches of rows that could not be
-// read) and the name of the kept copy. "DB8"
+// read) and the name of the kept copy, then "DB201" naming each row that was found but could
+// not be read whole (table and id). "DB8"
 // with the path when the file was in order; a failure is fatal "DB12" with the cause in words
 // (DatabaseCause) and the path.
 void RepairAppraisalDatabase(const QString& path);
 
 // The backup onto `target`, which the maintenance screen has asked for (ChosenDbPath :=
 // target; an empty target does nothing): "DB29" when it is one of the working databases;
-// "DB30" with the size when its drive lacks room for the appraisal database; else an online
+// "DB30" with the size when its drive lacks room for the appraisal database; "DB200" with its
+// path when the appraisal database is damaged (nothing written); else an online
 // backup copy of the appraisal database, replacing the target only when complete: "DB27" with
 // the target, or "DB28" with the target and the reason on failure (no part file left).
 // The working database is never touched.
@@ -69,7 +72,10 @@ void RemoveFinishedSuperJournals();
 // Appends every client of ChosenDbPath, with its items and every row below them, to the
 // working database at DatabasePath: each client becomes a new client with new ids for it
 // and everything below it, in one transaction per client; dates and pictures are copied as
-// stored. Both databases open through the version gate. The progress bar follows the
+// stored. The target opens through the version gate; the source is only read when it is of
+// the current version, else it opens through the gate as well, which converts it in place:
+// "DB202" with its path (nothing opened) when it would have to be converted but cannot be
+// written. The progress bar follows the
 // clients. "DB13" (nothing opened) when the source is the working database; "DB14" with the
 // number of clients copied; "DB39" with the path (nothing opened for good, nothing changed)
 // when the file is not an appraisal database at all; on a database failure "DB32" with the clients

@@ -84,6 +84,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -439,14 +440,16 @@ struct RepairReport {
     int tablesCopied = 0;
     qint64 rowsCopied = 0;
     qint64 rowsLost = 0;     // rows that were read but could not be stored
+    qint64 rowsDamaged = 0;  // rows found whose values could not be read whole
+    QStringList damagedRows; // each of them as its table, a blank and its id
     int tablesLeftOut = 0;   // tables that could not be made or read at all
     int indexesLeftOut = 0;  // indexes (and views, triggers, the auto-number counters) not made
     int unreadableParts = 0; // stretches of a table's rows that could not be read
     QStringList problems;    // one line per table or range that could not be read
     // True when everything of the damaged file was carried over.
     bool complete() const {
-        return rowsLost == 0 && tablesLeftOut == 0 && indexesLeftOut == 0 && unreadableParts == 0 &&
-               problems.isEmpty();
+        return rowsLost == 0 && rowsDamaged == 0 && tablesLeftOut == 0 && indexesLeftOut == 0 &&
+               unreadableParts == 0 && problems.isEmpty();
     }
 };
 
@@ -471,6 +474,9 @@ public:
     // included), 3049 when it is damaged beyond opening, 3051 when it cannot be opened for
     // writing, 3260 when another program locks it, 3246 inside a transaction.
     Database openDatabase(const QString& path);
+    // The same for a file that is only read (write-protected media): nothing can be written
+    // to it through the handle; errors as above, but never for a file that cannot be written.
+    Database openDatabaseReadOnly(const QString& path);
     // Creates a new, empty database file and opens it. Error 3204 when the file exists.
     Database createDatabase(const QString& path);
     void closeDatabase(Database& db); // an empty handle: nothing; 3246 inside a transaction
@@ -500,6 +506,9 @@ public:
     // that must not exist yet (error 3204). Auto-number counters are carried over so that
     // no id is handed out twice.
     static RepairReport copyReadableRows(const QString& damagedPath, const QString& newPath);
+    // Called at each round of copyReadableRows's reading of the damaged file; for tests that
+    // hold a repair to a bound on its rounds. Empty = nothing.
+    static void setRepairRoundHook(std::function<void()> hook);
     // Copies the database through SQLite's online backup into `targetPath`, replacing a
     // file that is there only once the copy is complete. The copy is built in
     // `targetPath` + ".part" (with its journal ".part-journal"); neither is left when the
@@ -515,6 +524,7 @@ public:
 
 private:
     friend class Database;
+    Database open(const QString& path, bool readOnly);
     std::shared_ptr<EngineCore> core_;
 };
 

@@ -142,7 +142,11 @@ Engine& DBEngine() {
     return engine;
 }
 
-Database Engine::openDatabase(const QString& path) {
+Database Engine::openDatabase(const QString& path) { return open(path, false); }
+
+Database Engine::openDatabaseReadOnly(const QString& path) { return open(path, true); }
+
+Database Engine::open(const QString& path, bool readOnly) {
     EngineCore& c = *core_;
     if (c.transLevel > 0)
         fail(errors::OperationInTransaction,
@@ -152,7 +156,8 @@ Database Engine::openDatabase(const QString& path) {
     state->path = path;
 
     const bool first = c.db == nullptr;
-    const QByteArray uri = fileUri(path, "rw");
+    // The connection itself stays writable, so that the databases attached to it later can be.
+    const QByteArray uri = fileUri(path, readOnly ? "ro" : "rw");
     if (first) {
         state->alias = QStringLiteral("main");
         const int rc =
@@ -195,7 +200,7 @@ Database Engine::openDatabase(const QString& path) {
                 c.db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(state->alias));
             probe.step();
         }
-        if (sqlite3_db_readonly(c.db, state->alias.toUtf8().constData()) == 1)
+        if (!readOnly && sqlite3_db_readonly(c.db, state->alias.toUtf8().constData()) == 1)
             fail(errors::CannotOpenFile, QStringLiteral("The file cannot be written."));
         QString mode;
         {
@@ -203,7 +208,7 @@ Database Engine::openDatabase(const QString& path) {
             if (jm.step())
                 mode = jm.value(0).toString();
         }
-        if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        if (!readOnly && mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
             exec(c.db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(state->alias));
         // A page cache that holds a whole client list of a busy store.
         exec(c.db, QStringLiteral("PRAGMA %1.cache_size=-%2").arg(state->alias).arg(kCacheKiB));

@@ -1,6 +1,7 @@
 // Maintenance of database files: compaction, integrity check, copying the readable rows of
 // a damaged file, online backup. Each works on its own connection.
 #include "platform/dao/Internal.h"
+#include "platform/dao/PageScan.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +10,8 @@
 #include <QThread>
 
 #include <filesystem>
-#include <limits>
-#include <optional>
+#include <map>
+#include <memory>
 
 namespace platform::dao {
 
@@ -31,118 +32,173 @@ DaoError withPath(const DaoError& e, const QString& path) {
     return DaoError(e.number(), QStringLiteral("'%1': %2").arg(path, e.description()));
 }
 
-// ---- Copying a damaged table -------------------------------------------------------------
+std::function<void()> gRepairRoundHook;
 
+void repairRound() {
+    if (gRepairRoundHook)
+        gRepairRoundHook();
+}
+
+// ---- Copying a damaged file -------------------------------------------------------------
+
+// Binds a value read from the file's pages to parameter `index` (1-based).
+void bindStored(sqlite3_stmt* st, int index, const StoredValue& v, int encoding) {
+    switch (v.kind) {
+    case StoredValue::Kind::Null:
+        sqlite3_bind_null(st, index);
+        break;
+    case StoredValue::Kind::Integer:
+        sqlite3_bind_int64(st, index, v.integer);
+        break;
+    case StoredValue::Kind::Real:
+        sqlite3_bind_double(st, index, v.real);
+        break;
+    case StoredValue::Kind::Text:
+        if (encoding == 1) {
+            sqlite3_bind_text64(st, index, v.bytes.constData(), sqlite3_uint64(v.bytes.size()),
+                                SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else {
+            QByteArray units = v.bytes;
+            if (encoding == 3)
+                for (qsizetype i = 0; i + 1 < units.size(); i += 2)
+                    std::swap(units[i], units[i + 1]);
+            sqlite3_bind_text64(st, index, units.constData(), sqlite3_uint64(units.size() & ~1),
+                                SQLITE_TRANSIENT, SQLITE_UTF16LE);
+        }
+        break;
+    case StoredValue::Kind::Blob:
+        sqlite3_bind_blob64(st, index, v.bytes.constData(), sqlite3_uint64(v.bytes.size()),
+                            SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+// The text of a value read from the file's pages (the names and definitions of the schema).
+QString storedText(const StoredValue& v, int encoding) {
+    if (v.kind == StoredValue::Kind::Integer)
+        return QString::number(v.integer);
+    if (v.kind != StoredValue::Kind::Text)
+        return {};
+    if (encoding == 1)
+        return QString::fromUtf8(v.bytes);
+    QByteArray units = v.bytes;
+    if (encoding == 3)
+        for (qsizetype i = 0; i + 1 < units.size(); i += 2)
+            std::swap(units[i], units[i + 1]);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
+                              units.size() / 2);
+}
+
+// Copies the rows of one table, read from the damaged file's pages, into the same table of
+// the fresh file: each with its own id, every stored column as stored (a row stored before a
+// column was added gives that column its default).
 class TableCopier {
 public:
-    TableCopier(sqlite3* src, sqlite3* dst, const QString& table, RepairReport& report)
-        : src_(src), dst_(dst), table_(table), report_(report) {}
-
-    void run() {
-        QStringList cols;
-        {
-            Statement info(src_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table_)));
-            while (info.step())
-                cols << quoteIdent(info.value(1).toString());
-        }
-        const QString list = cols.join(QLatin1String(", "));
-        QStringList marks;
-        for (qsizetype i = 0; i <= cols.size(); ++i)
-            marks << QStringLiteral("?");
-        Statement insert(dst_, QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (%3)")
-                                   .arg(quoteIdent(table_), list, marks.join(QLatin1String(", "))));
-        const QString scanSql =
-            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
-                .arg(list, quoteIdent(table_));
-        qint64 from = std::numeric_limits<qint64>::min();
-        for (;;) {
-            std::optional<qint64> lastRead;
-            bool failed = false;
-            try {
-                Statement scan(src_, scanSql);
-                sqlite3_bind_int64(scan.get(), 1, from);
-                while (scan.step()) {
-                    lastRead = sqlite3_column_int64(scan.get(), 0);
-                    store(insert.get(), scan.get(), int(cols.size()) + 1);
-                }
-            } catch (const DaoError&) {
-                failed = true;
+    TableCopier(PageScan& scan, sqlite3* dst, const QString& table, RepairReport& report)
+        : scan_(scan), dst_(dst), table_(table), report_(report) {
+        Statement info(dst_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table_)));
+        int keys = 0;
+        while (info.step()) {
+            columns_ << quoteIdent(info.value(1).toString());
+            if (info.value(5).toInt() > 0) {
+                ++keys;
+                if (info.value(2).toString().compare(QLatin1String("INTEGER"),
+                                                     Qt::CaseInsensitive) == 0)
+                    alias_ = int(columns_.size()) - 1;
             }
-            if (!failed)
-                return;
-            const qint64 start = lastRead ? *lastRead + 1 : from + 1;
-            ++report_.unreadableParts;
-            report_.problems << QStringLiteral("Table '%1': rows from id %2 on could not be read.")
-                                    .arg(table_)
-                                    .arg(start);
-            const std::optional<qint64> next = firstReadableFrom(start);
-            if (!next)
-                return;
-            from = *next;
         }
+        // Only the one key column of type INTEGER names the row id itself; the file stores
+        // Null in its place.
+        if (keys != 1)
+            alias_ = -1;
     }
 
-private:
-    void store(sqlite3_stmt* insert, sqlite3_stmt* row, int n) {
-        for (int i = 0; i < n; ++i)
-            sqlite3_bind_value(insert, i + 1, sqlite3_column_value(row, i));
+    void run(quint32 root) {
+        PageScan::Visitor visit;
+        visit.row = [this](qint64 id, const std::vector<StoredValue>& values) {
+            store(id, values);
+        };
+        visit.damagedRow = [this](qint64 id) {
+            ++report_.rowsDamaged;
+            report_.damagedRows << QStringLiteral("%1 %2").arg(table_).arg(id);
+            report_.problems << QStringLiteral("Table '%1': the row with id %2 could not be read "
+                                               "whole and was left out.")
+                                    .arg(table_)
+                                    .arg(id);
+        };
+        visit.damagedPage = [this](quint32 page) {
+            incomplete_ = true;
+            ++report_.unreadableParts;
+            report_.problems << QStringLiteral("Table '%1': page %2 could not be read; the rows "
+                                               "it held were left out.")
+                                    .arg(table_)
+                                    .arg(page);
+        };
+        scan_.walkTable(root, visit);
+    }
+
+    // True when a page of the table's tree could not be read: rows of its lower pages may
+    // still be found on pages that no table leads to.
+    bool incomplete() const { return incomplete_; }
+    int columnCount() const { return int(columns_.size()); }
+
+    void store(qint64 id, const std::vector<StoredValue>& values) {
+        if (values.size() > size_t(columns_.size())) {
+            ++report_.rowsDamaged;
+            report_.damagedRows << QStringLiteral("%1 %2").arg(table_).arg(id);
+            report_.problems << QStringLiteral("Table '%1': the row with id %2 holds more values "
+                                               "than the table has columns and was left out.")
+                                    .arg(table_)
+                                    .arg(id);
+            return;
+        }
+        sqlite3_stmt* insert = statementFor(int(values.size()));
+        sqlite3_bind_int64(insert, 1, id);
+        int index = 2;
+        for (size_t i = 0; i < values.size(); ++i)
+            if (int(i) != alias_)
+                bindStored(insert, index++, values[i], scan_.textEncoding());
         const int rc = sqlite3_step(insert);
         sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
         if (rc == SQLITE_DONE)
             ++report_.rowsCopied;
         else
             ++report_.rowsLost;
     }
 
-    bool readableFrom(qint64 x) {
-        try {
-            Statement probe(
-                src_, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1")
-                          .arg(quoteIdent(table_)));
-            sqlite3_bind_int64(probe.get(), 1, x);
-            probe.step();
-            return true;
-        } catch (const DaoError&) {
-            return false;
+    // The insert of a row that stores its first `n` columns.
+private:
+    sqlite3_stmt* statementFor(int n) {
+        auto& slot = inserts_[n];
+        if (!slot) {
+            QStringList names{QStringLiteral("rowid")}, marks{QStringLiteral("?")};
+            for (int i = 0; i < n; ++i)
+                if (i != alias_) {
+                    names << columns_[i];
+                    marks << QStringLiteral("?");
+                }
+            slot = std::make_unique<Statement>(
+                dst_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(quoteIdent(table_), names.join(QLatin1String(", ")),
+                               marks.join(QLatin1String(", "))));
         }
+        return slot->get();
     }
 
-    // The smallest id from which a search of the table works again.
-    std::optional<qint64> firstReadableFrom(qint64 start) {
-        if (readableFrom(start))
-            return start;
-        qint64 bad = start, step = 1, good = 0;
-        bool found = false;
-        while (!found) {
-            if (step > std::numeric_limits<qint64>::max() / 4 ||
-                bad > std::numeric_limits<qint64>::max() - step)
-                return std::nullopt;
-            const qint64 x = start + step;
-            if (readableFrom(x)) {
-                good = x;
-                found = true;
-            } else {
-                bad = x;
-                step *= 2;
-            }
-        }
-        while (good - bad > 1) {
-            const qint64 mid = bad + (good - bad) / 2;
-            if (readableFrom(mid))
-                good = mid;
-            else
-                bad = mid;
-        }
-        return good;
-    }
-
-    sqlite3* src_;
+    PageScan& scan_;
     sqlite3* dst_;
     QString table_;
     RepairReport& report_;
+    QStringList columns_;
+    int alias_ = -1;
+    bool incomplete_ = false;
+    std::map<int, std::unique_ptr<Statement>> inserts_;
 };
 
 } // namespace
+
+void Engine::setRepairRoundHook(std::function<void()> hook) { gRepairRoundHook = std::move(hook); }
 
 void Engine::compactDatabase(const QString& path) {
     Connection c(openPrivate(path, true));
@@ -181,22 +237,37 @@ QStringList Engine::checkIntegrity(const QString& path) {
 RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString& newPath) {
     if (QFileInfo::exists(newPath))
         fail(errors::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(newPath));
-    Connection src(openPrivate(damagedPath, true));
+    checkExistingFile(damagedPath);
+    // The damaged file is read page by page from its bytes, never through the engine: every
+    // page once at most, whatever the row ids, and a damaged page loses only what it holds.
+    PageScan scan(damagedPath);
+    scan.onPage = repairRound;
     struct Entry {
         QString type, name, sql;
+        quint32 root = 0;
     };
     std::vector<Entry> schema;
     RepairReport report;
-    try {
-        Statement st(src.db,
-                     QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
-        while (st.step())
-            schema.push_back(
-                {st.value(0).toString(), st.value(1).toString(), st.value(2).toString()});
-    } catch (const DaoError& e) {
-        ++report.tablesLeftOut;
-        report.problems << QStringLiteral("The list of tables could not be read completely: %1")
-                               .arg(e.description());
+    {
+        bool complete = true;
+        PageScan::Visitor visit;
+        visit.row = [&](qint64, const std::vector<StoredValue>& v) {
+            if (v.size() < 5) {
+                complete = false;
+                return;
+            }
+            const int enc = scan.textEncoding();
+            const qint64 root = v[3].kind == StoredValue::Kind::Integer ? v[3].integer : 0;
+            schema.push_back({storedText(v[0], enc), storedText(v[1], enc), storedText(v[4], enc),
+                              root > 0 && root <= qint64(scan.pageCount()) ? quint32(root) : 0});
+        };
+        visit.damagedRow = [&](qint64) { complete = false; };
+        visit.damagedPage = [&](quint32) { complete = false; };
+        scan.walkTable(1, visit);
+        if (!complete) {
+            ++report.tablesLeftOut;
+            report.problems << QStringLiteral("The list of tables could not be read completely.");
+        }
     }
     // The fresh file names only what stock SQLite has: columns of an earlier build that
     // named our collation get NOCASE (a unique index stays unique: NOCASE tells apart at
@@ -209,56 +280,118 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     createDatabaseFile(newPath);
     Connection dst(openPrivate(newPath, true));
     exec(dst.db, QStringLiteral("BEGIN"));
-    std::vector<QString> tables;
+    std::vector<const Entry*> tables;
+    const Entry* sequence = nullptr;
     for (const Entry& e : schema) {
-        if (e.type != QLatin1String("table") || e.sql.isEmpty() ||
-            e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        if (e.type != QLatin1String("table"))
+            continue;
+        if (e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0)
+            sequence = &e;
+        if (e.sql.isEmpty() || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             continue;
         try {
             exec(dst.db, e.sql);
-            tables.push_back(e.name);
+            tables.push_back(&e);
         } catch (const DaoError& err) {
             ++report.tablesLeftOut;
             report.problems << QStringLiteral("Table '%1' could not be made: %2")
                                    .arg(e.name, err.description());
         }
     }
-    for (const QString& t : tables) {
-        try {
-            TableCopier(src.db, dst.db, t, report).run();
-            ++report.tablesCopied;
-        } catch (const DaoError& err) {
+    std::vector<std::unique_ptr<TableCopier>> copiers;
+    for (const Entry* t : tables) {
+        if (t->root == 0) {
             ++report.tablesLeftOut;
             report.problems
-                << QStringLiteral("Table '%1' could not be read: %2").arg(t, err.description());
+                << QStringLiteral("Table '%1' could not be found in the file.").arg(t->name);
+            continue;
         }
+        copiers.push_back(std::make_unique<TableCopier>(scan, dst.db, t->name, report));
+        copiers.back()->run(t->root);
+        ++report.tablesCopied;
     }
-    // Auto-number counters: never hand out an id that the damaged file gave already.
-    try {
-        Statement seq(src.db, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
-        while (seq.step()) {
+    // Auto-number counters: never hand out an id that the damaged file gave already (the
+    // ids copied raise them as far as the rows kept need).
+    if (sequence) {
+        bool complete = true;
+        PageScan::Visitor visit;
+        visit.row = [&](qint64, const std::vector<StoredValue>& v) {
+            if (v.size() < 2 || v[1].kind != StoredValue::Kind::Integer) {
+                complete = false;
+                return;
+            }
+            const QString name = storedText(v[0], scan.textEncoding());
             Statement up(
                 dst.db,
                 QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
-            up.bind(1, seq.value(0));
-            up.bind(2, seq.value(1));
+            up.bind(1, name);
+            up.bind(2, v[1].integer);
             up.step();
             if (sqlite3_changes(dst.db) == 0) {
                 Statement ins(dst.db, QStringLiteral(
                                           "INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
-                ins.bind(1, seq.value(0));
-                ins.bind(2, seq.value(1));
+                ins.bind(1, name);
+                ins.bind(2, v[1].integer);
                 ins.step();
             }
+        };
+        visit.damagedRow = [&](qint64) { complete = false; };
+        visit.damagedPage = [&](quint32) { complete = false; };
+        try {
+            if (sequence->root != 0)
+                scan.walkTable(sequence->root, visit);
+        } catch (const DaoError&) {
+            complete = false;
         }
-    } catch (const DaoError& e) {
-        if (std::any_of(schema.begin(), schema.end(), [](const Entry& x) {
-                return x.name == QLatin1String("sqlite_sequence");
-            })) {
+        if (!complete || sequence->root == 0) {
             ++report.indexesLeftOut;
-            report.problems << QStringLiteral("The auto-number counters could not be read: %1")
-                                   .arg(e.description());
+            report.problems << QStringLiteral("The auto-number counters could not be read "
+                                              "completely.");
         }
+    }
+    // The pages of the tables not copied (SQLite's own, those that could not be made) are
+    // theirs, whatever they hold.
+    for (const Entry& e : schema)
+        if (e.type == QLatin1String("table") && e.root != 0 && &e != sequence &&
+            std::none_of(tables.begin(), tables.end(), [&](const Entry* t) { return t == &e; })) {
+            try {
+                scan.walkTable(e.root, {});
+            } catch (const DaoError&) {
+            }
+        }
+    // The rows below a damaged page of a table's tree: each goes to the one table whose tree
+    // was damaged and whose rows have as many columns as it holds values.
+    std::vector<TableCopier*> incomplete;
+    for (const auto& c : copiers)
+        if (c->incomplete())
+            incomplete.push_back(c.get());
+    if (!incomplete.empty()) {
+        PageScan::Visitor visit;
+        visit.row = [&](qint64 id, const std::vector<StoredValue>& values) {
+            TableCopier* to = nullptr;
+            int matches = 0;
+            for (TableCopier* c : incomplete)
+                if (c->columnCount() == int(values.size())) {
+                    to = c;
+                    ++matches;
+                }
+            if (matches == 1) {
+                to->store(id, values);
+                return;
+            }
+            ++report.rowsLost;
+            report.problems << QStringLiteral("The row with id %1 was found on a page that no "
+                                              "table leads to and could not be placed.")
+                                   .arg(id);
+        };
+        visit.damagedRow = [&](qint64 id) {
+            ++report.rowsDamaged;
+            report.damagedRows << QStringLiteral("? %1").arg(id);
+            report.problems << QStringLiteral("The row with id %1 of an unknown table could not "
+                                              "be read whole and was left out.")
+                                   .arg(id);
+        };
+        scan.walkUnreachedLeaves(visit);
     }
     for (const Entry& e : schema) {
         if (e.type == QLatin1String("table") || e.sql.isEmpty())

@@ -1,0 +1,95 @@
+#pragma once
+// Damaged database files for the tests: stock SQLite's view of a file (which pages hold what)
+// and a page overwritten with random bytes, as a failing disk returns it.
+#include <sqlite3.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace test {
+
+inline QVariant columnVariant(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                                   sqlite3_column_bytes(st, i)));
+    default:
+        return QVariant();
+    }
+}
+
+// A connection of stock SQLite that reads the file as it lies (no journal is looked at).
+struct Raw {
+    sqlite3* db = nullptr;
+    explicit Raw(const QString& path, bool write = false) {
+        const QByteArray uri = "file:" + QFile::encodeName(path) +
+                               (write ? QByteArray("?mode=rw") : QByteArray("?immutable=1"));
+        sqlite3_open_v2(uri.constData(), &db,
+                        (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI,
+                        nullptr);
+    }
+    ~Raw() { sqlite3_close(db); }
+    void exec(const char* sql) const {
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+};
+
+// The pages of the file by what they hold, as SQLite's own page statistics name them.
+struct Page {
+    QString name, path, type;
+    qint64 number;
+};
+
+inline std::vector<Page> pagesOf(const QString& path) {
+    const Raw raw(path);
+    std::vector<Page> out;
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw.db,
+                                 "SELECT name, path, pagetype, pageno FROM dbstat ORDER BY path",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.push_back({columnVariant(st, 0).toString(), columnVariant(st, 1).toString(),
+                       columnVariant(st, 2).toString(), sqlite3_column_int64(st, 3)});
+    sqlite3_finalize(st);
+    return out;
+}
+
+// The overflow pages of the rows of `table`, row by row and each row's in the order of its
+// bytes, as stock SQLite's page statistics name them.
+inline std::vector<qint64> photoPages(const QString& path, const QString& table) {
+    std::vector<qint64> out;
+    for (const Page& p : pagesOf(path))
+        if (p.name == table && p.type == QLatin1String("overflow"))
+            out.push_back(p.number);
+    return out;
+}
+
+// Overwrites page `page` (1-based) of the file with random bytes.
+inline void damagePage(const QString& path, qint64 page, unsigned seed = 1) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = 4096;
+    std::mt19937 rng(seed);
+    QByteArray bytes(size, '\0');
+    for (char& c : bytes)
+        c = char(rng());
+    f.seek((page - 1) * size);
+    f.write(bytes);
+}
+
+} // namespace test
