@@ -13,6 +13,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPrinter>
+#include <algorithm>
 #include <cmath>
 
 QString SelectedPicturePath;
@@ -196,20 +200,41 @@ bool ShowPictureFitted(const QString& path, QLabel* image, QWidget* frame) {
     image->setScaledContents(true);
     if (!path.isEmpty()) {
         QImage picture;
+        QRect fitted;
         if (const QString file = ResolveExistingFile(path); !file.isEmpty()) {
             QImageReader reader(file);
             reader.setAutoTransform(true);
+            // The picture's own size as shown (turned as its orientation says), where the
+            // format tells it without decoding: the picture is then decoded at the size the
+            // screen shows it (in device pixels), never at a camera's twelve megapixels.
+            QSize natural = reader.size();
+            const bool turned = natural.isValid() &&
+                                (reader.transformation() & QImageIOHandler::TransformationRotate90);
+            if (turned)
+                natural.transpose();
+            if (natural.isValid()) {
+                const QSize twips = toTwips(natural);
+                fitted = FitPictureInFrame(twips.width(), twips.height(), frameWidth, frameHeight);
+                const qreal ratio = image->devicePixelRatioF();
+                const QSize pixels(
+                    std::max(1, int(std::ceil(platform::toPixels(fitted.width()) * ratio))),
+                    std::max(1, int(std::ceil(platform::toPixels(fitted.height()) * ratio))));
+                // The scaled size is the size before the turn.
+                if (pixels.width() < natural.width() && pixels.height() < natural.height())
+                    reader.setScaledSize(turned ? pixels.transposed() : pixels);
+            }
             picture = reader.read();
+            if (!picture.isNull() && !natural.isValid()) {
+                const QSize twips = toTwips(picture.size());
+                fitted = FitPictureInFrame(twips.width(), twips.height(), frameWidth, frameHeight);
+            }
         }
         if (picture.isNull()) {
             ShowErrorMessage(msg::Opn1, path);
         } else {
-            const QSize natural = toTwips(picture.size());
-            const QRect fitted =
-                FitPictureInFrame(natural.width(), natural.height(), frameWidth, frameHeight);
             width = fitted.width();
             height = fitted.height();
-            image->setPixmap(QPixmap::fromImage(picture));
+            image->setPixmap(QPixmap::fromImage(std::move(picture)));
             shown = true;
         }
     }
