@@ -76,6 +76,52 @@ void ShowPrinterDialog() { CommonDialogControl().ShowPrinter(platform::CdlFlags:
 
 void ChoosePrinter() { ShowPrinterDialog(); }
 
+namespace {
+const QString kPrinterSection = QStringLiteral("Printer");
+const QString kPaperKey = QStringLiteral("Paper");
+const QString kOrientationKey = QStringLiteral("Orientation");
+const QString kNameKey = QStringLiteral("Name");
+} // namespace
+
+bool KeepPrinterSettings() {
+    const QPrinter& printer = platform::programPrinter();
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF points = layout.pageSize().size(QPageSize::Point);
+    // The paper by its size in points ("612x792"): standard or not, it reads back the same.
+    const QString paper = QString::number(points.width(), 'f', 2) + QLatin1Char('x') +
+                          QString::number(points.height(), 'f', 2);
+    const QString orientation = layout.orientation() == QPageLayout::Landscape
+                                    ? QStringLiteral("Landscape")
+                                    : QStringLiteral("Portrait");
+    return WriteSettingValue(kPrinterSection, kPaperKey, paper) &&
+           WriteSettingValue(kPrinterSection, kOrientationKey, orientation) &&
+           WriteSettingValue(kPrinterSection, kNameKey, printer.printerName());
+}
+
+void RestoreKeptPrinterSettings() {
+    const QString paper = GetSettingValue(kPrinterSection, kPaperKey);
+    const QString orientation = GetSettingValue(kPrinterSection, kOrientationKey);
+    const QStringList sides = paper.split(QLatin1Char('x'));
+    bool okWidth = false, okHeight = false;
+    const double width = sides.size() == 2 ? QLocale::c().toDouble(sides[0], &okWidth) : 0;
+    const double height = sides.size() == 2 ? QLocale::c().toDouble(sides[1], &okHeight) : 0;
+    const bool landscape =
+        orientation.compare(QStringLiteral("Landscape"), Qt::CaseInsensitive) == 0;
+    const bool portrait = orientation.compare(QStringLiteral("Portrait"), Qt::CaseInsensitive) == 0;
+    // A paper of at least an inch and at most five metres a side, and a known orientation.
+    const auto sensible = [](double points) { return points >= 72 && points <= 14400; };
+    if (!okWidth || !okHeight || !sensible(width) || !sensible(height) || !(landscape || portrait))
+        return;
+    QPrinter& printer = platform::programPrinter();
+    const QString name = GetSettingValue(kPrinterSection, kNameKey);
+    if (!name.isEmpty() && platform::printerList().names().contains(name))
+        printer.setPrinterName(name);
+    printer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point, QString(),
+                                  QPageSize::FuzzyOrientationMatch));
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    platform::setProgramPaperChosen(true);
+}
+
 void SetPictureFolder(const QString& folder) { gPictureFolder = folder; }
 QString PictureFolder() { return gPictureFolder; }
 

@@ -14,11 +14,14 @@
 #include "data/modPM.h"
 #include "platform/Hourglass.h"
 #include "platform/Services.h"
+#include "platform/SystemServices.h"
+#include "platform/widgets/Dialogs.h"
 #include "print/CanvasSurface.h"
 #include "print/ComponentSections.h"
 #include "print/Furniture.h"
 #include "print/ItemHeader.h"
 #include "print/ListReport.h"
+#include "print/PrinterSurface.h"
 #include "print/MoneyLines.h"
 #include "print/PrintLabelRoles.h"
 #include "print/SectionText.h"
@@ -26,6 +29,8 @@
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
 
+#include <QPageLayout>
+#include <QPrinter>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -258,11 +263,27 @@ void AdvanceProgress(float share) {
     SetProgress(runningHost->Progress + share / passes);
 }
 
+bool PrintsLandscape() {
+    if (platform::programPaperChosen())
+        return platform::programPrinter().pageLayout().orientation() == QPageLayout::Landscape;
+    return Margins.Print_Orientation + 1 == 2;
+}
+
 void ApplyPrintOrientation() {
     print::Surface& printer = Printer();
-    const bool landscape = Margins.Print_Orientation + 1 == 2;
+    const bool landscape = PrintsLandscape();
     if (printer.Landscape() != landscape)
         printer.SetLandscape(landscape);
+}
+
+void PresetPrinterSetup() {
+    if (platform::programPaperChosen())
+        return;
+    QPrinter& printer = platform::programPrinter();
+    platform::RefreshPrinters(printer);
+    if (!platform::PrintersListed() || printer.printerName().isEmpty())
+        printer.setPageSize(print::DefaultPaperForLocale(platform::localeSettings().dateLocale()));
+    printer.setPageOrientation(PrintsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void PrepareComposition() {
