@@ -247,6 +247,15 @@ void KeepNumberWithItem() {
         OutputDevice->CurrentY = BottomLimit + 1;
 }
 
+// The item's money as a certificate prints it: subtotal, taxes and total kept together, the
+// page they continue on naming the item.
+void PrintItemMoney() {
+    const print::ItemNamedOnBreak named;
+    KeepItemMoneyTogether();
+    PrintCostsAndTaxes();
+    PrintGrandTotal();
+}
+
 // The item's identification: type, photos, description.
 void PrintItemLines() {
     PrintJewelryType();
@@ -385,10 +394,21 @@ void ComposeSingleCertificate() {
         return;
     if (PrintComponents(1))
         return;
-    PrintCostsAndTaxes();
-    if (StepDone(3))
-        return;
-    PrintGrandTotal();
+    // The signature follows the last lines of what it signs.
+    KeepSignatureWithBody([] {
+        PrintItemMoney();
+        PrintInstrumentList();
+        PrintSalePrice();
+        PrintMetalPrices();
+    });
+    {
+        const print::ItemNamedOnBreak named;
+        KeepItemMoneyTogether();
+        PrintCostsAndTaxes();
+        if (StepDone(3))
+            return;
+        PrintGrandTotal();
+    }
     if (StepDone(2))
         return;
     PrintInstrumentList();
@@ -455,10 +475,14 @@ void ComposeItemBody() {
         return;
     if (PrintComponents(fn))
         return;
-    PrintCostsAndTaxes();
-    if (StepDone(3 / fn))
-        return;
-    PrintGrandTotal();
+    {
+        const print::ItemNamedOnBreak named;
+        KeepItemMoneyTogether();
+        PrintCostsAndTaxes();
+        if (StepDone(3 / fn))
+            return;
+        PrintGrandTotal();
+    }
     if (StepDone(2 / fn))
         return;
     PrintInstrumentList();
@@ -501,6 +525,10 @@ void ComposeSummaryCertificate() {
             return;
     }
     CurrentJewelry = SelectedItems[size_t(n)];
+    KeepSignatureWithBody([n] {
+        PrintSummaryTotals(ClampToInt16(n));
+        PrintMetalPrices();
+    });
     PrintSummaryTotals(ClampToInt16(n));
     PrintMetalPrices();
     PrintSignatureBlock();
