@@ -2,6 +2,7 @@
 
 #include "common/HelpTopics.h"
 #include "common/ScreenNames.h"
+#include "common/modMDIservices.h"
 #include "core/AppPaths.h"
 #include "core/modIniErr.h"
 #include "core/records.h"
@@ -73,6 +74,7 @@ void InitializeApplication(const QString& programName) {
         platform::processExit().exitNow(1);
     }
     ReadStartupSettings();
+    RestoreKeptPrinterSettings();
     if (DataVersionIsNewer(DataFileVersion)) {
         ShowErrorMessage(msg::Err2);
         platform::processExit().exitNow(1);

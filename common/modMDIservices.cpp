@@ -13,6 +13,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPrinter>
+#include <algorithm>
 #include <cmath>
 
 QString SelectedPicturePath;
@@ -71,6 +75,52 @@ platform::CommonDialog& CommonDialogControl() {
 void ShowPrinterDialog() { CommonDialogControl().ShowPrinter(platform::CdlFlags::PrintSetup); }
 
 void ChoosePrinter() { ShowPrinterDialog(); }
+
+namespace {
+const QString kPrinterSection = QStringLiteral("Printer");
+const QString kPaperKey = QStringLiteral("Paper");
+const QString kOrientationKey = QStringLiteral("Orientation");
+const QString kNameKey = QStringLiteral("Name");
+} // namespace
+
+bool KeepPrinterSettings() {
+    const QPrinter& printer = platform::programPrinter();
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF points = layout.pageSize().size(QPageSize::Point);
+    // The paper by its size in points ("612x792"): standard or not, it reads back the same.
+    const QString paper = QString::number(points.width(), 'f', 2) + QLatin1Char('x') +
+                          QString::number(points.height(), 'f', 2);
+    const QString orientation = layout.orientation() == QPageLayout::Landscape
+                                    ? QStringLiteral("Landscape")
+                                    : QStringLiteral("Portrait");
+    return WriteSettingValue(kPrinterSection, kPaperKey, paper) &&
+           WriteSettingValue(kPrinterSection, kOrientationKey, orientation) &&
+           WriteSettingValue(kPrinterSection, kNameKey, printer.printerName());
+}
+
+void RestoreKeptPrinterSettings() {
+    const QString paper = GetSettingValue(kPrinterSection, kPaperKey);
+    const QString orientation = GetSettingValue(kPrinterSection, kOrientationKey);
+    const QStringList sides = paper.split(QLatin1Char('x'));
+    bool okWidth = false, okHeight = false;
+    const double width = sides.size() == 2 ? QLocale::c().toDouble(sides[0], &okWidth) : 0;
+    const double height = sides.size() == 2 ? QLocale::c().toDouble(sides[1], &okHeight) : 0;
+    const bool landscape =
+        orientation.compare(QStringLiteral("Landscape"), Qt::CaseInsensitive) == 0;
+    const bool portrait = orientation.compare(QStringLiteral("Portrait"), Qt::CaseInsensitive) == 0;
+    // A paper of at least an inch and at most five metres a side, and a known orientation.
+    const auto sensible = [](double points) { return points >= 72 && points <= 14400; };
+    if (!okWidth || !okHeight || !sensible(width) || !sensible(height) || !(landscape || portrait))
+        return;
+    QPrinter& printer = platform::programPrinter();
+    const QString name = GetSettingValue(kPrinterSection, kNameKey);
+    if (!name.isEmpty() && platform::printerList().names().contains(name))
+        printer.setPrinterName(name);
+    printer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point, QString(),
+                                  QPageSize::FuzzyOrientationMatch));
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    platform::setProgramPaperChosen(true);
+}
 
 void SetPictureFolder(const QString& folder) { gPictureFolder = folder; }
 QString PictureFolder() { return gPictureFolder; }
@@ -196,20 +246,41 @@ bool ShowPictureFitted(const QString& path, QLabel* image, QWidget* frame) {
     image->setScaledContents(true);
     if (!path.isEmpty()) {
         QImage picture;
+        QRect fitted;
         if (const QString file = ResolveExistingFile(path); !file.isEmpty()) {
             QImageReader reader(file);
             reader.setAutoTransform(true);
+            // The picture's own size as shown (turned as its orientation says), where the
+            // format tells it without decoding: the picture is then decoded at the size the
+            // screen shows it (in device pixels), never at a camera's twelve megapixels.
+            QSize natural = reader.size();
+            const bool turned = natural.isValid() &&
+                                (reader.transformation() & QImageIOHandler::TransformationRotate90);
+            if (turned)
+                natural.transpose();
+            if (natural.isValid()) {
+                const QSize twips = toTwips(natural);
+                fitted = FitPictureInFrame(twips.width(), twips.height(), frameWidth, frameHeight);
+                const qreal ratio = image->devicePixelRatioF();
+                const QSize pixels(
+                    std::max(1, int(std::ceil(platform::toPixels(fitted.width()) * ratio))),
+                    std::max(1, int(std::ceil(platform::toPixels(fitted.height()) * ratio))));
+                // The scaled size is the size before the turn.
+                if (pixels.width() < natural.width() && pixels.height() < natural.height())
+                    reader.setScaledSize(turned ? pixels.transposed() : pixels);
+            }
             picture = reader.read();
+            if (!picture.isNull() && !natural.isValid()) {
+                const QSize twips = toTwips(picture.size());
+                fitted = FitPictureInFrame(twips.width(), twips.height(), frameWidth, frameHeight);
+            }
         }
         if (picture.isNull()) {
             ShowErrorMessage(msg::Opn1, path);
         } else {
-            const QSize natural = toTwips(picture.size());
-            const QRect fitted =
-                FitPictureInFrame(natural.width(), natural.height(), frameWidth, frameHeight);
             width = fitted.width();
             height = fitted.height();
-            image->setPixmap(QPixmap::fromImage(picture));
+            image->setPixmap(QPixmap::fromImage(std::move(picture)));
             shown = true;
         }
     }

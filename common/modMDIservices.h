@@ -24,6 +24,14 @@ platform::CommonDialog& CommonDialogControl();
 // Cancel or a failure does nothing.
 void ShowPrinterDialog();
 void ChoosePrinter();
+// The paper, orientation and printer chosen in the printer setup, kept in the settings file
+// (section [Printer]) when the user answers Yes to keeping them; false when they could not be
+// written.
+bool KeepPrinterSettings();
+// At a program's start: the kept paper, orientation and printer (when that printer is still
+// listed) apply to the printer the programs print on, as chosen in the printer setup. Nothing
+// changes when none are kept or what is kept is not understood.
+void RestoreKeptPrinterSettings();
 
 // The folder the picture dialog starts in (the image selection screen sets it).
 void SetPictureFolder(const QString& folder);

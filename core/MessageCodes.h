@@ -89,6 +89,7 @@ struct LabelKey {
     X(Prn4, "Prn4")                                                                                \
     X(Prn5, "Prn5")                                                                                \
     X(Prn6, "Prn6")                                                                                \
+    X(Prn10, "Prn10")                                                                              \
     X(Mrg1, "Mrg1")                                                                                \
     X(Crt2, "Crt2")                                                                                \
     X(Jwl1, "Jwl1")                                                                                \

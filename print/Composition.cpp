@@ -14,11 +14,14 @@
 #include "data/modPM.h"
 #include "platform/Hourglass.h"
 #include "platform/Services.h"
+#include "platform/SystemServices.h"
+#include "platform/widgets/Dialogs.h"
 #include "print/CanvasSurface.h"
 #include "print/ComponentSections.h"
 #include "print/Furniture.h"
 #include "print/ItemHeader.h"
 #include "print/ListReport.h"
+#include "print/PrinterSurface.h"
 #include "print/MoneyLines.h"
 #include "print/PrintLabelRoles.h"
 #include "print/SectionText.h"
@@ -26,6 +29,8 @@
 #include "print/modPrint.h"
 #include "print/modPrintPreview.h"
 
+#include <QPageLayout>
+#include <QPrinter>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -242,6 +247,15 @@ void KeepNumberWithItem() {
         OutputDevice->CurrentY = BottomLimit + 1;
 }
 
+// The item's money as a certificate prints it: subtotal, taxes and total kept together, the
+// page they continue on naming the item.
+void PrintItemMoney() {
+    const print::ItemNamedOnBreak named;
+    KeepItemMoneyTogether();
+    PrintCostsAndTaxes();
+    PrintGrandTotal();
+}
+
 // The item's identification: type, photos, description.
 void PrintItemLines() {
     PrintJewelryType();
@@ -258,11 +272,27 @@ void AdvanceProgress(float share) {
     SetProgress(runningHost->Progress + share / passes);
 }
 
+bool PrintsLandscape() {
+    if (platform::programPaperChosen())
+        return platform::programPrinter().pageLayout().orientation() == QPageLayout::Landscape;
+    return Margins.Print_Orientation + 1 == 2;
+}
+
 void ApplyPrintOrientation() {
     print::Surface& printer = Printer();
-    const bool landscape = Margins.Print_Orientation + 1 == 2;
+    const bool landscape = PrintsLandscape();
     if (printer.Landscape() != landscape)
         printer.SetLandscape(landscape);
+}
+
+void PresetPrinterSetup() {
+    if (platform::programPaperChosen())
+        return;
+    QPrinter& printer = platform::programPrinter();
+    platform::RefreshPrinters(printer);
+    if (!platform::PrintersListed() || printer.printerName().isEmpty())
+        printer.setPageSize(print::DefaultPaperForLocale(platform::localeSettings().dateLocale()));
+    printer.setPageOrientation(PrintsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void PrepareComposition() {
@@ -364,10 +394,21 @@ void ComposeSingleCertificate() {
         return;
     if (PrintComponents(1))
         return;
-    PrintCostsAndTaxes();
-    if (StepDone(3))
-        return;
-    PrintGrandTotal();
+    // The signature follows the last lines of what it signs.
+    KeepSignatureWithBody([] {
+        PrintItemMoney();
+        PrintInstrumentList();
+        PrintSalePrice();
+        PrintMetalPrices();
+    });
+    {
+        const print::ItemNamedOnBreak named;
+        KeepItemMoneyTogether();
+        PrintCostsAndTaxes();
+        if (StepDone(3))
+            return;
+        PrintGrandTotal();
+    }
     if (StepDone(2))
         return;
     PrintInstrumentList();
@@ -434,10 +475,14 @@ void ComposeItemBody() {
         return;
     if (PrintComponents(fn))
         return;
-    PrintCostsAndTaxes();
-    if (StepDone(3 / fn))
-        return;
-    PrintGrandTotal();
+    {
+        const print::ItemNamedOnBreak named;
+        KeepItemMoneyTogether();
+        PrintCostsAndTaxes();
+        if (StepDone(3 / fn))
+            return;
+        PrintGrandTotal();
+    }
     if (StepDone(2 / fn))
         return;
     PrintInstrumentList();
@@ -480,6 +525,10 @@ void ComposeSummaryCertificate() {
             return;
     }
     CurrentJewelry = SelectedItems[size_t(n)];
+    KeepSignatureWithBody([n] {
+        PrintSummaryTotals(ClampToInt16(n));
+        PrintMetalPrices();
+    });
     PrintSummaryTotals(ClampToInt16(n));
     PrintMetalPrices();
     PrintSignatureBlock();

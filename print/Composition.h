@@ -63,9 +63,16 @@ void ComposeDocument(print::CompositionHost& host);
 // Adds share / CopyPassCount to the running host's Progress when the sum stays at or below 100.
 void AdvanceProgress(float share);
 
-// Brings the printer's orientation in line with Margins.Print_Orientation. The print jobs run it
-// before they open the printer's document: the orientation cannot change inside one.
+// The orientation the document prints in: the one chosen in the printer setup (in this run, or
+// kept from an earlier one), else the page setup's (Margins.Print_Orientation).
+bool PrintsLandscape();
+// Brings the printer's orientation in line with PrintsLandscape. Every composition and the print
+// jobs run it before they open the printer's document: the orientation cannot change inside one.
 void ApplyPrintOrientation();
+// Before the printer setup opens: until the user has chosen there, the programs' printer is
+// set to the paper and orientation the document would print in (the listed printer's own
+// paper, else the locale's; the page setup's orientation), so that the dialog shows them.
+void PresetPrinterSetup();
 
 // ---- The sections and certificate parts (called by ComposeDocument and by each other) -------
 // A text section: 0 cover letter, 1 limiting conditions, 2 appendix; nothing unless its

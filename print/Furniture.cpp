@@ -3,10 +3,14 @@
 #include "core/modService.h"
 #include "core/records.h"
 #include "print/PrintLabelRoles.h"
+#include "print/RecordingSurface.h"
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
 PrintImage StoreLogo;
 QString ListHeaderDate;
@@ -272,8 +276,11 @@ void PrintPageNumberAndClientName() {
 }
 
 void PrintSignatureBlock() {
+    // A break asked for ahead of the block has happened by now, or is no longer wanted.
+    print::ForgetPageBreakAt();
     if (SignatureElement.Printme != kTrue)
         return;
+    const print::SignatureScope signatureBlock;
     print::Surface& device = *OutputDevice;
     ApplyElementFont(SignatureElement);
     const int sx = AlignedX(SignatureElement);
@@ -326,6 +333,95 @@ void PrintSignatureBlock() {
     device.CurrentX = x;
     PrintElement(company);
 }
+
+void KeepSignatureWithBody(const std::function<void()>& body) {
+    if (SignatureElement.Printme != kTrue || print::InFurniture())
+        return;
+    using print::RecordedOp;
+    const auto inked = [](const RecordedOp& o) {
+        return !o.furniture && ((o.kind == RecordedOp::Text && !o.text.trimmed().isEmpty()) ||
+                                o.kind == RecordedOp::Line || o.kind == RecordedOp::Picture);
+    };
+    // The body and the block rehearsed, with a page break at `breakY` of the scratch's page
+    // `breakPage` when asked; where the block begins among what was drawn.
+    struct Rehearsal {
+        std::vector<RecordedOp> ops;
+        size_t signatureFrom = 0;
+    };
+    const int firstPage = PageNumber;
+    const auto rehearse = [&](int breakPage, double breakY) {
+        Rehearsal r;
+        r.ops = print::Rehearse([&](const print::RecordingSurface& s) {
+            if (breakPage > 0)
+                print::BreakPageAt(firstPage + breakPage - 1, breakY);
+            body();
+            r.signatureFrom = s.Ops().size();
+            PrintSignatureBlock();
+        });
+        return r;
+    };
+    // Where the block starts, the page holds some of the body; with `whole`, the block also
+    // ends on that page.
+    const auto withBody = [&](const Rehearsal& r, bool whole) {
+        int first = 0, last = 0;
+        for (size_t k = r.signatureFrom; k < r.ops.size(); ++k)
+            if (inked(r.ops[k])) {
+                first = first == 0 ? r.ops[k].page : first;
+                last = r.ops[k].page;
+            }
+        const bool body = std::any_of(
+            r.ops.begin(), r.ops.begin() + ptrdiff_t(r.signatureFrom), [&](const RecordedOp& o) {
+                return o.page == first && o.kind == RecordedOp::Text && inked(o);
+            });
+        return first == 0 || (body && (!whole || last == first));
+    };
+    const auto standsAlone = [&](const Rehearsal& r) { return !withBody(r, false); };
+    const Rehearsal asItComes = rehearse(0, 0);
+    if (!standsAlone(asItComes))
+        return;
+    // The last page of the body before the block's first page, and the tops of its lines.
+    int blockPage = 0;
+    for (size_t k = asItComes.signatureFrom; k < asItComes.ops.size() && blockPage == 0; ++k)
+        if (inked(asItComes.ops[k]))
+            blockPage = asItComes.ops[k].page;
+    int bodyPage = 0;
+    for (size_t k = 0; k < asItComes.signatureFrom; ++k) {
+        const RecordedOp& o = asItComes.ops[k];
+        if (o.kind == RecordedOp::Text && inked(o) && o.page <= blockPage)
+            bodyPage = o.page;
+    }
+    if (bodyPage == 0)
+        return;
+    std::vector<double> lines;
+    for (size_t k = 0; k < asItComes.signatureFrom; ++k) {
+        const RecordedOp& o = asItComes.ops[k];
+        if (o.page != bodyPage || o.kind != RecordedOp::Text || !inked(o))
+            continue;
+        if (std::none_of(lines.begin(), lines.end(),
+                         [&](double y) { return std::abs(y - o.y) < 1; }))
+            lines.push_back(o.y);
+    }
+    std::sort(lines.begin(), lines.end());
+    // The last two lines go with the block; where the page after cannot hold them with the
+    // whole block, the last line alone; where not even that, the two lines with the block's
+    // beginning (its company line runs on), else the last line with it.
+    for (const bool whole : {true, false}) {
+        for (size_t take = std::min<size_t>(2, lines.size()); take >= 1; --take) {
+            const double y = lines[lines.size() - take];
+            if (withBody(rehearse(bodyPage, y), whole)) {
+                print::BreakPageAt(firstPage + bodyPage - 1, y);
+                return;
+            }
+        }
+    }
+}
+
+namespace print {
+LogoAreaKept::LogoAreaKept()
+    : left_(logoArea.left), right_(logoArea.right), top_(logoArea.top), bottom_(logoArea.bottom),
+      page_(logoArea.page) {}
+LogoAreaKept::~LogoAreaKept() { logoArea = {left_, right_, top_, bottom_, page_}; }
+} // namespace print
 
 void PrintListHeader() {
     print::FurnitureScope furniture;

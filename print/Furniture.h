@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The store logo and the list header's date, set by the preparation of a composition (the
 // preview window: the exported logo file, and FormatDate of today).
@@ -52,8 +53,30 @@ void PrintPageNumber();
 // page number goes to the empty line below it instead.
 void PrintPageNumberAndClientName();
 // The signature and the company name under it, with the signature line style (1 above, 2 to
-// the right); ends on the company name's line.
+// the right); ends on the company name's line. Drawn in a print::SignatureScope.
 void PrintSignatureBlock();
+// Called before the last lines of a certificate's body (`body`, which the caller prints next,
+// followed by PrintSignatureBlock): rehearses them with the signature block, and when the
+// block would stand on a page of its own (after the page's furniture), arranges that the page
+// breaks before the last two lines of the body on the page before it (the last line, when the
+// body put only one there), so that the signature follows what it signs.
+void KeepSignatureWithBody(const std::function<void()>& body);
 // The list report's page header: the company, the date at the left margin and the page number
 // at the right of the same line, then two lines down.
 void PrintListHeader();
+
+namespace print {
+// Keeps the place of the logo painted on the current page (the header lines run beside it) and
+// puts it back when it ends, for the rehearsal of lines on a scratch surface.
+class LogoAreaKept {
+public:
+    LogoAreaKept();
+    ~LogoAreaKept();
+    LogoAreaKept(const LogoAreaKept&) = delete;
+    LogoAreaKept& operator=(const LogoAreaKept&) = delete;
+
+private:
+    double left_, right_, top_, bottom_;
+    int page_;
+};
+} // namespace print

@@ -4,10 +4,12 @@
 #include "core/records.h"
 #include "print/ComponentSections.h"
 #include "print/PrintLabelRoles.h"
+#include "print/RecordingSurface.h"
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -76,6 +78,33 @@ void PrintCostsAndTaxes() {
     }
     if (OutputDevice->CurrentY != startY)
         NewLine();
+}
+
+void KeepItemMoneyTogether() {
+    if (!print::BreakAllowed())
+        return;
+    print::Surface& device = *OutputDevice;
+    const double startY = device.CurrentY;
+    const std::vector<print::RecordedOp> ops = print::Rehearse([](const print::RecordingSurface&) {
+        const print::HeldPageBreak held;
+        PrintCostsAndTaxes();
+        PrintGrandTotal();
+    });
+    // Where the block's last text ends.
+    double bottom = startY;
+    const print::FontSpec font = device.Font();
+    for (const print::RecordedOp& o : ops) {
+        if (o.kind != print::RecordedOp::Text || o.text.trimmed().isEmpty())
+            continue;
+        device.SetFont(o.font);
+        bottom = std::max(bottom, o.y + device.TextHeight(o.text));
+    }
+    device.SetFont(font);
+    const double height = bottom - startY;
+    // A block taller than a page breaks where it must (the page it continues on names the
+    // item).
+    if (height > 0 && height <= BottomLimit - TopY)
+        KeepLinesTogether(height);
 }
 
 int CountPricedLines() {

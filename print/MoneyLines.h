@@ -11,6 +11,10 @@
 // Manual value and additional costs (not under grand-total-only), then the subtotal and the
 // taxes when a tax is above 0; an empty line after them when anything printed.
 void PrintCostsAndTaxes();
+// Before an item's money (PrintCostsAndTaxes and PrintGrandTotal, which the caller prints
+// next): when the lines from here to the total would not all fit on the page but would on a
+// page of their own, the page breaks here, so that subtotal, taxes and total stand together.
+void KeepItemMoneyTogether();
 // The grand total, underlined, then two lines down: never for a total of 0 or less, and not for
 // an item with a single priced line unless grand-total-only is set.
 void PrintGrandTotal();

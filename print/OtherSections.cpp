@@ -97,8 +97,9 @@ void PrintWatch(int count, int index) {
     printGroup(R::Features, w.Features, kWatchFeatureCount);
     printGroup(R::DiamondsHeader, w.DiamondLocations, kWatchDiamondLocationCount);
     printGroup(R::GemStonesHeader, w.GemstoneLocations, kWatchGemstoneLocationCount);
-    PrintLabelValue(PrintLabel(R::AdditionalDescription), w.txtDesc);
-    PrintComponentValue(w.numRetail_Price);
+    PrintComponentValueAfter(
+        [&] { PrintLabelValue(PrintLabel(R::AdditionalDescription), w.txtDesc); },
+        w.numRetail_Price);
 }
 
 void PrintPearl(int count, int index) {
@@ -123,8 +124,9 @@ void PrintPearl(int count, int index) {
     PrintLabelValue(PrintLabel(R::Orient), p.txtOrient);
     PrintLabelValue(PrintLabel(R::Matching), p.txtMatching);
     printGroup(R::Enhancements, p.Enhancements, kPearlEnhancementCount);
-    PrintLabelValue(PrintLabel(R::AdditionalDescription), p.txtDesc);
-    PrintComponentValue(p.numRetail_Price);
+    PrintComponentValueAfter(
+        [&] { PrintLabelValue(PrintLabel(R::AdditionalDescription), p.txtDesc); },
+        p.numRetail_Price);
 }
 
 void PrintPearlStrands() {
@@ -174,14 +176,15 @@ void PrintMetal(int count, int index) {
         PrintLabelValue(PrintLabel(R::Diameter),
                         m.txtDiameter + ScreenLabel(ScreenLabelRole::Millimetres));
     PrintLabelValue(PrintLabel(R::MetalStyle), m.txtStyle);
-    PrintLabelValue(PrintLabel(R::AdditionalDescription), m.txtDesc);
-    PrintComponentValue(m.numRetail_Price);
+    PrintComponentValueAfter(
+        [&] { PrintLabelValue(PrintLabel(R::AdditionalDescription), m.txtDesc); },
+        m.numRetail_Price);
 }
 
 void PrintMiscItem(int, int) {
     // Other items are not numbered.
     const Misc_Rec& o = CurrentMisc;
     PrintSubTitleLine(PrintLabel(R::Quantity), FormatCount(o.numQuantity));
-    PrintLabelValue(PrintLabel(R::Description), o.txtDesc);
-    PrintComponentValue(o.numRetail_Price);
+    PrintComponentValueAfter([&] { PrintLabelValue(PrintLabel(R::Description), o.txtDesc); },
+                             o.numRetail_Price);
 }

@@ -48,6 +48,7 @@ RecordedOp RecordingSurface::op(RecordedOp::Kind kind) const {
     o.job = job_;
     o.page = page_;
     o.furniture = InFurniture();
+    o.signature = InSignature();
     return o;
 }
 

@@ -30,6 +30,8 @@ struct RecordedOp {
     QImage image;          // a picture
     // Drawn while the engine printed page furniture (InFurniture).
     bool furniture = false;
+    // Drawn while the engine printed the signature block (InSignature).
+    bool signature = false;
 };
 
 // Fixed metrics: a text is (characters x charTwipsPerPoint x FontSize) wide, every line

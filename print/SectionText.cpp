@@ -121,6 +121,32 @@ const std::array<std::function<QString()>, 18>& placeholderValues() {
 const QString kOpen = QStringLiteral("<<");
 const QString kClose = QStringLiteral(">>");
 
+bool isLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+// A placeholder at `pos` has merged to nothing: of the blanks around it one goes, so that the
+// words it stood between keep one blank ("<<First Name>> <<Middle Initial>> <<Last Name>>"
+// without a middle initial, or without a first name at a line's start), and a blank left
+// before a line's end or a punctuation mark goes too ("Dear <<First Name>> <<Last Name>>,"
+// without a last name). Gives where the merge goes on.
+qsizetype closeUpAfterEmptyValue(qsizetype pos) {
+    const QString& t = SectionText;
+    const QChar blank = QLatin1Char(' ');
+    const bool blankBefore = pos > 0 && t.at(pos - 1) == blank;
+    const bool lineStart = pos == 0 || isLineBreak(t.at(pos - 1));
+    const bool blankAfter = pos < t.size() && t.at(pos) == blank;
+    const bool closesAfter =
+        pos == t.size() || isLineBreak(t.at(pos)) || QStringLiteral(",.;:!?)").contains(t.at(pos));
+    if ((blankBefore || lineStart) && blankAfter) {
+        SectionText.remove(pos, 1);
+        return pos;
+    }
+    if (blankBefore && closesAfter) {
+        SectionText.remove(pos - 1, 1);
+        return pos - 1;
+    }
+    return pos;
+}
+
 } // namespace
 
 QString PlaceholderValue(int index) {
@@ -168,7 +194,9 @@ void MergePlaceholders() {
         }
         const qsizetype before = SectionText.size();
         ReplacePlaceholder(pos + 1, length, index);
-        const qsizetype end = pos + (SectionText.size() - (before - length));
+        qsizetype end = pos + (SectionText.size() - (before - length));
+        if (end == pos)
+            end = closeUpAfterEmptyValue(pos);
         // A value that ends with a full stop stands for the text's own full stop after it.
         if (end > pos && SectionText.at(end - 1) == QLatin1Char('.') && end < SectionText.size() &&
             SectionText.at(end) == QLatin1Char('.'))

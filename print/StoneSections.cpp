@@ -7,6 +7,7 @@
 #include "print/modPrint.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace R = PrintLabelRole;
@@ -61,8 +62,9 @@ void printStoneWeight() {
     PrintElement(TextElement);
 }
 
-void printStoneValue() {
-    if (!PrintComponentValue(CurrentGem.numRetail_Price))
+// The stone's last lines, then its value, which they keep room for at the page's foot.
+void printStoneValueAfter(const std::function<void()>& lines) {
+    if (!PrintComponentValueAfter(lines, CurrentGem.numRetail_Price))
         NewLine();
 }
 
@@ -140,9 +142,10 @@ void PrintDiamond(int count, int index) {
     PrintInclusionList();
     PrintBlemishList();
     MoveBelowPicture();
-    PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
-    printStoneWeight();
-    printStoneValue();
+    printStoneValueAfter([&g] {
+        PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
+        printStoneWeight();
+    });
 }
 
 void PrintColoredStone(int count, int index) {
@@ -182,10 +185,11 @@ void PrintColoredStone(int count, int index) {
     PrintInclusionList();
     PrintBlemishList();
     MoveBelowPicture();
-    PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
-    if (g.numTotal_Weight > 0)
-        printStoneWeight();
-    printStoneValue();
+    printStoneValueAfter([&g] {
+        PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
+        if (g.numTotal_Weight > 0)
+            printStoneWeight();
+    });
 }
 
 void PrintStoneProportions() {

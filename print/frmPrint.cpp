@@ -9,6 +9,7 @@
 #include "common/modMDIservices.h"
 #include "core/records.h"
 #include "platform/Hourglass.h"
+#include "print/Composition.h"
 #include "print/frmPrtStatus.h"
 
 #include <QCheckBox>
@@ -139,6 +140,7 @@ void frmPrint::btnPrtGrandTotalOnly_Click(int16_t index) { GrandTotalOnlyChoice 
 void frmPrint::btnPrtPageNumber_Click(int16_t index) { PageNumbersChoice = index; }
 
 void frmPrint::cmdPrinterSetup_Click() {
+    PresetPrinterSetup();
     ChoosePrinter();
     PrinterSetupUsed = true;
 }
@@ -207,8 +209,17 @@ void frmPrint::cmdOk_Click() {
 }
 
 void frmPrint::Form_Unload() {
-    if (PrinterSetupUsed && !ConfirmLabel(lbl::KeepPrinterSetup))
+    if (!PrinterSetupUsed)
+        return;
+    if (ConfirmLabel(lbl::KeepPrinterSetup)) {
+        // Kept for the next start; a settings file that cannot be written keeps them for this
+        // run only, and says so.
+        if (!KeepPrinterSettings())
+            ShowWarningMessage(msg::Prn10, SettingsFilePath);
+    } else {
+        PresetPrinterSetup();
         ChoosePrinter();
+    }
 }
 
 } // namespace print

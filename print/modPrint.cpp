@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPrinter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 print::Surface* OutputDevice = nullptr;
@@ -38,6 +39,15 @@ bool freshAfterBreak = false;
 // The texts printed on the current line: its Y and where the rightmost of them ends.
 double lineTextY = -1;
 double lineTextEnd = 0;
+int signatureDepth = 0;
+double roomKeptAtFoot = 0;
+int itemNamedDepth = 0;
+// A page break asked for ahead (BreakPageAt): page 0 = none.
+struct PendingBreak {
+    int page = 0;
+    double y = 0;
+};
+PendingBreak pendingBreak;
 
 void forgetLineText() {
     lineTextY = -1;
@@ -54,6 +64,9 @@ void noteLineText(double y, double end) {
 }
 
 int toTwips(double value) { return int(RoundHalfEven(value)); }
+
+// Twips of rounding between a line's place as rehearsed and as printed.
+constexpr double kLineSlack = 0.5;
 } // namespace
 
 print::Surface& Printer() {
@@ -84,9 +97,27 @@ void MarkContentPrinted() {
 
 double TextEndOnLine() { return OutputDevice->CurrentY == lineTextY ? lineTextEnd : -1; }
 
+bool InSignature() { return signatureDepth > 0; }
+SignatureScope::SignatureScope() { ++signatureDepth; }
+SignatureScope::~SignatureScope() { --signatureDepth; }
+
+void BreakPageAt(int page, double y) { pendingBreak = {page, y}; }
+void ForgetPageBreakAt() { pendingBreak = {}; }
+
+ItemNamedOnBreak::ItemNamedOnBreak() { ++itemNamedDepth; }
+ItemNamedOnBreak::~ItemNamedOnBreak() { --itemNamedDepth; }
+
 void PrintLine(const Layout_Rec& element) {
     print::Surface& device = *OutputDevice;
-    if (device.CurrentY + LineHeight > BottomLimit) {
+    // A break asked for ahead, at the first line with ink that reaches its place.
+    if (pendingBreak.page != 0 && pendingBreak.page == PageNumber &&
+        device.CurrentY + kLineSlack >= pendingBreak.y && !LeftTrimmed(element.Value).isEmpty() &&
+        BreakAllowed()) {
+        pendingBreak = {};
+        PageBreak();
+        ApplyElementFont(element);
+    }
+    if (device.CurrentY + LineHeight > BottomLimit - roomKeptAtFoot) {
         // A line of blanks (an empty paragraph, placeholders merged to nothing) never starts a
         // page: a page of furniture alone would be all it printed.
         if (LeftTrimmed(element.Value).isEmpty()) {
@@ -165,6 +196,69 @@ PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& ma
     return room;
 }
 
+std::vector<RecordedOp> Rehearse(const std::function<void(const RecordingSurface&)>& what) {
+    Surface* const device = OutputDevice;
+    ScratchSurface scratch(device->Width(), device->Height(), device);
+    scratch.CurrentX = device->CurrentX;
+    scratch.CurrentY = device->CurrentY;
+    scratch.SetFont(device->Font());
+    scratch.ForeColor = device->ForeColor;
+    scratch.DrawWidth = device->DrawWidth;
+    // Everything the printers and the page break change.
+    const int16_t page = PageNumber;
+    const int16_t mode = CompositionMode;
+    const double lineHeight = LineHeight;
+    const double textWidth = ElementTextWidth;
+    const int pictureLeft = LastPictureLeft, pictureTop = LastPictureTop;
+    const int pictureHeight = LastPictureHeight, picturePage = LastPicturePage;
+    const long rowLeft = RightPictureLeft;
+    const bool fresh = freshAfterBreak;
+    const double textY = lineTextY, textEnd = lineTextEnd;
+    const PendingBreak pending = pendingBreak;
+    const std::array<Layout_Rec, 7> elements = {LabelElement,    TextElement,    CertNoElement,
+                                                TitleElement,    CompanyElement, AddressElement,
+                                                SignatureElement};
+    const ItemAmounts amounts = ItemPrintedAmounts;
+    const LogoAreaKept logo;
+    const FontSpec font = device->Font();
+    pendingBreak = {};
+    OutputDevice = &scratch;
+    try {
+        what(scratch);
+    } catch (...) {
+        OutputDevice = device;
+        device->SetFont(font);
+        throw;
+    }
+    scratch.EndDoc();
+    std::vector<RecordedOp> ops = scratch.Ops();
+    OutputDevice = device;
+    // The scratch surface measured in the device's fonts.
+    device->SetFont(font);
+    PageNumber = page;
+    CompositionMode = mode;
+    LineHeight = lineHeight;
+    ElementTextWidth = textWidth;
+    LastPictureLeft = pictureLeft;
+    LastPictureTop = pictureTop;
+    LastPictureHeight = pictureHeight;
+    LastPicturePage = picturePage;
+    RightPictureLeft = rowLeft;
+    freshAfterBreak = fresh;
+    lineTextY = textY;
+    lineTextEnd = textEnd;
+    pendingBreak = pending;
+    LabelElement = elements[0];
+    TextElement = elements[1];
+    CertNoElement = elements[2];
+    TitleElement = elements[3];
+    CompanyElement = elements[4];
+    AddressElement = elements[5];
+    SignatureElement = elements[6];
+    ItemPrintedAmounts = amounts;
+    return ops;
+}
+
 QString RoomText(const PageRoom& room, int16_t units) {
     const bool inches = units == 0;
     const double unit = inches ? 1440 : 567;
@@ -195,6 +289,7 @@ void SetupPageGeometry() {
     print::Surface& device = *OutputDevice;
     furnitureDepth = 0;
     freshAfterBreak = false;
+    pendingBreak = {};
     forgetLineText();
     ForgetPictures();
 
@@ -339,6 +434,9 @@ void PageBreak() {
         PrintLogo();
         PrintPageHeader();
         PrintPageNumber();
+        // The page an item of a combined certificate continues on names it.
+        if (itemNamedDepth > 0 && CompositionMode == ModeCombinedCertificate)
+            PrintCertificateNumber();
         break;
     }
     OutputDevice->CurrentX = x;
@@ -418,6 +516,27 @@ void PrintAmount(double amount, bool showLabel, double reference) {
     ApplyElementFont(TextElement);
     device.CurrentX = toTwips(std::max<double>(amountX, LeftX));
     print::PrintLine(TextElement);
+}
+
+RoomKeptAtFoot::RoomKeptAtFoot(double height) : height_(std::max(0.0, height)) {
+    roomKeptAtFoot += height_;
+}
+RoomKeptAtFoot::~RoomKeptAtFoot() { roomKeptAtFoot -= height_; }
+
+bool PrintComponentValueAfter(const std::function<void()>& lines, double amount) {
+    double valueLine = 0;
+    if (CurrentJewelry.numGrand_Total_Only == 0 && amount > 0) {
+        // The value line: the caption in the Label font, the amount in the Text font.
+        UseElementFont(LabelElement);
+        valueLine = LineHeight;
+        UseElementFont(TextElement);
+        valueLine = std::max(valueLine, LineHeight);
+    }
+    {
+        const RoomKeptAtFoot room(valueLine);
+        lines();
+    }
+    return PrintComponentValue(amount);
 }
 
 ItemAmounts ItemPrintedAmounts;

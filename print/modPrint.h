@@ -29,10 +29,13 @@
 #include "print/Surface.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace print {
 class CanvasSurface;
-}
+struct RecordedOp;
+} // namespace print
 
 // ---- Composition modes ---------------------------------------------------------------------
 inline constexpr int16_t ModeCoverLetter = 0;
@@ -130,6 +133,22 @@ void PrintAmount(double amount, bool showLabel, double reference);
 // nothing and returns False when grand-total-only is set or the amount is not above 0. A printed
 // amount counts into ItemPrintedAmounts.
 bool PrintComponentValue(double amount);
+// While one lives, text lines break as if BottomLimit stood `height` twips higher: the lines
+// printed meanwhile leave room for a line that must follow them on their page.
+class RoomKeptAtFoot {
+public:
+    explicit RoomKeptAtFoot(double height);
+    ~RoomKeptAtFoot();
+    RoomKeptAtFoot(const RoomKeptAtFoot&) = delete;
+    RoomKeptAtFoot& operator=(const RoomKeptAtFoot&) = delete;
+
+private:
+    double height_;
+};
+// The last lines of a component (`lines`), then its value line (PrintComponentValue): the
+// lines leave room for the value line below them, so that the value never starts a page apart
+// from its component. Returns what PrintComponentValue returned.
+bool PrintComponentValueAfter(const std::function<void()>& lines, double amount);
 // The amounts printed for the current item since StartItemAmounts, as they print (MoneySum), and
 // how many: the item's printed subtotal and total are their sums, so that its printed lines add
 // up to its printed total, also for an item stored with amounts that are not rounded.
@@ -178,6 +197,39 @@ public:
 };
 // Something other than furniture was put on the page: the next overflow may break again.
 void MarkContentPrinted();
+// True while the signature block is printed.
+bool InSignature();
+// Marks the signature block being printed for the life of the object.
+class SignatureScope {
+public:
+    SignatureScope();
+    ~SignatureScope();
+    SignatureScope(const SignatureScope&) = delete;
+    SignatureScope& operator=(const SignatureScope&) = delete;
+};
+// The next text line of something other than furniture that starts on page `page` at or below
+// `y` starts the next page instead (once), so that lines found to belong with what follows
+// them go with it. Forgotten by ForgetPageBreakAt and by SetupPageGeometry.
+void BreakPageAt(int page, double y);
+void ForgetPageBreakAt();
+// While one lives, a page break in the body of an item of a combined certificate prints the
+// item's certificate number under the new page's furniture, so that the page names the item
+// it continues (a certificate of one item names it on every page).
+class ItemNamedOnBreak {
+public:
+    ItemNamedOnBreak();
+    ~ItemNamedOnBreak();
+    ItemNamedOnBreak(const ItemNamedOnBreak&) = delete;
+    ItemNamedOnBreak& operator=(const ItemNamedOnBreak&) = delete;
+};
+class RecordingSurface;
+// Composes `what` on a scratch surface of OutputDevice's paper, measuring as OutputDevice
+// does, from the cursor as it stands (page 1 of the scratch is the current page), page breaks
+// and their furniture included, and gives what was drawn. The engine's state (the cursor, the
+// page number, the picture and line memory, the working layout elements, the item's printed
+// amounts, the logo's place, a pending BreakPageAt) is put back afterwards. `what` gets the
+// scratch surface, to note how far its drawing has come.
+std::vector<RecordedOp> Rehearse(const std::function<void(const RecordingSurface&)>& what);
 // Where the texts printed on the cursor's line end (the rightmost end); -1 when none is there.
 double TextEndOnLine();
 // Prints the element's Value as one line at the cursor, breaking the page first when the line

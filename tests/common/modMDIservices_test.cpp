@@ -224,12 +224,14 @@ TEST_F(PictureTest, PicturesAreShownFittedAndCentredInTheFrame) {
         {30, 16, QRect(198, 108, 30, 16)},
         {854, 232, QRect(0, 58, 427, 116)},
         {200, 464, QRect(163, 0, 100, 232)},
+        {2000, 1500, QRect(58, 0, 309, 232)},
     };
     for (const auto& c : cases) {
         const QString path = picture(QStringLiteral("p%1.png").arg(c.w), c.w, c.h);
         EXPECT_TRUE(ShowPictureFitted(path, image, &frame));
         EXPECT_EQ(image->geometry(), c.wantPixels) << c.w;
-        EXPECT_FALSE(image->pixmap().isNull());
+        // Decoded at the size it is shown, not at its own.
+        EXPECT_EQ(image->pixmap().size(), c.wantPixels.size()) << c.w;
         EXPECT_TRUE(image->hasScaledContents());
     }
     EXPECT_TRUE(box.calls.empty());

@@ -247,6 +247,31 @@ TEST_F(OtherSections, GrandTotalOnlySuppressesEveryComponentValue) {
     }
 }
 
+// Wherever the page's foot falls in a component, its value line never starts a page alone:
+// the page that holds the value holds a line of its component above it.
+TEST_F(OtherSections, AValueLineNeverStartsAPageApartFromItsComponent) {
+    setup();
+    Misc_Rec o = miscItem();
+    o.numRetail_Price = 400;
+    fill(Miscs, MiscCount, {o});
+    for (int room = 1; room <= 6; ++room) {
+        SCOPED_TRACE(std::to_string(room) + " lines of room");
+        surface.Clear();
+        PageNumber = 1;
+        OutputDevice->CurrentX = 0;
+        OutputDevice->CurrentY = BottomLimit - room * 240;
+        PrintMiscItemSection();
+        surface.EndDoc();
+        const print::RecordedOp& value = text(QStringLiteral("$400"));
+        int above = 0;
+        for (const print::RecordedOp& t : surface.DrawnOnPage(value.page))
+            if (t.kind == print::RecordedOp::Text && !t.furniture && t.y < value.y &&
+                !t.text.trimmed().isEmpty())
+                ++above;
+        EXPECT_GT(above, 0) << "the value starts page " << value.page;
+    }
+}
+
 TEST_F(OtherSections, NothingForNoComponent) {
     PrintWatchSection();
     PrintPearlSection();

@@ -57,6 +57,7 @@ struct MergeCase {
     QString text;
     QString merged;
     QString firstName = QStringLiteral("Ann");
+    QString lastName = QStringLiteral("Lee");
 };
 
 class Merging : public SectionTexts, public ::testing::WithParamInterface<MergeCase> {};
@@ -64,6 +65,7 @@ class Merging : public SectionTexts, public ::testing::WithParamInterface<MergeC
 TEST_P(Merging, ReplacesKnownPlaceholdersOnly) {
     const MergeCase& c = GetParam();
     CurrentClient.txtFirst = c.firstName;
+    CurrentClient.txtLast = c.lastName;
     SectionText = c.text;
     MergePlaceholders();
     EXPECT_EQ(SectionText, c.merged) << c.name;
@@ -82,8 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"a first name that is a placeholder", "<<First Name>>!", "<<Last Name>>!",
                   QStringLiteral("<<Last Name>>")},
         MergeCase{"an unknown name around a known one", "<<Who <<First Name>>>>", "<<Who Ann>>"},
+        // A name part merged to nothing takes one of its blanks with it.
         MergeCase{"an empty middle initial", "<<First Name>> <<Middle Initial>> <<Last Name>>",
-                  "Ann  Lee"},
+                  "Ann Lee"},
+        MergeCase{"an empty first name at a line's start",
+                  "x\r\n<<First Name>> <<Middle Initial>> <<Last Name>>", "x\r\nLee", ""},
+        MergeCase{"an empty last name before a line's end",
+                  "<<First Name>> <<Middle Initial>> <<Last Name>>\r\n<<City>>", "Ann\r\nDayton",
+                  "Ann", ""},
+        MergeCase{"an empty last name before a comma", "Dear <<First Name>> <<Last Name>>,",
+                  "Dear Ann,", "Ann", ""},
+        MergeCase{"an empty first name between blanks", "Dear <<First Name>> <<Last Name>>,",
+                  "Dear Lee,", ""},
+        MergeCase{"every part empty", "Dear <<First Name>> <<Middle Initial>> <<Last Name>>,",
+                  "Dear,", "", ""},
         MergeCase{"the reader's empty entry never matches", "x<<>>y", "x<<>>y"},
         MergeCase{"appraiser, store, number and total",
                   "<<Appraiser>>|<<Company>>|<<Certificate Number>>|<<Grand Total>>",

@@ -5,11 +5,18 @@
 #include "common/modDispatch.h"
 #include "common/modInput.h"
 #include "core/records.h"
+#include "common/modMDIservices.h"
+#include "platform/widgets/Dialogs.h"
+#include "print/CanvasSurface.h"
+#include "print/Composition.h"
+#include "print/PrinterSurface.h"
 #include "print/RecordingSurface.h"
 #include "print/frmPrint.h"
 #include "print/modPrint.h"
+#include "print/modPrintPreview.h"
 #include "tests/print/PreviewDriver.h"
 #include "tests/support/FakeScreenServices.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/StandIn.h"
 #include "common/ScreenNames.h"
 #include "tests/support/StandInNames.h"
@@ -20,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -227,6 +235,71 @@ TEST_F(PrintDialogTest, NoToKeepingThePrinterSetupOpensItAgain) {
         EXPECT_EQ(box.questions(), QStringList({"6"}));
         EXPECT_EQ(dialogs.printerRequests.size(), keep ? 1u : 2u);
     }
+}
+
+// Without a printer, Letter and Landscape chosen in the printer setup give a Letter landscape
+// PDF and preview, whatever the page setup's orientation; with Yes to keeping them they are
+// there after a restart. The dialog opens on what the document would print in.
+TEST_F(PrintDialogTest, ThePrinterSetupsPaperAndOrientationPrintAndAreKept) {
+    QPrinter& shared = platform::programPrinter();
+    const QPrinter::OutputFormat format = shared.outputFormat();
+    // A start of the program: nothing chosen in the printer setup yet, then the start-up.
+    const auto start = [&shared] {
+        platform::setProgramPaperChosen(false);
+        shared.setPageSize(QPageSize(QPageSize::Executive));
+        shared.setPageOrientation(QPageLayout::Portrait);
+        RestoreKeptPrinterSettings();
+    };
+    shared.setOutputFormat(QPrinter::PdfFormat);
+    locale.dates = QLocale(QLocale::German, QLocale::Germany); // the locale's paper is A4
+    Margins.Print_Orientation = 0;
+    print::PrinterSurface pdf(shared);
+    print::PrinterOverride usePdf(&pdf);
+    test::TempFolder pdfDir;
+    // OK, then Print HQ to a PDF file in the preview; the paper of the file and of the preview.
+    const auto printPdf = [&](frmPrint* dialog, const char* name) {
+        const QString path = pdfDir.file(QString::fromLatin1(name));
+        dialogs.answerFile(path);
+        test::PreviewDriver driver([](print::frmPrtStatus& w) { w.cmdPrintHQ_Click(); });
+        dialog->cmdOk_Click();
+        // The preview's canvas, as every composition sizes it.
+        ApplyPrintOrientation();
+        SizePreviewCanvas();
+        const QString preview = QStringLiteral("%1x%2")
+                                    .arg(PreviewCanvas().Width() / 20)
+                                    .arg(PreviewCanvas().Height() / 20);
+        return std::make_pair(test::PdfPaper(path), preview);
+    };
+    const auto letterLandscape =
+        std::make_pair(QStringLiteral("792x612"), QStringLiteral("792x612"));
+
+    start();
+    frmPrint* d = open();
+    dialogs.choosePrinterPaper(QPageSize(QPageSize::Letter), QPageLayout::Landscape);
+    d->cmdPrinterSetup_Click();
+    // It opened on the locale's paper and the page setup's orientation.
+    ASSERT_EQ(dialogs.printerShown.size(), 1u);
+    EXPECT_EQ(dialogs.printerShown[0].pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(dialogs.printerShown[0].orientation(), QPageLayout::Portrait);
+    box.answer(true); // keep the printer settings
+    EXPECT_EQ(printPdf(d, "chosen.pdf"), letterLandscape);
+    EXPECT_EQ(box.questions(), QStringList({"6"}));
+
+    // After a restart: printed, and shown when the printer setup opens again.
+    start();
+    EXPECT_EQ(printPdf(open(), "kept.pdf"), letterLandscape);
+    d = open();
+    dialogs.answerPrinter(false);
+    d->cmdPrinterSetup_Click();
+    ASSERT_EQ(dialogs.printerShown.size(), 2u);
+    EXPECT_EQ(dialogs.printerShown[1].pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(dialogs.printerShown[1].orientation(), QPageLayout::Landscape);
+    box.answer(true);
+    d->cmdCancel_Click();
+    QCoreApplication::processEvents();
+
+    platform::setProgramPaperChosen(false);
+    shared.setOutputFormat(format);
 }
 
 // StepModified is set by a change only when exactly one item is selected.

@@ -1,5 +1,6 @@
 #include "tests/support/FakeScreenServices.h"
 
+#include <QPrinter>
 #include <QRegularExpression>
 
 namespace test {
@@ -40,7 +41,15 @@ std::optional<QString> FakeDialogs::fileDialog(const platform::FileDialogRequest
 
 bool FakeDialogs::printerSetup(int flags) {
     printerRequests.push_back(flags);
-    return nextAnswer(printers, "printer", false);
+    QPrinter& printer = platform::programPrinter();
+    printerShown.push_back(printer.pageLayout());
+    const bool ok = nextAnswer(printers, "printer", false);
+    if (ok && !printerChoices.empty()) {
+        printer.setPageSize(printerChoices.front().pageSize());
+        printer.setPageOrientation(printerChoices.front().orientation());
+        printerChoices.pop_front();
+    }
+    return ok;
 }
 
 std::optional<platform::FontChoice>

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -36,6 +38,11 @@ public:
     void answerFile(const QString& path) { files.push_back(path); }
     void cancelFile() { files.push_back(std::nullopt); }
     void answerPrinter(bool ok) { printers.push_back(ok); }
+    // OK in the printer setup after choosing this paper and orientation there.
+    void choosePrinterPaper(const QPageSize& paper, QPageLayout::Orientation orientation) {
+        printers.push_back(true);
+        printerChoices.push_back(QPageLayout(paper, orientation, QMarginsF()));
+    }
     void answerFont(const platform::FontChoice& font) { fonts.push_back(font); }
     void cancelFont() { fonts.push_back(std::nullopt); }
     QString homeFolder() override { return home; }
@@ -46,6 +53,9 @@ public:
     std::deque<std::optional<platform::FontChoice>> fonts;
     std::vector<platform::FileDialogRequest> fileRequests;
     std::vector<int> printerRequests; // their flags
+    // The programs' printer's paper and orientation as each printer setup opened.
+    std::vector<QPageLayout> printerShown;
+    std::deque<QPageLayout> printerChoices;
     std::vector<platform::FontDialogRequest> fontRequests;
 };
 

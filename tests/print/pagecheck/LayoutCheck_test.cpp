@@ -3,6 +3,7 @@
 // phenomena beside a gem diagram, each held to the page rules (PageRules.h) and the layout
 // rules (LayoutRules.h). The rules themselves are shown to find faults planted on a recording.
 #include "tests/print/pagecheck/LayoutRules.h"
+#include "tests/print/pagecheck/MoneyRules.h"
 #include "tests/print/pagecheck/PageDocuments.h"
 
 #include <QPainter>
@@ -97,6 +98,33 @@ TEST_F(LayoutCheck, ALogoAtEachAlignmentKeepsTheHeaderClearOfIt) {
             ASSERT_EQ(CompanyElement.Value.size(), 40);
             report(faultsOf([this] { ComposeSample(); }));
             report(faultsOf([this] { ComposeCombined(); }));
+        }
+    }
+}
+
+TEST_F(LayoutCheck, TheSignatureFollowsWhatItSignsUnderEveryFrameAndLogo) {
+    // A store's own set-up: a name and an address of 45 characters, a logo, an appraiser signed
+    // in, the shipped margins; every frame style with the logo at each alignment.
+    const QString name = QStringLiteral("Harbor Street Fine Jewellery & Gem Laboratory");
+    const QString address = QStringLiteral("1420 Harbour Street, Suite 2100, Portland, OR");
+    ASSERT_EQ(name.size(), 45);
+    ASSERT_EQ(address.size(), 45);
+    for (int16_t frame = 0; frame <= 7; ++frame) {
+        for (int16_t align = 0; align <= 2; ++align) {
+            SCOPED_TRACE("frame style " + std::to_string(frame) + ", logo aligned " +
+                         std::to_string(align));
+            shipped(false, false);
+            Margins.Frame_All_Around = frame;
+            CompanyElement.Value = name;
+            AddressElement.Value = address;
+            StoreLogo = logo();
+            PictureElement.Printme = kTrue;
+            PictureElement.Align = align;
+            SignatureElement.Value = QStringLiteral("Margaret Okonkwo-Lindqvist, GG, ASA");
+            auto faults = faultsOf([this] { ComposeSample(); });
+            const auto blocks = pagecheck::CheckMoneyBlocks(surface, itemNumbers);
+            faults.insert(faults.end(), blocks.begin(), blocks.end());
+            report(faults);
         }
     }
 }
@@ -229,13 +257,53 @@ TEST_F(PlantedFaults, EachRuleFindsItsFault) {
     s.Box(1300, 1300, 10940, 14150, 0);
     text(3000, 14080, QStringLiteral("Subject to the attached limiting conditions."));
     s.NewPage();
+    // Page 4: the furniture and the signature block alone.
+    {
+        print::FurnitureScope furniture;
+        text(9000, 1440, QStringLiteral("Page Number: 4"));
+    }
+    {
+        print::SignatureScope signature;
+        text(1440, 3000, QStringLiteral("Margaret Okonkwo-Lindqvist, GG"));
+        text(1440, 3240, QStringLiteral("Harbour Street Fine Jewelry"));
+    }
+    s.NewPage();
     const auto found = faults();
     EXPECT_TRUE(has(found, "lies over the picture")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has(found, "ends with the heading \"GemStone(s):\" alone"))
         << ::testing::PrintToString(found);
     EXPECT_TRUE(has(found, "page 2: holds page furniture only")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has(found, "runs through the disclaimer")) << ::testing::PrintToString(found);
-    EXPECT_EQ(found.size(), 4u) << ::testing::PrintToString(found);
+    EXPECT_TRUE(has(found, "page 4: holds only its furniture and the signature block"))
+        << ::testing::PrintToString(found);
+    EXPECT_EQ(found.size(), 5u) << ::testing::PrintToString(found);
+}
+
+TEST_F(PlantedFaults, AMoneyBlockSplitOverPagesNamesItsItemThere) {
+    PrintLabels[PrintLabelRole::SubTotal] = QStringLiteral("Sub Total: ");
+    PrintLabels[PrintLabelRole::Total] = QStringLiteral("Total: ");
+    const auto amount = [this](double y, double value) { text(7000, y, FormatMoney(value)); };
+    // Item 1024: the subtotal at page 1's foot, the tax and the total on page 2, unnamed.
+    // Item 1025: the same, page 4 naming it.
+    for (const char* number : {"1024", "1025"}) {
+        text(1440, 2000, QString::fromLatin1(number));
+        text(1440, 13700, QStringLiteral("Sub Total: "));
+        amount(13700, 100);
+        s.NewPage();
+        if (QByteArray(number) == "1025")
+            text(1440, 1440, QStringLiteral("Item No. 1025"));
+        text(1440, 2000, QStringLiteral("Tax (8%):"));
+        amount(2000, 8);
+        text(1440, 2240, QStringLiteral("Total: "));
+        amount(2240, 108);
+        s.NewPage();
+    }
+    s.EndDoc();
+    const auto found =
+        pagecheck::CheckMoneyBlocks(s, {QStringLiteral("1024"), QStringLiteral("1025")});
+    ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
+    EXPECT_EQ(found[0], "page 2: the money of item 1024 continues from page 1 and the page does "
+                        "not name the item");
 }
 
 TEST_F(PlantedFaults, ACleanPageHasNone) {

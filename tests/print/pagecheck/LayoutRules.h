@@ -3,7 +3,10 @@
 //   - no text over a picture's rectangle (the logo, a photo, a gem diagram);
 //   - no line or box through the disclaimer at the page's foot;
 //   - no page whose last line of text is a section heading alone;
-//   - no page of furniture only (header, frame, page number, disclaimer, and nothing else).
+//   - no page of furniture only (header, frame, page number, disclaimer, and nothing else);
+//   - no page where the signature block begins that holds only its furniture and the block:
+//     the signature follows what it signs (a block too tall to share its page with a line of
+//     the body may run on to a page of its own).
 #include "print/PrintLabelRoles.h"
 #include "tests/print/pagecheck/PageRules.h"
 
@@ -63,6 +66,13 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
         if (o.job == lastJob && layout::visible(o))
             pages[o.page].push_back(o);
     const QSet<QString> headings = layout::SectionHeadings();
+    // The pages where a signature block begins: it is drawn there and not on the page before.
+    const auto signs = [&pages](int page) {
+        const auto it = pages.find(page);
+        return it != pages.end() &&
+               std::any_of(it->second.begin(), it->second.end(),
+                           [](const auto& o) { return o.signature && !o.furniture; });
+    };
 
     for (const auto& [page, ops] : pages) {
         // Text over a picture.
@@ -107,15 +117,20 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
                 fault(page, "the page ends with the heading \"" +
                                 line.join(QLatin1Char(' ')).toStdString() + "\" alone");
         }
-        // A page of furniture only.
-        if (std::all_of(ops.begin(), ops.end(), [](const auto& o) { return o.furniture; })) {
-            QStringList texts;
+        // A page of furniture only; or of furniture and the signature block alone.
+        const auto texts = [&ops] {
+            QStringList all;
             for (const auto& t : ops)
                 if (t.kind == K::Text)
-                    texts << t.text.trimmed();
-            fault(page, "holds page furniture only: \"" +
-                            texts.join(QStringLiteral("\", \"")).left(120).toStdString() + "\"");
-        }
+                    all << t.text.trimmed();
+            return all.join(QStringLiteral("\", \"")).left(120).toStdString();
+        };
+        if (std::all_of(ops.begin(), ops.end(), [](const auto& o) { return o.furniture; }))
+            fault(page, "holds page furniture only: \"" + texts() + "\"");
+        else if (signs(page) && !signs(page - 1) &&
+                 std::all_of(ops.begin(), ops.end(),
+                             [](const auto& o) { return o.furniture || o.signature; }))
+            fault(page, "holds only its furniture and the signature block: \"" + texts() + "\"");
     }
     return faults;
 }

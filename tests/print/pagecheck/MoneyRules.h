@@ -185,6 +185,66 @@ inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurf
     return faults;
 }
 
+// The faults of the money blocks of the certificate pages of the last job on `s`: an item's
+// block, from its subtotal (or its total, without one) to its total's amount, stands whole on
+// one page, or every page it continues on names its item: holds a text with the item's number
+// (the last of `itemNumbers` printed before the block).
+inline std::vector<std::string> CheckMoneyBlocks(const print::RecordingSurface& s,
+                                                 const QStringList& itemNumbers) {
+    using print::RecordedOp;
+    namespace R = PrintLabelRole;
+    std::vector<std::string> faults;
+    const QString subTotal = PrintLabel(R::SubTotal).simplified();
+    const QString total = PrintLabel(R::Total).simplified();
+    const auto numberIn = [&itemNumbers](const QString& text) {
+        for (const QString& n : itemNumbers)
+            if (!n.isEmpty() && (text == n || text.endsWith(QLatin1Char(' ') + n)))
+                return n;
+        return QString();
+    };
+    QString item;       // the number printed last
+    int blockStart = 0; // the page of the open block's first line; 0: none open
+    QString blockItem;  // its item
+    bool totalSeen = false;
+    for (int page = 1; page <= s.PagesOfLastJob(); ++page) {
+        const std::vector<RecordedOp> ops = s.DrawnOnPage(page);
+        QStringList texts;
+        for (const RecordedOp& o : ops)
+            if (o.kind == RecordedOp::Text)
+                texts << o.text;
+        // A page the open block continues on names its item.
+        if (blockStart != 0 && !blockItem.isEmpty() &&
+            std::none_of(texts.begin(), texts.end(),
+                         [&](const QString& t) { return numberIn(t.simplified()) == blockItem; }))
+            faults.push_back("page " + std::to_string(page) + ": the money of item " +
+                             blockItem.toStdString() + " continues from page " +
+                             std::to_string(blockStart) + " and the page does not name the item");
+        for (const QString& text : texts) {
+            const QString t = text.simplified();
+            if (t.isEmpty())
+                continue;
+            if (blockStart == 0) {
+                if (const QString n = numberIn(t); !n.isEmpty())
+                    item = n;
+                if (t == subTotal || t == total) {
+                    blockStart = page;
+                    blockItem = item;
+                    totalSeen = t == total;
+                }
+                continue;
+            }
+            if (t == total) {
+                totalSeen = true;
+            } else if (totalSeen && money::units(t)) {
+                blockStart = 0; // the total's amount ends the block
+                totalSeen = false;
+            }
+        }
+        // A block still open at the page's end goes on on the next page.
+    }
+    return faults;
+}
+
 // The faults of the amounts of the list report (the last job on `s`): every text that begins
 // with CurrencySymbol is `amount` whole.
 inline std::vector<std::string> CheckListAmounts(const print::RecordingSurface& s,

@@ -119,6 +119,11 @@ TEST_P(PageCheck, EveryPageKeepsTheRules) {
                                ? pagecheck::CheckListAmounts(surface, FormatMoney(kReportAmount))
                                : pagecheck::CheckCertificateMoney(surface);
         faults.insert(faults.end(), money.begin(), money.end());
+        // An item's money block is whole on a page, or the page it continues on names the item.
+        if (CompositionMode != ModeListReport) {
+            const auto blocks = pagecheck::CheckMoneyBlocks(surface, itemNumbers);
+            faults.insert(faults.end(), blocks.begin(), blocks.end());
+        }
         // The layout rules (text over pictures, the disclaimer, headings, furniture), margins
         // at the limit included: there the gem diagrams and photos fill the value area, and
         // the text goes below them.

@@ -119,6 +119,7 @@ protected:
         SelectJewelryListByDate();
         ReadJewelryListRecord();
         sampleId = CurrentJewelry.numJewelry_Id;
+        itemNumbers << CurrentJewelry.txtCertNo;
         CloseRecordset(JewelryList);
         sampleClient = CurrentClient;
 
@@ -222,6 +223,8 @@ protected:
     int32_t sampleId = 0;
     int32_t stressId = 0;
     int32_t thirdId = 0;
+    // The certificate numbers of the sample, the stress item and the third item.
+    QStringList itemNumbers;
     static constexpr int kReportRows = 300;
     // The value of every report row: more than a million, with cents.
     static constexpr double kReportAmount = 1234567.89;
@@ -389,6 +392,7 @@ protected: // for the fixtures of further setups
         j.numGrand_Total_Value = MoneySum().add(j.numBefore_Tax_Value).add(j.numTax).value();
         SaveNewJewelryItem();
         stressId = CurrentJewelry.numJewelry_Id;
+        itemNumbers << j.txtCertNo;
     }
 
     // The third item: the sample as an older version stored it, unrounded: every priced
@@ -419,6 +423,7 @@ protected: // for the fixtures of further setups
         CurrentJewelry.numGrand_Total_Value += added;
         SaveNewJewelryItem();
         thirdId = CurrentJewelry.numJewelry_Id;
+        itemNumbers << CurrentJewelry.txtCertNo;
         // Every text of the section bodies, with placeholders as they stand.
         note(CoverLetterText);
         note(AppendixText);

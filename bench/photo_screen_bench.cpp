@@ -1,0 +1,185 @@
+// The memory of the photo screen (quillon's frmJPhotos), opened and closed 20 times, each time
+// on an item with a camera photo of its own (4000 x 3000 JPEG), as the appraiser opens it
+// item after item: the screen is made, loaded (it shows the photo fitted into its frame),
+// shown offscreen, then closed and deleted. The program's peak and resident memory (VmHWM and
+// VmRSS of /proc/self/status) are read after the first opening and after the twentieth, and
+// the CPU time of each opening is taken. The goal: the resident memory after the twentieth
+// stays within 50 MB of that after the first, as nothing decoded for one opening outlives it.
+//
+// The photos are made before the first opening, in a temporary folder (in /dev/shm when it
+// exists), and the peak is reset after them (where the system allows it), so that making them
+// counts neither in the peak nor in what the screen keeps.
+#include "BenchFiles.h"
+#include "core/modService.h"
+#include "core/records.h"
+#include "platform/Services.h"
+#include "quillon/frmJPhotos.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kOpenings = 20;
+constexpr QSize kPhotoSize(4000, 3000);
+constexpr double kGoalMb = 50;
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir{BenchFolderPattern("photo-screen")};
+    return dir;
+}
+
+// A camera photo of its own for opening n: a shaded background and a few stones, as a JPEG.
+QString writePhoto(int n) {
+    QImage image(kPhotoSize, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient shade(0, 0, kPhotoSize.width(), kPhotoSize.height());
+    shade.setColorAt(0, QColor::fromHsv((n * 37) % 360, 90, 220));
+    shade.setColorAt(1, QColor::fromHsv((n * 37 + 120) % 360, 160, 60));
+    p.fillRect(image.rect(), shade);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int k = 0; k < 12; ++k) {
+        p.setBrush(QColor::fromHsv((n * 53 + k * 29) % 360, 200, 240));
+        p.drawEllipse(QPoint(300 + (k * 331 + n * 97) % 3400, 300 + (k * 613 + n * 41) % 2400),
+                      120 + k * 20, 100 + k * 15);
+    }
+    p.end();
+    const QString path = folder().path() + QStringLiteral("/camera%1.jpg").arg(n);
+    if (!image.save(path, "JPEG", 90))
+        throw std::runtime_error("cannot write a photo");
+    return path;
+}
+
+// Peak and resident memory of this process in MB (VmHWM, VmRSS).
+struct Memory {
+    double peak = 0;
+    double resident = 0;
+};
+
+Memory memoryNow() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    Memory m;
+    if (!status.open(QIODevice::ReadOnly))
+        return m;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 2)
+            continue;
+        if (parts[0] == "VmHWM:")
+            m.peak = parts[1].toDouble() / 1024;
+        else if (parts[0] == "VmRSS:")
+            m.resident = parts[1].toDouble() / 1024;
+    }
+    return m;
+}
+
+double cpuMs() { return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC; }
+
+std::vector<QString> photos;
+Memory afterFirst, afterLast;
+double firstCpuMs = 0, totalCpuMs = 0;
+
+// One opening of the photo screen on the item with photo n, closed again; whether it showed
+// the photo.
+bool openPhotoScreen(int n) {
+    CurrentJewelry.txtPicture = photos[size_t(n)];
+    CurrentJewelry.numPicture = kTrue;
+    auto* screen = new quillon::frmJPhotos;
+    screen->load();
+    screen->show();
+    QCoreApplication::processEvents();
+    const bool shown = !screen->imgStretched[0]->pixmap().isNull();
+    screen->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+void BM_PhotoScreenTwentyTimes(benchmark::State& state) {
+    for (auto _ : state) {
+        totalCpuMs = 0;
+        for (int n = 0; n < kOpenings; ++n) {
+            const double start = cpuMs();
+            if (!openPhotoScreen(n)) {
+                state.SkipWithError("the photo screen showed no photo");
+                return;
+            }
+            const double spent = cpuMs() - start;
+            totalCpuMs += spent;
+            if (n == 0) {
+                firstCpuMs = spent;
+                afterFirst = memoryNow();
+            }
+        }
+        afterLast = memoryNow();
+    }
+    state.counters["first_rss_MB"] = afterFirst.resident;
+    state.counters["last_rss_MB"] = afterLast.resident;
+    state.counters["last_peak_MB"] = afterLast.peak;
+    state.counters["cpu_ms_per_opening"] = totalCpuMs / kOpenings;
+}
+BENCHMARK(BM_PhotoScreenTwentyTimes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        CurrentClient = Client_Rec{};
+        CurrentClient.txtFirst = QStringLiteral("Clara");
+        CurrentClient.txtLast = QStringLiteral("Evans");
+        CurrentJewelry = Jewelry_Rec{};
+        CurrentJewelry.numJewelry_Id = 1;
+        for (int n = 0; n < kOpenings; ++n)
+            photos.push_back(writePhoto(n + 1));
+        for (const QString& photo : photos)
+            if (QImageReader(photo).size() != kPhotoSize)
+                throw std::runtime_error("a photo does not read back at its size");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "photo_screen_bench: %s\n", e.what());
+        return 1;
+    }
+    // The peak counts from here: making the photos does not count in it.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+    clearRefs.close();
+    const Memory before = memoryNow();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (afterLast.resident == 0)
+        return 1;
+    std::printf("\nthe photo screen opened %d times, each with its own %dx%d photo\n", kOpenings,
+                kPhotoSize.width(), kPhotoSize.height());
+    std::printf("  before the first:   peak %7.1f MB, resident %7.1f MB\n", before.peak,
+                before.resident);
+    std::printf("  after the first:    peak %7.1f MB, resident %7.1f MB\n", afterFirst.peak,
+                afterFirst.resident);
+    std::printf("  after the %dth:     peak %7.1f MB, resident %7.1f MB\n", kOpenings,
+                afterLast.peak, afterLast.resident);
+    std::printf("  CPU per opening: first %.1f ms, mean %.1f ms\n", firstCpuMs,
+                totalCpuMs / kOpenings);
+    const double growth = afterLast.resident - afterFirst.resident;
+    std::printf("  resident growth %.1f MB  goal <= %.0f MB: %s\n", growth, kGoalMb,
+                growth <= kGoalMb ? "met" : "MISSED");
+    return 0;
+}
