@@ -140,7 +140,7 @@ TEST_F(StartupTest, ClientWithoutItemsLeavesTheItemAndNoClientEndsWithDB3) {
     box.clear();
     EXPECT_FALSE(customize());
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB3")});
-    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 ") + sampleDb()));
+    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\r") + sampleDb()));
     EXPECT_FALSE(AppraisalDatabase.isOpen());
 }
 
