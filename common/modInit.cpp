@@ -69,8 +69,29 @@ void SetProgramFilePaths() {
 
 void InitializeApplication(const QString& programName) {
     SetProgramFilePaths();
-    if (!platform::acquireSingleInstanceLock(ProgramFolder(), programName)) {
-        ShowErrorMessage(msg::Err1);
+    const QString folder = ProgramFolder();
+    const platform::SingleInstanceResult lock =
+        platform::takeSingleInstanceLock(folder, programName);
+    if (lock.outcome != platform::LockOutcome::Taken) {
+        // Only a running copy is "already running"; a lock file that cannot be made names its
+        // cause and the folder.
+        switch (lock.outcome) {
+        case platform::LockOutcome::AnotherCopy:
+            ShowErrorMessage(msg::Err1);
+            break;
+        case platform::LockOutcome::DiskFull:
+            ShowErrorMessage(msg::Err5, folder);
+            break;
+        case platform::LockOutcome::ReadOnly:
+            ShowErrorMessage(msg::Err6, folder);
+            break;
+        case platform::LockOutcome::NoRights:
+            ShowErrorMessage(msg::Err7, folder);
+            break;
+        default:
+            ShowErrorMessage(msg::Err8, FileAndReason(folder, lock.reason));
+            break;
+        }
         platform::processExit().exitNow(1);
     }
     ReadStartupSettings();

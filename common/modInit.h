@@ -15,7 +15,9 @@ double LeadingNumber(const QString& text);
 bool DataVersionIsNewer(const QString& dataFileVersion);
 
 // Message, help and settings file paths; "Err1" and the end when another copy of the same
-// program runs; the settings; "Err2" and the end when the data are newer than the program.
+// program runs, "Err5" to "Err8" with the program folder (a full disk, a read-only folder, no
+// right to write there, any other cause with its reason) and the end when the lock file cannot
+// be made; the settings; "Err2" and the end when the data are newer than the program.
 void InitializeApplication(const QString& programName);
 
 // The data folder: FileId/DB_Path when set, else DATA under the program folder. Sets

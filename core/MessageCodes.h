@@ -20,6 +20,10 @@ struct LabelKey {
     X(Err2, "Err2")                                                                                \
     X(Err3, "Err3")                                                                                \
     X(Err4, "Err4")                                                                                \
+    X(Err5, "Err5")                                                                                \
+    X(Err6, "Err6")                                                                                \
+    X(Err7, "Err7")                                                                                \
+    X(Err8, "Err8")                                                                                \
     X(Spc1, "Spc1")                                                                                \
     X(Log1, "Log1")                                                                                \
     X(Log2, "Log2")                                                                                \
@@ -66,6 +70,7 @@ struct LabelKey {
     X(DB18, "DB18")                                                                                \
     X(DB185, "DB185")                                                                              \
     X(DB190, "DB190")                                                                              \
+    X(DB210, "DB210")                                                                              \
     X(PM1, "PM1")                                                                                  \
     X(PM2, "PM2")                                                                                  \
     X(Drv1, "Drv1")                                                                                \
@@ -77,6 +82,7 @@ struct LabelKey {
     X(Sav1, "Sav1")                                                                                \
     X(Sav2, "Sav2")                                                                                \
     X(Sav3, "Sav3")                                                                                \
+    X(Sav4, "Sav4")                                                                                \
     X(DB22, "DB22")                                                                                \
     X(Mul1, "Mul1")                                                                                \
     X(Typ1, "Typ1")                                                                                \
@@ -256,6 +262,7 @@ struct LabelKey {
     X(CauseMissing, "Cau9")                                                                        \
     X(CauseDamaged, "Cau10")                                                                       \
     X(CauseVersionRow, "Cau11")                                                                    \
+    X(CauseParameterFileDamaged, "Cau20")                                                          \
     X(UnknownHeading, "Unk1")                                                                      \
     X(UnknownCode, "Unk2")                                                                         \
     X(UnknownNoCode, "Unk3")                                                                       \

@@ -1,5 +1,6 @@
 #include "core/modIniErr.h"
 
+#include "core/FileWriteFailure.h"
 #include "core/records.h"
 #include "platform/Hourglass.h"
 #include "platform/ProfileFile.h"
@@ -107,6 +108,12 @@ int ShowSaveFailure(const std::exception& failure) {
 }
 
 int ShowDatabaseFailure(const std::exception& failure) {
+    // A picture that could not be put into the program folder: the file and why (a full disk,
+    // a folder that cannot be written), never the bare error number of the database.
+    if (const auto* file = dynamic_cast<const FileWriteFailure*>(&failure);
+        file && !file->failureReason().isEmpty())
+        return ShowErrorMessage(msg::DB210,
+                                FileAndReason(file->failedFile(), file->failureReason()));
     return ShowErrorMessage(msg::DB33, QString::fromUtf8(failure.what()));
 }
 
@@ -115,7 +122,9 @@ QString FileAndReason(const QString& path, const QString& reason) {
 }
 
 void ShowFatalError(MsgCode code, int16_t errorNumber, const QString& detail) {
-    ShowErrorMessage(code, NumberWithSign(errorNumber) + QLatin1Char(' ') + detail);
+    // A message without an error number (0) shows none: the detail alone, never a stray " 0".
+    ShowErrorMessage(
+        code, errorNumber == 0 ? detail : NumberWithSign(errorNumber) + QLatin1Char(' ') + detail);
     platform::processExit().exitNow(1);
     std::abort(); // not reached: the exit service never returns
 }

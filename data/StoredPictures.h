@@ -3,6 +3,7 @@
 // current row of a recordset and a file. Readers export a stored picture to a file in the
 // folder BMPS of the program folder, which the screens and the printing load; writers
 // import the file named in the record.
+#include "core/FileWriteFailure.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -12,12 +13,14 @@ namespace data {
 // A picture file that cannot be read or written. The description is the file's path;
 // number() is CannotOpenFile for a file that cannot be read or written; reason() says why a file
 // could not be written, in words ("" when it is not known).
-class PictureFileError : public platform::dao::DaoError {
+class PictureFileError : public platform::dao::DaoError, public FileWriteFailure {
 public:
     PictureFileError(int number, const QString& path, const QString& reason = {})
         : DaoError(number, path), path_(path), reason_(reason) {}
     const QString& path() const { return path_; }
     const QString& reason() const { return reason_; }
+    QString failedFile() const override { return path_; }
+    QString failureReason() const override { return reason_; }
 
 private:
     QString path_;

@@ -123,9 +123,14 @@ int32_t ReadAppraisalDatabaseVersion() {
     const auto stored = readNamedValue(db, kVersionRow);
     if (!stored)
         return 0;
-    if (!data::IsNamedNumber(*stored))
+    // The whole number that the text begins with, as the named values are read; a text that
+    // holds no version (a sign, an exponent, letters, Null) is never taken for an old one.
+    const std::optional<double> version = data::ReadVersionText(*stored);
+    if (!version)
         throw data::UnreadableVersionRow(db.path(), *stored);
-    return data::ReadNamedNumber(*stored);
+    return *version >= double(std::numeric_limits<int32_t>::max())
+               ? std::numeric_limits<int32_t>::max()
+               : int32_t(*version);
 }
 
 void WriteAppraisalDatabaseVersion() {

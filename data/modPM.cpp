@@ -87,6 +87,21 @@ void findNamedRow(const QString& name, const QString& word) {
         missingRow(word);
 }
 
+// Why the parameter database cannot be used, in words. Damage, or a file that is no parameter
+// database, gets advice that can be followed once the program has closed (it closes at once:
+// no screen of it can repair the file); every other cause is that of any database file.
+QString parameterDatabaseCause(int errorNumber) {
+    namespace errors = platform::dao::errors;
+    switch (errorNumber) {
+    case errors::DatabaseDamaged:
+    case errors::UnrecognizedFormat:
+    case errors::TableNotFound:
+        return GetLabelText(lbl::CauseParameterFileDamaged);
+    default:
+        return DatabaseCause(errorNumber);
+    }
+}
+
 // Ends the program after closing the database, so that the file is left untouched.
 [[noreturn]] void refuseDatabase(MsgCode code, int errorNumber, const QString& path) {
     CloseParameterDatabase();
@@ -119,7 +134,7 @@ void OpenParameterDatabase(const QString& path) {
     try {
         ParameterDatabase = DBEngine().openDatabase(path);
     } catch (const DaoError& e) {
-        ShowFatalCause(msg::DB10, DatabaseCause(e.number()), path);
+        ShowFatalCause(msg::DB10, parameterDatabaseCause(e.number()), path);
     }
     int16_t version = 0;
     try {
@@ -129,9 +144,9 @@ void OpenParameterDatabase(const QString& path) {
         CloseParameterDatabase();
         ShowFatalCause(msg::DB10, GetLabelText(lbl::CauseVersionRow), path);
     } catch (const DaoError& e) {
-        // Not a parameter database at all (no `0Parameters`).
+        // Not a parameter database at all (no `0Parameters`), or damage met on reading.
         CloseParameterDatabase();
-        ShowFatalCause(msg::DB10, DatabaseCause(e.number()), path);
+        ShowFatalCause(msg::DB10, parameterDatabaseCause(e.number()), path);
     }
     if (version == kParameterDbVersion)
         return;
@@ -164,9 +179,12 @@ int16_t ReadParameterDatabaseVersion() {
     if (ParameterTable.noMatch())
         return 0;
     const QString stored = ParameterTable.getText("Version");
-    if (!data::IsNamedNumber(stored))
+    // A number of 0 or more, rounded; a text that holds no version (a sign, an exponent,
+    // letters, Null) is never taken for an old one.
+    const std::optional<double> version = data::ReadVersionText(stored);
+    if (!version)
         throw data::UnreadableVersionRow(ParameterDatabase.path(), stored);
-    return roundTo16(readNumber(stored));
+    return roundTo16(*version);
 }
 
 void WriteParameterDatabaseVersion() {

@@ -29,6 +29,19 @@ bool logoReadable(const QString& path) {
     return file.open(QIODevice::ReadOnly) && file.size() > 0;
 }
 
+// The number of the error that keeps the database file at `path` from being opened for
+// writing (read-only, not there, damaged); 0 when it opens. Finish asks before the gate, which
+// would end the program and lose the changes on the screen.
+int openFailure(const QString& path) {
+    try {
+        platform::dao::Database db = platform::dao::DBEngine().openDatabase(path);
+        platform::dao::DBEngine().closeDatabase(db);
+        return 0;
+    } catch (const platform::dao::DaoError& e) {
+        return e.number();
+    }
+}
+
 } // namespace
 
 SaveOutcome SaveAllSetupTables(bool setupModified) {
@@ -37,10 +50,17 @@ SaveOutcome SaveAllSetupTables(bool setupModified) {
     const platform::Hourglass hourglass;
     const bool logoPrints = PictureElement.Printme != 0;
     if (logoPrints && !logoReadable(ArtworkLogoPath())) {
-        ShowErrorMessage(msg::Sav2, ArtworkLogoPath());
+        ShowErrorMessage(msg::Sav4, ArtworkLogoPath());
         return SaveOutcome::Failed;
     }
     const bool counterChanged = CertificateCounter != CertificateCounterAtCustomize;
+    for (const QString& path : {ParameterDbPath, counterChanged ? AppraisalDbPath : QString()}) {
+        const int failure = path.isEmpty() ? 0 : openFailure(path);
+        if (failure) {
+            ShowErrorMessage(msg::Sav2, SaveFailureCause(failure));
+            return SaveOutcome::Failed;
+        }
+    }
     OpenParameterDatabase(ParameterDbPath);
     int32_t counter = CertificateCounter;
     bool counterKept = false;
@@ -82,7 +102,8 @@ SaveOutcome SaveAllSetupTables(bool setupModified) {
         ShowFatalError(msg::PM2, 0, missing.detail);
     } catch (const platform::dao::DaoError& e) {
         closeDatabases();
-        ShowErrorMessage(msg::Sav2, e.description());
+        // The cause in words with its advice; the engine's own text tells the appraiser nothing.
+        ShowErrorMessage(msg::Sav2, SaveFailureCause(e.number()));
         return SaveOutcome::Failed;
     }
     closeDatabases();

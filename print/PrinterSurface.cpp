@@ -105,6 +105,7 @@ void PrinterSurface::RefreshPrinters() {
 
 bool PrinterSurface::openDevice() {
     written_.clear();
+    openFailure_.clear();
     // Each job asks for the printers again, unless the print job that opens it just did.
     if (!refreshed_)
         platform::RefreshPrinters(printer_);
@@ -117,6 +118,9 @@ bool PrinterSurface::openDevice() {
         pdfNote_ = std::make_unique<OutputNote>(path);
         pdfFile_ = std::make_unique<platform::WholeFile>(path);
         if (!pdfFile_->open()) {
+            // The writer's reason (a missing or read-only folder, no rights) goes with the
+            // refusal, as it does for a file cut short.
+            openFailure_ = pdfFile_->reason();
             pdfFile_.reset();
             pdfNote_.reset();
             return false;

@@ -64,6 +64,7 @@ protected:
     void endDevice(bool drawn) override;
     void killDevice() override;
     QString deviceName() const override;
+    QString openFailureReason() const override { return openFailure_; }
     QPainter& painter() override { return painter_; }
 
 private:
@@ -83,6 +84,7 @@ private:
     bool refreshed_ = false;              // the printers were asked for the job about to open
     std::unique_ptr<platform::WholeFile> pdfFile_;
     QString written_;
+    QString openFailure_; // why the PDF of the last refused job could not be made
     std::unique_ptr<QPdfWriter> pdfWriter_;
 };
 

@@ -132,7 +132,7 @@ void Surface::ensurePage() {
     if (pageOpen_)
         return;
     if (!jobOpen_ && !OpenJob())
-        throw PrintJobError(deviceName());
+        throw PrintJobError(deviceName(), openFailureReason());
     beginPage(pagesInJob_);
     ++pagesInJob_;
     pageOpen_ = true;

@@ -146,6 +146,9 @@ public:
     int PagesInJob() const { return pagesInJob_; }
     // What a refusal names: the printer's name, the PDF file's path.
     QString DeviceName() const { return deviceName(); }
+    // Why the last refused job's file could not be made, in the system's words; "" for a printer
+    // that refused, or when the last job opened.
+    QString OpenFailureReason() const { return openFailureReason(); }
 
     // ---- Copies
     // ----------------------------------------------------------------------------------
@@ -168,6 +171,8 @@ protected:
     virtual void killDevice() = 0;
     // The detail of a refusal (the printer's name, the file's path).
     virtual QString deviceName() const = 0;
+    // Why the file of a refused job could not be made; "" for a printer.
+    virtual QString openFailureReason() const { return {}; }
 
     virtual void drawText(double x, double y, const QString& text) = 0;
     virtual void drawLine(double x1, double y1, double x2, double y2, int32_t color, bool box) = 0;

@@ -435,8 +435,13 @@ bool frmPrtStatus::beginJob(bool withCopies) {
     ApplyPrintOrientation();
     if (!printer.OpenJob()) {
         const QString device = printer.DeviceName();
+        const QString reason = printer.OpenFailureReason();
         finishJob();
-        ShowErrorMessage(msg::Prn1, device);
+        // A file that cannot be made says why; a printer that refused gets the printer's advice.
+        if (reason.isEmpty())
+            ShowErrorMessage(msg::Prn1, device);
+        else
+            ShowErrorMessage(msg::Prn4, FileAndReason(device, reason));
         return false;
     }
     return true;

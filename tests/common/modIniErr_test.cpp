@@ -102,6 +102,10 @@ TEST_F(MessagesTest, FatalErrorShowsNumberAndDetailThenExitsWithoutTheExitHook) 
     EXPECT_EQ(box.last().style, 16);
     EXPECT_THROW(ShowFatalError(msg::DB23, -3, QStringLiteral("x")), ProcessExited);
     EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\r-3 x")));
+    // No error number: the detail alone, never a stray " 0".
+    EXPECT_THROW(ShowFatalError(msg::DB23, 0, QStringLiteral("C:\\a.mdb")), ProcessExited);
+    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\rC:\\a.mdb")))
+        << box.last().text.toStdString();
     EXPECT_FALSE(hookRan);
     SetFormStackHooks({});
 }

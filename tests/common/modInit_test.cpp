@@ -3,9 +3,11 @@
 #include "core/records.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 
 using namespace test;
 
@@ -59,6 +61,32 @@ TEST_F(StartupTest, ASecondCopyShowsErr1BeforeReadingTheSettings) {
     EXPECT_EQ(box.codes(), QStringList({"Err1"}));
     EXPECT_EQ(OwnerName, QString());
     EXPECT_EQ(MessageFilePath, programDir.file(QStringLiteral("DUDIVERU.QTX")));
+}
+
+// The lock of a copy that crashed, left in a folder that can no longer be written: no copy runs,
+// so the start names the folder that cannot be written instead of "Err1".
+TEST_F(StartupTest, AStaleLockInAFolderThatCannotBeWrittenIsNoSecondCopy) {
+    constexpr long kNoProcess = 4194305; // above the largest process id the system gives
+    programDir.write(QStringLiteral("quillon.lock"), QStringLiteral("%1\nquillon\n%2\n")
+                                                         .arg(kNoProcess)
+                                                         .arg(QSysInfo::machineHostName())
+                                                         .toUtf8());
+    const QFileDevice::Permissions before = QFile::permissions(programDir.path());
+    MakeReadOnlyFor(programDir.path(), programDir.path());
+    const ChildAnswer answer = RunAsBoundUser([&](QByteArray& out) {
+        try {
+            InitializeApplication(QStringLiteral("quillon"));
+        } catch (const ProcessExited&) {
+        }
+        out = box.codes().join(QLatin1Char(',')).toUtf8() + '|' +
+              (box.calls.empty() ? QByteArray() : box.last().text.toUtf8());
+        return 0;
+    });
+    QFile::setPermissions(programDir.path(), before);
+    ASSERT_TRUE(answer.finished);
+    EXPECT_TRUE(answer.text.startsWith("Err7|")) << answer.text.constData();
+    EXPECT_TRUE(answer.text.endsWith(("\r\r" + programDir.path()).toUtf8()))
+        << answer.text.constData();
 }
 
 TEST_F(StartupTest, DataFolderComesFromTheSettingsOrIsDataUnderTheProgramFolder) {

@@ -1,4 +1,5 @@
 // Pictures in long-binary columns, and the one rule that names their exported files.
+#include "core/modIniErr.h"
 #include "data/StoredPictures.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/data/DataFixture.h"
@@ -101,6 +102,28 @@ TEST_F(PictureFieldsTest, AnExportCutShortLeavesNoPartOfAPictureAndSaysWhy) {
     EXPECT_EQ(test::FolderEntries(programDir.file(QStringLiteral("BMPS")))
                   .filter(QStringLiteral("client")),
               QStringList());
+}
+
+// Opening a record whose picture cannot be put into BMPS (the program folder's disk is full)
+// tells the file and the reason, never a bare error number.
+TEST_F(PictureFieldsTest, APictureThatCannotBePutInPlaceIsNamedWithItsReason) {
+    const QString path = programDir.file(QStringLiteral("BMPS/jewelry1.jpg"));
+    storeRow(somePictureBytes(20000, 3));
+    const test::ChildAnswer answer = test::RunWithFileSizeLimit(0, [&](QByteArray& out) {
+        try {
+            data::ExportPictureField(rs, "picPicture", path);
+        } catch (const platform::dao::DaoError& e) {
+            ShowDatabaseFailure(e); // as the screens show a record that cannot be opened
+            out = (box.last().code + QLatin1Char('|') + box.last().text).toUtf8();
+        }
+        return 0;
+    });
+    ASSERT_TRUE(answer.finished);
+    const QString text = QString::fromUtf8(answer.text);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("DB210|"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\r") + path + QStringLiteral("\rFile too large")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("3051"))) << text.toStdString();
 }
 
 TEST_F(PictureFieldsTest, ExportMakesThePictureFolderWhenItIsMissing) {

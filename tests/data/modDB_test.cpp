@@ -55,9 +55,65 @@ TEST_F(ModDbTest, NewerDatabaseEndsWithDB19AndIsLeftUntouched) {
         box.clear();
         EXPECT_THROW(OpenAppraisalDatabase(dbPath), ProcessExited) << text;
         EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB19")});
-        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 ") + dbPath));
+        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\r") + dbPath))
+            << "no error number: " << box.last().text.toStdString();
         EXPECT_TRUE(box.questions().isEmpty());
         EXPECT_FALSE(AppraisalDatabase.isOpen());
+        EXPECT_EQ(fileBytes(dbPath), before);
+        QFile::remove(dbPath);
+    }
+}
+
+// A version row is a whole number of 0 or more as the program writes it; anything else (a
+// sign, an exponent, no digits, Null) tells no version: the file is neither used nor converted.
+TEST_F(ModDbTest, VersionRowsThatAreNoVersionEndWithDB10AndLeaveTheFileAlone) {
+    enum class Gate { Opens, Newer, NoVersion };
+    const struct {
+        QVariant text; // a null QVariant: the value Null
+        Gate gate;
+    } cases[] = {
+        {QStringLiteral("-1"), Gate::NoVersion},
+        {QStringLiteral("-0"), Gate::NoVersion},
+        {QStringLiteral("1e3"), Gate::NoVersion},
+        {QStringLiteral(" 6"), Gate::Newer},
+        {QStringLiteral("5.0"), Gate::Opens},
+        {QStringLiteral(""), Gate::NoVersion},
+        {QVariant(), Gate::NoVersion},
+        {QStringLiteral("+5"), Gate::NoVersion},
+        {QStringLiteral("5 x"), Gate::NoVersion},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.isNull() ? std::string("Null") : c.text.toString().toStdString());
+        makeWithVersionText(5, QStringLiteral(" 5"));
+        {
+            auto db = DBEngine().openDatabase(dbPath);
+            auto rs = db.openRecordset(QStringLiteral("0Parameter_Rec"),
+                                       QStringLiteral("Parmameter_Id = 'Version'"));
+            rs.edit();
+            rs.setValue("Last_Client", c.text);
+            rs.update();
+            rs.close();
+            DBEngine().closeDatabase(db);
+        }
+        const QByteArray before = fileBytes(dbPath);
+        box.clear();
+        try {
+            OpenAppraisalDatabase(dbPath);
+            EXPECT_EQ(c.gate, Gate::Opens);
+            EXPECT_TRUE(box.calls.empty());
+            CloseAppraisalDatabase();
+        } catch (const ProcessExited&) {
+            ASSERT_NE(c.gate, Gate::Opens);
+            EXPECT_TRUE(box.questions().isEmpty()) << "no conversion is offered";
+            EXPECT_EQ(box.codes(),
+                      QStringList{QLatin1String(c.gate == Gate::Newer ? "DB19" : "DB10")});
+            const QString detail = c.gate == Gate::Newer ? dbPath
+                                                         : GetLabelText(lbl::CauseVersionRow) +
+                                                               QLatin1Char('\r') + dbPath;
+            EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\r") + detail))
+                << box.last().text.toStdString();
+            EXPECT_FALSE(AppraisalDatabase.isOpen());
+        }
         EXPECT_EQ(fileBytes(dbPath), before);
         QFile::remove(dbPath);
     }

@@ -26,7 +26,7 @@ TEST_F(ParameterGateTest, NewerVersionEndsWithDB19AndLeavesTheFileUntouched) {
     const QByteArray before = fileBytes();
     EXPECT_THROW(OpenParameterDatabase(dbPath), ProcessExited);
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB19")});
-    EXPECT_EQ(lastDetail(), QStringLiteral(" 0 ") + dbPath);
+    EXPECT_EQ(lastDetail(), dbPath) << "no error number";
     EXPECT_FALSE(ParameterDatabase.isOpen());
     EXPECT_EQ(fileBytes(), before);
 }
@@ -56,19 +56,41 @@ TEST_F(ParameterGateTest, OlderVersionAsksAndNoEndsTheProgramLeavingTheFileUntou
     }
 }
 
+// A file that cannot be used ends with DB10 and the cause in words; damage gets advice that can
+// be followed from where it is met (the program closes at once, so no screen of it can help).
 TEST_F(ParameterGateTest, FileThatCannotBeOpenedEndsWithDB10AndItsCause) {
     const QString notADatabase = programDir.write(QStringLiteral("DATA/junk.MDB"), "not a db");
     const QString missing = programDir.file(QStringLiteral("DATA/missing.MDB"));
-    for (const QString& path : {notADatabase, missing}) {
+    const QString damaged = programDir.file(QStringLiteral("DATA/damaged.MDB"));
+    QFile::copy(dbPath, damaged);
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(100); // the table list on the first page, after the file's header
+        f.write(QByteArray(3900, '\x5a'));
+    }
+    const QString otherDatabase = programDir.file(QStringLiteral("DATA/other.MDB"));
+    {
+        auto db = platform::dao::DBEngine().createDatabase(otherDatabase);
+        platform::dao::DBEngine().closeDatabase(db);
+    }
+    const QString damage = GetLabelText(lbl::CauseParameterFileDamaged);
+    const struct {
+        QString path;
+        QString cause;
+    } cases[] = {{notADatabase, damage},
+                 {damaged, damage},
+                 {otherDatabase, damage},
+                 {missing, DatabaseCause(platform::dao::errors::FileNotFound)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
         box.clear();
-        EXPECT_THROW(OpenParameterDatabase(path), ProcessExited);
+        EXPECT_THROW(OpenParameterDatabase(c.path), ProcessExited);
         EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB10")});
         // The cause in words, then the file.
-        EXPECT_TRUE(lastDetail().endsWith(QLatin1Char('\r') + path));
-        EXPECT_TRUE(
-            lastDetail().startsWith(DatabaseCause(platform::dao::errors::FileNotFound)) ||
-            lastDetail().startsWith(DatabaseCause(platform::dao::errors::UnrecognizedFormat)))
-            << lastDetail().toStdString();
+        EXPECT_EQ(lastDetail(), c.cause + QLatin1Char('\r') + c.path);
+        EXPECT_FALSE(lastDetail().contains(QStringLiteral("Database screen")))
+            << "advice that cannot be followed once the program has closed";
     }
     EXPECT_FALSE(QFile::exists(missing));
 }
@@ -86,6 +108,48 @@ TEST_F(ParameterGateTest, AVersionRowThatIsNoNumberEndsWithDB10AndIsNotConverted
             << lastDetail().toStdString();
         EXPECT_FALSE(ParameterDatabase.isOpen());
         EXPECT_EQ(fileBytes(), before) << version;
+    }
+}
+
+// The version is a number of 0 or more as the program writes it (a fraction is rounded);
+// a sign, an exponent, no digits or Null tell no version: the file is neither used nor converted.
+TEST_F(ParameterGateTest, VersionRowsThatAreNoVersionEndWithDB10AndLeaveTheFileAlone) {
+    enum class Gate { Opens, Newer, NoVersion };
+    const struct {
+        QVariant text; // a null QVariant: the value Null
+        Gate gate;
+    } cases[] = {
+        {QStringLiteral("-1"), Gate::NoVersion},
+        {QStringLiteral("-0"), Gate::NoVersion},
+        {QStringLiteral("1e3"), Gate::NoVersion},
+        {QStringLiteral(" 6"), Gate::Newer},
+        {QStringLiteral("5.0"), Gate::Opens},
+        {QStringLiteral(""), Gate::NoVersion},
+        {QVariant(), Gate::NoVersion},
+        {QStringLiteral("+5"), Gate::NoVersion},
+        {QStringLiteral("5 x"), Gate::NoVersion},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.isNull() ? std::string("Null") : c.text.toString().toStdString());
+        setText(QStringLiteral("0Parameters"), row(QStringLiteral("FileId")), "Version", c.text);
+        const QByteArray before = fileBytes();
+        box.clear();
+        try {
+            OpenParameterDatabase(dbPath);
+            EXPECT_EQ(c.gate, Gate::Opens);
+            EXPECT_TRUE(box.calls.empty());
+            CloseParameterDatabase();
+        } catch (const ProcessExited&) {
+            ASSERT_NE(c.gate, Gate::Opens);
+            EXPECT_TRUE(box.questions().isEmpty()) << "no conversion is offered";
+            EXPECT_EQ(box.codes(),
+                      QStringList{QLatin1String(c.gate == Gate::Newer ? "DB19" : "DB10")});
+            EXPECT_EQ(lastDetail(), c.gate == Gate::Newer ? dbPath
+                                                          : GetLabelText(lbl::CauseVersionRow) +
+                                                                QLatin1Char('\r') + dbPath);
+            EXPECT_FALSE(ParameterDatabase.isOpen());
+        }
+        EXPECT_EQ(fileBytes(), before);
     }
 }
 
@@ -118,7 +182,7 @@ TEST_F(ParameterGateTest, ListRowsAreAddedAndUpdatedAndAMissingRowEndsWithPM1) {
     OpenParameterTable(QStringLiteral("7Shapes"));
     EXPECT_THROW(UpdateParameterRow(42, QStringLiteral("x")), ProcessExited);
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("PM1")});
-    EXPECT_EQ(lastDetail(), QStringLiteral(" 0  42")); // the row number as a blank and its digits
+    EXPECT_EQ(lastDetail(), QStringLiteral(" 42")); // the row number as a blank and its digits
 }
 
 TEST_F(ParameterGateTest, ColumnHelpersAppendTheirFieldToLoginsAndMargin) {

@@ -13,7 +13,7 @@ protected:
         box.clear();
         EXPECT_THROW(reader(), ProcessExited) << word.toStdString();
         EXPECT_EQ(box.codes(), QStringList{QStringLiteral("PM1")});
-        EXPECT_EQ(lastDetail(), QStringLiteral(" 0 ") + word);
+        EXPECT_EQ(lastDetail(), word);
         EXPECT_FALSE(ParameterTable.isOpen()) << "the table is left open";
     }
 };

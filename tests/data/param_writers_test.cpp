@@ -189,7 +189,7 @@ TEST_F(ParameterWritersTest, PricingGuidePathIsWrittenAndAMissingRowEndsWithPM2)
     removeRows(QStringLiteral("0Parameters"), row(QStringLiteral("GuidePath")));
     EXPECT_THROW(WritePricingGuidePath(QStringLiteral("x")), ProcessExited);
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("PM2")});
-    EXPECT_EQ(lastDetail(), QStringLiteral(" 0 GuidePath"));
+    EXPECT_EQ(lastDetail(), QStringLiteral("GuidePath"));
     EXPECT_FALSE(ParameterDatabase.isOpen());
 }
 

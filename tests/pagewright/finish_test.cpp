@@ -5,8 +5,13 @@
 #include "pagewright/modSave.h"
 #include "pagewright/modSetPrt.h"
 #include "common/ScreenNames.h"
+#include "core/modIniErr.h"
+#include "tests/twoprograms/FullDisk.h"
+#include "tests/twoprograms/ReadOnlyFile.h"
 
 #include <sqlite3.h>
+
+#include <optional>
 
 using namespace test;
 using pagewright::frmMain;
@@ -107,7 +112,8 @@ TEST_F(FinishTest, PrintingLogoIsStoredFromItsCopyAndAMissingOneSavesNothing) {
     });
     const QString before = dump(parameterDb());
     ASSERT_TRUE(finish());
-    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav2")});
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav4")})
+        << "the logo's message, no database's";
     EXPECT_TRUE(box.last().text.endsWith(programDir.file(QStringLiteral("BMPS/logo.png"))));
     EXPECT_EQ(topName(), screens::frmMain);
     EXPECT_EQ(dump(parameterDb()), before);
@@ -137,7 +143,7 @@ TEST_F(FinishTest, MissingRowRollsEverythingBackAndEndsWithPM2) {
     const QString appraisals = dump(appraisalDb());
     EXPECT_FALSE(finish());
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("PM2")});
-    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 TextTxt15")));
+    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\rTextTxt15")));
     EXPECT_FALSE(ParameterDatabase.isOpen());
     EXPECT_FALSE(AppraisalDatabase.isOpen());
     EXPECT_EQ(dump(parameterDb()), parameters);
@@ -184,6 +190,51 @@ TEST_F(FinishTest, LockedDatabaseSavesNothingAndFinishAfterReleaseSaves) {
     EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(rowText(parameterDb(), QStringLiteral("12Watches"), row(0), "Txt_Value"),
               QStringLiteral("Only"));
+}
+
+// Finish that cannot write says why in words, with the advice for that cause and never the
+// engine's own text; nothing is written and the changes stay on the screen.
+TEST_F(FinishTest, FinishThatCannotWriteNamesTheCauseWithItsAdvice) {
+    enum class Cause { Lock, DiskFull, ReadOnly };
+    const struct {
+        const char* name;
+        Cause cause;
+        LabelKey advice;
+    } cases[] = {{"another program's lock", Cause::Lock, lbl::SaveCauseInUse},
+                 {"a full disk", Cause::DiskFull, lbl::SaveCauseDiskFull},
+                 {"a read-only file", Cause::ReadOnly, lbl::SaveCauseReadOnly}};
+    customizeAndChange([] {
+        Factors.Tax_Percent = 4;
+        WatchBrandNames = {QStringLiteral("Only"), QString()};
+    });
+    const QString before = dump(parameterDb());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.clear();
+        {
+            std::optional<WriteLock> lock;
+            std::optional<test::FullDisk> full;
+            std::optional<test::ReadOnlyFile> readOnly;
+            if (c.cause == Cause::Lock)
+                lock.emplace(parameterDb());
+            else if (c.cause == Cause::DiskFull)
+                full.emplace();
+            else
+                readOnly.emplace(parameterDb());
+            ASSERT_TRUE(finish());
+        }
+        EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav2")});
+        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\r") + GetLabelText(c.advice)))
+            << box.last().text.toStdString();
+        EXPECT_FALSE(box.last().text.contains(QStringLiteral("SQLite")));
+        EXPECT_EQ(topName(), screens::frmMain);
+        EXPECT_TRUE(menu()->SetupModified);
+        EXPECT_FALSE(ParameterDatabase.isOpen());
+        EXPECT_EQ(dump(parameterDb()), before);
+    }
+    box.clear();
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav1")});
 }
 
 // Each case: the counter Customize reads (10), numbers another program draws before Finish,

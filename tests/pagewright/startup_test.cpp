@@ -1,6 +1,7 @@
 // The setup program's start-up, introduction menu, Customize, setup menu and hooks, on a
 // temporary program folder with stand-ins for the setup screens that do not exist yet.
 #include "tests/pagewright/SetupFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "common/HelpTopics.h"
 #include "core/modIniErr.h"
@@ -31,6 +32,12 @@ using namespace test;
 namespace {
 
 class StartupTest : public SetupTest {};
+
+// A full or unwritable program folder is no second copy: the start names the cause and the folder.
+TEST_F(StartupTest, AProgramFolderThatCannotTakeTheLockNamesTheCause) {
+    test::ExpectStartNamesTheUnwritableFolder(
+        programDir.path(), [this] { return start(); }, box);
+}
 
 TEST_F(StartupTest, IntroductionShowsTheDataFolderAndOpensNoDatabase) {
     struct Case {
@@ -140,7 +147,7 @@ TEST_F(StartupTest, ClientWithoutItemsLeavesTheItemAndNoClientEndsWithDB3) {
     box.clear();
     EXPECT_FALSE(customize());
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("DB3")});
-    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 ") + sampleDb()));
+    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\r") + sampleDb()));
     EXPECT_FALSE(AppraisalDatabase.isOpen());
 }
 

@@ -108,16 +108,43 @@ TEST_F(Backends, KilledOrEmptyJobLeavesNoPdf) {
     EXPECT_TRUE(filesIn(pdfDir.path()).isEmpty());
 }
 
-TEST_F(Backends, PdfThatCannotBeWrittenIsRefused) {
-    print::PrinterSurface pdf(pdfPrinter);
-    pdf.SetPdfPath(pdfDir.file(QStringLiteral("no/such/folder/out.pdf")));
-    EXPECT_FALSE(pdf.OpenJob());
-    try {
-        pdf.Print(QStringLiteral("x"));
-        FAIL() << "no error";
-    } catch (const print::PrintJobError& e) {
-        EXPECT_TRUE(e.detail().endsWith(QStringLiteral("out.pdf")));
+// A PDF that cannot be made at all is refused with the system's reason, as one cut short is:
+// a missing folder, a file where the folder should be, a folder the user may not write.
+TEST_F(Backends, PdfThatCannotBeMadeIsRefusedWithItsReason) {
+    pdfDir.write(QStringLiteral("plain"), "a file, not a folder");
+    QDir().mkpath(pdfDir.file(QStringLiteral("locked")));
+    test::MakeReadOnlyFor(pdfDir.path(), pdfDir.file(QStringLiteral("locked")));
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"no/such/folder/out.pdf", "No such file or directory"},
+        {"plain/out.pdf", "Not a directory"},
+        {"locked/out.pdf", "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString path = pdfDir.file(QLatin1String(c.path));
+        const test::ChildAnswer answer = test::RunAsBoundUser([&](QByteArray& out) {
+            print::PrinterSurface pdf(pdfPrinter);
+            pdf.SetPdfPath(path);
+            if (pdf.OpenJob())
+                return 1;
+            try {
+                pdf.Print(QStringLiteral("x"));
+                return 2;
+            } catch (const print::PrintJobError& e) {
+                out = (e.detail() + QLatin1Char('|') + e.reason()).toUtf8();
+                return e.fileFailed() ? 0 : 4;
+            }
+        });
+        ASSERT_TRUE(answer.finished);
+        EXPECT_EQ(answer.code, 0);
+        EXPECT_EQ(QString::fromUtf8(answer.text),
+                  path + QLatin1Char('|') + QLatin1String(c.reason));
     }
+    QFile::setPermissions(pdfDir.file(QStringLiteral("locked")), QFile::permissions(pdfDir.path()));
+    EXPECT_EQ(filesIn(pdfDir.file(QStringLiteral("locked"))), QStringList());
 }
 
 // The disk fills while the PDF and the preview pages are written: neither is left cut short,

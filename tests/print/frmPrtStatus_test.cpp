@@ -420,6 +420,38 @@ TEST_F(PreviewPdfTest, WithoutAPrinterEachJobAsksForAPdfFile) {
     EXPECT_TRUE(box.last().text.endsWith(second));
 }
 
+// A PDF that cannot be made (a missing folder, a folder the user may not write) gets Prn4 with
+// the file and the system's reason, never the printer's advice of Prn1.
+TEST_F(PreviewPdfTest, APdfThatCannotBeMadeGivesPrn4WithItsReason) {
+    QDir().mkpath(pdfDir.file(QStringLiteral("locked")));
+    test::MakeReadOnlyFor(pdfDir.path(), pdfDir.file(QStringLiteral("locked")));
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {{"gone/cert.pdf", "No such file or directory"},
+                 {"locked/cert.pdf", "Permission denied"}};
+    preview([&](frmPrtStatus& w) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file);
+            const QString file = pdfDir.file(QLatin1String(c.file));
+            const test::ChildAnswer answer = test::RunAsBoundUser([&](QByteArray& out) {
+                box.clear();
+                dialogs.answerFile(file);
+                w.cmdPrintHQ_Click();
+                out = box.codes().join(QLatin1Char(',')).toUtf8() + '|' + box.last().text.toUtf8();
+                return 0;
+            });
+            ASSERT_TRUE(answer.finished);
+            EXPECT_TRUE(answer.text.startsWith("Prn4|")) << answer.text.constData();
+            EXPECT_TRUE(answer.text.endsWith(
+                (QStringLiteral("\r\r") + file + QLatin1Char('\r') + QLatin1String(c.reason))
+                    .toUtf8()))
+                << answer.text.constData();
+        }
+    });
+    QFile::setPermissions(pdfDir.file(QStringLiteral("locked")), QFile::permissions(pdfDir.path()));
+}
+
 // A disk that fills while the PDF is written: the job says why and names the file, and the
 // earlier file of that name stays.
 TEST_F(PreviewPdfTest, APdfCutShortGivesPrn4AndKeepsTheEarlierFile) {

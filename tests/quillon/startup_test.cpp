@@ -19,6 +19,7 @@
 #include "tests/support/ProgramRun.h"
 #include "common/ScreenNames.h"
 #include "tests/support/StandInNames.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -404,6 +405,12 @@ TEST_F(StartupTest, TooLittleFreeSpaceWarnsAndTheAppraisalGoesOn) {
     EXPECT_EQ(box.codes(), QStringList({"Spc1"}));
     EXPECT_FALSE(disk.asked.isEmpty());
     EXPECT_EQ(topName(), screens::frmMain);
+}
+
+// A full or unwritable program folder is no second copy: the start names the cause and the folder.
+TEST_F(StartupTest, AProgramFolderThatCannotTakeTheLockNamesTheCause) {
+    test::ExpectStartNamesTheUnwritableFolder(
+        programDir.path(), [this] { return start(); }, box);
 }
 
 TEST_F(StartupTest, TheStartUpChecksEndTheProgramBeforeTheLogin) {

@@ -1,6 +1,7 @@
 // The reports program's start-up, introduction menu, hooks and the hand-offs between its
 // screens, under the program's own registrations (the list screen by a stand-in).
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "common/HelpTopics.h"
 #include "common/frmAbout.h"
@@ -18,6 +19,12 @@ using namespace test;
 namespace {
 
 class ReportsStartupTest : public ReportsTest {};
+
+// A full or unwritable program folder is no second copy: the start names the cause and the folder.
+TEST_F(ReportsStartupTest, AProgramFolderThatCannotTakeTheLockNamesTheCause) {
+    test::ExpectStartNamesTheUnwritableFolder(
+        programDir.path(), [this] { return start(); }, box);
+}
 
 TEST_F(ReportsStartupTest, TheDataFolderComesFromTheSettingsOrIsDataAndNothingIsOpened) {
     TempFolder elsewhere;

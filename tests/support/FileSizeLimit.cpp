@@ -1,9 +1,14 @@
 #include "tests/support/FileSizeLimit.h"
 
+#include "tests/support/FakeServices.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QThreadPool>
 
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +61,65 @@ ChildAnswer RunWithFileSizeLimit(qint64 limit, const std::function<int(QByteArra
         answer.code = WEXITSTATUS(status);
     }
     return answer;
+}
+
+ChildAnswer RunAsBoundUser(const std::function<int(QByteArray& out)>& body) {
+    return RunWithFileSizeLimit(1LL << 40, [&](QByteArray& out) {
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            return 3;
+        return body(out);
+    });
+}
+
+void MakeReadOnlyFor(const QString& top, const QString& path) {
+    constexpr auto kRead = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup |
+                           QFileDevice::ReadOther;
+    constexpr auto kPass = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup |
+                           QFileDevice::ExeOther;
+    const QString topClean = QDir::cleanPath(top);
+    for (QString folder = QFileInfo(path).absolutePath();
+         folder.startsWith(topClean) && folder.size() >= topClean.size();
+         folder = QFileInfo(folder).absolutePath()) {
+        QFile::setPermissions(folder, QFile::permissions(folder) | kRead | kPass);
+        if (folder == topClean)
+            break;
+    }
+    const bool isFolder = QFileInfo(path).isDir();
+    QFile::setPermissions(path, kRead | (isFolder ? kPass : QFileDevice::Permissions()));
+}
+
+void ExpectStartNamesTheUnwritableFolder(const QString& folder, const std::function<bool()>& start,
+                                         const FakeMessageBox& box) {
+    const auto run = [&](QByteArray& out) {
+        const bool started = start();
+        out = (started ? QStringLiteral("started") : QStringLiteral("ended")).toUtf8();
+        for (const auto& call : box.calls)
+            out += '|' + call.code.toUtf8() + ':' + call.text.toUtf8();
+        return 0;
+    };
+    const QFileDevice::Permissions before = QFile::permissions(folder);
+    const struct {
+        const char* cause;
+        const char* code;
+        bool fullDisk;
+    } cases[] = {{"a full disk", "Err5", true}, {"a folder that cannot be written", "Err7", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        if (!c.fullDisk)
+            MakeReadOnlyFor(folder, folder);
+        const ChildAnswer answer = c.fullDisk ? RunWithFileSizeLimit(0, run) : RunAsBoundUser(run);
+        QFile::setPermissions(folder, before);
+        ASSERT_TRUE(answer.finished);
+        const QString text = QString::fromUtf8(answer.text);
+        const QString expected = QStringLiteral("ended|%1:").arg(QLatin1String(c.code));
+        EXPECT_TRUE(text.startsWith(expected)) << text.toStdString();
+        EXPECT_EQ(text.count(QLatin1Char('|')), 1) << "one message: " << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\r") + folder)) << text.toStdString();
+    }
+    EXPECT_EQ(FolderEntries(folder).filter(QStringLiteral(".lock")), QStringList())
+        << "nothing is left behind";
 }
 
 bool RunAndKillAfter(int delayMicroseconds, const std::function<void()>& body) {

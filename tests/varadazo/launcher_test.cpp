@@ -2,6 +2,7 @@
 #include "platform/ProgramStarter.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/FileSizeLimit.h"
 #include "varadazo/frmQuillonWelcome.h"
 #include "varadazo/modMainWell.h"
 
@@ -63,6 +64,15 @@ TEST(Launcher, CommandLineChoosesTheProgramExactly) {
     for (const auto& c : cases)
         EXPECT_EQ(ProgramForCommand(CommandLineText(c.args)), QString::fromLatin1(c.program))
             << c.args.join(' ').toStdString();
+}
+
+// A full or unwritable program folder is no second copy: the start names the cause and the
+// folder, and no program is started.
+TEST_F(LauncherTest, AProgramFolderThatCannotTakeTheLockNamesTheCause) {
+    test::ExpectStartNamesTheUnwritableFolder(
+        programDir.path(),
+        [this] { return !runLauncher({QStringLiteral("varadazo")}) || !starter.started.isEmpty(); },
+        box);
 }
 
 TEST_F(LauncherTest, LeavesNoLockFileBehindOnceItHasStartedTheProgram) {

@@ -266,7 +266,7 @@ TEST_F(AppraisalConversionTest, AFailureAStepReportsEndsWithItsOwnCodeAfterTheRo
          }}};
     EXPECT_THROW(data::upgrade::RunConversion(c), ProcessExited);
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("PM1")});
-    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 Prt53")));
+    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\rPrt53")));
     EXPECT_FALSE(AppraisalDatabase.isOpen());
     EXPECT_EQ(fileBytes(dbPath), before);
 }

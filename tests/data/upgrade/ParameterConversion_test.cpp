@@ -262,11 +262,11 @@ TEST_F(ParameterConversionTest, AFailedConversionLeavesTheFileAsItWasAndEndsTheP
         QString detail;
     } cases[] = {
         {"no Margin row", 3, [this] { removeRows("1Margin", row(QStringLiteral("Margin"))); },
-         "PM2", QStringLiteral(" 0 Margin")},
+         "PM2", QStringLiteral("Margin")},
         {"no caption 53", 3, [this] { removeRows("4Prt", row(53)); }, "PM1",
-         QStringLiteral(" 0 Prt53")},
+         QStringLiteral("Prt53")},
         {"no shape 19", 2, [this] { removeRows("7Shapes", row(19)); }, "PM1",
-         QStringLiteral(" 0  19")},
+         QStringLiteral(" 19")},
         {"a converter that cannot start", 4, [this] { removeConverter(); }, "DB35", QString()},
     };
     for (const auto& c : cases) {
@@ -286,9 +286,7 @@ TEST_F(ParameterConversionTest, AFailedConversionLeavesTheFileAsItWasAndEndsTheP
         box.answerYes();
         EXPECT_THROW(OpenParameterDatabase(dbPath), ProcessExited);
         EXPECT_EQ(box.codes().last(), QLatin1String(c.end));
-        const QString detail = c.detail.isNull()
-                                   ? QStringLiteral(" 0 ") + data::upgrade::ConverterProgramPath()
-                                   : c.detail;
+        const QString detail = c.detail.isNull() ? data::upgrade::ConverterProgramPath() : c.detail;
         EXPECT_EQ(lastDetail(), detail);
         EXPECT_FALSE(details().isEmpty() && c.version < 4) << "the steps had begun";
         EXPECT_FALSE(ParameterDatabase.isOpen());

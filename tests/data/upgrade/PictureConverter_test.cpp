@@ -155,7 +155,7 @@ TEST_F(PictureConverterTest, AConverterThatCannotBeStartedEndsTheConversionWithT
         box.answerYes();
         EXPECT_THROW(OpenAppraisalDatabase(dbPath), ProcessExited);
         EXPECT_EQ(box.codes().last(), QStringLiteral("DB35"));
-        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 0 ") +
+        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("\r\r") +
                                              data::upgrade::ConverterProgramPath()));
         EXPECT_EQ(fileBytes(dbPath), before);
         EXPECT_TRUE(bmpsFiles().isEmpty());
