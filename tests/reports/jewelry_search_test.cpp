@@ -193,6 +193,7 @@ TEST(JewelryPeriods, EveryPeriodCountsFromToday) {
 }
 
 TEST_F(JewelrySearchTest, TheCriteriaMatchTypedTextAsTypedAndTheRangesWithTheirEnds) {
+    Factors.Value_Display_Factor = -2; // to the cent
     addFixture();
     const QString all = QString();
     const std::optional<QString> none;
@@ -252,6 +253,7 @@ TEST_F(JewelrySearchTest, TheCriteriaMatchTypedTextAsTypedAndTheRangesWithTheirE
 // shows as $113,699.45), one that shows rounded up from its half cent, and the largest amount are
 // each found between the amount shown and itself, and not a cent beside it.
 TEST_F(JewelrySearchTest, TheValueRangeFindsAmountsAsTheyShow) {
+    Factors.Value_Display_Factor = -2; // to the cent
     const struct {
         const char* cert;
         double stored;
