@@ -70,11 +70,11 @@ void exec(sqlite3* db, const char* sql) { ExecSqlite(db, sql); }
 struct Search {
     std::optional<QString> type;
     QDate from, to;
-    float fromValue = 0, toValue = 0;
+    double fromValue = 0, toValue = 0;
 };
 const Search kNarrow{QStringLiteral("Insurance Appraisal"), QDate(2022, 1, 1), QDate(2022, 12, 31),
-                     1000.0f, 7000.0f};
-const Search kQuarter{std::nullopt, QDate(), QDate(), 0.01f, 2500.0f};
+                     1000.0, 7000.0};
+const Search kQuarter{std::nullopt, QDate(), QDate(), 0.01, 2500.0};
 const Search kEverything{};
 
 // The database, written once per run (not measured).
@@ -133,7 +133,7 @@ void makeDatabase() {
             sqlite3_bind_text(item, 3, desc.constData(), int(desc.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(item, 4, type.constData(), int(type.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(item, 5, cert.constData(), int(cert.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_double(item, 6, double(float(next() % 1000000) / 100.0f));
+            sqlite3_bind_double(item, 6, double(next() % 1000000) / 100.0);
             sqlite3_bind_text(item, 7, date.constData(), int(date.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int(item, 8, updated.year());
             sqlite3_bind_int(item, 9, updated.month());
@@ -219,9 +219,9 @@ struct Raw {
             "ON c.numClient_ID = j.numClient_ID";
         const std::string narrow = " WHERE j.txtAppraisal_Type = ?1 COLLATE QNOCASE AND "
                                    "j.txtU_Date >= ?2 AND j.txtU_Date < ?3 AND "
-                                   "j.numGrand_Total_Value >= ?4 AND j.numGrand_Total_Value <= ?5";
+                                   "j.numGrand_Total_Value >= ?4 AND j.numGrand_Total_Value < ?5";
         const std::string quarter =
-            " WHERE j.numGrand_Total_Value >= ?4 AND j.numGrand_Total_Value <= ?5";
+            " WHERE j.numGrand_Total_Value >= ?4 AND j.numGrand_Total_Value < ?5";
         fillNarrow = prepare(fill + narrow);
         fillQuarter = prepare(fill + quarter);
         fillAll = prepare(fill);
@@ -272,8 +272,10 @@ struct Raw {
             sqlite3_bind_text(statement, 3, to.constData(), int(to.size()), SQLITE_TRANSIENT);
         }
         if (s.toValue > 0) {
-            sqlite3_bind_double(statement, 4, double(s.fromValue));
-            sqlite3_bind_double(statement, 5, double(s.toValue));
+            // Amounts compare at the cent, as they show: from half a cent below the lower bound
+            // to half a cent above the upper one.
+            sqlite3_bind_double(statement, 4, double(s.fromValue) - 0.005);
+            sqlite3_bind_double(statement, 5, double(s.toValue) + 0.005);
         }
     }
 
@@ -409,6 +411,7 @@ int main(int argc, char** argv) {
     platform::dao::setSortLocaleSource(
         []() -> QLocale { return QLocale(QLocale::English, QLocale::UnitedStates); });
     makeDatabase();
+    Factors.Value_Display_Factor = -2; // amounts show, and compare, to the cent
     DatabaseSelector = 0;
     AppraisalDatabase = platform::dao::DBEngine().openDatabase(dbPath());
     checkSameRows(kNarrow, "narrow");

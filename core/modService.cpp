@@ -97,9 +97,9 @@ DecimalDigits digitsOfSingle(float value) {
 }
 
 // The decimal reading of a money amount: the shortest decimal that reads back as the same
-// double (100000.45 reads as 100000.45, 2.675 as 2.675). A value that a single holds exactly,
-// as the amounts that older versions stored, reads as the shortest decimal that reads back as
-// that single (113699.453125 as 113699.45), so that an amount keeps the cents it was typed with.
+// double (100000.45 reads as 100000.45, 1500000.25 as 1500000.25, 2.675 as 2.675). The value
+// is taken as the double it is: nothing is guessed about where it came from (the amounts that
+// older versions stored as singles are converted once, when their file is converted).
 DecimalDigits digitsOfAmount(double value) {
     DecimalDigits d;
     if (std::isnan(value))
@@ -113,15 +113,9 @@ DecimalDigits digitsOfAmount(double value) {
         d.pointPos = 1;
         return d;
     }
-    const double magnitude = std::fabs(value);
     char buf[64];
-    std::to_chars_result res;
-    const float single = static_cast<float>(magnitude);
-    if (magnitude <= double(std::numeric_limits<float>::max()) &&
-        static_cast<double>(single) == magnitude)
-        res = std::to_chars(buf, buf + sizeof buf, single, std::chars_format::scientific);
-    else
-        res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    const std::to_chars_result res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
     // "d[.ddd]e+XX"
     const char* e = std::find(buf, res.ptr, 'e');
     int exponent = 0;

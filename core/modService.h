@@ -23,9 +23,9 @@ QString TrimBlanks(const QString& text);
 // seven-significant-digit reading (2.675 gives 2.68 at two decimals).
 QString FormatNumber(float value, const QString& pattern);
 // The same for a money amount, rounded as the decimal number it reads as: the shortest decimal
-// that reads back as the same double, or, for a value that a single holds exactly (as older
-// versions stored amounts), the shortest decimal that reads back as that single
-// (100000.45 gives 100000.45 at two decimals, 2.675 gives 2.68, 113699.453125 gives 113699.45).
+// that reads back as the same double (100000.45 gives 100000.45 at two decimals, 1500000.25
+// gives 1500000.25, 2.675 gives 2.68, 113699.453125 gives 113699.45). Every amount is read so,
+// whatever its size: a value that a single holds exactly is not read as a single.
 QString FormatNumber(double value, const QString& pattern);
 // The same for a whole number, taken exactly.
 QString FormatInteger(int64_t value, const QString& pattern);

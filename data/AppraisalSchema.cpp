@@ -22,6 +22,10 @@ constexpr Column Int(std::string_view n, int16_t since = 1) {
 constexpr Column Sng(std::string_view n, int16_t since = 1) {
     return {n, Type::Single, 0, false, since};
 }
+// A money amount.
+constexpr Column Amt(std::string_view n, int16_t since = 1) {
+    return {n, Type::Single, 0, false, since, 0, true};
+}
 constexpr Column Txt(std::string_view n, int16_t size, int16_t since = 1) {
     return {n, Type::Text, size, false, since};
 }
@@ -51,10 +55,10 @@ template <size_t... N> constexpr auto join(const std::array<Column, N>&... parts
 // The price block of every component: the pricing method, then cost, discount, markup and
 // retail price, each with its text as typed.
 constexpr std::array<Column, 9> PriceBlock(int16_t since = 1) {
-    return {Int("numType_Of_Price", since),   Sng("numCost_Price", since),
-            Txt("txtCost_Price", 50, since),  Sng("numDiscount", since),
-            Txt("txtDiscount", 50, since),    Sng("numMarkup", since),
-            Txt("txtMarkup", 50, since),      Sng("numRetail_Price", since),
+    return {Int("numType_Of_Price", since),   Amt("numCost_Price", since),
+            Txt("txtCost_Price", 50, since),  Amt("numDiscount", since),
+            Txt("txtDiscount", 50, since),    Amt("numMarkup", since),
+            Txt("txtMarkup", 50, since),      Amt("numRetail_Price", since),
             Txt("txtRetail_Price", 50, since)};
 }
 
@@ -139,29 +143,29 @@ constexpr Column kJewelry[] = {
     Txt("txtJewelry", 50),
     Int("numGrading_System"),
     Txt("txtGrading_System", 50),
-    Sng("numDiamonds_Total_Value"),
-    Sng("numGemStones_Total_Value"),
-    Sng("numMetals_Total_Value"),
-    Sng("numPearls_Total_Value"),
-    Sng("numWatches_Total_Value", 4),
-    Sng("numMiscs_Total_Value", 3),
-    Sng("numJewelry_Manual_Value"),
+    Amt("numDiamonds_Total_Value"),
+    Amt("numGemStones_Total_Value"),
+    Amt("numMetals_Total_Value"),
+    Amt("numPearls_Total_Value"),
+    Amt("numWatches_Total_Value", 4),
+    Amt("numMiscs_Total_Value", 3),
+    Amt("numJewelry_Manual_Value"),
     Txt("txtJewelry_Manual_Value", 50),
-    Sng("numAdditional_Costs"),
+    Amt("numAdditional_Costs"),
     Txt("txtAdditional_Costs", 50),
     Int("numType_Of_Tax"),
     Sng("numTax_Percent"),
     Txt("txtTax_Percent", 50),
-    Sng("numTax"),
+    Amt("numTax"),
     Int("numType_Of_Tax2", 3),
     Sng("numTax_Percent2", 3),
     Txt("txtTax_Percent2", 50, 3),
-    Sng("numTax2", 3),
+    Amt("numTax2", 3),
     Int("numType_Of_Sale", 2),
-    Sng("numSale_Price", 2),
+    Amt("numSale_Price", 2),
     Txt("txtSale_Price", 50, 2),
-    Sng("numBefore_Tax_Value"),
-    Sng("numGrand_Total_Value"),
+    Amt("numBefore_Tax_Value"),
+    Amt("numGrand_Total_Value"),
 };
 constexpr Index kJewelryIdx[] = {{"Client", "numClient_Id", false}};
 
@@ -517,7 +521,7 @@ constexpr Column kReports[] = {
     Mem("txtDesc", 4),
     Txt("txtAppraisal_Type", 50, 4),
     Txt("txtCertNo", 50, 4),
-    Sng("numGrand_Total_Value", 4),
+    Amt("numGrand_Total_Value", 4),
     {"txtU_Date", Type::Date, 0, false, 4},
     Txt("txtJewelry_Code", 50, 4),
     Txt("txtExecutor", 50, 4),

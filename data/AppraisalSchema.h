@@ -35,6 +35,9 @@ struct Column {
     bool autoNumber = false; // a Long that the database fills when a row is added
     int16_t since = 1;       // the schema version that brought the column
     int16_t until = 0;       // the last schema version that has it; 0 while the current one does
+    // A money amount (a Single column whose record field is a double). Files of versions 1 to
+    // 4 hold singles in these columns; the conversion reads them as the amounts they were typed.
+    bool money = false;
 
     // True when files of schema `version` have the column.
     constexpr bool inVersion(int version) const {

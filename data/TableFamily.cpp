@@ -136,8 +136,10 @@ QString bindingProblem(const schema::Table& table, const char* column, int width
         ok = c->type == Type::Integer || c->type == Type::Boolean;
     else if (width == 4)
         ok = c->type == Type::Long;
-    else if (width == -4 || width == -8)
-        ok = c->type == Type::Single; // a REAL in the file: money amounts keep their double
+    else if (width == -8) // a money amount: a REAL in the file keeps its double
+        ok = c->type == Type::Single && c->money;
+    else if (width == -4) // a weight, measurement or percent
+        ok = c->type == Type::Single && !c->money;
     return ok ? QString() : where + QStringLiteral(": field width does not match the column");
 }
 } // namespace detail

@@ -47,8 +47,12 @@ struct JewelryCriteria {
 // - `from` and `to` (when both are valid dates): updated on a day from `from` to `to`, both
 //   days included, whatever time of day is stored;
 // - `fromValue` above 0: a grand total of at least it; `toValue` above 0: at most it. A
-//   positive `toValue` below `fromValue` swaps the two. The values are bound as the single-
-//   precision numbers they are, so an item worth exactly a bound lies inside the range;
+//   positive `toValue` below `fromValue` swaps the two. Bounds and totals compare as they show,
+//   at the decimals of the money format (MoneyUnits): a total that shows as $1,127,398.80 lies
+//   between 1127398.80 and 1127398.80, whatever its last binary digits (0.1 + 0.2 shows as
+//   $0.30). The clauses compare the stored total with the lowest amounts that show as a bound
+//   and as the next shown amount, bound as values, so that the search still uses the column as it
+//   is;
 // - `certificate` without leading blanks (when not empty): a certificate number that
 //   contains it, each typed character matching only itself, case ignored.
 // Nothing given: an empty criteria text, every item.

@@ -19,7 +19,8 @@ upgrade::Conversion AppraisalConversion() {
     c.steps = {{2, UpgradeAppraisalDatabaseToV2, kPauseSeconds},
                {3, UpgradeAppraisalDatabaseToV3, kPauseSeconds},
                {4, UpgradeAppraisalDatabaseToV4, kPauseSeconds},
-               {5, UpgradeAppraisalDatabaseToV5}};
+               {5, UpgradeAppraisalDatabaseToV5},
+               {5, ConvertStoredSingleAmounts}};
     c.keepUpdateDates = true;
     c.doneNotice = msg::DB21;
     return c;

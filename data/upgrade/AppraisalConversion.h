@@ -6,7 +6,8 @@ namespace data {
 
 // The conversion of the appraisal database that DatabaseSelector names: the steps from its
 // stored version on, each of the steps to versions 2, 3 and 4 followed by a pause of 3
-// seconds and the step to 5 last, with KeepUpdateDates True; "DB21" when done.
+// seconds, then the step to 5 and the conversion of the stored single amounts, with
+// KeepUpdateDates True; "DB21" when done.
 upgrade::Conversion AppraisalConversion();
 
 // Converts the appraisal database that DatabaseSelector names in place (the gate has opened

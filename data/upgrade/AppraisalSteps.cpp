@@ -7,13 +7,18 @@
 #include "data/Jewelry.h"
 #include "data/Metals.h"
 #include "data/Pearls.h"
+#include "data/TableFamily.h"
 #include "data/modDB.h"
 #include "data/upgrade/CreatedTables.h"
 #include "data/upgrade/PictureConverter.h"
 #include "data/upgrade/TableWalk.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <optional>
+#include <vector>
 
 using platform::dao::Recordset;
 using namespace data::upgrade;
@@ -407,4 +412,60 @@ void UpgradeAppraisalDatabaseToV5() {
                                             {"numPicture", "numPicture2"}, ConvertJewelryPictures);
     SendConverterCommand(ConverterCommand::Shut);
     showPhotoNotices(items, kJewelryText, kJewelryPhotoText, goesOn);
+}
+
+namespace {
+
+// The amount that an older version meant by a stored single: the double of the shortest
+// decimal that reads back as that single. None for a value that no single holds.
+std::optional<double> typedAmountOfSingle(double stored) {
+    const float single = static_cast<float>(stored);
+    if (!std::isfinite(stored) || static_cast<double>(single) != stored)
+        return std::nullopt;
+    // Scientific: the shortest digits (a plain form would write a large single's every digit).
+    char text[32];
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, single, std::chars_format::scientific);
+    double typed = stored;
+    std::from_chars(text, end.ptr, typed);
+    return typed;
+}
+
+} // namespace
+
+void ConvertStoredSingleAmounts() {
+    const platform::dao::Database& db = data::SelectedDatabase();
+    for (const data::schema::Table& table : data::schema::AppraisalTables()) {
+        QStringList columns;
+        for (const data::schema::Column& c : table.columns)
+            if (c.money)
+                columns << data::NameText(c.name);
+        if (columns.isEmpty())
+            continue;
+        // Only a row with an amount other than 0 can change.
+        Recordset rs =
+            db.openRecordset(data::NameText(table.name),
+                             columns.join(QStringLiteral(" <> 0 OR ")) + QStringLiteral(" <> 0"));
+        std::vector<int> fields;
+        for (const QString& column : columns)
+            fields.push_back(rs.fieldIndex(column));
+        for (; !rs.eof(); rs.moveNext()) {
+            bool editing = false;
+            for (int field : fields) {
+                const QVariant value = rs.value(field);
+                if (value.typeId() != QMetaType::Double)
+                    continue;
+                const double stored = value.toDouble();
+                const std::optional<double> typed = typedAmountOfSingle(stored);
+                if (!typed || *typed == stored)
+                    continue;
+                if (!editing)
+                    rs.edit();
+                editing = true;
+                rs.setValue(field, *typed);
+            }
+            if (editing)
+                rs.update();
+        }
+    }
 }

@@ -20,3 +20,9 @@ void UpgradeAppraisalDatabaseToV4();
 // and item photo passes through the picture converter (a photo it cannot convert loses its
 // flag and path); "DB18" after each pass, "DB185" when photos failed.
 void UpgradeAppraisalDatabaseToV5();
+// Versions 1 to 4 stored money amounts as singles. Once, inside the conversion: every money
+// column (the schema marks them) that holds a single gets the double of the shortest decimal
+// that reads back as that single, the amount as it was typed (113699.453125 becomes 113699.45,
+// 1127398.75 becomes 1127398.8). A value that no single holds, no value, a text and a value
+// that is no finite number are left as they are. Shows nothing.
+void ConvertStoredSingleAmounts();

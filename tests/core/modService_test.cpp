@@ -5,6 +5,7 @@
 #include "core/records.h"
 #include "tests/support/FakeServices.h"
 
+#include <charconv>
 #include <cfloat>
 #include <gtest/gtest.h>
 #include <vector>
@@ -209,9 +210,9 @@ TEST_P(ServiceTest, FormatMoney) {
     }
 }
 
-// A money amount is a double: it prints as the decimal it reads as, rounded halves away from
-// zero, at any size; a value that a single holds exactly (an amount stored by an older version)
-// reads as the shortest decimal of that single, so that it keeps the cents it was typed with.
+// A money amount is a double: it prints as the decimal it reads as (the shortest that reads back
+// as the same double), rounded halves away from zero, at any size; a value that a single holds
+// exactly is read as the double it is too (1500000.25 is not the single's 1500000.2).
 TEST_P(ServiceTest, MoneyAmountsKeepTheirCentsAtAnySize) {
     struct Case {
         double value;
@@ -231,10 +232,14 @@ TEST_P(ServiceTest, MoneyAmountsKeepTheirCentsAtAnySize) {
         {99999999999.99, "$99,999,999,999.99", 9999999999999},
         {109441.61, "$109,441.61", 10944161},
         {-1234.565, "$-1,234.57", -123457},
-        // Singles as older versions stored them.
+        // Values that a single holds exactly, read as the doubles they are.
         {double(113699.45f), "$113,699.45", 11369945}, // 113699.453125
         {double(28334.775f), "$28,334.78", 2833478},   // 28334.775390625
         {double(7950.3452f), "$7,950.35", 795035},
+        {1500000.25, "$1,500,000.25", 150000025},
+        {1127398.75, "$1,127,398.75", 112739875},
+        {40000008.0, "$40,000,008.00", 4000000800},
+        {99999992.0, "$99,999,992.00", 9999999200},
         {0, "$0.00", 0},
     };
     for (const Case& c : cases) {
@@ -294,8 +299,12 @@ TEST_P(ServiceTest, ExactHalvesRoundAwayFromZero) {
             << c.value;
         EXPECT_FLOAT_EQ(RoundByFactor(c.value, c.code), c.rounded) << c.value;
         if (c.code == -2) {
+            // The same digits typed as a money amount, which is a double.
+            const QByteArray digits = QByteArray::number(double(c.value), 'g', 7);
+            double amount = 0;
+            std::from_chars(digits.constData(), digits.constData() + digits.size(), amount);
             Factors.Value_Display_Factor = -2;
-            EXPECT_EQ(s(FormatMoney(c.value)),
+            EXPECT_EQ(s(FormatMoney(amount)),
                       s(QStringLiteral("$") + local(QString::fromLatin1(c.shown))))
                 << c.value;
         }

@@ -2,7 +2,8 @@
 // Finish and the save, the reloaded item on the same screen, the composed certificate, the
 // reports list on paper and the export, shows the same digits everywhere, from a cent to
 // ninety-nine million. (A single-precision amount kept seven significant digits: dimes from
-// $100,000, dollars from $1,000,000.)
+// $100,000, dollars from $1,000,000; a single's reading of an amount it holds exactly lost the
+// cents of $1,500,000.25 and the dollars of $99,999,992.00.)
 #include "common/modDispatch.h"
 #include "common/modInit.h"
 #include "core/modService.h"
@@ -45,7 +46,9 @@ const AmountCase kAmounts[] = {
     {"100000.45", "$100,000.45"},
     {"131072.03", "$131,072.03"},
     {"1000000.30", "$1,000,000.30"},
+    {"1500000.25", "$1,500,000.25"},
     {"16777217.01", "$16,777,217.01"},
+    {"99999992.00", "$99,999,992.00"},
     {"99999999.99", "$99,999,999.99"},
 };
 

@@ -45,7 +45,7 @@ protected:
 
     // An item of its own client; its update date is set on the file afterwards (ISO text,
     // with a time of day when given).
-    void addFixtureItem(const QString& type, const QString& certNo, float total,
+    void addFixtureItem(const QString& type, const QString& certNo, double total,
                         const QString& updated) {
         const int32_t client = addClient(QStringLiteral("Owner ") + certNo);
         openDb();
@@ -64,18 +64,18 @@ protected:
                 .constData());
     }
     void addFixture() {
-        addFixtureItem(QStringLiteral("insurance appraisal"), QStringLiteral("Q-100"), 100.10f,
+        addFixtureItem(QStringLiteral("insurance appraisal"), QStringLiteral("Q-100"), 100.10,
                        QStringLiteral("2026-03-10"));
-        addFixtureItem(QStringLiteral("Estate Appraisal"), QStringLiteral("a*b?c#d[e%f_g"), 200.0f,
+        addFixtureItem(QStringLiteral("Estate Appraisal"), QStringLiteral("a*b?c#d[e%f_g"), 200.0,
                        QStringLiteral("2026-03-12 18:00:00"));
-        addFixtureItem(QStringLiteral("O'Neil's \"best\""), QStringLiteral("X-1"), 250.0f,
+        addFixtureItem(QStringLiteral("O'Neil's \"best\""), QStringLiteral("X-1"), 250.0,
                        QStringLiteral("2026-03-09 18:00:00"));
-        addFixtureItem(QStringLiteral("Appraisal"), QStringLiteral("abcdefg"), 99.99f,
+        addFixtureItem(QStringLiteral("Appraisal"), QStringLiteral("abcdefg"), 99.99,
                        QStringLiteral("2025-07-01"));
     }
     // The certificate numbers of the items that the criteria select, sorted.
     QStringList found(const std::optional<QString>& type, const QDate& from, const QDate& to,
-                      float fromValue, float toValue, const QString& cert) {
+                      double fromValue, double toValue, const QString& cert) {
         openDb();
         const reports::JewelryCriteria c =
             reports::JewelrySearchCriteria(type, from, to, fromValue, toValue, cert);
@@ -193,6 +193,7 @@ TEST(JewelryPeriods, EveryPeriodCountsFromToday) {
 }
 
 TEST_F(JewelrySearchTest, TheCriteriaMatchTypedTextAsTypedAndTheRangesWithTheirEnds) {
+    Factors.Value_Display_Factor = -2; // to the cent
     addFixture();
     const QString all = QString();
     const std::optional<QString> none;
@@ -201,7 +202,7 @@ TEST_F(JewelrySearchTest, TheCriteriaMatchTypedTextAsTypedAndTheRangesWithTheirE
         const char* name;
         std::optional<QString> type;
         QDate from, to;
-        float fromValue, toValue;
+        double fromValue, toValue;
         QString cert;
         QStringList expected;
     } cases[] = {
@@ -216,16 +217,16 @@ TEST_F(JewelrySearchTest, TheCriteriaMatchTypedTextAsTypedAndTheRangesWithTheirE
         {"cert _", none, {}, {}, 0, 0, QStringLiteral("_"), {special}},
         {"cert whole", none, {}, {}, 0, 0, QStringLiteral("  ") + special, {special}},
         {"cert contains, case", none, {}, {}, 0, 0, QStringLiteral("q-1"), {"Q-100"}},
-        {"values with ends", none, {}, {}, 100.1f, 200.0f, all, {"Q-100", special}},
-        {"no upper bound", none, {}, {}, 150.0f, 0, all, {"X-1", special}},
-        {"swapped values", none, {}, {}, 250.0f, 100.1f, all, {"Q-100", "X-1", special}},
+        {"values with ends", none, {}, {}, 100.1, 200.0, all, {"Q-100", special}},
+        {"no upper bound", none, {}, {}, 150.0, 0, all, {"X-1", special}},
+        {"swapped values", none, {}, {}, 250.0, 100.1, all, {"Q-100", "X-1", special}},
         {"days with ends", none, d(2026, 3, 10), d(2026, 3, 12), 0, 0, all, {"Q-100", special}},
         {"all", none, {}, {}, 0, 0, all, {"Q-100", "X-1", "abcdefg", special}},
         {"together",
          QStringLiteral("ESTATE appraisal"),
          d(2026, 1, 1),
          d(2026, 12, 31),
-         199.0f,
+         199.0,
          0,
          QStringLiteral("e%"),
          {special}},
@@ -240,10 +241,39 @@ TEST_F(JewelrySearchTest, TheCriteriaMatchTypedTextAsTypedAndTheRangesWithTheirE
         QStringLiteral("a' OR 1=1"), d(2026, 1, 1), d(2026, 1, 31), 1.5f, 0, QStringLiteral(" 7*"));
     EXPECT_EQ(c.text, QStringLiteral("txtAppraisal_Type = ? AND txtU_Date >= ? AND txtU_Date < ? "
                                      "AND numGrand_Total_Value >= ? AND txtCertNo LIKE ?"));
+    // The lowest value bound is the lowest amount that shows as $1.50.
     EXPECT_EQ(c.values, QVariantList({QStringLiteral("a' OR 1=1"), d(2026, 1, 1), d(2026, 2, 1),
-                                      QVariant::fromValue(1.5f), QStringLiteral("*7[*]*")}));
+                                      QVariant(1.495), QStringLiteral("*7[*]*")}));
     EXPECT_TRUE(
         reports::JewelrySearchCriteria({}, {}, {}, 0, 0, QStringLiteral("  ")).text.isEmpty());
+}
+
+// The value range compares amounts as they show, at the cent: an amount typed, one computed
+// (0.1 + 0.2 is 0.30000000000000004), a single as older versions stored them (113699.453125
+// shows as $113,699.45), one that shows rounded up from its half cent, and the largest amount are
+// each found between the amount shown and itself, and not a cent beside it.
+TEST_F(JewelrySearchTest, TheValueRangeFindsAmountsAsTheyShow) {
+    Factors.Value_Display_Factor = -2; // to the cent
+    const struct {
+        const char* cert;
+        double stored;
+        double shown;
+    } items[] = {
+        {"typed", 1500000.25, 1500000.25},    {"computed", 0.1 + 0.2, 0.30},
+        {"single", 113699.453125, 113699.45}, {"half cent", 2.675, 2.68},
+        {"converted", 1127398.8, 1127398.80}, {"largest", 99999999999.99, 99999999999.99},
+    };
+    for (const auto& item : items)
+        addFixtureItem(QStringLiteral("Appraisal"), QString::fromLatin1(item.cert), item.stored,
+                       QStringLiteral("2026-03-10"));
+    const std::optional<QString> none;
+    for (const auto& item : items) {
+        const QString cert = QString::fromLatin1(item.cert);
+        EXPECT_EQ(found(none, {}, {}, item.shown, item.shown, {}), QStringList({cert}))
+            << item.cert;
+        EXPECT_FALSE(found(none, {}, {}, item.shown + 0.01, 0, {}).contains(cert)) << item.cert;
+        EXPECT_FALSE(found(none, {}, {}, 0.001, item.shown - 0.01, {}).contains(cert)) << item.cert;
+    }
 }
 
 TEST_F(JewelrySearchTest, FindByCertificateKeepsTheLastPeriodAndTheListHoldsTheRows) {
