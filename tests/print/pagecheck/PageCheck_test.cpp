@@ -7,6 +7,7 @@
 // setups, rather than all of their 1,296 combinations; the shipped setup and the left margin of
 // 2 in with a right one of 1 in come on top.
 #include "tests/print/pagecheck/LayoutRules.h"
+#include "tests/print/pagecheck/ListRules.h"
 #include "tests/print/pagecheck/PageDocuments.h"
 #include "tests/print/pagecheck/MoneyRules.h"
 #include "tests/print/pagecheck/PageRules.h"
@@ -119,6 +120,13 @@ TEST_P(PageCheck, EveryPageKeepsTheRules) {
                                ? pagecheck::CheckListAmounts(surface, FormatMoney(kReportAmount))
                                : pagecheck::CheckCertificateMoney(surface);
         faults.insert(faults.end(), money.begin(), money.end());
+        // The list's cells: a blank between columns, no tab or line break printed.
+        if (CompositionMode == ModeListReport) {
+            ApplyElementFont(TextElement);
+            const auto cells =
+                pagecheck::CheckListCells(surface, surface.TextWidth(QStringLiteral(" ")));
+            faults.insert(faults.end(), cells.begin(), cells.end());
+        }
         // The layout rules (text over pictures, the disclaimer, headings, furniture), margins
         // at the limit included: there the gem diagrams and photos fill the value area, and
         // the text goes below them.
