@@ -97,7 +97,6 @@ struct LabelKey {
     X(DB36, "DB36")                                                                                \
     X(DB26, "DB26")                                                                                \
     X(DB37, "DB37")                                                                                \
-    X(DB195, "DB195")                                                                              \
     X(Rpt1, "Rpt1")                                                                                \
     X(Rpt2, "Rpt2")                                                                                \
     X(Rpt4, "Rpt4")                                                                                \

@@ -352,7 +352,7 @@ void frmList::cmdRemove_Click() { setMark(kExclude); }
 
 void frmList::cmdDelete_Click() { setMark(kDelete); }
 
-bool frmList::SaveReportMarks() {
+bool frmList::SaveReportMarks(bool done) {
     saveError_ = 0;
     if (!marksChanged_)
         return true;
@@ -369,10 +369,10 @@ bool frmList::SaveReportMarks() {
         guard.commit();
     } catch (const platform::dao::DaoError& e) {
         saveError_ = e.number();
-        // Another program's lock outlasted the wait: the marks stay on the page, to be saved
-        // by the next button.
-        if (saveError_ == platform::dao::errors::Locked)
-            ShowErrorMessage(msg::DB195, DatabaseCause(saveError_));
+        // Done that meets another program's lock after the wait: nothing is deleted, and the
+        // list stays with its marks, to be saved by the next Done.
+        if (done && saveError_ == platform::dao::errors::Locked)
+            ShowErrorMessage(msg::DB37, DatabaseCause(saveError_));
         else
             ShowReportListFailure(saveError_);
         return false;
@@ -479,7 +479,7 @@ int32_t frmList::MarkedForDeletion() const {
 }
 
 void frmList::cmdCancel_Click() {
-    if (!SaveReportMarks()) {
+    if (!SaveReportMarks(true)) {
         // Another program holds the database: the list stays open with its marks, and Done
         // can be pressed again once it is free.
         if (saveError_ == platform::dao::errors::Locked)

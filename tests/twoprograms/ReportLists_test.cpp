@@ -81,7 +81,7 @@ TEST_F(ReportListsTest, DoneUnderAnotherProgramsLockKeepsTheMarksAndTheListUntil
         list()->cmdCancel_Click();
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(box.codes(), QStringList({QStringLiteral("DB195")}));
+    EXPECT_EQ(box.codes(), QStringList({QStringLiteral("DB37")}));
     EXPECT_TRUE(box.last().text.contains(GetLabelText(lbl::CauseInUse)))
         << box.last().text.toStdString();
     EXPECT_TRUE(box.questions().join(QString()).isEmpty());
