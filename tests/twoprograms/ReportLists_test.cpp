@@ -135,7 +135,7 @@ TEST_F(ReportListsTest, RowsOfEndedRunsAndOfAnEarlierLayoutGoAtTheNextStart) {
     closeDb();
     for (const auto& r : rows) {
         const QString owner = r.owner.isNull() ? QStringLiteral("NULL")
-                              : r.owner.startsWith('\'')
+                              : r.owner.startsWith(QLatin1Char('\''))
                                   ? r.owner
                                   : QLatin1Char('\'') + r.owner + QLatin1Char('\'');
         runOnFile(QStringLiteral("INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, txtLast, "
