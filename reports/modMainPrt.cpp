@@ -6,6 +6,7 @@
 #include "common/modInit.h"
 #include "data/Maintenance.h"
 #include "data/ReportRows.h"
+#include "core/records.h"
 #include "data/modDB.h"
 #include "platform/widgets/Form.h"
 #include "reports/modR_Return.h"
