@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QSysInfo>
 
+#include <algorithm>
+
 ReportRowList ReportList;
 platform::dao::Recordset ReportsTable;
 
@@ -103,14 +105,28 @@ bool data::ReportRowsOwnerHasEnded(const QString& owner) {
 
 void data::PrepareReportsTable() {
     platform::dao::Database& db = SelectedDatabase();
-    if (db.tableDef(reports().name()).field(kReportOwnerColumn))
+    // An index of the owners, so that a list finds, empties and counts its own rows without
+    // reading those of the other programs.
+    const QString ownerIndex = QStringLiteral("ReportOwner");
+    const platform::dao::TableDef def = db.tableDef(reports().name());
+    const bool hasColumn = def.field(kReportOwnerColumn) != nullptr;
+    const bool hasIndex =
+        std::any_of(def.indexes.begin(), def.indexes.end(), [&](const platform::dao::IndexDef& i) {
+            return i.name.compare(ownerIndex, Qt::CaseInsensitive) == 0;
+        });
+    if (hasColumn && hasIndex)
         return;
     TransactionGuard guard;
-    db.deleteRows(reports().name());
-    platform::dao::FieldDef owner(QString::fromUtf16(kReportOwnerColumn),
-                                  platform::dao::FieldType::Text, 100);
-    owner.allowZeroLength = true;
-    db.appendField(reports().name(), owner);
+    if (!hasColumn) {
+        db.deleteRows(reports().name());
+        platform::dao::FieldDef owner(QString::fromUtf16(kReportOwnerColumn),
+                                      platform::dao::FieldType::Text, 100);
+        owner.allowZeroLength = true;
+        db.appendField(reports().name(), owner);
+    }
+    if (!hasIndex)
+        db.createIndex(reports().name(),
+                       {ownerIndex, QString::fromUtf16(kReportOwnerColumn), false, false});
     guard.commit();
 }
 
