@@ -199,16 +199,7 @@ void SelectReportList(const QString& criteria) {
 void ClearReportsTable() {
     ReportList.close();
     data::PrepareReportsTable();
-    const platform::dao::Database& db = data::SelectedDatabase();
-    const QString own = data::OwnReportRowsCriteria();
-    // Alone in the table (the usual case), the list empties it at once rather than row by row;
-    // the write lock, taken first, keeps the other programs from adding rows in between.
-    data::TransactionGuard guard;
-    if (db.countRows(reports().name()) == db.countRows(reports().name(), own))
-        db.deleteRows(reports().name());
-    else
-        db.deleteRows(reports().name(), own);
-    guard.commit();
+    data::SelectedDatabase().deleteRows(reports().name(), data::OwnReportRowsCriteria());
 }
 
 void WriteReportRecord(platform::dao::Recordset& rs) {
