@@ -647,8 +647,13 @@ BENCHMARK(BM_ClientSort_Raw)->Unit(benchmark::kMicrosecond);
 
 // ---- The data ------------------------------------------------------------------------
 
+// Made at its first use, and dropped at the end of the run with its folder and every file in it.
+World* theWorld = nullptr;
+
 World& world() {
-    static World* w = [] {
+    if (theWorld)
+        return *theWorld;
+    theWorld = [] {
         auto* w = new World;
         w->itemsPath = w->dir.filePath(QStringLiteral("DUDIVERU.MDB"));
         w->clientsPath = w->dir.filePath(QStringLiteral("clients.mdb"));
@@ -726,7 +731,7 @@ World& world() {
         w->rawClients = std::make_unique<RawDb>(w->clientsPath);
         return w;
     }();
-    return *w;
+    return *theWorld;
 }
 
 } // namespace
@@ -783,6 +788,14 @@ int main(int argc, char** argv) {
         return 1;
     setSortLocaleSource(
         []() -> QLocale { return QLocale(QLocale::English, QLocale::UnitedStates); });
+    // The folder of the databases (some 200 MB in /dev/shm, which is memory) goes with the
+    // world, also when the sides do not do the same work.
+    const struct DropWorld {
+        ~DropWorld() {
+            delete theWorld;
+            theWorld = nullptr;
+        }
+    } dropWorld;
     if (!sameWork())
         return 1;
     PairRatioReporter reporter("database layer / plain statements",

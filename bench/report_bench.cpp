@@ -1,7 +1,10 @@
 // The selection and listing by jewelry criteria of the reports program, over an appraisal
 // database of 200,000 items (20,000 clients with ten items each), against the fastest plain
 // sqlite3 statements that count the selection as Find does, fill the work table with the same
-// rows and read them back in the list's order, in the same run on the same file. Three cases:
+// rows (each side's rows under an owner of its own, as every program keeps its list apart) and
+// read them back in the list's order, formatted as the list shows them (the full name, the
+// address line, the amount and the date), in the same run on the same file. Both sides are
+// checked to list the same rows, formatted alike, in the same order. Three cases:
 // (a) a type, one calendar year and a value range (about a thousand rows); (b) a value range
 // that selects a quarter of the items (some 50,000 rows); (c) no criterion at all (every item).
 //
@@ -13,6 +16,8 @@
 #include "BenchFiles.h"
 #include "PairRatios.h"
 #include "common/modMDIservices.h"
+#include "core/StoredDates.h"
+#include "core/modService.h"
 #include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Jewelry.h"
@@ -153,7 +158,7 @@ void makeDatabase() {
 
 // A row of the list as both sides read it, for the check that they agree.
 struct ListedRow {
-    QString certNo, last, first;
+    QString certNo, last, first, name, address, amount, date;
     int32_t client = 0;
     bool operator==(const ListedRow&) const = default;
 };
@@ -177,7 +182,9 @@ int32_t runLayer(const Search& s, std::vector<ListedRow>* rows = nullptr) {
         ++n;
         if (rows)
             rows->push_back({CurrentJewelry.txtCertNo, CurrentClient.txtLast,
-                             CurrentClient.txtFirst, CurrentClient.numClient_Id});
+                             CurrentClient.txtFirst, CurrentClient.txtFull_Name,
+                             CurrentClient.txtAddress_Line, CurrentJewelry.txtGrand_Total_Value,
+                             CurrentJewelry.txtU_Date, CurrentClient.numClient_Id});
         benchmark::DoNotOptimize(CurrentJewelry.txtGrand_Total_Value);
     }
     reading.commit();
@@ -206,16 +213,17 @@ struct Raw {
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             die(db, "open");
         platform::dao::detail::registerExtensions(db);
-        clear = prepare("DELETE FROM \"5Reports\"");
+        clear = prepare("DELETE FROM \"5Reports\" WHERE txtReport_Owner = ?1");
         const std::string fill =
             "INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, txtFirst, txtMI, txtLast, "
             "txtStreet, txtCity, txtState, txtZip, txtTelephone, txtJewelry, txtDesc, "
             "txtAppraisal_Type, txtCertNo, numGrand_Total_Value, txtU_Date, txtJewelry_Code, "
-            "txtExecutor) SELECT j.numClient_ID, j.numJewelry_ID, c.txtFirst, c.txtMI, c.txtLast, "
+            "txtExecutor, txtReport_Owner) SELECT j.numClient_ID, j.numJewelry_ID, c.txtFirst, "
+            "c.txtMI, c.txtLast, "
             "c.txtStreet, c.txtCity, c.txtState, c.txtZip, c.txtTelephone, j.txtJewelry, "
             "j.txtDesc, "
             "j.txtAppraisal_Type, j.txtCertNo, j.numGrand_Total_Value, j.txtU_Date, "
-            "j.txtJewelry_Code, '' FROM \"2Jewelry\" j LEFT JOIN \"1Clients\" c "
+            "j.txtJewelry_Code, '', ?6 FROM \"2Jewelry\" j LEFT JOIN \"1Clients\" c "
             "ON c.numClient_ID = j.numClient_ID";
         const std::string narrow = " WHERE j.txtAppraisal_Type = ?1 COLLATE QNOCASE AND "
                                    "j.txtU_Date >= ?2 AND j.txtU_Date < ?3 AND "
@@ -234,8 +242,10 @@ struct Raw {
         list = prepare("SELECT numClient_Id, numJewelry_Id, txtFirst, txtMI, txtLast, txtStreet, "
                        "txtCity, txtState, txtZip, txtTelephone, txtJewelry, txtDesc, "
                        "txtAppraisal_Type, txtCertNo, numGrand_Total_Value, txtU_Date, "
-                       "txtJewelry_Code, txtExecutor FROM \"5Reports\" ORDER BY txtLast, txtMI, "
-                       "txtFirst, txtCertNo, txtU_Date");
+                       "txtJewelry_Code, txtExecutor FROM \"5Reports\" WHERE txtReport_Owner = ?1 "
+                       "ORDER BY txtLast, txtMI, txtFirst, txtCertNo, txtU_Date");
+        for (sqlite3_stmt* own : {clear, list})
+            sqlite3_bind_text(own, 1, kOwner, -1, SQLITE_STATIC);
     }
     ~Raw() {
         for (sqlite3_stmt* s :
@@ -262,6 +272,9 @@ struct Raw {
                      sqlite3_stmt* all) const {
         return s.type ? narrow : s.toValue > 0 ? quarter : all;
     }
+    // The owner of the plain side's rows.
+    static constexpr const char* kOwner = "plain statements";
+
     static void bindSearch(sqlite3_stmt* statement, const Search& s) {
         if (s.type) {
             const QByteArray type = s.type->toUtf8();
@@ -290,26 +303,48 @@ struct Raw {
         step(clear);
         sqlite3_stmt* fill = of(s, fillNarrow, fillQuarter, fillAll);
         bindSearch(fill, s);
+        sqlite3_bind_text(fill, 6, kOwner, -1, SQLITE_STATIC);
         step(fill);
         exec(db, "COMMIT");
         int32_t n = 0;
+        const auto text = [this](int col) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, col)),
+                                     sqlite3_column_bytes(list, col));
+        };
         while (sqlite3_step(list) == SQLITE_ROW) {
             ++n;
-            for (int col = 0; col < 18; ++col) {
-                if (sqlite3_column_type(list, col) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(QString::fromUtf8(
-                        reinterpret_cast<const char*>(sqlite3_column_text(list, col)),
-                        sqlite3_column_bytes(list, col)));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(list, col));
-            }
+            // The row as the list shows it: the texts, the full name and the address line made
+            // from them, the amount as money and the date as a short date.
+            Client_Rec& c = CurrentClient;
+            c.numClient_Id = sqlite3_column_int(list, 0);
+            c.txtFirst = text(2);
+            c.txtMI = text(3);
+            c.txtLast = text(4);
+            c.txtFull_Name = FormatClientName();
+            c.txtStreet = text(5);
+            c.txtCity = text(6);
+            c.txtState = text(7);
+            c.txtZip = text(8);
+            c.txtAddress_Line = FormatClientAddress();
+            c.txtTelephone = text(9);
+            Jewelry_Rec& j = CurrentJewelry;
+            j.numJewelry_Id = sqlite3_column_int(list, 1);
+            j.txtJewelry = text(10);
+            j.txtDesc = text(11);
+            j.txtAppraisal_Type = text(12);
+            j.txtCertNo = text(13);
+            j.numGrand_Total_Value = float(sqlite3_column_double(list, 14));
+            j.txtGrand_Total_Value = FormatMoney(j.numGrand_Total_Value);
+            j.txtU_Date = sqlite3_column_type(list, 15) == SQLITE_NULL
+                              ? QString()
+                              : ShortDateTextOfIso(text(15));
+            j.txtJewelry_Code = text(16);
+            j.txtExecutor = text(17);
+            benchmark::DoNotOptimize(j.txtGrand_Total_Value);
             if (rows)
-                rows->push_back(
-                    {QString::fromUtf8(
-                         reinterpret_cast<const char*>(sqlite3_column_text(list, 13))),
-                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 4))),
-                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 2))),
-                     sqlite3_column_int(list, 0)});
+                rows->push_back({j.txtCertNo, c.txtLast, c.txtFirst, c.txtFull_Name,
+                                 c.txtAddress_Line, j.txtGrand_Total_Value, j.txtU_Date,
+                                 c.numClient_Id});
         }
         sqlite3_reset(list);
         if (n != found)
@@ -414,9 +449,19 @@ int main(int argc, char** argv) {
     Factors.Value_Display_Factor = -2; // amounts show, and compare, to the cent
     DatabaseSelector = 0;
     AppraisalDatabase = platform::dao::DBEngine().openDatabase(dbPath());
-    checkSameRows(kNarrow, "narrow");
-    quarterRows = checkSameRows(kQuarter, "quarter");
-    checkSameRows(kEverything, "everything");
+    // The work table as a reports program finds it at its start.
+    data::PrepareReportsTable();
+    try {
+        checkSameRows(kNarrow, "narrow");
+        quarterRows = checkSameRows(kQuarter, "quarter");
+        checkSameRows(kEverything, "everything");
+    } catch (const std::exception& e) {
+        // The files go with the folder, also when the sides disagree.
+        std::fprintf(stderr, "%s\n", e.what());
+        CloseRecordset(ReportList);
+        AppraisalDatabase.close();
+        return 1;
+    }
     PairRatioReporter reporter("select and list, layer / plain statements",
                                {{"Narrow", 1.5}, {"Quarter", 1.5}, {"Everything", 1.5}});
     RunPairs(reporter);

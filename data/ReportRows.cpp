@@ -4,8 +4,18 @@
 #include "core/records.h"
 #include "data/Jewelry.h"
 #include "data/TableFamily.h"
+#include "data/TransactionGuard.h"
+#include "platform/files/WholeFile.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSysInfo>
+
+#include <algorithm>
 
 ReportRowList ReportList;
 platform::dao::Recordset ReportsTable;
@@ -50,21 +60,146 @@ const std::array<J, 7> kItemColumns = {
     J("txtJewelry_Code", &Jewelry_Rec::txtJewelry_Code)};
 } // namespace
 
+namespace {
+// The first 16 hex digits of a digest of `id`: the same id gives the same text, and the text
+// is made of letters a-f and digits alone.
+QString shortDigest(const QByteArray& id) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex().left(16));
+}
+QString machineText() {
+    return shortDigest(QSysInfo::machineUniqueId() + '/' + QSysInfo::machineHostName().toUtf8());
+}
+QString bootText() { return shortDigest(QSysInfo::bootUniqueId()); }
+
+// The owner text's parts: machine, boot, process id, random number.
+constexpr qsizetype kOwnerParts = 4;
+} // namespace
+
+const QString& data::ReportRowsOwner() {
+    static const QString owner =
+        QStringLiteral("%1-%2-%3-%4")
+            .arg(machineText(), bootText())
+            .arg(QCoreApplication::applicationPid())
+            .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    return owner;
+}
+
+QString data::OwnReportRowsCriteria() {
+    return QString::fromUtf16(kReportOwnerColumn) + QStringLiteral(" = ") +
+           platform::dao::quoteText(ReportRowsOwner());
+}
+
+bool data::ReportRowsOwnerHasEnded(const QString& owner) {
+    if (owner.isEmpty())
+        return true;
+    const QStringList parts = owner.split(QLatin1Char('-'));
+    // A run of another machine, or a text of unknown form: it may still be going.
+    if (parts.size() != kOwnerParts || parts[0] != machineText())
+        return false;
+    if (parts[1] != bootText())
+        return true;
+    return parts[2] != QString::number(QCoreApplication::applicationPid()) &&
+           platform::ProcessHasEnded(parts[2]);
+}
+
+void data::PrepareReportsTable() {
+    platform::dao::Database& db = SelectedDatabase();
+    // An index of the owners, so that a list finds, empties and counts its own rows without
+    // reading those of the other programs.
+    const QString ownerIndex = QStringLiteral("ReportOwner");
+    const platform::dao::TableDef def = db.tableDef(reports().name());
+    const bool hasColumn = def.field(kReportOwnerColumn) != nullptr;
+    const bool hasIndex =
+        std::any_of(def.indexes.begin(), def.indexes.end(), [&](const platform::dao::IndexDef& i) {
+            return i.name.compare(ownerIndex, Qt::CaseInsensitive) == 0;
+        });
+    if (hasColumn && hasIndex)
+        return;
+    TransactionGuard guard;
+    if (!hasColumn) {
+        db.deleteRows(reports().name());
+        platform::dao::FieldDef owner(QString::fromUtf16(kReportOwnerColumn),
+                                      platform::dao::FieldType::Text, 100);
+        owner.allowZeroLength = true;
+        db.appendField(reports().name(), owner);
+    }
+    if (!hasIndex)
+        db.createIndex(reports().name(),
+                       {ownerIndex, QString::fromUtf16(kReportOwnerColumn), false, false});
+    guard.commit();
+}
+
+void data::RemoveEndedReportRows() {
+    platform::dao::Database& db = SelectedDatabase();
+    const QString column = QString::fromUtf16(kReportOwnerColumn);
+    QSet<QString> owners;
+    {
+        platform::dao::Recordset rs = db.openRecordset(reports().name());
+        const int at = rs.fieldIndex(column);
+        for (; !rs.eof(); rs.moveNext())
+            owners.insert(rs.getText(at));
+    }
+    QStringList ended;
+    for (const QString& owner : owners)
+        if (ReportRowsOwnerHasEnded(owner))
+            ended << owner;
+    if (ended.isEmpty())
+        return;
+    TransactionGuard guard;
+    for (const QString& owner : ended)
+        db.deleteRows(reports().name(), owner.isEmpty() ? column + QStringLiteral(" IS NULL OR ") +
+                                                              column + QStringLiteral(" = ''")
+                                                        : column + QStringLiteral(" = ") +
+                                                              platform::dao::quoteText(owner));
+    guard.commit();
+}
+
+void data::RemoveLeftoverReportRows(const QString& path) {
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const int16_t selector = DatabaseSelector;
+    DatabaseSelector = 0;
+    platform::dao::Database& db = SelectedDatabase();
+    if (!db.isOpen()) {
+        try {
+            db = platform::dao::DBEngine().openDatabase(path);
+            if (ReadAppraisalDatabaseVersion() == schema::kAppraisalVersion &&
+                db.hasTable(reports().name())) {
+                PrepareReportsTable();
+                RemoveEndedReportRows();
+            }
+        } catch (const platform::dao::DaoError&) {
+            // Left for the next start; the lists of this run build on their own rows anyway.
+        }
+        try {
+            platform::dao::DBEngine().closeDatabase(db);
+        } catch (const platform::dao::DaoError&) {
+            db = platform::dao::Database();
+        }
+    }
+    DatabaseSelector = selector;
+}
+
 void OpenReportsTable() {
     ReportsTable.close();
-    ReportsTable = reports().open();
+    data::PrepareReportsTable();
+    ReportsTable = reports().select(data::OwnReportRowsCriteria());
 }
 
 void SelectReportList(const QString& criteria) {
     OpenReportsTable();
     ReportList.close();
-    ReportList = reports().select(criteria, kReportSort);
+    const QString own = data::OwnReportRowsCriteria();
+    ReportList = reports().select(
+        criteria.isEmpty() ? own : QStringLiteral("(%1) AND %2").arg(criteria, own), kReportSort);
     ReportsTable.close();
 }
 
 void ClearReportsTable() {
     ReportList.close();
-    data::SelectedDatabase().deleteRows(reports().name());
+    data::PrepareReportsTable();
+    data::SelectedDatabase().deleteRows(reports().name(), data::OwnReportRowsCriteria());
 }
 
 void WriteReportRecord(platform::dao::Recordset& rs) {
@@ -82,7 +217,10 @@ void WriteReportRecord(platform::dao::Recordset& rs) {
 void AddReportRecord() {
     if (!ReportsTable.isOpen())
         OpenReportsTable();
-    reports().add(ReportsTable, WriteReportRecord);
+    reports().add(ReportsTable, [](platform::dao::Recordset& rs) {
+        WriteReportRecord(rs);
+        rs.setValue(data::kReportOwnerColumn, data::ReportRowsOwner());
+    });
 }
 
 int32_t AddReportRowsOfJewelryList() {
@@ -117,6 +255,10 @@ int32_t AddReportRowsOfJewelryList() {
          {}});
     copy.columns.push_back(
         {QStringLiteral("txtExecutor"), CopiedColumn::From::Value, {}, QStringLiteral("")});
+    copy.columns.push_back({QString::fromUtf16(data::kReportOwnerColumn),
+                            CopiedColumn::From::Value,
+                            {},
+                            data::ReportRowsOwner()});
     return data::SelectedDatabase().appendRows(reports().name(), copy);
 }
 

@@ -2,6 +2,12 @@
 // The rows of 5Reports, the reports program's work table: emptied and filled anew for each
 // list, then read back into the current client and item.
 //
+// Several reports programs may list from one data folder at once (on several workstations,
+// or from several program folders): each row carries its owner, the run of the program that
+// built it (ReportRowsOwner), and every routine here reads, marks, counts and deletes only
+// the rows of this run. A row of a run that has ended, or of a table of an earlier layout
+// without the owner column, is removed at the next start (RemoveLeftoverReportRows).
+//
 // Every routine works on the database that DatabaseSelector names and reports failures by
 // throwing platform::dao::DaoError. None opens a transaction: the builder that empties and
 // fills the table owns one (data::TransactionGuard).
@@ -30,16 +36,17 @@ extern ReportRowList ReportList;
 // The table view into which AddReportRecord adds rows, as OpenReportsTable leaves it.
 extern platform::dao::Recordset ReportsTable;
 
-// ReportsTable := every row of 5Reports, for adding rows.
+// ReportsTable := every row of 5Reports of this run, for adding rows.
 void OpenReportsTable();
-// ReportList := the rows of 5Reports that satisfy `criteria` ("" = every row), by last name,
-// middle initial, first name, certificate number and update date (texts without regard to
-// case). The list stays open for the caller.
+// ReportList := the rows of 5Reports of this run that satisfy `criteria` ("" = every row of
+// this run), by last name, middle initial, first name, certificate number and update date
+// (texts without regard to case). The list stays open for the caller.
 void SelectReportList(const QString& criteria);
-// Deletes every row of 5Reports, marks included; ReportList is closed.
+// Deletes every row of 5Reports of this run, marks included; the rows of other runs stay.
+// ReportList is closed.
 void ClearReportsTable();
 // Adds a row to ReportsTable (opening it when it is not open) from CurrentClient and
-// CurrentJewelry, with an empty mark, and stores it.
+// CurrentJewelry, with an empty mark and this run as its owner, and stores it.
 void AddReportRecord();
 // Adds one row to 5Reports per item of the selection that JewelryList was opened on, in its
 // order, as AddReportRecord adds it from the item and its own client; an item whose client
@@ -62,6 +69,30 @@ void WriteReportRecord(platform::dao::Recordset& rs);
 void ReadReportRecord();
 
 namespace data {
+// The column of 5Reports that names the run of the program that built the row.
+inline constexpr char16_t kReportOwnerColumn[] = u"txtReport_Owner";
+// This run's owner text: the machine, its boot, the process and a random number, so that no
+// two runs share it, also on two workstations whose process ids meet.
+const QString& ReportRowsOwner();
+// The criteria text that selects the rows of this run.
+QString OwnReportRowsCriteria();
+// True when the owner text names a run of this machine that has ended (the machine was
+// started again since, or its process no longer runs), or names none (an empty text).
+bool ReportRowsOwnerHasEnded(const QString& owner);
+// Gives 5Reports of the selected database its owner column when it lacks it (a table of an
+// earlier layout); the rows of that layout, which no run owns, are removed first. Nothing
+// else is touched. Throws the database's error.
+void PrepareReportsTable();
+// Removes from 5Reports of the selected database the rows of runs that have ended and rows
+// that name no run (after PrepareReportsTable); the rows of runs that may still be going, on
+// this machine or another, stay. Throws the database's error.
+void RemoveEndedReportRows();
+// What a program start does with the appraisal database at `path`: when it is a database of
+// this version with a work table, PrepareReportsTable and RemoveEndedReportRows on it; no item
+// is touched. A file that is missing, of another version, or busy beyond the engine's wait is
+// left for the next start, without a message. The database is closed again.
+void RemoveLeftoverReportRows(const QString& path);
+
 // The columns that the report rows bind which the schema lacks or types differently; empty
 // when sound.
 QStringList ReportRowBindingProblems();

@@ -58,6 +58,24 @@ int PrintColumnCaption(const QString& text) {
 
 namespace {
 
+// A stored text as a cell prints it: a tab, CR or LF (a description or an address of several
+// lines) prints as a blank, so that nothing moves the pen out of its column; leading blanks
+// removed.
+QString cellText(const QString& text) {
+    QString s = text;
+    for (QChar& c : s)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return LeftTrimmed(s);
+}
+
+// True when the text and a blank after it fit `width` in the device's current font: every
+// cell keeps at least a blank before the next column.
+bool fitsWithGap(const QString& text, int width) {
+    print::Surface& device = *OutputDevice;
+    return device.TextWidth(text) + device.TextWidth(QStringLiteral(" ")) <= width;
+}
+
 // The longest beginning of the text, leading blanks removed, not wider than `width` in the
 // device's current font.
 QString clipInCurrentFont(const QString& text, int width) {
@@ -78,8 +96,8 @@ QString clipInCurrentFont(const QString& text, int width) {
 // before the next column when it is cut.
 QString cutWithEllipsis(const QString& text, int width) {
     print::Surface& device = *OutputDevice;
-    const QString s = LeftTrimmed(text);
-    if (device.TextWidth(s) <= width)
+    const QString s = cellText(text);
+    if (fitsWithGap(s, width))
         return s;
     const QString ellipsis = QStringLiteral("\u2026");
     const double room = width - device.TextWidth(ellipsis + QLatin1Char(' '));
@@ -95,13 +113,12 @@ QString cutWithEllipsis(const QString& text, int width) {
 // lines (as many as fit on the first), and what still passes the column cut with "…". A
 // caption whose first word does not fit stays on one line, cut. In the Label font.
 QStringList captionLines(const QString& caption, int width) {
-    print::Surface& device = *OutputDevice;
-    if (device.TextWidth(caption) <= width)
+    if (fitsWithGap(caption, width))
         return {caption};
     const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     qsizetype first = 0;
     while (first < words.size() &&
-           device.TextWidth(words.mid(0, first + 1).join(QLatin1Char(' '))) <= width)
+           fitsWithGap(words.mid(0, first + 1).join(QLatin1Char(' ')), width))
         ++first;
     if (first == 0 || first == words.size())
         return {cutWithEllipsis(caption, width)};
@@ -268,14 +285,13 @@ namespace {
 // still passes the column); a text whose first word does not fit is cut on one line. In the
 // Text font.
 QStringList cellLines(const QString& text, int width) {
-    print::Surface& device = *OutputDevice;
-    const QString s = LeftTrimmed(text);
-    if (device.TextWidth(s) <= width)
+    const QString s = cellText(text);
+    if (fitsWithGap(s, width))
         return {s};
     const QStringList words = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     qsizetype first = 0;
     while (first < words.size() &&
-           device.TextWidth(words.mid(0, first + 1).join(QLatin1Char(' '))) <= width)
+           fitsWithGap(words.mid(0, first + 1).join(QLatin1Char(' ')), width))
         ++first;
     if (first == 0 || first == words.size())
         return {s};
@@ -285,7 +301,7 @@ QStringList cellLines(const QString& text, int width) {
 // An amount or a date: printed whole, never cut (its column is as wide as it can be).
 void PrintListWholeCell(const QString& text, int width) {
     TextElement.Align = 3;
-    TextElement.Value = LeftTrimmed(text);
+    TextElement.Value = cellText(text);
     OutputDevice->CurrentX = ListColumnX;
     PrintElement(TextElement);
     ListColumnX += width;
@@ -333,8 +349,8 @@ void PrintListRow() {
     // it on its line.
     ApplyElementFont(TextElement);
     const double blank = OutputDevice->TextWidth(QStringLiteral(" "));
-    const double address = OutputDevice->TextWidth(LeftTrimmed(client.txtAddress_Line)) + blank;
-    const double type = OutputDevice->TextWidth(LeftTrimmed(item.txtAppraisal_Type)) + blank;
+    const double address = OutputDevice->TextWidth(cellText(client.txtAddress_Line)) + blank;
+    const double type = OutputDevice->TextWidth(cellText(item.txtAppraisal_Type)) + blank;
     const int under = w[0] + w[1];
     const int addressWidth =
         address <= under

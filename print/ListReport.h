@@ -43,7 +43,8 @@ void SetListColumns();
 // column is broken between its words and continues on a line of its own below the first (a
 // row of three lines starts a new page when it would pass the text area); a first word wider
 // than its column is cut with "…". The address takes the room that the type leaves beside it,
-// and the type runs to the end of the text area.
+// and the type runs to the end of the text area. Every cell keeps at least a blank before the
+// next column, and a tab, CR or LF inside a text prints as a blank.
 void PrintListRow();
 // "Total: ", a blank and the count at the left margin, cut to the text area only.
 void PrintListTotal(int16_t count);

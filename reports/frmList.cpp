@@ -352,7 +352,8 @@ void frmList::cmdRemove_Click() { setMark(kExclude); }
 
 void frmList::cmdDelete_Click() { setMark(kDelete); }
 
-bool frmList::SaveReportMarks() {
+bool frmList::SaveReportMarks(bool done) {
+    saveError_ = 0;
     if (!marksChanged_)
         return true;
     const platform::Hourglass hourglass;
@@ -367,7 +368,13 @@ bool frmList::SaveReportMarks() {
         }
         guard.commit();
     } catch (const platform::dao::DaoError& e) {
-        ShowReportListFailure(e.number());
+        saveError_ = e.number();
+        // Done that meets another program's lock after the wait: nothing is deleted, and the
+        // list stays with its marks, to be saved by the next Done.
+        if (done && saveError_ == platform::dao::errors::Locked)
+            ShowErrorMessage(msg::DB37, DatabaseCause(saveError_));
+        else
+            ShowReportListFailure(saveError_);
         return false;
     }
     ListMarksSaved = kTrue;
@@ -466,12 +473,17 @@ bool frmList::DeleteMarkedAppraisals() {
 }
 
 int32_t frmList::MarkedForDeletion() const {
-    return data::SelectedDatabase().countRows(u"5Reports", QStringLiteral("txtExecutor = ") +
-                                                               platform::dao::quoteText(kDelete));
+    return data::SelectedDatabase().countRows(
+        u"5Reports", QStringLiteral("txtExecutor = ") + platform::dao::quoteText(kDelete) +
+                         QStringLiteral(" AND ") + data::OwnReportRowsCriteria());
 }
 
 void frmList::cmdCancel_Click() {
-    if (!SaveReportMarks()) {
+    if (!SaveReportMarks(true)) {
+        // Another program holds the database: the list stays open with its marks, and Done
+        // can be pressed again once it is free.
+        if (saveError_ == platform::dao::errors::Locked)
+            return;
         // The stored marks may differ from those shown: nothing is deleted on their word.
         CloseFormCancel();
         return;
@@ -482,6 +494,10 @@ void frmList::cmdCancel_Click() {
             marked = MarkedForDeletion();
         } catch (const platform::dao::DaoError& e) {
             // Without the count nothing is deleted on the marks' word.
+            if (e.number() == platform::dao::errors::Locked) {
+                ShowErrorMessage(msg::DB37, DatabaseCause(e.number()));
+                return;
+            }
             ShowReportListFailure(e.number());
             CloseFormCancel();
             return;

@@ -87,9 +87,10 @@ private:
     bool ShowReportPage();
     void ShowReportRow(int32_t n);
     void SetReportCell(int col, const QString& text);
-    // Writes the marks of the shown page when one was changed; False after "DB36", the marks
-    // stored before kept.
-    bool SaveReportMarks();
+    // Writes the marks of the shown page when one was changed; False after "DB36", or for
+    // Done (`done`) after "DB37" when another program's lock outlasted the wait; the marks
+    // stored before are kept and the page's marks still shown.
+    bool SaveReportMarks(bool done = false);
     // Deletes every appraisal marked "DELETE", all or none; False after "DB37".
     bool DeleteMarkedAppraisals();
     void CloseReportList();
@@ -114,6 +115,7 @@ private:
     std::vector<platform::dao::Bookmark> pageBookmarks_;
     std::vector<bool> pageSeen_;
     bool marksChanged_ = false;
+    int saveError_ = 0; // the database's error of the last SaveReportMarks, 0 when it saved
     bool loading_ = false;
     bool failed_ = false;
     RowMarker marker_{nullptr};

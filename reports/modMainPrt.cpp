@@ -5,6 +5,9 @@
 #include "common/modDispatch.h"
 #include "common/modInit.h"
 #include "data/Maintenance.h"
+#include "data/ReportRows.h"
+#include "core/records.h"
+#include "data/modDB.h"
 #include "platform/widgets/Form.h"
 #include "reports/modR_Return.h"
 
@@ -20,6 +23,8 @@ void Main() {
     InitializeApplication(QStringLiteral("reports"));
     SetDatabasePaths();
     RemoveLeftoverFiles(false);
+    // The work-table rows of lists whose program has ended (or of an earlier layout).
+    data::RemoveLeftoverReportRows(DatabasePath);
     GoToForm(screens::frmIntro);
 }
 

@@ -284,13 +284,17 @@ TEST_F(ExportFileTest, ALongListIsExportedAsItStoodAndLockedOnlyWhileTheWalkRuns
         return sqlite3_exec(other, "UPDATE \"5Reports\" SET txtCity = 'Changed'", nullptr, nullptr,
                             nullptr);
     };
-    ASSERT_EQ(sqlite3_exec(other,
-                           "WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k "
-                           "WHERE x < 60000) INSERT INTO \"5Reports\" (numClient_Id, "
-                           "numJewelry_Id, txtLast, txtFirst, txtCity, txtExecutor) SELECT x, x, "
-                           "printf('L%06d', x), 'F', 'Reno', '' FROM k",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    // The rows of this program's list, as its build leaves them.
+    data::PrepareReportsTable();
+    const QByteArray fill =
+        QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                       "FROM k WHERE x < 60000) INSERT INTO \"5Reports\" "
+                       "(numClient_Id, numJewelry_Id, txtLast, txtFirst, "
+                       "txtCity, txtExecutor, txtReport_Owner) SELECT x, x, "
+                       "printf('L%06d', x), 'F', 'Reno', '', '%1' FROM k")
+            .arg(data::ReportRowsOwner())
+            .toUtf8();
+    ASSERT_EQ(sqlite3_exec(other, fill.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     SelectReportList(QString());
     ASSERT_EQ(ReportList.recordCount(), kRows);
     int midWalk = -1;

@@ -15,6 +15,7 @@
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/ReportRows.h"
+#include "data/TransactionGuard.h"
 #include "data/modDB.h"
 #include "data/modPM.h"
 #include "platform/Services.h"
@@ -170,7 +171,8 @@ int main(int argc, char** argv) {
         QStringLiteral("pdf"), QStringLiteral("Also write the printed document as document.pdf."));
     const QCommandLineOption listOpt(
         QStringLiteral("list"),
-        QStringLiteral("Compose the list report of the rows of the database's report table."));
+        QStringLiteral("Compose the list report of every item of the database, as the reports "
+                       "program lists them."));
     parser.addOptions({folderOpt, dbOpt, clientOpt, itemOpt, partsOpt, noNumbersOpt, totalOnlyOpt,
                        pdfOpt, listOpt});
     parser.process(app);
@@ -238,7 +240,18 @@ int main(int argc, char** argv) {
         // The preview: the pages of the canvas as PNG files.
         int pngPages = 0;
         if (parser.isSet(listOpt)) {
-            // The list: every row of the report table, as the list screen prints it.
+            // The list: every item, built into report rows of this run as the reports program
+            // builds them, then printed as the list screen prints them.
+            {
+                data::TransactionGuard building;
+                SelectJewelryListKeys(QString());
+                ClearReportsTable();
+                OpenReportsTable();
+                AddReportRowsOfJewelryList();
+                ReportsTable.close();
+                CloseRecordset(JewelryList);
+                building.commit();
+            }
             SelectReportList(QString());
             int32_t rows = 0;
             for (; !ReportList.eof(); ReportList.moveNext())
@@ -272,6 +285,10 @@ int main(int argc, char** argv) {
             printer.EndDoc();
             OutputDevice = nullptr;
             std::printf("%d pages written to %s\n", pdfPages, qPrintable(printer.PdfPath()));
+        }
+        if (parser.isSet(listOpt)) {
+            // The rows of this run go with it.
+            ClearReportsTable();
         }
     } catch (const print::PrintJobError& e) {
         fail(QStringLiteral("cannot write %1").arg(e.detail()));

@@ -7,6 +7,7 @@
 // setups, rather than all of their 1,296 combinations; the shipped setup and the left margin of
 // 2 in with a right one of 1 in come on top.
 #include "tests/print/pagecheck/LayoutRules.h"
+#include "tests/print/pagecheck/ListRules.h"
 #include "tests/print/pagecheck/PageDocuments.h"
 #include "tests/print/pagecheck/MoneyRules.h"
 #include "tests/print/pagecheck/PageRules.h"
@@ -119,8 +120,14 @@ TEST_P(PageCheck, EveryPageKeepsTheRules) {
                                ? pagecheck::CheckListAmounts(surface, FormatMoney(kReportAmount))
                                : pagecheck::CheckCertificateMoney(surface);
         faults.insert(faults.end(), money.begin(), money.end());
-        // An item's money block is whole on a page, or the page it continues on names the item.
-        if (CompositionMode != ModeListReport) {
+        if (CompositionMode == ModeListReport) {
+            // The list's cells: a blank between columns, no tab or line break printed.
+            ApplyElementFont(TextElement);
+            const auto cells =
+                pagecheck::CheckListCells(surface, surface.TextWidth(QStringLiteral(" ")));
+            faults.insert(faults.end(), cells.begin(), cells.end());
+        } else {
+            // An item's money block is whole on a page, or the page it continues on names it.
             const auto blocks = pagecheck::CheckMoneyBlocks(surface, itemNumbers);
             faults.insert(faults.end(), blocks.begin(), blocks.end());
         }

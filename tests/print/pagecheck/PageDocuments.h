@@ -450,6 +450,18 @@ protected: // for the fixtures of further setups
             j.txtJewelry = QStringLiteral("Finger Ring");
             j.txtAppraisal_Type = QStringLiteral("Insurance Replacement");
             j.txtCertNo = QStringLiteral("CERT-2026-%1").arg(k, 6, 10, QLatin1Char('0'));
+            // Certificate numbers of every width, in steps narrower than a blank, so that on
+            // every setup some fill their column to the last twip.
+            if (k % 3 == 1)
+                j.txtCertNo = QStringLiteral("W-") + QString((k / 3) % 24, QLatin1Char('1')) +
+                              QString((k / 72) % 3, QLatin1Char('i'));
+            // Texts typed with a tab, or of several lines.
+            if (k % 7 == 2) {
+                c.txtFirst = QStringLiteral("Ann\tMarie");
+                c.txtStreet = QStringLiteral("%1 Harbour Street\r\nSuite 210").arg(k);
+                j.txtJewelry = QStringLiteral("Finger\rRing");
+                j.txtAppraisal_Type = QStringLiteral("Insurance\tReplacement");
+            }
             j.numGrand_Total_Value = kReportAmount;
             j.numU_Year = 2026;
             j.numU_Month = 12;
