@@ -146,6 +146,7 @@ frmMetal::frmMetal() {
     place(lblPurity, 120, 270, 1755, 255);
     HScrollPurity = new QScrollBar(Qt::Horizontal, fraPurity);
     HScrollPurity->setObjectName(QStringLiteral("HScrollPurity"));
+    makeValueScrollBar(HScrollPurity);
     HScrollPurity->setRange(kPurityMin, kPurityMax);
     HScrollPurity->setSingleStep(1);
     HScrollPurity->setPageStep(2);
