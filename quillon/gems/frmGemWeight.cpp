@@ -215,6 +215,7 @@ frmGemWeight::frmGemWeight() {
     HScrollBulge = new QScrollBar(Qt::Horizontal, pnlBulgeAllowance);
     HScrollBulge->setObjectName(QStringLiteral("HScrollBulge"));
     makeValueScrollBar(HScrollBulge);
+    HScrollBulge->setInvertedControls(false); // Right and Up make the value larger
     HScrollBulge->setRange(0, 6);
     place(HScrollBulge, 0, 345, 1800, 255);
     lblBulge = makeLabel(pnlBulgeAllowance, QString(), "lblBulge");
@@ -229,6 +230,7 @@ frmGemWeight::frmGemWeight() {
     HScrollCurvature = new QScrollBar(Qt::Horizontal, fraCurvature);
     HScrollCurvature->setObjectName(QStringLiteral("HScrollCurvature"));
     makeValueScrollBar(HScrollCurvature);
+    HScrollCurvature->setInvertedControls(false); // Right and Up make the value larger
     HScrollCurvature->setRange(23, 30);
     HScrollCurvature->setPageStep(2);
     place(HScrollCurvature, 120, 645, 1800, 255);

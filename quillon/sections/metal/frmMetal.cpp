@@ -147,6 +147,7 @@ frmMetal::frmMetal() {
     HScrollPurity = new QScrollBar(Qt::Horizontal, fraPurity);
     HScrollPurity->setObjectName(QStringLiteral("HScrollPurity"));
     makeValueScrollBar(HScrollPurity);
+    HScrollPurity->setInvertedControls(false); // Right and Up make the value larger
     HScrollPurity->setRange(kPurityMin, kPurityMax);
     HScrollPurity->setSingleStep(1);
     HScrollPurity->setPageStep(2);

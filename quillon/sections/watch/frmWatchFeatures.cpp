@@ -91,6 +91,7 @@ frmWatchFeatures::frmWatchFeatures() {
     HScrollJewels = new QScrollBar(Qt::Horizontal, fraJewels);
     HScrollJewels->setObjectName(QStringLiteral("HScrollJewels"));
     makeValueScrollBar(HScrollJewels);
+    HScrollJewels->setInvertedControls(false); // Right and Up make the value larger
     HScrollJewels->setRange(kJewelsMin, kJewelsMax);
     HScrollJewels->setSingleStep(1);
     HScrollJewels->setPageStep(2);

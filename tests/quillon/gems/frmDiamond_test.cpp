@@ -193,7 +193,7 @@ TEST_F(DiamondTest, InBetweenCellHighlightsItsNeighboursAndMoves) {
 TEST_F(DiamondTest, TheScalesTakeTheFocusAndTheKeysMoveTheChoice) {
     frmDiamond* s = open();
     ASSERT_NE(s, nullptr);
-    for (const GradeScale* scale : {s->fraClarity, s->fraColor})
+    for (const quillon::GradeScale* scale : {s->fraClarity, s->fraColor})
         EXPECT_TRUE(scale->focusPolicy() & Qt::TabFocus) << scale->objectName().toStdString();
     struct KeyCase {
         int16_t from; // -1: nothing chosen yet
