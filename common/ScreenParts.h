@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QString>
 #include <QWidget>
 
@@ -44,6 +45,11 @@ inline QPushButton* makeButton(QWidget* parent, const char* name, const QString&
     b->setAutoDefault(false);
     return b;
 }
+
+// A scroll bar that sets a value of the screen (a purity, a number of jewels) is a field: it
+// takes the focus by Tab and click, shows it (the screen style's focus mark), and moves with the
+// arrow keys (its single step), Page Up and Page Down (its page step), Home and End.
+inline void makeValueScrollBar(QScrollBar* bar) { bar->setFocusPolicy(Qt::StrongFocus); }
 
 // A button caption made of data (a stone, shape or kind name): an "&" in it is shown, never
 // taken as an access key.

@@ -25,6 +25,8 @@ frmAbout::frmAbout() {
     place(cmdOk, 1770, 1500, 1215, 420);
     setSizeTwips(4755, 2760);
     setDefaultButton(cmdOk);
+    // Esc closes the box as Ok does: it has nothing to cancel.
+    setCancelButton(cmdOk);
     connect(cmdOk, &QPushButton::clicked, this, &frmAbout::cmdOk_Click);
 }
 

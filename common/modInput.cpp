@@ -5,6 +5,7 @@
 #include "core/modIniErr.h"
 #include "core/modService.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Form.h"
 #include "platform/Services.h"
 #include "platform/widgets/SpellDialog.h"
 
@@ -64,6 +65,67 @@ void OptionGroup::add(QAbstractButton* option, int16_t index) {
     option->installEventFilter(this);
     options_.emplace_back(index, option);
     connect(option, &QAbstractButton::clicked, this, [this, index] { optionClicked(index); });
+    updateTabStop();
+}
+
+std::vector<QAbstractButton*> OptionGroup::buttons() const {
+    std::vector<QAbstractButton*> list;
+    for (const auto& [i, b] : options_)
+        list.push_back(b);
+    return list;
+}
+
+namespace {
+// True when the option can take the focus once its screen is shown: enabled, and neither it nor
+// a control it lies in (up to its screen) is hidden.
+bool canTakeFocus(const QWidget* w) {
+    if (!w->isEnabled())
+        return false;
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<const platform::Form*>(w))
+            break;
+        if (w->isHidden())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+QAbstractButton* OptionGroup::tabStop() const {
+    if (QAbstractButton* chosen = option(selected_); chosen && canTakeFocus(chosen))
+        return chosen;
+    for (const auto& [i, b] : options_)
+        if (b && canTakeFocus(b))
+            return b;
+    return nullptr;
+}
+
+void OptionGroup::updateTabStop() {
+    const QAbstractButton* stop = tabStop();
+    for (const auto& [i, b] : options_)
+        if (b)
+            b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool OptionGroup::moveFocus(QAbstractButton* from, int key) {
+    const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+    const int n = int(options_.size());
+    int at = 0;
+    while (at < n && options_[size_t(at)].second != from)
+        ++at;
+    if (at == n)
+        return false;
+    for (int step = 1; step < n; ++step) {
+        const auto& [index, candidate] = options_[size_t((at + (back ? n - step : step)) % n)];
+        if (!candidate || !canTakeFocus(candidate))
+            continue;
+        candidate->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        // The choice follows the focus (its "other" box then takes the focus in turn).
+        if (selected_ >= 0)
+            optionClicked(index);
+        return true;
+    }
+    return true;
 }
 
 void OptionGroup::setOtherBox(QWidget* box) {
@@ -81,13 +143,16 @@ QAbstractButton* OptionGroup::option(int16_t index) const {
 
 void OptionGroup::showChosen(int16_t index) {
     for (const auto& [i, b] : options_)
-        b->setChecked(i == index);
+        if (b)
+            b->setChecked(i == index);
+    updateTabStop();
 }
 
 void OptionGroup::optionClicked(int16_t index) {
     // A click leaves its option chosen before the handler runs.
     showChosen(index);
     HandleOptionClick(option(index), index, true, otherBox_, selected_, clearable_);
+    updateTabStop();
     emit Click(index);
 }
 
@@ -116,6 +181,26 @@ void OptionGroup::choose(int16_t index) {
 }
 
 bool OptionGroup::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::EnabledChange:
+        updateTabStop();
+        break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left ||
+             key->key() == Qt::Key_Right))
+            if (auto* b = qobject_cast<QAbstractButton*>(watched); b && moveFocus(b, key->key()))
+                return true;
+        break;
+    }
+    default:
+        break;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (const auto& [i, b] : options_)
             if (b == watched) {

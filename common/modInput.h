@@ -8,7 +8,9 @@
 #include "core/Machine.h"
 #include "core/records.h"
 
+#include <QAbstractButton>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
@@ -37,6 +39,10 @@ void HandleOptionClick(QAbstractButton* option, int16_t index, bool showOther, Q
 // loading never loses its focus to the "other" box. Groups that must never be empty switch the
 // clearing off. After the group's own handling it emits Click / DblClick for the screen's handler
 // (`btnPolish_Click`).
+// The group is one Tab stop (its chosen option, else its first option that can take the focus);
+// the arrow keys move the focus from option to option inside it, Up and Left back, Down and Right
+// on, round at the ends, and when the group has a choice the choice moves with the focus. Space
+// clicks the focused option as a mouse click does.
 class OptionGroup : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +66,10 @@ public:
     // The handlers of the user's actions (public so that tests can run them).
     void optionClicked(int16_t index);
     void optionDoubleClicked(int16_t index);
+    // The options in the order they were added.
+    std::vector<QAbstractButton*> buttons() const;
+    // The option that Tab stops at; nullptr when none can take the focus.
+    QAbstractButton* tabStop() const;
 
 signals:
     void Click(int16_t index);
@@ -70,8 +80,13 @@ protected:
 
 private:
     void showChosen(int16_t index);
+    // Gives Tab focus to the tab stop only; the other options take the focus by click or arrow.
+    void updateTabStop();
+    // The arrow keys inside the group; true when the key was taken.
+    bool moveFocus(QAbstractButton* from, int key);
 
-    std::vector<std::pair<int16_t, QAbstractButton*>> options_;
+    // Guarded: a screen may delete an option's frame before the group.
+    std::vector<std::pair<int16_t, QPointer<QAbstractButton>>> options_;
     QWidget* otherBox_ = nullptr;
     int16_t selected_ = -1;
     bool clearable_ = true;

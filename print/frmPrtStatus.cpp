@@ -33,6 +33,7 @@
 #include <optional>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <algorithm>
 
@@ -209,6 +210,52 @@ frmPrtStatus::frmPrtStatus(QWidget* parent)
     connect(cmdPrintAll, &QPushButton::clicked, this, &frmPrtStatus::cmdPrintAll_Click);
     connect(cmdPrintHQ, &QPushButton::clicked, this, &frmPrtStatus::cmdPrintHQ_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPrtStatus::cmdCancel_Click);
+
+    // The keys of the shown pages, wherever the focus is in the window: Page Up and Page Down
+    // the page before and after, Home and End the first and the last page; the arrow keys pan
+    // a page that is larger than its view, by the pan bars' steps.
+    const auto pageKey = [this](int key) {
+        if (state_ != State::Ready)
+            return;
+        const auto move = [](QScrollBar* bar, int to) {
+            if (bar->isEnabled() && !bar->isHidden())
+                bar->setValue(std::clamp(to, bar->minimum(), bar->maximum()));
+        };
+        switch (key) {
+        case Qt::Key_PageUp:
+            move(hsPages, hsPages->value() - 1);
+            break;
+        case Qt::Key_PageDown:
+            move(hsPages, hsPages->value() + 1);
+            break;
+        case Qt::Key_Home:
+            move(hsPages, hsPages->minimum());
+            break;
+        case Qt::Key_End:
+            move(hsPages, hsPages->maximum());
+            break;
+        case Qt::Key_Left:
+            move(hsPage, hsPage->value() - hsPage->singleStep());
+            break;
+        case Qt::Key_Right:
+            move(hsPage, hsPage->value() + hsPage->singleStep());
+            break;
+        case Qt::Key_Up:
+            move(vsPage, vsPage->value() - vsPage->singleStep());
+            break;
+        case Qt::Key_Down:
+            move(vsPage, vsPage->value() + vsPage->singleStep());
+            break;
+        default:
+            break;
+        }
+    };
+    for (const int key : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End, Qt::Key_Left,
+                          Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [pageKey, key] { pageKey(key); });
+    }
 }
 
 frmPrtStatus::~frmPrtStatus() = default;

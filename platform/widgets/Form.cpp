@@ -10,8 +10,11 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -33,6 +36,70 @@ void Form::load() {
     // position (centring in the main window) applies to its frame.
     attachToHost();
     Form_Load();
+    putButtonsLast();
+}
+
+bool IsField(const QWidget* w) {
+    if (!w || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisible())
+        return false;
+    if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w) ||
+        qobject_cast<const QTabBar*>(w) || qobject_cast<const QTabWidget*>(w))
+        return false;
+    return true;
+}
+
+namespace {
+// The descendants of `form` in the order Tab visits them.
+std::vector<QWidget*> tabOrder(const QWidget* form) {
+    std::vector<QWidget*> order;
+    const QWidget* start = form;
+    for (QWidget* w = form->nextInFocusChain(); w && w != start; w = w->nextInFocusChain())
+        if (form->isAncestorOf(w))
+            order.push_back(w);
+    return order;
+}
+} // namespace
+
+void Form::putButtonsLast() {
+    std::vector<QWidget*> order = tabOrder(this);
+    std::vector<QWidget*> buttons;
+    QWidget* last = nullptr;
+    for (QWidget* w : order) {
+        if (w == default_.data() || w == cancel_.data())
+            buttons.push_back(w);
+        else if (w->focusPolicy() & Qt::TabFocus)
+            last = w;
+    }
+    if (!last)
+        return;
+    for (QWidget* b : buttons) {
+        QWidget::setTabOrder(last, b);
+        last = b;
+    }
+}
+
+void Form::focusFirstField() {
+    QWidget* focus = QApplication::focusWidget();
+    const bool inside = focus && isAncestorOf(focus);
+    if (inside && IsField(focus))
+        return;
+    QWidget* first = nullptr;
+    QWidget* firstControl = nullptr;
+    for (QWidget* w : tabOrder(this)) {
+        if (IsField(w)) {
+            first = w;
+            break;
+        }
+        if (!firstControl && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible())
+            firstControl = w;
+    }
+    // A later showing keeps the focus where the user left it.
+    if (inside && (activations_ > 1 || !first))
+        return;
+    if (!first)
+        first = firstControl;
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::unload() {
@@ -128,6 +195,10 @@ void Form::runActivate() {
         return;
     ++activations_;
     Form_Activate();
+    // The activation may have opened another screen over this one, or closed it.
+    if (!unloaded_ && isVisible() && isActiveWindow() &&
+        (!sub_ || !gHost || gHost->activeSubWindow() == sub_))
+        focusFirstField();
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {

@@ -4,7 +4,10 @@
 // - Form_Activate after each showing, queued so that it runs once the handler that showed
 //   the screen (the return handler of the screen below, say) has finished;
 // - Enter presses the focused button or else the default button, Esc the cancel button;
-// - F1 opens the screen's help topic.
+// - F1 opens the screen's help topic;
+// - Tab reaches the screen's fields before its default and cancel buttons (they are put at
+//   the end of its Tab order once it has loaded), and the screen opens with the focus on its
+//   first field in Tab order (on its first focusable control when it has no field).
 // Inside a main window a screen lives in a sub-window of the main window's work area;
 // geometry is in twips.
 #include "platform/Hourglass.h"
@@ -23,6 +26,11 @@ namespace platform {
 // title bar of 19 pixels (with the border below it), in twips.
 inline constexpr int kFrameWidthTwips = 90;
 inline constexpr int kFrameHeightTwips = 375;
+
+// A field: a control that takes input by Tab (a text or number box, a list, a check box, the
+// Tab stop of an option group, a scroll bar that sets a value), enabled and shown; command
+// buttons and tab bars are not fields.
+bool IsField(const QWidget* w);
 
 class Form : public QWidget {
     Q_OBJECT
@@ -86,6 +94,10 @@ protected:
 
 private:
     void runActivate();
+    // Default and cancel buttons after every other control of the screen in Tab order.
+    void putButtonsLast();
+    // The focus onto the first field when it is not on a field of this screen.
+    void focusFirstField();
     void attachToHost();
     // Gives the sub-window the size that holds the screen's inside in the toolkit's frame.
     void fitFrame();

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 
 namespace platform {
 namespace {
@@ -80,6 +82,22 @@ public:
         if (!option && isTitleBarPicture(which))
             return QIcon(new DeferredStandardIcon(baseStyle(), which, widget));
         return QProxyStyle::standardIcon(which, option, widget);
+    }
+    // A scroll bar that takes the focus (one that sets a value) shows it: a frame in the
+    // highlight colour around the bar, as the other fields show theirs.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ScrollBar && (option->state & State_HasFocus) && widget &&
+            (widget->focusPolicy() & Qt::TabFocus)) {
+            painter->save();
+            QPen pen(option->palette.color(QPalette::Highlight), 2);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
     }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {

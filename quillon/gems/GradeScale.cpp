@@ -3,9 +3,11 @@
 #include "common/ScreenParts.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 
 namespace quillon {
 
@@ -16,6 +18,7 @@ GradeScale::GradeScale(QWidget* parent, const QString& caption, const char* name
       bandName_(QString::fromLatin1(bandName)), cellFont_(cellFont), bandFont_(bandFont),
       wrap_(wrap) {
     setObjectName(QString::fromLatin1(name));
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void GradeScale::build(const grading::ScaleLayout& layout) {
@@ -92,7 +95,95 @@ void GradeScale::showHighlights() {
     }
 }
 
+void GradeScale::keyPressEvent(QKeyEvent* event) {
+    const int16_t last = choice_.last();
+    if (cells_.empty() || last < 0 || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QGroupBox::keyPressEvent(event);
+        return;
+    }
+    const int16_t at = chosen();
+    int to;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        to = at < 0 ? 0 : at - 1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        to = at < 0 ? 0 : at + 1;
+        break;
+    case Qt::Key_PageUp:
+        to = at < 0 ? 0 : at - kPageCells;
+        break;
+    case Qt::Key_PageDown:
+        to = at < 0 ? 0 : at + kPageCells;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = last;
+        break;
+    default:
+        QGroupBox::keyPressEvent(event);
+        return;
+    }
+    to = std::clamp(to, 0, int(last));
+    if (to != at) {
+        cellClicked(int16_t(to));
+        for (QLabel* c : cells_)
+            c->update();
+    }
+    event->accept();
+}
+
+void GradeScale::focusInEvent(QFocusEvent* event) {
+    QGroupBox::focusInEvent(event);
+    for (QLabel* c : cells_)
+        c->update();
+}
+
+void GradeScale::focusOutEvent(QFocusEvent* event) {
+    QGroupBox::focusOutEvent(event);
+    for (QLabel* c : cells_)
+        c->update();
+}
+
+void GradeScale::paintFocusMark(QLabel* cell) {
+    int16_t first = chosen() < 0 ? 0 : chosen();
+    int16_t end = first;
+    if (first % 2 == 1) { // an in-between cell spans the grades on either side
+        --first;
+        ++end;
+    }
+    end = std::min<int16_t>(end, int16_t(cells_.size() - 1));
+    QRect span = cells_[size_t(first)]->geometry();
+    for (int16_t i = first + 1; i <= end; ++i)
+        span = span.united(cells_[size_t(i)]->geometry());
+    const QRect mark = span.translated(-cell->pos());
+    if (!mark.intersects(cell->rect()))
+        return;
+    QPainter painter(cell);
+    QPen pen(QApplication::palette().color(QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(mark.adjusted(1, 1, -1, -1));
+}
+
 bool GradeScale::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        for (QLabel* c : cells_)
+            if (c == watched) {
+                // The cell paints itself first; the mark goes over it.
+                static_cast<QObject*>(c)->event(event);
+                paintFocusMark(c);
+                return true;
+            }
+    }
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        setFocus(Qt::MouseFocusReason);
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (int16_t i = 0; i < int16_t(cells_.size()); ++i)

@@ -4,6 +4,9 @@
 // the row. The scale's numbers come from GradingScales; the frame shows them and keeps the
 // choice, drawing a chosen cell (and the neighbours of an in-between cell) with its fill and
 // text colours exchanged.
+// The scale is a field of its screen: it takes the focus by Tab or click and shows it with a mark
+// around the chosen cell (the first cell while none is chosen); the arrow keys move the choice one
+// cell, Page Up and Page Down one grade band of kPageCells cells, Home and End to the ends.
 #include "quillon/gems/GradingScales.h"
 
 #include <QGroupBox>
@@ -20,6 +23,9 @@ public:
     // `bandName` the band labels. Cell 0 takes `cellFont`; colour cells wrap words.
     GradeScale(QWidget* parent, const QString& caption, const char* name, const char* cellName,
                const char* bandName, const QFont& cellFont, const QFont& bandFont, bool wrap);
+
+    // The cells Page Up and Page Down move the choice by: two grades.
+    static constexpr int16_t kPageCells = 4;
 
     // Builds the cells of the scale, replacing any row built before.
     void build(const grading::ScaleLayout& layout);
@@ -46,9 +52,15 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void showHighlights();
+    // The focus mark: a frame around the chosen cell and the grades it spans, drawn over the
+    // cell `cell` (which has just painted itself) while the scale has the focus.
+    void paintFocusMark(QLabel* cell);
 
     QString cellName_;
     QString bandName_;

@@ -173,6 +173,7 @@ frmGemWeight::frmGemWeight() {
     place(lblGirdle, 120, 840, 1080, 285);
     HScrollGirdle = new QScrollBar(Qt::Vertical, fraGirdle);
     HScrollGirdle->setObjectName(QStringLiteral("HScrollGirdle"));
+    makeValueScrollBar(HScrollGirdle);
     HScrollGirdle->setRange(0, 10);
     place(HScrollGirdle, 1260, 300, 255, 1680);
     addOptions<2>(fraGirdle, grpVisible, btnVisible, "btnVisible", {"Not Visible", "Visible"});
@@ -213,6 +214,8 @@ frmGemWeight::frmGemWeight() {
     place(makeLabel(pnlBulgeAllowance, QStringLiteral("Weight Adjustment")), 0, 0, 2760, 285);
     HScrollBulge = new QScrollBar(Qt::Horizontal, pnlBulgeAllowance);
     HScrollBulge->setObjectName(QStringLiteral("HScrollBulge"));
+    makeValueScrollBar(HScrollBulge);
+    HScrollBulge->setInvertedControls(false); // Right and Up make the value larger
     HScrollBulge->setRange(0, 6);
     place(HScrollBulge, 0, 345, 1800, 255);
     lblBulge = makeLabel(pnlBulgeAllowance, QString(), "lblBulge");
@@ -226,6 +229,8 @@ frmGemWeight::frmGemWeight() {
     place(makeLabel(fraCurvature, QStringLiteral("Coefficient")), 120, 300, 2760, 285);
     HScrollCurvature = new QScrollBar(Qt::Horizontal, fraCurvature);
     HScrollCurvature->setObjectName(QStringLiteral("HScrollCurvature"));
+    makeValueScrollBar(HScrollCurvature);
+    HScrollCurvature->setInvertedControls(false); // Right and Up make the value larger
     HScrollCurvature->setRange(23, 30);
     HScrollCurvature->setPageStep(2);
     place(HScrollCurvature, 120, 645, 1800, 255);

@@ -146,6 +146,8 @@ frmMetal::frmMetal() {
     place(lblPurity, 120, 270, 1755, 255);
     HScrollPurity = new QScrollBar(Qt::Horizontal, fraPurity);
     HScrollPurity->setObjectName(QStringLiteral("HScrollPurity"));
+    makeValueScrollBar(HScrollPurity);
+    HScrollPurity->setInvertedControls(false); // Right and Up make the value larger
     HScrollPurity->setRange(kPurityMin, kPurityMax);
     HScrollPurity->setSingleStep(1);
     HScrollPurity->setPageStep(2);

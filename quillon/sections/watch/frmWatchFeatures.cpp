@@ -90,6 +90,8 @@ frmWatchFeatures::frmWatchFeatures() {
     place(lblJewels, 1230, 60, 585, 255);
     HScrollJewels = new QScrollBar(Qt::Horizontal, fraJewels);
     HScrollJewels->setObjectName(QStringLiteral("HScrollJewels"));
+    makeValueScrollBar(HScrollJewels);
+    HScrollJewels->setInvertedControls(false); // Right and Up make the value larger
     HScrollJewels->setRange(kJewelsMin, kJewelsMax);
     HScrollJewels->setSingleStep(1);
     HScrollJewels->setPageStep(2);

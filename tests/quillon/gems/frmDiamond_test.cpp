@@ -14,6 +14,9 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -183,6 +186,49 @@ TEST_F(DiamondTest, InBetweenCellHighlightsItsNeighboursAndMoves) {
         EXPECT_EQ(s->fraClarity->highlighted(i), i == 4) << i;
     EXPECT_EQ(s->fraClarity->cell(3)->palette().color(QPalette::Window), base);
     EXPECT_EQ(s->ClarityCell(), 4);
+}
+
+// The scales are fields: Tab reaches them, and the keys move the choice as a scroll bar moves
+// its value (the GIA clarity scale: cells 0 to 22); a click still chooses the cell clicked.
+TEST_F(DiamondTest, TheScalesTakeTheFocusAndTheKeysMoveTheChoice) {
+    frmDiamond* s = open();
+    ASSERT_NE(s, nullptr);
+    for (const quillon::GradeScale* scale : {s->fraClarity, s->fraColor})
+        EXPECT_TRUE(scale->focusPolicy() & Qt::TabFocus) << scale->objectName().toStdString();
+    struct KeyCase {
+        int16_t from; // -1: nothing chosen yet
+        Qt::Key key;
+        int16_t to;
+    };
+    const KeyCase cases[] = {
+        {-1, Qt::Key_Right, 0},    {-1, Qt::Key_Left, 0},  {-1, Qt::Key_End, 22},
+        {-1, Qt::Key_PageDown, 0}, {0, Qt::Key_Right, 1},  {9, Qt::Key_Down, 10},
+        {9, Qt::Key_Left, 8},      {9, Qt::Key_Up, 8},     {9, Qt::Key_PageDown, 13},
+        {9, Qt::Key_PageUp, 5},    {2, Qt::Key_PageUp, 0}, {20, Qt::Key_PageDown, 22},
+        {22, Qt::Key_Right, 22},   {0, Qt::Key_Left, 0},   {9, Qt::Key_Home, 0},
+        {9, Qt::Key_End, 22},
+    };
+    for (const KeyCase& c : cases) {
+        graded(c.from, -1);
+        CloseFormCancel();
+        frmDiamond* fresh = open();
+        ASSERT_NE(fresh, nullptr);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(fresh->fraClarity, &press);
+        EXPECT_EQ(fresh->ClarityCell(), c.to) << c.from << " key " << c.key;
+        for (int16_t i = 0; i <= 22; ++i)
+            EXPECT_EQ(fresh->fraClarity->highlighted(i),
+                      i == c.to || (c.to % 2 && (i - c.to == 1 || c.to - i == 1)))
+                << c.from << " key " << c.key << " cell " << i;
+    }
+    // A click: the cell under the mouse, as before.
+    frmDiamond* last = qobject_cast<frmDiamond*>(CurrentForm());
+    ASSERT_NE(last, nullptr);
+    QLabel* cell = last->fraClarity->cell(6);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), cell->mapToGlobal(QPointF(2, 2)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cell, &release);
+    EXPECT_EQ(last->ClarityCell(), 6);
 }
 
 // ---- Stored grades and the item's grading system -----------------------------------------------
