@@ -62,6 +62,14 @@ std::vector<QWidget*> tabOrder(const QWidget* form) {
 
 void Form::putButtonsLast() {
     std::vector<QWidget*> order = tabOrder(this);
+    // A menu of buttons keeps its order: its default button stays where Enter expects it.
+    const bool hasFields = std::any_of(order.begin(), order.end(), [](const QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<const QPushButton*>(w) &&
+               !qobject_cast<const QToolButton*>(w) && !qobject_cast<const QTabBar*>(w) &&
+               !qobject_cast<const QTabWidget*>(w);
+    });
+    if (!hasFields)
+        return;
     std::vector<QWidget*> buttons;
     QWidget* last = nullptr;
     for (QWidget* w : order) {
@@ -94,10 +102,16 @@ void Form::focusFirstField() {
             firstControl = w;
     }
     // A later showing keeps the focus where the user left it.
-    if (inside && (activations_ > 1 || !first))
+    if (inside && activations_ > 1)
         return;
-    if (!first)
-        first = firstControl;
+    if (!first) {
+        // Without a field: the default button, which Enter presses as before; else the first
+        // control when the focus is not on the screen at all.
+        if (default_ && default_->isEnabled() && default_->isVisible())
+            first = default_.data();
+        else if (!inside)
+            first = firstControl;
+    }
     if (first)
         first->setFocus(Qt::OtherFocusReason);
 }
