@@ -142,7 +142,7 @@ void PrintDiamond(int count, int index) {
     PrintInclusionList();
     PrintBlemishList();
     MoveBelowPicture();
-    printStoneValueAfter([&g] {
+    printStoneValueAfter([&] {
         PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
         printStoneWeight();
     });
@@ -185,7 +185,7 @@ void PrintColoredStone(int count, int index) {
     PrintInclusionList();
     PrintBlemishList();
     MoveBelowPicture();
-    printStoneValueAfter([&g] {
+    printStoneValueAfter([&] {
         PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
         if (g.numTotal_Weight > 0)
             printStoneWeight();
