@@ -113,17 +113,18 @@ TEST_F(ListReport, ColumnsShareATextAreaTooNarrowForThem) {
                                   {"Jewelry", 3440},
                                   {"Certificate", 4440},
                                   {"Value", 5880},
-                                  {"Last Updated", 7920}}));
-    EXPECT_EQ(lineAt(2400), (Line{{"No.", 4440}}));
+                                  {"Last", 7920}}));
+    EXPECT_EQ(lineAt(2400), (Line{{"No.", 4440}, {"Updated", 7920}}));
     row(QStringLiteral("Bartholomew Fitzgerald-Smythe III"));
     CurrentJewelry.txtGrand_Total_Value = QStringLiteral("$100,000,000,000");
     PrintListRow();
     EXPECT_EQ(text(QStringLiteral("$100,000,000,000")).x, 5880);
     for (const RecordedOp& o : ofKind(RecordedOp::Text))
         EXPECT_LE(o.x2, RightX) << o.text.toStdString();
-    // The name is cut with an ellipsis; the largest amount and the date print whole.
+    // The name, and the phone that fits only without a blank after it, are cut with an
+    // ellipsis; the largest amount and the date print whole.
     EXPECT_EQ(lineAt(2880), (Line{{"Bartho\u2026", 1440},
-                                  {"555-0100", 2440},
+                                  {"555-01\u2026", 2440},
                                   {"Ring", 3440},
                                   {"A-1001", 4440},
                                   {"$1,250.00", 5880},
@@ -245,16 +246,15 @@ TEST_F(ListReport, NewPageHasTheHeaderButNoCaptionRow) {
     surface.SetPaperSize(12240, 4800 + 2880);
     start();
     for (int k = 1; k <= 4; ++k)
-        row(QStringLiteral("Client %1").arg(k));
+        row(QStringLiteral("Kim %1").arg(k));
     const QStringList page1 = surface.TextsOnPage(1);
-    EXPECT_TRUE(page1.contains(QStringLiteral("Client 3")));
-    EXPECT_FALSE(page1.contains(QStringLiteral("Client 4")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("Kim 3")));
+    EXPECT_FALSE(page1.contains(QStringLiteral("Kim 4")));
     const QStringList page2 = surface.TextsOnPage(2);
     ASSERT_GE(page2.size(), 4);
-    EXPECT_EQ(page2.mid(0, 4),
-              (QStringList{"ACME Gems", "December 14, 2026", "Page 2", "Client 4"}));
+    EXPECT_EQ(page2.mid(0, 4), (QStringList{"ACME Gems", "December 14, 2026", "Page 2", "Kim 4"}));
     EXPECT_FALSE(page2.contains(QStringLiteral("Name")));
-    EXPECT_EQ(text(QStringLiteral("Client 4")).y, 2160);
+    EXPECT_EQ(text(QStringLiteral("Kim 4")).y, 2160);
     EXPECT_EQ(PageNumber, 2);
 }
 
