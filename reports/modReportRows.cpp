@@ -23,6 +23,10 @@ int16_t ReportSelectionKind = kSelectionByClient;
 
 namespace {
 
+// What the database said of the last build that failed: a value of the wrong type names its
+// field there, and the message gives it.
+QString gBuildErrorText;
+
 // Runs one build: empties the work table and adds its rows with `addRows` (which gives their
 // number), all in one transaction, with the progress bar. Gives 0 or the database's error
 // number; the selection lists are closed.
@@ -39,8 +43,10 @@ int RunBuild(const std::function<int32_t()>& addRows) {
         ReportsTable.close();
         guard.commit();
         SelectedItemCount = rows;
+        gBuildErrorText.clear();
     } catch (const platform::dao::DaoError& e) {
         error = e.number();
+        gBuildErrorText = e.description();
     }
     ReportsTable.close();
     CloseRecordset(JewelryList);
@@ -88,7 +94,10 @@ int BuildReportRows() {
 }
 
 void ShowReportListFailure(int errorNumber) {
-    ShowErrorMessage(msg::DB36, QLatin1Char(' ') + QString::number(errorNumber));
+    QString detail = QLatin1Char(' ') + QString::number(errorNumber);
+    if (errorNumber == platform::dao::errors::DataTypeConversion && !gBuildErrorText.isEmpty())
+        detail += QStringLiteral(". ") + gBuildErrorText;
+    ShowErrorMessage(msg::DB36, detail);
 }
 
 void OpenReportList(platform::dao::Recordset& list, int16_t kind, const QString& criteria,

@@ -320,7 +320,8 @@ TEST_F(ExportFileTest, ALongListIsExportedAsItStoodAndLockedOnlyWhileTheWalkRuns
 
 // A stored grand total out of reach (an infinity, a number beyond the largest amount, a NaN)
 // is read as a value of the wrong type, as a text in the column is: the list is not built, and
-// DB36 gives the error number of a wrong type, so no list, printout or export shows it.
+// DB36 gives the error number of a wrong type and names the field, so no list, printout or
+// export shows it.
 TEST_F(ExportFileTest, AGrandTotalOutOfReachIsNotListed) {
     // 101 rows: the value out of reach is beyond the first page.
     const std::vector<int32_t> ids = addClients(0, 101);
@@ -342,7 +343,8 @@ TEST_F(ExportFileTest, AGrandTotalOutOfReachIsNotListed) {
         store("2Jewelry", ids.back(), value);
         openList({}, false);
         EXPECT_EQ(box.codes(), refused);
-        EXPECT_TRUE(box.last().text.endsWith(QStringLiteral(" 3421")));
+        EXPECT_TRUE(box.last().text.contains(QStringLiteral(" 3421. ")));
+        EXPECT_TRUE(box.last().text.contains(QStringLiteral("numGrand_Total_Value")));
         EXPECT_EQ(list(), nullptr);
         end();
         box.clear();
