@@ -9,6 +9,7 @@
 // exists), and the peak is reset after them (where the system allows it), so that making them
 // counts neither in the peak nor in what the previews keep.
 #include "BenchFiles.h"
+#include "CameraPhotos.h"
 #include "SampleItem.h"
 #include "core/records.h"
 #include "platform/Services.h"
@@ -35,7 +36,6 @@
 namespace {
 
 constexpr int kItems = 20;
-constexpr QSize kPhotoSize(4000, 3000);
 constexpr double kGoalMb = 50;
 
 QTemporaryDir& folder() {
@@ -51,50 +51,11 @@ public:
 
 // A camera photo of its own for item n: a shaded background and a few stones, as a JPEG.
 QString writePhoto(int n) {
-    QImage image(kPhotoSize, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient shade(0, 0, kPhotoSize.width(), kPhotoSize.height());
-    shade.setColorAt(0, QColor::fromHsv((n * 37) % 360, 90, 220));
-    shade.setColorAt(1, QColor::fromHsv((n * 37 + 120) % 360, 160, 60));
-    p.fillRect(image.rect(), shade);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int k = 0; k < 12; ++k) {
-        p.setBrush(QColor::fromHsv((n * 53 + k * 29) % 360, 200, 240));
-        p.drawEllipse(QPoint(300 + (k * 331 + n * 97) % 3400, 300 + (k * 613 + n * 41) % 2400),
-                      120 + k * 20, 100 + k * 15);
-    }
-    p.end();
-    const QString path = programFolder() + QStringLiteral("/BMPS/camera%1.jpg").arg(n);
-    if (!image.save(path, "JPEG", 90))
-        throw std::runtime_error("cannot write a photo");
-    return path;
-}
-
-// Peak and resident memory of this process in MB (VmHWM, VmRSS).
-struct Memory {
-    double peak = 0;
-    double resident = 0;
-};
-
-Memory memoryNow() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    Memory m;
-    if (!status.open(QIODevice::ReadOnly))
-        return m;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() < 2)
-            continue;
-        if (parts[0] == "VmHWM:")
-            m.peak = parts[1].toDouble() / 1024;
-        else if (parts[0] == "VmRSS:")
-            m.resident = parts[1].toDouble() / 1024;
-    }
-    return m;
+    return WriteCameraPhoto(programFolder() + QStringLiteral("/BMPS/camera%1.jpg").arg(n), n);
 }
 
 std::vector<QString> photos;
-Memory afterFirst, afterLast;
+ProcessMemory afterFirst, afterLast;
 int firstPages = 0;
 
 // One preview of the item with photo n, as the preview window composes it; its page count.
@@ -120,13 +81,13 @@ void BM_PreviewTwentyPhotos(benchmark::State& state) {
             const int pages = preview(n);
             if (n == 0) {
                 firstPages = pages;
-                afterFirst = memoryNow();
+                afterFirst = ProcessMemoryNow();
             } else if (pages != firstPages) {
                 state.SkipWithError("an item's preview has another page count than the first");
                 return;
             }
         }
-        afterLast = memoryNow();
+        afterLast = ProcessMemoryNow();
     }
     state.counters["first_rss_MB"] = afterFirst.resident;
     state.counters["last_rss_MB"] = afterLast.resident;
@@ -154,7 +115,7 @@ int main(int argc, char** argv) {
             photos.push_back(writePhoto(n + 1));
         // Each photo is a camera photo of its full size.
         for (const QString& photo : photos)
-            if (QImageReader(photo).size() != kPhotoSize)
+            if (QImageReader(photo).size() != kCameraPhotoSize)
                 throw std::runtime_error("a photo does not read back at its size");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "photo_memory_bench: %s\n", e.what());
@@ -165,13 +126,13 @@ int main(int argc, char** argv) {
     if (clearRefs.open(QIODevice::WriteOnly))
         clearRefs.write("5");
     clearRefs.close();
-    const Memory before = memoryNow();
+    const ProcessMemory before = ProcessMemoryNow();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (firstPages == 0)
         return 1;
     std::printf("\npreviews of %d items, each with its own %dx%d photo (%d pages each)\n", kItems,
-                kPhotoSize.width(), kPhotoSize.height(), firstPages);
+                kCameraPhotoSize.width(), kCameraPhotoSize.height(), firstPages);
     std::printf("  before the first:   peak %7.1f MB, resident %7.1f MB\n", before.peak,
                 before.resident);
     std::printf("  after the first:    peak %7.1f MB, resident %7.1f MB\n", afterFirst.peak,
