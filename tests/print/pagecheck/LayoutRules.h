@@ -118,9 +118,11 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
                                 line.join(QLatin1Char(' ')).toStdString() + "\" alone");
         }
         // A page of furniture only; or of furniture and the signature block alone.
-        const auto texts = [&ops] {
+        // (a structured binding is named to a lambda through a reference of its own)
+        const auto& pageOps = ops;
+        const auto texts = [&pageOps] {
             QStringList all;
-            for (const auto& t : ops)
+            for (const auto& t : pageOps)
                 if (t.kind == K::Text)
                     all << t.text.trimmed();
             return all.join(QStringLiteral("\", \"")).left(120).toStdString();
