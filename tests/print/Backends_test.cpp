@@ -419,20 +419,6 @@ TEST_F(Backends, PreviewCanvasTakesThePrintersPaperAndOrientation) {
     EXPECT_EQ(pdf.Height(), w);
 }
 
-// The paper a PDF file's first page has, in points ("612x792"); "" when none is found.
-QString pdfPaper(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression box(
-        QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])"));
-    const auto m = box.match(QString::fromLatin1(file.readAll()));
-    if (!m.hasMatch())
-        return {};
-    return QString::number(qRound(m.captured(1).toDouble())) + QLatin1Char('x') +
-           QString::number(qRound(m.captured(2).toDouble()));
-}
-
 class PrinterSetupPaper : public test::InputServicesFixture {
 protected:
     PrinterSetupPaper() {
@@ -451,7 +437,7 @@ protected:
         pdf.Print(QStringLiteral("Page one"));
         pdf.NewPage();
         pdf.EndDoc();
-        return pdfPaper(path);
+        return test::PdfPaper(path);
     }
     test::TempFolder pdfDir;
     QPrinter printer;
