@@ -291,6 +291,9 @@ frmDetails::frmDetails() {
     picJewelry->setObjectName(QStringLiteral("picJewelry"));
     place(picJewelry, 2745, 1575, 510, 510);
     buildTotalsPanel();
+    // The totals' fields come before the commands below them: Tab reaches them before Finish.
+    QWidget::setTabOrder(txtSalePrice, cmdInstrument);
+    QWidget::setTabOrder(cmdInstrument, cmdOK);
 
     setCancelButton(cmdCancel);
 

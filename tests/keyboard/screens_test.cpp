@@ -2,7 +2,8 @@
 // registration as the layout check opens it, and used with the keyboard alone: it opens with the
 // focus on a field (on a control of its own when it has no field), and Tab from there reaches
 // each of its fields (enabled and shown input controls; an option group counts once) before the
-// screen's default and cancel buttons.
+// buttons that end the screen: its default and cancel buttons, and its OK or Finish where that is
+// not the default.
 #include "common/ScreenNames.h"
 #include "common/modDispatch.h"
 #include "common/modInput.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -162,20 +164,23 @@ TEST_P(KeyboardScreens, OpensOnAFieldAndTabReachesEveryFieldBeforeItsButtons) {
             << ", which is no field";
     }
 
-    // Tab round the screen from where it opened, noting when each field and each of the two
-    // buttons is first reached.
+    // Tab round the screen from where it opened, noting when each field and the first of the
+    // ending buttons are first reached.
+    const auto ends = [form](const QWidget* b) {
+        static const QStringList names{QStringLiteral("cmdOK"), QStringLiteral("cmdOk"),
+                                       QStringLiteral("cmdFinish")};
+        return b == form->defaultButton() || b == form->cancelButton() ||
+               (qobject_cast<const QPushButton*>(b) && names.contains(b->objectName()));
+    };
     std::map<const QObject*, int> reached;
     QStringList path{nameOf(start)};
-    int defaultAt = -1;
-    int cancelAt = -1;
+    int endAt = -1;
     QWidget* w = start;
     for (int step = 0; step < 400; ++step) {
         if (const QObject* f = fields.fieldOf(w))
             reached.emplace(f, step);
-        if (w == form->defaultButton() && defaultAt < 0)
-            defaultAt = step;
-        if (w == form->cancelButton() && cancelAt < 0)
-            cancelAt = step;
+        if (endAt < 0 && ends(w))
+            endAt = step;
         QTest::keyClick(w, Qt::Key_Tab);
         w = QApplication::focusWidget();
         if (!w || w == start || !form->isAncestorOf(w))
@@ -189,11 +194,10 @@ TEST_P(KeyboardScreens, OpensOnAFieldAndTabReachesEveryFieldBeforeItsButtons) {
             << path.join(QStringLiteral(", ")).toStdString();
         if (at == reached.end())
             continue;
-        for (const int button : {defaultAt, cancelAt})
-            EXPECT_TRUE(button < 0 || at->second < button)
-                << where << ": Tab reaches " << name.toStdString()
-                << " only after the screen's buttons; Tab goes "
-                << path.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(endAt < 0 || at->second < endAt)
+            << where << ": Tab reaches " << name.toStdString()
+            << " only after the screen's ending buttons; Tab goes "
+            << path.join(QStringLiteral(", ")).toStdString();
     }
     stage->close();
 }
