@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <cstdio>
 #include <functional>
 
@@ -23,7 +25,8 @@ namespace {
 
 // Screens shown once more on another record: the stone weight screen of a fancy shape
 // (length and width captions, no depth button) beside the round one of the walk; the details
-// screen of an item whose grand total is the largest amount, with both taxes and a sale shown.
+// screen of an item whose grand total is the largest amount, with both taxes and a sale shown;
+// the photo screen of an item with two camera-sized photos.
 struct Variant {
     const char* screen;
     const char* name;
@@ -50,6 +53,29 @@ const Variant kVariants[] = {
          CurrentJewelry.txtTax_Percent2 = QStringLiteral("0");
          CurrentJewelry.numType_Of_Sale = 1;
          CurrentJewelry.txtSale_Price = QStringLiteral("99999999999.99");
+     }},
+    {"frmJPhotos", "photos",
+     [] {
+         const QString folder = QDir::temp().filePath(QStringLiteral("quillon-screenshots"));
+         QDir().mkpath(folder);
+         const QString paths[2] = {folder + QStringLiteral("/photo0.jpg"),
+                                   folder + QStringLiteral("/photo1.jpg")};
+         for (int i = 0; i < 2; ++i) {
+             QImage photo(4000, 3000, QImage::Format_RGB32);
+             QPainter p(&photo);
+             QLinearGradient shade(0, 0, 4000, 3000);
+             shade.setColorAt(0, i ? QColor(40, 70, 140) : QColor(150, 110, 40));
+             shade.setColorAt(1, QColor(235, 235, 225));
+             p.fillRect(photo.rect(), shade);
+             p.setBrush(QColor(250, 250, 250));
+             p.drawEllipse(QPoint(2000, 1500), 900, 900);
+             p.end();
+             photo.save(paths[i], "JPG");
+         }
+         CurrentJewelry.numPicture = kTrue;
+         CurrentJewelry.txtPicture = paths[0];
+         CurrentJewelry.numPicture2 = kTrue;
+         CurrentJewelry.txtPicture2 = paths[1];
      }},
 };
 
