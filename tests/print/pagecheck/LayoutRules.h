@@ -6,7 +6,9 @@
 //   - no page of furniture only (header, frame, page number, disclaimer, and nothing else);
 //   - no page where the signature block begins that holds only its furniture and the block:
 //     the signature follows what it signs (a block too tall to share its page with a line of
-//     the body may run on to a page of its own).
+//     the body may run on to a page of its own);
+//   - no page whose body begins with a component's value line ("Replacement Value:" and its
+//     amount): the value goes with at least the line before it of its own component.
 #include "print/PrintLabelRoles.h"
 #include "tests/print/pagecheck/PageRules.h"
 
@@ -66,6 +68,7 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
         if (o.job == lastJob && layout::visible(o))
             pages[o.page].push_back(o);
     const QSet<QString> headings = layout::SectionHeadings();
+    const QString valueCaption = PrintLabel(PrintLabelRole::ReplacementValue).trimmed();
     // The pages where a signature block begins: it is drawn there and not on the page before.
     const auto signs = [&pages](int page) {
         const auto it = pages.find(page);
@@ -117,6 +120,24 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
                 fault(page, "the page ends with the heading \"" +
                                 line.join(QLatin1Char(' ')).toStdString() + "\" alone");
         }
+        // The first line of the body: a component's value line (its caption and amount, and
+        // nothing of its component beside them) begins no page.
+        double firstY = -1;
+        for (const auto& o : ops)
+            if (!o.furniture && (o.kind == K::Text || o.kind == K::Picture) &&
+                (firstY < 0 || extent(o).top() < firstY))
+                firstY = extent(o).top();
+        bool valueLine = false, valueOnly = true;
+        for (const auto& t : ops) {
+            if (t.kind != K::Text || t.furniture || std::abs(t.y - firstY) > kSlack)
+                continue;
+            const QString text = t.text.trimmed();
+            valueLine = valueLine || (!valueCaption.isEmpty() && text == valueCaption);
+            valueOnly = valueOnly && (text == valueCaption || text.startsWith(CurrencySymbol));
+        }
+        if (valueLine && valueOnly)
+            fault(page, "the value line \"" + valueCaption.toStdString() +
+                            "\" begins the page apart from its component");
         // A page of furniture only; or of furniture and the signature block alone.
         // (a structured binding is named to a lambda through a reference of its own)
         const auto& pageOps = ops;
