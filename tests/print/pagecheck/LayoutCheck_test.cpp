@@ -191,6 +191,39 @@ TEST_F(LayoutCheck, AComponentsValueLineGoesWithItsComponent) {
     }
 }
 
+TEST_F(LayoutCheck, TheSignatureBlockRunsOnOnlyWhereNoPageHoldsItWhole) {
+    // Pages of two inches (the margins at their limit), 12 and 14 pt type, an appraiser signed
+    // in and a store name that takes several lines there, every signature line style: the
+    // block goes whole with the last lines of the body where a page holds them together, and
+    // otherwise begins beside them.
+    certificateOnly = true;
+    for (const bool a4 : {false, true}) {
+        for (const bool landscape : {false, true}) {
+            for (const float size : {12.0f, 14.0f}) {
+                for (int16_t style = 0; style <= 2; ++style) {
+                    SCOPED_TRACE(std::string(a4 ? "A4" : "Letter") +
+                                 (landscape ? " landscape, " : " portrait, ") +
+                                 std::to_string(int(size)) + " pt, signature line style " +
+                                 std::to_string(style));
+                    pagecheck::PageSetup s;
+                    s.a4 = a4;
+                    s.landscape = landscape;
+                    s.margins = pagecheck::MarginSize::Limit;
+                    s.fontSize = size;
+                    ApplySetup(s);
+                    Margins.Signature_Line = style;
+                    SignatureElement.Value = QStringLiteral("Margaret Okonkwo-Lindqvist, GG, ASA");
+                    // (The layout rules alone: at 12 pt the text beside the item's photos is left
+                    // a column of one letter here, which the page rules find apart.)
+                    ComposeSample();
+                    report(pagecheck::CheckLayoutRules(
+                        surface, pagecheck::Geometry::Current(surface, TextElement)));
+                }
+            }
+        }
+    }
+}
+
 TEST_F(LayoutCheck, LongPhenomenaBesideADiagramStopBeforeIt) {
     const int32_t id = phenomenaItem();
     for (const bool landscape : {false, true}) {
@@ -288,6 +321,32 @@ protected:
         s.CurrentY = y;
         s.Print(t);
     }
+    // A page whose body ends at `bodyEnd`, then a signature block: its signature two lines
+    // below and its company name on `companyLines` lines, of which those that would pass
+    // BottomLimit run on to the next page (numbered `next`), under that page's furniture.
+    void signatureRunningOn(double bodyEnd, int companyLines, int next) {
+        const double line = 240;
+        text(1440, bodyEnd - line, QStringLiteral("Silver- $24.80 per ounce"));
+        QStringList lines = {QStringLiteral("Margaret Okonkwo-Lindqvist, GG")};
+        for (int k = 1; k <= companyLines; ++k)
+            lines << QStringLiteral("Harbour Street Fine Jewelry, line %1").arg(k);
+        double y = bodyEnd + 2 * line;
+        bool broken = false;
+        for (const QString& t : lines) {
+            if (!broken && y + line > g.bottomLimit) {
+                s.NewPage();
+                print::FurnitureScope furniture;
+                text(9000, 1440, QStringLiteral("Page Number: %1").arg(next));
+                y = 1920;
+                broken = true;
+            }
+            print::SignatureScope signature;
+            text(1440, y, t);
+            y += line;
+        }
+        s.NewPage();
+    }
+
     std::vector<std::string> faults() {
         s.EndDoc();
         return pagecheck::CheckLayoutRules(s, g);
@@ -340,6 +399,9 @@ TEST_F(PlantedFaults, EachRuleFindsItsFault) {
     text(7000, 2000, QStringLiteral("$1,200.00"));
     text(1440, 2460, QStringLiteral("Total: "));
     s.NewPage();
+    // Pages 6 and 7: a signature block of five lines begun under the body's last line runs on
+    // to a page that holds only its last three, though a page holds the block and two lines.
+    signatureRunningOn(13000, 4, 7);
     const auto found = faults();
     EXPECT_TRUE(has(found, "lies over the picture")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has(found, "ends with the heading \"GemStone(s):\" alone"))
@@ -350,7 +412,9 @@ TEST_F(PlantedFaults, EachRuleFindsItsFault) {
         << ::testing::PrintToString(found);
     EXPECT_TRUE(has(found, "page 5: the value line \"Replacement Value:\" begins the page"))
         << ::testing::PrintToString(found);
-    EXPECT_EQ(found.size(), 6u) << ::testing::PrintToString(found);
+    EXPECT_TRUE(has(found, "page 7: holds only its furniture and the rest of the signature block"))
+        << ::testing::PrintToString(found);
+    EXPECT_EQ(found.size(), 7u) << ::testing::PrintToString(found);
 }
 
 TEST_F(PlantedFaults, AMoneyBlockSplitOverPagesNamesItsItemThere) {
@@ -397,6 +461,9 @@ TEST_F(PlantedFaults, ACleanPageHasNone) {
     text(4000, 2230, QStringLiteral("Replacement Value: "));
     text(7000, 2230, QStringLiteral("$1,200.00"));
     s.NewPage();
+    // A signature block taller than a page (a company name of 50 lines) runs on from beside
+    // the body's last line.
+    signatureRunningOn(3300, 50, 4);
     EXPECT_EQ(faults(), std::vector<std::string>{});
 }
 

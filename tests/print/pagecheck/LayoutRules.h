@@ -5,8 +5,10 @@
 //   - no page whose last line of text is a section heading alone;
 //   - no page of furniture only (header, frame, page number, disclaimer, and nothing else);
 //   - no page where the signature block begins that holds only its furniture and the block:
-//     the signature follows what it signs (a block too tall to share its page with a line of
-//     the body may run on to a page of its own);
+//     the signature follows what it signs;
+//   - no page that holds only its furniture and the rest of a signature block begun on the page
+//     before, unless the block is too tall to stand whole on a page with two lines of the body
+//     (then it begins beside the body's last lines, and only its own last lines run on);
 //   - no page whose body begins with a component's value line ("Replacement Value:" and its
 //     amount): the value goes with at least the line before it of its own component.
 #include "print/PrintLabelRoles.h"
@@ -47,6 +49,40 @@ inline std::vector<QRectF> boxSides(const print::RecordedOp& o) {
 inline bool visible(const print::RecordedOp& o) {
     return (o.kind == K::Text || o.kind == K::Line || o.kind == K::Box || o.kind == K::Picture) &&
            !detail::extent(o).isNull();
+}
+
+// Whether a signature block that begins on a page (`before`, after the last lines of the body)
+// and runs on to the next (`after`, where it stands alone under the furniture) is too tall to
+// stand whole with two lines of the body on a page: its height as printed (from the last line
+// of the body above it, so with its blank lines) and two lines of the body are more than the
+// room below the furniture of `after`.
+inline bool blockTooTall(const std::vector<print::RecordedOp>& before,
+                         const std::vector<print::RecordedOp>& after, const Geometry& g) {
+    using detail::extent;
+    double bodyBottom = -1, bodyLine = 0, endBefore = -1;
+    for (const auto& o : before) {
+        if (o.furniture)
+            continue;
+        const QRectF r = extent(o);
+        if (o.signature) {
+            endBefore = std::max(endBefore, r.bottom());
+        } else if (o.kind == K::Text && r.bottom() > bodyBottom) {
+            bodyBottom = r.bottom();
+            bodyLine = r.height();
+        }
+    }
+    double top = -1, bottom = -1;
+    for (const auto& o : after) {
+        if (o.furniture || !o.signature)
+            continue;
+        const QRectF r = extent(o);
+        top = top < 0 ? r.top() : std::min(top, r.top());
+        bottom = std::max(bottom, r.bottom());
+    }
+    if (bodyBottom < 0 || endBefore < 0 || top < 0)
+        return false;
+    const double height = (endBefore - bodyBottom) + (bottom - top);
+    return height + 2 * bodyLine > g.bottomLimit - top + kSlack;
 }
 
 } // namespace layout
@@ -150,10 +186,17 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
         };
         if (std::all_of(ops.begin(), ops.end(), [](const auto& o) { return o.furniture; }))
             fault(page, "holds page furniture only: \"" + texts() + "\"");
-        else if (signs(page) && !signs(page - 1) &&
-                 std::all_of(ops.begin(), ops.end(),
-                             [](const auto& o) { return o.furniture || o.signature; }))
-            fault(page, "holds only its furniture and the signature block: \"" + texts() + "\"");
+        else if (signs(page) && std::all_of(ops.begin(), ops.end(), [](const auto& o) {
+                     return o.furniture || o.signature;
+                 })) {
+            if (!signs(page - 1))
+                fault(page,
+                      "holds only its furniture and the signature block: \"" + texts() + "\"");
+            else if (!layout::blockTooTall(pages.at(page - 1), ops, g))
+                fault(page, "holds only its furniture and the rest of the signature block, "
+                            "which a page holds whole with two lines of the body: \"" +
+                                texts() + "\"");
+        }
     }
     return faults;
 }
