@@ -375,10 +375,13 @@ void KeepSignatureWithBody(const std::function<void()>& body) {
             });
         return first == 0 || (body && (!whole || last == first));
     };
-    const auto standsAlone = [&](const Rehearsal& r) { return !withBody(r, false); };
+    // As it comes, the block begins beside the last lines of the body and ends on their page;
+    // or it begins there and runs on to a page of its own, where a page that holds it whole
+    // with lines of the body is better, if there is one.
     const Rehearsal asItComes = rehearse(0, 0);
-    if (!standsAlone(asItComes))
+    if (withBody(asItComes, true))
         return;
+    const bool beginsWithBody = withBody(asItComes, false);
     // The last page of the body before the block's first page, and the tops of its lines.
     int blockPage = 0;
     for (size_t k = asItComes.signatureFrom; k < asItComes.ops.size() && blockPage == 0; ++k)
@@ -403,9 +406,13 @@ void KeepSignatureWithBody(const std::function<void()>& body) {
     }
     std::sort(lines.begin(), lines.end());
     // The last two lines go with the block; where the page after cannot hold them with the
-    // whole block, the last line alone; where not even that, the two lines with the block's
-    // beginning (its company line runs on), else the last line with it.
+    // whole block, the last line alone; where not even that (a block taller than a page less
+    // a line: a long store name at the margins' limit), the two lines with the block's
+    // beginning (the signature; its company line runs on), else the last line with it, unless
+    // the block begins beside the body as it comes.
     for (const bool whole : {true, false}) {
+        if (!whole && beginsWithBody)
+            return;
         for (size_t take = std::min<size_t>(2, lines.size()); take >= 1; --take) {
             const double y = lines[lines.size() - take];
             if (withBody(rehearse(bodyPage, y), whole)) {

@@ -57,9 +57,12 @@ void PrintPageNumberAndClientName();
 void PrintSignatureBlock();
 // Called before the last lines of a certificate's body (`body`, which the caller prints next,
 // followed by PrintSignatureBlock): rehearses them with the signature block, and when the
-// block would stand on a page of its own (after the page's furniture), arranges that the page
-// breaks before the last two lines of the body on the page before it (the last line, when the
-// body put only one there), so that the signature follows what it signs.
+// block would stand on a page of its own (after the page's furniture), or run on to one from
+// the page of the body's last lines, arranges that the page breaks before the last two lines
+// of the body on the page before it (the last line, when the body put only one there, or when
+// the next page cannot hold two with the block), so that the signature follows what it signs.
+// A block that no page holds whole with a line of the body begins beside the last lines of
+// the body, and only its own last lines run on.
 void KeepSignatureWithBody(const std::function<void()>& body);
 // The list report's page header: the company, the date at the left margin and the page number
 // at the right of the same line, then two lines down.

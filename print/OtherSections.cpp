@@ -66,6 +66,9 @@ void PrintMiscItemSection() {
 
 void PrintWatch(int count, int index) {
     const Watch_Rec& w = CurrentWatch;
+    ValueKeptWithComponent value(w.numRetail_Price, [&w] {
+        PrintLabelValue(PrintLabel(R::AdditionalDescription), w.txtDesc);
+    });
     PrintSubTitleLine(ComponentNumberLabel(count, index) + PrintLabel(R::Quantity),
                       FormatCount(w.numQuantity));
     QString type = w.txtType;
@@ -97,13 +100,14 @@ void PrintWatch(int count, int index) {
     printGroup(R::Features, w.Features, kWatchFeatureCount);
     printGroup(R::DiamondsHeader, w.DiamondLocations, kWatchDiamondLocationCount);
     printGroup(R::GemStonesHeader, w.GemstoneLocations, kWatchGemstoneLocationCount);
-    PrintComponentValueAfter(
-        [&] { PrintLabelValue(PrintLabel(R::AdditionalDescription), w.txtDesc); },
-        w.numRetail_Price);
+    value.PrintLastLinesAndValue();
 }
 
 void PrintPearl(int count, int index) {
     const Pearl_Rec& p = CurrentPearl;
+    ValueKeptWithComponent value(p.numRetail_Price, [&p] {
+        PrintLabelValue(PrintLabel(R::AdditionalDescription), p.txtDesc);
+    });
     const QString unit = ScreenLabel(ScreenLabelRole::Millimetres);
     PrintSubTitleLine(ComponentNumberLabel(count, index) + PrintLabel(R::Quantity),
                       FormatCount(p.numQuantity));
@@ -124,9 +128,7 @@ void PrintPearl(int count, int index) {
     PrintLabelValue(PrintLabel(R::Orient), p.txtOrient);
     PrintLabelValue(PrintLabel(R::Matching), p.txtMatching);
     printGroup(R::Enhancements, p.Enhancements, kPearlEnhancementCount);
-    PrintComponentValueAfter(
-        [&] { PrintLabelValue(PrintLabel(R::AdditionalDescription), p.txtDesc); },
-        p.numRetail_Price);
+    value.PrintLastLinesAndValue();
 }
 
 void PrintPearlStrands() {
@@ -145,6 +147,9 @@ void PrintPearlStrands() {
 
 void PrintMetal(int count, int index) {
     const Metal_Rec& m = CurrentMetal;
+    ValueKeptWithComponent value(m.numRetail_Price, [&m] {
+        PrintLabelValue(PrintLabel(R::AdditionalDescription), m.txtDesc);
+    });
     // The metals chosen, then how the metal was identified; without a metal chosen the
     // identification stands alone.
     const QString metals = GroupList(m.PreciousMetals, kPreciousMetalCount, kListSeparator);
@@ -176,15 +181,14 @@ void PrintMetal(int count, int index) {
         PrintLabelValue(PrintLabel(R::Diameter),
                         m.txtDiameter + ScreenLabel(ScreenLabelRole::Millimetres));
     PrintLabelValue(PrintLabel(R::MetalStyle), m.txtStyle);
-    PrintComponentValueAfter(
-        [&] { PrintLabelValue(PrintLabel(R::AdditionalDescription), m.txtDesc); },
-        m.numRetail_Price);
+    value.PrintLastLinesAndValue();
 }
 
 void PrintMiscItem(int, int) {
     // Other items are not numbered.
     const Misc_Rec& o = CurrentMisc;
+    ValueKeptWithComponent value(o.numRetail_Price,
+                                 [&o] { PrintLabelValue(PrintLabel(R::Description), o.txtDesc); });
     PrintSubTitleLine(PrintLabel(R::Quantity), FormatCount(o.numQuantity));
-    PrintComponentValueAfter([&] { PrintLabelValue(PrintLabel(R::Description), o.txtDesc); },
-                             o.numRetail_Price);
+    value.PrintLastLinesAndValue();
 }

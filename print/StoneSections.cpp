@@ -7,7 +7,6 @@
 #include "print/modPrint.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace R = PrintLabelRole;
@@ -62,9 +61,9 @@ void printStoneWeight() {
     PrintElement(TextElement);
 }
 
-// The stone's last lines, then its value, which they keep room for at the page's foot.
-void printStoneValueAfter(const std::function<void()>& lines) {
-    if (!PrintComponentValueAfter(lines, CurrentGem.numRetail_Price))
+// The stone's last lines and its value; a line ends where no value prints.
+void printLastLinesAndValue(ValueKeptWithComponent& value) {
+    if (!value.PrintLastLinesAndValue())
         NewLine();
 }
 
@@ -120,6 +119,10 @@ void PrintColoredStoneSection() {
 
 void PrintDiamond(int count, int index) {
     const Gem_Rec& g = CurrentGem;
+    ValueKeptWithComponent value(g.numRetail_Price, [&g] {
+        PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
+        printStoneWeight();
+    });
     PrintGemDiagrams();
     if (count > 1)
         PrintSubTitleLine(ComponentNumberLabel(count, index), g.txtStone);
@@ -142,14 +145,16 @@ void PrintDiamond(int count, int index) {
     PrintInclusionList();
     PrintBlemishList();
     MoveBelowPicture();
-    printStoneValueAfter([&] {
-        PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
-        printStoneWeight();
-    });
+    printLastLinesAndValue(value);
 }
 
 void PrintColoredStone(int count, int index) {
     const Gem_Rec& g = CurrentGem;
+    ValueKeptWithComponent value(g.numRetail_Price, [&g] {
+        PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
+        if (g.numTotal_Weight > 0)
+            printStoneWeight();
+    });
     PrintGemDiagrams();
     PrintSubTitleLine(ComponentNumberLabel(count, index) + PrintLabel(R::GemStone), g.txtStone);
     PrintSubTitleLine(PrintLabel(R::Phenomena), g.txtPhenomena);
@@ -185,11 +190,7 @@ void PrintColoredStone(int count, int index) {
     PrintInclusionList();
     PrintBlemishList();
     MoveBelowPicture();
-    printStoneValueAfter([&] {
-        PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
-        if (g.numTotal_Weight > 0)
-            printStoneWeight();
-    });
+    printLastLinesAndValue(value);
 }
 
 void PrintStoneProportions() {

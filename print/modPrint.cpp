@@ -146,6 +146,16 @@ public:
     double TextWidth(const QString& text) override { return measuring().TextWidth(text); }
     double TextHeight(const QString& text) override { return measuring().TextHeight(text); }
     double CharAdvance(QChar c) override { return measuring().CharAdvance(c); }
+    // The engine's page number of each page begun (a page on which nothing was drawn, such as
+    // the rest of the page a rehearsal starts on when its lines begin with a page break, is
+    // no page of the recording).
+    std::vector<int> pageNumbers;
+
+protected:
+    void beginPage(int index) override {
+        RecordingSurface::beginPage(index);
+        pageNumbers.push_back(PageNumber);
+    }
 
 private:
     Surface& measuring() {
@@ -232,6 +242,10 @@ std::vector<RecordedOp> Rehearse(const std::function<void(const RecordingSurface
     }
     scratch.EndDoc();
     std::vector<RecordedOp> ops = scratch.Ops();
+    // Page 1 is the page the rehearsal started on, whether or not anything was drawn on it.
+    for (RecordedOp& o : ops)
+        if (o.page >= 1 && size_t(o.page) <= scratch.pageNumbers.size())
+            o.page = scratch.pageNumbers[size_t(o.page - 1)] - page + 1;
     OutputDevice = device;
     // The scratch surface measured in the device's fonts.
     device->SetFont(font);
@@ -523,20 +537,39 @@ RoomKeptAtFoot::RoomKeptAtFoot(double height) : height_(std::max(0.0, height)) {
 }
 RoomKeptAtFoot::~RoomKeptAtFoot() { roomKeptAtFoot -= height_; }
 
-bool PrintComponentValueAfter(const std::function<void()>& lines, double amount) {
-    double valueLine = 0;
-    if (CurrentJewelry.numGrand_Total_Only == 0 && amount > 0) {
-        // The value line: the caption in the Label font, the amount in the Text font.
-        UseElementFont(LabelElement);
-        valueLine = LineHeight;
-        UseElementFont(TextElement);
-        valueLine = std::max(valueLine, LineHeight);
-    }
+ValueKeptWithComponent::ValueKeptWithComponent(double amount, std::function<void()> lastLines)
+    : amount_(amount), lastLines_(std::move(lastLines)) {
+    if (CurrentJewelry.numGrand_Total_Only != 0 || !(amount > 0))
+        return;
+    // The value line: the caption in the Label font, the amount in the Text font.
+    print::Surface& device = *OutputDevice;
+    const print::FontSpec font = device.Font();
+    const double lineHeight = LineHeight;
+    UseElementFont(LabelElement);
+    valueLine_ = LineHeight;
+    UseElementFont(TextElement);
+    valueLine_ = std::max(valueLine_, LineHeight);
+    device.SetFont(font);
+    LineHeight = lineHeight;
+    // Last lines that print nothing leave the value to follow the component's other lines.
+    const std::vector<print::RecordedOp> ops =
+        print::Rehearse([this](const print::RecordingSurface&) { lastLines_(); });
+    const bool lastLinesPrint = std::any_of(ops.begin(), ops.end(), [](const print::RecordedOp& o) {
+        return !o.furniture && o.kind == print::RecordedOp::Text && !o.text.trimmed().isEmpty();
+    });
+    if (!lastLinesPrint)
+        room_.emplace(valueLine_);
+}
+
+ValueKeptWithComponent::~ValueKeptWithComponent() = default;
+
+bool ValueKeptWithComponent::PrintLastLinesAndValue() {
+    room_.reset();
     {
-        const RoomKeptAtFoot room(valueLine);
-        lines();
+        const RoomKeptAtFoot room(valueLine_);
+        lastLines_();
     }
-    return PrintComponentValue(amount);
+    return PrintComponentValue(amount_);
 }
 
 ItemAmounts ItemPrintedAmounts;

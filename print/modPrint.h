@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace print {
@@ -145,10 +146,28 @@ public:
 private:
     double height_;
 };
-// The last lines of a component (`lines`), then its value line (PrintComponentValue): the
-// lines leave room for the value line below them, so that the value never starts a page apart
-// from its component. Returns what PrintComponentValue returned.
-bool PrintComponentValueAfter(const std::function<void()>& lines, double amount);
+// The value line of a component (PrintComponentValue) kept with the line before it of its own
+// component. Made at the start of a component printer, with the component's amount and its last
+// lines (`lastLines`: a description, a weight; they may print nothing); the printer prints its
+// other lines and then PrintLastLinesAndValue. The last lines leave room below them for the
+// value line at the page's foot; where they print nothing, the component's other lines leave
+// that room, from the first on (a page that breaks inside such a component ends a line early),
+// so that the value never starts a page apart from its component.
+class ValueKeptWithComponent {
+public:
+    ValueKeptWithComponent(double amount, std::function<void()> lastLines);
+    ~ValueKeptWithComponent();
+    ValueKeptWithComponent(const ValueKeptWithComponent&) = delete;
+    ValueKeptWithComponent& operator=(const ValueKeptWithComponent&) = delete;
+    // The last lines, then the value line; returns what PrintComponentValue returned.
+    bool PrintLastLinesAndValue();
+
+private:
+    double amount_;
+    double valueLine_ = 0; // the value line's height; 0 when none prints
+    std::function<void()> lastLines_;
+    std::optional<RoomKeptAtFoot> room_; // kept by the other lines
+};
 // The amounts printed for the current item since StartItemAmounts, as they print (MoneySum), and
 // how many: the item's printed subtotal and total are their sums, so that its printed lines add
 // up to its printed total, also for an item stored with amounts that are not rounded.
@@ -224,8 +243,9 @@ public:
 };
 class RecordingSurface;
 // Composes `what` on a scratch surface of OutputDevice's paper, measuring as OutputDevice
-// does, from the cursor as it stands (page 1 of the scratch is the current page), page breaks
-// and their furniture included, and gives what was drawn. The engine's state (the cursor, the
+// does, from the cursor as it stands, page breaks and their furniture included, and gives what
+// was drawn; its pages are counted from the current page (1), whether or not anything was
+// drawn there (page n is the engine's page PageNumber + n - 1). The engine's state (the cursor, the
 // page number, the picture and line memory, the working layout elements, the item's printed
 // amounts, the logo's place, a pending BreakPageAt) is put back afterwards. `what` gets the
 // scratch surface, to note how far its drawing has come.

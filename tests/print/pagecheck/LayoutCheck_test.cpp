@@ -69,6 +69,45 @@ protected:
         SaveNewJewelryItem();
         return CurrentJewelry.numJewelry_Id;
     }
+
+    // The sample item with eight components of one kind (0 watches, 1 pearls, 2 metals, 3 other
+    // items, 4 colored stones), copies of the sample's first, each without a description (and
+    // the stones without a weight): the value line follows the component's other lines
+    // directly. Stored as an item of its own.
+    int32_t componentsWithoutDescriptions(int kind) {
+        load(sampleId);
+        CurrentJewelry.numJewelry_Id = -1;
+        CurrentJewelry.txtCertNo = QStringLiteral("1030");
+        CurrentJewelry.numJewelry_Manual_Value = 0;
+        CurrentJewelry.numAdditional_Costs = 0;
+        CurrentJewelry.numTax = 0;
+        MoneySum sum;
+        const auto eight = [&sum](auto& components, int16_t& count, bool chosen, auto clear) {
+            auto first = components.at(1);
+            components.assign(chosen ? 9 : 1, {});
+            count = chosen ? 8 : 0;
+            for (int k = 1; k <= count; ++k) {
+                components[size_t(k)] = first;
+                clear(components[size_t(k)]);
+                components[size_t(k)].numRetail_Price = 1000.0 + 25 * k;
+                sum.add(components[size_t(k)].numRetail_Price);
+            }
+        };
+        eight(Watches, WatchCount, kind == 0, [](Watch_Rec& w) { w.txtDesc.clear(); });
+        eight(Pearls, PearlCount, kind == 1, [](Pearl_Rec& p) { p.txtDesc.clear(); });
+        eight(Metals, MetalCount, kind == 2, [](Metal_Rec& m) { m.txtDesc.clear(); });
+        eight(Miscs, MiscCount, kind == 3, [](Misc_Rec& o) { o.txtDesc.clear(); });
+        eight(ColoredStones, ColoredStoneCount, kind == 4, [](Gem_Rec& g) {
+            g.txtDesc.clear();
+            g.numTotal_Weight = 0;
+        });
+        Diamonds.assign(1, Gem_Rec{});
+        DiamondCount = 0;
+        CurrentJewelry.numBefore_Tax_Value = sum.value();
+        CurrentJewelry.numGrand_Total_Value = sum.value();
+        SaveNewJewelryItem();
+        return CurrentJewelry.numJewelry_Id;
+    }
 };
 
 TEST_F(LayoutCheck, EveryFrameStyleLeavesTheDisclaimerClear) {
@@ -125,6 +164,62 @@ TEST_F(LayoutCheck, TheSignatureFollowsWhatItSignsUnderEveryFrameAndLogo) {
             const auto blocks = pagecheck::CheckMoneyBlocks(surface, itemNumbers);
             faults.insert(faults.end(), blocks.begin(), blocks.end());
             report(faults);
+        }
+    }
+}
+
+TEST_F(LayoutCheck, AComponentsValueLineGoesWithItsComponent) {
+    // Components without a description end in their value line right after their other lines;
+    // on pages of two inches (the margins at their limit) with the foot raised a line at a
+    // time, page breaks fall before each line of a component in turn.
+    static const char* const kinds[] = {"watches", "pearls", "metals", "other items",
+                                        "colored stones"};
+    certificateOnly = true;
+    for (int kind = 0; kind < 5; ++kind) {
+        const int32_t id = componentsWithoutDescriptions(kind);
+        for (int raised = 0; raised < 4; ++raised) {
+            SCOPED_TRACE(std::string(kinds[kind]) + ", the foot raised " + std::to_string(raised) +
+                         " lines");
+            pagecheck::PageSetup s;
+            s.margins = pagecheck::MarginSize::Limit;
+            ApplySetup(s);
+            const QFontMetricsF m(
+                print::TwipFont({TextElement.FontName, TextElement.FontSize, false, false, false}));
+            Margins.Bottom_Margin -= float(raised * m.lineSpacing() / 1440);
+            report(faultsOf([this, id] { composeItems({id}); }));
+        }
+    }
+}
+
+TEST_F(LayoutCheck, TheSignatureBlockRunsOnOnlyWhereNoPageHoldsItWhole) {
+    // Pages of two inches (the margins at their limit), 12 and 14 pt type, an appraiser signed
+    // in and a store name that takes several lines there, every signature line style: the
+    // block goes whole with the last lines of the body where a page holds them together, and
+    // otherwise begins beside them.
+    certificateOnly = true;
+    for (const bool a4 : {false, true}) {
+        for (const bool landscape : {false, true}) {
+            for (const float size : {12.0f, 14.0f}) {
+                for (int16_t style = 0; style <= 2; ++style) {
+                    SCOPED_TRACE(std::string(a4 ? "A4" : "Letter") +
+                                 (landscape ? " landscape, " : " portrait, ") +
+                                 std::to_string(int(size)) + " pt, signature line style " +
+                                 std::to_string(style));
+                    pagecheck::PageSetup s;
+                    s.a4 = a4;
+                    s.landscape = landscape;
+                    s.margins = pagecheck::MarginSize::Limit;
+                    s.fontSize = size;
+                    ApplySetup(s);
+                    Margins.Signature_Line = style;
+                    SignatureElement.Value = QStringLiteral("Margaret Okonkwo-Lindqvist, GG, ASA");
+                    // (The layout rules alone: at 12 pt the text beside the item's photos is left
+                    // a column of one letter here, which the page rules find apart.)
+                    ComposeSample();
+                    report(pagecheck::CheckLayoutRules(
+                        surface, pagecheck::Geometry::Current(surface, TextElement)));
+                }
+            }
         }
     }
 }
@@ -216,6 +311,7 @@ protected:
         for (int k = 0; k < 110; ++k)
             PrintLabels << QString();
         PrintLabels[PrintLabelRole::GemStonesHeader] = QStringLiteral("GemStone(s): ");
+        PrintLabels[PrintLabelRole::ReplacementValue] = QStringLiteral("Replacement Value: ");
         s.FontName = QStringLiteral("Arial");
         s.FontSize = 10;
     }
@@ -225,6 +321,32 @@ protected:
         s.CurrentY = y;
         s.Print(t);
     }
+    // A page whose body ends at `bodyEnd`, then a signature block: its signature two lines
+    // below and its company name on `companyLines` lines, of which those that would pass
+    // BottomLimit run on to the next page (numbered `next`), under that page's furniture.
+    void signatureRunningOn(double bodyEnd, int companyLines, int next) {
+        const double line = 240;
+        text(1440, bodyEnd - line, QStringLiteral("Silver- $24.80 per ounce"));
+        QStringList lines = {QStringLiteral("Margaret Okonkwo-Lindqvist, GG")};
+        for (int k = 1; k <= companyLines; ++k)
+            lines << QStringLiteral("Harbour Street Fine Jewelry, line %1").arg(k);
+        double y = bodyEnd + 2 * line;
+        bool broken = false;
+        for (const QString& t : lines) {
+            if (!broken && y + line > g.bottomLimit) {
+                s.NewPage();
+                print::FurnitureScope furniture;
+                text(9000, 1440, QStringLiteral("Page Number: %1").arg(next));
+                y = 1920;
+                broken = true;
+            }
+            print::SignatureScope signature;
+            text(1440, y, t);
+            y += line;
+        }
+        s.NewPage();
+    }
+
     std::vector<std::string> faults() {
         s.EndDoc();
         return pagecheck::CheckLayoutRules(s, g);
@@ -268,6 +390,18 @@ TEST_F(PlantedFaults, EachRuleFindsItsFault) {
         text(1440, 3240, QStringLiteral("Harbour Street Fine Jewelry"));
     }
     s.NewPage();
+    // Page 5: a component's value line begins the body.
+    {
+        print::FurnitureScope furniture;
+        text(9000, 1440, QStringLiteral("Page Number: 5"));
+    }
+    text(4000, 2000, QStringLiteral("Replacement Value: "));
+    text(7000, 2000, QStringLiteral("$1,200.00"));
+    text(1440, 2460, QStringLiteral("Total: "));
+    s.NewPage();
+    // Pages 6 and 7: a signature block of five lines begun under the body's last line runs on
+    // to a page that holds only its last three, though a page holds the block and two lines.
+    signatureRunningOn(13000, 4, 7);
     const auto found = faults();
     EXPECT_TRUE(has(found, "lies over the picture")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has(found, "ends with the heading \"GemStone(s):\" alone"))
@@ -276,7 +410,11 @@ TEST_F(PlantedFaults, EachRuleFindsItsFault) {
     EXPECT_TRUE(has(found, "runs through the disclaimer")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has(found, "page 4: holds only its furniture and the signature block"))
         << ::testing::PrintToString(found);
-    EXPECT_EQ(found.size(), 5u) << ::testing::PrintToString(found);
+    EXPECT_TRUE(has(found, "page 5: the value line \"Replacement Value:\" begins the page"))
+        << ::testing::PrintToString(found);
+    EXPECT_TRUE(has(found, "page 7: holds only its furniture and the rest of the signature block"))
+        << ::testing::PrintToString(found);
+    EXPECT_EQ(found.size(), 7u) << ::testing::PrintToString(found);
 }
 
 TEST_F(PlantedFaults, AMoneyBlockSplitOverPagesNamesItsItemThere) {
@@ -317,6 +455,15 @@ TEST_F(PlantedFaults, ACleanPageHasNone) {
     s.Box(1300, 1300, 10940, 14050, 0);
     text(3000, 14120, QStringLiteral("Subject to the attached limiting conditions."));
     s.NewPage();
+    // A value line below a line of its component.
+    text(4000, 2000, QStringLiteral("Quantity: "));
+    text(5000, 2000, QStringLiteral("1"));
+    text(4000, 2230, QStringLiteral("Replacement Value: "));
+    text(7000, 2230, QStringLiteral("$1,200.00"));
+    s.NewPage();
+    // A signature block taller than a page (a company name of 50 lines) runs on from beside
+    // the body's last line.
+    signatureRunningOn(3300, 50, 4);
     EXPECT_EQ(faults(), std::vector<std::string>{});
 }
 

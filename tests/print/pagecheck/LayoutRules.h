@@ -5,8 +5,12 @@
 //   - no page whose last line of text is a section heading alone;
 //   - no page of furniture only (header, frame, page number, disclaimer, and nothing else);
 //   - no page where the signature block begins that holds only its furniture and the block:
-//     the signature follows what it signs (a block too tall to share its page with a line of
-//     the body may run on to a page of its own).
+//     the signature follows what it signs;
+//   - no page that holds only its furniture and the rest of a signature block begun on the page
+//     before, unless the block is too tall to stand whole on a page with two lines of the body
+//     (then it begins beside the body's last lines, and only its own last lines run on);
+//   - no page whose body begins with a component's value line ("Replacement Value:" and its
+//     amount): the value goes with at least the line before it of its own component.
 #include "print/PrintLabelRoles.h"
 #include "tests/print/pagecheck/PageRules.h"
 
@@ -47,6 +51,40 @@ inline bool visible(const print::RecordedOp& o) {
            !detail::extent(o).isNull();
 }
 
+// Whether a signature block that begins on a page (`before`, after the last lines of the body)
+// and runs on to the next (`after`, where it stands alone under the furniture) is too tall to
+// stand whole with two lines of the body on a page: its height as printed (from the last line
+// of the body above it, so with its blank lines) and two lines of the body are more than the
+// room below the furniture of `after`.
+inline bool blockTooTall(const std::vector<print::RecordedOp>& before,
+                         const std::vector<print::RecordedOp>& after, const Geometry& g) {
+    using detail::extent;
+    double bodyBottom = -1, bodyLine = 0, endBefore = -1;
+    for (const auto& o : before) {
+        if (o.furniture)
+            continue;
+        const QRectF r = extent(o);
+        if (o.signature) {
+            endBefore = std::max(endBefore, r.bottom());
+        } else if (o.kind == K::Text && r.bottom() > bodyBottom) {
+            bodyBottom = r.bottom();
+            bodyLine = r.height();
+        }
+    }
+    double top = -1, bottom = -1;
+    for (const auto& o : after) {
+        if (o.furniture || !o.signature)
+            continue;
+        const QRectF r = extent(o);
+        top = top < 0 ? r.top() : std::min(top, r.top());
+        bottom = std::max(bottom, r.bottom());
+    }
+    if (bodyBottom < 0 || endBefore < 0 || top < 0)
+        return false;
+    const double height = (endBefore - bodyBottom) + (bottom - top);
+    return height + 2 * bodyLine > g.bottomLimit - top + kSlack;
+}
+
 } // namespace layout
 
 // The faults of the rules above on every page of the last job on `s`.
@@ -66,6 +104,7 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
         if (o.job == lastJob && layout::visible(o))
             pages[o.page].push_back(o);
     const QSet<QString> headings = layout::SectionHeadings();
+    const QString valueCaption = PrintLabel(PrintLabelRole::ReplacementValue).trimmed();
     // The pages where a signature block begins: it is drawn there and not on the page before.
     const auto signs = [&pages](int page) {
         const auto it = pages.find(page);
@@ -117,6 +156,24 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
                 fault(page, "the page ends with the heading \"" +
                                 line.join(QLatin1Char(' ')).toStdString() + "\" alone");
         }
+        // The first line of the body: a component's value line (its caption and amount, and
+        // nothing of its component beside them) begins no page.
+        double firstY = -1;
+        for (const auto& o : ops)
+            if (!o.furniture && (o.kind == K::Text || o.kind == K::Picture) &&
+                (firstY < 0 || extent(o).top() < firstY))
+                firstY = extent(o).top();
+        bool valueLine = false, valueOnly = true;
+        for (const auto& t : ops) {
+            if (t.kind != K::Text || t.furniture || std::abs(t.y - firstY) > kSlack)
+                continue;
+            const QString text = t.text.trimmed();
+            valueLine = valueLine || (!valueCaption.isEmpty() && text == valueCaption);
+            valueOnly = valueOnly && (text == valueCaption || text.startsWith(CurrencySymbol));
+        }
+        if (valueLine && valueOnly)
+            fault(page, "the value line \"" + valueCaption.toStdString() +
+                            "\" begins the page apart from its component");
         // A page of furniture only; or of furniture and the signature block alone.
         // (a structured binding is named to a lambda through a reference of its own)
         const auto& pageOps = ops;
@@ -129,10 +186,17 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
         };
         if (std::all_of(ops.begin(), ops.end(), [](const auto& o) { return o.furniture; }))
             fault(page, "holds page furniture only: \"" + texts() + "\"");
-        else if (signs(page) && !signs(page - 1) &&
-                 std::all_of(ops.begin(), ops.end(),
-                             [](const auto& o) { return o.furniture || o.signature; }))
-            fault(page, "holds only its furniture and the signature block: \"" + texts() + "\"");
+        else if (signs(page) && std::all_of(ops.begin(), ops.end(), [](const auto& o) {
+                     return o.furniture || o.signature;
+                 })) {
+            if (!signs(page - 1))
+                fault(page,
+                      "holds only its furniture and the signature block: \"" + texts() + "\"");
+            else if (!layout::blockTooTall(pages.at(page - 1), ops, g))
+                fault(page, "holds only its furniture and the rest of the signature block, "
+                            "which a page holds whole with two lines of the body: \"" +
+                                texts() + "\"");
+        }
     }
     return faults;
 }

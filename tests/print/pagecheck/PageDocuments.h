@@ -225,6 +225,9 @@ protected:
     int32_t thirdId = 0;
     // The certificate numbers of the sample, the stress item and the third item.
     QStringList itemNumbers;
+    // The documents compose the certificate alone (no cover letter, limiting conditions or
+    // appendix).
+    bool certificateOnly = false;
     static constexpr int kReportRows = 300;
     // The value of every report row: more than a million, with cents.
     static constexpr double kReportAmount = 1234567.89;
@@ -268,7 +271,8 @@ protected: // for the fixtures of further setups
             SelectedItems.emplace_back(); // the combined certificate's working entry
         }
         load(ids.front());
-        CurrentJewelry.numPrinted_Component.fill(kTrue);
+        CurrentJewelry.numPrinted_Component.fill(certificateOnly ? kFalse : kTrue);
+        CurrentJewelry.numPrinted_Component[3] = kTrue;
         CurrentJewelry.numCopies = 1;
         CurrentJewelry.numPage_Numbers = kTrue;
         CurrentJewelry.numGrand_Total_Only = 0;
