@@ -66,7 +66,7 @@ void PrintMiscItemSection() {
 
 void PrintWatch(int count, int index) {
     const Watch_Rec& w = CurrentWatch;
-    ValueKeptWithComponent value(w.numRetail_Price, [&w] {
+    ValueKeptWithComponent value(w.numRetail_Price, [&] {
         PrintLabelValue(PrintLabel(R::AdditionalDescription), w.txtDesc);
     });
     PrintSubTitleLine(ComponentNumberLabel(count, index) + PrintLabel(R::Quantity),
@@ -105,7 +105,7 @@ void PrintWatch(int count, int index) {
 
 void PrintPearl(int count, int index) {
     const Pearl_Rec& p = CurrentPearl;
-    ValueKeptWithComponent value(p.numRetail_Price, [&p] {
+    ValueKeptWithComponent value(p.numRetail_Price, [&] {
         PrintLabelValue(PrintLabel(R::AdditionalDescription), p.txtDesc);
     });
     const QString unit = ScreenLabel(ScreenLabelRole::Millimetres);
@@ -147,7 +147,7 @@ void PrintPearlStrands() {
 
 void PrintMetal(int count, int index) {
     const Metal_Rec& m = CurrentMetal;
-    ValueKeptWithComponent value(m.numRetail_Price, [&m] {
+    ValueKeptWithComponent value(m.numRetail_Price, [&] {
         PrintLabelValue(PrintLabel(R::AdditionalDescription), m.txtDesc);
     });
     // The metals chosen, then how the metal was identified; without a metal chosen the
@@ -188,7 +188,7 @@ void PrintMiscItem(int, int) {
     // Other items are not numbered.
     const Misc_Rec& o = CurrentMisc;
     ValueKeptWithComponent value(o.numRetail_Price,
-                                 [&o] { PrintLabelValue(PrintLabel(R::Description), o.txtDesc); });
+                                 [&] { PrintLabelValue(PrintLabel(R::Description), o.txtDesc); });
     PrintSubTitleLine(PrintLabel(R::Quantity), FormatCount(o.numQuantity));
     value.PrintLastLinesAndValue();
 }

@@ -119,7 +119,7 @@ void PrintColoredStoneSection() {
 
 void PrintDiamond(int count, int index) {
     const Gem_Rec& g = CurrentGem;
-    ValueKeptWithComponent value(g.numRetail_Price, [&g] {
+    ValueKeptWithComponent value(g.numRetail_Price, [&] {
         PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
         printStoneWeight();
     });
@@ -150,7 +150,7 @@ void PrintDiamond(int count, int index) {
 
 void PrintColoredStone(int count, int index) {
     const Gem_Rec& g = CurrentGem;
-    ValueKeptWithComponent value(g.numRetail_Price, [&g] {
+    ValueKeptWithComponent value(g.numRetail_Price, [&] {
         PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
         if (g.numTotal_Weight > 0)
             printStoneWeight();
