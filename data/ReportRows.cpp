@@ -199,7 +199,19 @@ void SelectReportList(const QString& criteria) {
 void ClearReportsTable() {
     ReportList.close();
     data::PrepareReportsTable();
-    data::SelectedDatabase().deleteRows(reports().name(), data::OwnReportRowsCriteria());
+    const platform::dao::Database& db = data::SelectedDatabase();
+    const QString own = data::OwnReportRowsCriteria();
+    // The write lock, taken first (or already held by the caller's transaction), keeps the
+    // other programs from adding rows between the count and the delete.
+    data::TransactionGuard guard;
+    // A list alone in the table (the usual case) empties it whole: the engine frees its pages
+    // at once, where a delete by owner takes the rows out of both indexes one by one. The
+    // counts are read from an index.
+    if (db.countRows(reports().name()) == db.countRows(reports().name(), own))
+        db.deleteRows(reports().name());
+    else
+        db.deleteRows(reports().name(), own);
+    guard.commit();
 }
 
 void WriteReportRecord(platform::dao::Recordset& rs) {

@@ -9,8 +9,9 @@
 // without the owner column, is removed at the next start (RemoveLeftoverReportRows).
 //
 // Every routine works on the database that DatabaseSelector names and reports failures by
-// throwing platform::dao::DaoError. None opens a transaction: the builder that empties and
-// fills the table owns one (data::TransactionGuard).
+// throwing platform::dao::DaoError. The builder that empties and fills the table owns the
+// transaction (data::TransactionGuard); ClearReportsTable nests one of its own, so that it
+// holds the write lock also when called alone.
 #include "platform/dao/Dao.h"
 
 #include <QStringList>
@@ -43,7 +44,7 @@ void OpenReportsTable();
 // (texts without regard to case). The list stays open for the caller.
 void SelectReportList(const QString& criteria);
 // Deletes every row of 5Reports of this run, marks included; the rows of other runs stay.
-// ReportList is closed.
+// When the table holds this run's rows alone, it is emptied whole. ReportList is closed.
 void ClearReportsTable();
 // Adds a row to ReportsTable (opening it when it is not open) from CurrentClient and
 // CurrentJewelry, with an empty mark and this run as its owner, and stores it.
