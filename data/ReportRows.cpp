@@ -90,6 +90,21 @@ QString data::OwnReportRowsCriteria() {
            platform::dao::quoteText(ReportRowsOwner());
 }
 
+QString data::OwnReportListCriteria() {
+    const platform::dao::Database& db = SelectedDatabase();
+    const int all = db.countRows(reports().name());
+    // While this run's rows make up most of the table (the usual case: they are alone in it),
+    // they are walked in the list's order along the table's own index (last name, middle
+    // initial, first name), each row's owner compared on the way, and only the rows of one
+    // name are sorted further. The owner is then named as a list of one: the owners' index
+    // cannot answer that form, so the engine does not take it and sort every row at once.
+    // Beside larger lists of other runs, the owners' index finds this run's rows alone.
+    if (all > 0 && 2 * db.countRows(reports().name(), OwnReportRowsCriteria()) >= all)
+        return QString::fromUtf16(kReportOwnerColumn) + QStringLiteral(" IN (") +
+               platform::dao::quoteText(ReportRowsOwner()) + QLatin1Char(')');
+    return OwnReportRowsCriteria();
+}
+
 bool data::ReportRowsOwnerHasEnded(const QString& owner) {
     if (owner.isEmpty())
         return true;
@@ -190,7 +205,7 @@ void OpenReportsTable() {
 void SelectReportList(const QString& criteria) {
     OpenReportsTable();
     ReportList.close();
-    const QString own = data::OwnReportRowsCriteria();
+    const QString own = data::OwnReportListCriteria();
     ReportList = reports().select(
         criteria.isEmpty() ? own : QStringLiteral("(%1) AND %2").arg(criteria, own), kReportSort);
     ReportsTable.close();

@@ -77,6 +77,10 @@ inline constexpr char16_t kReportOwnerColumn[] = u"txtReport_Owner";
 const QString& ReportRowsOwner();
 // The criteria text that selects the rows of this run.
 QString OwnReportRowsCriteria();
+// The same rows as OwnReportRowsCriteria, in the form that lists them fastest in the list's
+// order: while they make up most of the table, in a form that the owners' index does not serve,
+// so that the table's index on the names gives the order.
+QString OwnReportListCriteria();
 // True when the owner text names a run of this machine that has ended (the machine was
 // started again since, or its process no longer runs), or names none (an empty text).
 bool ReportRowsOwnerHasEnded(const QString& owner);
