@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -145,28 +144,42 @@ void data::PrepareReportsTable() {
     guard.commit();
 }
 
+namespace {
+// The owners of the rows of 5Reports that name a run that has ended ("" for Null), and whether
+// they are all of the table's owners.
+QStringList endedOwners(const platform::dao::Database& db, bool* all) {
+    QStringList ended;
+    const QVariantList owners =
+        db.distinctValues(reports().name(), QString::fromUtf16(data::kReportOwnerColumn));
+    for (const QVariant& owner : owners)
+        if (data::ReportRowsOwnerHasEnded(owner.toString()))
+            ended << owner.toString();
+    *all = ended.size() == owners.size();
+    return ended;
+}
+} // namespace
+
 void data::RemoveEndedReportRows() {
     platform::dao::Database& db = SelectedDatabase();
     const QString column = QString::fromUtf16(kReportOwnerColumn);
-    QSet<QString> owners;
-    {
-        platform::dao::Recordset rs = db.openRecordset(reports().name());
-        const int at = rs.fieldIndex(column);
-        for (; !rs.eof(); rs.moveNext())
-            owners.insert(rs.getText(at));
-    }
-    QStringList ended;
-    for (const QString& owner : owners)
-        if (ReportRowsOwnerHasEnded(owner))
-            ended << owner;
-    if (ended.isEmpty())
+    // The owners are read through their index, without the rows; once more under the write
+    // lock, which keeps the other programs from adding rows until the delete is done.
+    bool all = false;
+    if (endedOwners(db, &all).isEmpty())
         return;
     TransactionGuard guard;
-    for (const QString& owner : ended)
-        db.deleteRows(reports().name(), owner.isEmpty() ? column + QStringLiteral(" IS NULL OR ") +
-                                                              column + QStringLiteral(" = ''")
-                                                        : column + QStringLiteral(" = ") +
-                                                              platform::dao::quoteText(owner));
+    const QStringList ended = endedOwners(db, &all);
+    if (all && !ended.isEmpty()) {
+        // Every row is a leftover: the table is emptied whole.
+        db.deleteRows(reports().name());
+    } else {
+        for (const QString& owner : ended)
+            db.deleteRows(reports().name(),
+                          owner.isEmpty()
+                              ? column + QStringLiteral(" IS NULL OR ") + column +
+                                    QStringLiteral(" = ''")
+                              : column + QStringLiteral(" = ") + platform::dao::quoteText(owner));
+    }
     guard.commit();
 }
 

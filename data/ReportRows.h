@@ -90,7 +90,8 @@ bool ReportRowsOwnerHasEnded(const QString& owner);
 void PrepareReportsTable();
 // Removes from 5Reports of the selected database the rows of runs that have ended and rows
 // that name no run (after PrepareReportsTable); the rows of runs that may still be going, on
-// this machine or another, stay. Throws the database's error.
+// this machine or another, stay; when no row is of such a run, the table is emptied whole. The
+// owners are read through their index, not row by row. Throws the database's error.
 void RemoveEndedReportRows();
 // What a program start does with the appraisal database at `path`: when it is a database of
 // this version with a work table, PrepareReportsTable and RemoveEndedReportRows on it; no item
