@@ -212,7 +212,9 @@ void data::RemoveLeftoverReportRows(const QString& path) {
 void OpenReportsTable() {
     ReportsTable.close();
     data::PrepareReportsTable();
-    ReportsTable = reports().select(data::OwnReportRowsCriteria());
+    // Opened on the whole table, which costs nothing: a selection of this run's rows would read
+    // them all (the list's too, when SelectReportList opens it) only for rows to be added.
+    ReportsTable = reports().open();
 }
 
 void SelectReportList(const QString& criteria) {

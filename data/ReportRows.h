@@ -37,7 +37,8 @@ extern ReportRowList ReportList;
 // The table view into which AddReportRecord adds rows, as OpenReportsTable leaves it.
 extern platform::dao::Recordset ReportsTable;
 
-// ReportsTable := every row of 5Reports of this run, for adding rows.
+// ReportsTable := 5Reports, opened for adding this run's rows; it is never walked (it holds the
+// rows of other runs too).
 void OpenReportsTable();
 // ReportList := the rows of 5Reports of this run that satisfy `criteria` ("" = every row of
 // this run), by last name, middle initial, first name, certificate number and update date
