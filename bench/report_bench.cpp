@@ -1,18 +1,21 @@
 // The selection and listing by jewelry criteria of the reports program, over an appraisal
 // database of 200,000 items (20,000 clients with ten items each), against the fastest plain
 // sqlite3 statements that count the selection as Find does, fill the work table with the same
-// rows (each side's rows under an owner of its own, as every program keeps its list apart) and
+// rows (each side's rows under an owner of its own, as every program keeps its list apart),
 // read them back in the list's order, formatted as the list shows them (the full name, the
-// address line, the amount and the date), in the same run on the same file. Both sides are
-// checked to list the same rows, formatted alike, in the same order. Three cases:
+// address line, the amount and the date), and remove them again, in the same run on the same
+// file. Both sides are checked to list the same rows, formatted alike, in the same order, and to
+// leave the work table as they found it, so that neither works beside the other's rows. Three
+// cases:
 // (a) a type, one calendar year and a value range (about a thousand rows); (b) a value range
 // that selects a quarter of the items (some 50,000 rows); (c) no criterion at all (every item).
 //
 // The layer's side: the criteria function, the selection as the program's Find opens it
 // (SelectJewelryListKeys) and counts it, BuildReportRowsByJewelry, then SelectReportList and
 // every row read with ReadReportRecord in one read transaction, as the list's pages and the
-// export read them. The ratios are printed at the end, with the time from Find to the list on
-// screen at 50,000 and at 200,000 items.
+// export read them, then ClearReportsTable as the next build takes the rows away. The ratios
+// are printed at the end, with the time from Find to the list on screen at 50,000 and at
+// 200,000 items.
 #include "BenchFiles.h"
 #include "PairRatios.h"
 #include "common/modMDIservices.h"
@@ -189,6 +192,7 @@ int32_t runLayer(const Search& s, std::vector<ListedRow>* rows = nullptr) {
     }
     reading.commit();
     CloseRecordset(ReportList);
+    ClearReportsTable();
     if (n != found)
         throw std::runtime_error("the layer listed other rows than Find counted");
     return n;
@@ -199,6 +203,8 @@ int32_t runLayer(const Search& s, std::vector<ListedRow>* rows = nullptr) {
 struct Raw {
     sqlite3* db = nullptr;
     sqlite3_stmt* clear = nullptr;
+    sqlite3_stmt* clearAll = nullptr;
+    sqlite3_stmt* others = nullptr;
     sqlite3_stmt* fillNarrow = nullptr;
     sqlite3_stmt* fillQuarter = nullptr;
     sqlite3_stmt* fillAll = nullptr;
@@ -214,6 +220,11 @@ struct Raw {
             die(db, "open");
         platform::dao::detail::registerExtensions(db);
         clear = prepare("DELETE FROM \"5Reports\" WHERE txtReport_Owner = ?1");
+        // Alone in the table, the side empties it whole; whether another owner has rows is
+        // looked up in the owners' index.
+        clearAll = prepare("DELETE FROM \"5Reports\"");
+        others = prepare("SELECT EXISTS (SELECT 1 FROM \"5Reports\" WHERE txtReport_Owner < ?1 "
+                         "OR txtReport_Owner > ?1 OR txtReport_Owner IS NULL)");
         const std::string fill =
             "INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, txtFirst, txtMI, txtLast, "
             "txtStreet, txtCity, txtState, txtZip, txtTelephone, txtJewelry, txtDesc, "
@@ -244,12 +255,12 @@ struct Raw {
                        "txtAppraisal_Type, txtCertNo, numGrand_Total_Value, txtU_Date, "
                        "txtJewelry_Code, txtExecutor FROM \"5Reports\" WHERE txtReport_Owner = ?1 "
                        "ORDER BY txtLast, txtMI, txtFirst, txtCertNo, txtU_Date");
-        for (sqlite3_stmt* own : {clear, list})
+        for (sqlite3_stmt* own : {clear, others, list})
             sqlite3_bind_text(own, 1, kOwner, -1, SQLITE_STATIC);
     }
     ~Raw() {
-        for (sqlite3_stmt* s :
-             {clear, fillNarrow, fillQuarter, fillAll, list, countNarrow, countQuarter, countAll})
+        for (sqlite3_stmt* s : {clear, clearAll, others, fillNarrow, fillQuarter, fillAll, list,
+                                countNarrow, countQuarter, countAll})
             sqlite3_finalize(s);
         sqlite3_close(db);
     }
@@ -347,9 +358,21 @@ struct Raw {
                                  c.numClient_Id});
         }
         sqlite3_reset(list);
+        removeRows();
         if (n != found)
             throw std::runtime_error("the plain side listed other rows than it counted");
         return n;
+    }
+
+    // Removes the side's rows under the write lock: the whole table when they are alone in it.
+    void removeRows() {
+        exec(db, "BEGIN IMMEDIATE");
+        if (sqlite3_step(others) != SQLITE_ROW)
+            die(db, "others");
+        const bool alone = sqlite3_column_int(others, 0) == 0;
+        sqlite3_reset(others);
+        step(alone ? clearAll : clear);
+        exec(db, "COMMIT");
     }
 };
 
@@ -362,10 +385,13 @@ Raw& raw() {
 int32_t checkSameRows(const Search& s, const char* name) {
     std::vector<ListedRow> layerRows, rawRows;
     runLayer(s, &layerRows);
+    const int layerLeft = AppraisalDatabase.countRows(u"5Reports");
     raw().run(s, &rawRows);
     if (layerRows != rawRows || layerRows.empty())
         throw std::runtime_error(std::string(name) +
                                  ": the layer and the baseline list different rows");
+    if (layerLeft != 0 || AppraisalDatabase.countRows(u"5Reports") != 0)
+        throw std::runtime_error(std::string(name) + ": a side left rows in the work table");
     std::printf("%s: %zu rows, the same on both sides\n", name, layerRows.size());
     return int32_t(layerRows.size());
 }
@@ -407,13 +433,23 @@ void BM_Everything_Raw(benchmark::State& state) {
 BENCHMARK(BM_Everything_Raw)->Unit(benchmark::kMillisecond);
 
 // The reports program's own path from Find to the list on screen: the selection and its
-// count (as Find runs them), then the list screen's load (the work table built, the list
-// selected and counted, its first page shown). Its time has a goal of its own.
+// count (as Find runs them), then the list screen's load (the work table emptied of the list
+// before, built, the list selected and counted, its first page shown). Its time has a goal of
+// its own. The list before is that of the same Find, made before the time is taken; the list's
+// rows are removed after it, so that the other benchmarks find the work table as they left it.
 void findToList(benchmark::State& state, const Search& s, int32_t rows) {
-    for (auto _ : state) {
+    const auto find = [&s] {
         const reports::JewelryCriteria c =
             reports::JewelrySearchCriteria(s.type, s.from, s.to, s.fromValue, s.toValue, QString());
         SelectJewelryListKeys(c.text, c.values);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        find();
+        if (reports::BuildReportRowsByJewelry() != 0)
+            state.SkipWithError("the list before was not built");
+        state.ResumeTiming();
+        find();
         if (JewelryList.recordCount() != rows)
             state.SkipWithError("the selection missed items");
         reports::ReportSelectionKind = reports::kSelectionByJewelry;
@@ -423,6 +459,9 @@ void findToList(benchmark::State& state, const Search& s, int32_t rows) {
             state.SkipWithError("the list missed items");
         delete list;
         CloseRecordset(ReportList);
+        state.PauseTiming();
+        ClearReportsTable();
+        state.ResumeTiming();
     }
 }
 // The rows of the quarter's list, counted before the benchmarks run.

@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -90,6 +89,21 @@ QString data::OwnReportRowsCriteria() {
            platform::dao::quoteText(ReportRowsOwner());
 }
 
+QString data::OwnReportListCriteria() {
+    const platform::dao::Database& db = SelectedDatabase();
+    const int all = db.countRows(reports().name());
+    // While this run's rows make up most of the table (the usual case: they are alone in it),
+    // they are walked in the list's order along the table's own index (last name, middle
+    // initial, first name), each row's owner compared on the way, and only the rows of one
+    // name are sorted further. The owner is then named as a list of one: the owners' index
+    // cannot answer that form, so the engine does not take it and sort every row at once.
+    // Beside larger lists of other runs, the owners' index finds this run's rows alone.
+    if (all > 0 && 2 * db.countRows(reports().name(), OwnReportRowsCriteria()) >= all)
+        return QString::fromUtf16(kReportOwnerColumn) + QStringLiteral(" IN (") +
+               platform::dao::quoteText(ReportRowsOwner()) + QLatin1Char(')');
+    return OwnReportRowsCriteria();
+}
+
 bool data::ReportRowsOwnerHasEnded(const QString& owner) {
     if (owner.isEmpty())
         return true;
@@ -130,28 +144,42 @@ void data::PrepareReportsTable() {
     guard.commit();
 }
 
+namespace {
+// The owners of the rows of 5Reports that name a run that has ended ("" for Null), and whether
+// they are all of the table's owners.
+QStringList endedOwners(const platform::dao::Database& db, bool* all) {
+    QStringList ended;
+    const QVariantList owners =
+        db.distinctValues(reports().name(), QString::fromUtf16(data::kReportOwnerColumn));
+    for (const QVariant& owner : owners)
+        if (data::ReportRowsOwnerHasEnded(owner.toString()))
+            ended << owner.toString();
+    *all = ended.size() == owners.size();
+    return ended;
+}
+} // namespace
+
 void data::RemoveEndedReportRows() {
     platform::dao::Database& db = SelectedDatabase();
     const QString column = QString::fromUtf16(kReportOwnerColumn);
-    QSet<QString> owners;
-    {
-        platform::dao::Recordset rs = db.openRecordset(reports().name());
-        const int at = rs.fieldIndex(column);
-        for (; !rs.eof(); rs.moveNext())
-            owners.insert(rs.getText(at));
-    }
-    QStringList ended;
-    for (const QString& owner : owners)
-        if (ReportRowsOwnerHasEnded(owner))
-            ended << owner;
-    if (ended.isEmpty())
+    // The owners are read through their index, without the rows; once more under the write
+    // lock, which keeps the other programs from adding rows until the delete is done.
+    bool all = false;
+    if (endedOwners(db, &all).isEmpty())
         return;
     TransactionGuard guard;
-    for (const QString& owner : ended)
-        db.deleteRows(reports().name(), owner.isEmpty() ? column + QStringLiteral(" IS NULL OR ") +
-                                                              column + QStringLiteral(" = ''")
-                                                        : column + QStringLiteral(" = ") +
-                                                              platform::dao::quoteText(owner));
+    const QStringList ended = endedOwners(db, &all);
+    if (all && !ended.isEmpty()) {
+        // Every row is a leftover: the table is emptied whole.
+        db.deleteRows(reports().name());
+    } else {
+        for (const QString& owner : ended)
+            db.deleteRows(reports().name(),
+                          owner.isEmpty()
+                              ? column + QStringLiteral(" IS NULL OR ") + column +
+                                    QStringLiteral(" = ''")
+                              : column + QStringLiteral(" = ") + platform::dao::quoteText(owner));
+    }
     guard.commit();
 }
 
@@ -184,13 +212,15 @@ void data::RemoveLeftoverReportRows(const QString& path) {
 void OpenReportsTable() {
     ReportsTable.close();
     data::PrepareReportsTable();
-    ReportsTable = reports().select(data::OwnReportRowsCriteria());
+    // Opened on the whole table, which costs nothing: a selection of this run's rows would read
+    // them all (the list's too, when SelectReportList opens it) only for rows to be added.
+    ReportsTable = reports().open();
 }
 
 void SelectReportList(const QString& criteria) {
     OpenReportsTable();
     ReportList.close();
-    const QString own = data::OwnReportRowsCriteria();
+    const QString own = data::OwnReportListCriteria();
     ReportList = reports().select(
         criteria.isEmpty() ? own : QStringLiteral("(%1) AND %2").arg(criteria, own), kReportSort);
     ReportsTable.close();
@@ -199,7 +229,19 @@ void SelectReportList(const QString& criteria) {
 void ClearReportsTable() {
     ReportList.close();
     data::PrepareReportsTable();
-    data::SelectedDatabase().deleteRows(reports().name(), data::OwnReportRowsCriteria());
+    const platform::dao::Database& db = data::SelectedDatabase();
+    const QString own = data::OwnReportRowsCriteria();
+    // The write lock, taken first (or already held by the caller's transaction), keeps the
+    // other programs from adding rows between the count and the delete.
+    data::TransactionGuard guard;
+    // A list alone in the table (the usual case) empties it whole: the engine frees its pages
+    // at once, where a delete by owner takes the rows out of both indexes one by one. The
+    // counts are read from an index.
+    if (db.countRows(reports().name()) == db.countRows(reports().name(), own))
+        db.deleteRows(reports().name());
+    else
+        db.deleteRows(reports().name(), own);
+    guard.commit();
 }
 
 void WriteReportRecord(platform::dao::Recordset& rs) {

@@ -9,8 +9,9 @@
 // without the owner column, is removed at the next start (RemoveLeftoverReportRows).
 //
 // Every routine works on the database that DatabaseSelector names and reports failures by
-// throwing platform::dao::DaoError. None opens a transaction: the builder that empties and
-// fills the table owns one (data::TransactionGuard).
+// throwing platform::dao::DaoError. The builder that empties and fills the table owns the
+// transaction (data::TransactionGuard); ClearReportsTable nests one of its own, so that it
+// holds the write lock also when called alone.
 #include "platform/dao/Dao.h"
 
 #include <QStringList>
@@ -36,14 +37,15 @@ extern ReportRowList ReportList;
 // The table view into which AddReportRecord adds rows, as OpenReportsTable leaves it.
 extern platform::dao::Recordset ReportsTable;
 
-// ReportsTable := every row of 5Reports of this run, for adding rows.
+// ReportsTable := 5Reports, opened for adding this run's rows; it is never walked (it holds the
+// rows of other runs too).
 void OpenReportsTable();
 // ReportList := the rows of 5Reports of this run that satisfy `criteria` ("" = every row of
 // this run), by last name, middle initial, first name, certificate number and update date
 // (texts without regard to case). The list stays open for the caller.
 void SelectReportList(const QString& criteria);
 // Deletes every row of 5Reports of this run, marks included; the rows of other runs stay.
-// ReportList is closed.
+// When the table holds this run's rows alone, it is emptied whole. ReportList is closed.
 void ClearReportsTable();
 // Adds a row to ReportsTable (opening it when it is not open) from CurrentClient and
 // CurrentJewelry, with an empty mark and this run as its owner, and stores it.
@@ -76,6 +78,10 @@ inline constexpr char16_t kReportOwnerColumn[] = u"txtReport_Owner";
 const QString& ReportRowsOwner();
 // The criteria text that selects the rows of this run.
 QString OwnReportRowsCriteria();
+// The same rows as OwnReportRowsCriteria, in the form that lists them fastest in the list's
+// order: while they make up most of the table, in a form that the owners' index does not serve,
+// so that the table's index on the names gives the order.
+QString OwnReportListCriteria();
 // True when the owner text names a run of this machine that has ended (the machine was
 // started again since, or its process no longer runs), or names none (an empty text).
 bool ReportRowsOwnerHasEnded(const QString& owner);
@@ -85,7 +91,8 @@ bool ReportRowsOwnerHasEnded(const QString& owner);
 void PrepareReportsTable();
 // Removes from 5Reports of the selected database the rows of runs that have ended and rows
 // that name no run (after PrepareReportsTable); the rows of runs that may still be going, on
-// this machine or another, stay. Throws the database's error.
+// this machine or another, stay; when no row is of such a run, the table is emptied whole. The
+// owners are read through their index, not row by row. Throws the database's error.
 void RemoveEndedReportRows();
 // What a program start does with the appraisal database at `path`: when it is a database of
 // this version with a work table, PrepareReportsTable and RemoveEndedReportRows on it; no item

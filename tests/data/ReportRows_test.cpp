@@ -148,3 +148,42 @@ TEST_F(ReportRowsTest, AnotherListInThePlaceOfTheListIsReadByItsOwnColumns) {
     EXPECT_EQ(CurrentJewelry.txtU_Date, ShortDateText(QDate(2024, 2, 29)));
     EXPECT_EQ(CurrentJewelry.txtExecutor, QStringLiteral("Delete"));
 }
+
+// At a start, the rows of runs that have ended (and rows that name no run) go, whether they are
+// every row of the table (which is then emptied whole) or lie beside rows of runs that may still
+// be going, which stay with their marks.
+TEST_F(ReportRowsTest, TheRowsOfEndedRunsGoWholeOrBesideTheRowsOfLiveRuns) {
+    data::PrepareReportsTable();
+    const QStringList own = data::ReportRowsOwner().split(QLatin1Char('-'));
+    ASSERT_EQ(own.size(), 4);
+    const QVariant endedProcess =
+        own[0] + QStringLiteral("-") + own[1] + QStringLiteral("-999999999-1");
+    const QVariant otherMachine =
+        QStringLiteral("0123456789abcdef-") + own[1] + QStringLiteral("-1-2");
+    const struct {
+        const char* name;
+        QVariantList ended, live; // the owners of the rows, a null QVariant for Null
+    } cases[] = {
+        {"every row ended", {QVariant(), QString(), endedProcess, endedProcess}, {}},
+        {"beside this run", {endedProcess, QVariant()}, {data::ReportRowsOwner()}},
+        {"beside another machine", {QString()}, {otherMachine, otherMachine}},
+        {"nothing ended", {}, {data::ReportRowsOwner(), otherMachine}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppraisalDatabase.deleteRows(u"5Reports");
+        for (const QVariantList* owners : {&c.ended, &c.live})
+            for (const QVariant& owner : *owners)
+                addRow({{QStringLiteral("numClient_Id"), 1},
+                        {QStringLiteral("numJewelry_Id"), 2},
+                        {QStringLiteral("txtLast"),
+                         owners == &c.live ? QStringLiteral("Live") : QStringLiteral("Ended")},
+                        {QStringLiteral("txtExecutor"), QStringLiteral("DELETE")},
+                        {QString::fromUtf16(data::kReportOwnerColumn), owner}});
+        data::RemoveEndedReportRows();
+        EXPECT_EQ(AppraisalDatabase.countRows(u"5Reports"), c.live.size());
+        EXPECT_EQ(AppraisalDatabase.countRows(u"5Reports",
+                                              u"txtLast = 'Live' AND txtExecutor = 'DELETE'"),
+                  c.live.size());
+    }
+}

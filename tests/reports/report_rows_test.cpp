@@ -102,6 +102,87 @@ TEST_F(ReportRowsBuildTest, ANewBuildReplacesTheRowsAndMarksOfTheLastOne) {
                                          QStringLiteral("Cole|Cy|%1|C-1|").arg(cy)}));
 }
 
+// A build empties the work table of this run's rows alone, whether they are alone in it (it is
+// then emptied whole) or beside the rows that other runs left there, which stay with their
+// marks.
+TEST_F(ReportRowsBuildTest, ANewBuildRemovesThisRunsRowsAloneWhateverOtherRunsLeft) {
+    const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
+    addItem(ann, QStringLiteral("A-1"));
+    addItem(ann, QStringLiteral("A-2"));
+    const struct {
+        const char* name;
+        QStringList others; // the owners of the other runs' rows, as SQL values
+    } cases[] = {
+        {"this run alone", {}},
+        {"another run", {"'another run'", "'another run'"}},
+        {"a row without an owner", {"NULL"}},
+        {"an empty owner and another run", {"''", "'another run'"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        onFile("DELETE FROM \"5Reports\"");
+        ASSERT_EQ(buildByJewelry(), 0);
+        markAll(QStringLiteral("DELETE"));
+        for (const QString& owner : c.others)
+            onFile(QStringLiteral("INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, "
+                                  "txtLast, txtExecutor, txtReport_Owner) "
+                                  "VALUES (1, 1, 'Other', 'DELETE', %1)")
+                       .arg(owner)
+                       .toUtf8()
+                       .constData());
+        ASSERT_EQ(buildByJewelry(), 0);
+        EXPECT_EQ(reportRows(), QStringList({QStringLiteral("Adams|Ann|%1|A-1|").arg(ann),
+                                             QStringLiteral("Adams|Ann|%1|A-2|").arg(ann)}));
+        EXPECT_EQ(rowCount(), 2 + c.others.size());
+        EXPECT_EQ(AppraisalDatabase.countRows(u"5Reports",
+                                              u"txtLast = 'Other' AND txtExecutor = 'DELETE'"),
+                  c.others.size());
+    }
+}
+
+// The list of this run's rows comes in its order along the table's index on the names while
+// they make up most of the table (only the rows of one name are sorted further), not by
+// sorting every row; beside a larger list of another run, the owners' index finds them. Either
+// way the list is the same.
+TEST_F(ReportRowsBuildTest, TheListIsReadAlongTheNamesIndexWhileItsRowsAreMostOfTheTable) {
+    const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
+    addItem(ann, QStringLiteral("A-1"));
+    addItem(ann, QStringLiteral("A-2"));
+    const QString sort = QStringLiteral("txtLast, txtMI, txtFirst, txtCertNo, txtU_Date");
+    const QStringList listed = {QStringLiteral("Adams|Ann|%1|A-1|").arg(ann),
+                                QStringLiteral("Adams|Ann|%1|A-2|").arg(ann)};
+    const struct {
+        const char* name;
+        int others; // rows of another run beside this run's two
+        bool alongNames;
+    } cases[] = {
+        {"alone", 0, true},
+        {"beside fewer rows", 1, true},
+        {"beside more rows", 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        onFile("DELETE FROM \"5Reports\"");
+        for (int i = 0; i < c.others; ++i)
+            onFile("INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, txtLast, "
+                   "txtReport_Owner) VALUES (1, 1, 'Other', 'another run')");
+        ASSERT_EQ(buildByJewelry(), 0);
+        const QStringList plan =
+            AppraisalDatabase.queryPlan(u"5Reports", data::OwnReportListCriteria(), sort);
+        const QString shown = plan.join(QLatin1Char('\n'));
+        if (c.alongNames) {
+            EXPECT_TRUE(shown.contains(QLatin1String("USING INDEX 5Reports.PrimaryKey")))
+                << shown.toStdString();
+            EXPECT_FALSE(plan.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")))
+                << shown.toStdString();
+        } else {
+            EXPECT_TRUE(shown.contains(QLatin1String("USING INDEX 5Reports.ReportOwner")))
+                << shown.toStdString();
+        }
+        EXPECT_EQ(reportRows(), listed);
+    }
+}
+
 TEST_F(ReportRowsBuildTest, RowsWithEqualIndexValuesAreAllKept) {
     const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
     addItem(ann, QStringLiteral("SAME"));
