@@ -133,6 +133,17 @@ private:
     std::map<const QObject*, QString> fields_;
 };
 
+// The window system activates a shown screen in its own time, later on a busy machine: the
+// focus is looked at once it has arrived, or after a few seconds without it.
+void waitForFocusIn(const QWidget* form) {
+    QTest::qWaitFor(
+        [form] {
+            const QWidget* focus = QApplication::focusWidget();
+            return focus && form->isAncestorOf(focus);
+        },
+        5000);
+}
+
 class KeyboardScreens : public testing::TestWithParam<ScreenCase> {
 protected:
     static void SetUpTestSuite() {
@@ -154,6 +165,7 @@ TEST_P(KeyboardScreens, OpensOnAFieldAndTabReachesEveryFieldBeforeItsButtons) {
     const std::string where =
         (c.program + QLatin1Char('/') + nameOf(form) + c.variant).toStdString();
 
+    waitForFocusIn(form);
     const Fields fields(form);
     QWidget* start = QApplication::focusWidget();
     ASSERT_TRUE(start && form->isAncestorOf(start))
@@ -216,6 +228,7 @@ TEST_F(KeyboardScreens, EscClosesTheAboutBox) {
         QString problem;
         platform::Form* form = stage->open(program, screens::frmAbout, &problem);
         ASSERT_NE(form, nullptr) << problem.toStdString();
+        waitForFocusIn(form);
         ASSERT_TRUE(QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget()))
             << program.name.toStdString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
