@@ -134,14 +134,15 @@ private:
 };
 
 // The window system activates a shown screen in its own time, later on a busy machine: the
-// focus is looked at once it has arrived, or after a few seconds without it.
+// focus is looked at once it has arrived, or after a few seconds without it (the caller then
+// says where it is).
 void waitForFocusIn(const QWidget* form) {
-    QTest::qWaitFor(
+    static_cast<void>(QTest::qWaitFor(
         [form] {
             const QWidget* focus = QApplication::focusWidget();
             return focus && form->isAncestorOf(focus);
         },
-        5000);
+        5000));
 }
 
 class KeyboardScreens : public testing::TestWithParam<ScreenCase> {
