@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QString>
@@ -31,6 +32,21 @@ inline QString WriteCameraPhoto(const QString& path, int n) {
     if (!image.save(path, "JPEG", 90))
         throw std::runtime_error("cannot write a photo");
     return path;
+}
+
+// Throws unless every photo reads back at the camera's size.
+template <class Paths> void CheckCameraPhotos(const Paths& photos) {
+    for (const QString& photo : photos)
+        if (QImageReader(photo).size() != kCameraPhotoSize)
+            throw std::runtime_error("a photo does not read back at its size");
+}
+
+// Starts the process's peak memory afresh from what it holds now, so that what came before
+// (making the photos) does not count in it.
+inline void RestartPeakMemory() {
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
 }
 
 // Peak and resident memory of this process in MB (VmHWM, VmRSS).

@@ -20,9 +20,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -113,19 +111,12 @@ int main(int argc, char** argv) {
         CurrentJewelry.numPrinted_Component.fill(kTrue);
         for (int n = 0; n < kItems; ++n)
             photos.push_back(writePhoto(n + 1));
-        // Each photo is a camera photo of its full size.
-        for (const QString& photo : photos)
-            if (QImageReader(photo).size() != kCameraPhotoSize)
-                throw std::runtime_error("a photo does not read back at its size");
+        CheckCameraPhotos(photos);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "photo_memory_bench: %s\n", e.what());
         return 1;
     }
-    // The peak counts from here: making the photos does not count in it.
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-    clearRefs.close();
+    RestartPeakMemory();
     const ProcessMemory before = ProcessMemoryNow();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

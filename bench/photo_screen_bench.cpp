@@ -18,9 +18,7 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -112,18 +110,12 @@ int main(int argc, char** argv) {
         CurrentJewelry.numJewelry_Id = 1;
         for (int n = 0; n < kOpenings; ++n)
             photos.push_back(writePhoto(n + 1));
-        for (const QString& photo : photos)
-            if (QImageReader(photo).size() != kCameraPhotoSize)
-                throw std::runtime_error("a photo does not read back at its size");
+        CheckCameraPhotos(photos);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "photo_screen_bench: %s\n", e.what());
         return 1;
     }
-    // The peak counts from here: making the photos does not count in it.
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-    clearRefs.close();
+    RestartPeakMemory();
     const ProcessMemory before = ProcessMemoryNow();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

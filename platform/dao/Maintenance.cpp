@@ -118,14 +118,7 @@ public:
         visit.row = [this](qint64 id, const std::vector<StoredValue>& values) {
             store(id, values);
         };
-        visit.damagedRow = [this](qint64 id) {
-            ++report_.rowsDamaged;
-            report_.damagedRows << QStringLiteral("%1 %2").arg(table_).arg(id);
-            report_.problems << QStringLiteral("Table '%1': the row with id %2 could not be read "
-                                               "whole and was left out.")
-                                    .arg(table_)
-                                    .arg(id);
-        };
+        visit.damagedRow = [this](qint64 id) { leaveOut(id, "could not be read whole"); };
         visit.damagedPage = [this](quint32 page) {
             incomplete_ = true;
             ++report_.unreadableParts;
@@ -142,14 +135,19 @@ public:
     bool incomplete() const { return incomplete_; }
     int columnCount() const { return int(columns_.size()); }
 
+    // A damaged row, counted once, named, and left out of the repaired file.
+    void leaveOut(qint64 id, const char* why) {
+        ++report_.rowsDamaged;
+        report_.damagedRows << QStringLiteral("%1 %2").arg(table_).arg(id);
+        report_.problems << QStringLiteral("Table '%1': the row with id %2 %3 and was left out.")
+                                .arg(table_)
+                                .arg(id)
+                                .arg(QLatin1String(why));
+    }
+
     void store(qint64 id, const std::vector<StoredValue>& values) {
         if (values.size() > size_t(columns_.size())) {
-            ++report_.rowsDamaged;
-            report_.damagedRows << QStringLiteral("%1 %2").arg(table_).arg(id);
-            report_.problems << QStringLiteral("Table '%1': the row with id %2 holds more values "
-                                               "than the table has columns and was left out.")
-                                    .arg(table_)
-                                    .arg(id);
+            leaveOut(id, "holds more values than the table has columns");
             return;
         }
         sqlite3_stmt* insert = statementFor(int(values.size()));
