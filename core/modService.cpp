@@ -1,5 +1,6 @@
 #include "core/modService.h"
 #include "core/StoredDates.h"
+#include "core/DecimalMoney.h"
 
 #include "core/records.h"
 #include "platform/SystemServices.h"
@@ -381,11 +382,25 @@ QString FormatInteger(int64_t value, const QString& pattern) {
     return applyPattern(digitsOfInteger(value), pattern);
 }
 
+QString FormatNumber(const Decimal& value, const QString& pattern) {
+    DecimalDigits d;
+    d.negative = value.isNegative();
+    if (value.isZero()) {
+        d.digits = "0";
+        d.pointPos = 1;
+    } else {
+        d.digits = value.digits();
+        d.pointPos = int(value.digits().size()) + value.exponent();
+    }
+    return applyPattern(std::move(d), pattern);
+}
+
 namespace {
 
 // The number at the start of a typed text, read as ParseLocaleNumber describes, in
 // `Number`'s precision; a number too large for it gives its largest value.
-template <class Number> Number parseLocale(const QString& text) {
+// `scanned`, when given, receives the number's text as read (sign, digits, point, exponent).
+template <class Number> Number parseLocale(const QString& text, std::string* scanned = nullptr) {
     QString t = text;
     if (!DecimalSeparator.isEmpty() && DecimalSeparator != QLatin1String(".")) {
         const qsizetype at = t.indexOf(DecimalSeparator, 0, Qt::CaseSensitive);
@@ -457,6 +472,8 @@ template <class Number> Number parseLocale(const QString& text) {
             expValue = -expValue;
     }
 
+    if (scanned)
+        *scanned = full;
     Number value = 0;
     const char* first = full.data();
     const auto res = std::from_chars(first, first + full.size(), value);
@@ -480,6 +497,18 @@ template <class Number> Number parseLocale(const QString& text) {
 float ParseLocaleNumber(const QString& text) { return parseLocale<float>(text); }
 
 double ParseLocaleAmount(const QString& text) { return parseLocale<double>(text); }
+
+Decimal ParseLocaleDecimal(const QString& text) {
+    std::string scanned;
+    const double value = parseLocale<double>(text, &scanned);
+    // Beyond the doubles, or too small for them, the number is what ParseLocaleAmount makes of
+    // it; otherwise it is exactly what was typed.
+    Decimal exact;
+    if (value == 0 || std::fabs(value) == std::numeric_limits<double>::max() ||
+        !Decimal::OfText(scanned, exact))
+        return Decimal::OfAmount(value);
+    return exact.roundedToDigits(kDecimalDigits);
+}
 
 namespace {
 // What a rounding code rounds values from on: below it a value is kept as it is.
@@ -528,6 +557,17 @@ double RoundByFactor(double value, int16_t code) {
     return ParseLocaleAmount(FormatNumber(value, *pattern));
 }
 
+Decimal RoundByFactor(const Decimal& value, int16_t code) {
+    if (code > 1 || code < -3)
+        return value;
+    // The threshold: code x 10, or 1 / |code x 10| (1/30 for three decimals).
+    const Decimal scaled = code < 0 ? value * Decimal::OfInteger(-code * 10) : value;
+    const Decimal threshold = code < 0 ? Decimal::OfInteger(1) : Decimal::OfInteger(code * 10);
+    if (scaled < threshold)
+        return value;
+    return value.rounded(-code);
+}
+
 QString FormatByDisplayFactor(float value, int16_t code) {
     const QString* pattern = displayPattern(code);
     return pattern ? FormatNumber(value, *pattern) : QStringLiteral("Err");
@@ -555,7 +595,16 @@ int64_t IntegerDivide(double dividend, double divisor) {
     return RoundHalfEven(dividend) / d;
 }
 
+QString FormatByDisplayFactor(const Decimal& value, int16_t code) {
+    const QString* pattern = displayPattern(code);
+    return pattern ? FormatNumber(value, *pattern) : QStringLiteral("Err");
+}
+
 QString FormatMoney(double value) {
+    return CurrencySymbol + FormatByDisplayFactor(value, Factors.Value_Display_Factor);
+}
+
+QString FormatMoney(const Decimal& value) {
     return CurrencySymbol + FormatByDisplayFactor(value, Factors.Value_Display_Factor);
 }
 
@@ -597,6 +646,11 @@ double AmountOfUnits(int64_t units) {
 double RoundMoney(double value) {
     const std::optional<int64_t> units = MoneyUnits(value);
     return units ? AmountOfUnits(*units) : value;
+}
+
+Decimal RoundMoney(const Decimal& value) {
+    const int decimals = MoneyDecimals();
+    return decimals < 0 ? value : value.rounded(decimals);
 }
 
 MoneySum& MoneySum::add(double amount) {

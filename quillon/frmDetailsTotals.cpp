@@ -5,6 +5,7 @@
 
 #include "common/TextBoxes.h"
 #include "common/modInput.h"
+#include "core/DecimalMoney.h"
 #include "core/modService.h"
 #include "core/records.h"
 #include "common/ScreenParts.h"
@@ -239,10 +240,14 @@ void frmDetails::ComputeItemTotals() {
     AdditionalCosts = ParseLocaleAmount(txtAdditionalCosts->text());
     BeforeTaxValue =
         TaxType > 0 || Tax2Type > 0 ? printedSum(ComputedValue, ManualValue, AdditionalCosts) : 0.0;
+    // A tax is the typed percent of the amount, both as the decimals they read as, rounded
+    // as the decimal product it is.
     const auto tax = [this](int16_t type, const QLineEdit* percent) {
         if (type <= 0)
             return 0.0;
-        return RoundMoney(ParseLocaleAmount(percent->text()) * BeforeTaxValue / 100);
+        const Decimal product = ParseLocaleDecimal(percent->text()) *
+                                Decimal::OfAmount(BeforeTaxValue).scaledByPowerOfTen(-2);
+        return RoundMoney(product).toDouble();
     };
     TaxAmount = tax(TaxType, txtTaxPercent);
     Tax2Amount = tax(Tax2Type, txtTaxPercent2);

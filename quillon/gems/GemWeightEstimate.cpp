@@ -1,5 +1,6 @@
 #include "quillon/gems/GemWeightEstimate.h"
 
+#include "core/DecimalMoney.h"
 #include "core/modService.h"
 #include "quillon/modCalc.h"
 
@@ -27,7 +28,10 @@ float EstimateGemWeight(const Gem_Rec& gem, StoneMeasurements m) {
 }
 
 float LineWeight(float quantity, float stone) {
-    return RoundByFactor(quantity * stone, Factors.Carat_Rounding_Factor);
+    // The weight of one stone as the decimal it reads as, times the count, rounded as that
+    // decimal product: 3 x 0.15 ct is 0.45 ct, whatever the singles' binary values.
+    const Decimal line = Decimal::OfSingle(quantity) * Decimal::OfSingle(stone);
+    return RoundByFactor(line, Factors.Carat_Rounding_Factor).toSingle();
 }
 
 std::pair<float, float> WeightsToStoreFor(int16_t method, float quantity, float givenStone,

@@ -34,8 +34,8 @@ float EstimateGemWeight(const Gem_Rec& gem, StoneMeasurements m);
 // from the measurements, or not at all.
 enum class WeighingMethodKind : int16_t { StoneGiven = 0, TotalGiven = 1, Estimated = 2, None = 3 };
 
-// The weight of the line: `quantity` stones of `stone` carats, rounded by
-// Carat_Rounding_Factor of Factors.
+// The weight of the line: `quantity` stones of `stone` carats, the decimal product of the two
+// as they read, rounded by Carat_Rounding_Factor of Factors.
 float LineWeight(float quantity, float stone);
 
 // The weights that a store writes, {one stone, the line}, for `method` (0..3 as the options

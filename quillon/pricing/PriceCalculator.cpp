@@ -1,31 +1,33 @@
 #include "quillon/pricing/PriceCalculator.h"
 
+#include "core/DecimalMoney.h"
 #include "core/modService.h"
 
 namespace quillon::pricing {
 
 PriceAmounts ComputePriceAmounts(const PriceInputs& in) {
-    const double c = ParseLocaleAmount(in.cost);
+    const Decimal c = ParseLocaleDecimal(in.cost);
     PriceAmounts a;
     switch (in.kind) {
     case PriceKind::ByWeight:
-        a.totalCost = c * double(in.totalWeight);
+        a.totalCost = c * Decimal::OfSingle(in.totalWeight);
         break;
     case PriceKind::PerPiece:
-        a.totalCost = c * double(in.quantity);
+        a.totalCost = c * Decimal::OfInteger(in.quantity);
         break;
     case PriceKind::Combined:
         a.totalCost = c;
         break;
     case PriceKind::NotPriced:
-        a.totalCost = 0;
         break;
     }
-    const double d = ParseLocaleAmount(in.discount);
-    a.discountAmount = d * a.totalCost / 100.0;
-    double running = a.totalCost - a.discountAmount;
-    const double m = ParseLocaleAmount(in.markup);
-    a.markupAmount = m * running / 100.0;
+    // A percent of an amount: the percent times the amount, moved two places.
+    const auto percentOf = [](const QString& percent, const Decimal& amount) {
+        return (ParseLocaleDecimal(percent) * amount).scaledByPowerOfTen(-2);
+    };
+    a.discountAmount = percentOf(in.discount, a.totalCost);
+    Decimal running = a.totalCost - a.discountAmount;
+    a.markupAmount = percentOf(in.markup, running);
     running = running + a.markupAmount;
     a.computedRetail = RoundByFactor(running, in.valueRounding);
     return a;
@@ -35,8 +37,8 @@ StoredAmounts AmountsToStore(PriceKind kind, const PriceAmounts& amounts,
                              const QString& typedRetail) {
     if (kind == PriceKind::NotPriced)
         return {};
-    StoredAmounts s{amounts.totalCost, amounts.discountAmount, amounts.markupAmount,
-                    amounts.computedRetail};
+    StoredAmounts s{amounts.totalCost.toDouble(), amounts.discountAmount.toDouble(),
+                    amounts.markupAmount.toDouble(), amounts.computedRetail.toDouble()};
     if (!typedRetail.isEmpty())
         s.retail = ParseLocaleAmount(typedRetail);
     return s;

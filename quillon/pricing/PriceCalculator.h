@@ -1,8 +1,13 @@
 #pragma once
 // The price of one component line, as every price screen computes it: a cost typed per
 // weight unit, per piece or for the whole, less a discount percent, plus a markup percent
-// taken on the discounted amount, rounded by the value rounding factor. Every amount is held
-// in double precision, as the stored amounts are. Only the retail is rounded.
+// taken on the discounted amount, rounded by the value rounding factor. Only the retail is
+// rounded. Every step is exact decimal arithmetic on what the appraiser sees: the typed cost
+// and percents as typed, the weight as the decimal it reads as (4.16 ct, not the single's
+// 4.1599998...), so that 22,656.13 x 4.16 ct is 94,249.5008 and its retail 94,250 to the
+// dollar. The record gets the doubles nearest to these amounts.
+#include "core/Decimal.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -22,15 +27,16 @@ struct PriceInputs {
     QString discount;                      // percent
     QString markup;                        // percent
     int16_t quantity = 0;
-    float totalWeight = 0;
+    float totalWeight = 0;     // as stored; it counts as its shortest decimal
     int16_t valueRounding = 0; // Value_Rounding_Factor
 };
 
+// The amounts exactly; the panels show them by the money format.
 struct PriceAmounts {
-    double totalCost = 0;
-    double discountAmount = 0;
-    double markupAmount = 0;
-    double computedRetail = 0; // rounded
+    Decimal totalCost;
+    Decimal discountAmount;
+    Decimal markupAmount;
+    Decimal computedRetail; // rounded
     bool operator==(const PriceAmounts&) const = default;
 };
 

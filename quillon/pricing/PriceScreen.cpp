@@ -4,6 +4,7 @@
 #include "common/modDispatch.h"
 #include "core/modIniErr.h"
 #include "common/modInput.h"
+#include "core/DecimalMoney.h"
 #include "core/modService.h"
 #include "core/records.h"
 #include "common/ScreenParts.h"

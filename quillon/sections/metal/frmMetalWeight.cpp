@@ -7,6 +7,7 @@
 #include "core/modIniErr.h"
 #include "common/modInit.h"
 #include "common/modInput.h"
+#include "core/DecimalMoney.h"
 #include "core/modService.h"
 #include "core/records.h"
 #include "platform/Hourglass.h"
@@ -209,8 +210,9 @@ void frmMetalWeight::StoreMetalWeight() {
     m.txtWeight_Units = caption(weightUnitsGroup);
     m.numWeight_Incl_Gems = weightInclGemsGroup->selected();
     m.txtWeight_Incl_Gems = caption(weightInclGemsGroup);
-    const float total = float(m.numQuantity) * m.numGiven_Weight;
-    m.numTotal_Weight = RoundByFactor(total, Factors.Gram_Rounding_Factor);
+    // The pieces times the weight of one as typed, rounded as that decimal product.
+    const Decimal total = Decimal::OfInteger(m.numQuantity) * Decimal::OfSingle(m.numGiven_Weight);
+    m.numTotal_Weight = RoundByFactor(total, Factors.Gram_Rounding_Factor).toSingle();
     m.numLength = ParseLocaleNumber(txtLength->text());
     m.txtLength = txtLength->text();
     m.numLength_Units = lengthUnitsGroup->selected();
