@@ -6,7 +6,10 @@
 //   force) parses to the same single;
 // - the number formatted with every decimal shown parses to the single nearest its
 //   seven-significant-digit reading;
-// - rounding by a precision code gives a finite number.
+// - rounding by a precision code gives a finite number;
+// - the text read as an exact decimal (what prices multiply) is the double that
+//   ParseLocaleAmount reads, and rounds, multiplies and formats without a crash.
+#include "core/DecimalMoney.h"
 #include "core/modService.h"
 #include "core/records.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -97,12 +100,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               rounded);
     }
 
+    // The exact decimal: the same number as the double reading (unless it was cut to its
+    // kept digits, where the two may lie a double apart).
+    const Decimal exact = ParseLocaleDecimal(text);
+    const double amount = ParseLocaleAmount(text);
+    if (int(exact.digits().size()) < kDecimalDigits && exact.toDouble() != amount)
+        fuzz::finding("the exact decimal is another number than the amount",
+                      QStringLiteral("text: %1\ndecimal: %2")
+                          .arg(text, QString::fromStdString(exact.toString())));
+    const Decimal product = exact * exact - exact;
+    for (int16_t code = -4; code <= 2; ++code)
+        (void)std::isfinite(RoundByFactor(product, code).toDouble());
+    (void)FormatByDisplayFactor(product.scaledByPowerOfTen(-2), -2);
+
     // Any pattern: no crash, for the single and for whole numbers.
     if (pattern.size() <= 256) {
         (void)FormatNumber(value, pattern);
         int64_t whole = 0;
         std::memcpy(&whole, data, std::min<size_t>(size, sizeof whole));
         (void)FormatInteger(whole, pattern);
+        (void)FormatNumber(exact, pattern);
     }
     return 0;
 }

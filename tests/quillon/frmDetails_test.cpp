@@ -291,6 +291,42 @@ INSTANTIATE_TEST_SUITE_P(
                       TaxCase{200, "50", 0, 0, "5", "2", 0, 0, 0, 250},
                       TaxCase{200, "", -1, -1, "5", "2", 0, 0, 0, 200}));
 
+// A tax is the typed percent of the amount before tax as the decimal product, rounded to the
+// cent halves away from zero: 7.5 % of $69,067.40 is $5,180.055, a tax of $5,180.06 (the double
+// product, 5180.054999..., gave $5,180.05).
+TEST_F(DetailsTest, TaxesAreTheDecimalProductToTheCent) {
+    const struct {
+        double amount;
+        const char *percent, *percent2;
+        const char *tax, *tax2, *grand;
+        double taxAmount, tax2Amount;
+    } cases[] = {
+        {69067.40, "7.5", "", "$5,180.06", "$0.00", "$74,247.46", 5180.06, 0},
+        {43756.25, "71.6", "0.5", "$31,329.48", "$218.78", "$75,304.51", 31329.48, 218.78},
+        {528000.20, "7.5", "8.875", "$39,600.02", "$46,860.02", "$614,460.24", 39600.02, 46860.02},
+        {0.10, "5", "15", "$0.01", "$0.02", "$0.13", 0.01, 0.02},
+        {0.10, "4.9", "14.9", "$0.00", "$0.01", "$0.11", 0, 0.01},
+    };
+    Factors.Value_Display_Factor = -2;
+    for (const auto& c : cases) {
+        Misc_Rec m = misc(0, "ring");
+        m.numRetail_Price = c.amount;
+        setItemList(Miscs, MiscCount, {m});
+        open();
+        frmDetails* d = details();
+        d->btnTaxGroup->optionClicked(1);
+        d->txtTaxPercent->setText(QString::fromLatin1(c.percent));
+        d->btnTax2Group->optionClicked(c.percent2[0] ? 1 : 0);
+        d->txtTaxPercent2->setText(QString::fromLatin1(c.percent2));
+        EXPECT_EQ(d->pnlTax->text().toStdString(), c.tax) << c.percent << " % of " << c.amount;
+        EXPECT_EQ(d->pnlTax2->text().toStdString(), c.tax2) << c.percent2 << " % of " << c.amount;
+        EXPECT_EQ(d->pnlGrandTotalValue->text().toStdString(), c.grand) << c.amount;
+        d->cmdOK_Click();
+        EXPECT_EQ(CurrentJewelry.numTax, c.taxAmount) << c.percent << " % of " << c.amount;
+        EXPECT_EQ(CurrentJewelry.numTax2, c.tax2Amount) << c.percent2 << " % of " << c.amount;
+    }
+}
+
 // An amount beyond 99,999,999,999.99 is refused by Finish with Len1 and nothing is stored; the
 // largest amount passes with all its cents.
 TEST_F(DetailsTest, AnAmountBeyondTheLargestIsRefusedAndNothingStored) {

@@ -3,6 +3,7 @@
 // on its sample certificate.
 #include "SampleAppraisal.h"
 
+#include "core/Decimal.h"
 #include "core/modService.h"
 #include "core/records.h"
 #include "data/AppraisalSchema.h"
@@ -30,14 +31,27 @@ template <class Number> void amount(Number& num, QString& txt, double value) {
     txt = QString::number(value, 'f', 2);
 }
 
-// The retail price to the cent, as typed, so that the sample's lines add up to its total.
-template <class Rec> void price(Rec& r, int16_t type, double cost, double discount, double markup) {
+// The total cost and the discount and markup percents as typed; the amounts are their
+// decimal products, and the retail price, to the cent, is typed as well, so that the sample's
+// lines add up to its total.
+template <class Rec>
+void price(Rec& r, int16_t type, const char* cost, const char* discount, const char* markup) {
     r.numType_Of_Price = type;
-    amount(r.numCost_Price, r.txtCost_Price, cost);
-    amount(r.numDiscount, r.txtDiscount, discount);
-    amount(r.numMarkup, r.txtMarkup, markup);
-    const double retail = cost * (1 - discount / 100) * (1 + markup / 100);
-    amount(r.numRetail_Price, r.txtRetail_Price, std::round(retail * 100) / 100);
+    Decimal c, d, m;
+    Decimal::OfText(cost, c);
+    Decimal::OfText(discount, d);
+    Decimal::OfText(markup, m);
+    const Decimal discountAmount = (c * d).scaledByPowerOfTen(-2);
+    const Decimal markupAmount = ((c - discountAmount) * m).scaledByPowerOfTen(-2);
+    const Decimal retail = (c - discountAmount + markupAmount).rounded(2);
+    r.txtCost_Price = text(cost);
+    r.numCost_Price = c.toDouble();
+    r.txtDiscount = text(discount);
+    r.numDiscount = discountAmount.toDouble();
+    r.txtMarkup = text(markup);
+    r.numMarkup = markupAmount.toDouble();
+    r.txtRetail_Price = QString::fromStdString(retail.toString());
+    r.numRetail_Price = retail.toDouble();
 }
 
 template <size_t N> void choose(std::array<Flag_Rec, N>& list, int index, const char* caption) {
@@ -99,7 +113,7 @@ Gem_Rec sampleDiamond() {
     pair(g.numClarity, g.txtClarity, 4, "VS2");
     pair(g.numColor, g.txtColor, 3, "G");
     g.txtReference = text("Laboratory report 2141438710");
-    price(g, 1, 5200.0f, 10.0f, 60.0f);
+    price(g, 1, "5200", "10", "60");
     g.txtDesc = text("Well proportioned; a bright stone with an even girdle.");
     g.numPrint = 0;
     g.numChart_Height = 1800;
@@ -136,7 +150,7 @@ Gem_Rec sampleSapphire() {
     pair(g.numTransparency, g.txtTransparency, 0, "Transparent");
     pair(g.numTone, g.txtTone, 3, "Medium dark");
     pair(g.numNature, g.txtNature, 0, "Natural");
-    price(g, 2, 900.0f, 0.0f, 80.0f);
+    price(g, 2, "900", "0", "80");
     g.txtDesc = text("A matched pair flanking the center diamond.");
     choose(g.Enhancements, 4, "Heat treated");
     return g;
@@ -157,7 +171,7 @@ Metal_Rec sampleMetal() {
     pair(m.numMethod, m.txtMethod, 0, "Casting");
     m.txtStyle = text("Three-stone ring, size 6 1/2");
     m.txtTrade_Marks = text("PLAT");
-    price(m, 0, 310.0f, 0.0f, 50.0f);
+    price(m, 0, "310", "0", "50");
     choose(m.PreciousMetals, 1, "Platinum");
     return m;
 }
@@ -181,7 +195,7 @@ Pearl_Rec samplePearl() {
     pair(p.numLuster, p.txtLuster, 1, "Very good (VG)");
     pair(p.numOrient, p.txtOrient, 0, "Yes");
     pair(p.numMatching, p.txtMatching, 2, "Good (G)");
-    price(p, 0, 850.0f, 0.0f, 100.0f);
+    price(p, 0, "850", "0", "100");
     p.txtDesc = text("Akoya strand with a 14 karat white gold fish-hook clasp.");
     choose(p.Enhancements, 0, "Dyeing");
     return p;
@@ -202,7 +216,7 @@ Watch_Rec sampleWatch() {
     pair(w.numStrapColor, w.txtStrapColor, 0, "Yellow gold");
     pair(w.numMechanism, w.txtMechanism, 1, "Automatic");
     w.numJewels = 25;
-    price(w, 1, 1400.0f, 5.0f, 70.0f);
+    price(w, 1, "1400", "5", "70");
     w.txtDesc = text("18 karat yellow gold case and bracelet; keeps good time.");
     choose(w.Displays, 0, "Analog");
     choose(w.NumericSystems, 1, "Roman Numerals");
@@ -217,7 +231,7 @@ Watch_Rec sampleWatch() {
 Misc_Rec sampleMisc() {
     ResetMiscRecord();
     Misc_Rec& m = CurrentMisc;
-    price(m, 1, 60.0f, 0.0f, 100.0f);
+    price(m, 1, "60", "0", "100");
     m.txtDesc = text("Fitted leather jewelry box with the jeweler's name in gold.");
     return m;
 }

@@ -2,6 +2,7 @@
 // round stone with one diameter given, and the weights that a store writes by method.
 #include "quillon/gems/GemWeightEstimate.h"
 
+#include "core/Decimal.h"
 #include "core/modService.h"
 #include "core/records.h"
 #include "quillon/modCalc.h"
@@ -64,6 +65,32 @@ TEST_F(GemWeightEstimateTest, TheStoredWeightsFollowTheMethod) {
         const auto stored = WeightsToStoreFor(c.method, 3.0f, 0.25f, 2.0f, 0.33f);
         EXPECT_FLOAT_EQ(stored.first, c.stored.first) << c.method;
         EXPECT_FLOAT_EQ(stored.second, c.stored.second) << c.method;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The weight of a line is the count times the weight of one as typed, rounded as that decimal
+// product; the stored single reads back as it (a single product read to seven digits made
+// 491 x 19.11 ct 9,383.011 ct at thousandths and 998 x 80.44 ct 80,279.13 ct at hundredths).
+TEST_F(GemWeightEstimateTest, TheLineWeightIsTheDecimalProductRounded) {
+    const struct {
+        float quantity;
+        const char* stone;
+        int16_t code;
+        const char* line;
+    } cases[] = {{491, "19.11", -3, "9383.01"},  {211, "39.49", -3, "8332.39"},
+                 {998, "80.44", -2, "80279.12"}, {896, "10.9", -3, "9766.4"},
+                 {3, "0.15", -2, "0.45"},        {7, "0.035", -2, "0.25"},
+                 {7, "0.035", -3, "0.245"},      {1, "4.16", -2, "4.16"},
+                 {15, "0.125", 0, "2"},          {2, "0.004", -2, "0.008"}};
+    for (const auto& c : cases) {
+        Factors.Carat_Rounding_Factor = c.code;
+        const float line = LineWeight(c.quantity, ParseLocaleNumber(QString::fromLatin1(c.stone)));
+        EXPECT_EQ(Decimal::OfSingle(line).toString(), c.line)
+            << c.quantity << " x " << c.stone << " ct by " << c.code;
     }
 }
 

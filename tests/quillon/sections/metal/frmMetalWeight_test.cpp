@@ -4,6 +4,7 @@
 
 #include "common/modDispatch.h"
 #include "common/modInput.h"
+#include "core/Decimal.h"
 #include "core/records.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
@@ -118,6 +119,37 @@ INSTANTIATE_TEST_SUITE_P(Factors, MetalTotal,
                          ::testing::Values(TotalCase{"units", 0, 8.0f},
                                            TotalCase{"one_decimal", -1, 7.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The total is the pieces times the weight of one as typed, rounded as that decimal product:
+// 489 x 186.9 g is 91,394.1 g (a single product read to seven digits gave 91,394.09).
+TEST_F(MetalWeightTest, TheTotalIsTheDecimalProductRounded) {
+    const struct {
+        const char *quantity, *weight;
+        int16_t factor;
+        const char* total;
+    } cases[] = {{"489", "186.9", -2, "91394.1"},
+                 {"156", "524.9", -2, "81884.4"},
+                 {"859", "96.34", -2, "82756.06"},
+                 {"7", "1.15", -1, "8.1"},
+                 {"3", "2.5", 0, "8"},
+                 {"999", "1000", -2, "999000"},
+                 {"5", "0.3", 1, "1.5"},
+                 {"11", "4.55", 1, "50"}};
+    for (const auto& c : cases) {
+        Factors.Gram_Rounding_Factor = c.factor;
+        CurrentMetal = Metal_Rec{};
+        ResetMetalRecord();
+        hubSaw = -99;
+        hubSawOk = false;
+        frmMetalWeight* s = open();
+        s->txtQuantity->setText(QString::fromLatin1(c.quantity));
+        s->txtGivenWeight->setText(QString::fromLatin1(c.weight));
+        s->cmdOk->click();
+        ASSERT_TRUE(closedOk()) << box.codes().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(Decimal::OfSingle(CurrentMetal.numTotal_Weight).toString(), c.total)
+            << c.quantity << " x " << c.weight << " g by " << c.factor;
+    }
+}
 
 // ---- The checks on OK -----------------------------------------------------------------------
 
