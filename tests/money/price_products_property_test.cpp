@@ -18,6 +18,7 @@
 #include "quillon/pricing/PriceScreen.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/StandIn.h"
+#include "tests/support/StandInNames.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -405,7 +406,7 @@ protected:
         return panels;
     }
 
-    const QString kBelow = QStringLiteral("frmBelow");
+    const QString kBelow = standins::frmBelow;
 };
 
 template <class Rec> std::array<double, 4> storedOf(const Rec& r) {
