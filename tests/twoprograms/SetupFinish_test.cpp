@@ -1,0 +1,222 @@
+// Two setup programs on one data folder, each from its own program folder, as two
+// workstations of one office run them: both Customize, the other one Finishes first. Finish
+// writes what its user changed and leaves what the other stored; where both changed one
+// setting, it names the other's value and lets its user choose; a Finish that meets the
+// other's Finish under way waits its turn and compares what that one stored.
+#include "tests/pagewright/SetupFixture.h"
+#include "tests/twoprograms/SetupEdits.h"
+
+#include <QProcess>
+#include <QThread>
+
+#include <sqlite3.h>
+
+using namespace test;
+
+namespace {
+
+class TwoSetupProgramsTest : public SetupTest {
+protected:
+    TwoSetupProgramsTest() {
+        QDir().mkpath(otherFolder.file(QStringLiteral("BMPS")));
+        QFile::copy(programDir.file(QStringLiteral("DUDIVERU.QTX")),
+                    otherFolder.file(QStringLiteral("DUDIVERU.QTX")));
+        QFile::copy(sampleDb(), otherFolder.file(QStringLiteral("SAMPLE.MDB")));
+        otherFolder.write(QStringLiteral("varadazo.ini"), "[FileId]\r\nVersion=5.0\r\n");
+    }
+
+    // This program: started, Customized, and the edits stored through a setup screen.
+    void customizeAndEdit(const QStringList& edits) {
+        ASSERT_TRUE(start());
+        registerStandIns();
+        ASSERT_TRUE(customize()) << lastStop.toStdString();
+        bool known = true;
+        storeChange([&] {
+            for (const QString& edit : edits)
+                known = ApplySetupEdit(edit) && known;
+        });
+        ASSERT_TRUE(known);
+        ASSERT_TRUE(menu()->SetupModified);
+        box.clear();
+    }
+    bool finish() {
+        try {
+            menu()->cmdCommon_Click(pagewright::frmMain::kFinish);
+            QCoreApplication::processEvents();
+            return true;
+        } catch (const ProcessExited&) {
+            return false;
+        }
+    }
+
+    // Starts the other setup program on the same data folder with its edits.
+    void startOther(QProcess& p, const QStringList& edits, bool answerYes = false) {
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(SETUP_CHILD),
+                QStringList{otherFolder.path(), programDir.file(QStringLiteral("DATA")),
+                            answerYes ? QStringLiteral("yes") : QStringLiteral("no")} +
+                    edits);
+        ASSERT_TRUE(p.waitForStarted(20000));
+    }
+    // The codes of the messages the other program showed, once it has ended.
+    static QStringList otherMessages(QProcess& p) {
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0);
+        QStringList codes;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+            if (line.startsWith("message "))
+                codes << QString::fromLatin1(line.mid(8));
+        return codes;
+    }
+    // The other setup program Customizes, edits and Finishes; the messages it showed.
+    QStringList otherFinishes(const QStringList& edits) {
+        QProcess p;
+        startOther(p, edits);
+        return otherMessages(p);
+    }
+
+    QString stored(const char* table, const QString& criteria, const char* column) {
+        return rowText(parameterDb(), QString::fromLatin1(table), criteria, column);
+    }
+    QString factor(const char* column) {
+        return stored("2Factors", row(QStringLiteral("Factors")), column);
+    }
+    QString shape(int i) { return stored("7Shapes", row(i), "Txt_Value"); }
+    // The stored watch brands, rows 0 to n-1 in order; n from row 9999.
+    QStringList brands() {
+        QStringList out;
+        const int n = stored("12Watches", row(9999), "Txt_Value").trimmed().toInt();
+        for (int i = 0; i < n; ++i)
+            out << stored("12Watches", row(i), "Txt_Value");
+        return out;
+    }
+    static QStringList sorted(QStringList names) {
+        std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return platform::dao::compareInSortOrder(a, b) < 0;
+        });
+        return names;
+    }
+
+    TempFolder otherFolder;
+};
+
+// Changes to different settings and list rows in each program: every one of them is stored,
+// the brand each added and the one this program removed included.
+TEST_F(TwoSetupProgramsTest, ChangesToDifferentSettingsAndRowsOfBothProgramsSurvive) {
+    QStringList expectedBrands = brands();
+    ASSERT_GE(expectedBrands.size(), 3);
+    const QString removed = expectedBrands[1];
+    customizeAndEdit({QStringLiteral("tax=7"), QStringLiteral("shape0=Parent round"),
+                      QStringLiteral("cover=Dear client"), QStringLiteral("font=Parent Face"),
+                      QStringLiteral("brand+=Aaa Parent"), QStringLiteral("brand-=") + removed});
+
+    EXPECT_EQ(otherFinishes({QStringLiteral("tax2=3.5"), QStringLiteral("shape1=Child oval"),
+                             QStringLiteral("date=yyyy-MM-dd"), QStringLiteral("prefix=CH"),
+                             QStringLiteral("brand+=Zzz Child")}),
+              QStringList{QStringLiteral("Sav1")});
+    ASSERT_EQ(factor("Tax_Percent2"), QStringLiteral("3.5"));
+
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav1")}) << "no question: nothing crossed";
+    EXPECT_EQ(topName(), screens::frmIntro);
+    EXPECT_EQ(factor("Tax_Percent"), QStringLiteral("7"));
+    EXPECT_EQ(factor("Tax_Percent2"), QStringLiteral("3.5"));
+    EXPECT_EQ(shape(0), QStringLiteral("Parent round"));
+    EXPECT_EQ(shape(1), QStringLiteral("Child oval"));
+    EXPECT_EQ(stored("1Margin", row(QStringLiteral("Margin")), "Date_Format"),
+              QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(stored("14Text", row(QStringLiteral("Txt0")), "Txt"), QStringLiteral("Dear client"));
+    EXPECT_EQ(stored("3Layout", row(QStringLiteral("Company")), "FontName"),
+              QStringLiteral("Parent Face"));
+    EXPECT_TRUE(stored("3Layout", row(QStringLiteral("CertNo")), "Value").startsWith("CH\\"));
+    expectedBrands.removeAt(1);
+    expectedBrands << QStringLiteral("Aaa Parent") << QStringLiteral("Zzz Child");
+    EXPECT_EQ(brands(), sorted(expectedBrands));
+}
+
+// Both programs change the tax percent and the same shape: Finish names the other program's
+// values beside this user's and writes nothing before the answer. No keeps the other
+// program's values, Yes writes this user's over them; this user's other changes and the other
+// program's brand are stored either way.
+TEST_F(TwoSetupProgramsTest, ASettingBothChangedIsNamedAndTheUserChooses) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "save over (Yes)" : "keep the other's (No)");
+        end();
+        QFile::remove(parameterDb());
+        ASSERT_TRUE(
+            QFile::copy(templateFolder() + QStringLiteral("/pagewright.MDB"), parameterDb()));
+        customizeAndEdit({QStringLiteral("tax=7"), QStringLiteral("shape2=Parent pear"),
+                          QStringLiteral("cover=Parent letter")});
+        EXPECT_EQ(otherFinishes({QStringLiteral("tax=9"), QStringLiteral("shape2=Child pear"),
+                                 QStringLiteral("brand+=Zzz Child")}),
+                  QStringList{QStringLiteral("Sav1")});
+        const QString before = dump(parameterDb());
+
+        box.answer(yes);
+        ASSERT_TRUE(finish());
+        ASSERT_EQ(box.codes(), (QStringList{QStringLiteral("Sav5"), QStringLiteral("Sav1")}));
+        const QString asked = box.calls[0].text;
+        EXPECT_TRUE(asked.contains(QStringLiteral("Factors, Tax Percent: 9 (yours: 7)")))
+            << asked.toStdString();
+        EXPECT_TRUE(
+            asked.contains(QStringLiteral("Shape 3: \"Child pear\" (yours: \"Parent pear\")")))
+            << asked.toStdString();
+        EXPECT_FALSE(asked.contains(QStringLiteral("Cover letter"))) << "only the other changed it";
+        EXPECT_EQ(topName(), screens::frmIntro);
+        EXPECT_EQ(factor("Tax_Percent"), yes ? QStringLiteral("7") : QStringLiteral("9"));
+        EXPECT_EQ(shape(2), yes ? QStringLiteral("Parent pear") : QStringLiteral("Child pear"));
+        EXPECT_EQ(stored("14Text", row(QStringLiteral("Txt0")), "Txt"),
+                  QStringLiteral("Parent letter"));
+        EXPECT_TRUE(brands().contains(QStringLiteral("Zzz Child")));
+        EXPECT_NE(dump(parameterDb()), before);
+    }
+}
+
+// Both changed the same setting to the same value: nothing to ask.
+TEST_F(TwoSetupProgramsTest, TheSameChangeInBothIsNoQuestion) {
+    customizeAndEdit({QStringLiteral("tax=8"), QStringLiteral("brand+=Both Added")});
+    EXPECT_EQ(otherFinishes({QStringLiteral("tax=8"), QStringLiteral("brand+=Both Added")}),
+              QStringList{QStringLiteral("Sav1")});
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav1")});
+    EXPECT_EQ(factor("Tax_Percent"), QStringLiteral("8"));
+    EXPECT_EQ(brands().count(QStringLiteral("Both Added")), 1);
+}
+
+// The other program's Finish holds the database, half written, while this one's begins: this
+// Finish waits for it, then compares with what it stored, never with what stood before.
+TEST_F(TwoSetupProgramsTest, AFinishDuringTheOthersFinishTakesItsTurnAndSeesWhatItStored) {
+    const QStringList before = brands();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(parameterDb().toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 10000);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "UPDATE \"2Factors\" SET Tax_Percent = 7 "
+                           "WHERE Parameter_Id = 'Factors'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    QProcess p;
+    startOther(p, {QStringLiteral("tax=9"), QStringLiteral("brand+=Zzz Child")});
+    while (!p.canReadLine())
+        ASSERT_TRUE(p.waitForReadyRead(30000));
+    ASSERT_EQ(p.readLine().trimmed(), QByteArray("customized"));
+    QThread::msleep(300); // the other program is in its Finish by now, waiting
+    ASSERT_EQ(sqlite3_exec(other,
+                           "UPDATE \"7Shapes\" SET Txt_Value = 'First' "
+                           "WHERE Parameter_Id = 0",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    EXPECT_EQ(otherMessages(p), (QStringList{QStringLiteral("Sav5"), QStringLiteral("Sav1")}));
+    EXPECT_EQ(factor("Tax_Percent"), QStringLiteral("7")) << "the first Finish's value, kept (No)";
+    EXPECT_EQ(shape(0), QStringLiteral("First"));
+    QStringList expected = before;
+    expected << QStringLiteral("Zzz Child");
+    EXPECT_EQ(brands(), sorted(expected));
+}
+
+} // namespace
