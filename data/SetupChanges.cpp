@@ -262,6 +262,8 @@ bool SameSetting(const QVariant& a, const QVariant& b) {
 QString SettingValueText(const QVariant& value) {
     if (value.typeId() == QMetaType::Float)
         return QString::number(double(value.toFloat()), 'g', 7);
+    if (value.typeId() != QMetaType::QString)
+        return QString::number(value.toLongLong());
     QString text = value.toString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -322,13 +324,13 @@ QString SettingConflictLine(const SetupKey& key, const QVariant& stored, const Q
         .arg(SettingName(key), SettingValueText(stored), SettingValueText(mine));
 }
 
-void WriteSetupValues(const SetupValues& values, const SetupValues& stored,
-                      std::optional<int32_t> counter) {
+void WriteSetupValues(const SetupValues& values, const SetupValues& stored, int32_t counter,
+                      bool counterChanged) {
     // Rows of the single-row tables and the layout, each edited once with its changed columns.
     std::map<std::pair<QString, QString>, std::vector<const SetupValues::value_type*>> rows;
     bool brandsChanged = false;
     bool logoChanged = false;
-    bool certNoChanged = counter.has_value();
+    bool certNoChanged = counterChanged;
     for (const auto& entry : values) {
         const SetupKey& key = entry.first;
         if (key.table == kBrandTable)
@@ -380,8 +382,7 @@ void WriteSetupValues(const SetupValues& values, const SetupValues& stored,
             parts.prefix = p->second.toString();
         if (const auto s = values.find({kLayoutTable, kCertNo, kSuffix}); s != values.end())
             parts.suffix = s->second.toString();
-        if (counter)
-            parts.number = NumberWithSign(*counter);
+        parts.number = NumberWithSign(counter);
         const QString value =
             parts.prefix + QLatin1Char('\\') + parts.number + QLatin1Char('\\') + parts.suffix;
         if (value != ParameterTable.getText("Value")) {

@@ -63,10 +63,11 @@ QString SettingConflictLine(const SetupKey& key, const QVariant& stored, const Q
 // changed column of its row, each list row, the logo (imported from its file), the watch
 // brands (the brands stored now, `stored`, with the counts of `values` in their place, rebuilt
 // with their count row), and the certificate number row from the prefix
-// and suffix given (else those stored) around `counter` (else the number stored). The brands
+// and suffix given (else those stored) around `counter`, written when a prefix or suffix is
+// given or `counterChanged`. The brands
 // keep the order of WatchBrandNames; a brand that only the other program added takes its
 // alphabetical place. A missing row throws data::MissingParameterRow.
-void WriteSetupValues(const SetupValues& values, const SetupValues& stored,
-                      std::optional<int32_t> counter);
+void WriteSetupValues(const SetupValues& values, const SetupValues& stored, int32_t counter,
+                      bool counterChanged);
 
 } // namespace data

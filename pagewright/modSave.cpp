@@ -214,8 +214,7 @@ SaveOutcome SaveAllSetupTables(bool setupModified) {
                     counterKept = true;
                 }
             }
-            data::WriteSetupValues(writes, stored,
-                                   counterChanged ? std::optional<int32_t>(counter) : std::nullopt);
+            data::WriteSetupValues(writes, stored, counter, counterChanged);
             if (counterChanged && !counterKept)
                 WriteCertificateCounter(CertificateCounter);
             guard.commit();

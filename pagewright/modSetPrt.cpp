@@ -38,9 +38,7 @@ void LoadSampleClient() {
     CloseAppraisalDatabase();
 }
 
-void PrepareSetup() {
-    const platform::Hourglass hourglass;
-    ReadLocaleSettings();
+void LoadSetupToEdit() {
     LoadPrintSetup([] {
         try {
             SetupStoredAtCustomize = data::SetupAsStored();
@@ -49,6 +47,12 @@ void PrepareSetup() {
         }
     });
     SetupLoadedAtCustomize = data::SetupInMemory();
+}
+
+void PrepareSetup() {
+    const platform::Hourglass hourglass;
+    ReadLocaleSettings();
+    LoadSetupToEdit();
     DatabaseSelector = 0;
     OpenAppraisalDatabase(AppraisalDbPath);
     CertificateCounter = GetNextCertificateNumber(false);

@@ -27,6 +27,9 @@ extern data::SetupValues SetupLoadedAtCustomize;
 // program with "DB3" and the database's path. The database is closed again.
 void LoadSampleClient();
 
+// The whole stored setup into the records, and the two views of it above.
+void LoadSetupToEdit();
+
 // Customize before the setup menu opens: the number settings, the whole stored setup (and
 // the two views of it above), the counter read without advancing it, an empty client, then
 // the sample client and item.

@@ -6,9 +6,15 @@
 //   cover=text     the cover letter            prefix=A    the certificate number prefix
 //   shape<i>=text  ShapeNames[i]               brand+=Name a watch brand added (as the brand
 //   brand-=Name    one watch brand removed                 screen keeps them: sorted, a spare)
+//   logo=bytes     the logo printed, chosen from a file holding these bytes (as the layout
+//                  screen copies it into BMPS)
 #include "core/records.h"
+#include "data/modPM.h"
 #include "platform/dao/Collation.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -34,7 +40,13 @@ inline bool ApplySetupEdit(const QString& edit) {
         CoverLetterText = value;
     else if (name == QLatin1String("prefix"))
         CertNoPrefix = value;
-    else if (name.startsWith(QLatin1String("shape")))
+    else if (name == QLatin1String("logo")) {
+        PictureElement.Printme = kTrue;
+        PictureElement.Value = QStringLiteral("D:\\art\\shop.png");
+        QDir().mkpath(QFileInfo(ArtworkLogoPath()).absolutePath());
+        QFile file(ArtworkLogoPath());
+        return file.open(QIODevice::WriteOnly) && file.write(value.toLatin1()) == value.size();
+    } else if (name.startsWith(QLatin1String("shape")))
         ShapeNames[name.mid(5).toInt()] = value;
     else if (name == QLatin1String("brand+") || name == QLatin1String("brand-")) {
         QStringList names = WatchBrandNames.mid(0, WatchBrandNames.size() - 1);

@@ -4,6 +4,7 @@
 // setting, it names the other's value and lets its user choose; a Finish that meets the
 // other's Finish under way waits its turn and compares what that one stored.
 #include "tests/pagewright/SetupFixture.h"
+#include "core/modIniErr.h"
 #include "tests/twoprograms/SetupEdits.h"
 
 #include <QProcess>
@@ -217,6 +218,78 @@ TEST_F(TwoSetupProgramsTest, AFinishDuringTheOthersFinishTakesItsTurnAndSeesWhat
     QStringList expected = before;
     expected << QStringLiteral("Zzz Child");
     EXPECT_EQ(brands(), sorted(expected));
+}
+
+// The prefix, a brand and the logo, changed in both programs: each is named, the brand with
+// the times each program lists it; No keeps the other program's, the brand listed twice.
+TEST_F(TwoSetupProgramsTest, PrefixBrandAndLogoChangedInBothAreNamed) {
+    const QString brand = brands().value(0);
+    ASSERT_FALSE(brand.isEmpty());
+    customizeAndEdit({QStringLiteral("prefix=PA"), QStringLiteral("brand-=") + brand,
+                      QStringLiteral("logo=parent logo")});
+    EXPECT_EQ(otherFinishes({QStringLiteral("prefix=CH"), QStringLiteral("brand+=") + brand,
+                             QStringLiteral("logo=other logo")}),
+              QStringList{QStringLiteral("Sav1")});
+
+    box.answerNo();
+    ASSERT_TRUE(finish());
+    ASSERT_EQ(box.codes(), (QStringList{QStringLiteral("Sav5"), QStringLiteral("Sav1")}));
+    const QString asked = box.calls[0].text;
+    for (const QString& line : {GetLabelText(lbl::SettingConflictLine)
+                                    .arg(GetLabelText(lbl::SettingCertNoPrefix),
+                                         QStringLiteral("\"CH\""), QStringLiteral("\"PA\"")),
+                                GetLabelText(lbl::SettingConflictLine)
+                                    .arg(GetLabelText(lbl::SettingWatchBrand).arg(brand),
+                                         QStringLiteral("2"), QStringLiteral("0")),
+                                GetLabelText(lbl::SettingLogoConflict)})
+        EXPECT_TRUE(asked.contains(QLatin1Char('\r') + line)) << line.toStdString() << "\n"
+                                                              << asked.toStdString();
+    EXPECT_TRUE(stored("3Layout", row(QStringLiteral("CertNo")), "Value").startsWith("CH\\"));
+    EXPECT_EQ(brands().count(brand), 2);
+    onFile(parameterDb(), [](platform::dao::Database& db) {
+        auto rs = db.openRecordset(QStringLiteral("10Art"));
+        EXPECT_EQ(rs.getBytes("picPicture"), QByteArray("other logo"));
+    });
+}
+
+// While the question is open the other program stores that setting again: the answer was
+// given about a value no longer stored, so Finish asks again, naming the new one.
+TEST_F(TwoSetupProgramsTest, ASettingStoredAnewWhileTheQuestionIsOpenIsAskedAgain) {
+    customizeAndEdit({QStringLiteral("tax=7"), QStringLiteral("cover=Parent letter")});
+    EXPECT_EQ(otherFinishes({QStringLiteral("tax=9")}), QStringList{QStringLiteral("Sav1")});
+
+    struct StoresAgainOnFirstQuestion : platform::IMessageBox {
+        FakeMessageBox* box = nullptr;
+        QString db;
+        int questions = 0;
+        int show(const platform::MessageBoxRequest& r) override {
+            if (r.code == QLatin1String("Sav5") && ++questions == 1) {
+                sqlite3* other = nullptr;
+                sqlite3_open(db.toUtf8().constData(), &other);
+                sqlite3_exec(other,
+                             "UPDATE \"2Factors\" SET Tax_Percent = 11 "
+                             "WHERE Parameter_Id = 'Factors'",
+                             nullptr, nullptr, nullptr);
+                sqlite3_close(other);
+            }
+            return box->show(r);
+        }
+        void beep() override {}
+    } storesAgain;
+    storesAgain.box = &box;
+    storesAgain.db = parameterDb();
+    const platform::ServiceOverride<platform::IMessageBox> override(&storesAgain);
+    box.answerYes();
+    box.answerNo();
+    ASSERT_TRUE(finish());
+    ASSERT_EQ(box.codes(), (QStringList{QStringLiteral("Sav5"), QStringLiteral("Sav5"),
+                                        QStringLiteral("Sav1")}));
+    EXPECT_TRUE(box.calls[0].text.contains(QStringLiteral("Tax Percent: 9 (yours: 7)")));
+    EXPECT_TRUE(box.calls[1].text.contains(QStringLiteral("Tax Percent: 11 (yours: 7)")))
+        << box.calls[1].text.toStdString();
+    EXPECT_EQ(factor("Tax_Percent"), QStringLiteral("11"));
+    EXPECT_EQ(stored("14Text", row(QStringLiteral("Txt0")), "Txt"),
+              QStringLiteral("Parent letter"));
 }
 
 } // namespace
