@@ -286,6 +286,7 @@ struct LabelKey {
     X(SettingLogoConflict, "Set17")                                                                \
     X(SettingCertNoPrefix, "Set18")                                                                \
     X(SettingCertNoSuffix, "Set19")                                                                \
+    X(SettingsMore, "Set20")                                                                       \
     /* end of label keys */
 
 namespace msg {

@@ -152,9 +152,16 @@ data::SetupValues ChangesToWrite(const data::SetupValues& mine, const data::Setu
 // replace them (Yes) or the other program's stay (No); the answer holds for the values shown.
 void AskAboutConflicts(const std::vector<Conflict>& conflicts,
                        std::map<data::SetupKey, Decision>& decided) {
+    // A box that still fits the screen: the first settings, then how many more.
+    constexpr qsizetype kListed = 15;
     QStringList lines;
-    for (const Conflict& c : conflicts)
+    for (const Conflict& c : conflicts) {
+        if (lines.size() == kListed) {
+            lines << GetLabelText(lbl::SettingsMore).arg(conflicts.size() - kListed);
+            break;
+        }
         lines << data::SettingConflictLine(c.key, c.stored, c.mine);
+    }
     const int answer = ShowMessageByCode(msg::Sav5, lines.join(QLatin1Char('\r')),
                                          platform::MsgStyle::YesNo | platform::MsgStyle::Question |
                                              platform::MsgStyle::DefaultButton2);

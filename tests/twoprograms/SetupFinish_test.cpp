@@ -292,4 +292,25 @@ TEST_F(TwoSetupProgramsTest, ASettingStoredAnewWhileTheQuestionIsOpenIsAskedAgai
               QStringLiteral("Parent letter"));
 }
 
+// Many settings changed in both: the box lists the first fifteen and counts the rest; the
+// answer holds for all of them.
+TEST_F(TwoSetupProgramsTest, ManySettingsChangedInBothListTheFirstAndCountTheRest) {
+    QStringList mine, theirs;
+    for (int i = 0; i < 17; ++i) {
+        mine << QStringLiteral("shape%1=Mine %1").arg(i);
+        theirs << QStringLiteral("shape%1=Theirs %1").arg(i);
+    }
+    customizeAndEdit(mine);
+    EXPECT_EQ(otherFinishes(theirs), QStringList{QStringLiteral("Sav1")});
+    box.answerYes();
+    ASSERT_TRUE(finish());
+    ASSERT_EQ(box.codes(), (QStringList{QStringLiteral("Sav5"), QStringLiteral("Sav1")}));
+    const QString asked = box.calls[0].text;
+    EXPECT_EQ(asked.count(QStringLiteral("(yours: \"Mine ")), 15) << asked.toStdString();
+    EXPECT_TRUE(asked.endsWith(QLatin1Char('\r') + GetLabelText(lbl::SettingsMore).arg(2)))
+        << asked.toStdString();
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(shape(i), QStringLiteral("Mine %1").arg(i));
+}
+
 } // namespace
