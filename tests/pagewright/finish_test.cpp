@@ -300,8 +300,11 @@ TEST_F(FinishTest, BrandListsOfTwoProgramsMergeNameByName) {
     const QStringList pool = {QStringLiteral("Alpha"), QStringLiteral("Beta"),
                               QStringLiteral("Gamma"), QStringLiteral("Omega"),
                               QStringLiteral("Zenith")};
-    const unsigned seed = std::random_device{}();
-    std::printf("seed %u\n", seed);
+    // QUILLON_BRANDS_SEED=<seed> replays a failure.
+    const unsigned seed = qEnvironmentVariableIsSet("QUILLON_BRANDS_SEED")
+                              ? qEnvironmentVariable("QUILLON_BRANDS_SEED").toUInt()
+                              : std::random_device{}();
+    std::printf("seed %u (QUILLON_BRANDS_SEED replays it)\n", seed);
     std::mt19937 random(seed);
     const auto randomList = [&] {
         QStringList names;
