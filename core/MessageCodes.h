@@ -83,6 +83,7 @@ struct LabelKey {
     X(Sav2, "Sav2")                                                                                \
     X(Sav3, "Sav3")                                                                                \
     X(Sav4, "Sav4")                                                                                \
+    X(Sav5, "Sav5")                                                                                \
     X(DB22, "DB22")                                                                                \
     X(Mul1, "Mul1")                                                                                \
     X(Typ1, "Typ1")                                                                                \
@@ -266,6 +267,26 @@ struct LabelKey {
     X(UnknownHeading, "Unk1")                                                                      \
     X(UnknownCode, "Unk2")                                                                         \
     X(UnknownNoCode, "Unk3")                                                                       \
+    X(SettingConflictLine, "Set1")                                                                 \
+    X(SettingFactors, "Set2")                                                                      \
+    X(SettingPage, "Set3")                                                                         \
+    X(SettingLayout, "Set4")                                                                       \
+    X(SettingCoverLetter, "Set5")                                                                  \
+    X(SettingAppendix, "Set6")                                                                     \
+    X(SettingLimitingConditions, "Set7")                                                           \
+    X(SettingPrintLabel, "Set8")                                                                   \
+    X(SettingScreenLabel, "Set9")                                                                  \
+    X(SettingJewelryType, "Set10")                                                                 \
+    X(SettingShape, "Set11")                                                                       \
+    X(SettingStone, "Set12")                                                                       \
+    X(SettingInsert, "Set13")                                                                      \
+    X(SettingWatchBrand, "Set14")                                                                  \
+    X(SettingLogo, "Set15")                                                                        \
+    X(SettingEmpty, "Set16")                                                                       \
+    X(SettingLogoConflict, "Set17")                                                                \
+    X(SettingCertNoPrefix, "Set18")                                                                \
+    X(SettingCertNoSuffix, "Set19")                                                                \
+    X(SettingsMore, "Set20")                                                                       \
     /* end of label keys */
 
 namespace msg {

@@ -439,7 +439,7 @@ void ExportArtworkLogo() {
     file.commit();
 }
 
-void LoadPrintSetup() {
+void LoadPrintSetup(const std::function<void()>& alsoRead) {
     OpenParameterDatabase(ParameterDbPath);
     {
         // One read transaction: the setup is read whole as it stood at one moment, even
@@ -458,6 +458,8 @@ void LoadPrintSetup() {
         if (PictureElement.Printme != 0)
             ExportArtworkLogo();
         LoadWatchBrandNames();
+        if (alsoRead)
+            alsoRead();
         reading.commit();
     }
     CloseParameterDatabase();

@@ -146,8 +146,9 @@ QString ArtworkLogoPath();
 // Writes the stored logo ('Artwork' of `10Art`) to ArtworkLogoPath().
 void ExportArtworkLogo();
 // Opens the database at ParameterDbPath, loads every parameter in the fixed order (the
-// logo only when PictureElement prints) and closes it.
-void LoadPrintSetup();
+// logo only when PictureElement prints) and closes it. `alsoRead` runs last inside the same
+// read transaction, so that what it reads is the setup just loaded.
+void LoadPrintSetup(const std::function<void()>& alsoRead = {});
 
 // One list table: its name, the word that names its rows in "PM1", whether its entries get
 // a blank appended, and the list it fills.

@@ -1,15 +1,24 @@
 #include "pagewright/modSave.h"
 
 #include "core/modIniErr.h"
+#include "core/modService.h"
 #include "core/records.h"
 #include "data/Maintenance.h"
+#include "data/ParameterSchema.h"
+#include "data/SetupChanges.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
 #include "data/modPM.h"
 #include "pagewright/modSetPrt.h"
+#include "platform/Services.h"
 #include "platform/widgets/Form.h"
 
 #include <QFile>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace pagewright {
 namespace {
@@ -42,6 +51,124 @@ int openFailure(const QString& path) {
     }
 }
 
+// The values that Finish stores in place of what the screens hold, in memory too: the text and
+// label elements are stored for their fonts and print flags only, the sections for theirs.
+// Put back when nothing could be saved.
+class FixedValues {
+public:
+    FixedValues() : text_(TextElement), label_(LabelElement), sections_(SectionElements) {
+        TextElement.Value = QStringLiteral("Sample Client");
+        TextElement.Align = 3;
+        LabelElement.Value = QStringLiteral("Client Name:");
+        LabelElement.Align = 0;
+        for (int k = 0; k < 3; ++k)
+            SectionElements[size_t(k)].Value = QStringLiteral("desc");
+    }
+    void restore() {
+        TextElement = text_;
+        LabelElement = label_;
+        SectionElements = sections_;
+    }
+
+private:
+    Layout_Rec text_, label_;
+    std::array<Layout_Rec, 4> sections_;
+};
+
+bool isBrand(const data::SetupKey& key) {
+    return key.table == QLatin1String(data::schema::parameterNames::WatchBrands);
+}
+
+// A setting's value in `values`; a brand that is not listed is listed 0 times, any other
+// setting that is not there has no value.
+QVariant valueOf(const data::SetupValues& values, const data::SetupKey& key) {
+    const auto it = values.find(key);
+    if (it != values.end())
+        return it->second;
+    return isBrand(key) ? QVariant(0) : QVariant();
+}
+
+// The settings as this user leaves them: those in memory, and every brand listed at Customize
+// that is no longer listed (0 times).
+data::SetupValues ChangeableSettings() {
+    data::SetupValues mine = data::SetupInMemory();
+    for (const auto& [key, value] : SetupLoadedAtCustomize)
+        if (isBrand(key))
+            mine.try_emplace(key, 0);
+    return mine;
+}
+
+// What the user answered about a setting that another program had changed too: the value
+// the other program had stored when the question was asked, and whether this user's value
+// replaces it.
+struct Decision {
+    QVariant seen;
+    bool mineWins = false;
+};
+
+struct Conflict {
+    data::SetupKey key;
+    QVariant stored;
+    QVariant mine;
+};
+
+// How a setting is known to be changed:
+// - this user changed it when its value now (`mine`) differs from its value in memory right
+//   after Customize loaded the setup (SetupLoadedAtCustomize);
+// - another program changed it when the value stored now (`stored`, read inside this
+//   Finish's write transaction) differs from the value stored when Customize loaded the setup
+//   (SetupStoredAtCustomize, read in the same read transaction as the setup).
+// A setting only this user changed is written; one only the other program changed stays as
+// stored; one both changed to the same value needs nothing; one both changed to different
+// values is a conflict, unless the user answered about that very stored value already.
+data::SetupValues ChangesToWrite(const data::SetupValues& mine, const data::SetupValues& stored,
+                                 const std::map<data::SetupKey, Decision>& decided,
+                                 std::vector<Conflict>& conflicts) {
+    data::SetupValues writes;
+    for (const auto& [key, value] : mine) {
+        const QVariant loaded = valueOf(SetupLoadedAtCustomize, key);
+        if (loaded.isValid() && data::SameSetting(loaded, value))
+            continue; // not changed by this user
+        const QVariant now = valueOf(stored, key);
+        if (now.isValid() && data::SameSetting(now, value))
+            continue; // stored so already
+        const QVariant before = valueOf(SetupStoredAtCustomize, key);
+        const bool theirs = !(now.isValid() && before.isValid() && data::SameSetting(now, before));
+        if (theirs && now.isValid()) {
+            const auto d = decided.find(key);
+            if (d == decided.end() || !data::SameSetting(d->second.seen, now)) {
+                conflicts.push_back({key, now, value});
+                continue;
+            }
+            if (!d->second.mineWins)
+                continue;
+        }
+        writes[key] = value;
+    }
+    return writes;
+}
+
+// Names the settings that another program changed too and asks whether this user's values
+// replace them (Yes) or the other program's stay (No); the answer holds for the values shown.
+void AskAboutConflicts(const std::vector<Conflict>& conflicts,
+                       std::map<data::SetupKey, Decision>& decided) {
+    // A box that still fits the screen: the first settings, then how many more.
+    constexpr qsizetype kListed = 15;
+    QStringList lines;
+    for (const Conflict& c : conflicts) {
+        if (lines.size() == kListed) {
+            lines << GetLabelText(lbl::SettingsMore).arg(conflicts.size() - kListed);
+            break;
+        }
+        lines << data::SettingConflictLine(c.key, c.stored, c.mine);
+    }
+    const int answer = ShowMessageByCode(msg::Sav5, lines.join(QLatin1Char('\r')),
+                                         platform::MsgStyle::YesNo | platform::MsgStyle::Question |
+                                             platform::MsgStyle::DefaultButton2);
+    for (const Conflict& c : conflicts)
+        decided[c.key] = Decision{c.stored, answer == platform::MsgResult::Yes};
+}
+
 } // namespace
 
 SaveOutcome SaveAllSetupTables(bool setupModified) {
@@ -61,55 +188,62 @@ SaveOutcome SaveAllSetupTables(bool setupModified) {
             return SaveOutcome::Failed;
         }
     }
-    OpenParameterDatabase(ParameterDbPath);
+    FixedValues fixed;
+    const data::SetupValues mine = ChangeableSettings();
+    std::map<data::SetupKey, Decision> decided;
     int32_t counter = CertificateCounter;
     bool counterKept = false;
-    try {
-        if (counterChanged) {
-            DatabaseSelector = 0;
-            OpenAppraisalDatabase(AppraisalDbPath);
-        }
-        data::TransactionGuard guard;
-        guard.keep(CertNoElement);
-        guard.keep(TextElement);
-        guard.keep(LabelElement);
-        guard.keep(SectionElements);
-        if (counterChanged) {
-            const int32_t stored = GetNextCertificateNumber(false);
-            if (stored != CertificateCounterAtCustomize && CertificateCounter < stored) {
-                counter = stored;
-                counterKept = true;
+    for (;;) {
+        std::vector<Conflict> conflicts;
+        OpenParameterDatabase(ParameterDbPath);
+        counter = CertificateCounter;
+        counterKept = false;
+        try {
+            if (counterChanged) {
+                DatabaseSelector = 0;
+                OpenAppraisalDatabase(AppraisalDbPath);
             }
+            // The write lock first, waiting while another program writes: what is compared
+            // below is what stays stored until this transaction ends.
+            data::TransactionGuard guard;
+            const data::SetupValues stored = data::SetupAsStored();
+            const data::SetupValues writes = ChangesToWrite(mine, stored, decided, conflicts);
+            if (!conflicts.empty()) {
+                guard.rollback();
+                closeDatabases();
+                AskAboutConflicts(conflicts, decided);
+                continue;
+            }
+            if (counterChanged) {
+                const int32_t drawn = GetNextCertificateNumber(false);
+                if (drawn != CertificateCounterAtCustomize && CertificateCounter < drawn) {
+                    counter = drawn;
+                    counterKept = true;
+                }
+            }
+            data::WriteSetupValues(writes, stored, counter, counterChanged);
+            if (counterChanged && !counterKept)
+                WriteCertificateCounter(CertificateCounter);
+            guard.commit();
+        } catch (const data::MissingParameterRow& missing) {
+            closeDatabases();
+            ShowFatalError(msg::PM2, 0, missing.detail);
+        } catch (const platform::dao::DaoError& e) {
+            closeDatabases();
+            fixed.restore();
+            // The cause in words with its advice; the engine's own text tells the appraiser
+            // nothing.
+            ShowErrorMessage(msg::Sav2, SaveFailureCause(e.number()));
+            return SaveOutcome::Failed;
         }
-        SaveFactors();
-        SaveTextBodies();
-        SaveScreenLabels();
-        SaveLayoutElements(counter);
-        SaveMargins();
-        SavePrintLabels();
-        SaveInsertNames();
-        SaveJewelryTypeNames();
-        SaveShapeNames();
-        SaveStoneNames();
-        if (logoPrints)
-            ImportArtworkLogo();
-        SaveWatchBrandNames();
-        if (counterChanged && !counterKept)
-            WriteCertificateCounter(CertificateCounter);
-        guard.commit();
-    } catch (const data::MissingParameterRow& missing) {
-        closeDatabases();
-        ShowFatalError(msg::PM2, 0, missing.detail);
-    } catch (const platform::dao::DaoError& e) {
-        closeDatabases();
-        // The cause in words with its advice; the engine's own text tells the appraiser nothing.
-        ShowErrorMessage(msg::Sav2, SaveFailureCause(e.number()));
-        return SaveOutcome::Failed;
+        break;
     }
     closeDatabases();
     RemoveFinishedSuperJournals();
     CertificateCounter = counter;
     CertificateCounterAtCustomize = counter;
+    CertNoElement.Value = CertNoPrefix + QLatin1Char('\\') + NumberWithSign(counter) +
+                          QLatin1Char('\\') + CertNoSuffix;
     if (counterKept) {
         ShowWarningMessage(msg::Sav3, QString::number(counter));
         return SaveOutcome::CounterKept;

@@ -1,21 +1,28 @@
 #pragma once
-// Finish of the setup menu: the whole in-memory setup written back in one transaction.
+// Finish of the setup menu: what this user changed since Customize written back in one
+// transaction, never what another setup program stored meanwhile.
 
 namespace pagewright {
 
 enum class SaveOutcome {
     NothingToSave, // no screen stored a change: nothing opened, nothing shown
-    Saved,         // everything written; "Sav1" shown
+    Saved,         // every change written; "Sav1" shown
     CounterKept,   // everything written but the counter, which others had moved past the
                    // start number; "Sav3" shown with the stored next number
     Failed,        // nothing written; "Sav2" shown with the reason; the edits stay in memory
 };
 
-// Writes Factors, the body texts, the screen labels, the layout elements with the counter,
-// Margins, the five other lists, the logo (when the Picture element prints) and the watch
-// brands into the parameter database, and the certificate counter into the appraisal
-// database when the start number was changed, all in one transaction:
+// Writes the settings that this user changed since Customize (data/SetupChanges.h: each
+// column of Factors, Margins and the layout elements, each text, each list row, each watch
+// brand, the logo while it prints) into the parameter database, and the certificate counter
+// into the appraisal database when the start number was changed, all in one write
+// transaction, which waits its turn while another program writes. What another program
+// stored meanwhile and this user did not change stays as stored:
 // - without `setupModified` nothing is opened or shown;
+// - a setting that another program changed too, to another value, is not written: nothing is
+//   written, "Sav5" names each such setting with both values and asks; Yes writes this user's
+//   values over them, No keeps the stored ones; then Finish writes (asking again about a
+//   setting stored anew meanwhile);
 // - the logo file is read first: missing or unreadable, "Sav2" with its path;
 // - a missing row rolls everything back and ends the program with "PM2" and the row;
 // - any other failure rolls everything back and shows "Sav2" with the engine's message;

@@ -13,6 +13,8 @@ namespace pagewright {
 
 int32_t CertificateCounter = 1;
 int32_t CertificateCounterAtCustomize = 1;
+data::SetupValues SetupStoredAtCustomize;
+data::SetupValues SetupLoadedAtCustomize;
 
 void LoadSampleClient() {
     DatabaseSelector = 0;
@@ -36,10 +38,21 @@ void LoadSampleClient() {
     CloseAppraisalDatabase();
 }
 
+void LoadSetupToEdit() {
+    LoadPrintSetup([] {
+        try {
+            SetupStoredAtCustomize = data::SetupAsStored();
+        } catch (const data::MissingParameterRow& missing) {
+            ShowFatalError(msg::PM1, 0, missing.detail);
+        }
+    });
+    SetupLoadedAtCustomize = data::SetupInMemory();
+}
+
 void PrepareSetup() {
     const platform::Hourglass hourglass;
     ReadLocaleSettings();
-    LoadPrintSetup();
+    LoadSetupToEdit();
     DatabaseSelector = 0;
     OpenAppraisalDatabase(AppraisalDbPath);
     CertificateCounter = GetNextCertificateNumber(false);

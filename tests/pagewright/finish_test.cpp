@@ -11,7 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <optional>
+#include <random>
 
 using namespace test;
 using pagewright::frmMain;
@@ -286,6 +288,105 @@ TEST_F(FinishTest, CounterIsWrittenOnlyWhenChangedAndNeverBelowNumbersDrawn) {
                                 row(QStringLiteral("CertNo")), "Value")
                             .contains(QLatin1Char(' ') + QString::number(c.stored)));
         }
+    }
+}
+
+// The watch brands of two setup programs are merged name by name, whatever their rows: for
+// random lists of a few names (repeats included), what is stored after this program's Finish
+// is checked against counting each name: the count this user left where only this user
+// changed it, the other program's where only the other did, and the user's choice where both
+// changed it differently (and then only is a question asked). The list stays in name order.
+TEST_F(FinishTest, BrandListsOfTwoProgramsMergeNameByName) {
+    const QStringList pool = {QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                              QStringLiteral("Gamma"), QStringLiteral("Omega"),
+                              QStringLiteral("Zenith")};
+    // QUILLON_BRANDS_SEED=<seed> replays a failure.
+    const unsigned seed = qEnvironmentVariableIsSet("QUILLON_BRANDS_SEED")
+                              ? qEnvironmentVariable("QUILLON_BRANDS_SEED").toUInt()
+                              : std::random_device{}();
+    std::printf("seed %u (QUILLON_BRANDS_SEED replays it)\n", seed);
+    std::mt19937 random(seed);
+    const auto randomList = [&] {
+        QStringList names;
+        for (const QString& name : pool)
+            for (int times = int(random() % 3); times > 0; --times)
+                names << name;
+        if (names.isEmpty())
+            names << pool[random() % pool.size()];
+        return names; // the pool is in name order
+    };
+    const auto store = [&](const QStringList& names) {
+        // As another program stores its list: rebuilt in one transaction.
+        QString sql = QStringLiteral("BEGIN; DELETE FROM \"12Watches\";");
+        for (qsizetype i = 0; i < names.size(); ++i)
+            sql += QStringLiteral("INSERT INTO \"12Watches\" (Parameter_Id, Txt_Value) "
+                                  "VALUES (%1, '%2');")
+                       .arg(i)
+                       .arg(names[i]);
+        sql += QStringLiteral("INSERT INTO \"12Watches\" (Parameter_Id, Txt_Value) VALUES "
+                              "(9999, '%1'); COMMIT;")
+                   .arg(NumberWithSign(names.size()));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(parameterDb().toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    const auto counts = [](const QStringList& names) {
+        std::map<QString, int> out;
+        for (const QString& name : names)
+            ++out[name];
+        return out;
+    };
+    ASSERT_TRUE(start());
+    for (int run = 0; run < 25; ++run) {
+        SCOPED_TRACE(run);
+        const QStringList base = randomList();
+        store(base);
+        pagewright::LoadSetupToEdit();
+        const QStringList mine = randomList();
+        const QStringList theirs = randomList();
+        WatchBrandNames = mine;
+        WatchBrandNames << QString();
+        Factors.Tax_Percent = float(run); // something besides the brands changed
+        store(theirs);
+
+        const auto b = counts(base), m = counts(mine), t = counts(theirs);
+        const bool yes = random() % 2;
+        bool conflict = false;
+        std::map<QString, int> expected;
+        for (const QString& name : pool) {
+            const int bn = b.count(name) ? b.at(name) : 0;
+            const int mn = m.count(name) ? m.at(name) : 0;
+            const int tn = t.count(name) ? t.at(name) : 0;
+            if (mn == bn || mn == tn)
+                expected[name] = tn;
+            else if (tn == bn)
+                expected[name] = mn;
+            else {
+                conflict = true;
+                expected[name] = yes ? mn : tn;
+            }
+            if (!expected[name])
+                expected.erase(name);
+        }
+        box.clear();
+        if (conflict)
+            box.answer(yes);
+        EXPECT_NE(pagewright::SaveAllSetupTables(true), pagewright::SaveOutcome::Failed);
+        EXPECT_EQ(box.codes().contains(QStringLiteral("Sav5")), conflict);
+        LoadPrintSetup();
+        QStringList stored;
+        for (qsizetype i = 0; i + 1 < WatchBrandNames.size(); ++i)
+            stored << WatchBrandNames[i].trimmed();
+        EXPECT_EQ(counts(stored), expected)
+            << "base " << base.join(QLatin1Char(',')).toStdString() << "; mine "
+            << mine.join(QLatin1Char(',')).toStdString() << "; theirs "
+            << theirs.join(QLatin1Char(',')).toStdString() << "; stored "
+            << stored.join(QLatin1Char(',')).toStdString();
+        QStringList inOrder = stored;
+        std::sort(inOrder.begin(), inOrder.end());
+        EXPECT_EQ(stored, inOrder);
+        EXPECT_EQ(Factors.Tax_Percent, float(run));
     }
 }
 
