@@ -5,14 +5,9 @@
 #include "data/Jewelry.h"
 #include "data/TableFamily.h"
 #include "data/TransactionGuard.h"
-#include "platform/files/WholeFile.h"
 
-#include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDate>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSysInfo>
 
 #include <algorithm>
 
@@ -57,129 +52,25 @@ const std::array<J, 7> kItemColumns = {
     J("txtCertNo", &Jewelry_Rec::txtCertNo),
     J("numGrand_Total_Value", &Jewelry_Rec::numGrand_Total_Value),
     J("txtJewelry_Code", &Jewelry_Rec::txtJewelry_Code)};
+
 } // namespace
-
-namespace {
-// The first 16 hex digits of a digest of `id`: the same id gives the same text, and the text
-// is made of letters a-f and digits alone.
-QString shortDigest(const QByteArray& id) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex().left(16));
-}
-QString machineText() {
-    return shortDigest(QSysInfo::machineUniqueId() + '/' + QSysInfo::machineHostName().toUtf8());
-}
-QString bootText() { return shortDigest(QSysInfo::bootUniqueId()); }
-
-// The owner text's parts: machine, boot, process id, random number.
-constexpr qsizetype kOwnerParts = 4;
-} // namespace
-
-const QString& data::ReportRowsOwner() {
-    static const QString owner =
-        QStringLiteral("%1-%2-%3-%4")
-            .arg(machineText(), bootText())
-            .arg(QCoreApplication::applicationPid())
-            .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
-    return owner;
-}
-
-QString data::OwnReportRowsCriteria() {
-    return QString::fromUtf16(kReportOwnerColumn) + QStringLiteral(" = ") +
-           platform::dao::quoteText(ReportRowsOwner());
-}
-
-QString data::OwnReportListCriteria() {
-    const platform::dao::Database& db = SelectedDatabase();
-    const int all = db.countRows(reports().name());
-    // While this run's rows make up most of the table (the usual case: they are alone in it),
-    // they are walked in the list's order along the table's own index (last name, middle
-    // initial, first name), each row's owner compared on the way, and only the rows of one
-    // name are sorted further. The owner is then named as a list of one: the owners' index
-    // cannot answer that form, so the engine does not take it and sort every row at once.
-    // Beside larger lists of other runs, the owners' index finds this run's rows alone.
-    if (all > 0 && 2 * db.countRows(reports().name(), OwnReportRowsCriteria()) >= all)
-        return QString::fromUtf16(kReportOwnerColumn) + QStringLiteral(" IN (") +
-               platform::dao::quoteText(ReportRowsOwner()) + QLatin1Char(')');
-    return OwnReportRowsCriteria();
-}
-
-bool data::ReportRowsOwnerHasEnded(const QString& owner) {
-    if (owner.isEmpty())
-        return true;
-    const QStringList parts = owner.split(QLatin1Char('-'));
-    // A run of another machine, or a text of unknown form: it may still be going.
-    if (parts.size() != kOwnerParts || parts[0] != machineText())
-        return false;
-    if (parts[1] != bootText())
-        return true;
-    return parts[2] != QString::number(QCoreApplication::applicationPid()) &&
-           platform::ProcessHasEnded(parts[2]);
-}
 
 void data::PrepareReportsTable() {
-    platform::dao::Database& db = SelectedDatabase();
-    // An index of the owners, so that a list finds, empties and counts its own rows without
-    // reading those of the other programs.
-    const QString ownerIndex = QStringLiteral("ReportOwner");
-    const platform::dao::TableDef def = db.tableDef(reports().name());
-    const bool hasColumn = def.field(kReportOwnerColumn) != nullptr;
-    const bool hasIndex =
-        std::any_of(def.indexes.begin(), def.indexes.end(), [&](const platform::dao::IndexDef& i) {
-            return i.name.compare(ownerIndex, Qt::CaseInsensitive) == 0;
-        });
-    if (hasColumn && hasIndex)
+    const platform::dao::Database& db = SelectedDatabase();
+    if (db.hasPrivateTable(reports().name()))
         return;
-    TransactionGuard guard;
-    if (!hasColumn) {
-        db.deleteRows(reports().name());
-        platform::dao::FieldDef owner(QString::fromUtf16(kReportOwnerColumn),
-                                      platform::dao::FieldType::Text, 100);
-        owner.allowZeroLength = true;
-        db.appendField(reports().name(), owner);
-    }
-    if (!hasIndex)
-        db.createIndex(reports().name(),
-                       {ownerIndex, QString::fromUtf16(kReportOwnerColumn), false, false});
-    guard.commit();
+    db.createPrivateTable(AppraisalTableDef(reports().table(), schema::kAppraisalVersion));
 }
 
-namespace {
-// The owners of the rows of 5Reports that name a run that has ended ("" for Null), and whether
-// they are all of the table's owners.
-QStringList endedOwners(const platform::dao::Database& db, bool* all) {
-    QStringList ended;
-    const QVariantList owners =
-        db.distinctValues(reports().name(), QString::fromUtf16(data::kReportOwnerColumn));
-    for (const QVariant& owner : owners)
-        if (data::ReportRowsOwnerHasEnded(owner.toString()))
-            ended << owner.toString();
-    *all = ended.size() == owners.size();
-    return ended;
-}
-} // namespace
-
-void data::RemoveEndedReportRows() {
-    platform::dao::Database& db = SelectedDatabase();
-    const QString column = QString::fromUtf16(kReportOwnerColumn);
-    // The owners are read through their index, without the rows; once more under the write
-    // lock, which keeps the other programs from adding rows until the delete is done.
-    bool all = false;
-    if (endedOwners(db, &all).isEmpty())
+void data::RemoveStoredReportRows() {
+    const platform::dao::Database& db = SelectedDatabase();
+    // Counted first, so that a start finds the usual empty table without taking the write lock;
+    // then once more under the lock, which keeps the other programs from writing meanwhile.
+    if (db.countRows(reports().name()) == 0)
         return;
     TransactionGuard guard;
-    const QStringList ended = endedOwners(db, &all);
-    if (all && !ended.isEmpty()) {
-        // Every row is a leftover: the table is emptied whole.
+    if (db.countRows(reports().name()) > 0)
         db.deleteRows(reports().name());
-    } else {
-        for (const QString& owner : ended)
-            db.deleteRows(reports().name(),
-                          owner.isEmpty()
-                              ? column + QStringLiteral(" IS NULL OR ") + column +
-                                    QStringLiteral(" = ''")
-                              : column + QStringLiteral(" = ") + platform::dao::quoteText(owner));
-    }
     guard.commit();
 }
 
@@ -193,12 +84,10 @@ void data::RemoveLeftoverReportRows(const QString& path) {
         try {
             db = platform::dao::DBEngine().openDatabase(path);
             if (ReadAppraisalDatabaseVersion() == schema::kAppraisalVersion &&
-                db.hasTable(reports().name())) {
-                PrepareReportsTable();
-                RemoveEndedReportRows();
-            }
+                db.hasTable(reports().name()))
+                RemoveStoredReportRows();
         } catch (const platform::dao::DaoError&) {
-            // Left for the next start; the lists of this run build on their own rows anyway.
+            // Left for the next start; the lists of this run are kept apart anyway.
         }
         try {
             platform::dao::DBEngine().closeDatabase(db);
@@ -212,36 +101,21 @@ void data::RemoveLeftoverReportRows(const QString& path) {
 void OpenReportsTable() {
     ReportsTable.close();
     data::PrepareReportsTable();
-    // Opened on the whole table, which costs nothing: a selection of this run's rows would read
-    // them all (the list's too, when SelectReportList opens it) only for rows to be added.
     ReportsTable = reports().open();
 }
 
 void SelectReportList(const QString& criteria) {
     OpenReportsTable();
     ReportList.close();
-    const QString own = data::OwnReportListCriteria();
-    ReportList = reports().select(
-        criteria.isEmpty() ? own : QStringLiteral("(%1) AND %2").arg(criteria, own), kReportSort);
+    ReportList = reports().select(criteria, kReportSort);
     ReportsTable.close();
 }
 
 void ClearReportsTable() {
     ReportList.close();
     data::PrepareReportsTable();
-    const platform::dao::Database& db = data::SelectedDatabase();
-    const QString own = data::OwnReportRowsCriteria();
-    // The write lock, taken first (or already held by the caller's transaction), keeps the
-    // other programs from adding rows between the count and the delete.
-    data::TransactionGuard guard;
-    // A list alone in the table (the usual case) empties it whole: the engine frees its pages
-    // at once, where a delete by owner takes the rows out of both indexes one by one. The
-    // counts are read from an index.
-    if (db.countRows(reports().name()) == db.countRows(reports().name(), own))
-        db.deleteRows(reports().name());
-    else
-        db.deleteRows(reports().name(), own);
-    guard.commit();
+    // The table is this run's alone: emptied whole, at once.
+    data::SelectedDatabase().deleteRows(reports().name());
 }
 
 void WriteReportRecord(platform::dao::Recordset& rs) {
@@ -259,10 +133,7 @@ void WriteReportRecord(platform::dao::Recordset& rs) {
 void AddReportRecord() {
     if (!ReportsTable.isOpen())
         OpenReportsTable();
-    reports().add(ReportsTable, [](platform::dao::Recordset& rs) {
-        WriteReportRecord(rs);
-        rs.setValue(data::kReportOwnerColumn, data::ReportRowsOwner());
-    });
+    reports().add(ReportsTable, WriteReportRecord);
 }
 
 int32_t AddReportRowsOfJewelryList() {
@@ -297,10 +168,6 @@ int32_t AddReportRowsOfJewelryList() {
          {}});
     copy.columns.push_back(
         {QStringLiteral("txtExecutor"), CopiedColumn::From::Value, {}, QStringLiteral("")});
-    copy.columns.push_back({QString::fromUtf16(data::kReportOwnerColumn),
-                            CopiedColumn::From::Value,
-                            {},
-                            data::ReportRowsOwner()});
     return data::SelectedDatabase().appendRows(reports().name(), copy);
 }
 

@@ -473,9 +473,8 @@ bool frmList::DeleteMarkedAppraisals() {
 }
 
 int32_t frmList::MarkedForDeletion() const {
-    return data::SelectedDatabase().countRows(
-        u"5Reports", QStringLiteral("txtExecutor = ") + platform::dao::quoteText(kDelete) +
-                         QStringLiteral(" AND ") + data::OwnReportRowsCriteria());
+    return data::SelectedDatabase().countRows(u"5Reports", QStringLiteral("txtExecutor = ") +
+                                                               platform::dao::quoteText(kDelete));
 }
 
 void frmList::cmdCancel_Click() {

@@ -403,10 +403,6 @@ public:
     int appendRows(QStringView table, const RowCopy& copy) const;
     // The number of rows of `table` that match `criteria`.
     int countRows(QStringView table, QStringView criteria = {}) const;
-    // The values that `column` of `table` holds, each once (Null too, when a row holds it), in
-    // no set order; read through an index on the column when there is one. Texts that differ
-    // only in the case of the letters A to Z come once, as the column compares them.
-    QVariantList distinctValues(QStringView table, QStringView column) const;
     // The engine's plan for the query that openRecordset would run (one line per step),
     // for tests that make sure a search uses an index.
     QStringList queryPlan(QStringView table, QStringView criteria = {},

@@ -273,28 +273,33 @@ TEST_F(ExportFileTest, TheWriterStopsAtTheFirstRefusedWrite) {
 }
 
 // The export reads a long list (past the rows whose values come with its query) as it stood at
-// its first row: another program cannot write the work table half-way through the walk, and
-// can again as soon as the walk ends, while the list stays open.
-TEST_F(ExportFileTest, ALongListIsExportedAsItStoodAndLockedOnlyWhileTheWalkRuns) {
+// its first row, whatever another program writes meanwhile: the list is this program's own, so
+// the other program's writes to the file go through at once, during the walk as after it, and
+// none of them shows in the file.
+TEST_F(ExportFileTest, ALongListIsExportedAsItStoodWhileAnotherProgramWritesTheFile) {
     constexpr int kRows = 60000;
     openDb();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(appraisalDb().toUtf8().constData(), &other), SQLITE_OK);
     const auto otherWrites = [&] {
-        return sqlite3_exec(other, "UPDATE \"5Reports\" SET txtCity = 'Changed'", nullptr, nullptr,
-                            nullptr);
+        return sqlite3_exec(other,
+                            "UPDATE \"1Clients\" SET txtCity = 'Changed';"
+                            "UPDATE \"2Jewelry\" SET txtCertNo = 'Changed'",
+                            nullptr, nullptr, nullptr);
     };
-    // The rows of this program's list, as its build leaves them.
-    data::PrepareReportsTable();
-    const QByteArray fill =
-        QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
-                       "FROM k WHERE x < 60000) INSERT INTO \"5Reports\" "
-                       "(numClient_Id, numJewelry_Id, txtLast, txtFirst, "
-                       "txtCity, txtExecutor, txtReport_Owner) SELECT x, x, "
-                       "printf('L%06d', x), 'F', 'Reno', '', '%1' FROM k")
-            .arg(data::ReportRowsOwner())
-            .toUtf8();
-    ASSERT_EQ(sqlite3_exec(other, fill.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    // The items of the list, written by another tool; the list built from them as Find does.
+    ASSERT_EQ(
+        sqlite3_exec(other,
+                     "INSERT INTO \"1Clients\" (txtFirst, txtLast, txtCity) VALUES ('F', 'L', "
+                     "'Reno');"
+                     "WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE x < "
+                     "60000) INSERT INTO \"2Jewelry\" (numClient_ID, txtCertNo, "
+                     "numGrand_Total_Value) SELECT (SELECT max(numClient_ID) FROM \"1Clients\"), "
+                     "printf('C%06d', x), 1 FROM k",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    SelectJewelryListKeys(QString());
+    ASSERT_EQ(reports::BuildReportRowsByJewelry(), 0);
     SelectReportList(QString());
     ASSERT_EQ(ReportList.recordCount(), kRows);
     int midWalk = -1;
@@ -304,12 +309,15 @@ TEST_F(ExportFileTest, ALongListIsExportedAsItStoodAndLockedOnlyWhileTheWalkRuns
         if (percent == 99 && midWalk < 0)
             midWalk = otherWrites();
     }));
-    EXPECT_EQ(midWalk, SQLITE_BUSY);
+    EXPECT_EQ(midWalk, SQLITE_OK);
     const std::vector<QStringList> records = readRecords(buffer.data());
     ASSERT_EQ(records.size(), size_t(kRows) + 1);
-    EXPECT_EQ(records.back().at(2), QStringLiteral("L060000"));
+    EXPECT_EQ(records.back().at(13), QStringLiteral("C060000"));
     EXPECT_EQ(std::count_if(records.begin() + 1, records.end(),
-                            [](const QStringList& r) { return r.at(5) != QLatin1String("Reno"); }),
+                            [](const QStringList& r) {
+                                return r.at(5) != QLatin1String("Reno") ||
+                                       r.at(13).startsWith(QLatin1String("Changed"));
+                            }),
               0);
     EXPECT_EQ(otherWrites(), SQLITE_OK);
     CloseRecordset(ReportList);
