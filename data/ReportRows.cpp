@@ -9,7 +9,11 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 ReportRowList ReportList;
 platform::dao::Recordset ReportsTable;
@@ -53,7 +57,128 @@ const std::array<J, 7> kItemColumns = {
     J("numGrand_Total_Value", &Jewelry_Rec::numGrand_Total_Value),
     J("txtJewelry_Code", &Jewelry_Rec::txtJewelry_Code)};
 
+// The number columns of an item that its report row is made from, each with the range its
+// reader accepts: the client id (32-bit), the grand total (a finite amount up to the largest
+// either way) and the update date's parts (16-bit once rounded). A Null reads as 0.
+struct CheckedColumn {
+    const char* column;
+    double low, high;
+    bool highOpen; // `high` itself rounds beyond the range
+};
+constexpr double kHalf = 0.5;
+const std::array<CheckedColumn, 5> kCheckedColumns = {
+    CheckedColumn{"numClient_ID", double(std::numeric_limits<int32_t>::min()),
+                  double(std::numeric_limits<int32_t>::max()), false},
+    CheckedColumn{"numGrand_Total_Value", -kLargestAmount, kLargestAmount, false},
+    CheckedColumn{"numU_Year", double(std::numeric_limits<int16_t>::min()) - kHalf,
+                  double(std::numeric_limits<int16_t>::max()) + kHalf, true},
+    CheckedColumn{"numU_Month", double(std::numeric_limits<int16_t>::min()) - kHalf,
+                  double(std::numeric_limits<int16_t>::max()) + kHalf, true},
+    CheckedColumn{"numU_Day", double(std::numeric_limits<int16_t>::min()) - kHalf,
+                  double(std::numeric_limits<int16_t>::max()) + kHalf, true}};
+
+// The items whose checked columns each hold Null or a number in range. A text or bytes compare
+// above every number, and an infinity beyond every bound, so neither is in range.
+QString soundItemCriteria() {
+    QStringList parts;
+    for (const CheckedColumn& c : kCheckedColumns)
+        parts << QStringLiteral("(%1 IS NULL OR (%1 >= ? AND %1 %2 ?))")
+                     .arg(QLatin1String(c.column),
+                          c.highOpen ? QStringLiteral("<") : QStringLiteral("<="));
+    return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+}
+QVariantList soundItemValues() {
+    QVariantList values;
+    for (const CheckedColumn& c : kCheckedColumns)
+        values << c.low << c.high;
+    return values;
+}
+
+// A stored value as the message shows it: a number as its shortest text ("inf", "-1e+308"),
+// a text as it stands (the first 40 characters), bytes by their number.
+QString storedValueText(const QVariant& v) {
+    constexpr qsizetype kShown = 40;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return QLocale::c().toString(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QByteArray:
+        return QStringLiteral("(%1 bytes)").arg(v.toByteArray().size());
+    default:
+        return v.toString().left(kShown);
+    }
+}
+
+// The client of an item as the list names it ("" when its row is gone).
+QString clientName(int32_t clientId) {
+    platform::dao::Recordset rs =
+        data::SelectedDatabase().openRecordset(data::NameText(data::schema::names::Clients),
+                                               QStringLiteral("numClient_ID = ?"), {}, {clientId});
+    if (rs.eof())
+        return QString();
+    const Client_Rec kept = CurrentClient;
+    CurrentClient.txtFirst = rs.getText("txtFirst");
+    CurrentClient.txtMI = rs.getText("txtMI");
+    CurrentClient.txtLast = rs.getText("txtLast");
+    const QString name = FormatClientName();
+    CurrentClient = kept;
+    return name;
+}
+
+// The item of the current row of `list` with the column `field` and its stored value.
+LeftOutRow leftOutRow(const platform::dao::Recordset& list, const QString& field) {
+    LeftOutRow row;
+    const QVariant client = list.value("numClient_ID");
+    bool whole = false;
+    const qlonglong id = client.toLongLong(&whole);
+    row.clientId = whole && id >= std::numeric_limits<int32_t>::min() &&
+                           id <= std::numeric_limits<int32_t>::max()
+                       ? int32_t(id)
+                       : 0;
+    row.itemId = int32_t(list.value("numJewelry_ID").toLongLong());
+    row.clientName = clientName(row.clientId);
+    row.certNo = storedValueText(list.value("txtCertNo"));
+    row.field = field;
+    if (!field.isEmpty())
+        row.value = storedValueText(list.value(field));
+    return row;
+}
+
+// The item of a row that soundItemCriteria refused, with the first checked column whose
+// reader refuses it.
+LeftOutRow refusedItem(const platform::dao::Recordset& rs) {
+    for (const CheckedColumn& c : kCheckedColumns) {
+        try {
+            if (QLatin1String(c.column) == QLatin1String("numGrand_Total_Value"))
+                (void)data::ReadAmount(rs, c.column);
+            else if (QLatin1String(c.column) == QLatin1String("numClient_ID"))
+                (void)rs.getInt32(c.column);
+            else
+                (void)rs.getInt16(c.column);
+        } catch (const platform::dao::DaoError&) {
+            return leftOutRow(rs, QLatin1String(c.column));
+        }
+    }
+    return leftOutRow(rs, QString());
+}
 } // namespace
+
+std::optional<LeftOutRow> data::LeftOutItem(const platform::dao::Recordset& list,
+                                            const platform::dao::DaoError& error) {
+    if (error.number() != platform::dao::errors::DataTypeConversion &&
+        error.number() != platform::dao::errors::Overflow)
+        return std::nullopt;
+    // The readers name the field as "field 'numSale_Price'".
+    static const QRegularExpression named(QStringLiteral("field '([^']*)'"));
+    const QRegularExpressionMatch m = named.match(error.description());
+    QString field = m.hasMatch() ? m.captured(1) : QString();
+    try {
+        if (!field.isEmpty())
+            (void)list.fieldIndex(field);
+    } catch (const platform::dao::DaoError&) {
+        field.clear();
+    }
+    return leftOutRow(list, field);
+}
 
 void data::PrepareReportsTable() {
     const platform::dao::Database& db = SelectedDatabase();
@@ -136,14 +261,18 @@ void AddReportRecord() {
     reports().add(ReportsTable, WriteReportRecord);
 }
 
-int32_t AddReportRowsOfJewelryList() {
+int32_t AddReportRowsOfJewelryList(std::vector<LeftOutRow>* left) {
     // The columns that WriteReportRecord writes, each from where the record's field came:
     // the client's from the item's client row, the item's from the item's row.
     using platform::dao::CopiedColumn;
     const JewelrySelection& selection = JewelryListSelection();
+    // The items whose stored values the row's reading would refuse are not copied.
+    const QString sound = soundItemCriteria();
     platform::dao::RowCopy copy{data::NameText(data::schema::names::Jewelry),
-                                selection.criteria,
-                                selection.values,
+                                selection.criteria.isEmpty()
+                                    ? sound
+                                    : QStringLiteral("(%1) AND %2").arg(selection.criteria, sound),
+                                selection.values + soundItemValues(),
                                 selection.sort,
                                 data::NameText(data::schema::names::Clients),
                                 QStringLiteral("numClient_ID"),
@@ -168,7 +297,21 @@ int32_t AddReportRowsOfJewelryList() {
          {}});
     copy.columns.push_back(
         {QStringLiteral("txtExecutor"), CopiedColumn::From::Value, {}, QStringLiteral("")});
-    return data::SelectedDatabase().appendRows(reports().name(), copy);
+    const platform::dao::Database& db = data::SelectedDatabase();
+    const int32_t added = db.appendRows(reports().name(), copy);
+    // Fewer rows than Find counted: the items left out are looked for (an item that another
+    // program deleted meanwhile is not among them).
+    if (left && JewelryList.isOpen() && added < JewelryList.recordCount()) {
+        platform::dao::Recordset refused =
+            db.openRecordset(copy.source,
+                             selection.criteria.isEmpty()
+                                 ? QStringLiteral("NOT ") + sound
+                                 : QStringLiteral("(%1) AND NOT %2").arg(selection.criteria, sound),
+                             selection.sort, copy.values);
+        for (; !refused.eof(); refused.moveNext())
+            left->push_back(refusedItem(refused));
+    }
+    return added;
 }
 
 ReportRowList& ReportRowList::operator=(platform::dao::Recordset&& rs) noexcept {

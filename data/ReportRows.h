@@ -18,8 +18,20 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
+
+// An item of a selection that got no row in the list: its client's name as the list shows it,
+// its certificate number, the column whose stored value was refused and that value as text.
+struct LeftOutRow {
+    int32_t clientId = 0;
+    int32_t itemId = 0;
+    QString clientName;
+    QString certNo;
+    QString field;
+    QString value;
+};
 
 // A recordset of 5Reports that keeps the positions of the columns ReadReportRecord reads,
 // found at its first row read and forgotten when another recordset takes its place (put
@@ -55,8 +67,11 @@ void AddReportRecord();
 // in its order, as AddReportRecord adds it from the item and its own client; an item whose
 // client row is gone gets the item's client id and empty client texts. The items are selected
 // anew, as they stand now, and copied in one statement; CurrentClient and CurrentJewelry
-// are left as they were. Gives the number of rows added.
-int32_t AddReportRowsOfJewelryList();
+// are left as they were. An item with a stored value that its row's reading refuses (a
+// grand total that is no finite amount or beyond the largest, a text where a number belongs,
+// a date part or an id out of its range) gets no row: each such item is added to `left`
+// (may be null). Gives the number of rows added.
+int32_t AddReportRowsOfJewelryList(std::vector<LeftOutRow>* left = nullptr);
 // Writes the row's eighteen columns from CurrentClient (id, names, address, telephone) and
 // CurrentJewelry (id, kind, description, appraisal type, certificate number, grand total,
 // update date, code) into the current row of `rs`; the mark txtExecutor is "". The update
@@ -90,4 +105,10 @@ void RemoveLeftoverReportRows(const QString& path);
 // The columns that the report rows bind which the schema lacks or types differently; empty
 // when sound.
 QStringList ReportRowBindingProblems();
+// When `error` is the refusal of a stored value by a reader (a value of the wrong type, or out
+// of the range of its field), the item of the current row of `list` (a selection of 2Jewelry)
+// as a left-out row: its ids, its client's name, its certificate number, the field the error
+// names and the value stored there; nullopt for any other error.
+std::optional<LeftOutRow> LeftOutItem(const platform::dao::Recordset& list,
+                                      const platform::dao::DaoError& error);
 } // namespace data

@@ -327,9 +327,9 @@ TEST_F(ExportFileTest, ALongListIsExportedAsItStoodWhileAnotherProgramWritesTheF
 } // namespace
 
 // A stored grand total out of reach (an infinity, a number beyond the largest amount, a NaN)
-// is read as a value of the wrong type, as a text in the column is: the list is not built, and
-// DB36 gives the error number of a wrong type and names the field, so no list, printout or
-// export shows it.
+// is refused as a value of the wrong type, as a text in the column is: its item is left out of
+// the list, which DB211 says, naming it and the field, so no list, printout or export shows
+// it; the other rows are listed and exported.
 TEST_F(ExportFileTest, AGrandTotalOutOfReachIsNotListed) {
     // 101 rows: the value out of reach is beyond the first page.
     const std::vector<int32_t> ids = addClients(0, 101);
@@ -345,15 +345,21 @@ TEST_F(ExportFileTest, AGrandTotalOutOfReachIsNotListed) {
         EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     };
-    const QStringList refused = {QStringLiteral("DB36")};
+    const QStringList refused = {QStringLiteral("DB211")};
     for (const char* value : {"9e999", "-9e999", "1e308", "'NaN'"}) {
         SCOPED_TRACE(value);
         store("2Jewelry", ids.back(), value);
         openList({}, false);
         EXPECT_EQ(box.codes(), refused);
-        EXPECT_TRUE(box.last().text.contains(QStringLiteral(" 3421. ")));
+        EXPECT_TRUE(box.last().text.contains(QStringLiteral("C-101")));
         EXPECT_TRUE(box.last().text.contains(QStringLiteral("numGrand_Total_Value")));
-        EXPECT_EQ(list(), nullptr);
+        ASSERT_NE(list(), nullptr);
+        EXPECT_EQ(SelectedItemCount, 100);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(reports::WriteReportExport(buffer, SelectedItemCount));
+        EXPECT_FALSE(buffer.data().contains("C-101"));
+        EXPECT_EQ(readRecords(buffer.data()).size(), 101u);
         end();
         box.clear();
         store("2Jewelry", ids.back(), "12.5");
