@@ -59,13 +59,16 @@ const std::array<J, 7> kItemColumns = {
 
 // The number columns of an item that its report row is made from, each with the range its
 // reader accepts: the client id (32-bit), the grand total (a finite amount up to the largest
-// either way) and the update date's parts (16-bit once rounded). A Null reads as 0.
+// either way) and the update date's parts (16-bit once rounded). A Null reads as 0. The first
+// kCopyChecked are those that the copy would carry into the list out of range; a date part
+// out of range stops the copy (the day is made of them as it is copied).
 struct CheckedColumn {
     const char* column;
     double low, high;
     bool highOpen; // `high` itself rounds beyond the range
 };
 constexpr double kHalf = 0.5;
+constexpr size_t kCopyChecked = 2;
 const std::array<CheckedColumn, 5> kCheckedColumns = {
     CheckedColumn{"numClient_ID", double(std::numeric_limits<int32_t>::min()),
                   double(std::numeric_limits<int32_t>::max()), false},
@@ -77,20 +80,21 @@ const std::array<CheckedColumn, 5> kCheckedColumns = {
     CheckedColumn{"numU_Day", double(std::numeric_limits<int16_t>::min()) - kHalf,
                   double(std::numeric_limits<int16_t>::max()) + kHalf, true}};
 
-// The items whose checked columns each hold Null or a number in range. A text or bytes compare
-// above every number, and an infinity beyond every bound, so neither is in range.
-QString soundItemCriteria() {
+// The items whose first `checked` checked columns each hold Null or a number in range. A text
+// or bytes compare above every number, and an infinity beyond every bound, so neither is in
+// range.
+QString soundItemCriteria(size_t checked = kCheckedColumns.size()) {
     QStringList parts;
-    for (const CheckedColumn& c : kCheckedColumns)
+    for (size_t i = 0; i < checked; ++i)
         parts << QStringLiteral("(%1 IS NULL OR (%1 >= ? AND %1 %2 ?))")
-                     .arg(QLatin1String(c.column),
-                          c.highOpen ? QStringLiteral("<") : QStringLiteral("<="));
+                     .arg(QLatin1String(kCheckedColumns[i].column),
+                          kCheckedColumns[i].highOpen ? QStringLiteral("<") : QStringLiteral("<="));
     return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
 }
-QVariantList soundItemValues() {
+QVariantList soundItemValues(size_t checked = kCheckedColumns.size()) {
     QVariantList values;
-    for (const CheckedColumn& c : kCheckedColumns)
-        values << c.low << c.high;
+    for (size_t i = 0; i < checked; ++i)
+        values << kCheckedColumns[i].low << kCheckedColumns[i].high;
     return values;
 }
 
@@ -267,16 +271,20 @@ int32_t AddReportRowsOfJewelryList(std::vector<LeftOutRow>* left) {
     using platform::dao::CopiedColumn;
     const JewelrySelection& selection = JewelryListSelection();
     // The items whose stored values the row's reading would refuse are not copied.
-    const QString sound = soundItemCriteria();
     platform::dao::RowCopy copy{data::NameText(data::schema::names::Jewelry),
-                                selection.criteria.isEmpty()
-                                    ? sound
-                                    : QStringLiteral("(%1) AND %2").arg(selection.criteria, sound),
-                                selection.values + soundItemValues(),
+                                QString(),
+                                {},
                                 selection.sort,
                                 data::NameText(data::schema::names::Clients),
                                 QStringLiteral("numClient_ID"),
                                 {}};
+    const auto checking = [&](size_t checked) {
+        const QString sound = soundItemCriteria(checked);
+        copy.criteria = selection.criteria.isEmpty()
+                            ? sound
+                            : QStringLiteral("(%1) AND %2").arg(selection.criteria, sound);
+        copy.values = selection.values + soundItemValues(checked);
+    };
     // The client id is the item's own, also when its client row is gone.
     copy.columns.push_back({QLatin1String(kClientColumns[0].column),
                             CopiedColumn::From::Source,
@@ -298,10 +306,26 @@ int32_t AddReportRowsOfJewelryList(std::vector<LeftOutRow>* left) {
     copy.columns.push_back(
         {QStringLiteral("txtExecutor"), CopiedColumn::From::Value, {}, QStringLiteral("")});
     const platform::dao::Database& db = data::SelectedDatabase();
-    const int32_t added = db.appendRows(reports().name(), copy);
+    // The columns that the copy would carry out of range are checked on the way; the date
+    // parts, whose check costs as much again, only when they stop the copy (which is then
+    // undone whole, and done again).
+    int32_t added = 0;
+    checking(kCopyChecked);
+    try {
+        added = db.appendRows(reports().name(), copy);
+    } catch (const platform::dao::DaoError& e) {
+        namespace errors = platform::dao::errors;
+        if (e.number() != errors::DataTypeConversion && e.number() != errors::Overflow &&
+            e.number() != errors::Unexpected)
+            throw;
+        checking(kCheckedColumns.size());
+        added = db.appendRows(reports().name(), copy);
+    }
     // Fewer rows than Find counted: the items left out are looked for (an item that another
     // program deleted meanwhile is not among them).
     if (left && JewelryList.isOpen() && added < JewelryList.recordCount()) {
+        checking(kCheckedColumns.size());
+        const QString sound = soundItemCriteria();
         platform::dao::Recordset refused =
             db.openRecordset(copy.source,
                              selection.criteria.isEmpty()
