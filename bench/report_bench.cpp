@@ -1,12 +1,13 @@
 // The selection and listing by jewelry criteria of the reports program, over an appraisal
 // database of 200,000 items (20,000 clients with ten items each), against the fastest plain
 // sqlite3 statements that count the selection as Find does, fill the work table with the same
-// rows (each side's rows under an owner of its own, as every program keeps its list apart),
-// read them back in the list's order, formatted as the list shows them (the full name, the
-// address line, the amount and the date), and remove them again, in the same run on the same
-// file. Both sides are checked to list the same rows, formatted alike, in the same order, and to
-// leave the work table as they found it, so that neither works beside the other's rows. Three
-// cases:
+// rows (each side in a work table of its own, as every program keeps its list: the layer's
+// private table, the plain side's TEMP table of the same columns and index on its own
+// connection), read them back in the list's order, formatted as the list shows them (the full
+// name, the address line, the amount and the date), and remove them again, in the same run on
+// the same file. Both sides are checked to list the same rows, formatted alike, in the same
+// order, to leave their work tables empty and to write nothing into the file's work table.
+// Three cases:
 // (a) a type, one calendar year and a value range (about a thousand rows); (b) a value range
 // that selects a quarter of the items (some 50,000 rows); (c) no criterion at all (every item).
 //
@@ -15,7 +16,9 @@
 // every row read with ReadReportRecord in one read transaction, as the list's pages and the
 // export read them, then ClearReportsTable as the next build takes the rows away. The ratios
 // are printed at the end, with the time from Find to the list on screen at 50,000 and at
-// 200,000 items.
+// 200,000 items, and the time from Find to the list of 50,000 items while another program (the
+// plain side's connection) keeps its own list of the same 50,000 rows, against the same list
+// alone.
 #include "BenchFiles.h"
 #include "PairRatios.h"
 #include "common/modMDIservices.h"
@@ -203,8 +206,7 @@ int32_t runLayer(const Search& s, std::vector<ListedRow>* rows = nullptr) {
 struct Raw {
     sqlite3* db = nullptr;
     sqlite3_stmt* clear = nullptr;
-    sqlite3_stmt* clearAll = nullptr;
-    sqlite3_stmt* others = nullptr;
+    sqlite3_stmt* fileRows = nullptr;
     sqlite3_stmt* fillNarrow = nullptr;
     sqlite3_stmt* fillQuarter = nullptr;
     sqlite3_stmt* fillAll = nullptr;
@@ -219,22 +221,32 @@ struct Raw {
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             die(db, "open");
         platform::dao::detail::registerExtensions(db);
-        clear = prepare("DELETE FROM \"5Reports\" WHERE txtReport_Owner = ?1");
-        // Alone in the table, the side empties it whole; whether another owner has rows is
-        // looked up in the owners' index.
-        clearAll = prepare("DELETE FROM \"5Reports\"");
-        others = prepare("SELECT EXISTS (SELECT 1 FROM \"5Reports\" WHERE txtReport_Owner < ?1 "
-                         "OR txtReport_Owner > ?1 OR txtReport_Owner IS NULL)");
+        // The side's own work table: the columns and the index of the file's table, in the
+        // connection's temporary storage with the page cache of the file.
+        exec(db, "PRAGMA temp.cache_size=-16384");
+        exec(db, "CREATE TEMP TABLE \"5Reports\" (\"numClient_Id\" INTEGER, \"numJewelry_Id\" "
+                 "INTEGER, \"txtFirst\" VARCHAR(100) COLLATE NOCASE, \"txtMI\" VARCHAR(10) "
+                 "COLLATE NOCASE, \"txtLast\" VARCHAR(100) COLLATE NOCASE, \"txtStreet\" "
+                 "VARCHAR(100) COLLATE NOCASE, \"txtCity\" VARCHAR(100) COLLATE NOCASE, "
+                 "\"txtState\" VARCHAR(50) COLLATE NOCASE, \"txtZip\" VARCHAR(50) COLLATE "
+                 "NOCASE, \"txtTelephone\" VARCHAR(50) COLLATE NOCASE, \"txtJewelry\" "
+                 "VARCHAR(50) COLLATE NOCASE, \"txtDesc\" LONGTEXT COLLATE NOCASE, "
+                 "\"txtAppraisal_Type\" VARCHAR(50) COLLATE NOCASE, \"txtCertNo\" VARCHAR(50) "
+                 "COLLATE NOCASE, \"numGrand_Total_Value\" FLOAT, \"txtU_Date\" DATETEXT, "
+                 "\"txtJewelry_Code\" VARCHAR(50) COLLATE NOCASE, \"txtExecutor\" VARCHAR(50) "
+                 "COLLATE NOCASE)");
+        exec(db, "CREATE INDEX temp.\"5Reports.PrimaryKey\" ON \"5Reports\" (txtLast, txtMI, "
+                 "txtFirst, txtU_Date, txtCertNo)");
+        clear = prepare("DELETE FROM temp.\"5Reports\"");
+        fileRows = prepare("SELECT count(*) FROM main.\"5Reports\"");
         const std::string fill =
-            "INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, txtFirst, txtMI, txtLast, "
-            "txtStreet, txtCity, txtState, txtZip, txtTelephone, txtJewelry, txtDesc, "
+            "INSERT INTO temp.\"5Reports\" (numClient_Id, numJewelry_Id, txtFirst, txtMI, "
+            "txtLast, txtStreet, txtCity, txtState, txtZip, txtTelephone, txtJewelry, txtDesc, "
             "txtAppraisal_Type, txtCertNo, numGrand_Total_Value, txtU_Date, txtJewelry_Code, "
-            "txtExecutor, txtReport_Owner) SELECT j.numClient_ID, j.numJewelry_ID, c.txtFirst, "
-            "c.txtMI, c.txtLast, "
+            "txtExecutor) SELECT j.numClient_ID, j.numJewelry_ID, c.txtFirst, c.txtMI, c.txtLast, "
             "c.txtStreet, c.txtCity, c.txtState, c.txtZip, c.txtTelephone, j.txtJewelry, "
-            "j.txtDesc, "
-            "j.txtAppraisal_Type, j.txtCertNo, j.numGrand_Total_Value, j.txtU_Date, "
-            "j.txtJewelry_Code, '', ?6 FROM \"2Jewelry\" j LEFT JOIN \"1Clients\" c "
+            "j.txtDesc, j.txtAppraisal_Type, j.txtCertNo, j.numGrand_Total_Value, j.txtU_Date, "
+            "j.txtJewelry_Code, '' FROM \"2Jewelry\" j LEFT JOIN \"1Clients\" c "
             "ON c.numClient_ID = j.numClient_ID";
         const std::string narrow = " WHERE j.txtAppraisal_Type = ?1 COLLATE QNOCASE AND "
                                    "j.txtU_Date >= ?2 AND j.txtU_Date < ?3 AND "
@@ -253,13 +265,11 @@ struct Raw {
         list = prepare("SELECT numClient_Id, numJewelry_Id, txtFirst, txtMI, txtLast, txtStreet, "
                        "txtCity, txtState, txtZip, txtTelephone, txtJewelry, txtDesc, "
                        "txtAppraisal_Type, txtCertNo, numGrand_Total_Value, txtU_Date, "
-                       "txtJewelry_Code, txtExecutor FROM \"5Reports\" WHERE txtReport_Owner = ?1 "
+                       "txtJewelry_Code, txtExecutor FROM temp.\"5Reports\" "
                        "ORDER BY txtLast, txtMI, txtFirst, txtCertNo, txtU_Date");
-        for (sqlite3_stmt* own : {clear, others, list})
-            sqlite3_bind_text(own, 1, kOwner, -1, SQLITE_STATIC);
     }
     ~Raw() {
-        for (sqlite3_stmt* s : {clear, clearAll, others, fillNarrow, fillQuarter, fillAll, list,
+        for (sqlite3_stmt* s : {clear, fileRows, fillNarrow, fillQuarter, fillAll, list,
                                 countNarrow, countQuarter, countAll})
             sqlite3_finalize(s);
         sqlite3_close(db);
@@ -283,9 +293,6 @@ struct Raw {
                      sqlite3_stmt* all) const {
         return s.type ? narrow : s.toValue > 0 ? quarter : all;
     }
-    // The owner of the plain side's rows.
-    static constexpr const char* kOwner = "plain statements";
-
     static void bindSearch(sqlite3_stmt* statement, const Search& s) {
         if (s.type) {
             const QByteArray type = s.type->toUtf8();
@@ -310,13 +317,7 @@ struct Raw {
             die(db, "count");
         const int32_t found = sqlite3_column_int(count, 0);
         sqlite3_reset(count);
-        exec(db, "BEGIN");
-        step(clear);
-        sqlite3_stmt* fill = of(s, fillNarrow, fillQuarter, fillAll);
-        bindSearch(fill, s);
-        sqlite3_bind_text(fill, 6, kOwner, -1, SQLITE_STATIC);
-        step(fill);
-        exec(db, "COMMIT");
+        fillList(s);
         int32_t n = 0;
         const auto text = [this](int col) {
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, col)),
@@ -364,15 +365,25 @@ struct Raw {
         return n;
     }
 
-    // Removes the side's rows under the write lock: the whole table when they are alone in it.
-    void removeRows() {
+    // Empties the side's work table and fills it with the rows of the search, in one
+    // transaction that holds the file's write lock, as the layer's build does.
+    void fillList(const Search& s) {
         exec(db, "BEGIN IMMEDIATE");
-        if (sqlite3_step(others) != SQLITE_ROW)
-            die(db, "others");
-        const bool alone = sqlite3_column_int(others, 0) == 0;
-        sqlite3_reset(others);
-        step(alone ? clearAll : clear);
+        step(clear);
+        sqlite3_stmt* fill = of(s, fillNarrow, fillQuarter, fillAll);
+        bindSearch(fill, s);
+        step(fill);
         exec(db, "COMMIT");
+    }
+    // Empties the side's work table.
+    void removeRows() { step(clear); }
+    // The rows of the file's work table, which neither side writes.
+    int storedRows() {
+        if (sqlite3_step(fileRows) != SQLITE_ROW)
+            die(db, "file rows");
+        const int n = sqlite3_column_int(fileRows, 0);
+        sqlite3_reset(fileRows);
+        return n;
     }
 };
 
@@ -390,8 +401,11 @@ int32_t checkSameRows(const Search& s, const char* name) {
     if (layerRows != rawRows || layerRows.empty())
         throw std::runtime_error(std::string(name) +
                                  ": the layer and the baseline list different rows");
-    if (layerLeft != 0 || AppraisalDatabase.countRows(u"5Reports") != 0)
-        throw std::runtime_error(std::string(name) + ": a side left rows in the work table");
+    if (layerLeft != 0 || AppraisalDatabase.countRows(u"5Reports") != 0 ||
+        !AppraisalDatabase.hasPrivateTable(u"5Reports"))
+        throw std::runtime_error(std::string(name) + ": a side left rows in its work table");
+    if (raw().storedRows() != 0)
+        throw std::runtime_error(std::string(name) + ": a side wrote the file's work table");
     std::printf("%s: %zu rows, the same on both sides\n", name, layerRows.size());
     return int32_t(layerRows.size());
 }
@@ -470,6 +484,15 @@ int32_t quarterRows = 0;
 void BM_FindToListQuarter(benchmark::State& state) { findToList(state, kQuarter, quarterRows); }
 BENCHMARK(BM_FindToListQuarter)->Unit(benchmark::kMillisecond);
 
+// The same, while another program keeps its own list of the quarter's rows (built before the
+// time is taken, removed after).
+void BM_FindToListQuarterBeside(benchmark::State& state) {
+    raw().fillList(kQuarter);
+    findToList(state, kQuarter, quarterRows);
+    raw().removeRows();
+}
+BENCHMARK(BM_FindToListQuarterBeside)->Unit(benchmark::kMillisecond);
+
 void BM_FindToListEverything(benchmark::State& state) {
     findToList(state, kEverything, kClients * kItemsPerClient);
 }
@@ -514,9 +537,14 @@ int main(int argc, char** argv) {
         std::printf("  Find to list over %d items in the reports program: %.0f ms CPU (goal: "
                     "under %.0f ms): %s\n",
                     items, all, goal, all < goal ? "met" : "MISSED");
-    if (reporter.medianOf("BM_FindToListQuarter") > 0)
-        std::printf("  Find to list of %d of them: %.0f ms CPU\n", quarterRows,
-                    reporter.medianOf("BM_FindToListQuarter"));
+    const double alone = reporter.medianOf("BM_FindToListQuarter");
+    const double beside = reporter.medianOf("BM_FindToListQuarterBeside");
+    if (alone > 0)
+        std::printf("  Find to list of %d of them: %.0f ms CPU\n", quarterRows, alone);
+    if (alone > 0 && beside > 0)
+        std::printf("  the same beside another program's list of %d rows: %.0f ms CPU, %.2fx "
+                    "the list alone (goal: at most 1.1x): %s\n",
+                    quarterRows, beside, beside / alone, beside / alone <= 1.1 ? "met" : "MISSED");
     CloseRecordset(ReportList);
     AppraisalDatabase.close();
     return 0;

@@ -109,6 +109,7 @@ struct LabelKey {
     X(DB36, "DB36")                                                                                \
     X(DB26, "DB26")                                                                                \
     X(DB37, "DB37")                                                                                \
+    X(DB211, "DB211")                                                                              \
     X(Rpt1, "Rpt1")                                                                                \
     X(Rpt2, "Rpt2")                                                                                \
     X(Rpt4, "Rpt4")                                                                                \
@@ -249,6 +250,8 @@ struct LabelKey {
     X(UseFolderWithoutDatabase, "5")                                                               \
     X(StorePricingProgram, "30")                                                                   \
     X(DeleteMarkedAppraisals, "Rpt3")                                                              \
+    X(CertificateNumberShort, "Rpt5")                                                              \
+    X(MoreLeftOut, "Rpt6")                                                                         \
     X(SearchWithoutDate, "Dat3")                                                                   \
     X(LogoWithLetterhead, "26")                                                                    \
     X(WatchNoModel, "Mdl1")                                                                        \

@@ -5,16 +5,15 @@
 #include "data/Jewelry.h"
 #include "data/TableFamily.h"
 #include "data/TransactionGuard.h"
-#include "platform/files/WholeFile.h"
 
-#include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDate>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSysInfo>
+
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 ReportRowList ReportList;
 platform::dao::Recordset ReportsTable;
@@ -57,129 +56,150 @@ const std::array<J, 7> kItemColumns = {
     J("txtCertNo", &Jewelry_Rec::txtCertNo),
     J("numGrand_Total_Value", &Jewelry_Rec::numGrand_Total_Value),
     J("txtJewelry_Code", &Jewelry_Rec::txtJewelry_Code)};
+
+// The number columns of an item that its report row is made from, each with the range its
+// reader accepts: the client id (32-bit), the grand total (a finite amount up to the largest
+// either way) and the update date's parts (16-bit once rounded). A Null reads as 0. The first
+// kCopyChecked are those that the copy would carry into the list out of range; a date part
+// out of range stops the copy (the day is made of them as it is copied).
+struct CheckedColumn {
+    const char* column;
+    double low, high;
+    bool highOpen; // `high` itself rounds beyond the range
+};
+constexpr double kHalf = 0.5;
+constexpr size_t kCopyChecked = 2;
+const std::array<CheckedColumn, 5> kCheckedColumns = {
+    CheckedColumn{"numClient_ID", double(std::numeric_limits<int32_t>::min()),
+                  double(std::numeric_limits<int32_t>::max()), false},
+    CheckedColumn{"numGrand_Total_Value", -kLargestAmount, kLargestAmount, false},
+    CheckedColumn{"numU_Year", double(std::numeric_limits<int16_t>::min()) - kHalf,
+                  double(std::numeric_limits<int16_t>::max()) + kHalf, true},
+    CheckedColumn{"numU_Month", double(std::numeric_limits<int16_t>::min()) - kHalf,
+                  double(std::numeric_limits<int16_t>::max()) + kHalf, true},
+    CheckedColumn{"numU_Day", double(std::numeric_limits<int16_t>::min()) - kHalf,
+                  double(std::numeric_limits<int16_t>::max()) + kHalf, true}};
+
+// The items whose first `checked` checked columns each hold Null or a number in range. A text
+// or bytes compare above every number, and an infinity beyond every bound, so neither is in
+// range.
+QString soundItemCriteria(size_t checked = kCheckedColumns.size()) {
+    QStringList parts;
+    for (size_t i = 0; i < checked; ++i)
+        parts << QStringLiteral("(%1 IS NULL OR (%1 >= ? AND %1 %2 ?))")
+                     .arg(QLatin1String(kCheckedColumns[i].column),
+                          kCheckedColumns[i].highOpen ? QStringLiteral("<") : QStringLiteral("<="));
+    return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+}
+QVariantList soundItemValues(size_t checked = kCheckedColumns.size()) {
+    QVariantList values;
+    for (size_t i = 0; i < checked; ++i)
+        values << kCheckedColumns[i].low << kCheckedColumns[i].high;
+    return values;
+}
+
+// A stored value as the message shows it: a number as its shortest text ("inf", "-1e+308"),
+// a text as it stands (the first 40 characters), bytes by their number.
+QString storedValueText(const QVariant& v) {
+    constexpr qsizetype kShown = 40;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return QLocale::c().toString(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QByteArray:
+        return QStringLiteral("(%1 bytes)").arg(v.toByteArray().size());
+    default:
+        return v.toString().left(kShown);
+    }
+}
+
+// The client of an item as the list names it ("" when its row is gone).
+QString clientName(int32_t clientId) {
+    platform::dao::Recordset rs =
+        data::SelectedDatabase().openRecordset(data::NameText(data::schema::names::Clients),
+                                               QStringLiteral("numClient_ID = ?"), {}, {clientId});
+    if (rs.eof())
+        return QString();
+    const Client_Rec kept = CurrentClient;
+    CurrentClient.txtFirst = rs.getText("txtFirst");
+    CurrentClient.txtMI = rs.getText("txtMI");
+    CurrentClient.txtLast = rs.getText("txtLast");
+    const QString name = FormatClientName();
+    CurrentClient = kept;
+    return name;
+}
+
+// The item of the current row of `list` with the column `field` and its stored value.
+LeftOutRow leftOutRow(const platform::dao::Recordset& list, const QString& field) {
+    LeftOutRow row;
+    const QVariant client = list.value("numClient_ID");
+    bool whole = false;
+    const qlonglong id = client.toLongLong(&whole);
+    row.clientId = whole && id >= std::numeric_limits<int32_t>::min() &&
+                           id <= std::numeric_limits<int32_t>::max()
+                       ? int32_t(id)
+                       : 0;
+    row.itemId = int32_t(list.value("numJewelry_ID").toLongLong());
+    row.clientName = clientName(row.clientId);
+    row.certNo = storedValueText(list.value("txtCertNo"));
+    row.field = field;
+    if (!field.isEmpty())
+        row.value = storedValueText(list.value(field));
+    return row;
+}
+
+// The item of a row that soundItemCriteria refused, with the first checked column whose
+// reader refuses it.
+LeftOutRow refusedItem(const platform::dao::Recordset& rs) {
+    for (const CheckedColumn& c : kCheckedColumns) {
+        try {
+            if (QLatin1String(c.column) == QLatin1String("numGrand_Total_Value"))
+                (void)data::ReadAmount(rs, c.column);
+            else if (QLatin1String(c.column) == QLatin1String("numClient_ID"))
+                (void)rs.getInt32(c.column);
+            else
+                (void)rs.getInt16(c.column);
+        } catch (const platform::dao::DaoError&) {
+            return leftOutRow(rs, QLatin1String(c.column));
+        }
+    }
+    return leftOutRow(rs, QString());
+}
 } // namespace
 
-namespace {
-// The first 16 hex digits of a digest of `id`: the same id gives the same text, and the text
-// is made of letters a-f and digits alone.
-QString shortDigest(const QByteArray& id) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex().left(16));
-}
-QString machineText() {
-    return shortDigest(QSysInfo::machineUniqueId() + '/' + QSysInfo::machineHostName().toUtf8());
-}
-QString bootText() { return shortDigest(QSysInfo::bootUniqueId()); }
-
-// The owner text's parts: machine, boot, process id, random number.
-constexpr qsizetype kOwnerParts = 4;
-} // namespace
-
-const QString& data::ReportRowsOwner() {
-    static const QString owner =
-        QStringLiteral("%1-%2-%3-%4")
-            .arg(machineText(), bootText())
-            .arg(QCoreApplication::applicationPid())
-            .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
-    return owner;
-}
-
-QString data::OwnReportRowsCriteria() {
-    return QString::fromUtf16(kReportOwnerColumn) + QStringLiteral(" = ") +
-           platform::dao::quoteText(ReportRowsOwner());
-}
-
-QString data::OwnReportListCriteria() {
-    const platform::dao::Database& db = SelectedDatabase();
-    const int all = db.countRows(reports().name());
-    // While this run's rows make up most of the table (the usual case: they are alone in it),
-    // they are walked in the list's order along the table's own index (last name, middle
-    // initial, first name), each row's owner compared on the way, and only the rows of one
-    // name are sorted further. The owner is then named as a list of one: the owners' index
-    // cannot answer that form, so the engine does not take it and sort every row at once.
-    // Beside larger lists of other runs, the owners' index finds this run's rows alone.
-    if (all > 0 && 2 * db.countRows(reports().name(), OwnReportRowsCriteria()) >= all)
-        return QString::fromUtf16(kReportOwnerColumn) + QStringLiteral(" IN (") +
-               platform::dao::quoteText(ReportRowsOwner()) + QLatin1Char(')');
-    return OwnReportRowsCriteria();
-}
-
-bool data::ReportRowsOwnerHasEnded(const QString& owner) {
-    if (owner.isEmpty())
-        return true;
-    const QStringList parts = owner.split(QLatin1Char('-'));
-    // A run of another machine, or a text of unknown form: it may still be going.
-    if (parts.size() != kOwnerParts || parts[0] != machineText())
-        return false;
-    if (parts[1] != bootText())
-        return true;
-    return parts[2] != QString::number(QCoreApplication::applicationPid()) &&
-           platform::ProcessHasEnded(parts[2]);
+std::optional<LeftOutRow> data::LeftOutItem(const platform::dao::Recordset& list,
+                                            const platform::dao::DaoError& error) {
+    if (error.number() != platform::dao::errors::DataTypeConversion &&
+        error.number() != platform::dao::errors::Overflow)
+        return std::nullopt;
+    // The readers name the field as "field 'numSale_Price'".
+    static const QRegularExpression named(QStringLiteral("field '([^']*)'"));
+    const QRegularExpressionMatch m = named.match(error.description());
+    QString field = m.hasMatch() ? m.captured(1) : QString();
+    try {
+        if (!field.isEmpty())
+            (void)list.fieldIndex(field);
+    } catch (const platform::dao::DaoError&) {
+        field.clear();
+    }
+    return leftOutRow(list, field);
 }
 
 void data::PrepareReportsTable() {
-    platform::dao::Database& db = SelectedDatabase();
-    // An index of the owners, so that a list finds, empties and counts its own rows without
-    // reading those of the other programs.
-    const QString ownerIndex = QStringLiteral("ReportOwner");
-    const platform::dao::TableDef def = db.tableDef(reports().name());
-    const bool hasColumn = def.field(kReportOwnerColumn) != nullptr;
-    const bool hasIndex =
-        std::any_of(def.indexes.begin(), def.indexes.end(), [&](const platform::dao::IndexDef& i) {
-            return i.name.compare(ownerIndex, Qt::CaseInsensitive) == 0;
-        });
-    if (hasColumn && hasIndex)
+    const platform::dao::Database& db = SelectedDatabase();
+    if (db.hasPrivateTable(reports().name()))
         return;
-    TransactionGuard guard;
-    if (!hasColumn) {
-        db.deleteRows(reports().name());
-        platform::dao::FieldDef owner(QString::fromUtf16(kReportOwnerColumn),
-                                      platform::dao::FieldType::Text, 100);
-        owner.allowZeroLength = true;
-        db.appendField(reports().name(), owner);
-    }
-    if (!hasIndex)
-        db.createIndex(reports().name(),
-                       {ownerIndex, QString::fromUtf16(kReportOwnerColumn), false, false});
-    guard.commit();
+    db.createPrivateTable(AppraisalTableDef(reports().table(), schema::kAppraisalVersion));
 }
 
-namespace {
-// The owners of the rows of 5Reports that name a run that has ended ("" for Null), and whether
-// they are all of the table's owners.
-QStringList endedOwners(const platform::dao::Database& db, bool* all) {
-    QStringList ended;
-    const QVariantList owners =
-        db.distinctValues(reports().name(), QString::fromUtf16(data::kReportOwnerColumn));
-    for (const QVariant& owner : owners)
-        if (data::ReportRowsOwnerHasEnded(owner.toString()))
-            ended << owner.toString();
-    *all = ended.size() == owners.size();
-    return ended;
-}
-} // namespace
-
-void data::RemoveEndedReportRows() {
-    platform::dao::Database& db = SelectedDatabase();
-    const QString column = QString::fromUtf16(kReportOwnerColumn);
-    // The owners are read through their index, without the rows; once more under the write
-    // lock, which keeps the other programs from adding rows until the delete is done.
-    bool all = false;
-    if (endedOwners(db, &all).isEmpty())
+void data::RemoveStoredReportRows() {
+    const platform::dao::Database& db = SelectedDatabase();
+    // Counted first, so that a start finds the usual empty table without taking the write lock;
+    // then once more under the lock, which keeps the other programs from writing meanwhile.
+    if (db.countRows(reports().name()) == 0)
         return;
     TransactionGuard guard;
-    const QStringList ended = endedOwners(db, &all);
-    if (all && !ended.isEmpty()) {
-        // Every row is a leftover: the table is emptied whole.
+    if (db.countRows(reports().name()) > 0)
         db.deleteRows(reports().name());
-    } else {
-        for (const QString& owner : ended)
-            db.deleteRows(reports().name(),
-                          owner.isEmpty()
-                              ? column + QStringLiteral(" IS NULL OR ") + column +
-                                    QStringLiteral(" = ''")
-                              : column + QStringLiteral(" = ") + platform::dao::quoteText(owner));
-    }
     guard.commit();
 }
 
@@ -193,12 +213,10 @@ void data::RemoveLeftoverReportRows(const QString& path) {
         try {
             db = platform::dao::DBEngine().openDatabase(path);
             if (ReadAppraisalDatabaseVersion() == schema::kAppraisalVersion &&
-                db.hasTable(reports().name())) {
-                PrepareReportsTable();
-                RemoveEndedReportRows();
-            }
+                db.hasTable(reports().name()))
+                RemoveStoredReportRows();
         } catch (const platform::dao::DaoError&) {
-            // Left for the next start; the lists of this run build on their own rows anyway.
+            // Left for the next start; the lists of this run are kept apart anyway.
         }
         try {
             platform::dao::DBEngine().closeDatabase(db);
@@ -212,36 +230,21 @@ void data::RemoveLeftoverReportRows(const QString& path) {
 void OpenReportsTable() {
     ReportsTable.close();
     data::PrepareReportsTable();
-    // Opened on the whole table, which costs nothing: a selection of this run's rows would read
-    // them all (the list's too, when SelectReportList opens it) only for rows to be added.
     ReportsTable = reports().open();
 }
 
 void SelectReportList(const QString& criteria) {
     OpenReportsTable();
     ReportList.close();
-    const QString own = data::OwnReportListCriteria();
-    ReportList = reports().select(
-        criteria.isEmpty() ? own : QStringLiteral("(%1) AND %2").arg(criteria, own), kReportSort);
+    ReportList = reports().select(criteria, kReportSort);
     ReportsTable.close();
 }
 
 void ClearReportsTable() {
     ReportList.close();
     data::PrepareReportsTable();
-    const platform::dao::Database& db = data::SelectedDatabase();
-    const QString own = data::OwnReportRowsCriteria();
-    // The write lock, taken first (or already held by the caller's transaction), keeps the
-    // other programs from adding rows between the count and the delete.
-    data::TransactionGuard guard;
-    // A list alone in the table (the usual case) empties it whole: the engine frees its pages
-    // at once, where a delete by owner takes the rows out of both indexes one by one. The
-    // counts are read from an index.
-    if (db.countRows(reports().name()) == db.countRows(reports().name(), own))
-        db.deleteRows(reports().name());
-    else
-        db.deleteRows(reports().name(), own);
-    guard.commit();
+    // The table is this run's alone: emptied whole, at once.
+    data::SelectedDatabase().deleteRows(reports().name());
 }
 
 void WriteReportRecord(platform::dao::Recordset& rs) {
@@ -259,24 +262,29 @@ void WriteReportRecord(platform::dao::Recordset& rs) {
 void AddReportRecord() {
     if (!ReportsTable.isOpen())
         OpenReportsTable();
-    reports().add(ReportsTable, [](platform::dao::Recordset& rs) {
-        WriteReportRecord(rs);
-        rs.setValue(data::kReportOwnerColumn, data::ReportRowsOwner());
-    });
+    reports().add(ReportsTable, WriteReportRecord);
 }
 
-int32_t AddReportRowsOfJewelryList() {
+int32_t AddReportRowsOfJewelryList(std::vector<LeftOutRow>* left) {
     // The columns that WriteReportRecord writes, each from where the record's field came:
     // the client's from the item's client row, the item's from the item's row.
     using platform::dao::CopiedColumn;
     const JewelrySelection& selection = JewelryListSelection();
+    // The items whose stored values the row's reading would refuse are not copied.
     platform::dao::RowCopy copy{data::NameText(data::schema::names::Jewelry),
-                                selection.criteria,
-                                selection.values,
+                                QString(),
+                                {},
                                 selection.sort,
                                 data::NameText(data::schema::names::Clients),
                                 QStringLiteral("numClient_ID"),
                                 {}};
+    const auto checking = [&](size_t checked) {
+        const QString sound = soundItemCriteria(checked);
+        copy.criteria = selection.criteria.isEmpty()
+                            ? sound
+                            : QStringLiteral("(%1) AND %2").arg(selection.criteria, sound);
+        copy.values = selection.values + soundItemValues(checked);
+    };
     // The client id is the item's own, also when its client row is gone.
     copy.columns.push_back({QLatin1String(kClientColumns[0].column),
                             CopiedColumn::From::Source,
@@ -297,11 +305,37 @@ int32_t AddReportRowsOfJewelryList() {
          {}});
     copy.columns.push_back(
         {QStringLiteral("txtExecutor"), CopiedColumn::From::Value, {}, QStringLiteral("")});
-    copy.columns.push_back({QString::fromUtf16(data::kReportOwnerColumn),
-                            CopiedColumn::From::Value,
-                            {},
-                            data::ReportRowsOwner()});
-    return data::SelectedDatabase().appendRows(reports().name(), copy);
+    const platform::dao::Database& db = data::SelectedDatabase();
+    // The columns that the copy would carry out of range are checked on the way; the date
+    // parts, whose check costs as much again, only when they stop the copy (which is then
+    // undone whole, and done again).
+    int32_t added = 0;
+    checking(kCopyChecked);
+    try {
+        added = db.appendRows(reports().name(), copy);
+    } catch (const platform::dao::DaoError& e) {
+        namespace errors = platform::dao::errors;
+        if (e.number() != errors::DataTypeConversion && e.number() != errors::Overflow &&
+            e.number() != errors::Unexpected)
+            throw;
+        checking(kCheckedColumns.size());
+        added = db.appendRows(reports().name(), copy);
+    }
+    // Fewer rows than Find counted: the items left out are looked for (an item that another
+    // program deleted meanwhile is not among them).
+    if (left && JewelryList.isOpen() && added < JewelryList.recordCount()) {
+        checking(kCheckedColumns.size());
+        const QString sound = soundItemCriteria();
+        platform::dao::Recordset refused =
+            db.openRecordset(copy.source,
+                             selection.criteria.isEmpty()
+                                 ? QStringLiteral("NOT ") + sound
+                                 : QStringLiteral("(%1) AND NOT %2").arg(selection.criteria, sound),
+                             selection.sort, copy.values);
+        for (; !refused.eof(); refused.moveNext())
+            left->push_back(refusedItem(refused));
+    }
+    return added;
 }
 
 ReportRowList& ReportRowList::operator=(platform::dao::Recordset&& rs) noexcept {

@@ -156,7 +156,8 @@ void frmList::Form_Load() {
         failList(error);
     } else {
         SetupReportGrid();
-        OpenReportList();
+        // The items that got no row are named once the list is on the screen.
+        leftOutPending_ = OpenReportList() && !LeftOutRows().empty();
     }
     loading_ = false;
 }
@@ -172,6 +173,10 @@ void frmList::Form_Activate() {
     const QWidget* focus = focusWidget();
     if (!focus || !focus->isEnabled() || !focus->isVisible())
         grdReports->setFocus(Qt::OtherFocusReason);
+    if (leftOutPending_) {
+        leftOutPending_ = false;
+        ShowLeftOutRows();
+    }
 }
 
 void frmList::Form_Unload() { CloseReportList(); }
@@ -473,9 +478,8 @@ bool frmList::DeleteMarkedAppraisals() {
 }
 
 int32_t frmList::MarkedForDeletion() const {
-    return data::SelectedDatabase().countRows(
-        u"5Reports", QStringLiteral("txtExecutor = ") + platform::dao::quoteText(kDelete) +
-                         QStringLiteral(" AND ") + data::OwnReportRowsCriteria());
+    return data::SelectedDatabase().countRows(u"5Reports", QStringLiteral("txtExecutor = ") +
+                                                               platform::dao::quoteText(kDelete));
 }
 
 void frmList::cmdCancel_Click() {

@@ -108,6 +108,9 @@ private:
     void failList(int errorNumber);
 
     QLabel* lblFound_ = nullptr;
+    // The build left items out (their stored values refused): they are named at the first
+    // showing.
+    bool leftOutPending_ = false;
     int minWidth_ = 0;
     int minHeight_ = 0;
     int32_t pageFirstRow_ = 1;

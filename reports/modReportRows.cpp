@@ -16,6 +16,8 @@
 #include "platform/Hourglass.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace reports {
 
@@ -27,12 +29,16 @@ namespace {
 // field there, and the message gives it.
 QString gBuildErrorText;
 
+// The items of the last build that got no row, their stored values refused.
+std::vector<LeftOutRow> gLeftOut;
+
 // Runs one build: empties the work table and adds its rows with `addRows` (which gives their
 // number), all in one transaction, with the progress bar. Gives 0 or the database's error
 // number; the selection lists are closed.
 int RunBuild(const std::function<int32_t()>& addRows) {
     const ProgressBar bar;
     int error = 0;
+    gLeftOut.clear();
     try {
         data::TransactionGuard guard;
         guard.keep(CurrentClient);
@@ -47,6 +53,7 @@ int RunBuild(const std::function<int32_t()>& addRows) {
     } catch (const platform::dao::DaoError& e) {
         error = e.number();
         gBuildErrorText = e.description();
+        gLeftOut.clear();
     }
     ReportsTable.close();
     CloseRecordset(JewelryList);
@@ -66,7 +73,16 @@ int BuildReportRowsByClient() {
             ReadClientListRecord();
             SelectJewelryList(ClientKeyCriteria());
             data::ForEachRow(JewelryList, [&](platform::dao::Recordset&) {
-                ReadJewelryListRecord();
+                // An item whose stored value is refused gets no row; the others list.
+                try {
+                    ReadJewelryListRecord();
+                } catch (const platform::dao::DaoError& e) {
+                    std::optional<LeftOutRow> left = data::LeftOutItem(JewelryList, e);
+                    if (!left)
+                        throw;
+                    gLeftOut.push_back(std::move(*left));
+                    return;
+                }
                 AddReportRecord();
                 ++rows;
             });
@@ -82,7 +98,7 @@ int BuildReportRowsByClient() {
 int BuildReportRowsByJewelry() {
     // Every item of the selection with its client, copied by the database in one statement.
     return RunBuild([] {
-        const int32_t rows = JewelryList.isOpen() ? AddReportRowsOfJewelryList() : 0;
+        const int32_t rows = JewelryList.isOpen() ? AddReportRowsOfJewelryList(&gLeftOut) : 0;
         SetProgressBarValue(100);
         return rows;
     });
@@ -98,6 +114,29 @@ void ShowReportListFailure(int errorNumber) {
     if (errorNumber == platform::dao::errors::DataTypeConversion && !gBuildErrorText.isEmpty())
         detail += QStringLiteral(". ") + gBuildErrorText;
     ShowErrorMessage(msg::DB36, detail);
+}
+
+const std::vector<LeftOutRow>& LeftOutRows() { return gLeftOut; }
+
+void ShowLeftOutRows() {
+    if (gLeftOut.empty())
+        return;
+    // The first few by name, the rest counted, so that the box stays on the screen.
+    constexpr size_t kNamed = 10;
+    QStringList lines;
+    for (size_t i = 0; i < gLeftOut.size() && i < kNamed; ++i) {
+        const LeftOutRow& row = gLeftOut[i];
+        QString line = (row.clientName.isEmpty() ? QStringLiteral("(no client)") : row.clientName) +
+                       QStringLiteral(", ") + GetLabelText(lbl::CertificateNumberShort) +
+                       QLatin1Char(' ') +
+                       (row.certNo.isEmpty() ? QStringLiteral("(none)") : row.certNo);
+        if (!row.field.isEmpty())
+            line += QStringLiteral(": ") + row.field + QStringLiteral(" = ") + row.value;
+        lines << line;
+    }
+    if (gLeftOut.size() > kNamed)
+        lines << GetLabelText(lbl::MoreLeftOut).arg(gLeftOut.size() - kNamed);
+    ShowWarningMessage(msg::DB211, lines.join(QLatin1Char('\r')));
 }
 
 void OpenReportList(platform::dao::Recordset& list, int16_t kind, const QString& criteria,

@@ -1,9 +1,12 @@
 #pragma once
 // The report list's rows: every appraisal that a selection screen selected, copied with its
 // client into the work table 5Reports, which the list, its printout and the export read.
+#include "data/ReportRows.h"
+
 #include <QString>
 #include <QVariantList>
 #include <cstdint>
+#include <vector>
 
 namespace platform::dao {
 class Recordset;
@@ -42,6 +45,14 @@ int BuildReportRows();
 void OpenReportList(platform::dao::Recordset& list, int16_t kind, const QString& criteria,
                     const QVariantList& values,
                     void (*select)(const QString& criteria, const QVariantList& values));
+
+// The items of the selection that the last build gave no row: a stored value of each was
+// refused by its reader (a number that no screen writes, a text where a number belongs). The
+// other items got their rows as usual.
+const std::vector<LeftOutRow>& LeftOutRows();
+// When the last build left items out: warns "DB211", naming each of them (the first ten, then
+// their number) by its client, certificate number, field and the value stored there.
+void ShowLeftOutRows();
 
 // Tells the user that the report list could not be built, read or saved ("DB36", detail the
 // database's error number with a leading blank).

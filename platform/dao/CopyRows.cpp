@@ -149,7 +149,7 @@ int Database::appendRows(QStringView table, const RowCopy& copy) const {
     q.step();
     c.changedTable(*target);
     if (target->autoColumn >= 0)
-        c.tableIds(d.alias, target->name).forgetNext();
+        c.tableIds(d.idsKey(*target), target->name).forgetNext();
     return sqlite3_changes(c.db);
 }
 

@@ -403,10 +403,6 @@ public:
     int appendRows(QStringView table, const RowCopy& copy) const;
     // The number of rows of `table` that match `criteria`.
     int countRows(QStringView table, QStringView criteria = {}) const;
-    // The values that `column` of `table` holds, each once (Null too, when a row holds it), in
-    // no set order; read through an index on the column when there is one. Texts that differ
-    // only in the case of the letters A to Z come once, as the column compares them.
-    QVariantList distinctValues(QStringView table, QStringView column) const;
     // The engine's plan for the query that openRecordset would run (one line per step),
     // for tests that make sure a search uses an index.
     QStringList queryPlan(QStringView table, QStringView criteria = {},
@@ -417,6 +413,15 @@ public:
     bool hasTable(QStringView table) const;
     TableDef tableDef(QStringView table) const;
     void createTable(const TableDef& def) const; // fields, then indexes; error 3010 if it exists
+    // Creates a table that this handle alone sees, in the connection's temporary storage
+    // rather than in the file: no other program (nor another handle) can see it or wait for
+    // it, and nothing of it is left anywhere once the handle closes or the program ends,
+    // however it ends. It takes the place of a stored table of the same name for every use of
+    // that name through this handle (rows and definitions); the stored table stays in the file
+    // as it is. A rollback of the transaction that made it takes it away again. Error 3010
+    // when the handle (or another handle of the program) already keeps one of that name.
+    void createPrivateTable(const TableDef& def) const;
+    bool hasPrivateTable(QStringView table) const;
     void dropTable(QStringView table) const;
     // Adds a field to a stored table as its last column; existing rows hold Null in it.
     // An auto-number field rebuilds the table: existing rows get ids 1, 2, ... in the

@@ -293,7 +293,7 @@ void EditBuffer::begin(DatabaseState& d, const TableInfo& t, EditMode m) {
 TableIds& EditBuffer::ids(DatabaseState& d, const TableInfo& t) {
     EngineCore& c = d.engine();
     if (!t.ids || t.idsGen != c.idsGen) {
-        t.ids = &c.tableIds(d.alias, t.name);
+        t.ids = &c.tableIds(d.idsKey(t), t.name);
         t.idsGen = c.idsGen;
     }
     return *t.ids;
@@ -309,7 +309,7 @@ void EditBuffer::reserveId(DatabaseState& d, const TableInfo& t) {
         Query q(c, QStringLiteral(
                        "SELECT max(ifnull((SELECT seq FROM %1.sqlite_sequence WHERE name = ?), 0), "
                        "ifnull((SELECT max(rowid) FROM %2), 0))")
-                       .arg(d.alias, t.qualified));
+                       .arg(t.schema, t.qualified));
         q.bind(1, t.name);
         q.step();
         next = q.intValue(0) + 1;

@@ -10,7 +10,6 @@ namespace platform::dao {
 using namespace detail;
 
 namespace {
-constexpr int kCacheKiB = 16384;
 
 // Waits out another program's lock for 3 seconds, trying again every millisecond. The
 // engine's own wait backs off to 100 ms between tries and so keeps missing the short gaps
@@ -56,6 +55,7 @@ void EngineCore::closeAll() {
     transLevel = 0;
     for (auto& s : open) {
         s->core = nullptr;
+        s->privateTables.clear();
         s->forgetSchema();
     }
     open.clear();
@@ -92,6 +92,8 @@ void EngineCore::closeDatabase(const std::shared_ptr<DatabaseState>& state) {
         fail(errors::OperationInTransaction,
              QStringLiteral("A database cannot be closed inside a transaction."));
     finalizeAll();
+    // The handle's own tables go with it, also while the connection stays for other files.
+    state->dropPrivateTables();
     std::erase(open, state);
     // The main file carries the connection: it stays attached, unused, until the last
     // database closes (opening its path again attaches the file afresh: it may have been
@@ -210,7 +212,6 @@ Database Engine::open(const QString& path, bool readOnly) {
         }
         if (!readOnly && mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
             exec(c.db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(state->alias));
-        // A page cache that holds a whole client list of a busy store.
         exec(c.db, QStringLiteral("PRAGMA %1.cache_size=-%2").arg(state->alias).arg(kCacheKiB));
     } catch (const DaoError& e) {
         undo();
@@ -283,14 +284,20 @@ void Engine::rollback() {
         return;
     c.changed();
     c.clearSchemaCaches();
+    // A private table made inside the transaction is gone with it.
+    const auto forgetGone = [&c] {
+        for (const auto& s : c.open)
+            s->forgetRolledBackPrivateTables();
+    };
     if (sqlite3_get_autocommit(c.db))
-        return; // the engine ended the transaction already
+        return forgetGone(); // the engine ended the transaction already
     if (level == 1) {
         exec(c.db, QStringLiteral("ROLLBACK"));
     } else {
         exec(c.db, QStringLiteral("ROLLBACK TO t%1").arg(level));
         exec(c.db, QStringLiteral("RELEASE t%1").arg(level));
     }
+    forgetGone();
 }
 
 int Engine::transactionLevel() const { return core_->transLevel; }

@@ -44,6 +44,9 @@ inline constexpr char kSingleFunction[] = "qsingle";
 inline constexpr char kDayFunction[] = "qday";
 inline QString fieldPropsTable() { return QStringLiteral("_quillon_fields"); }
 inline constexpr int kApplicationId = 0x514C4C4E; // "QLLN"
+// The page cache of each open database, in KiB: one that holds a whole client list of a busy
+// store.
+inline constexpr int kCacheKiB = 16384;
 
 // The value of column `col` of the current row of `st`.
 QVariant columnValue(sqlite3_stmt* st, int col);
@@ -159,7 +162,9 @@ struct DynasetPlan;
 
 struct TableInfo {
     QString name;      // as stored
-    QString qualified; // alias."name"
+    QString schema;    // the schema that holds it: the database's alias, or "temp" for a table
+                       // of the handle alone (Database::createPrivateTable)
+    QString qualified; // schema."name"
     std::vector<ColumnInfo> columns;
     int autoColumn = -1;            // the auto-number column, or -1
     bool hasTriggers = false;       // a change of one row may change others
@@ -441,6 +446,11 @@ struct DatabaseState {
         recentTables.emplace_back(name.toString(), std::move(info));
     }
 
+    // The tables of this handle alone (Database::createPrivateTable), by lower-case name: held
+    // in the connection's temporary schema, they take the place of a stored table of the same
+    // name for every use through this handle.
+    QHash<QString, QString> privateTables;
+
     EngineCore& engine() const { // 3420 when closed
         if (!core) [[unlikely]]
             closed();
@@ -448,12 +458,26 @@ struct DatabaseState {
     }
     [[noreturn]] static void closed();
     std::shared_ptr<const detail::TableInfo> table(QStringView name); // 3011 when missing
-    QString canonicalTable(QStringView name);                         // empty when missing
+    // The table's name as stored, its private table first; empty when missing.
+    QString canonicalTable(QStringView name);
     void forgetSchema() {
         tables.clear();
         recentTables.clear();
     }
-    bool hasFieldProps();
+    bool hasFieldProps(const QString& schema);
+    // The key of a table's ids in EngineCore::ids: a private table's are the handle's own.
+    QString idsKey(const detail::TableInfo& t) const {
+        return t.schema == alias ? alias : alias + QLatin1String(":temp");
+    }
+    // Drops the private tables (the handle closes): never throws.
+    void dropPrivateTables() noexcept;
+    // Forgets the private tables that a rollback took away: never throws.
+    void forgetRolledBackPrivateTables() noexcept;
 };
+
+namespace detail {
+// The schema of the tables of one handle alone.
+inline QString privateSchema() { return QStringLiteral("temp"); }
+} // namespace detail
 
 } // namespace platform::dao

@@ -28,7 +28,7 @@ BlobReader::BlobReader(DatabaseState& d, const TableInfo& t, qint64 key, int col
             fail(errors::DataTypeConversion,
                  QStringLiteral("Field '%1' holds no long value.").arg(col.name));
     }
-    check(c.db, sqlite3_blob_open(c.db, d.alias.toUtf8().constData(), t.name.toUtf8().constData(),
+    check(c.db, sqlite3_blob_open(c.db, t.schema.toUtf8().constData(), t.name.toUtf8().constData(),
                                   col.name.toUtf8().constData(), key, 0, &blob_));
     db_ = c.db;
 }

@@ -636,18 +636,6 @@ int Database::countRows(QStringView table, QStringView criteria) const {
     return int(q.intValue(0));
 }
 
-QVariantList Database::distinctValues(QStringView table, QStringView column) const {
-    DatabaseState& d = requireOpen(d_);
-    const auto t = d.table(table);
-    const ColumnInfo& c = t->columns[size_t(t->require(column))];
-    Query q(d.engine(),
-            QLatin1String("SELECT DISTINCT ") + c.ident + QLatin1String(" FROM ") + t->qualified);
-    QVariantList out;
-    while (q.step())
-        out << q.value(0);
-    return out;
-}
-
 QStringList Database::queryPlan(QStringView table, QStringView criteria, QStringView sort) const {
     DatabaseState& d = requireOpen(d_);
     const auto t = d.table(table);

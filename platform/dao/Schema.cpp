@@ -275,16 +275,69 @@ QString selectSql(const TableInfo& t, const SqlFilter& f, const QString& order,
 
 // ---- Database state ----------------------------------------------------------------------
 
-QString DatabaseState::canonicalTable(QStringView name) {
-    EngineCore& c = engine();
+namespace {
+// The name of a table as `schema` stores it; empty when it holds none of that name.
+QString storedTable(EngineCore& c, const QString& schema, QStringView name) {
     Query q(c, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND "
                               "name = ? COLLATE NOCASE")
-                   .arg(alias));
+                   .arg(schema));
     q.bind(1, name.toString());
     return q.step() ? q.value(0).toString() : QString();
 }
+} // namespace
 
-bool DatabaseState::hasFieldProps() { return !canonicalTable(fieldPropsTable()).isEmpty(); }
+QString DatabaseState::canonicalTable(QStringView name) {
+    EngineCore& c = engine();
+    if (!privateTables.isEmpty())
+        if (const auto it = privateTables.constFind(name.toString().toLower());
+            it != privateTables.constEnd())
+            return it.value();
+    return storedTable(c, alias, name);
+}
+
+bool DatabaseState::hasFieldProps(const QString& schema) {
+    return !storedTable(engine(), schema, fieldPropsTable()).isEmpty();
+}
+
+void DatabaseState::dropPrivateTables() noexcept {
+    if (!core || !core->db)
+        return privateTables.clear();
+    for (const QString& name : std::as_const(privateTables)) {
+        sqlite3_exec(core->db,
+                     QStringLiteral("DROP TABLE IF EXISTS %1.%2")
+                         .arg(privateSchema(), quoteIdent(name))
+                         .toUtf8()
+                         .constData(),
+                     nullptr, nullptr, nullptr);
+        sqlite3_exec(core->db,
+                     QStringLiteral("DELETE FROM %1.%2 WHERE tbl = %3")
+                         .arg(privateSchema(), quoteIdent(fieldPropsTable()), quoteSqlText(name))
+                         .toUtf8()
+                         .constData(),
+                     nullptr, nullptr, nullptr);
+    }
+    privateTables.clear();
+    forgetSchema();
+}
+
+void DatabaseState::forgetRolledBackPrivateTables() noexcept {
+    if (privateTables.isEmpty() || !core || !core->db)
+        return;
+    for (auto it = privateTables.begin(); it != privateTables.end();) {
+        sqlite3_stmt* st = nullptr;
+        bool there = false;
+        if (sqlite3_prepare_v2(core->db,
+                               "SELECT 1 FROM temp.sqlite_master WHERE type = 'table' AND "
+                               "name = ?1 COLLATE NOCASE",
+                               -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray name = it.value().toUtf8();
+            sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            there = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+        it = there ? std::next(it) : privateTables.erase(it);
+    }
+}
 
 std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
     EngineCore& c = engine();
@@ -303,11 +356,14 @@ std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
         fail(errors::TableNotFound,
              QStringLiteral("Could not find table '%1'.").arg(name.toString()));
 
+    const QString schema = privateTables.contains(key) ? detail::privateSchema() : alias;
+
     auto t = std::make_shared<TableInfo>();
     t->name = canon;
-    t->qualified = alias + QLatin1Char('.') + quoteIdent(canon);
+    t->schema = schema;
+    t->qualified = schema + QLatin1Char('.') + quoteIdent(canon);
     {
-        Query q(c, QStringLiteral("PRAGMA %1.table_info(%2)").arg(alias, quoteIdent(canon)));
+        Query q(c, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoteIdent(canon)));
         while (q.step()) {
             ColumnInfo col;
             col.name = q.value(1).toString();
@@ -321,11 +377,11 @@ std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
     {
         Query q(c, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' AND "
                                   "tbl_name = ? COLLATE NOCASE LIMIT 1")
-                       .arg(alias));
+                       .arg(schema));
         q.bind(1, canon);
         t->hasTriggers = q.step();
     }
-    const QByteArray a = alias.toUtf8(), tn = canon.toUtf8();
+    const QByteArray a = schema.toUtf8(), tn = canon.toUtf8();
     for (size_t i = 0; i < t->columns.size(); ++i) {
         ColumnInfo& col = t->columns[i];
         const char* dataType = nullptr;
@@ -351,9 +407,9 @@ std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
         if (!col.isBlob())
             t->cachedColumns.push_back(int(i));
     }
-    if (hasFieldProps()) {
+    if (hasFieldProps(schema)) {
         Query q(c, QStringLiteral("SELECT fld FROM %1.%2 WHERE tbl = ? AND allow_zero_length <> 0")
-                       .arg(alias, quoteIdent(fieldPropsTable())));
+                       .arg(schema, quoteIdent(fieldPropsTable())));
         q.bind(1, canon);
         while (q.step()) {
             const int i = t->find(q.value(0).toString());
@@ -422,28 +478,29 @@ void validateField(const FieldDef& f) {
              QStringLiteral("The auto-number field '%1' must be a Long.").arg(f.name));
 }
 
-void ensureFieldProps(DatabaseState& s) {
+void ensureFieldProps(DatabaseState& s, const QString& schema) {
     exec(s.engine().db,
          QStringLiteral(
              "CREATE TABLE IF NOT EXISTS %1.%2 (tbl TEXT COLLATE NOCASE, fld TEXT COLLATE "
              "NOCASE, allow_zero_length INTEGER, PRIMARY KEY (tbl, fld))")
-             .arg(s.alias, quoteIdent(fieldPropsTable())));
+             .arg(schema, quoteIdent(fieldPropsTable())));
 }
 
-void recordZeroLength(DatabaseState& s, const QString& table, const QString& field, bool allow) {
+void recordZeroLength(DatabaseState& s, const QString& schema, const QString& table,
+                      const QString& field, bool allow) {
     EngineCore& c = s.engine();
     if (allow) {
-        ensureFieldProps(s);
+        ensureFieldProps(s, schema);
         Statement st(c.db,
                      QStringLiteral("INSERT OR REPLACE INTO %1.%2 (tbl, fld, allow_zero_length) "
                                     "VALUES (?, ?, 1)")
-                         .arg(s.alias, quoteIdent(fieldPropsTable())));
+                         .arg(schema, quoteIdent(fieldPropsTable())));
         st.bind(1, table);
         st.bind(2, field);
         st.step();
-    } else if (s.hasFieldProps()) {
+    } else if (s.hasFieldProps(schema)) {
         Statement st(c.db, QStringLiteral("DELETE FROM %1.%2 WHERE tbl = ? AND fld = ?")
-                               .arg(s.alias, quoteIdent(fieldPropsTable())));
+                               .arg(schema, quoteIdent(fieldPropsTable())));
         st.bind(1, table);
         st.bind(2, field);
         st.step();
@@ -458,7 +515,7 @@ void createIndexIn(DatabaseState& s, const TableInfo& t, const IndexDef& def) {
     {
         Query q(c, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'index' AND "
                                   "name = ? COLLATE NOCASE")
-                       .arg(s.alias));
+                       .arg(t.schema));
         q.bind(1, internal);
         if (q.step())
             fail(errors::IndexExists,
@@ -479,7 +536,7 @@ void createIndexIn(DatabaseState& s, const TableInfo& t, const IndexDef& def) {
     if (cols.isEmpty())
         fail(errors::InvalidArgument, QStringLiteral("Index '%1' has no fields.").arg(def.name));
     exec(c.db, QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
-                   .arg(def.unique || def.primary ? QStringLiteral("UNIQUE ") : QString(), s.alias,
+                   .arg(def.unique || def.primary ? QStringLiteral("UNIQUE ") : QString(), t.schema,
                         quoteIdent(internal), quoteIdent(t.name), cols.join(QLatin1String(", "))));
 }
 
@@ -488,7 +545,7 @@ std::vector<IndexDef> indexesOf(DatabaseState& s, const TableInfo& t) {
     std::vector<IndexDef> out;
     std::vector<std::pair<QString, bool>> list;
     {
-        Query q(c, QStringLiteral("PRAGMA %1.index_list(%2)").arg(s.alias, quoteIdent(t.name)));
+        Query q(c, QStringLiteral("PRAGMA %1.index_list(%2)").arg(t.schema, quoteIdent(t.name)));
         while (q.step())
             if (q.value(3).toString() == QLatin1String("c"))
                 list.emplace_back(q.value(1).toString(), q.intValue(2) != 0);
@@ -500,7 +557,7 @@ std::vector<IndexDef> indexesOf(DatabaseState& s, const TableInfo& t) {
                                                                   : internal;
         d.unique = unique;
         std::vector<std::pair<int, QString>> cols;
-        Query q(c, QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(s.alias, quoteIdent(internal)));
+        Query q(c, QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(t.schema, quoteIdent(internal)));
         while (q.step()) {
             if (q.intValue(5) == 0)
                 continue;
@@ -556,12 +613,13 @@ TableDef Database::tableDef(QStringView table) const {
     return def;
 }
 
-void Database::createTable(const TableDef& def) const {
-    detail::requireOpen(d_);
-    EngineCore& c = d_->engine();
+namespace {
+// The columns of a new table, checked: a name, fields of valid types and names, at most one
+// auto-number field.
+QStringList newTableColumns(const TableDef& def) {
     if (def.name.trimmed().isEmpty())
         fail(errors::InvalidArgument, QStringLiteral("A table needs a name."));
-    if (hasTable(def.name) || def.name.compare(fieldPropsTable(), Qt::CaseInsensitive) == 0)
+    if (def.name.compare(fieldPropsTable(), Qt::CaseInsensitive) == 0)
         fail(errors::TableExists, QStringLiteral("Table '%1' already exists.").arg(def.name));
     if (def.fields.empty())
         fail(errors::InvalidArgument, QStringLiteral("Table '%1' has no fields.").arg(def.name));
@@ -580,17 +638,64 @@ void Database::createTable(const TableDef& def) const {
     if (autos > 1)
         fail(errors::InvalidArgument,
              QStringLiteral("Table '%1' has more than one auto-number field.").arg(def.name));
-    Savepoint sp(c);
+    return cols;
+}
+
+// Creates the table of `def` in `schema` (fields, their zero-length rule, then indexes) inside
+// the caller's savepoint.
+void createTableIn(DatabaseState& s, const QString& schema, const TableDef& def,
+                   const QStringList& cols) {
+    EngineCore& c = s.engine();
     exec(c.db, QStringLiteral("CREATE TABLE %1.%2 (%3)")
-                   .arg(d_->alias, quoteIdent(def.name), cols.join(QLatin1String(", "))));
+                   .arg(schema, quoteIdent(def.name), cols.join(QLatin1String(", "))));
     for (const FieldDef& f : def.fields)
         if (f.allowZeroLength && (f.type == FieldType::Text || f.type == FieldType::Memo))
-            recordZeroLength(*d_, def.name, f.name, true);
-    d_->forgetSchema();
-    const auto t = d_->table(def.name);
+            recordZeroLength(s, schema, def.name, f.name, true);
+    s.forgetSchema();
+    const auto t = s.table(def.name);
     for (const IndexDef& idx : def.indexes)
-        createIndexIn(*d_, *t, idx);
+        createIndexIn(s, *t, idx);
+}
+} // namespace
+
+void Database::createTable(const TableDef& def) const {
+    detail::requireOpen(d_);
+    EngineCore& c = d_->engine();
+    const QStringList cols = newTableColumns(def);
+    if (hasTable(def.name))
+        fail(errors::TableExists, QStringLiteral("Table '%1' already exists.").arg(def.name));
+    Savepoint sp(c);
+    createTableIn(*d_, d_->alias, def, cols);
     sp.commit();
+}
+
+void Database::createPrivateTable(const TableDef& def) const {
+    detail::requireOpen(d_);
+    EngineCore& c = d_->engine();
+    const QStringList cols = newTableColumns(def);
+    const QString key = def.name.toLower();
+    if (d_->privateTables.contains(key))
+        fail(errors::TableExists, QStringLiteral("Table '%1' already exists.").arg(def.name));
+    // Another handle on the same connection may keep one of that name.
+    if (!storedTable(c, privateSchema(), def.name).isEmpty())
+        fail(errors::TableExists,
+             QStringLiteral("Table '%1' is kept by another open database.").arg(def.name));
+    Savepoint sp(c);
+    // The temporary schema is made at its first use; its page cache is the files' own.
+    exec(c.db, QStringLiteral("PRAGMA %1.cache_size=-%2").arg(privateSchema()).arg(kCacheKiB));
+    d_->privateTables.insert(key, def.name);
+    try {
+        createTableIn(*d_, privateSchema(), def, cols);
+        sp.commit();
+    } catch (...) {
+        d_->privateTables.remove(key);
+        d_->forgetSchema();
+        throw;
+    }
+}
+
+bool Database::hasPrivateTable(QStringView table) const {
+    return detail::requireOpen(d_).privateTables.contains(table.toString().toLower());
 }
 
 void Database::dropTable(QStringView table) const {
@@ -599,13 +704,14 @@ void Database::dropTable(QStringView table) const {
     const auto t = d_->table(table);
     Savepoint sp(c);
     exec(c.db, QStringLiteral("DROP TABLE %1").arg(t->qualified));
-    if (d_->hasFieldProps()) {
+    if (d_->hasFieldProps(t->schema)) {
         Statement st(c.db, QStringLiteral("DELETE FROM %1.%2 WHERE tbl = ?")
-                               .arg(d_->alias, quoteIdent(fieldPropsTable())));
+                               .arg(t->schema, quoteIdent(fieldPropsTable())));
         st.bind(1, t->name);
         st.step();
     }
     sp.commit();
+    d_->privateTables.remove(t->name.toLower());
 }
 
 void Database::appendField(QStringView table, const FieldDef& field) const {
@@ -657,13 +763,13 @@ void Database::appendFields(QStringView table, std::span<const FieldDef> fields)
             defs << columnSql(field);
             const QString temp = t->name + QLatin1String("~rebuild");
             exec(c.db, QStringLiteral("CREATE TABLE %1.%2 (%3)")
-                           .arg(d_->alias, quoteIdent(temp), defs.join(QLatin1String(", "))));
+                           .arg(t->schema, quoteIdent(temp), defs.join(QLatin1String(", "))));
             exec(c.db, QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %4 ORDER BY rowid")
-                           .arg(d_->alias, quoteIdent(temp), names.join(QLatin1String(", ")),
+                           .arg(t->schema, quoteIdent(temp), names.join(QLatin1String(", ")),
                                 t->qualified));
             exec(c.db, QStringLiteral("DROP TABLE %1").arg(t->qualified));
             exec(c.db, QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3")
-                           .arg(d_->alias, quoteIdent(temp), quoteIdent(t->name)));
+                           .arg(t->schema, quoteIdent(temp), quoteIdent(t->name)));
             d_->forgetSchema();
             t = d_->table(table);
             for (const IndexDef& idx : indexes)
@@ -672,7 +778,7 @@ void Database::appendFields(QStringView table, std::span<const FieldDef> fields)
         added.insert(field.name.toLower());
         if (field.allowZeroLength &&
             (field.type == FieldType::Text || field.type == FieldType::Memo))
-            recordZeroLength(*d_, t->name, field.name, true);
+            recordZeroLength(*d_, t->schema, t->name, field.name, true);
     }
     sp.commit();
 }
@@ -683,7 +789,7 @@ void Database::setAllowZeroLength(QStringView table, QStringView field, bool all
     const auto t = d_->table(table);
     const ColumnInfo& col = t->columns[size_t(t->require(field))];
     Savepoint sp(c);
-    recordZeroLength(*d_, t->name, col.name, allow);
+    recordZeroLength(*d_, t->schema, t->name, col.name, allow);
     sp.commit();
 }
 
@@ -691,15 +797,19 @@ void Database::setAllowZeroLength(std::span<const TableFields> columns, bool all
     detail::requireOpen(d_);
     EngineCore& c = d_->engine();
     // Every name is checked before anything changes.
-    std::vector<std::pair<QString, QString>> named;
+    struct Named {
+        QString schema, table, field;
+    };
+    std::vector<Named> named;
     for (const TableFields& table : columns) {
         const auto t = d_->table(QStringView(table.table));
         for (const char16_t* field : table.fields)
-            named.emplace_back(t->name, t->columns[size_t(t->require(QStringView(field)))].name);
+            named.push_back(
+                {t->schema, t->name, t->columns[size_t(t->require(QStringView(field)))].name});
     }
     Savepoint sp(c);
-    for (const auto& [table, field] : named)
-        recordZeroLength(*d_, table, field, allow);
+    for (const Named& n : named)
+        recordZeroLength(*d_, n.schema, n.table, n.field, allow);
     sp.commit();
 }
 
@@ -720,7 +830,7 @@ void Database::dropIndex(QStringView table, QStringView index) const {
     {
         Query q(c, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' AND "
                                   "name = ? COLLATE NOCASE")
-                       .arg(d_->alias));
+                       .arg(t->schema));
         q.bind(1, indexInternalName(t->name, index));
         if (q.step())
             internal = q.value(0).toString();
@@ -729,7 +839,7 @@ void Database::dropIndex(QStringView table, QStringView index) const {
         fail(errors::ItemNotFound,
              QStringLiteral("Index '%1' not found on '%2'.").arg(index.toString(), t->name));
     Savepoint sp(c);
-    exec(c.db, QStringLiteral("DROP INDEX %1.%2").arg(d_->alias, quoteIdent(internal)));
+    exec(c.db, QStringLiteral("DROP INDEX %1.%2").arg(t->schema, quoteIdent(internal)));
     sp.commit();
 }
 

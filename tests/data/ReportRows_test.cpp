@@ -2,6 +2,8 @@
 #include "core/modService.h"
 #include "tests/data/DataFixture.h"
 
+#include <sqlite3.h>
+
 using namespace test;
 
 namespace {
@@ -149,41 +151,89 @@ TEST_F(ReportRowsTest, AnotherListInThePlaceOfTheListIsReadByItsOwnColumns) {
     EXPECT_EQ(CurrentJewelry.txtExecutor, QStringLiteral("Delete"));
 }
 
-// At a start, the rows of runs that have ended (and rows that name no run) go, whether they are
-// every row of the table (which is then emptied whole) or lie beside rows of runs that may still
-// be going, which stay with their marks.
-TEST_F(ReportRowsTest, TheRowsOfEndedRunsGoWholeOrBesideTheRowsOfLiveRuns) {
+// The work table of a run is the handle's own: made with the columns and the index of the
+// file's table, it takes the file table's place for every use of the name through the handle,
+// holds what is added to it, and goes when the handle closes; the file's table stays empty and
+// as it was.
+TEST_F(ReportRowsTest, TheWorkTableIsTheHandlesOwnAndGoesWithIt) {
+    const platform::dao::TableDef stored = AppraisalDatabase.tableDef(u"5Reports");
+    EXPECT_FALSE(AppraisalDatabase.hasPrivateTable(u"5Reports"));
     data::PrepareReportsTable();
-    const QStringList own = data::ReportRowsOwner().split(QLatin1Char('-'));
-    ASSERT_EQ(own.size(), 4);
-    const QVariant endedProcess =
-        own[0] + QStringLiteral("-") + own[1] + QStringLiteral("-999999999-1");
-    const QVariant otherMachine =
-        QStringLiteral("0123456789abcdef-") + own[1] + QStringLiteral("-1-2");
-    const struct {
-        const char* name;
-        QVariantList ended, live; // the owners of the rows, a null QVariant for Null
-    } cases[] = {
-        {"every row ended", {QVariant(), QString(), endedProcess, endedProcess}, {}},
-        {"beside this run", {endedProcess, QVariant()}, {data::ReportRowsOwner()}},
-        {"beside another machine", {QString()}, {otherMachine, otherMachine}},
-        {"nothing ended", {}, {data::ReportRowsOwner(), otherMachine}},
+    data::PrepareReportsTable(); // once is enough
+    ASSERT_TRUE(AppraisalDatabase.hasPrivateTable(u"5RePorts"));
+    const platform::dao::TableDef own = AppraisalDatabase.tableDef(u"5Reports");
+    ASSERT_EQ(own.fields.size(), stored.fields.size());
+    for (size_t i = 0; i < own.fields.size(); ++i) {
+        EXPECT_EQ(own.fields[i].name, stored.fields[i].name);
+        EXPECT_EQ(own.fields[i].type, stored.fields[i].type);
+        EXPECT_EQ(own.fields[i].allowZeroLength, stored.fields[i].allowZeroLength);
+    }
+    ASSERT_EQ(own.indexes.size(), 1u);
+    EXPECT_EQ(own.indexes[0].name, QStringLiteral("PrimaryKey"));
+    EXPECT_EQ(own.indexes[0].fields, stored.indexes[0].fields);
+
+    addRow({{QStringLiteral("numClient_Id"), 1},
+            {QStringLiteral("numJewelry_Id"), 2},
+            {QStringLiteral("txtLast"), QStringLiteral("Own")},
+            {QStringLiteral("txtExecutor"), QString()}});
+    EXPECT_EQ(AppraisalDatabase.countRows(u"5Reports"), 1);
+    // Another connection on the file, as another program: the file's table holds nothing.
+    const auto fileRows = [&] {
+        sqlite3* other = nullptr;
+        EXPECT_EQ(sqlite3_open(dbPath.toUtf8().constData(), &other), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(other, "SELECT count(*) FROM \"5Reports\"", -1, &st, nullptr);
+        const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        sqlite3_close(other);
+        return n;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        AppraisalDatabase.deleteRows(u"5Reports");
-        for (const QVariantList* owners : {&c.ended, &c.live})
-            for (const QVariant& owner : *owners)
-                addRow({{QStringLiteral("numClient_Id"), 1},
-                        {QStringLiteral("numJewelry_Id"), 2},
-                        {QStringLiteral("txtLast"),
-                         owners == &c.live ? QStringLiteral("Live") : QStringLiteral("Ended")},
-                        {QStringLiteral("txtExecutor"), QStringLiteral("DELETE")},
-                        {QString::fromUtf16(data::kReportOwnerColumn), owner}});
-        data::RemoveEndedReportRows();
-        EXPECT_EQ(AppraisalDatabase.countRows(u"5Reports"), c.live.size());
-        EXPECT_EQ(AppraisalDatabase.countRows(u"5Reports",
-                                              u"txtLast = 'Live' AND txtExecutor = 'DELETE'"),
-                  c.live.size());
+    EXPECT_EQ(fileRows(), 0);
+
+    // A rollback of the transaction that made it takes it away, and it is made again.
+    platform::dao::DBEngine().closeDatabase(AppraisalDatabase);
+    OpenAppraisalDatabase(dbPath);
+    EXPECT_FALSE(AppraisalDatabase.hasPrivateTable(u"5Reports"));
+    EXPECT_EQ(AppraisalDatabase.countRows(u"5Reports"), 0);
+    platform::dao::DBEngine().beginTrans();
+    data::PrepareReportsTable();
+    addRow({{QStringLiteral("numClient_Id"), 1}, {QStringLiteral("numJewelry_Id"), 2}});
+    platform::dao::DBEngine().rollback();
+    EXPECT_FALSE(AppraisalDatabase.hasPrivateTable(u"5Reports"));
+    data::PrepareReportsTable();
+    EXPECT_EQ(AppraisalDatabase.countRows(u"5Reports"), 0);
+    EXPECT_EQ(fileRows(), 0);
+}
+
+// At a start, the rows that earlier versions kept in the file's work table go, whatever run or
+// machine they name, with their marks; the table keeps its columns (an owner column that an
+// earlier version added included) and its indexes, and no other table is touched.
+TEST_F(ReportRowsTest, RemovingTheStoredRowsEmptiesTheFilesTableAndKeepsItsLayout) {
+    for (const bool ownerColumn : {false, true}) {
+        SCOPED_TRACE(ownerColumn);
+        if (ownerColumn) {
+            platform::dao::FieldDef owner(QStringLiteral("txtReport_Owner"),
+                                          platform::dao::FieldType::Text, 100);
+            AppraisalDatabase.appendField(u"5Reports", owner);
+            AppraisalDatabase.createIndex(
+                u"5Reports",
+                {QStringLiteral("ReportOwner"), QStringLiteral("txtReport_Owner"), false, false});
+        }
+        const platform::dao::TableDef before = AppraisalDatabase.tableDef(u"5Reports");
+        for (int i = 0; i < 3; ++i) {
+            QVariantMap row = {{QStringLiteral("numClient_Id"), 1},
+                               {QStringLiteral("numJewelry_Id"), 2},
+                               {QStringLiteral("txtExecutor"), QStringLiteral("DELETE")}};
+            if (ownerColumn)
+                row.insert(QStringLiteral("txtReport_Owner"),
+                           i == 0 ? QVariant() : QVariant(QStringLiteral("another machine")));
+            addRow(row);
+        }
+        data::RemoveStoredReportRows();
+        EXPECT_EQ(AppraisalDatabase.countRows(u"5Reports"), 0);
+        const platform::dao::TableDef after = AppraisalDatabase.tableDef(u"5Reports");
+        EXPECT_EQ(after.fields.size(), before.fields.size());
+        EXPECT_EQ(after.indexes.size(), before.indexes.size());
+        data::RemoveStoredReportRows(); // nothing to remove: nothing written
     }
 }

@@ -26,8 +26,12 @@ protected:
         FillWholeItem(f);
         SaveNewJewelryItem();
         itemId = CurrentJewelry.numJewelry_Id;
-        AddReportRecord();
-        ReportsTable.close();
+        // A report row in the file's work table, where an earlier version or another tool
+        // may have left one: read by the reader of the list's rows.
+        platform::dao::Recordset reports = AppraisalDatabase.openRecordset(u"5Reports");
+        reports.addNew();
+        WriteReportRecord(reports);
+        reports.update();
     }
 
     // Stores `sql` (an SQL value: a number, a text in quotes) into the column of every row
@@ -51,7 +55,7 @@ protected:
         std::vector<std::function<void()>> readers;
         if (std::string(table) == "5Reports") {
             readers.push_back([] {
-                SelectReportList(QString());
+                ReportList = AppraisalDatabase.openRecordset(u"5Reports");
                 ReadReportRecord();
             });
         } else {

@@ -3,6 +3,7 @@
 // items written through the real writers, and helpers that start the program and enter a
 // selection screen.
 #include "common/frmMDIMain.h"
+#include "core/Progress.h"
 #include "common/modDispatch.h"
 #include "core/records.h"
 #include "data/AppraisalSchema.h"
@@ -42,6 +43,24 @@ protected:
         lastBuild = reports::BuildReportRows();
         if (lastBuild != 0)
             reports::ShowReportListFailure(lastBuild);
+    }
+};
+
+// A build that fails half-way, as a failure of the database would: the progress display
+// throws the database's error when a build reports its first progress (the rows of its first
+// client are added by then).
+class FailingBuild : private core::Progress {
+public:
+    static constexpr int kError = platform::dao::errors::Unexpected;
+    FailingBuild() { core::setProgress(this); }
+    ~FailingBuild() override { core::setProgress(nullptr); }
+    FailingBuild(const FailingBuild&) = delete;
+    FailingBuild& operator=(const FailingBuild&) = delete;
+
+private:
+    void setBarValue(int percent) override {
+        if (percent > 0)
+            throw platform::dao::DaoError(kError, QStringLiteral("The build failed."));
     }
 };
 

@@ -273,28 +273,33 @@ TEST_F(ExportFileTest, TheWriterStopsAtTheFirstRefusedWrite) {
 }
 
 // The export reads a long list (past the rows whose values come with its query) as it stood at
-// its first row: another program cannot write the work table half-way through the walk, and
-// can again as soon as the walk ends, while the list stays open.
-TEST_F(ExportFileTest, ALongListIsExportedAsItStoodAndLockedOnlyWhileTheWalkRuns) {
+// its first row, whatever another program writes meanwhile: the list is this program's own, so
+// the other program's writes to the file go through at once, during the walk as after it, and
+// none of them shows in the file.
+TEST_F(ExportFileTest, ALongListIsExportedAsItStoodWhileAnotherProgramWritesTheFile) {
     constexpr int kRows = 60000;
     openDb();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(appraisalDb().toUtf8().constData(), &other), SQLITE_OK);
     const auto otherWrites = [&] {
-        return sqlite3_exec(other, "UPDATE \"5Reports\" SET txtCity = 'Changed'", nullptr, nullptr,
-                            nullptr);
+        return sqlite3_exec(other,
+                            "UPDATE \"1Clients\" SET txtCity = 'Changed';"
+                            "UPDATE \"2Jewelry\" SET txtCertNo = 'Changed'",
+                            nullptr, nullptr, nullptr);
     };
-    // The rows of this program's list, as its build leaves them.
-    data::PrepareReportsTable();
-    const QByteArray fill =
-        QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
-                       "FROM k WHERE x < 60000) INSERT INTO \"5Reports\" "
-                       "(numClient_Id, numJewelry_Id, txtLast, txtFirst, "
-                       "txtCity, txtExecutor, txtReport_Owner) SELECT x, x, "
-                       "printf('L%06d', x), 'F', 'Reno', '', '%1' FROM k")
-            .arg(data::ReportRowsOwner())
-            .toUtf8();
-    ASSERT_EQ(sqlite3_exec(other, fill.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    // The items of the list, written by another tool; the list built from them as Find does.
+    ASSERT_EQ(
+        sqlite3_exec(other,
+                     "INSERT INTO \"1Clients\" (txtFirst, txtLast, txtCity) VALUES ('F', 'L', "
+                     "'Reno');"
+                     "WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE x < "
+                     "60000) INSERT INTO \"2Jewelry\" (numClient_ID, txtCertNo, "
+                     "numGrand_Total_Value) SELECT (SELECT max(numClient_ID) FROM \"1Clients\"), "
+                     "printf('C%06d', x), 1 FROM k",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    SelectJewelryListKeys(QString());
+    ASSERT_EQ(reports::BuildReportRowsByJewelry(), 0);
     SelectReportList(QString());
     ASSERT_EQ(ReportList.recordCount(), kRows);
     int midWalk = -1;
@@ -304,12 +309,15 @@ TEST_F(ExportFileTest, ALongListIsExportedAsItStoodAndLockedOnlyWhileTheWalkRuns
         if (percent == 99 && midWalk < 0)
             midWalk = otherWrites();
     }));
-    EXPECT_EQ(midWalk, SQLITE_BUSY);
+    EXPECT_EQ(midWalk, SQLITE_OK);
     const std::vector<QStringList> records = readRecords(buffer.data());
     ASSERT_EQ(records.size(), size_t(kRows) + 1);
-    EXPECT_EQ(records.back().at(2), QStringLiteral("L060000"));
+    EXPECT_EQ(records.back().at(13), QStringLiteral("C060000"));
     EXPECT_EQ(std::count_if(records.begin() + 1, records.end(),
-                            [](const QStringList& r) { return r.at(5) != QLatin1String("Reno"); }),
+                            [](const QStringList& r) {
+                                return r.at(5) != QLatin1String("Reno") ||
+                                       r.at(13).startsWith(QLatin1String("Changed"));
+                            }),
               0);
     EXPECT_EQ(otherWrites(), SQLITE_OK);
     CloseRecordset(ReportList);
@@ -319,9 +327,9 @@ TEST_F(ExportFileTest, ALongListIsExportedAsItStoodAndLockedOnlyWhileTheWalkRuns
 } // namespace
 
 // A stored grand total out of reach (an infinity, a number beyond the largest amount, a NaN)
-// is read as a value of the wrong type, as a text in the column is: the list is not built, and
-// DB36 gives the error number of a wrong type and names the field, so no list, printout or
-// export shows it.
+// is refused as a value of the wrong type, as a text in the column is: its item is left out of
+// the list, which DB211 says, naming it and the field, so no list, printout or export shows
+// it; the other rows are listed and exported.
 TEST_F(ExportFileTest, AGrandTotalOutOfReachIsNotListed) {
     // 101 rows: the value out of reach is beyond the first page.
     const std::vector<int32_t> ids = addClients(0, 101);
@@ -337,15 +345,21 @@ TEST_F(ExportFileTest, AGrandTotalOutOfReachIsNotListed) {
         EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     };
-    const QStringList refused = {QStringLiteral("DB36")};
+    const QStringList refused = {QStringLiteral("DB211")};
     for (const char* value : {"9e999", "-9e999", "1e308", "'NaN'"}) {
         SCOPED_TRACE(value);
         store("2Jewelry", ids.back(), value);
         openList({}, false);
         EXPECT_EQ(box.codes(), refused);
-        EXPECT_TRUE(box.last().text.contains(QStringLiteral(" 3421. ")));
+        EXPECT_TRUE(box.last().text.contains(QStringLiteral("C-101")));
         EXPECT_TRUE(box.last().text.contains(QStringLiteral("numGrand_Total_Value")));
-        EXPECT_EQ(list(), nullptr);
+        ASSERT_NE(list(), nullptr);
+        EXPECT_EQ(SelectedItemCount, 100);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(reports::WriteReportExport(buffer, SelectedItemCount));
+        EXPECT_FALSE(buffer.data().contains("C-101"));
+        EXPECT_EQ(readRecords(buffer.data()).size(), 101u);
         end();
         box.clear();
         store("2Jewelry", ids.back(), "12.5");

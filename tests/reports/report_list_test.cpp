@@ -338,8 +338,8 @@ TEST_F(ReportListTest, AMarkThatCannotBeSavedStopsNextAndDoneClosesWithoutDeleti
     openList();
     auto* l = list();
     mark(1, false);
-    runOnFile("CREATE TRIGGER fail_mark BEFORE UPDATE ON \"5Reports\" "
-              "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    // The database fails under the list: it is closed.
+    platform::dao::DBEngine().closeDatabase(AppraisalDatabase);
     l->cmdNext_Click();
     EXPECT_EQ(box.codes(), QStringList({QStringLiteral("DB36")}));
     EXPECT_EQ(l->pageFirstRow(), 1);
@@ -355,9 +355,18 @@ TEST_F(ReportListTest, AMarkThatCannotBeSavedStopsNextAndDoneClosesWithoutDeleti
 
 TEST_F(ReportListTest, AListThatCannotBeBuiltClosesAndTheSelectionComesBack) {
     addClients(0, 2);
-    runOnFile("CREATE TRIGGER fail_build BEFORE INSERT ON \"5Reports\" "
-              "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-    openList(QStringLiteral("L"), /*expectList=*/false);
+    closeDb();
+    ASSERT_TRUE(start());
+    intro()->cmdClient_Click();
+    QCoreApplication::processEvents();
+    ASSERT_NE(client(), nullptr);
+    client()->txtLast->setText(QStringLiteral("L"));
+    {
+        const FailingBuild failing;
+        client()->cmdFindC_Click();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
     EXPECT_EQ(box.codes(), QStringList({QStringLiteral("DB36")}));
     EXPECT_EQ(topName(), screens::frmClient);
     EXPECT_EQ(client()->txtLast->text(), QStringLiteral("L"));

@@ -102,83 +102,74 @@ TEST_F(ReportRowsBuildTest, ANewBuildReplacesTheRowsAndMarksOfTheLastOne) {
                                          QStringLiteral("Cole|Cy|%1|C-1|").arg(cy)}));
 }
 
-// A build empties the work table of this run's rows alone, whether they are alone in it (it is
-// then emptied whole) or beside the rows that other runs left there, which stay with their
-// marks.
-TEST_F(ReportRowsBuildTest, ANewBuildRemovesThisRunsRowsAloneWhateverOtherRunsLeft) {
+// Each run keeps its list in a work table of its own: the list of another reports program (a
+// connection of its own on the same file, building its list as this one does) is never seen,
+// never emptied by this run's build, and this run's list is never seen by it; rows that an
+// earlier version left in the file's work table are not in the list either.
+TEST_F(ReportRowsBuildTest, ANewBuildFindsAndEmptiesThisRunsListAloneWhateverOthersKeep) {
     const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
     addItem(ann, QStringLiteral("A-1"));
     addItem(ann, QStringLiteral("A-2"));
-    const struct {
-        const char* name;
-        QStringList others; // the owners of the other runs' rows, as SQL values
-    } cases[] = {
-        {"this run alone", {}},
-        {"another run", {"'another run'", "'another run'"}},
-        {"a row without an owner", {"NULL"}},
-        {"an empty owner and another run", {"''", "'another run'"}},
+    const QStringList listed = {QStringLiteral("Adams|Ann|%1|A-1|").arg(ann),
+                                QStringLiteral("Adams|Ann|%1|A-2|").arg(ann)};
+    // Rows in the file's table, as an earlier version left them.
+    onFile("INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, txtLast, txtExecutor) "
+           "VALUES (1, 1, 'Earlier', 'DELETE')");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(appraisalDb().toUtf8().constData(), &other), SQLITE_OK);
+    const auto otherRun = [&](const char* sql) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "");
+        sqlite3_free(error);
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        onFile("DELETE FROM \"5Reports\"");
+    const auto otherCount = [&](const char* table) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QByteArray("SELECT count(*) FROM ") + table;
+        EXPECT_EQ(sqlite3_prepare_v2(other, sql.constData(), -1, &st, nullptr), SQLITE_OK);
+        const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return n;
+    };
+    // The other program's list, marked, in its own work table.
+    otherRun("CREATE TEMP TABLE \"5Reports\" AS SELECT * FROM main.\"5Reports\" WHERE 0");
+    otherRun("INSERT INTO temp.\"5Reports\" (numClient_Id, numJewelry_Id, txtLast, txtExecutor) "
+             "VALUES (1, 1, 'Other', 'DELETE'), (1, 2, 'Other', 'Exclude')");
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
         ASSERT_EQ(buildByJewelry(), 0);
+        EXPECT_EQ(reportRows(), listed);
         markAll(QStringLiteral("DELETE"));
-        for (const QString& owner : c.others)
-            onFile(QStringLiteral("INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, "
-                                  "txtLast, txtExecutor, txtReport_Owner) "
-                                  "VALUES (1, 1, 'Other', 'DELETE', %1)")
-                       .arg(owner)
-                       .toUtf8()
-                       .constData());
-        ASSERT_EQ(buildByJewelry(), 0);
-        EXPECT_EQ(reportRows(), QStringList({QStringLiteral("Adams|Ann|%1|A-1|").arg(ann),
-                                             QStringLiteral("Adams|Ann|%1|A-2|").arg(ann)}));
-        EXPECT_EQ(rowCount(), 2 + c.others.size());
-        EXPECT_EQ(AppraisalDatabase.countRows(u"5Reports",
-                                              u"txtLast = 'Other' AND txtExecutor = 'DELETE'"),
-                  c.others.size());
+        EXPECT_EQ(otherCount("temp.\"5Reports\" WHERE txtExecutor <> ''"), 2)
+            << "the other list and its marks stay";
+        EXPECT_EQ(otherCount("main.\"5Reports\""), 1) << "this run writes nothing to the file";
+        EXPECT_EQ(otherCount("main.\"5Reports\" WHERE txtExecutor = 'DELETE'"), 1);
     }
+    sqlite3_close(other);
 }
 
-// The list of this run's rows comes in its order along the table's index on the names while
-// they make up most of the table (only the rows of one name are sorted further), not by
-// sorting every row; beside a larger list of another run, the owners' index finds them. Either
-// way the list is the same.
-TEST_F(ReportRowsBuildTest, TheListIsReadAlongTheNamesIndexWhileItsRowsAreMostOfTheTable) {
+// The list of this run's rows comes in its order along its own table's index on the names,
+// whatever other runs keep and whatever an earlier version left in the file's table: no run's
+// rows lie in the way, and no form of the criteria needs to keep another index out.
+TEST_F(ReportRowsBuildTest, TheListIsReadAlongTheNamesIndexOfItsOwnTable) {
     const int32_t ann = addClient(QStringLiteral("Adams"), QStringLiteral("Ann"));
     addItem(ann, QStringLiteral("A-1"));
     addItem(ann, QStringLiteral("A-2"));
     const QString sort = QStringLiteral("txtLast, txtMI, txtFirst, txtCertNo, txtU_Date");
     const QStringList listed = {QStringLiteral("Adams|Ann|%1|A-1|").arg(ann),
                                 QStringLiteral("Adams|Ann|%1|A-2|").arg(ann)};
-    const struct {
-        const char* name;
-        int others; // rows of another run beside this run's two
-        bool alongNames;
-    } cases[] = {
-        {"alone", 0, true},
-        {"beside fewer rows", 1, true},
-        {"beside more rows", 3, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        onFile("DELETE FROM \"5Reports\"");
-        for (int i = 0; i < c.others; ++i)
-            onFile("INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, txtLast, "
-                   "txtReport_Owner) VALUES (1, 1, 'Other', 'another run')");
+    for (const int leftInFile : {0, 3}) {
+        SCOPED_TRACE(leftInFile);
+        for (int i = 0; i < leftInFile; ++i)
+            onFile("INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, txtLast) "
+                   "VALUES (1, 1, 'Other')");
         ASSERT_EQ(buildByJewelry(), 0);
-        const QStringList plan =
-            AppraisalDatabase.queryPlan(u"5Reports", data::OwnReportListCriteria(), sort);
+        const QStringList plan = AppraisalDatabase.queryPlan(u"5Reports", {}, sort);
         const QString shown = plan.join(QLatin1Char('\n'));
-        if (c.alongNames) {
-            EXPECT_TRUE(shown.contains(QLatin1String("USING INDEX 5Reports.PrimaryKey")))
-                << shown.toStdString();
-            EXPECT_FALSE(plan.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")))
-                << shown.toStdString();
-        } else {
-            EXPECT_TRUE(shown.contains(QLatin1String("USING INDEX 5Reports.ReportOwner")))
-                << shown.toStdString();
-        }
+        EXPECT_TRUE(shown.contains(QLatin1String("USING INDEX 5Reports.PrimaryKey")))
+            << shown.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")))
+            << shown.toStdString();
         EXPECT_EQ(reportRows(), listed);
     }
 }
@@ -271,11 +262,13 @@ TEST_F(ReportRowsBuildTest, AFailureInTheMiddleLeavesTheLastRowsAndMarksAsTheyWe
     const int32_t cy = addClient(QStringLiteral("Cole"), QStringLiteral("Cy"));
     addItem(cy, QStringLiteral("C-1"));
     addItem(cy, QStringLiteral("C-2"));
-    // The second row of the next build is refused by the database.
-    onFile("CREATE TRIGGER refuse BEFORE INSERT ON \"5Reports\" WHEN NEW.txtCertNo = 'C-1' "
-           "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    // The next build fails once it has added the rows of its first client.
     SelectedItemCount = 7;
-    const int error = buildByClient();
+    int error = 0;
+    {
+        const FailingBuild failing;
+        error = buildByClient();
+    }
     EXPECT_NE(error, 0);
     EXPECT_EQ(reportRows(), before);
     EXPECT_EQ(before, QStringList({QStringLiteral("Adams|Ann|%1|A-1|Exclude").arg(ann)}));

@@ -1,12 +1,12 @@
 // Two reports programs on one data folder, as two workstations run them: each list shows,
 // marks and deletes the rows it found, whatever the other finds meanwhile; Done that meets the
-// other program's lock keeps the list and its marks; the rows of a program that has ended go
-// at the next start.
+// other program's lock keeps the list and its marks; a program stopped dead leaves nothing in
+// the file, and the rows that earlier versions kept in the file go at the next start.
 #include "tests/reports/ReportListFixture.h"
 #include "tests/twoprograms/OtherProgramsLock.h"
 
+#include <QDir>
 #include <QProcess>
-#include <QSet>
 
 using namespace test;
 
@@ -24,16 +24,21 @@ protected:
         ASSERT_EQ(p.exitCode(), 0);
         EXPECT_TRUE(p.readAll().startsWith("built ")) << "the other list was built";
     }
-    // The owners of the work table's rows, each once.
-    QSet<QString> owners() {
-        openDb();
-        QSet<QString> out;
-        auto rs = AppraisalDatabase.openRecordset(u"5Reports");
-        for (; !rs.eof(); rs.moveNext())
-            out.insert(rs.isNull(data::kReportOwnerColumn) ? QStringLiteral("(null)")
-                                                           : rs.getText(data::kReportOwnerColumn));
-        return out;
+    // A number that a query of the database file gives, read through a connection of its own,
+    // as another tool reads the file.
+    int64_t fileNumber(const char* sql) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(
+            sqlite3_open_v2(appraisalDb().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sql;
+        const int64_t n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
     }
+    int64_t fileRows() { return fileNumber("SELECT count(*) FROM \"5Reports\""); }
     std::vector<int32_t> addOtherClients(int count) {
         std::vector<int32_t> ids;
         for (int n = 1; n <= count; ++n)
@@ -102,54 +107,68 @@ TEST_F(ReportListsTest, DoneUnderAnotherProgramsLockKeepsTheMarksAndTheListUntil
     EXPECT_FALSE(itemExists(ids[2]));
 }
 
-// At a start, the work table of an earlier layout (no owner column) loses its rows and gets the
-// column; rows of runs that have ended on this machine, and rows that name no run, go; rows of
-// this run and of runs on other machines stay. No item is touched.
-TEST_F(ReportListsTest, RowsOfEndedRunsAndOfAnEarlierLayoutGoAtTheNextStart) {
+// At a start, the rows that earlier versions kept in the file's work table go: those of a table
+// without an owner column, and, in a table that has one, those of every run, ended or not, of
+// this machine or another. No item is touched, and the table keeps its layout.
+TEST_F(ReportListsTest, RowsThatEarlierVersionsKeptInTheFileGoAtTheNextStart) {
     addClients(0, 2);
     closeDb();
     runOnFile("INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, txtLast) "
               "VALUES (1, 1, 'Left by an earlier version')");
     ASSERT_TRUE(start());
     end();
-    EXPECT_TRUE(owners().isEmpty());
+    EXPECT_EQ(fileRows(), 0);
     EXPECT_EQ(itemCount(), 2);
 
-    const QStringList own = data::ReportRowsOwner().split(QLatin1Char('-'));
-    ASSERT_EQ(own.size(), 4);
-    const struct {
-        const char* name;
-        QString owner; // "" for Null
-        bool stays;
-    } rows[] = {
-        {"no owner", QString(), false},
-        {"empty owner", QStringLiteral("''"), false},
-        {"ended process", own[0] + QStringLiteral("-") + own[1] + QStringLiteral("-999999999-1"),
-         false},
-        {"before the machine started again", own[0] + QStringLiteral("-0000000000000000-1-2"),
-         false},
-        {"another machine", QStringLiteral("0123456789abcdef-") + own[1] + QStringLiteral("-1-2"),
-         true},
-        {"this run", data::ReportRowsOwner(), true},
-    };
     closeDb();
-    for (const auto& r : rows) {
-        const QString owner = r.owner.isNull() ? QStringLiteral("NULL")
-                              : r.owner.startsWith(QLatin1Char('\''))
-                                  ? r.owner
-                                  : QLatin1Char('\'') + r.owner + QLatin1Char('\'');
-        runOnFile(QStringLiteral("INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, txtLast, "
-                                 "txtReport_Owner) VALUES (1, 1, '%1', %2)")
-                      .arg(QLatin1String(r.name), owner)
-                      .toUtf8()
-                      .constData());
-    }
+    runOnFile("ALTER TABLE \"5Reports\" ADD COLUMN txtReport_Owner VARCHAR(100);"
+              "CREATE INDEX \"5Reports.ReportOwner\" ON \"5Reports\" (txtReport_Owner);"
+              "INSERT INTO \"5Reports\" (numClient_Id, numJewelry_Id, txtLast, txtExecutor, "
+              "txtReport_Owner) VALUES (1, 1, 'no owner', 'DELETE', NULL), "
+              "(1, 1, 'ended process', '', 'a-b-999999999-1'), "
+              "(1, 1, 'another machine', 'Exclude', '0123456789abcdef-0-1-2')");
+    const int64_t columns = fileNumber("SELECT count(*) FROM pragma_table_info('5Reports')");
     ASSERT_TRUE(start());
     end();
-    QSet<QString> expected;
-    for (const auto& r : rows)
-        if (r.stays)
-            expected.insert(r.owner);
-    EXPECT_EQ(owners(), expected);
+    EXPECT_EQ(fileRows(), 0);
+    EXPECT_EQ(fileNumber("SELECT count(*) FROM pragma_table_info('5Reports')"), columns);
     EXPECT_EQ(itemCount(), 2);
+}
+
+// Another reports program builds its list and is stopped dead while it shows it, as a
+// workstation that crashes (on this machine or any other: its list never was in the file).
+// Meanwhile and after, the file holds no row of it and has not grown, no file is left beside
+// it, and this program's next list is built and shown as it is alone.
+TEST_F(ReportListsTest, AListStoppedDeadLeavesNothingThatSlowsTheNextList) {
+    constexpr int kOthers = 100;
+    const std::vector<int32_t> ours = addClients(0, 4);
+    addOtherClients(kOthers);
+    closeDb();
+    const QStringList before = QDir(programDir.file(QStringLiteral("DATA"))).entryList(QDir::Files);
+    const int64_t pages = fileNumber("PRAGMA page_count");
+
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(QStringLiteral(REPORTS_CHILD),
+                {appraisalDb(), QStringLiteral("M"), QStringLiteral("hold")});
+    ASSERT_TRUE(other.waitForReadyRead(60000));
+    EXPECT_EQ(other.readLine().trimmed(), QByteArray("built ") + QByteArray::number(kOthers));
+    EXPECT_EQ(fileRows(), 0) << "the other list is not in the file";
+
+    openList(QStringLiteral("L"));
+    EXPECT_EQ(list()->grdReports->Rows(), int(ours.size()) + 1);
+    for (int row = 1; row <= int(ours.size()); ++row)
+        EXPECT_EQ(list()->grdReports->TextMatrix(row, 3), lastName(row));
+    end();
+
+    other.kill();
+    ASSERT_TRUE(other.waitForFinished(60000));
+    EXPECT_EQ(fileRows(), 0);
+    EXPECT_EQ(fileNumber("PRAGMA page_count"), pages) << "the file has not grown";
+    EXPECT_EQ(QDir(programDir.file(QStringLiteral("DATA"))).entryList(QDir::Files), before);
+    // The next list, in a program started after the crash, finds its own rows alone.
+    openList(QStringLiteral("L"));
+    EXPECT_EQ(list()->grdReports->Rows(), int(ours.size()) + 1);
+    EXPECT_EQ(list()->lblCount->text(), QString::number(ours.size()));
+    EXPECT_TRUE(box.codes().isEmpty()) << box.codes().join(u',').toStdString();
 }

@@ -87,24 +87,6 @@ TEST_F(Rows, IdsAreAskedOfTheFileAgainOnceTheTransactionEnds) {
 }
 
 // Whole tables are read in pages; filtered and sorted sets at once: both walk alike.
-TEST_F(Rows, DistinctValuesGiveEachValueOnceNullIncluded) {
-    EXPECT_TRUE(db.distinctValues(u"3Lines", u"txtLast").isEmpty());
-    for (const QVariant& last :
-         {QVariant(QStringLiteral("Smith")), QVariant(), QVariant(QStringLiteral("SMITH")),
-          QVariant(QString()), QVariant(QStringLiteral("Jones")), QVariant()})
-        addLine(db, {1, 1, false, last, {}, 1.0f});
-    QStringList found;
-    for (const QVariant& v : db.distinctValues(u"3Lines", u"TXTLAST"))
-        found << (v.isNull() ? QStringLiteral("(null)") : v.toString().toLower());
-    found.sort();
-    EXPECT_EQ(found, QStringList({QStringLiteral(""), QStringLiteral("(null)"),
-                                  QStringLiteral("jones"), QStringLiteral("smith")}));
-    const QVariantList clients = db.distinctValues(u"3Lines", u"numClient_Id");
-    ASSERT_EQ(clients.size(), 1);
-    EXPECT_EQ(clients[0].toInt(), 1);
-    EXPECT_EQ(errorOf([&] { db.distinctValues(u"3Lines", u"txtNone"); }), errors::ItemNotFound);
-}
-
 TEST_F(Rows, MovesThroughTheSetBothWays) {
     addMany(300);
     for (const QString& criteria : {QString(), QStringLiteral("numClient_Id > 0")}) {
