@@ -13,6 +13,7 @@
 #include "data/upgrade/PictureConverter.h"
 #include "platform/Hourglass.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/FileHold.h"
 #include "platform/files/WholeFile.h"
 
 #include <QDir>
@@ -294,6 +295,20 @@ bool CompactDatabaseFile(const QString& path) {
 }
 
 void RepairAppraisalDatabase(const QString& path) {
+    // The file is this program's from the first read until the repaired copy is in its place:
+    // no other program writes rows into it meanwhile, which the repaired copy would lack or
+    // the kept damaged file would take (another program's engine refuses to write a file
+    // that has been moved away from its name).
+    platform::dao::FileHold hold;
+    try {
+        hold = platform::dao::FileHold::take(path);
+    } catch (const DaoError& e) {
+        if (e.number() == errors::Locked) {
+            ShowErrorMessage(msg::DB203, DatabaseCause(e.number()) + QLatin1Char('\r') + path);
+            return;
+        }
+        // Any other failure (no such file) is the repair's own to report.
+    }
     QString damaged;
     platform::dao::RepairReport report;
     try {
@@ -302,6 +317,7 @@ void RepairAppraisalDatabase(const QString& path) {
     } catch (const DaoError& e) {
         ShowFatalCause(msg::DB12, DatabaseCause(e.number()), path);
     }
+    hold.release(); // before a message box waits for the appraiser
     if (damaged.isEmpty()) {
         ShowInfoMessage(msg::DB8, path);
     } else if (report.complete()) {

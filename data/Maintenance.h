@@ -35,7 +35,10 @@ void SetRepairSwapHook(std::function<void(int step)> hook);
 // compacted.
 bool CompactDatabaseFile(const QString& path);
 
-// Checks the file's integrity; a damaged file is rebuilt from every readable row into a
+// Takes the file for itself first (waiting out another program's write as the engine waits):
+// when another program goes on writing it, error "DB203" with the cause in words
+// (DatabaseCause) and the path, the file unchanged, and the program goes on. Then checks the
+// file's integrity; a damaged file is rebuilt from every readable row into a
 // fresh file that takes its place, the damaged file being kept beside it (its name with
 // ".damaged" and, when that exists, a number): "DB38" with the name of the kept copy when
 // everything was carried over, else "DB42" with the counts of what was left out (tables,
