@@ -4,7 +4,9 @@
 // lock as every program's engine sees it, taken through a file handle of its own, so that it
 // lasts while this program reads the file's bytes directly and closes other handles of the
 // file, and ends only with the hold. Programs that only read the file are not held up: the
-// file does not change under them.
+// file does not change under them. Take it while this program has no transaction open on the
+// file: the end of the hold closes a handle of the file, which ends this program's other locks
+// of it.
 #include <QString>
 
 namespace platform::dao {
