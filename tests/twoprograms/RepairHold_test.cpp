@@ -111,7 +111,7 @@ TEST_F(RepairHoldTest, RepairWaitsForTheOtherProgramsWriteAndNothingReachesTheKe
 
 TEST_F(RepairHoldTest, RepairGivesTheLockMessageWhileTheOtherProgramGoesOnWriting) {
     const QByteArray before = fileBytes(dbPath);
-    startOther(4500);
+    startOther(6000);
     RepairAppraisalDatabase(dbPath);
     ASSERT_EQ(box.codes(), QStringList({"DB203"}));
     EXPECT_TRUE(box.last().text.contains(GetLabelText(lbl::CauseInUse)))
