@@ -57,10 +57,12 @@ protected:
         sqlite3_close(db);
     }
 
-    // The other program, in the middle of a write that it ends after `holdMs`.
-    void startOther(int holdMs) {
+    // The other program, in the middle of a write that it ends after `holdMs`; it waits
+    // `waitMs` for a lock.
+    void startOther(int holdMs, int waitMs = 3000) {
         other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        other.start(QStringLiteral(OTHER_WRITER_CHILD), {dbPath, QString::number(holdMs)});
+        other.start(QStringLiteral(OTHER_WRITER_CHILD),
+                    {dbPath, QString::number(holdMs), QString::number(waitMs)});
         ASSERT_TRUE(other.waitForStarted(10000));
         ASSERT_EQ(answer(), QByteArray("ready"));
     }
@@ -124,4 +126,24 @@ TEST_F(RepairHoldTest, RepairGivesTheLockMessageWhileTheOtherProgramGoesOnWritin
     EXPECT_EQ(answer(), QByteArray("first 0"));
     EXPECT_EQ(lastNames(dbPath), QStringList({"Adams", "Held"}));
     EXPECT_FALSE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
+}
+
+// The file stays held through the whole repair, the reading of its pages included (which
+// opens and closes a handle of the file of its own): another program that begins to write
+// just before the repaired copy takes the file's place is held off, and its write is not lost.
+TEST_F(RepairHoldTest, AnotherProgramCannotWriteWhileTheRepairedCopyIsPutInPlace) {
+    QByteArray first;
+    data::SetRepairSwapHook([&](int step) {
+        if (step != 1)
+            return;
+        startOther(0, 200);
+        first = answer();
+    });
+    RepairAppraisalDatabase(dbPath);
+    data::SetRepairSwapHook({});
+    ASSERT_TRUE(QFileInfo::exists(dbPath + QStringLiteral(".damaged")));
+    EXPECT_EQ(first, QByteArray("first ") + QByteArray::number(SQLITE_BUSY))
+        << "the other program's write waited and was refused, not lost";
+    EXPECT_EQ(lastNames(dbPath), QStringList({"Adams"}));
+    EXPECT_EQ(lastNames(dbPath + QStringLiteral(".damaged")), QStringList({"Adams"}));
 }

@@ -1,9 +1,10 @@
 // Another program writing an appraisal database through its own engine, while this program
 // repairs it:
 //
-//   other_writer_child <database> <hold ms>
+//   other_writer_child <database> <hold ms> [<wait ms>]
 //
-// Opens the database, begins a write (a new client "Held") and says "ready"; after <hold ms>
+// Opens the database (waiting <wait ms> for another program's lock, 3000 as the programs wait
+// when not given), begins a write (a new client "Held") and says "ready"; after <hold ms>
 // commits it and says "first <result>"; then waits for a line, tries a second write (a new
 // client "After") on the same connection, says "second <result>" and ends. A result is
 // SQLite's code, 0 when the write was stored.
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return 2;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 3000); // the engine's wait of the programs
+    sqlite3_busy_timeout(db, argc > 3 ? std::atoi(argv[3]) : 3000);
     int rc = write(db, "Held");
     std::printf("ready\n");
     std::fflush(stdout);
