@@ -64,6 +64,8 @@ struct LabelKey {
     X(DB200, "DB200")                                                                              \
     X(DB201, "DB201")                                                                              \
     X(DB202, "DB202")                                                                              \
+    X(DB203, "DB203")                                                                              \
+    X(DB204, "DB204")                                                                              \
     X(DB25, "DB25")                                                                                \
     X(DB34, "DB34")                                                                                \
     X(DB35, "DB35")                                                                                \
@@ -267,6 +269,7 @@ struct LabelKey {
     X(CauseDamaged, "Cau10")                                                                       \
     X(CauseVersionRow, "Cau11")                                                                    \
     X(CauseParameterFileDamaged, "Cau20")                                                          \
+    X(CauseAppendSourceDamaged, "Cau21")                                                           \
     X(UnknownHeading, "Unk1")                                                                      \
     X(UnknownCode, "Unk2")                                                                         \
     X(UnknownNoCode, "Unk3")                                                                       \

@@ -13,6 +13,7 @@
 #include "data/upgrade/PictureConverter.h"
 #include "platform/Hourglass.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/FileHold.h"
 #include "platform/files/WholeFile.h"
 
 #include <QDir>
@@ -55,6 +56,24 @@ QString canonicalSpelling(const QString& path) {
 
 // ---- Copying a client with everything below it ----------------------------------------
 
+// A failure of the database to append (reading it), told apart from one of the working
+// database (writing it).
+class SourceFailure : public DaoError {
+public:
+    using DaoError::DaoError;
+};
+
+// Runs a read of the database to append: a database failure becomes a SourceFailure.
+template <class Read> decltype(auto) fromSource(Read&& read) {
+    try {
+        return read();
+    } catch (const SourceFailure&) {
+        throw;
+    } catch (const DaoError& e) {
+        throw SourceFailure(e.number(), e.description());
+    }
+}
+
 // The parent key columns of `table` with the values they hold in the current row of `rs`.
 using KeyValues = std::vector<std::pair<QString, QVariant>>;
 
@@ -89,7 +108,7 @@ std::vector<const schema::Table*> childrenOf(const schema::Table& table) {
 void copyRows(const schema::Table& table, const Database& from, const Database& to,
               const QString& criteria, const KeyValues& newKeys) {
     const QString name = text(table.name);
-    if (!from.hasTable(name))
+    if (!fromSource([&] { return from.hasTable(name); }))
         return;
     const schema::Column* counter = table.counter();
     const QString counterName = counter ? text(counter->name) : QString();
@@ -98,7 +117,7 @@ void copyRows(const schema::Table& table, const Database& from, const Database& 
     QString order = counterName;
     if (table.name == schema::names::Jewelry && !counterName.isEmpty())
         order = QStringLiteral("txtDate, ") + counterName;
-    Recordset src = from.openRecordset(name, criteria, order);
+    Recordset src = fromSource([&] { return from.openRecordset(name, criteria, order); });
     if (src.eof())
         return;
     QSet<QString> sourceColumns;
@@ -109,7 +128,7 @@ void copyRows(const schema::Table& table, const Database& from, const Database& 
         QStringLiteral("[%1] IS NULL AND [%1] IS NOT NULL").arg(text(table.columns.front().name));
     Recordset dst = to.openRecordset(name, nothing);
     const auto children = childrenOf(table);
-    for (; !src.eof(); src.moveNext()) {
+    for (; !src.eof(); fromSource([&] { src.moveNext(); })) {
         dst.addNew();
         for (int i = 0; i < dst.fieldCount(); ++i) {
             const QString column = dst.fieldName(i);
@@ -121,11 +140,12 @@ void copyRows(const schema::Table& table, const Database& from, const Database& 
             if (key != newKeys.end())
                 dst.setValue(i, key->second);
             else if (sourceColumns.contains(column.toLower()))
-                dst.setValue(i, src.value(column));
+                dst.setValue(i, fromSource([&] { return src.value(column); }));
         }
         std::vector<std::pair<QString, KeyValues>> below;
         for (const schema::Table* child : children)
-            below.emplace_back(keyCriteria(keyValues(*child, src)), keyValues(*child, dst));
+            below.emplace_back(keyCriteria(fromSource([&] { return keyValues(*child, src); })),
+                               keyValues(*child, dst));
         dst.update();
         for (size_t c = 0; c < children.size(); ++c)
             copyRows(*children[c], from, to, below[c].first, below[c].second);
@@ -206,26 +226,54 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
     return damaged;
 }
 
+// Why the database to append could not be read, in words. Its damage is its own: never the
+// advice to repair the working database.
+QString appendSourceCause(int number) {
+    if (number == errors::DatabaseDamaged || number == errors::UnrecognizedFormat)
+        return GetLabelText(lbl::CauseAppendSourceDamaged);
+    return DatabaseCause(number);
+}
+
+// Names the database to append, with the cause in words, when it could not be read; nothing
+// was appended.
+void showUnreadableSource(const QString& cause, const QString& path) {
+    if (AppendSourceDatabase.isOpen())
+        platform::dao::DBEngine().closeDatabase(AppendSourceDatabase);
+    ShowErrorMessage(msg::DB204, cause + QLatin1Char('\r') + path);
+}
+
 // Opens the database to append into AppendSourceDatabase. One of the current version is only
-// read, so that it may lie on write-protected media; any other goes through the version
-// gate, which converts an older one in place: "DB202" with its path (nothing opened) when
-// such a file cannot be written. False when nothing was opened.
+// read, so that it may lie on write-protected media; an older one goes through the version
+// gate, which converts it in place: "DB202" with its path (nothing opened) when such a file
+// cannot be written. One that cannot be read (damaged, held by another program, its version
+// row unreadable) gives "DB204" with the cause and its path, and the program goes on. False
+// when nothing was opened.
 bool openAppendSource(const QString& path) {
     int32_t version = -1;
     try {
         AppendSourceDatabase = platform::dao::DBEngine().openDatabaseReadOnly(path);
         version = ReadAppraisalDatabaseVersion();
-    } catch (const std::exception&) {
-        version = -1; // the gate names what is wrong with it
+    } catch (const data::UnreadableVersionRow&) {
+        showUnreadableSource(GetLabelText(lbl::CauseVersionRow), path);
+        return false;
+    } catch (const DaoError& e) {
+        showUnreadableSource(appendSourceCause(e.number()), path);
+        return false;
     }
     if (version == schema::kAppraisalVersion)
         return true;
-    if (AppendSourceDatabase.isOpen())
-        platform::dao::DBEngine().closeDatabase(AppendSourceDatabase);
+    platform::dao::DBEngine().closeDatabase(AppendSourceDatabase);
+    // A newer file ends the program as the gate ends it, without trying to write it.
+    if (version > schema::kAppraisalVersion)
+        ShowFatalError(msg::DB19, 0, path);
     const QFileInfo file(path);
-    if (version >= 0 && version < schema::kAppraisalVersion &&
-        (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())) {
+    if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()) {
         ShowErrorMessage(msg::DB202, path);
+        return false;
+    }
+    // A damaged older file is never converted: the conversion would stop at its damage.
+    if (isDamaged(path)) {
+        showUnreadableSource(appendSourceCause(errors::DatabaseDamaged), path);
         return false;
     }
     OpenAppraisalDatabase(path);
@@ -243,17 +291,17 @@ bool IsAppraisalDatabaseFile(const QString& path) {
     const schema::Table& items = schema::AppraisalTable(schema::names::Jewelry);
     Database db;
     try {
-        db = platform::dao::DBEngine().openDatabase(path);
+        db = platform::dao::DBEngine().openDatabaseReadOnly(path);
     } catch (const DaoError& e) {
-        // Not an SQLite file at all, or one beyond reading: not ours. Any other failure
-        // (the file in use, no permission) is for the opening proper to report.
-        return e.number() != errors::UnrecognizedFormat && e.number() != errors::DatabaseDamaged;
+        // Not an SQLite file at all: not ours. Any other failure (damage, the file in use, no
+        // permission) is for the opening proper to report.
+        return e.number() != errors::UnrecognizedFormat;
     }
     bool ours = false;
     try {
         ours = db.hasTable(text(clients.name)) && db.hasTable(text(items.name));
     } catch (const DaoError&) {
-        ours = false;
+        ours = true; // a list of tables that cannot be read: the opening names its damage
     }
     platform::dao::DBEngine().closeDatabase(db);
     return ours;
@@ -294,6 +342,20 @@ bool CompactDatabaseFile(const QString& path) {
 }
 
 void RepairAppraisalDatabase(const QString& path) {
+    // The file is this program's from the first read until the repaired copy is in its place:
+    // no other program writes rows into it meanwhile, which the repaired copy would lack or
+    // the kept damaged file would take (another program's engine refuses to write a file
+    // that has been moved away from its name).
+    platform::dao::FileHold hold;
+    try {
+        hold = platform::dao::FileHold::take(path);
+    } catch (const DaoError& e) {
+        if (e.number() == errors::Locked) {
+            ShowErrorMessage(msg::DB203, DatabaseCause(e.number()) + QLatin1Char('\r') + path);
+            return;
+        }
+        // Any other failure (no such file) is the repair's own to report.
+    }
     QString damaged;
     platform::dao::RepairReport report;
     try {
@@ -302,6 +364,7 @@ void RepairAppraisalDatabase(const QString& path) {
     } catch (const DaoError& e) {
         ShowFatalCause(msg::DB12, DatabaseCause(e.number()), path);
     }
+    hold.release(); // before a message box waits for the appraiser
     if (damaged.isEmpty()) {
         ShowInfoMessage(msg::DB8, path);
     } else if (report.complete()) {
@@ -429,25 +492,27 @@ void AppendAppraisalDatabase() {
     const QString clientKey = text(clients.counter()->name);
     const KeyValues noKeys;
     int copied = 0;
-    bool failed = false;
+    // Why the append stopped, and the file that failed: "" when it did not.
+    QString failure;
     DatabaseSelector = 1;
     {
         const ProgressBar bar;
         try {
-            SelectClientListByZip(QString());
-            const int count = ClientList.recordCount();
-            for (; !ClientList.eof(); ClientList.moveNext()) {
+            fromSource([] { SelectClientListByZip(QString()); });
+            const int count = fromSource([] { return ClientList.recordCount(); });
+            for (; !ClientList.eof(); fromSource([] { ClientList.moveNext(); })) {
                 data::TransactionGuard guard;
-                copyRows(
-                    clients, AppendSourceDatabase, AppraisalDatabase,
-                    QStringLiteral("[%1] = %2").arg(clientKey).arg(ClientList.getInt32(clientKey)),
-                    noKeys);
+                const int32_t client = fromSource([&] { return ClientList.getInt32(clientKey); });
+                copyRows(clients, AppendSourceDatabase, AppraisalDatabase,
+                         QStringLiteral("[%1] = %2").arg(clientKey).arg(client), noKeys);
                 guard.commit();
                 ++copied;
                 SetProgressBarValue(copied * 100 / count);
             }
-        } catch (const DaoError&) {
-            failed = true;
+        } catch (const SourceFailure& e) {
+            failure = appendSourceCause(e.number()) + QLatin1Char('\r') + ChosenDbPath;
+        } catch (const DaoError& e) {
+            failure = DatabaseCause(e.number()) + QLatin1Char('\r') + DatabasePath;
         }
         CloseRecordset(ClientList);
         DatabaseSelector = 1;
@@ -455,8 +520,8 @@ void AppendAppraisalDatabase() {
         DatabaseSelector = 0;
         CloseAppraisalDatabase();
     }
-    if (failed)
-        ShowErrorMessage(msg::DB32, QString::number(copied));
+    if (!failure.isEmpty())
+        ShowErrorMessage(msg::DB32, QString::number(copied) + QLatin1Char('\r') + failure);
     else
         ShowInfoMessage(msg::DB14, QString::number(copied));
 }

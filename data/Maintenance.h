@@ -17,9 +17,9 @@ namespace data {
 bool SameFilePath(const QString& a, const QString& b);
 // True when the file at `path` holds the clients and items of an appraisal database (of any
 // version); false for a file that is not a database, or a database of another kind (the
-// parameter database). Opens and closes the file without writing it; a file that cannot be
-// opened for another reason (in use, no permission) counts as one, so that opening it
-// reports that reason.
+// parameter database). Opens and closes the file for reading only; a file that cannot be
+// opened or read for another reason (damaged, in use, no permission) counts as one, so that
+// opening it reports that reason.
 bool IsAppraisalDatabaseFile(const QString& path);
 // Called at each step of the repair's swap of files: 1 = the repaired copy is written,
 // 2 = the damaged file is kept under its own name, 3 = the repaired copy has taken its place.
@@ -35,7 +35,10 @@ void SetRepairSwapHook(std::function<void(int step)> hook);
 // compacted.
 bool CompactDatabaseFile(const QString& path);
 
-// Checks the file's integrity; a damaged file is rebuilt from every readable row into a
+// Takes the file for itself first (waiting out another program's write as the engine waits):
+// when another program goes on writing it, error "DB203" with the cause in words
+// (DatabaseCause) and the path, the file unchanged, and the program goes on. Then checks the
+// file's integrity; a damaged file is rebuilt from every readable row into a
 // fresh file that takes its place, the damaged file being kept beside it (its name with
 // ".damaged" and, when that exists, a number): "DB38" with the name of the kept copy when
 // everything was carried over, else "DB42" with the counts of what was left out (tables,
@@ -75,11 +78,15 @@ void RemoveFinishedSuperJournals();
 // stored. The target opens through the version gate; the source is only read when it is of
 // the current version, else it opens through the gate as well, which converts it in place:
 // "DB202" with its path (nothing opened) when it would have to be converted but cannot be
-// written. The progress bar follows the
+// written; "DB204" with the cause in words and its path (nothing opened, the program goes
+// on) when it cannot be read: damaged, held by another program, its version row unreadable.
+// The progress bar follows the
 // clients. "DB13" (nothing opened) when the source is the working database; "DB14" with the
 // number of clients copied; "DB39" with the path (nothing opened for good, nothing changed)
 // when the file is not an appraisal database at all; on a database failure "DB32" with the clients
-// copied so far (the client being copied is not added). Ends with both databases closed.
+// copied so far (the client being copied is not added), the cause in words and the file that
+// failed (the source's damage is named as its own, never as the working database's). Ends with both
+// databases closed.
 void AppendAppraisalDatabase();
 
 // Opens the working database, asks the question made of the number of clients and label

@@ -97,7 +97,7 @@ TEST_F(CausesTest, EachOperationNamesTheCauseInWords) {
         const char* code;
     } cases[] = {
         {"compaction, another program's lock", Cause::Lock, compact, "DB9"},
-        {"repair, another program's lock", Cause::Lock, repair, "DB12"},
+        {"repair, another program's lock", Cause::Lock, repair, "DB203"},
         {"opening, another program's lock", Cause::Lock, open, "DB10"},
         {"compaction, a full disk", Cause::DiskFull, compact, "DB9"},
         {"repair, a full disk", Cause::DiskFull, repair, "DB12"},
