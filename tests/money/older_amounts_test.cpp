@@ -477,4 +477,44 @@ TEST_F(OlderAmounts, AnOlderSingleAtTheLargestAmountStaysWithinIt) {
     EXPECT_TRUE(exported.contains(QLatin1Char('"') + largest + QLatin1Char('"')));
 }
 
+// One value per item: an item whose stored total is not the sum of its lines as they print
+// (three lines of 0.333, the total 0.999, as an older version stored it and no conversion
+// changes: its lines print $0.33 each) shows the stored total, rounded as printed, on its
+// certificate, in the reports list on paper and in the export alike.
+TEST_F(OlderAmounts, AnItemShowsOneValueOnItsCertificateAndInEveryList) {
+    int32_t id = 0;
+    {
+        const int32_t client = CurrentClient.numClient_Id;
+        platform::dao::Database& db = AppraisalDatabase;
+        id = test::older::AddRow(db, "2Jewelry",
+                                 {{"numClient_Id", client},
+                                  {"txtCertNo", QStringLiteral("T1")},
+                                  {"txtJewelry", QStringLiteral("Ring")},
+                                  {"numType_Of_Tax", 0},
+                                  {"numType_Of_Tax2", 0},
+                                  {"numType_Of_Sale", 0},
+                                  {"numMetals_Total_Value", 0.999},
+                                  {"numGrand_Total_Value", 0.999}});
+        for (int line = 0; line < 3; ++line)
+            test::older::AddRow(db, "3Metals",
+                                {{"numClient_Id", client},
+                                 {"numJewelry_Id", id},
+                                 {"numType_Of_Price", 2},
+                                 {"txtCost_Price", QStringLiteral("0.333")},
+                                 {"numCost_Price", 0.333},
+                                 {"txtRetail_Price", QString()},
+                                 {"numRetail_Price", 0.333}});
+    }
+    composeCertificate(id);
+    ASSERT_EQ(LastFormOk, kTrue);
+    const QString value = QStringLiteral("$1.00");
+    const QString line = QStringLiteral("$0.33");
+    EXPECT_EQ(amountsPrinted(), QStringList({line, line, line, value})) << "the certificate";
+    QString exported;
+    composeList(QStringLiteral("numJewelry_ID = ?"), {id}, &exported);
+    EXPECT_EQ(amountsPrinted(), QStringList({value})) << "the list on paper";
+    EXPECT_TRUE(exported.contains(QLatin1Char('"') + value + QLatin1Char('"')))
+        << exported.toStdString();
+}
+
 } // namespace
