@@ -5,6 +5,7 @@
 #include "common/modMDIservices.h"
 #include "core/records.h"
 #include "data/Maintenance.h"
+#include "data/modPM.h"
 #include "common/ScreenParts.h"
 
 namespace quillon {
@@ -103,6 +104,9 @@ void frmDB::cmdAppend_Click() {
         return;
     if (!ConfirmLabelWithPath(lbl::ConvertDatabaseConfirm, ChosenDbPath))
         return;
+    // The conversion of an older file, which either database may need, adds an item's lines as
+    // the money format prints them: the setup is read first, as for an appraisal.
+    LoadPrintSetup();
     struct KeepDatesWhileAppending {
         KeepDatesWhileAppending() { KeepUpdateDates = kTrue; }
         ~KeepDatesWhileAppending() { KeepUpdateDates = kFalse; }
