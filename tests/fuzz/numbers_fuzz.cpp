@@ -6,7 +6,8 @@
 //   force) parses to the same single;
 // - the number formatted with every decimal shown parses to the single nearest its
 //   seven-significant-digit reading;
-// - rounding by a precision code gives a finite number.
+// - rounding by a precision code gives a finite number;
+// - a parsed amount (double precision) is finite and its shortest form parses to it again.
 #include "core/modService.h"
 #include "core/records.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -90,6 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const float nearest = sevenDigitReading(value);
     check(again == nearest, "the formatted number parses to another single",
           text + QStringLiteral("\nformatted: ") + full, nearest, again);
+
+    // The same in double precision, as amounts are read (the typed texts of older files that
+    // their conversion checks against the stored singles among them).
+    const double amount = ParseLocaleAmount(text);
+    r = std::to_chars(buf, buf + sizeof buf, amount);
+    const QString amountText = localized(buf, r.ptr);
+    if (!std::isfinite(amount) || ParseLocaleAmount(amountText) != amount)
+        fuzz::finding("an amount is not finite or its shortest form parses to another",
+                      QStringLiteral("text: %1\nseparators: '%2' '%3'\namount: %4")
+                          .arg(text, DecimalSeparator, ThousandsSeparator, amountText));
 
     for (int16_t code = -4; code <= 2; ++code) {
         const float rounded = RoundByFactor(value, code);
