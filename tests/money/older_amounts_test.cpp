@@ -477,6 +477,64 @@ TEST_F(OlderAmounts, AnOlderSingleAtTheLargestAmountStaysWithinIt) {
     EXPECT_TRUE(exported.contains(QLatin1Char('"') + largest + QLatin1Char('"')));
 }
 
+// The item of the report in an older file: three lines of 0.333 and the total that version
+// added from them. The conversion stores the total the program adds from the lines as they
+// print, $0.99, which the certificate, the list on paper and the export all show.
+TEST_F(OlderAmounts, AnOlderItemOfThreeLinesOfAThirdShowsItsPrintedSumEverywhere) {
+    platform::dao::DBEngine().closeDatabase(AppraisalDatabase);
+    QFile::remove(dbPath);
+    test::older::MakeAppraisalDatabase(dbPath, 3);
+    int32_t id = 0;
+    {
+        platform::dao::Database db = platform::dao::DBEngine().openDatabase(dbPath);
+        const int32_t client =
+            test::older::AddRow(db, "1Clients", {{"txtLast", QStringLiteral("Older")}});
+        CurrentClient.numClient_Id = client;
+        const float line = 0.333f;
+        const float total = line + line + line; // as that version added them
+        id = test::older::AddRow(db, "2Jewelry",
+                                 {{"numClient_Id", client},
+                                  {"txtCertNo", QStringLiteral("T3")},
+                                  {"txtJewelry", QStringLiteral("Ring")},
+                                  {"numType_Of_Tax", 0},
+                                  {"numType_Of_Tax2", 0},
+                                  {"numType_Of_Sale", 0},
+                                  {"numMetals_Total_Value", double(total)},
+                                  {"numGrand_Total_Value", double(total)}});
+        for (int k = 0; k < 3; ++k)
+            test::older::AddRow(db, "3Metals",
+                                {{"numClient_Id", client},
+                                 {"numJewelry_Id", id},
+                                 {"numType_Of_Price", 2},
+                                 {"txtCost_Price", QStringLiteral("0.333")},
+                                 {"numCost_Price", double(line)},
+                                 {"txtRetail_Price", QString()},
+                                 {"numRetail_Price", double(line)}});
+        platform::dao::DBEngine().closeDatabase(db);
+    }
+    box.answerYes();
+    box.answerYes();
+    OpenAppraisalDatabase(dbPath);
+    auto metals =
+        AppraisalDatabase.openRecordset(u"3Metals", QStringLiteral("numJewelry_Id = %1").arg(id));
+    for (; !metals.eof(); metals.moveNext())
+        EXPECT_EQ(metals.getDouble("numRetail_Price"), 0.333);
+    auto row =
+        AppraisalDatabase.openRecordset(u"2Jewelry", QStringLiteral("numJewelry_ID = %1").arg(id));
+    EXPECT_EQ(row.getDouble("numMetals_Total_Value"), 0.99);
+    EXPECT_EQ(row.getDouble("numGrand_Total_Value"), 0.99);
+    composeCertificate(id);
+    ASSERT_EQ(LastFormOk, kTrue);
+    const QString value = QStringLiteral("$0.99");
+    const QString line = QStringLiteral("$0.33");
+    EXPECT_EQ(amountsPrinted(), QStringList({line, line, line, value})) << "the certificate";
+    QString exported;
+    composeList(QStringLiteral("numJewelry_ID = ?"), {id}, &exported);
+    EXPECT_EQ(amountsPrinted(), QStringList({value})) << "the list on paper";
+    EXPECT_TRUE(exported.contains(QLatin1Char('"') + value + QLatin1Char('"')))
+        << exported.toStdString();
+}
+
 // One value per item: an item whose stored total is not the sum of its lines as they print
 // (three lines of 0.333, the total 0.999, as an older version stored it and no conversion
 // changes: its lines print $0.33 each) shows the stored total, rounded as printed, on its
