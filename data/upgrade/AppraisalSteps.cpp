@@ -615,12 +615,29 @@ void convertTable(const platform::dao::Database& db, const data::schema::Table& 
 // taxes and the grand total from the converted lines where they are their sums, the rest (the
 // taxes) as the shortest decimals of their singles.
 void convertItems(const platform::dao::Database& db, const std::map<ItemKey, ItemLines>& items) {
-    const data::schema::Table& table = data::schema::AppraisalTable("2Jewelry");
-    QStringList columns;
-    for (const data::schema::Column& c : table.columns)
-        if (c.money)
-            columns << data::NameText(c.name);
+    // The item's money columns: the six subtotals (in the order of Kind), then these.
+    enum { Manual = KindCount, Additional, Tax, Tax2, Sale, BeforeTax, Grand, ColumnCount };
+    const char* const names[ColumnCount] = {kSubtotalColumn[0],
+                                            kSubtotalColumn[1],
+                                            kSubtotalColumn[2],
+                                            kSubtotalColumn[3],
+                                            kSubtotalColumn[4],
+                                            kSubtotalColumn[5],
+                                            "numJewelry_Manual_Value",
+                                            "numAdditional_Costs",
+                                            "numTax",
+                                            "numTax2",
+                                            "numSale_Price",
+                                            "numBefore_Tax_Value",
+                                            "numGrand_Total_Value"};
     Recordset rs = db.openRecordset(u"2Jewelry");
+    std::array<int, ColumnCount> field{};
+    std::array<int, ColumnCount> text{};
+    for (int c = 0; c < ColumnCount; ++c) {
+        field[size_t(c)] = rs.fieldIndex(names[c]);
+        const char* typed = typedTextOf(QString::fromLatin1(names[c]));
+        text[size_t(c)] = typed ? rs.fieldIndex(typed) : -1;
+    }
     const int client = rs.fieldIndex("numClient_Id");
     const int item = rs.fieldIndex("numJewelry_ID");
     const int taxType = rs.fieldIndex("numType_Of_Tax");
@@ -629,72 +646,57 @@ void convertItems(const platform::dao::Database& db, const std::map<ItemKey, Ite
     for (; !rs.eof(); rs.moveNext()) {
         const auto found = items.find({rs.value(client).toLongLong(), rs.value(item).toLongLong()});
         const ItemLines& lines = found == items.end() ? none : found->second;
-        std::map<QString, double> converted; // by column, lower case
-        std::map<QString, float> singles;
-        const auto columnValue = [&](const char* column) {
-            const QString key = QString::fromLatin1(column).toLower();
-            return converted.count(key) ? converted[key] : 0.0;
-        };
-        const auto columnSingle = [&](const char* column) {
-            const QString key = QString::fromLatin1(column).toLower();
-            return singles.count(key) ? singles[key] : 0.0f;
-        };
+        // Each column's amount as converted (the stored value where it stays) and its single;
+        // 0 for a column that holds no single.
+        std::array<double, ColumnCount> converted{};
+        std::array<float, ColumnCount> singles{};
+        std::array<std::optional<float>, ColumnCount> stored;
+        for (int c = 0; c < ColumnCount; ++c)
+            stored[size_t(c)] = storedSingle(rs.value(field[size_t(c)]));
         bool editing = false;
-        const auto convert = [&](const QString& column, const std::optional<double>& fromLines) {
-            const int field = rs.fieldIndex(column);
-            const QVariant value = rs.value(field);
-            const std::optional<float> single = storedSingle(value);
+        const auto convert = [&](int c, const std::optional<double>& fromLines) {
+            const std::optional<float> single = stored[size_t(c)];
             if (!single)
                 return;
             std::optional<double> amount = fromLines;
-            if (!amount)
-                if (const char* text = typedTextOf(column))
-                    amount = typedTextAmount(rs.value(text), *single);
+            if (!amount && text[size_t(c)] >= 0)
+                amount = typedTextAmount(rs.value(text[size_t(c)]), *single);
             if (!amount)
                 amount = shortestAmount(*single);
-            converted[column.toLower()] = amount ? *amount : value.toDouble();
-            singles[column.toLower()] = *single;
-            if (!amount || *amount == value.toDouble())
+            converted[size_t(c)] = amount ? *amount : double(*single);
+            singles[size_t(c)] = *single;
+            if (!amount || *amount == double(*single))
                 return;
             if (!editing)
                 rs.edit();
             editing = true;
-            rs.setValue(field, *amount);
+            rs.setValue(field[size_t(c)], *amount);
         };
-        const auto storedOf = [&](const char* column) { return storedSingle(rs.value(column)); };
 
         // The subtotals, then the value of the priced components that they add up to.
         AmountSum computed;
         for (int k = 0; k < KindCount; ++k) {
-            const std::optional<float> stored = storedOf(kSubtotalColumn[k]);
             std::optional<double> sum;
-            if (stored && lines.any[size_t(k)])
-                sum = lines.subtotal[size_t(k)].totalFor(*stored, true);
-            convert(QString::fromLatin1(kSubtotalColumn[k]), sum);
-            computed.add(columnValue(kSubtotalColumn[k]), columnSingle(kSubtotalColumn[k]));
+            if (stored[size_t(k)] && lines.any[size_t(k)])
+                sum = lines.subtotal[size_t(k)].totalFor(*stored[size_t(k)], true);
+            convert(k, sum);
+            computed.add(converted[size_t(k)], singles[size_t(k)]);
         }
-        for (const char* column : {"numJewelry_Manual_Value", "numAdditional_Costs", "numTax",
-                                   "numTax2", "numSale_Price"})
-            convert(QString::fromLatin1(column), std::nullopt);
+        for (int c : {Manual, Additional, Tax, Tax2, Sale})
+            convert(c, std::nullopt);
         // Older versions held the components' value as a single of its own.
         AmountSum base;
         base.add(computed.value(), computed.olderSum());
-        for (const char* column : {"numJewelry_Manual_Value", "numAdditional_Costs"})
-            base.add(columnValue(column), columnSingle(column));
+        for (int c : {Manual, Additional})
+            base.add(converted[size_t(c)], singles[size_t(c)]);
         const bool taxed = (!rs.isNull(taxType) && rs.getInt16(taxType) > 0) ||
                            (!rs.isNull(tax2Type) && rs.getInt16(tax2Type) > 0);
-        if (const std::optional<float> stored = storedOf("numBefore_Tax_Value"))
-            convert(QStringLiteral("numBefore_Tax_Value"),
-                    taxed ? base.totalFor(*stored, false) : std::nullopt);
+        convert(BeforeTax, taxed && stored[BeforeTax] ? base.totalFor(*stored[BeforeTax], false)
+                                                      : std::nullopt);
         AmountSum grand = base;
-        for (const char* column : {"numTax", "numTax2"})
-            grand.add(columnValue(column), columnSingle(column));
-        if (const std::optional<float> stored = storedOf("numGrand_Total_Value"))
-            convert(QStringLiteral("numGrand_Total_Value"), grand.totalFor(*stored, false));
-        // Any other money column.
-        for (const QString& column : columns)
-            if (!converted.count(column.toLower()))
-                convert(column, std::nullopt);
+        for (int c : {Tax, Tax2})
+            grand.add(converted[size_t(c)], singles[size_t(c)]);
+        convert(Grand, stored[Grand] ? grand.totalFor(*stored[Grand], false) : std::nullopt);
         if (editing)
             rs.update();
     }
