@@ -1,6 +1,7 @@
 #include "quillon/frmDB.h"
 
 #include "common/modDispatch.h"
+#include "core/Machine.h"
 #include "core/modIniErr.h"
 #include "common/modMDIservices.h"
 #include "core/records.h"
@@ -104,8 +105,10 @@ void frmDB::cmdAppend_Click() {
         return;
     if (!ConfirmLabelWithPath(lbl::ConvertDatabaseConfirm, ChosenDbPath))
         return;
-    // The conversion of an older file, which either database may need, adds an item's lines as
-    // the money format prints them: the setup is read first, as for an appraisal.
+    // The conversion of an older file, which either database may need, reads the typed amounts
+    // with the locale's separators and adds an item's lines as the money format prints them:
+    // both are read first, as for an appraisal.
+    ReadLocaleSettings();
     LoadPrintSetup();
     struct KeepDatesWhileAppending {
         KeepDatesWhileAppending() { KeepUpdateDates = kTrue; }
