@@ -107,6 +107,11 @@ QString DataFolder() {
     if (folder.isEmpty())
         return ProgramFolder() + QStringLiteral("/DATA");
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // A relative folder ("DATA", "../shared") lies under the program folder, wherever the
+    // program was started from. A Windows drive path ("C:/DATA") is kept as it stands.
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (QDir::isRelativePath(folder) && !drive.match(folder).hasMatch())
+        folder = QDir::cleanPath(ProgramFolder() + QLatin1Char('/') + folder);
     return folder;
 }
 

@@ -20,7 +20,8 @@ bool DataVersionIsNewer(const QString& dataFileVersion);
 // be made; the settings; "Err2" and the end when the data are newer than the program.
 void InitializeApplication(const QString& programName);
 
-// The data folder: FileId/DB_Path when set, else DATA under the program folder. Sets
+// The data folder: FileId/DB_Path when set (a relative one read against the program folder,
+// never the current folder), else DATA under the program folder. Sets
 // DatabasePath, AppraisalDbPath and ParameterDbPath from it: each database file as it exists
 // in that folder (the exact name first, then ignoring case), the exact name when neither
 // exists. Every program and the data-folder dialog set the paths through it.

@@ -158,30 +158,19 @@ private:
                                    PearlCount, MetalCount,   MiscCount};
 };
 
-// The sum of the selected items' totals as their certificates print them (PrintedItemTotal,
-// with each item's component lists read for it, under the certificate's grand-total-only
-// option), each total rounded to the money format's decimals as printed, so that the printed
-// item totals add up to the printed combined total. The items keep their own stored totals. A
-// money format that prints no number sums the totals as they are.
+// The sum of the selected items' totals as their certificates print them (PrintedItemTotal:
+// each stored total rounded to the money format's decimals), so that the printed item totals
+// add up to the printed combined total. The items keep their own stored totals. A money format
+// that prints no number sums the totals as they are.
 double SelectedItemsTotal(int32_t n) {
     EnsureWorkingEntry(n);
     selectedItemTotals.assign(size_t(std::max<int32_t>(n, 0)), 0.0);
     {
         const ItemListsKept kept;
-        const int16_t grandTotalOnly = CurrentJewelry.numGrand_Total_Only;
-        data::TransactionGuard reading(data::TransactionGuard::Lock::Read);
         for (int32_t i = 0; i < n; ++i) {
             CurrentJewelry = SelectedItems[size_t(i)];
-            CurrentJewelry.numGrand_Total_Only = grandTotalOnly;
-            LoadWatchList();
-            LoadDiamondList();
-            LoadColoredStoneList();
-            LoadPearlList();
-            LoadMetalList();
-            LoadMiscList();
             selectedItemTotals[size_t(i)] = PrintedItemTotal();
         }
-        reading.commit();
     }
     MoneySum sum;
     for (double total : selectedItemTotals)

@@ -117,42 +117,7 @@ int CountPricedLines() {
     return count;
 }
 
-namespace {
-// The priced components of a list, as its section prints them (entries 1 to its count).
-template <typename Rec>
-void addComponents(ItemAmounts& lines, const std::vector<Rec>& components, int16_t count) {
-    const int n = std::max(0, std::min<int>(count, int(components.size()) - 1));
-    for (int index = 1; index <= n; ++index)
-        if (components[size_t(index)].numRetail_Price > 0)
-            lines.add(components[size_t(index)].numRetail_Price);
-}
-} // namespace
-
-double PrintedItemTotal() {
-    const Jewelry_Rec& item = CurrentJewelry;
-    ItemAmounts lines;
-    if (!grandTotalOnly()) {
-        // In the order the certificate prints them (PrintComponents, PrintCostsAndTaxes).
-        addComponents(lines, Watches, WatchCount);
-        addComponents(lines, Diamonds, DiamondCount);
-        addComponents(lines, ColoredStones, ColoredStoneCount);
-        addComponents(lines, Pearls, PearlCount);
-        addComponents(lines, Metals, MetalCount);
-        addComponents(lines, Miscs, MiscCount);
-        for (double amount : {item.numJewelry_Manual_Value, item.numAdditional_Costs})
-            if (amount > 0)
-                lines.add(amount);
-    }
-    if (item.numTax > 0 || item.numTax2 > 0) {
-        const double subTotal = lines.count > 0 ? lines.sum.value() : item.numBefore_Tax_Value;
-        lines = {};
-        lines.add(subTotal);
-        for (double tax : {item.numTax, item.numTax2})
-            if (tax > 0)
-                lines.add(tax);
-    }
-    return lines.count > 0 ? lines.sum.value() : RoundMoney(item.numGrand_Total_Value);
-}
+double PrintedItemTotal() { return RoundMoney(CurrentJewelry.numGrand_Total_Value); }
 
 void PrintGrandTotal() {
     const double total = CurrentJewelry.numGrand_Total_Value;
@@ -160,13 +125,12 @@ void PrintGrandTotal() {
         return;
     if (!grandTotalOnly() && CountPricedLines() < 2)
         return;
-    // The sum of the item's printed lines; with none printed, the stored total.
-    const ItemAmounts& printed = ItemPrintedAmounts;
-    const double printedTotal = printed.count > 0 ? printed.sum.value() : total;
+    // The stored total, as every list shows the item (its lines add up to it: the program
+    // stores the sum of the amounts as they print).
     LabelElement.Value = PrintLabel(PrintLabelRole::Total);
     LabelElement.Align = 0;
     PrintElement(LabelElement);
-    underlinedAmount(printedTotal, total);
+    underlinedAmount(total, total);
     AdvanceLines(2);
 }
 

@@ -18,11 +18,11 @@ void KeepItemMoneyTogether();
 // The grand total, underlined, then two lines down: never for a total of 0 or less, and not for
 // an item with a single priced line unless grand-total-only is set.
 void PrintGrandTotal();
-// The current item's total as its certificate prints it, from its component lists as loaded:
-// the sum of the amounts its lines print (each rounded as printed), the taxes added to the
-// subtotal that those lines make; with no such line, the stored total rounded as printed. An
-// item stored unrounded by an older version thus gets the total its own lines add up to; the
-// summary line, the combined total and the cover letter's total use it too.
+// The current item's total as its certificate prints it: the stored total rounded as printed,
+// the value that the item list, the reports list and the export show for the item too. The
+// program stores the sum of the amounts as the lines print them, and the conversion of an
+// older file does so where its total was the sum of its lines; the summary line, the combined
+// total and the cover letter's total use it too.
 double PrintedItemTotal();
 // The six component counts plus 2 for each of manual value, additional costs, tax 1 and tax 2
 // that is above 0.

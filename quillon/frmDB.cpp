@@ -1,10 +1,12 @@
 #include "quillon/frmDB.h"
 
 #include "common/modDispatch.h"
+#include "core/Machine.h"
 #include "core/modIniErr.h"
 #include "common/modMDIservices.h"
 #include "core/records.h"
 #include "data/Maintenance.h"
+#include "data/modPM.h"
 #include "common/ScreenParts.h"
 
 namespace quillon {
@@ -103,6 +105,11 @@ void frmDB::cmdAppend_Click() {
         return;
     if (!ConfirmLabelWithPath(lbl::ConvertDatabaseConfirm, ChosenDbPath))
         return;
+    // The conversion of an older file, which either database may need, reads the typed amounts
+    // with the locale's separators and adds an item's lines as the money format prints them:
+    // both are read first, as for an appraisal.
+    ReadLocaleSettings();
+    LoadPrintSetup();
     struct KeepDatesWhileAppending {
         KeepDatesWhileAppending() { KeepUpdateDates = kTrue; }
         ~KeepDatesWhileAppending() { KeepUpdateDates = kFalse; }

@@ -1,6 +1,7 @@
 #include "data/upgrade/AppraisalSteps.h"
 
 #include "core/modIniErr.h"
+#include "core/modService.h"
 #include "core/records.h"
 #include "data/Clients.h"
 #include "data/GemStones.h"
@@ -15,9 +16,13 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 using platform::dao::Recordset;
@@ -416,56 +421,294 @@ void UpgradeAppraisalDatabaseToV5() {
 
 namespace {
 
-// The amount that an older version meant by a stored single: the double of the shortest
-// decimal that reads back as that single. None for a value that no single holds.
-std::optional<double> typedAmountOfSingle(double stored) {
+// Whether a stored value is a single, and which; none for anything else (no value, a text, a
+// value that is no finite number, a double that no single holds).
+std::optional<float> storedSingle(const QVariant& value) {
+    if (value.typeId() != QMetaType::Double)
+        return std::nullopt;
+    const double stored = value.toDouble();
     const float single = static_cast<float>(stored);
     if (!std::isfinite(stored) || static_cast<double>(single) != stored)
         return std::nullopt;
+    return single;
+}
+
+// The amount within the largest amount that a single stands for, if any: `candidate` itself
+// when it lies within; else the largest amount (of the single's sign) when that reads as the
+// same single (99,999,999,999.99 is stored as 99,999,997,952, whose shortest decimal is 1e11).
+std::optional<double> withinLargest(double candidate, float single) {
+    if (std::fabs(candidate) <= kLargestAmount)
+        return candidate;
+    const double largest = std::copysign(kLargestAmount, candidate);
+    if (static_cast<float>(largest) == single)
+        return largest;
+    return std::nullopt;
+}
+
+// The double of the shortest decimal that reads back as the single (113699.453125 gives
+// 113699.45), within the largest amount; none when no amount within it reads as the single.
+std::optional<double> shortestAmount(float single) {
     // Scientific: the shortest digits (a plain form would write a large single's every digit).
     char text[32];
     const std::to_chars_result end =
         std::to_chars(text, text + sizeof text, single, std::chars_format::scientific);
-    double typed = stored;
+    double typed = single;
     std::from_chars(text, end.ptr, typed);
-    return typed;
+    return withinLargest(typed, single);
+}
+
+// The amount of a typed text stored beside a single, when it is the amount that single was
+// stored for: the text read as the screens read it, whose single is the stored one.
+std::optional<double> typedTextAmount(const QVariant& text, float single) {
+    if (text.typeId() != QMetaType::QString || text.toString().trimmed().isEmpty())
+        return std::nullopt;
+    const double amount = ParseLocaleAmount(text.toString());
+    if (!std::isfinite(amount) || !(std::fabs(amount) <= kLargestAmount) ||
+        static_cast<float>(amount) != single)
+        return std::nullopt;
+    return amount;
+}
+
+// A sum of converted amounts as the program adds them (MoneySum: each as it prints), with the
+// sum of their stored singles beside it as older versions added them.
+class AmountSum {
+public:
+    // An amount and the single stored for it.
+    void add(double amount, float stored) {
+        sum_.add(amount);
+        singles_ = double(float(singles_ + double(stored)));
+        plainSingles_ += double(stored);
+    }
+    // The program's sum, when the stored single is its single or the single that older
+    // versions computed from the same lines (`olderSingle`: adding in single precision after
+    // each addition, a kind's subtotal; else in double precision, made a single at the end, the
+    // item's value and grand total); none otherwise.
+    std::optional<double> totalFor(float stored, bool olderSingle) const {
+        const double sum = sum_.value();
+        const float older = olderSingle ? float(singles_) : float(plainSingles_);
+        if (float(sum) != stored && older != stored)
+            return std::nullopt;
+        return withinLargest(sum, stored);
+    }
+    double value() const { return sum_.value(); }
+    // The single of the stored singles' sum, added in double precision.
+    float olderSum() const { return float(plainSingles_); }
+
+private:
+    MoneySum sum_;
+    double singles_ = 0;
+    double plainSingles_ = 0;
+};
+
+// The money columns of a table that have a typed text beside them.
+const char* typedTextOf(const QString& column) {
+    static const struct {
+        const char* amount;
+        const char* text;
+    } pairs[] = {{"numCost_Price", "txtCost_Price"},
+                 {"numRetail_Price", "txtRetail_Price"},
+                 {"numJewelry_Manual_Value", "txtJewelry_Manual_Value"},
+                 {"numAdditional_Costs", "txtAdditional_Costs"},
+                 {"numSale_Price", "txtSale_Price"}};
+    for (const auto& pair : pairs)
+        if (column.compare(QLatin1String(pair.amount), Qt::CaseInsensitive) == 0)
+            return pair.text;
+    return nullptr;
+}
+
+// The component kinds in the order of the item's subtotals.
+enum Kind { Diamonds, GemStones, Metals, Pearls, Watches, Miscs, KindCount };
+const char* const kSubtotalColumn[KindCount] = {
+    "numDiamonds_Total_Value", "numGemStones_Total_Value", "numMetals_Total_Value",
+    "numPearls_Total_Value",   "numWatches_Total_Value",   "numMiscs_Total_Value"};
+
+// The converted retail prices of one item's components, kind by kind.
+struct ItemLines {
+    std::array<AmountSum, KindCount> subtotal;
+    std::array<bool, KindCount> any{};
+};
+using ItemKey = std::pair<qint64, qint64>; // client, item
+
+// Converts the money columns of every row of `table`; for a component table, also gathers the
+// converted retail prices of each item.
+void convertTable(const platform::dao::Database& db, const data::schema::Table& table,
+                  std::map<ItemKey, ItemLines>* items) {
+    QStringList columns;
+    for (const data::schema::Column& c : table.columns)
+        if (c.money)
+            columns << data::NameText(c.name);
+    if (columns.isEmpty())
+        return;
+    const QString name = data::NameText(table.name);
+    std::optional<Kind> kind;
+    if (name == QLatin1String("3Metals"))
+        kind = Metals;
+    else if (name == QLatin1String("3Pearls"))
+        kind = Pearls;
+    else if (name == QLatin1String("3Watches"))
+        kind = Watches;
+    else if (name == QLatin1String("3Miscs"))
+        kind = Miscs;
+    else if (name == QLatin1String("3GemStones"))
+        kind = GemStones; // or Diamonds, by the row
+    // Only a row with an amount other than 0 can change or count.
+    Recordset rs =
+        db.openRecordset(name, columns.join(QStringLiteral(" <> 0 OR ")) + QStringLiteral(" <> 0"));
+    struct Field {
+        int amount;
+        int text; // -1: none
+        bool retail;
+    };
+    std::vector<Field> fields;
+    for (const QString& column : columns) {
+        const char* text = typedTextOf(column);
+        fields.push_back(
+            {rs.fieldIndex(column), text ? rs.fieldIndex(text) : -1,
+             column.compare(QLatin1String("numRetail_Price"), Qt::CaseInsensitive) == 0});
+    }
+    const int costText = kind ? rs.fieldIndex("txtCost_Price") : -1;
+    const int client = kind ? rs.fieldIndex("numClient_Id") : -1;
+    const int item = kind ? rs.fieldIndex("numJewelry_Id") : -1;
+    const int diamond = kind == GemStones ? rs.fieldIndex("numDiamond_Rec") : -1;
+    for (; !rs.eof(); rs.moveNext()) {
+        bool editing = false;
+        for (const Field& f : fields) {
+            const QVariant value = rs.value(f.amount);
+            const std::optional<float> single = storedSingle(value);
+            if (!single)
+                continue;
+            std::optional<double> amount;
+            if (f.text >= 0)
+                amount = typedTextAmount(rs.value(f.text), *single);
+            // A retail price computed from the cost (none typed) that is the cost's single: the
+            // cost as typed, priced for the whole without discount or markup.
+            if (!amount && f.retail && costText >= 0 &&
+                rs.value(f.text).toString().trimmed().isEmpty())
+                amount = typedTextAmount(rs.value(costText), *single);
+            if (!amount)
+                amount = shortestAmount(*single);
+            if (f.retail && kind && !rs.isNull(item)) {
+                Kind k = *kind;
+                if (diamond >= 0 && !rs.isNull(diamond) && rs.getInt16(diamond) == kTrue)
+                    k = Diamonds;
+                ItemLines& lines =
+                    (*items)[{rs.value(client).toLongLong(), rs.value(item).toLongLong()}];
+                // A price not set (-1) counts in the sum an older version stored, not in the
+                // program's.
+                lines.subtotal[k].add(amount && *amount >= 0 ? *amount : 0, *single);
+                lines.any[k] = true;
+            }
+            // A value that no amount within the largest gives stays as it is.
+            if (!amount || *amount == value.toDouble())
+                continue;
+            if (!editing)
+                rs.edit();
+            editing = true;
+            rs.setValue(f.amount, *amount);
+        }
+        if (editing)
+            rs.update();
+    }
+}
+
+// The item's own amounts: the typed ones from their texts, the subtotals, the value before
+// taxes and the grand total from the converted lines where they are their sums, the rest (the
+// taxes) as the shortest decimals of their singles.
+void convertItems(const platform::dao::Database& db, const std::map<ItemKey, ItemLines>& items) {
+    // The item's money columns: the six subtotals (in the order of Kind), then these.
+    enum { Manual = KindCount, Additional, Tax, Tax2, Sale, BeforeTax, Grand, ColumnCount };
+    const char* const names[ColumnCount] = {kSubtotalColumn[0],
+                                            kSubtotalColumn[1],
+                                            kSubtotalColumn[2],
+                                            kSubtotalColumn[3],
+                                            kSubtotalColumn[4],
+                                            kSubtotalColumn[5],
+                                            "numJewelry_Manual_Value",
+                                            "numAdditional_Costs",
+                                            "numTax",
+                                            "numTax2",
+                                            "numSale_Price",
+                                            "numBefore_Tax_Value",
+                                            "numGrand_Total_Value"};
+    Recordset rs = db.openRecordset(u"2Jewelry");
+    std::array<int, ColumnCount> field{};
+    std::array<int, ColumnCount> text{};
+    for (int c = 0; c < ColumnCount; ++c) {
+        field[size_t(c)] = rs.fieldIndex(names[c]);
+        const char* typed = typedTextOf(QString::fromLatin1(names[c]));
+        text[size_t(c)] = typed ? rs.fieldIndex(typed) : -1;
+    }
+    const int client = rs.fieldIndex("numClient_Id");
+    const int item = rs.fieldIndex("numJewelry_ID");
+    const int taxType = rs.fieldIndex("numType_Of_Tax");
+    const int tax2Type = rs.fieldIndex("numType_Of_Tax2");
+    const ItemLines none;
+    for (; !rs.eof(); rs.moveNext()) {
+        const auto found = items.find({rs.value(client).toLongLong(), rs.value(item).toLongLong()});
+        const ItemLines& lines = found == items.end() ? none : found->second;
+        // Each column's amount as converted (the stored value where it stays) and its single;
+        // 0 for a column that holds no single.
+        std::array<double, ColumnCount> converted{};
+        std::array<float, ColumnCount> singles{};
+        std::array<std::optional<float>, ColumnCount> stored;
+        for (int c = 0; c < ColumnCount; ++c)
+            stored[size_t(c)] = storedSingle(rs.value(field[size_t(c)]));
+        bool editing = false;
+        const auto convert = [&](int c, const std::optional<double>& fromLines) {
+            const std::optional<float> single = stored[size_t(c)];
+            if (!single)
+                return;
+            std::optional<double> amount = fromLines;
+            if (!amount && text[size_t(c)] >= 0)
+                amount = typedTextAmount(rs.value(text[size_t(c)]), *single);
+            if (!amount)
+                amount = shortestAmount(*single);
+            converted[size_t(c)] = amount ? *amount : double(*single);
+            singles[size_t(c)] = *single;
+            if (!amount || *amount == double(*single))
+                return;
+            if (!editing)
+                rs.edit();
+            editing = true;
+            rs.setValue(field[size_t(c)], *amount);
+        };
+
+        // The subtotals, then the value of the priced components that they add up to.
+        AmountSum computed;
+        for (int k = 0; k < KindCount; ++k) {
+            std::optional<double> sum;
+            if (stored[size_t(k)] && lines.any[size_t(k)])
+                sum = lines.subtotal[size_t(k)].totalFor(*stored[size_t(k)], true);
+            convert(k, sum);
+            computed.add(converted[size_t(k)], singles[size_t(k)]);
+        }
+        for (int c : {Manual, Additional, Tax, Tax2, Sale})
+            convert(c, std::nullopt);
+        // Older versions held the components' value as a single of its own.
+        AmountSum base;
+        base.add(computed.value(), computed.olderSum());
+        for (int c : {Manual, Additional})
+            base.add(converted[size_t(c)], singles[size_t(c)]);
+        const bool taxed = (!rs.isNull(taxType) && rs.getInt16(taxType) > 0) ||
+                           (!rs.isNull(tax2Type) && rs.getInt16(tax2Type) > 0);
+        convert(BeforeTax, taxed && stored[BeforeTax] ? base.totalFor(*stored[BeforeTax], false)
+                                                      : std::nullopt);
+        AmountSum grand = base;
+        for (int c : {Tax, Tax2})
+            grand.add(converted[size_t(c)], singles[size_t(c)]);
+        convert(Grand, stored[Grand] ? grand.totalFor(*stored[Grand], false) : std::nullopt);
+        if (editing)
+            rs.update();
+    }
 }
 
 } // namespace
 
 void ConvertStoredSingleAmounts() {
     const platform::dao::Database& db = data::SelectedDatabase();
-    for (const data::schema::Table& table : data::schema::AppraisalTables()) {
-        QStringList columns;
-        for (const data::schema::Column& c : table.columns)
-            if (c.money)
-                columns << data::NameText(c.name);
-        if (columns.isEmpty())
-            continue;
-        // Only a row with an amount other than 0 can change.
-        Recordset rs =
-            db.openRecordset(data::NameText(table.name),
-                             columns.join(QStringLiteral(" <> 0 OR ")) + QStringLiteral(" <> 0"));
-        std::vector<int> fields;
-        for (const QString& column : columns)
-            fields.push_back(rs.fieldIndex(column));
-        for (; !rs.eof(); rs.moveNext()) {
-            bool editing = false;
-            for (int field : fields) {
-                const QVariant value = rs.value(field);
-                if (value.typeId() != QMetaType::Double)
-                    continue;
-                const double stored = value.toDouble();
-                const std::optional<double> typed = typedAmountOfSingle(stored);
-                if (!typed || *typed == stored)
-                    continue;
-                if (!editing)
-                    rs.edit();
-                editing = true;
-                rs.setValue(field, *typed);
-            }
-            if (editing)
-                rs.update();
-        }
-    }
+    std::map<ItemKey, ItemLines> items;
+    for (const data::schema::Table& table : data::schema::AppraisalTables())
+        if (table.name != "2Jewelry")
+            convertTable(db, table, &items);
+    convertItems(db, items);
 }

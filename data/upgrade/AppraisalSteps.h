@@ -20,9 +20,20 @@ void UpgradeAppraisalDatabaseToV4();
 // and item photo passes through the picture converter (a photo it cannot convert loses its
 // flag and path); "DB18" after each pass, "DB185" when photos failed.
 void UpgradeAppraisalDatabaseToV5();
-// Versions 1 to 4 stored money amounts as singles. Once, inside the conversion: every money
-// column (the schema marks them) that holds a single gets the double of the shortest decimal
-// that reads back as that single, the amount as it was typed (113699.453125 becomes 113699.45,
-// 1127398.75 becomes 1127398.8). A value that no single holds, no value, a text and a value
-// that is no finite number are left as they are. Shows nothing.
+// Versions 1 to 4 stored money amounts as singles. Once, inside the conversion, every money
+// column (the schema marks them) that holds a single gets the most exact amount the file gives
+// for it:
+// - an amount with its typed text beside it (a component's cost and retail price, an item's
+//   manual value, additional costs and sale price): the text's amount, read as the screens read
+//   it, when that amount's single is the stored one;
+// - an item's subtotal of each component kind, its value before taxes and its grand total: the
+//   sum the program computes from the converted amounts they add up (MoneySum, each amount as it
+//   prints), when the stored single is that sum's single or the single an older version computed
+//   from the same stored lines; the certificate, the lists and the export then show that sum;
+// - otherwise the double of the shortest decimal that reads back as the single (113699.453125
+//   becomes 113699.45).
+// No amount becomes larger than the largest amount: where the shortest decimal lies beyond it
+// and the largest amount reads as the same single (99,999,999,999.99 stored as 99,999,997,952),
+// the largest amount. A value that no amount within it gives, no value, a text and a value that
+// is no finite number are left as they are. Shows nothing.
 void ConvertStoredSingleAmounts();

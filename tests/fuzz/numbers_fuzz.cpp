@@ -7,6 +7,7 @@
 // - the number formatted with every decimal shown parses to the single nearest its
 //   seven-significant-digit reading;
 // - rounding by a precision code gives a finite number;
+// - a parsed amount (double precision) is finite and its shortest form parses to it again;
 // - the text read as an exact decimal (what prices multiply) is the double that
 //   ParseLocaleAmount reads, and rounds, multiplies and formats without a crash.
 #include "core/DecimalMoney.h"
@@ -94,6 +95,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(again == nearest, "the formatted number parses to another single",
           text + QStringLiteral("\nformatted: ") + full, nearest, again);
 
+    // The same in double precision, as amounts are read (the typed texts of older files that
+    // their conversion checks against the stored singles among them).
+    const double amount = ParseLocaleAmount(text);
+    r = std::to_chars(buf, buf + sizeof buf, amount);
+    const QString amountText = localized(buf, r.ptr);
+    if (!std::isfinite(amount) || ParseLocaleAmount(amountText) != amount)
+        fuzz::finding("an amount is not finite or its shortest form parses to another",
+                      QStringLiteral("text: %1\nseparators: '%2' '%3'\namount: %4")
+                          .arg(text, DecimalSeparator, ThousandsSeparator, amountText));
+
     for (int16_t code = -4; code <= 2; ++code) {
         const float rounded = RoundByFactor(value, code);
         check(std::isfinite(rounded), "rounding gives a number that is not finite", text, value,
@@ -103,7 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The exact decimal: the same number as the double reading (unless it was cut to its
     // kept digits, where the two may lie a double apart).
     const Decimal exact = ParseLocaleDecimal(text);
-    const double amount = ParseLocaleAmount(text);
     if (int(exact.digits().size()) < kDecimalDigits && exact.toDouble() != amount)
         fuzz::finding("the exact decimal is another number than the amount",
                       QStringLiteral("text: %1\ndecimal: %2")

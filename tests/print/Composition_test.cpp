@@ -619,11 +619,12 @@ TEST_F(CombinedPages, TheMergedTotalIsTheSumOfThePrintedTotals) {
     EXPECT_TRUE(surface.Texts().contains(QStringLiteral("$54,768.06")));
 }
 
-TEST_F(CombinedPages, AnItemStoredUnroundedCountsWithTheTotalItsLinesPrint) {
+TEST_F(CombinedPages, AnItemStoredUnroundedCountsWithItsStoredTotalAsEveryListShowsIt) {
     // Item 2 as an older version stored it: two other items of $100.005 each, and as its total
-    // their sum, $200.01. Its lines print $100.01 twice and its total $200.02; the combined
-    // total, its summary line and the cover letter take that total, not the stored one rounded
-    // ($250.01).
+    // their sum, $200.01. Its lines print $100.01 twice; its total prints as the item lists,
+    // the reports list and the export show it, the stored total rounded ($200.01), and the
+    // combined total, its summary line and the cover letter take that total ($250.01), not
+    // the sum of its printed lines ($200.02).
     CurrentJewelry.numGrand_Total_Only = 0;
     parts({Cover, Certificate});
     CoverLetterText = QStringLiteral("Cover <<Total>>");
@@ -643,13 +644,14 @@ TEST_F(CombinedPages, AnItemStoredUnroundedCountsWithTheTotalItsLinesPrint) {
     SelectedItems = {saved(1, 1, 50), old};
     SelectedItemCount = 2;
     compose();
-    EXPECT_TRUE(page(1).contains(QStringLiteral("Cover $250.02"))) << page(1).toStdString();
+    EXPECT_TRUE(page(1).contains(QStringLiteral("Cover $250.01"))) << page(1).toStdString();
     const QStringList texts = surface.Texts();
     EXPECT_EQ(texts.count(QStringLiteral("$100.01")), 2);
     // The item's total in its body and on its summary line, and the combined total.
-    EXPECT_EQ(texts.count(QStringLiteral("$200.02")), 2);
-    EXPECT_TRUE(texts.contains(QStringLiteral("$250.02")));
-    EXPECT_FALSE(texts.contains(QStringLiteral("$250.01")));
+    EXPECT_EQ(texts.count(QStringLiteral("$200.01")), 2);
+    EXPECT_TRUE(texts.contains(QStringLiteral("$250.01")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("$200.02")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("$250.02")));
 }
 
 // ---- The list report

@@ -218,8 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TotalCase{"grand-total-only, one diamond", 1, 0, 0, kTrue, 1000, 1, true}));
 
 // An item stored with amounts that are not rounded (as older versions computed its taxes):
-// the subtotal and the total print as the sums of the lines printed above them.
-TEST_F(MoneyLines, StoredAmountsPrintLinesThatAddUp) {
+// the subtotal prints as the sum of the lines printed above it; the total prints as every list
+// shows the item, the stored total rounded (the conversion of an older file stores the sum of
+// the lines as they print wherever its total was their sum).
+TEST_F(MoneyLines, StoredAmountsPrintTheSubtotalOfTheirLinesAndTheStoredTotal) {
     Factors.Value_Display_Factor = -2;
     Jewelry_Rec& item = CurrentJewelry;
     item.numJewelry_Manual_Value = 7950.3452;
@@ -231,7 +233,7 @@ TEST_F(MoneyLines, StoredAmountsPrintLinesThatAddUp) {
     PrintGrandTotal();
     EXPECT_EQ(texts(), (QStringList{"Value of items not priced individually:", "$7,950.35",
                                     "Sub Total:", "$7,950.35", "Local Tax (1.5%):", "$119.26",
-                                    "Total:", "$8,069.61"}));
+                                    "Total:", "$8,069.60"}));
 }
 
 TEST_F(MoneyLines, SalePriceAtTheValueColumnOnlyForASale) {

@@ -12,6 +12,7 @@
 #include "quillon/modReturn.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/OlderFiles.h"
 #include "common/ScreenNames.h"
 
 #include <QApplication>
@@ -183,6 +184,50 @@ TEST_F(frmDBTest, AppendAsksAboutBothDatabasesAndCopiesTheClients) {
     screen()->cmdAppend_Click();
     EXPECT_EQ(box.calls.size(), 1u);
     EXPECT_EQ(clients(), 2);
+}
+
+// An older file appended from the maintenance screen, with no appraisal prepared before: its
+// conversion adds an item's lines as the setup's money format prints them (cents), not as an
+// unread setup would (whole units, which made three lines of $0.33 a total of $0).
+TEST_F(frmDBTest, AnAppendedOlderFileIsConvertedWithTheSetupsMoneyFormat) {
+    Factors = Factors_Rec{};
+    ASSERT_EQ(Factors.Value_Display_Factor, 0);
+    const QString source = programDir.file(QStringLiteral("older.mdb"));
+    test::older::MakeAppraisalDatabase(source, 4);
+    {
+        auto db = DBEngine().openDatabase(source);
+        const int32_t client =
+            test::older::AddRow(db, "1Clients", {{"txtLast", QStringLiteral("Older")}});
+        const float line = 0.333f;
+        const float total = line + line + line; // as that version added them
+        const int32_t item = test::older::AddRow(db, "2Jewelry",
+                                                 {{"numClient_Id", client},
+                                                  {"txtCertNo", QStringLiteral("T3")},
+                                                  {"numType_Of_Tax", 0},
+                                                  {"numType_Of_Tax2", 0},
+                                                  {"numMetals_Total_Value", double(total)},
+                                                  {"numGrand_Total_Value", double(total)}});
+        for (int k = 0; k < 3; ++k)
+            test::older::AddRow(db, "3Metals",
+                                {{"numClient_Id", client},
+                                 {"numJewelry_Id", item},
+                                 {"numType_Of_Price", 2},
+                                 {"numRetail_Price", double(line)}});
+        DBEngine().closeDatabase(db);
+    }
+    for (int k = 0; k < 4; ++k)
+        box.answerYes();
+    dialogs.answerFile(source);
+    screen()->cmdAppend_Click();
+    EXPECT_EQ(box.codes().last(), QStringLiteral("DB14"));
+    EXPECT_EQ(Factors.Value_Display_Factor, -2);
+    auto db = DBEngine().openDatabase(DatabasePath);
+    auto item = db.openRecordset(u"2Jewelry");
+    ASSERT_FALSE(item.eof());
+    EXPECT_EQ(item.getDouble("numMetals_Total_Value"), 0.99);
+    EXPECT_EQ(item.getDouble("numGrand_Total_Value"), 0.99);
+    item.close();
+    DBEngine().closeDatabase(db);
 }
 
 TEST_F(frmDBTest, AppendingAFileThatIsNoAppraisalDatabaseShowsDB39AndTheScreenStays) {

@@ -2,6 +2,7 @@
 // the start-up checks, the login screen, the introduction menu, the preparation of an
 // appraisal and the clean-up at exit.
 #include "common/frmMDIMain.h"
+#include "common/modInit.h"
 #include "common/modDispatch.h"
 #include "core/records.h"
 #include "data/ParameterSchema.h"
@@ -425,6 +426,49 @@ TEST_F(StartupTest, TheStartUpChecksEndTheProgramBeforeTheLogin) {
     EXPECT_FALSE(start());
     EXPECT_EQ(box.codes(), QStringList({"Err2"}));
     EXPECT_EQ(FormStackTop, -1);
+}
+
+// A relative data folder in the settings lies under the program folder: started from another
+// folder that has a DATA folder of its own, the program opens its own databases, not those.
+TEST_F(StartupTest, ARelativeDataFolderIsReadAgainstTheProgramFolder) {
+    TempFolder elsewhere;
+    QDir().mkpath(elsewhere.file(QStringLiteral("DATA")));
+    for (const char* db : {"pagewright.MDB", "DUDIVERU.MDB"})
+        QFile::copy(templateFolder() + QLatin1Char('/') + QLatin1String(db),
+                    elsewhere.file(QStringLiteral("DATA/") + QLatin1String(db)));
+    ParameterDbPath = elsewhere.file(QStringLiteral("DATA/pagewright.MDB"));
+    addLogins({{"Someone Elsewhere", ""}});
+    ParameterDbPath = programDir.file(QStringLiteral("DATA/pagewright.MDB"));
+    addLogins({{"Ann Owner, G.G.", ""}});
+
+    const QString startedFrom = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    struct Back {
+        QString folder;
+        ~Back() { QDir::setCurrent(folder); }
+    } back{startedFrom};
+    for (const char* path : {"DATA", "DATA/", ".\\DATA", "BMPS/../DATA"}) {
+        SCOPED_TRACE(path);
+        settings("[FileId]\r\nVersion=5.0\r\nDB_Path=" + QByteArray(path) + "\r\n");
+        restart();
+        EXPECT_EQ(DatabasePath, programDir.file(QStringLiteral("DATA/DUDIVERU.MDB")));
+        EXPECT_EQ(AppraisalDbPath, DatabasePath);
+        EXPECT_EQ(ParameterDbPath, programDir.file(QStringLiteral("DATA/pagewright.MDB")));
+        ASSERT_EQ(topName(), screens::frmLogin);
+        EXPECT_EQ(gridNames(), QStringList({QStringLiteral(" 1|Ann Owner, G.G.")}));
+    }
+    // A folder beside the program folder, named relative to it.
+    const QString beside = QFileInfo(programDir.path()).fileName() + QStringLiteral("-beside");
+    settings("[FileId]\r\nVersion=5.0\r\nDB_Path=../" + beside.toUtf8() + "\r\n");
+    SetDatabasePaths();
+    EXPECT_EQ(DatabasePath, QFileInfo(programDir.path()).path() + QLatin1Char('/') + beside +
+                                QStringLiteral("/DUDIVERU.MDB"));
+    // An absolute folder stays as it is.
+    settings("[FileId]\r\nVersion=5.0\r\nDB_Path=" +
+             elsewhere.file(QStringLiteral("DATA")).toUtf8() + "\r\n");
+    restart();
+    EXPECT_EQ(DatabasePath, elsewhere.file(QStringLiteral("DATA/DUDIVERU.MDB")));
+    EXPECT_EQ(gridNames(), QStringList({QStringLiteral(" 1|Someone Elsewhere")}));
 }
 
 TEST_F(StartupTest, LeavingRemovesTheTemporaryPicturesAndKeepsTheChartOutlines) {

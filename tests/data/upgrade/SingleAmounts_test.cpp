@@ -4,6 +4,8 @@
 // double; and what is no single amount stays as it is.
 #include "data/upgrade/AppraisalSteps.h"
 
+#include "core/records.h"
+
 #include "tests/data/upgrade/UpgradeFixture.h"
 
 #include <charconv>
@@ -103,3 +105,41 @@ TEST_F(SingleAmountsTest, StoredSinglesBecomeTheTypedAmounts) {
 }
 
 } // namespace
+
+// A typed text beside a single is its amount only when its single is the stored one: a text
+// that reads as another amount, or as none, leaves the shortest decimal; nothing becomes larger
+// than the largest amount, and a single that no amount within it gives stays as it is.
+TEST_F(SingleAmountsTest, ATypedTextIsTakenOnlyWhereItsSingleIsTheStoredOne) {
+    DecimalSeparator = QStringLiteral(".");
+    openOlder(4);
+    const int32_t client = row("1Clients", {{"txtLast", QStringLiteral("Older")}});
+    const struct {
+        const char* text;
+        double stored;
+        QVariant converted;
+    } cases[] = {
+        {"1500000.25", double(1500000.25f), 1500000.25},
+        {"2097152.75", double(2097152.75f), 2097152.75},
+        {"40000008", double(40000008.0f), 40000008.0},
+        {"1500000.35", double(1500000.25f), 1500000.2},   // another amount
+        {"1,500,000.25", double(1500000.25f), 1500000.2}, // reads as 1
+        {"price", double(1500000.25f), 1500000.2},
+        {"", double(40000008.0f), 40000010.0},
+        {"99999999999.99", double(99999999999.99f), 99999999999.99},
+        {"", double(99999999999.99f), 99999999999.99}, // not 1e11
+        {"", -double(99999999999.99f), -99999999999.99},
+        {"1e12", double(1e12f), double(1e12f)}, // no amount within the largest
+    };
+    std::vector<int32_t> metals;
+    for (const auto& c : cases)
+        metals.push_back(row("3Metals", {{"numClient_Id", client},
+                                         {"numJewelry_Id", 1},
+                                         {"txtRetail_Price", QString::fromLatin1(c.text)},
+                                         {"numRetail_Price", c.stored}}));
+    runStep(ConvertStoredSingleAmounts);
+    for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(
+            value("3Metals", QStringLiteral("numMetal_Id = %1").arg(metals[k]), "numRetail_Price"),
+            cases[k].converted)
+            << cases[k].text << " " << cases[k].stored;
+}

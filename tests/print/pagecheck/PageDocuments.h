@@ -399,10 +399,11 @@ protected: // for the fixtures of further setups
         itemNumbers << j.txtCertNo;
     }
 
-    // The third item: the sample as an older version stored it, unrounded: every priced
-    // component half a cent up, and its subtotals and total their unrounded sums. Its lines
-    // print each amount rounded up a cent, so its printed total passes its stored total
-    // rounded.
+    // The third item: the sample as an older version stored it and the conversion leaves it:
+    // every priced component half a cent up, unrounded, and its subtotal and total the sums of
+    // the amounts as they print (each rounded up a cent), as the conversion stores the totals
+    // that were the sums of their lines. Its printed lines add up to its stored total, which
+    // the certificate prints as the lists show it.
     void addThirdItem() {
         load(sampleId);
         CurrentJewelry.numJewelry_Id = -1;
@@ -423,8 +424,12 @@ protected: // for the fixtures of further setups
         halfACentUp(Miscs, MiscCount);
         if (added < 0.01)
             throw std::runtime_error("the sample has fewer than two priced components");
-        CurrentJewelry.numBefore_Tax_Value += added;
-        CurrentJewelry.numGrand_Total_Value += added;
+        // Each amount half a cent up prints a cent up.
+        const double printedUp = 2 * added;
+        CurrentJewelry.numBefore_Tax_Value =
+            RoundMoney(CurrentJewelry.numBefore_Tax_Value + printedUp);
+        CurrentJewelry.numGrand_Total_Value =
+            RoundMoney(CurrentJewelry.numGrand_Total_Value + printedUp);
         SaveNewJewelryItem();
         thirdId = CurrentJewelry.numJewelry_Id;
         itemNumbers << CurrentJewelry.txtCertNo;
