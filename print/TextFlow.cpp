@@ -316,9 +316,9 @@ double RoomToReadAsText(const QString& text, double full) {
         }
         wordStart = i + 1;
     }
-    // Twenty characters of the font read as text, or half a line where a line is narrower.
-    const double share = std::min(
-        full / 2, 20 * device.TextWidth(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) / 26);
+    // Twenty characters of the font read as text (a whole line, where a line holds fewer).
+    const double share =
+        std::min(full, 20 * device.TextWidth(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) / 26);
     return std::min(full, std::max(word, share));
 }
 
@@ -566,6 +566,7 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
             return;
         text = QStringLiteral(" ");
     }
+    KeepCaptionWithValue(text, minX, narrow);
     PrintElement(LabelElement);
     if (device.CurrentX < minX)
         device.CurrentX = minX;
@@ -595,22 +596,42 @@ void PrintWrappedParagraphs(const QString& text, int minX) {
     wrapLines(element, text, x0, x0, false, true);
 }
 
-double StartOfValue(const QString& text, double x0, int minX, bool narrow) {
+bool ValueStartsBelow(const QString& text, double x0, int minX, bool narrow) {
     print::Surface& device = *OutputDevice;
     if (x0 <= minX)
-        return x0;
+        return false;
     // After a caption that reached past minX: the value stays beside it when it fits there
-    // whole, or when the room there reads as text and holds its widest word; else it begins on
-    // the next line at minX.
+    // whole, or when the room there reads as text and holds its widest word.
+    const double keptX = device.CurrentX;
     device.CurrentX = x0;
     const int room = AvailableLineWidth(narrow);
-    if (device.TextWidth(FirstParagraph(text)) <= room &&
-        FirstParagraph(text).size() == text.size())
-        return x0;
-    if (room >= RoomToReadAsText(text, FullLineWidth(minX, narrow)))
+    device.CurrentX = keptX;
+    const QString first = FirstParagraph(text);
+    if (first.size() == text.size() && device.TextWidth(first) <= room)
+        return false;
+    return room < RoomToReadAsText(text, FullLineWidth(minX, narrow));
+}
+
+double StartOfValue(const QString& text, double x0, int minX, bool narrow) {
+    if (!ValueStartsBelow(text, x0, minX, narrow))
         return x0;
     NewLine();
     return minX;
+}
+
+void KeepCaptionWithValue(const QString& text, int minX, bool narrow) {
+    Layout_Rec& element = WrapElement();
+    if (LeftTrimmed(LabelElement.Value).isEmpty() || element.Align != 3 || !print::BreakAllowed())
+        return;
+    ApplyElementFont(LabelElement);
+    const double captionLine = LineHeight;
+    const double x0 = std::max<double>(AlignedX(LabelElement) + ElementTextWidth, minX);
+    const QString value = element.Value;
+    element.Value = text;
+    UseElementFont(element);
+    element.Value = value;
+    if (ValueStartsBelow(text, x0, minX, narrow))
+        KeepLinesTogether(captionLine + LineHeight);
 }
 
 void WrapOverlongElement(const Layout_Rec& element) {

@@ -112,9 +112,8 @@ int AvailableLineWidth(bool narrow);
 // ---- Room for a text ------------------------------------------------------------------------
 // The text up to its first CR or LF.
 QString FirstParagraph(const QString& text);
-// The room a text needs on its lines to read as text, in the font applied: its widest word, no
-// more than `full` (a whole line), and no less than twenty characters of the font or half of
-// `full`, whichever is less.
+// The room a text needs on its lines to read as text, in the font applied: its widest word and
+// twenty characters of the font, whichever is wider, but no more than `full` (a whole line).
 double RoomToReadAsText(const QString& text, double full);
 // RoomToReadAsText of a text, measured when first asked.
 class ReadingRoom {
@@ -141,6 +140,13 @@ qsizetype NumberWithUnitStart(const QString& text, qsizetype wordStart, qsizetyp
 // reads as text and holds the text's widest word (RoomToReadAsText); else the cursor goes to the
 // next line and the text starts at minX. The element's font must be applied.
 double StartOfValue(const QString& text, double x0, int minX, bool narrow);
+// Whether StartOfValue would begin the text on the next line. The cursor is left as it is.
+bool ValueStartsBelow(const QString& text, double x0, int minX, bool narrow);
+// Before the caption (LabelElement) of a value that wraps at the cursor (the wrap element's
+// Align 3): when the value will start on the line below the caption, the page breaks first
+// unless the caption's line and that line both fit, so that a caption never ends a page
+// without its value.
+void KeepCaptionWithValue(const QString& text, int minX, bool narrow);
 
 // ---- Word-wrap ----------------------------------------------------------------------------------
 // The element whose Value is wrapped: TextElement in the certificate modes (3, 5, 6) and the

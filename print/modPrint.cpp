@@ -509,18 +509,43 @@ void PrintAmount(double amount, bool showLabel, double reference) {
     // would end, and never past RightX: then the caption and the amount move left together.
     // (A printed caption starts at a whole twip, as PrintElement puts it.)
     const double middle = (RightX - ValueColumnX) / 2.0 + ValueColumnX;
-    double column = showLabel ? double(toTwips(middle)) : middle;
-    double end = column + labelWidth + referenceWidth;
-    if (end > RightX) {
-        end = RightX;
-        column = end - referenceWidth - labelWidth;
-    }
-    const double amountX = end - ElementTextWidth;
-    // What would run into the text already on the line goes to the next line; a caption and
-    // amount wider than the text area take a line each.
-    const double firstX = showLabel ? std::min(column, amountX) : amountX;
-    if (print::TextEndOnLine() + PictureGap > firstX)
+    double column = 0, end = 0, amountX = 0, firstX = 0;
+    const double amountWidth = ElementTextWidth;
+    const auto place = [&] {
+        column = showLabel ? double(toTwips(middle)) : middle;
+        end = column + labelWidth + referenceWidth;
+        if (end > RightX) {
+            end = RightX;
+            column = end - referenceWidth - labelWidth;
+        }
+        // A picture beside the line (a gem diagram) that the line would run into: caption and
+        // amount move left together to end before it, where the line has the room.
+        const double before = LastPictureLeft - 2.0 * PictureGap;
+        if (IsBesidePicture() && LastPictureLeft > LeftX && end > before) {
+            const double first =
+                showLabel ? std::min(column, end - amountWidth) : end - amountWidth;
+            if (first - (end - before) >= LeftX) {
+                column -= end - before;
+                end = before;
+            }
+        }
+        amountX = end - amountWidth;
+        firstX = showLabel ? std::min(column, amountX) : amountX;
+    };
+    place();
+    // What would run into the text already on the line goes to the next line (beside the
+    // picture still, when it is there); a caption and amount wider than the text area take a
+    // line each.
+    if (print::TextEndOnLine() + PictureGap > firstX) {
         device.CurrentY += LineHeight;
+        place();
+    }
+    // Where no line beside the picture has the room, the value line goes below it whole.
+    if (IsBesidePicture() && LastPictureLeft > LeftX &&
+        end > LastPictureLeft - 2.0 * PictureGap + 0.5 && firstX < LastPictureLeft) {
+        MoveBelowPicture();
+        place();
+    }
     if (showLabel && column < LeftX) {
         device.CurrentX = LeftX;
         PrintElement(LabelElement);

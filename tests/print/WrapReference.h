@@ -23,6 +23,7 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
             return;
         text = QStringLiteral(" ");
     }
+    KeepCaptionWithValue(text, minX, narrow);
     PrintElement(LabelElement);
     if (device.CurrentX < minX)
         device.CurrentX = minX;
