@@ -240,6 +240,7 @@ void KeepNumberWithItem() {
 // page they continue on naming the item.
 void PrintItemMoney() {
     const print::ItemNamedOnBreak named;
+    const print::KeptWhole whole;
     KeepItemMoneyTogether();
     PrintCostsAndTaxes();
     PrintGrandTotal();
@@ -349,8 +350,9 @@ void ComposeTextSection(int16_t index) {
     }
     if (StepDone(2))
         return;
+    const int closing = ClosingParagraphs(SectionText);
     MergePlaceholders();
-    PrintSectionBody(SectionText);
+    PrintSectionBody(SectionText, closing);
     if (StepDone(2))
         return;
     EndPage();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 PrintImage StoreLogo;
@@ -233,6 +234,18 @@ void PrintPageNumber() {
     AdvanceLines(2);
 }
 
+QString ClientLineName() {
+    const Client_Rec& c = CurrentClient;
+    QStringList parts;
+    const QString mi = c.txtMI.trimmed();
+    for (const QString& part :
+         {c.txtFirst.trimmed(), mi.isEmpty() ? QString() : mi + QLatin1Char('.'),
+          c.txtLast.trimmed()})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char(' '));
+}
+
 namespace {
 // Where the client's line (the caption at LeftX, the name from the value column) would end.
 double clientLineEnd(const QString& caption, const QString& name) {
@@ -250,7 +263,7 @@ double clientLineEnd(const QString& caption, const QString& name) {
 void PrintPageNumberAndClientName() {
     const QString number = PrintLabel(PrintLabelRole::PageNumber) + QString::number(PageNumber);
     const QString caption = PrintLabel(PrintLabelRole::Customer);
-    const QString name = FormatClientName();
+    const QString name = ClientLineName();
     bool numberBelow = false;
     if (CurrentJewelry.numPage_Numbers != 0) {
         Layout_Rec probe = LabelElement;
@@ -334,9 +347,15 @@ void PrintSignatureBlock() {
     PrintElement(company);
 }
 
-void KeepSignatureWithBody(const std::function<void()>& body) {
-    if (SignatureElement.Printme != kTrue || print::InFurniture())
-        return;
+namespace {
+// The rehearsal of keepBlockWithBody, while one runs, and the ranges of its recording that were
+// printed in a print::KeptWhole.
+const print::RecordingSurface* rehearsalKeptWhole = nullptr;
+std::vector<std::pair<size_t, size_t>> rangesKeptWhole;
+
+// The last lines of `body` (printed next) go with `block` (printed after it) where the block
+// would otherwise stand alone on its page (see KeepSignatureWithBody).
+void keepBlockWithBody(const std::function<void()>& body, const std::function<void()>& block) {
     using print::RecordedOp;
     const auto inked = [](const RecordedOp& o) {
         return !o.furniture && ((o.kind == RecordedOp::Text && !o.text.trimmed().isEmpty()) ||
@@ -349,15 +368,24 @@ void KeepSignatureWithBody(const std::function<void()>& body) {
         size_t signatureFrom = 0;
     };
     const int firstPage = PageNumber;
+    std::vector<std::pair<size_t, size_t>> wholeRanges;
     const auto rehearse = [&](int breakPage, double breakY) {
         Rehearsal r;
+        const print::RecordingSurface* outer = rehearsalKeptWhole;
+        const std::vector<std::pair<size_t, size_t>> outerRanges = rangesKeptWhole;
         r.ops = print::Rehearse([&](const print::RecordingSurface& s) {
+            rehearsalKeptWhole = &s;
+            rangesKeptWhole.clear();
             if (breakPage > 0)
                 print::BreakPageAt(firstPage + breakPage - 1, breakY);
             body();
             r.signatureFrom = s.Ops().size();
-            PrintSignatureBlock();
+            block();
         });
+        if (breakPage == 0)
+            wholeRanges = rangesKeptWhole;
+        rehearsalKeptWhole = outer;
+        rangesKeptWhole = outerRanges;
         return r;
     };
     // Where the block starts, the page holds some of the body; with `whole`, the block also
@@ -405,6 +433,36 @@ void KeepSignatureWithBody(const std::function<void()>& body) {
             lines.push_back(o.y);
     }
     std::sort(lines.begin(), lines.end());
+    // Lines kept whole (an item's money block) move with the block from their first line, when
+    // it is on this page, or not at all: a break at a line after their first on this page is
+    // moved to their first, or is no choice.
+    const auto breakAt = [&](double y) -> std::optional<double> {
+        for (const auto& [from, to] : wholeRanges) {
+            double top = -1;
+            bool before = false; // some of them on a page before
+            for (size_t k = from; k < to && k < asItComes.signatureFrom; ++k) {
+                const RecordedOp& o = asItComes.ops[k];
+                if (o.kind != RecordedOp::Text || !inked(o))
+                    continue;
+                if (o.page < bodyPage)
+                    before = true;
+                else if (o.page == bodyPage && (top < 0 || o.y < top))
+                    top = o.y;
+            }
+            double bottom = -1;
+            for (size_t k = from; k < to && k < asItComes.signatureFrom; ++k) {
+                const RecordedOp& o = asItComes.ops[k];
+                if (o.kind == RecordedOp::Text && inked(o) && o.page == bodyPage)
+                    bottom = std::max(bottom, o.y);
+            }
+            if (top < 0 || y <= top + 0.5 || y > bottom + 0.5)
+                continue;
+            if (before)
+                return std::nullopt;
+            return top;
+        }
+        return y;
+    };
     // The last two lines go with the block; where the page after cannot hold them with the
     // whole block, the last line alone; where not even that (a block taller than a page less
     // a line: a long store name at the margins' limit), the two lines with the block's
@@ -414,14 +472,42 @@ void KeepSignatureWithBody(const std::function<void()>& body) {
         if (!whole && beginsWithBody)
             return;
         for (size_t take = std::min<size_t>(2, lines.size()); take >= 1; --take) {
-            const double y = lines[lines.size() - take];
-            if (withBody(rehearse(bodyPage, y), whole)) {
-                print::BreakPageAt(firstPage + bodyPage - 1, y);
+            const std::optional<double> y = breakAt(lines[lines.size() - take]);
+            if (y && withBody(rehearse(bodyPage, *y), whole)) {
+                print::BreakPageAt(firstPage + bodyPage - 1, *y);
                 return;
             }
         }
     }
 }
+} // namespace
+
+void KeepSignatureWithBody(const std::function<void()>& body) {
+    if (SignatureElement.Printme != kTrue || print::InFurniture())
+        return;
+    keepBlockWithBody(body, [] { PrintSignatureBlock(); });
+}
+
+void KeepClosingWithBody(const std::function<void()>& body, const std::function<void()>& closing) {
+    if (print::InFurniture())
+        return;
+    keepBlockWithBody(body, [&closing] {
+        // A break asked for ahead of the closing has happened by now, or is no longer wanted.
+        print::ForgetPageBreakAt();
+        closing();
+    });
+}
+
+namespace print {
+KeptWhole::KeptWhole()
+    : from_(rehearsalKeptWhole != nullptr && OutputDevice == rehearsalKeptWhole
+                ? rehearsalKeptWhole->Ops().size()
+                : size_t(-1)) {}
+KeptWhole::~KeptWhole() {
+    if (from_ != size_t(-1) && rehearsalKeptWhole != nullptr && OutputDevice == rehearsalKeptWhole)
+        rangesKeptWhole.emplace_back(from_, rehearsalKeptWhole->Ops().size());
+}
+} // namespace print
 
 namespace print {
 LogoAreaKept::LogoAreaKept()

@@ -52,6 +52,9 @@ void PrintPageNumber();
 // same line, then an empty line. When the client's line would run into the page number, the
 // page number goes to the empty line below it instead.
 void PrintPageNumberAndClientName();
+// The client's name as the client line prints it: first name, middle initial with its ".", last
+// name, one blank between those that are there (none before the name).
+QString ClientLineName();
 // The signature and the company name under it, with the signature line style (1 above, 2 to
 // the right); ends on the company name's line. Drawn in a print::SignatureScope.
 void PrintSignatureBlock();
@@ -62,13 +65,31 @@ void PrintSignatureBlock();
 // of the body on the page before it (the last line, when the body put only one there, or when
 // the next page cannot hold two with the block), so that the signature follows what it signs.
 // A block that no page holds whole with a line of the body begins beside the last lines of
-// the body, and only its own last lines run on.
+// the body, and only its own last lines run on. The lines that `body` prints in a
+// print::KeptWhole (an item's money block) move whole with the block, or stay.
 void KeepSignatureWithBody(const std::function<void()>& body);
+// The same for the closing of a text (its sign-off, the appraiser, the store's name and
+// address), which `closing` prints after `body`: the closing never stands on a page of its own
+// where the last lines of the body can go with it.
+void KeepClosingWithBody(const std::function<void()>& body, const std::function<void()>& closing);
 // The list report's page header: the company, the date at the left margin and the page number
 // at the right of the same line, then two lines down.
 void PrintListHeader();
 
 namespace print {
+// What is printed while one lives stands together for KeepSignatureWithBody: the lines that go
+// with the signature never begin among them, only before them (they go whole) or after them.
+// Used around an item's money block (subtotal, taxes, total).
+class KeptWhole {
+public:
+    KeptWhole();
+    ~KeptWhole();
+    KeptWhole(const KeptWhole&) = delete;
+    KeptWhole& operator=(const KeptWhole&) = delete;
+
+private:
+    size_t from_;
+};
 // Keeps the place of the logo painted on the current page (the header lines run beside it) and
 // puts it back when it ends, for the rehearsal of lines on a scratch surface.
 class LogoAreaKept {

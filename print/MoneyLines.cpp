@@ -9,6 +9,7 @@
 #include "print/modPrint.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -36,25 +37,52 @@ QString taxCaption(int label, const QString& percent) {
            QStringLiteral("%):");
 }
 
-} // namespace
+// The height of the lines that `lines` prints from the cursor, as rehearsed without a page
+// break: from the cursor to the foot of the last text with ink.
+double heightOf(const std::function<void()>& lines) {
+    print::Surface& device = *OutputDevice;
+    const double startY = device.CurrentY;
+    const std::vector<print::RecordedOp> ops =
+        print::Rehearse([&lines](const print::RecordingSurface&) {
+            const print::HeldPageBreak held;
+            lines();
+        });
+    double bottom = startY;
+    const print::FontSpec font = device.Font();
+    for (const print::RecordedOp& o : ops) {
+        if (o.kind != print::RecordedOp::Text || o.text.trimmed().isEmpty())
+            continue;
+        device.SetFont(o.font);
+        bottom = std::max(bottom, o.y + device.TextHeight(o.text));
+    }
+    device.SetFont(font);
+    return bottom - startY;
+}
 
-void PrintCostsAndTaxes() {
+// The room for text on the page a break would begin: below its furniture down to BottomLimit.
+double roomOfNextPage() {
+    double y = 0;
+    print::Rehearse([&y](const print::RecordingSurface&) {
+        PageBreak();
+        y = OutputDevice->CurrentY;
+    });
+    return BottomLimit - y;
+}
+
+// The page breaks here when the lines `lines` prints next would not all fit on the page but
+// would on the next.
+void keepTogether(const std::function<void()>& lines) {
+    if (!print::BreakAllowed())
+        return;
+    const double height = heightOf(lines);
+    if (height <= 0 || OutputDevice->CurrentY + height <= BottomLimit)
+        return;
+    if (height <= roomOfNextPage())
+        KeepLinesTogether(height);
+}
+
+void printSubTotalAndTaxes(ItemAmounts& printed, double total) {
     const Jewelry_Rec& item = CurrentJewelry;
-    const double total = item.numGrand_Total_Value;
-    const double startY = OutputDevice->CurrentY;
-    ItemAmounts& printed = ItemPrintedAmounts;
-    if (!grandTotalOnly() && item.numJewelry_Manual_Value > 0) {
-        captionAndAmount(PrintLabel(PrintLabelRole::ItemsNotPricedIndividually),
-                         item.numJewelry_Manual_Value, total);
-        printed.add(item.numJewelry_Manual_Value);
-        NewLine();
-    }
-    if (!grandTotalOnly() && item.numAdditional_Costs > 0) {
-        captionAndAmount(PrintLabel(PrintLabelRole::AdditionalValueCost), item.numAdditional_Costs,
-                         total);
-        printed.add(item.numAdditional_Costs);
-        NewLine();
-    }
     if (item.numTax > 0 || item.numTax2 > 0) {
         // The subtotal is the sum of the lines above it; with none printed, the stored one.
         const double subTotal = printed.count > 0 ? printed.sum.value() : item.numBefore_Tax_Value;
@@ -76,35 +104,49 @@ void PrintCostsAndTaxes() {
         printed.add(item.numTax2);
         NewLine();
     }
+}
+
+} // namespace
+
+void PrintCostsAndTaxes() {
+    const Jewelry_Rec& item = CurrentJewelry;
+    const double total = item.numGrand_Total_Value;
+    const double startY = OutputDevice->CurrentY;
+    ItemAmounts& printed = ItemPrintedAmounts;
+    if (!grandTotalOnly() && item.numJewelry_Manual_Value > 0) {
+        captionAndAmount(PrintLabel(PrintLabelRole::ItemsNotPricedIndividually),
+                         item.numJewelry_Manual_Value, total);
+        printed.add(item.numJewelry_Manual_Value);
+        NewLine();
+    }
+    if (!grandTotalOnly() && item.numAdditional_Costs > 0) {
+        captionAndAmount(PrintLabel(PrintLabelRole::AdditionalValueCost), item.numAdditional_Costs,
+                         total);
+        printed.add(item.numAdditional_Costs);
+        NewLine();
+    }
+    // Subtotal, taxes and total never part over pages where a page holds them together (a
+    // money block taller than a page parts before its subtotal).
+    if (item.numTax > 0 || item.numTax2 > 0)
+        keepTogether([total] {
+            ItemAmounts lines = ItemPrintedAmounts;
+            printSubTotalAndTaxes(lines, total);
+            NewLine();
+            ItemPrintedAmounts = lines;
+            PrintGrandTotal();
+        });
+    printSubTotalAndTaxes(printed, total);
     if (OutputDevice->CurrentY != startY)
         NewLine();
 }
 
 void KeepItemMoneyTogether() {
-    if (!print::BreakAllowed())
-        return;
-    print::Surface& device = *OutputDevice;
-    const double startY = device.CurrentY;
-    const std::vector<print::RecordedOp> ops = print::Rehearse([](const print::RecordingSurface&) {
-        const print::HeldPageBreak held;
+    // A block taller than the room of a page breaks where it must: before its subtotal, else
+    // where the page ends (the page it continues on names the item).
+    keepTogether([] {
         PrintCostsAndTaxes();
         PrintGrandTotal();
     });
-    // Where the block's last text ends.
-    double bottom = startY;
-    const print::FontSpec font = device.Font();
-    for (const print::RecordedOp& o : ops) {
-        if (o.kind != print::RecordedOp::Text || o.text.trimmed().isEmpty())
-            continue;
-        device.SetFont(o.font);
-        bottom = std::max(bottom, o.y + device.TextHeight(o.text));
-    }
-    device.SetFont(font);
-    const double height = bottom - startY;
-    // A block taller than a page breaks where it must (the page it continues on names the
-    // item).
-    if (height > 0 && height <= BottomLimit - TopY)
-        KeepLinesTogether(height);
 }
 
 int CountPricedLines() {

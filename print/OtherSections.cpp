@@ -26,9 +26,11 @@ void printSection(const std::vector<Rec>& components, int16_t count, int header,
         return;
     LabelElement.Value = PrintLabel(header);
     LabelElement.Align = 0;
-    // The heading never ends a page: it goes with the first line of its first component.
+    // The heading never ends a page: it goes with the first line of its first component (and
+    // the room that component may keep for its value line below it).
+    const double value = ValueLineHeight(components[1].numRetail_Price);
     ApplyElementFont(LabelElement);
-    KeepLinesTogether(2.0 * LineHeight);
+    KeepLinesTogether(2.0 * LineHeight + value);
     PrintElement(LabelElement);
     for (int index = 1; index <= lines; ++index) {
         current = components[size_t(index)];

@@ -3,6 +3,7 @@
 #include "core/modService.h"
 #include "core/records.h"
 #include "platform/Services.h"
+#include "print/Furniture.h"
 #include "print/MoneyLines.h"
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
@@ -205,9 +206,92 @@ void MergePlaceholders() {
     }
 }
 
-void PrintSectionBody(const QString& text) {
+namespace {
+
+// Where each paragraph of the text starts (CR LF, CR and LF each end one).
+std::vector<qsizetype> paragraphStarts(const QString& text) {
+    std::vector<qsizetype> starts = {0};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text.at(i)))
+            continue;
+        if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() &&
+            text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        starts.push_back(i + 1);
+    }
+    return starts;
+}
+
+QString paragraphAt(const QString& text, const std::vector<qsizetype>& starts, size_t k) {
+    const qsizetype from = starts[k];
+    qsizetype to = k + 1 < starts.size() ? starts[k + 1] : text.size();
+    while (to > from && isLineBreak(text.at(to - 1)))
+        --to;
+    return text.mid(from, to - from);
+}
+
+// A closing line is short, or made of placeholders only (whatever they merge to).
+constexpr qsizetype kClosingLineLength = 60;
+constexpr int kClosingLines = 6;
+
+} // namespace
+
+int ClosingParagraphs(const QString& text) {
+    static const QRegularExpression placeholders(QStringLiteral("<<[^<>]*>>"));
+    static const QRegularExpression marks(QStringLiteral("[\\s,.;:]"));
+    const std::vector<qsizetype> starts = paragraphStarts(text);
+    int run = 0;     // trailing paragraphs that may close the text
+    int closing = 0; // the run less the empty paragraphs at its beginning
+    int lines = 0;
+    for (size_t k = starts.size(); k-- > 0;) {
+        const QString p = paragraphAt(text, starts, k).trimmed();
+        if (p.isEmpty()) {
+            ++run;
+            continue;
+        }
+        QString rest = p;
+        rest.remove(placeholders).remove(marks);
+        const bool placeholdersOnly = rest.isEmpty() && p.contains(placeholders);
+        if (!placeholdersOnly && p.size() > kClosingLineLength)
+            break;
+        ++run;
+        ++lines;
+        closing = run;
+    }
+    // A text of short lines alone, or a long list of them, has no closing.
+    if (lines == 0 || lines > kClosingLines || size_t(closing) >= starts.size())
+        return 0;
+    return closing;
+}
+
+void PrintSectionBody(const QString& text, int closingParagraphs) {
     LabelElement.Value = QString();
     LabelElement.Align = 0;
-    WrapElement().Value = text;
-    PrintWrappedText(false, false, LeftX, false);
+    const std::vector<qsizetype> starts = paragraphStarts(text);
+    if (closingParagraphs <= 0 || size_t(closingParagraphs) >= starts.size()) {
+        WrapElement().Value = text;
+        PrintWrappedText(false, false, LeftX, false);
+        return;
+    }
+    // The body's last paragraph goes with the closing where the closing would stand alone.
+    const size_t closingIndex = starts.size() - size_t(closingParagraphs);
+    size_t last = closingIndex - 1;
+    while (last > 0 && paragraphAt(text, starts, last).trimmed().isEmpty())
+        --last;
+    const QString before = text.left(starts[last]);
+    QString lastBody = text.mid(starts[last], starts[closingIndex] - starts[last]);
+    const QString closing = text.mid(starts[closingIndex]);
+    if (!LeftTrimmed(before).isEmpty()) {
+        WrapElement().Value = before;
+        PrintWrappedText(false, false, LeftX, false);
+    } else {
+        // As PrintWrappedText begins: the (empty) caption, the text without leading blanks.
+        PrintElement(LabelElement);
+        lastBody = LeftTrimmed(before + lastBody);
+    }
+    KeepClosingWithBody([&lastBody] { PrintWrappedParagraphs(lastBody, LeftX); },
+                        [&closing] { PrintWrappedParagraphs(closing, LeftX); });
+    PrintWrappedParagraphs(lastBody, LeftX);
+    print::ForgetPageBreakAt();
+    PrintWrappedParagraphs(closing, LeftX);
 }

@@ -30,5 +30,13 @@ void ReplacePlaceholder(qsizetype position, qsizetype length, int index);
 QString PlaceholderValue(int index);
 // Prints the text as the body of the current section: an empty caption, then the text
 // word-wrapped from the section element's aligned position; an empty text still prints one
-// blank line. May break pages with the section's furniture.
-void PrintSectionBody(const QString& text);
+// blank line. May break pages with the section's furniture. The last `closingParagraphs`
+// paragraphs are the text's closing (ClosingParagraphs): they never stand on a page of their
+// own where the body's last lines can go with them.
+void PrintSectionBody(const QString& text, int closingParagraphs = 0);
+// How many of the text's last paragraphs (CR LF, CR or LF ending each) are its closing: the
+// sign-off and what follows it, such as the appraiser's name and the store's name and address.
+// They are the trailing paragraphs each of at most 60 characters or made of placeholders only,
+// from the first that is not empty, at most six that are not; 0 when there are more, or none,
+// or nothing before them. Counted on the text before the merge.
+int ClosingParagraphs(const QString& text);

@@ -93,11 +93,12 @@ void printStones(std::vector<Gem_Rec>& stones, int16_t count, int header,
     // The heading never ends a page: it goes with the first stone's first line and diagrams.
     CurrentGem = stones[1];
     const int diagrams = GemDiagramsHeight();
+    const double value = ValueLineHeight(CurrentGem.numRetail_Price);
     ApplyElementFont(LabelElement);
     // (The diagrams may start a line lower, below a heading that reaches their place, and
     // where they fill the line, the stone's first line follows below them.)
-    KeepLinesTogether(
-        std::max(2.0 * LineHeight, diagrams > 0 ? diagrams + 2 * LineHeight + PictureGap : 0.0));
+    KeepLinesTogether(std::max(2.0 * LineHeight + value,
+                               diagrams > 0 ? diagrams + 2 * LineHeight + PictureGap : 0.0));
     printSectionHeader(header);
     KeepNextDiagramsWithHeading();
     for (int index = 1; index <= lines; ++index) {

@@ -5,6 +5,8 @@
 #include "print/modPrint.h"
 
 #include <QImageReader>
+#include <QSet>
+#include <QStringView>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -283,6 +285,87 @@ Layout_Rec& WrapElement() {
     return TextElement;
 }
 
+double ReadingRoom::operator()() const {
+    if (room_ < 0)
+        room_ = RoomToReadAsText(text_, full_);
+    return room_;
+}
+
+QString FirstParagraph(const QString& text) {
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != QChar(13) && text[end] != QChar(10))
+        ++end;
+    return text.left(end);
+}
+
+double RoomToReadAsText(const QString& text, double full) {
+    print::Surface& device = *OutputDevice;
+    // The widest word, each word measured once.
+    QSet<QStringView> words;
+    double word = 0;
+    qsizetype wordStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool ends = i == text.size() || text[i] == QLatin1Char(' ') || text[i] == QChar(13) ||
+                          text[i] == QChar(10);
+        if (!ends)
+            continue;
+        const QStringView w = QStringView(text).mid(wordStart, i - wordStart);
+        if (!w.isEmpty() && !words.contains(w)) {
+            words.insert(w);
+            word = std::max(word, device.TextWidth(w.toString()));
+        }
+        wordStart = i + 1;
+    }
+    // Twenty characters of the font read as text (a whole line, where a line holds fewer).
+    const double share =
+        std::min(full, 20 * device.TextWidth(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) / 26);
+    return std::min(full, std::max(word, share));
+}
+
+void LeaveNarrowRoomBesidePicture(double x, const ReadingRoom& needed, bool narrow,
+                                  const QString& whole) {
+    // (A picture standing left of the line's start leaves the line to the text.)
+    if (narrow || !IsBesidePicture() || LastPictureLeft <= x)
+        return;
+    // The room before the picture (none where the picture reaches the line's start).
+    const double room = LastPictureLeft - x - 2.0 * PictureGap;
+    if ((!whole.isEmpty() && OutputDevice->TextWidth(whole) <= room) || room >= needed())
+        return;
+    MoveBelowPicture();
+}
+
+qsizetype NumberWithUnitStart(const QString& text, qsizetype wordStart, qsizetype at) {
+    if (at <= wordStart || at >= text.size())
+        return -1;
+    // The number (digits, with a point or comma between digits) and the letters of its unit
+    // right after it.
+    qsizetype p = at;
+    while (p > wordStart && text[p - 1].isLetter())
+        --p;
+    const bool inUnit = p < at;
+    if (inUnit && !(p > wordStart && text[p - 1].isDigit()))
+        return -1;
+    if (!inUnit) {
+        // Cut after a digit, or after a point or comma between digits.
+        const QChar before = text[at - 1];
+        const QChar after = text[at];
+        const bool afterDigit =
+            before.isDigit() && (after.isDigit() || after.isLetter() ||
+                                 ((after == QLatin1Char('.') || after == QLatin1Char(',')) &&
+                                  at + 1 < text.size() && text[at + 1].isDigit()));
+        const bool inNumber = (before == QLatin1Char('.') || before == QLatin1Char(',')) &&
+                              at - 1 > wordStart && text[at - 2].isDigit() && after.isDigit();
+        if (!afterDigit && !inNumber)
+            return -1;
+    }
+    while (p > wordStart &&
+           (text[p - 1].isDigit() ||
+            ((text[p - 1] == QLatin1Char('.') || text[p - 1] == QLatin1Char(',')) &&
+             p - 1 > wordStart && text[p - 2].isDigit() && text[p].isDigit())))
+        --p;
+    return p;
+}
+
 namespace {
 
 // Wraps `text` in the element's font (applied): the first line from x0, every further line from
@@ -314,7 +397,14 @@ void leaveRowOfPictures(double x) {
 void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX, bool narrow,
                bool endWithNewLine) {
     print::Surface& device = *OutputDevice;
+    // The width of a whole line from nextX: the room a word has below a picture.
+    const double fullRoom = FullLineWidth(nextX, narrow);
+    // A column beside a picture too narrow to read the text in is left for below the picture;
+    // the text's first line stays there when it holds the whole paragraph. (Measured once, when
+    // a line first starts beside a picture.)
+    const ReadingRoom needed(text, fullRoom);
     leaveRowOfPictures(x0);
+    LeaveNarrowRoomBesidePicture(x0, needed, narrow, FirstParagraph(text));
     device.CurrentX = x0;
     int width = AvailableLineWidth(narrow);
     double lineX = x0;
@@ -331,12 +421,11 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
     auto nextLine = [&] {
         NewLine();
         leaveRowOfPictures(nextX);
+        LeaveNarrowRoomBesidePicture(nextX, needed, narrow, QString());
         lineX = nextX;
         device.CurrentX = lineX;
         width = AvailableLineWidth(narrow);
     };
-    // The width of a whole line from nextX: the room a word has below a picture.
-    const double fullRoom = FullLineWidth(nextX, narrow);
 
     const qsizetype n = text.size();
     qsizetype start = 0;
@@ -433,6 +522,16 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
                 next = measuredFrom(lineStart);
                 continue;
             }
+            // A number with its unit is never cut: it goes to the next line whole, unless it
+            // begins the line.
+            const qsizetype number = NumberWithUnitStart(text, wordStart, at);
+            if (number > wordStart) {
+                printLine(text.mid(lineStart, number - lineStart));
+                lineStart = number;
+                nextLine();
+                next = lo; // what came before `at` fitted on the line before; `at` is measured
+                continue;
+            }
             printLine(text.mid(lineStart, at - lineStart));
             lineStart = at;
             nextLine();
@@ -467,6 +566,7 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
             return;
         text = QStringLiteral(" ");
     }
+    KeepCaptionWithValue(text, minX, narrow);
     PrintElement(LabelElement);
     if (device.CurrentX < minX)
         device.CurrentX = minX;
@@ -477,10 +577,61 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
     // The whole text is never measured: each line is, as it is printed.
     element.Value = text;
     UseElementFont(element);
-    const double x0 = placed ? double(minX) : double(AlignedX(element));
+    double x0 = placed ? double(minX) : double(AlignedX(element));
+    x0 = StartOfValue(text, x0, minX, narrow);
     wrapLines(element, text, x0, x0, narrow, true);
     if (newLineAfter)
         NewLine();
+}
+
+void PrintWrappedParagraphs(const QString& text, int minX) {
+    print::Surface& device = *OutputDevice;
+    Layout_Rec& element = WrapElement();
+    if (device.CurrentX < minX)
+        device.CurrentX = minX;
+    const bool placed = element.Align == 1 || element.Align == 2;
+    element.Value = text;
+    UseElementFont(element);
+    const double x0 = placed ? double(minX) : double(AlignedX(element));
+    wrapLines(element, text, x0, x0, false, true);
+}
+
+bool ValueStartsBelow(const QString& text, double x0, int minX, bool narrow) {
+    print::Surface& device = *OutputDevice;
+    if (x0 <= minX)
+        return false;
+    // After a caption that reached past minX: the value stays beside it when it fits there
+    // whole, or when the room there reads as text and holds its widest word.
+    const double keptX = device.CurrentX;
+    device.CurrentX = x0;
+    const int room = AvailableLineWidth(narrow);
+    device.CurrentX = keptX;
+    const QString first = FirstParagraph(text);
+    if (first.size() == text.size() && device.TextWidth(first) <= room)
+        return false;
+    return room < RoomToReadAsText(text, FullLineWidth(minX, narrow));
+}
+
+double StartOfValue(const QString& text, double x0, int minX, bool narrow) {
+    if (!ValueStartsBelow(text, x0, minX, narrow))
+        return x0;
+    NewLine();
+    return minX;
+}
+
+void KeepCaptionWithValue(const QString& text, int minX, bool narrow) {
+    Layout_Rec& element = WrapElement();
+    if (LeftTrimmed(LabelElement.Value).isEmpty() || element.Align != 3 || !print::BreakAllowed())
+        return;
+    ApplyElementFont(LabelElement);
+    const double captionLine = LineHeight;
+    const double x0 = std::max<double>(AlignedX(LabelElement) + ElementTextWidth, minX);
+    const QString value = element.Value;
+    element.Value = text;
+    UseElementFont(element);
+    element.Value = value;
+    if (ValueStartsBelow(text, x0, minX, narrow))
+        KeepLinesTogether(captionLine + LineHeight);
 }
 
 void WrapOverlongElement(const Layout_Rec& element) {

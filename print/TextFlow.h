@@ -109,6 +109,45 @@ int FullLineWidth(double x, bool narrow);
 // to RightX. Whole twips.
 int AvailableLineWidth(bool narrow);
 
+// ---- Room for a text ------------------------------------------------------------------------
+// The text up to its first CR or LF.
+QString FirstParagraph(const QString& text);
+// The room a text needs on its lines to read as text, in the font applied: its widest word and
+// twenty characters of the font, whichever is wider, but no more than `full` (a whole line).
+double RoomToReadAsText(const QString& text, double full);
+// RoomToReadAsText of a text, measured when first asked.
+class ReadingRoom {
+public:
+    ReadingRoom(const QString& text, double full) : text_(text), full_(full) {}
+    double operator()() const;
+
+private:
+    const QString& text_;
+    double full_;
+    mutable double room_ = -1;
+};
+// A line from x beside a picture standing right of x, with less room before it than `needed`
+// gives, goes below the picture, unless `whole` (not empty) fits there. Nothing with narrow
+// lines, or with no such picture beside the line.
+void LeaveNarrowRoomBesidePicture(double x, const ReadingRoom& needed, bool narrow,
+                                  const QString& whole);
+// Where a number with the unit after it ("6.49mm", "3,5cm", "18K") that a cut at `at` (the
+// first character of the next line) would split begins, in the word from wordStart; -1 when
+// the cut splits none.
+qsizetype NumberWithUnitStart(const QString& text, qsizetype wordStart, qsizetype at);
+// Where the text of a value printed after its caption starts, the caption having left the
+// cursor at x0: there when the text fits there whole (one paragraph), or when the room from x0
+// reads as text and holds the text's widest word (RoomToReadAsText); else the cursor goes to the
+// next line and the text starts at minX. The element's font must be applied.
+double StartOfValue(const QString& text, double x0, int minX, bool narrow);
+// Whether StartOfValue would begin the text on the next line. The cursor is left as it is.
+bool ValueStartsBelow(const QString& text, double x0, int minX, bool narrow);
+// Before the caption (LabelElement) of a value that wraps at the cursor (the wrap element's
+// Align 3): when the value will start on the line below the caption, the page breaks first
+// unless the caption's line and that line both fit, so that a caption never ends a page
+// without its value.
+void KeepCaptionWithValue(const QString& text, int minX, bool narrow);
+
 // ---- Word-wrap ----------------------------------------------------------------------------------
 // The element whose Value is wrapped: TextElement in the certificate modes (3, 5, 6) and the
 // list report, the section element of the cover letter, limiting conditions or appendix in
@@ -118,9 +157,15 @@ Layout_Rec& WrapElement();
 // the start of the line below the text (one more empty line with newLineAfter). A blank text
 // prints nothing with skipWhenBlank, else the caption alone. CR, LF and CR LF each end a
 // paragraph; two in a row give an empty line. A word longer than the line is cut where it no
-// longer fits. A section element aligned right or centred wraps to the width from minX to the
-// right limit and places each line by its alignment. May break pages.
+// longer fits, but never inside a number with its unit. A value that a caption leaves too little
+// room beside it starts on the next line at minX (StartOfValue); lines beside a picture too
+// narrow for the text to read go below it. A section element aligned right or centred wraps to the
+// width from minX to the right limit and places each line by its alignment. May break pages.
 void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow);
+// The text word-wrapped as PrintWrappedText wraps it, without a caption and as it stands
+// (leading blanks kept), from the cursor's line: the rest of a text that PrintWrappedText
+// began, paragraphs after paragraphs. Nothing for an empty text.
+void PrintWrappedParagraphs(const QString& text, int minX);
 // The element's Value, which would not stay between LeftX and RightX on its line, word-wrapped
 // there: from the cursor (at least LeftX), further lines from the value column when the text
 // started right of it; aligned right or centred, each line placed by its alignment between

@@ -109,13 +109,17 @@ ItemNamedOnBreak::~ItemNamedOnBreak() { --itemNamedDepth; }
 
 void PrintLine(const Layout_Rec& element) {
     print::Surface& device = *OutputDevice;
-    // A break asked for ahead, at the first line with ink that reaches its place.
+    // A break asked for ahead, at the first line with ink that reaches its place. Where no
+    // break may happen there (the line begins its page already), it is no longer wanted: a
+    // later line would be torn from this one.
     if (pendingBreak.page != 0 && pendingBreak.page == PageNumber &&
-        device.CurrentY + kLineSlack >= pendingBreak.y && !LeftTrimmed(element.Value).isEmpty() &&
-        BreakAllowed()) {
+        device.CurrentY + kLineSlack >= pendingBreak.y && !LeftTrimmed(element.Value).isEmpty()) {
+        const bool allowed = BreakAllowed();
         pendingBreak = {};
-        PageBreak();
-        ApplyElementFont(element);
+        if (allowed) {
+            PageBreak();
+            ApplyElementFont(element);
+        }
     }
     if (device.CurrentY + LineHeight > BottomLimit - roomKeptAtFoot) {
         // A line of blanks (an empty paragraph, placeholders merged to nothing) never starts a
@@ -505,18 +509,43 @@ void PrintAmount(double amount, bool showLabel, double reference) {
     // would end, and never past RightX: then the caption and the amount move left together.
     // (A printed caption starts at a whole twip, as PrintElement puts it.)
     const double middle = (RightX - ValueColumnX) / 2.0 + ValueColumnX;
-    double column = showLabel ? double(toTwips(middle)) : middle;
-    double end = column + labelWidth + referenceWidth;
-    if (end > RightX) {
-        end = RightX;
-        column = end - referenceWidth - labelWidth;
-    }
-    const double amountX = end - ElementTextWidth;
-    // What would run into the text already on the line goes to the next line; a caption and
-    // amount wider than the text area take a line each.
-    const double firstX = showLabel ? std::min(column, amountX) : amountX;
-    if (print::TextEndOnLine() + PictureGap > firstX)
+    double column = 0, end = 0, amountX = 0, firstX = 0;
+    const double amountWidth = ElementTextWidth;
+    const auto place = [&] {
+        column = showLabel ? double(toTwips(middle)) : middle;
+        end = column + labelWidth + referenceWidth;
+        if (end > RightX) {
+            end = RightX;
+            column = end - referenceWidth - labelWidth;
+        }
+        // A picture beside the line (a gem diagram) that the line would run into: caption and
+        // amount move left together to end before it, where the line has the room.
+        const double before = LastPictureLeft - 2.0 * PictureGap;
+        if (IsBesidePicture() && LastPictureLeft > LeftX && end > before) {
+            const double first =
+                showLabel ? std::min(column, end - amountWidth) : end - amountWidth;
+            if (first - (end - before) >= LeftX) {
+                column -= end - before;
+                end = before;
+            }
+        }
+        amountX = end - amountWidth;
+        firstX = showLabel ? std::min(column, amountX) : amountX;
+    };
+    place();
+    // What would run into the text already on the line goes to the next line (beside the
+    // picture still, when it is there); a caption and amount wider than the text area take a
+    // line each.
+    if (print::TextEndOnLine() + PictureGap > firstX) {
         device.CurrentY += LineHeight;
+        place();
+    }
+    // Where no line beside the picture has the room, the value line goes below it whole.
+    if (IsBesidePicture() && LastPictureLeft > LeftX &&
+        end > LastPictureLeft - 2.0 * PictureGap + 0.5 && firstX < LastPictureLeft) {
+        MoveBelowPicture();
+        place();
+    }
     if (showLabel && column < LeftX) {
         device.CurrentX = LeftX;
         PrintElement(LabelElement);
@@ -537,20 +566,34 @@ RoomKeptAtFoot::RoomKeptAtFoot(double height) : height_(std::max(0.0, height)) {
 }
 RoomKeptAtFoot::~RoomKeptAtFoot() { roomKeptAtFoot -= height_; }
 
-ValueKeptWithComponent::ValueKeptWithComponent(double amount, std::function<void()> lastLines)
-    : amount_(amount), lastLines_(std::move(lastLines)) {
+double ValueLineHeight(double amount) {
     if (CurrentJewelry.numGrand_Total_Only != 0 || !(amount > 0))
-        return;
-    // The value line: the caption in the Label font, the amount in the Text font.
+        return 0;
+    // The caption in the Label font, the amount in the Text font; where the two are wider than
+    // the text area, a line each (PrintAmount).
     print::Surface& device = *OutputDevice;
     const print::FontSpec font = device.Font();
     const double lineHeight = LineHeight;
     UseElementFont(LabelElement);
-    valueLine_ = LineHeight;
+    const double captionLine = LineHeight;
+    const double captionWidth =
+        device.TextWidth(PrintLabel(PrintLabelRole::ReplacementValue).left(3000));
     UseElementFont(TextElement);
-    valueLine_ = std::max(valueLine_, LineHeight);
+    const double amountLine = LineHeight;
+    const double referenceWidth =
+        device.TextWidth(FormatMoney(CurrentJewelry.numGrand_Total_Value));
+    const double column = std::min<double>(toTwips((RightX - ValueColumnX) / 2.0 + ValueColumnX),
+                                           RightX - referenceWidth - captionWidth);
     device.SetFont(font);
     LineHeight = lineHeight;
+    return column < LeftX ? captionLine + amountLine : std::max(captionLine, amountLine);
+}
+
+ValueKeptWithComponent::ValueKeptWithComponent(double amount, std::function<void()> lastLines)
+    : amount_(amount), lastLines_(std::move(lastLines)) {
+    valueLine_ = ValueLineHeight(amount);
+    if (valueLine_ <= 0)
+        return;
     // Last lines that print nothing leave the value to follow the component's other lines.
     const std::vector<print::RecordedOp> ops =
         print::Rehearse([this](const print::RecordingSurface&) { lastLines_(); });

@@ -146,6 +146,10 @@ public:
 private:
     double height_;
 };
+// The height the value line of a component with this amount takes (PrintComponentValue): the
+// taller of the caption's and the amount's line, or both where they take a line each; 0 when
+// no value line prints.
+double ValueLineHeight(double amount);
 // The value line of a component (PrintComponentValue) kept with the line before it of its own
 // component. Made at the start of a component printer, with the component's amount and its last
 // lines (`lastLines`: a description, a weight; they may print nothing); the printer prints its

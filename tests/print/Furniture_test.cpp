@@ -137,10 +137,11 @@ TEST_F(Furniture, ClientLineWithAndWithoutPageNumber) {
 }
 
 TEST_F(Furniture, AClientLineThatWouldRunIntoThePageNumberPutsItOnTheLineBelow) {
-    // "Page 1" starts at 9360 - 720 = 8640; the name (" " and the last name) from the value
-    // column 4320 ends at 4320 + 120 x its length, and must leave PictureGap (60) clear.
+    // "Page 1" starts at 9360 - 720 = 8640; the name (the last name alone, no blank before it)
+    // from the value column 4320 ends at 4320 + 120 x its length, and must leave PictureGap (60)
+    // clear.
     CurrentJewelry.numPage_Numbers = kTrue;
-    for (const int length : {34, 35}) {
+    for (const int length : {35, 36}) {
         SCOPED_TRACE(length);
         surface.Clear();
         CurrentClient = Client_Rec{};
@@ -148,11 +149,42 @@ TEST_F(Furniture, AClientLineThatWouldRunIntoThePageNumberPutsItOnTheLineBelow) 
         setup();
         OutputDevice->CurrentY = 3000;
         PrintPageNumberAndClientName();
-        const bool below = length == 35;
+        const bool below = length == 36;
         EXPECT_EQ(text(QStringLiteral("Page 1")).y, below ? 3240 : 3000);
         EXPECT_EQ(text(QStringLiteral("Page 1")).x, 8640);
         EXPECT_EQ(text(QStringLiteral("Customer: ")).y, 3000);
         EXPECT_EQ(OutputDevice->CurrentY, 3480) << "the same lines in both cases";
+    }
+}
+
+TEST_F(Furniture, TheClientLineHasOneBlankBetweenTheNamesWhateverIsEmpty) {
+    const struct {
+        const char *first, *mi, *last, *line;
+    } cases[] = {
+        {"Ann", "B", "Lee", "Ann B. Lee"},
+        {"Ann", "", "Lee", "Ann Lee"},
+        {"", "", "Lee", "Lee"},
+        {"", "B", "Lee", "B. Lee"},
+        {"Ann", "B", "", "Ann B."},
+        {"Ann", "", "", "Ann"},
+        {" Ann ", " ", " Lee", "Ann Lee"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        CurrentClient = Client_Rec{};
+        CurrentClient.txtFirst = QString::fromLatin1(c.first);
+        CurrentClient.txtMI = QString::fromLatin1(c.mi);
+        CurrentClient.txtLast = QString::fromLatin1(c.last);
+        EXPECT_EQ(ClientLineName(), QString::fromLatin1(c.line))
+            << c.first << "|" << c.mi << "|" << c.last;
+        // The certificate's client line prints it so.
+        surface.Clear();
+        setup();
+        OutputDevice->CurrentY = 3000;
+        PrintPageNumberAndClientName();
+        if (*c.line != 0) {
+            EXPECT_EQ(text(QString::fromLatin1(c.line)).y, 3000);
+        }
     }
 }
 

@@ -300,3 +300,61 @@ TEST_F(SectionTexts, LongBodyWrapsWithinTheTextArea) {
 }
 
 } // namespace
+
+struct ClosingCase {
+    const char* name;
+    QString text;
+    int closing;
+};
+
+class Closings : public SectionTexts, public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(Closings, AreTheShortLinesAfterTheBody) {
+    EXPECT_EQ(ClosingParagraphs(GetParam().text), GetParam().closing) << GetParam().name;
+}
+
+const QString kBodyParagraph =
+    QStringLiteral("If you have any question about this document, we will be glad to help.");
+
+INSTANTIATE_TEST_SUITE_P(
+    SectionTexts, Closings,
+    ::testing::Values(
+        ClosingCase{"a sign-off, the appraiser, the store",
+                    kBodyParagraph +
+                        QStringLiteral("\r\n\r\nSincerely,\r\n\r\n\r\n<<Appraiser>>\r\n"
+                                       "<<Company>>\r\n<<Company Address>>"),
+                    6},
+        ClosingCase{"a trailing line break",
+                    kBodyParagraph + QStringLiteral("\r\n\r\nRegards,\r\nJane Lee\r\n"), 3},
+        ClosingCase{"placeholders of any length",
+                    kBodyParagraph + QStringLiteral("\n<<Company>>, <<Company Address>>"), 1},
+        ClosingCase{"no closing after the last paragraph", kBodyParagraph, 0},
+        ClosingCase{"short lines alone", QStringLiteral("Sincerely,\r\n<<Appraiser>>"), 0},
+        ClosingCase{"a list of more than six",
+                    kBodyParagraph + QStringLiteral("\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng"), 0}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(SectionTexts, TheClosingGoesWithTheLastLinesOfTheBody) {
+    CompositionMode = ModeCoverLetter;
+    setup();
+    // The body's paragraph of three lines (66 characters a line) ends on the page's last line:
+    // the sign-off and the appraiser would stand on the next page alone.
+    const QString paragraph = QString(60, QLatin1Char('a')) + QLatin1Char(' ') +
+                              QString(60, QLatin1Char('b')) + QLatin1Char(' ') +
+                              QString(60, QLatin1Char('c'));
+    SectionText = QStringLiteral("Dear <<First Name>>,\r\n") + paragraph +
+                  QStringLiteral("\r\n\r\nSincerely,\r\n<<Appraiser>>");
+    const int closing = ClosingParagraphs(SectionText);
+    EXPECT_EQ(closing, 2);
+    MergePlaceholders();
+    OutputDevice->CurrentY = BottomLimit - 4 * 240;
+    PrintSectionBody(SectionText, closing);
+    surface.EndDoc();
+    ASSERT_EQ(surface.PagesOfLastJob(), 2);
+    QStringList second;
+    for (const RecordedOp& o : surface.DrawnOnPage(2))
+        if (o.kind == RecordedOp::Text && !o.furniture && !o.text.trimmed().isEmpty())
+            second << o.text.trimmed();
+    EXPECT_EQ(second, (QStringList{QString(60, QLatin1Char('b')), QString(60, QLatin1Char('c')),
+                                   "Sincerely,", "J. Smith, GG"}));
+}

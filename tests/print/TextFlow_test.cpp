@@ -5,6 +5,7 @@
 #include "tests/print/WrapReference.h"
 
 #include <QFile>
+#include <cctype>
 #include <QSet>
 
 using print::RecordedOp;
@@ -148,6 +149,106 @@ TEST_F(TextFlow, AWordWithoutRoomBesideAPictureContinuesBelowIt) {
     ASSERT_EQ(LastPictureLeft, 4740);
     wrap(QStringLiteral("Laboratory report"));
     EXPECT_EQ(lines(), (Lines{{"Laboratory report", 3000 + 960 + 60}}));
+}
+
+// A value after its caption: 20 characters (2400) read as text, a line at the value column
+// holds 42 (5040).
+struct AfterCaptionCase {
+    const char* name;
+    int caption; // characters of the caption, which starts at the value column
+    QString value;
+    std::vector<std::pair<QString, double>> lines; // the value's lines: text and y
+    double x;                                      // where the value's lines start
+};
+
+class AfterCaption : public TextFlow, public ::testing::WithParamInterface<AfterCaptionCase> {};
+
+TEST_P(AfterCaption, TheValueIsNeverSqueezedBesideItsCaption) {
+    const AfterCaptionCase& c = GetParam();
+    LabelElement.Value = QString(c.caption - 1, QLatin1Char('C')) + QLatin1Char(' ');
+    wrap(c.value);
+    std::vector<std::pair<QString, double>> value;
+    for (const RecordedOp& o : surface.Ops())
+        if (o.kind == RecordedOp::Text && !o.text.startsWith(QLatin1Char('C'))) {
+            value.emplace_back(o.text, o.y);
+            EXPECT_EQ(o.x, c.x) << c.name << ": " << o.text.toStdString();
+        }
+    EXPECT_EQ(value, c.lines) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFlow, AfterCaption,
+    ::testing::Values(
+        // From 7320, 17 characters of room: less than reads as text.
+        AfterCaptionCase{"a narrow room: the next line at the value column",
+                         25,
+                         QStringLiteral("alpha beta gamma delta epsilon zeta"),
+                         {{QStringLiteral("alpha beta gamma delta epsilon zeta"), 3240}},
+                         4320},
+        AfterCaptionCase{"a value that fits there whole stays beside its caption",
+                         25,
+                         QStringLiteral("Yes, signed"),
+                         {{QStringLiteral("Yes, signed"), 3000}},
+                         7320},
+        // From 5520, 32 characters of room.
+        AfterCaptionCase{"room that reads as text holds the lines",
+                         10,
+                         QStringLiteral("alpha beta gamma delta epsilon zeta eta theta"),
+                         {{QStringLiteral("alpha beta gamma delta epsilon "), 3000},
+                          {QStringLiteral("zeta eta theta"), 3240}},
+                         5520},
+        AfterCaptionCase{"a word wider than the room beside the caption: the next line",
+                         10,
+                         QStringLiteral("set Max.Diameter-6.49mm;Min.Diameter-6.41mm;"),
+                         {{QStringLiteral("set "), 3240},
+                          {QStringLiteral("Max.Diameter-6.49mm;Min.Diameter-6.41mm;"), 3480}},
+                         4320}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    });
+
+TEST_F(TextFlow, ANumberWithItsUnitIsNeverCut) {
+    // A word longer than a line (42 characters) is cut, but not inside "6.49mm;": the number
+    // goes to the next line whole.
+    wrap(QString(38, QLatin1Char('W')) + QStringLiteral("6.49mm;"));
+    EXPECT_EQ(lines(), (Lines{{QString(38, QLatin1Char('W')), 3000}, {"6.49mm;", 3240}}));
+    surface.Clear();
+    OutputDevice->CurrentY = 3000;
+    // Cut between the number and its unit, or in the number's decimals: the same.
+    for (const QString& tail : {QStringLiteral("18.5in;"), QStringLiteral("1,25ct")}) {
+        surface.Clear();
+        OutputDevice->CurrentY = 3000;
+        wrap(QString(40, QLatin1Char('W')) + tail);
+        EXPECT_EQ(lines(), (Lines{{QString(40, QLatin1Char('W')), 3000}, {tail, 3240}}))
+            << tail.toStdString();
+    }
+    // A number longer than a line is cut all the same.
+    surface.Clear();
+    OutputDevice->CurrentY = 3000;
+    wrap(QString(50, QLatin1Char('7')));
+    EXPECT_EQ(lines(),
+              (Lines{{QString(42, QLatin1Char('7')), 3000}, {QString(8, QLatin1Char('7')), 3240}}));
+}
+
+TEST_F(TextFlow, AColumnBesideAPictureTooNarrowToReadGoesBelowIt) {
+    // The picture leaves 1800 twips (15 characters) beside the value column: less than the
+    // 20 characters that read as text.
+    int y = 3000;
+    PrintPicture(picture(325, 100), 1, y, 4); // 3120 x 960 at 6240
+    ASSERT_EQ(LastPictureLeft, 6240);
+    wrap(QStringLiteral("alpha beta gamma delta epsilon zeta"));
+    EXPECT_EQ(lines(), (Lines{{"alpha beta gamma delta epsilon zeta", 3000 + 960 + 60}}));
+    // A value that fits there whole stays beside the picture.
+    surface.Clear();
+    OutputDevice->CurrentY = 3000;
+    y = 3000;
+    PrintPicture(picture(325, 100), 1, y, 4);
+    wrap(QStringLiteral("Oval"));
+    EXPECT_EQ(lines(), (Lines{{"Oval", 3000}}));
 }
 
 TEST_F(TextFlow, NoRoomBesideAPictureUsesTheWholeLine) {

@@ -23,13 +23,17 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
             return;
         text = QStringLiteral(" ");
     }
+    KeepCaptionWithValue(text, minX, narrow);
     PrintElement(LabelElement);
     if (device.CurrentX < minX)
         device.CurrentX = minX;
     const bool placed = element.Align == 1 || element.Align == 2;
     element.Value = text;
     ApplyElementFont(element);
-    const double x0 = placed ? double(minX) : double(AlignedX(element));
+    const double x0 =
+        StartOfValue(text, placed ? double(minX) : double(AlignedX(element)), minX, narrow);
+    const ReadingRoom needed(text, FullLineWidth(x0, narrow));
+    LeaveNarrowRoomBesidePicture(x0, needed, narrow, FirstParagraph(text));
     device.CurrentX = x0;
     int width = AvailableLineWidth(narrow);
     auto printLine = [&](const QString& s) { // one line, as it is: no wrap of its own
@@ -41,6 +45,7 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
     };
     auto nextLine = [&] {
         NewLine();
+        LeaveNarrowRoomBesidePicture(x0, needed, narrow, QString());
         device.CurrentX = x0;
         width = AvailableLineWidth(narrow);
     };
@@ -81,6 +86,16 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
                     MoveBelowPicture();
                     width = AvailableLineWidth(narrow);
                     continue;
+                }
+                // A number with its unit goes to the next line whole, unless it begins the word.
+                const QString wordAndRest = word + text.mid(i);
+                const qsizetype number = NumberWithUnitStart(wordAndRest, 0, word.size());
+                if (number > 0) {
+                    printLine(line + word.left(number));
+                    line.clear();
+                    word = word.mid(number);
+                    nextLine();
+                    continue; // measured on its new line
                 }
                 printLine(line + word); // cut
                 line.clear();

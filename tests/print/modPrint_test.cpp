@@ -233,6 +233,46 @@ TEST_F(PageEngine, AmountsShareOneRightEdge) {
     EXPECT_EQ(surface.Texts().count(QStringLiteral("Value: ")), 2);
 }
 
+TEST_F(PageEngine, AValueLineBesideADiagramEndsBeforeItWithItsCaption) {
+    // Caption "Value: " (840) and "$12,345" (840) from the column 6840 end at 8520.
+    const float reference = 12345;
+    const struct {
+        const char* name;
+        int pictureWidth;   // pixels of a picture 80 high, painted 4 lines (960) high
+        QString lineBefore; // text on the cursor's line before the value
+        double captionX, y;
+    } cases[] = {
+        // The picture at 7800: caption and amount end two gaps before it, at 7680.
+        {"moved left beside the diagram", 130, QString(), 6000, 3000},
+        // Text on the line reaches past 6000: the next line, still beside the diagram.
+        {"the next line beside the diagram", 130, QString(40, QLatin1Char('w')), 6000, 3240},
+        // The picture at 2496: no line beside it has the room; below it (3000 + 960 + 60).
+        {"below a diagram that leaves no room", 572, QString(), 6840, 4020},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface.Clear();
+        setup();
+        OutputDevice->CurrentY = 3000;
+        int y = 3000;
+        PrintPicture(picture(c.pictureWidth, 80), 1, y, 4);
+        if (!c.lineBefore.isEmpty()) {
+            TextElement.Value = c.lineBefore;
+            OutputDevice->CurrentX = LeftX;
+            PrintElement(TextElement);
+        }
+        PrintAmount(reference, true, reference);
+        const RecordedOp& caption = text(QStringLiteral("Value: "));
+        const RecordedOp& amount = text(QStringLiteral("$12,345"));
+        EXPECT_EQ(caption.x, c.captionX);
+        EXPECT_EQ(caption.y, c.y);
+        EXPECT_EQ(amount.y, c.y) << "the amount stays with its caption";
+        if (c.y < 3960) {
+            EXPECT_LE(amount.x2, LastPictureLeft - 2 * PictureGap);
+        }
+    }
+}
+
 // With the caption "Replacement Value: " (2280 wide) the amount column's caption and "$12,345"
 // would end at 6840 + 2280 + 840 = 9960, past RightX 9360: they start at 6240 instead, which
 // text on the line must leave clear by PictureGap (60).

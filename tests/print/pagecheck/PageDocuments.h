@@ -33,6 +33,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -228,6 +229,8 @@ protected:
     // The documents compose the certificate alone (no cover letter, limiting conditions or
     // appendix).
     bool certificateOnly = false;
+    // Called on the item of a certificate of one item after it is loaded (its print options).
+    std::function<void()> adjustItem;
     static constexpr int kReportRows = 300;
     // The value of every report row: more than a million, with cents.
     static constexpr double kReportAmount = 1234567.89;
@@ -271,6 +274,8 @@ protected: // for the fixtures of further setups
             SelectedItems.emplace_back(); // the combined certificate's working entry
         }
         load(ids.front());
+        if (adjustItem)
+            adjustItem();
         CurrentJewelry.numPrinted_Component.fill(certificateOnly ? kFalse : kTrue);
         CurrentJewelry.numPrinted_Component[3] = kTrue;
         CurrentJewelry.numCopies = 1;

@@ -31,6 +31,7 @@ struct Geometry {
     double paperHeight = 0;
     double leftX = 0;
     double rightX = 0;
+    double valueColumnX = 0;
     double topY = 0;
     double bottomLimit = 0;
     // Characters of the Text font that a page holds: lines x characters per line.
@@ -42,6 +43,7 @@ struct Geometry {
         g.paperHeight = device.Height();
         g.leftX = LeftX;
         g.rightX = RightX;
+        g.valueColumnX = ValueColumnX;
         g.topY = TopY;
         g.bottomLimit = BottomLimit;
         const QFontMetricsF m(print::TwipFont({text.FontName, text.FontSize, false, false, false}));
