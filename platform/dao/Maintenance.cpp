@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QThread>
 
 #include <filesystem>
@@ -89,6 +90,24 @@ QString storedText(const StoredValue& v, int encoding) {
                               units.size() / 2);
 }
 
+// The type affinity of a declared column type, as SQLite gives it.
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
+Affinity affinityOf(const QString& declared) {
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return Affinity::Integer;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+        t.contains(QLatin1String("TEXT")))
+        return Affinity::Text;
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return Affinity::Blob;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")))
+        return Affinity::Real;
+    return Affinity::Numeric;
+}
+
 // Copies the rows of one table, read from the damaged file's pages, into the same table of
 // the fresh file: each with its own id, every stored column as stored (a row stored before a
 // column was added gives that column its default).
@@ -100,6 +119,7 @@ public:
         int keys = 0;
         while (info.step()) {
             columns_ << quoteIdent(info.value(1).toString());
+            affinities_.push_back(affinityOf(info.value(2).toString()));
             if (info.value(5).toInt() > 0) {
                 ++keys;
                 if (info.value(2).toString().compare(QLatin1String("INTEGER"),
@@ -116,11 +136,16 @@ public:
     void run(quint32 root) {
         PageScan::Visitor visit;
         visit.row = [this](qint64 id, const std::vector<StoredValue>& values) {
-            store(id, values);
+            if (!fits(values, 0))
+                leaveOut(id, "does not hold the values of this table");
+            else if (!store(id, values))
+                ++report_.rowsLost;
         };
-        visit.damagedRow = [this](qint64 id) { leaveOut(id, "could not be read whole"); };
-        visit.damagedPage = [this](quint32 page) {
-            incomplete_ = true;
+        visit.damagedRow = [this](std::optional<qint64> id) {
+            leaveOut(id, "could not be read whole");
+        };
+        visit.damagedPage = [this](quint32 page, const IdBounds& ids) {
+            lost_.push_back(ids);
             ++report_.unreadableParts;
             report_.problems << QStringLiteral("Table '%1': page %2 could not be read; the rows "
                                                "it held were left out.")
@@ -130,25 +155,72 @@ public:
         scan_.walkTable(root, visit);
     }
 
-    // True when a page of the table's tree could not be read: rows of its lower pages may
-    // still be found on pages that no table leads to.
-    bool incomplete() const { return incomplete_; }
-    int columnCount() const { return int(columns_.size()); }
+    // The stretches of ids of the table's tree that could not be read: rows of its lower pages
+    // may still be found on pages that no table leads to.
+    const std::vector<IdBounds>& lost() const { return lost_; }
+    bool lostHolds(qint64 id) const {
+        return std::any_of(lost_.begin(), lost_.end(),
+                           [id](const IdBounds& b) { return b.holds(id); });
+    }
+    const QString& name() const { return table_; }
+
+    // True when the values can be a row of this table: not more than its columns (and at
+    // least `fewest`), none that the column's type never holds in a file (a number in a text
+    // column, a value in the column that names the row id), nor what this program never
+    // writes: bytes in a text column, a text that is not whole UTF-8 or holds a zero.
+    bool plausibleText(const QByteArray& bytes) const {
+        if (scan_.textEncoding() != 1)
+            return true;
+        if (bytes.contains('\0'))
+            return false;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        return !utf8.hasError();
+    }
+
+    // With `strict` (a row found where no tree of this table leads), also none that the
+    // program never writes into a column of its type: a text or bytes in a number column.
+    bool fits(const std::vector<StoredValue>& values, int fewest, bool strict = false) const {
+        if (values.size() > size_t(columns_.size()) || int(values.size()) < fewest)
+            return false;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const StoredValue::Kind k = values[i].kind;
+            if (strict && affinities_[i] != Affinity::Text && affinities_[i] != Affinity::Blob &&
+                (k == StoredValue::Kind::Text || k == StoredValue::Kind::Blob))
+                return false;
+            if (int(i) == alias_ && k != StoredValue::Kind::Null)
+                return false;
+            if (affinities_[i] == Affinity::Text && k != StoredValue::Kind::Text &&
+                k != StoredValue::Kind::Null)
+                return false;
+            if (k == StoredValue::Kind::Text && !plausibleText(values[i].bytes))
+                return false;
+        }
+        return true;
+    }
 
     // A damaged row, counted once, named, and left out of the repaired file.
-    void leaveOut(qint64 id, const char* why) {
+    void leaveOut(std::optional<qint64> id, const char* why) {
         ++report_.rowsDamaged;
-        report_.damagedRows << QStringLiteral("%1 %2").arg(table_).arg(id);
+        if (!id) {
+            report_.problems << QStringLiteral("Table '%1': a row whose id cannot be read %2 "
+                                               "and was left out.")
+                                    .arg(table_, QLatin1String(why));
+            return;
+        }
+        report_.damagedRows << QStringLiteral("%1 %2").arg(table_).arg(*id);
         report_.problems << QStringLiteral("Table '%1': the row with id %2 %3 and was left out.")
                                 .arg(table_)
-                                .arg(id)
+                                .arg(*id)
                                 .arg(QLatin1String(why));
     }
 
-    void store(qint64 id, const std::vector<StoredValue>& values) {
+    // Stores a row; false when its id is taken already (a row of the table's tree, or a copy
+    // of one on a page freed since).
+    bool store(qint64 id, const std::vector<StoredValue>& values) {
         if (values.size() > size_t(columns_.size())) {
             leaveOut(id, "holds more values than the table has columns");
-            return;
+            return true;
         }
         sqlite3_stmt* insert = statementFor(int(values.size()));
         sqlite3_bind_int64(insert, 1, id);
@@ -159,10 +231,15 @@ public:
         const int rc = sqlite3_step(insert);
         sqlite3_reset(insert);
         sqlite3_clear_bindings(insert);
-        if (rc == SQLITE_DONE)
+        if (rc == SQLITE_DONE) {
             ++report_.rowsCopied;
-        else
-            ++report_.rowsLost;
+            return true;
+        }
+        const int ext = sqlite3_extended_errcode(dst_);
+        if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_ROWID)
+            return false;
+        ++report_.rowsLost;
+        return true;
     }
 
     // The insert of a row that stores its first `n` columns.
@@ -189,8 +266,9 @@ private:
     QString table_;
     RepairReport& report_;
     QStringList columns_;
+    std::vector<Affinity> affinities_;
     int alias_ = -1;
-    bool incomplete_ = false;
+    std::vector<IdBounds> lost_;
     std::map<int, std::unique_ptr<Statement>> inserts_;
 };
 
@@ -237,7 +315,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         fail(errors::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(newPath));
     checkExistingFile(damagedPath);
     // The damaged file is read page by page from its bytes, never through the engine: every
-    // page once at most, whatever the row ids, and a damaged page loses only what it holds.
+    // page a bounded number of times, whatever the row ids, and a damaged cell loses only its
+    // own row.
     PageScan scan(damagedPath);
     scan.onPage = repairRound;
     struct Entry {
@@ -259,13 +338,22 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             schema.push_back({storedText(v[0], enc), storedText(v[1], enc), storedText(v[4], enc),
                               root > 0 && root <= qint64(scan.pageCount()) ? quint32(root) : 0});
         };
-        visit.damagedRow = [&](qint64) { complete = false; };
-        visit.damagedPage = [&](quint32) { complete = false; };
+        visit.damagedRow = [&](std::optional<qint64>) { complete = false; };
+        visit.damagedPage = [&](quint32, const IdBounds&) { complete = false; };
+        scan.mapTrees({1});
         scan.walkTable(1, visit);
         if (!complete) {
             ++report.tablesLeftOut;
             report.problems << QStringLiteral("The list of tables could not be read completely.");
         }
+    }
+    // Every page to its own tree, decided from the pointers of all of them at once.
+    {
+        std::vector<quint32> roots{1};
+        for (const Entry& e : schema)
+            if (e.root != 0)
+                roots.push_back(e.root);
+        scan.mapTrees(roots);
     }
     // The fresh file names only what stock SQLite has: columns of an earlier build that
     // named our collation get NOCASE (a unique index stays unique: NOCASE tells apart at
@@ -333,8 +421,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
                 ins.step();
             }
         };
-        visit.damagedRow = [&](qint64) { complete = false; };
-        visit.damagedPage = [&](quint32) { complete = false; };
+        visit.damagedRow = [&](std::optional<qint64>) { complete = false; };
+        visit.damagedPage = [&](quint32, const IdBounds&) { complete = false; };
         try {
             if (sequence->root != 0)
                 scan.walkTable(sequence->root, visit);
@@ -347,49 +435,63 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
                                               "completely.");
         }
     }
-    // The pages of the tables not copied (SQLite's own, those that could not be made) are
-    // theirs, whatever they hold.
-    for (const Entry& e : schema)
-        if (e.type == QLatin1String("table") && e.root != 0 && &e != sequence &&
-            std::none_of(tables.begin(), tables.end(), [&](const Entry* t) { return t == &e; })) {
-            try {
-                scan.walkTable(e.root, {});
-            } catch (const DaoError&) {
-            }
-        }
-    // The rows below a damaged page of a table's tree: each goes to the one table whose tree
-    // was damaged and whose rows have as many columns as it holds values.
+    // The rows of table leaves that no tree reaches: a leaf's rows go to the one table whose
+    // tree lost the stretch of ids they hold and whose rows they can be, never to a guess
+    // between two. A leaf that fits no lost stretch held rows no table has any more (a page
+    // freed since, whose rows were deleted): those are not brought back.
     std::vector<TableCopier*> incomplete;
     for (const auto& c : copiers)
-        if (c->incomplete())
+        if (!c->lost().empty())
             incomplete.push_back(c.get());
     if (!incomplete.empty()) {
-        PageScan::Visitor visit;
-        visit.row = [&](qint64 id, const std::vector<StoredValue>& values) {
-            TableCopier* to = nullptr;
-            int matches = 0;
-            for (TableCopier* c : incomplete)
-                if (c->columnCount() == int(values.size())) {
-                    to = c;
-                    ++matches;
+        scan.walkUnreachedLeaves([&](quint32, std::vector<ScannedRow>& rows) {
+            // A page that merely looks like a leaf (a damaged page, a photo's page) reads as
+            // cells that are mostly damaged: a leaf of a table reads whole, or nearly so.
+            const auto whole = std::count_if(rows.begin(), rows.end(),
+                                             [](const ScannedRow& r) { return r.whole; });
+            if (whole == 0 || size_t(whole) * 4 < rows.size() * 3)
+                return;
+            std::vector<TableCopier*> fit;
+            bool any = false;
+            for (TableCopier* c : incomplete) {
+                bool all = true;
+                for (const ScannedRow& r : rows) {
+                    if (!r.whole)
+                        continue;
+                    any = true;
+                    if (!c->lostHolds(*r.id) || !c->fits(r.values, 1, true)) {
+                        all = false;
+                        break;
+                    }
                 }
-            if (matches == 1) {
-                to->store(id, values);
+                if (all)
+                    fit.push_back(c);
+            }
+            if (!any || fit.empty())
+                return;
+            if (fit.size() == 1) {
+                for (const ScannedRow& r : rows) {
+                    if (r.whole)
+                        fit.front()->store(*r.id, r.values); // an id taken: a stale copy
+                    else if (r.id && fit.front()->lostHolds(*r.id))
+                        fit.front()->leaveOut(r.id, "could not be read whole");
+                }
                 return;
             }
-            ++report.rowsLost;
-            report.problems << QStringLiteral("The row with id %1 was found on a page that no "
-                                              "table leads to and could not be placed.")
-                                   .arg(id);
-        };
-        visit.damagedRow = [&](qint64 id) {
-            ++report.rowsDamaged;
-            report.damagedRows << QStringLiteral("? %1").arg(id);
-            report.problems << QStringLiteral("The row with id %1 of an unknown table could not "
-                                              "be read whole and was left out.")
-                                   .arg(id);
-        };
-        scan.walkUnreachedLeaves(visit);
+            QStringList names;
+            for (TableCopier* c : fit)
+                names << c->name();
+            for (const ScannedRow& r : rows) {
+                if (!r.whole)
+                    continue;
+                ++report.rowsLost;
+                report.problems << QStringLiteral("The row with id %1 was found on a page that "
+                                                  "no table leads to; it can be a row of '%2' "
+                                                  "and was left out.")
+                                       .arg(*r.id)
+                                       .arg(names.join(QLatin1String("' or '")));
+            }
+        });
     }
     for (const Entry& e : schema) {
         if (e.type == QLatin1String("table") || e.sql.isEmpty())
