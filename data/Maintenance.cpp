@@ -8,6 +8,7 @@
 #include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
+#include "data/ParameterSchema.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
 #include "data/upgrade/PictureConverter.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -168,6 +170,48 @@ bool keepUnderOwnName(const QString& path, const QString& copy) {
     return !ec || QFile::copy(path, copy);
 }
 
+// A repaired appraisal file passes the version gate: when its version row was lost (or read
+// as no version) while its tables are those of the current version, the row is written as
+// the program writes it.
+void restoreVersionRow(const QString& repaired) {
+    Database db = platform::dao::DBEngine().openDatabase(repaired);
+    bool current = true;
+    for (const schema::Table& t : schema::AppraisalTables()) {
+        if (!current || !db.hasTable(text(t.name))) {
+            current = false;
+            break;
+        }
+        const platform::dao::TableDef def = db.tableDef(text(t.name));
+        for (const schema::Column& c : t.columns)
+            if (c.inVersion(schema::kAppraisalVersion) &&
+                std::none_of(def.fields.begin(), def.fields.end(), [&c](const auto& f) {
+                    return f.name.compare(text(c.name), Qt::CaseInsensitive) == 0;
+                }))
+                current = false;
+    }
+    const int16_t selector = DatabaseSelector;
+    DatabaseSelector = 0;
+    std::swap(AppraisalDatabase, db);
+    try {
+        int32_t version = 0;
+        try {
+            version = ReadAppraisalDatabaseVersion();
+        } catch (const data::UnreadableVersionRow&) {
+            version = 0;
+        }
+        if (version == 0 && current)
+            WriteAppraisalDatabaseVersion();
+    } catch (...) {
+        std::swap(AppraisalDatabase, db);
+        DatabaseSelector = selector;
+        platform::dao::DBEngine().closeDatabase(db);
+        throw;
+    }
+    std::swap(AppraisalDatabase, db);
+    DatabaseSelector = selector;
+    platform::dao::DBEngine().closeDatabase(db);
+}
+
 // Rebuilds a damaged file from its readable rows; the damaged file is kept beside it under
 // the name returned. The repaired copy takes the place of the damaged file in one rename,
 // after the damaged file has been kept under its own name: the database file is there at
@@ -180,7 +224,9 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
     };
     removeFresh(); // left over from an interrupted repair
     try {
-        report = Engine::copyReadableRows(path, fresh);
+        report = Engine::copyReadableRows(path, fresh, data::RepairDefinitions(path));
+        if (!data::SameFilePath(path, ParameterDbPath))
+            restoreVersionRow(fresh);
     } catch (const DaoError&) {
         // A copy that could not be finished (a full disk) gives its room back at once.
         removeFresh();
@@ -235,6 +281,40 @@ bool openAppendSource(const QString& path) {
 } // namespace
 
 namespace data {
+
+// The program's own definitions of the tables of the file at `path` (the appraisal database,
+// or the parameter database): those of a fresh file that the program makes, so that a table
+// the damaged file's list lacks or garbles is made exactly as the program makes it. A row
+// written before an upgrade added columns to its table holds only the columns of the table's
+// first version.
+std::vector<platform::dao::RepairTable> RepairDefinitions(const QString& path) {
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    const QString file = dir.filePath(QStringLiteral("definitions.mdb"));
+    const bool parameters = data::SameFilePath(path, ParameterDbPath);
+    try {
+        if (parameters)
+            data::CreateParameterDatabase(file);
+        else
+            data::CreateAppraisalDatabase(file, schema::kAppraisalVersion);
+    } catch (const DaoError&) {
+        return {};
+    }
+    std::vector<platform::dao::RepairTable> out = Engine::repairDefinitions(file);
+    if (parameters)
+        return out;
+    for (platform::dao::RepairTable& d : out)
+        for (const schema::Table& t : schema::AppraisalTables())
+            if (text(t.name).compare(d.name, Qt::CaseInsensitive) == 0) {
+                d.firstColumns.clear();
+                for (const schema::Column& c : t.columns)
+                    if (c.inVersion(t.since))
+                        d.firstColumns << text(c.name);
+                d.fewestValues = int(d.firstColumns.size());
+            }
+    return out;
+}
 
 void SetRepairSwapHook(std::function<void(int step)> hook) { gRepairSwapHook = std::move(hook); }
 
@@ -297,7 +377,17 @@ void RepairAppraisalDatabase(const QString& path) {
     QString damaged;
     platform::dao::RepairReport report;
     try {
-        if (!Engine::checkIntegrity(path).isEmpty())
+        // A first page that no longer describes a database is damage like any other: the
+        // page scan finds the layout from the other pages.
+        bool broken = false;
+        try {
+            broken = !Engine::checkIntegrity(path).isEmpty();
+        } catch (const DaoError& e) {
+            if (e.number() != errors::UnrecognizedFormat)
+                throw;
+            broken = true;
+        }
+        if (broken)
             damaged = rebuildFromReadableRows(path, report);
     } catch (const DaoError& e) {
         ShowFatalCause(msg::DB12, DatabaseCause(e.number()), path);

@@ -3,8 +3,11 @@
 // append of another appraisal database and the deletion of every client. Each routine opens
 // what it needs and closes it again; none may run while an appraisal has the appraisal
 // database open. They show their own messages.
+#include "platform/dao/Dao.h"
+
 #include <QString>
 #include <functional>
+#include <vector>
 
 // The file chosen on the maintenance screen: the backup target or the database to append;
 // "" when the dialog was cancelled.
@@ -21,6 +24,10 @@ bool SameFilePath(const QString& a, const QString& b);
 // opened for another reason (in use, no permission) counts as one, so that opening it
 // reports that reason.
 bool IsAppraisalDatabaseFile(const QString& path);
+// The program's own definitions of the tables of the database file at `path` (the parameter
+// database when it is ParameterDbPath, else the appraisal database), for its repair: each
+// as the program makes it, with the fewest values its rows can hold.
+std::vector<platform::dao::RepairTable> RepairDefinitions(const QString& path);
 // Called at each step of the repair's swap of files: 1 = the repaired copy is written,
 // 2 = the damaged file is kept under its own name, 3 = the repaired copy has taken its place.
 // For tests that stop the process there; empty = nothing.

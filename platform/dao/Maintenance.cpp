@@ -90,6 +90,15 @@ QString storedText(const StoredValue& v, int encoding) {
                               units.size() / 2);
 }
 
+// The columns of `table` in the file of `db`.
+QStringList columnsOf(sqlite3* db, const QString& table) {
+    QStringList out;
+    Statement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
+    while (info.step())
+        out << info.value(1).toString();
+    return out;
+}
+
 // The type affinity of a declared column type, as SQLite gives it.
 enum class Affinity { Integer, Text, Blob, Real, Numeric };
 
@@ -217,16 +226,20 @@ public:
 
     // Stores a row; false when its id is taken already (a row of the table's tree, or a copy
     // of one on a page freed since).
-    bool store(qint64 id, const std::vector<StoredValue>& values) {
+    // With `names`, the values are those of these columns, in this order.
+    bool store(qint64 id, const std::vector<StoredValue>& values, const QStringList& names = {}) {
         if (values.size() > size_t(columns_.size())) {
             leaveOut(id, "holds more values than the table has columns");
             return true;
         }
-        sqlite3_stmt* insert = statementFor(int(values.size()));
+        sqlite3_stmt* insert = names.isEmpty()
+                                   ? statementFor(int(values.size()))
+                                   : statementFor(names.mid(0, qsizetype(values.size())));
+        const int alias = names.isEmpty() ? alias_ : aliasIn(names);
         sqlite3_bind_int64(insert, 1, id);
         int index = 2;
         for (size_t i = 0; i < values.size(); ++i)
-            if (int(i) != alias_)
+            if (int(i) != alias)
                 bindStored(insert, index++, values[i], scan_.textEncoding());
         const int rc = sqlite3_step(insert);
         sqlite3_reset(insert);
@@ -244,6 +257,33 @@ public:
 
     // The insert of a row that stores its first `n` columns.
 private:
+    // The alias of the row id among `names`, -1 for none.
+    int aliasIn(const QStringList& names) const {
+        if (alias_ < 0)
+            return -1;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (quoteIdent(names[i]).compare(columns_[alias_], Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }
+
+    sqlite3_stmt* statementFor(const QStringList& names) {
+        const int alias = aliasIn(names);
+        QStringList cols{QStringLiteral("rowid")}, marks{QStringLiteral("?")};
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (int(i) != alias) {
+                cols << quoteIdent(names[i]);
+                marks << QStringLiteral("?");
+            }
+        auto& slot = named_[cols.join(QLatin1Char(','))];
+        if (!slot)
+            slot = std::make_unique<Statement>(
+                dst_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(quoteIdent(table_), cols.join(QLatin1String(", ")),
+                               marks.join(QLatin1String(", "))));
+        return slot->get();
+    }
+
     sqlite3_stmt* statementFor(int n) {
         auto& slot = inserts_[n];
         if (!slot) {
@@ -270,6 +310,7 @@ private:
     int alias_ = -1;
     std::vector<IdBounds> lost_;
     std::map<int, std::unique_ptr<Statement>> inserts_;
+    std::map<QString, std::unique_ptr<Statement>> named_;
 };
 
 } // namespace
@@ -310,7 +351,8 @@ QStringList Engine::checkIntegrity(const QString& path) {
     return out;
 }
 
-RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString& newPath) {
+RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString& newPath,
+                                      const std::vector<RepairTable>& known) {
     if (QFileInfo::exists(newPath))
         fail(errors::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(newPath));
     checkExistingFile(damagedPath);
@@ -347,14 +389,6 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             report.problems << QStringLiteral("The list of tables could not be read completely.");
         }
     }
-    // Every page to its own tree, decided from the pointers of all of them at once.
-    {
-        std::vector<quint32> roots{1};
-        for (const Entry& e : schema)
-            if (e.root != 0)
-                roots.push_back(e.root);
-        scan.mapTrees(roots);
-    }
     // The fresh file names only what stock SQLite has: columns of an earlier build that
     // named our collation get NOCASE (a unique index stays unique: NOCASE tells apart at
     // least what our collation tells apart).
@@ -363,38 +397,145 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         QRegularExpression::CaseInsensitiveOption);
     for (Entry& e : schema)
         e.sql.replace(ours, QStringLiteral("COLLATE ") + QLatin1String(kFileCollation));
+    const auto definition = [&known](const QString& name) -> const RepairTable* {
+        for (const RepairTable& t : known)
+            if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &t;
+        return nullptr;
+    };
     createDatabaseFile(newPath);
     Connection dst(openPrivate(newPath, true));
     exec(dst.db, QStringLiteral("BEGIN"));
-    std::vector<const Entry*> tables;
+
+    // The tables to make: each entry of the file's list whose statement makes the table it
+    // names, with the columns the program defines for it (when it defines it); else, and for
+    // each table of the program that the list lacks, the program's own definition.
+    struct Made {
+        QString name;
+        quint32 root = 0;           // 0: no entry leads to it
+        const RepairTable* defined; // the program's, or nullptr
+        bool fromDefinition = false;
+    };
+    std::vector<Made> made;
+    // False when a table of the file holds its columns in another order than the program's
+    // (a converted file): a table made from the program's definition then knows the order of
+    // its first version's columns only.
+    bool definitionOrder = true;
+    std::vector<quint32> roots{1};
+    std::vector<uint8_t> entryUsed(schema.size(), 0);
     const Entry* sequence = nullptr;
-    for (const Entry& e : schema) {
+    for (size_t i = 0; i < schema.size(); ++i) {
+        const Entry& e = schema[i];
         if (e.type != QLatin1String("table"))
             continue;
-        if (e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0)
+        if (e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0) {
             sequence = &e;
+            if (e.root)
+                roots.push_back(e.root);
+        }
         if (e.sql.isEmpty() || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             continue;
-        try {
-            exec(dst.db, e.sql);
-            tables.push_back(&e);
-        } catch (const DaoError& err) {
+        const RepairTable* def = definition(e.name);
+        if (!known.empty() && !def)
+            continue; // a name the program does not know: a damaged entry (its tree is found)
+        if (std::any_of(made.begin(), made.end(), [&](const Made& m) {
+                return m.name.compare(e.name, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        // The entry's own statement keeps the order of the file's columns (an upgrade adds
+        // its columns last). Every column must be one the program knows: a damaged name is
+        // given back its own where the statement lacks as many of the program's columns as
+        // it names unknown ones (in their order); else the program's statement is taken.
+        bool ok = false;
+        QString sql = e.sql;
+        for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+            QStringList unknown, missing;
+            try {
+                exec(dst.db, QStringLiteral("SAVEPOINT entry"));
+                exec(dst.db, sql);
+                const QStringList columns = columnsOf(dst.db, e.name);
+                ok = !columns.isEmpty();
+                if (ok && def) {
+                    for (const QString& c : columns)
+                        if (!def->columns.contains(c, Qt::CaseInsensitive))
+                            unknown << c;
+                    for (const QString& c : def->columns)
+                        if (!columns.contains(c, Qt::CaseInsensitive))
+                            missing << c;
+                    ok = unknown.isEmpty();
+                }
+            } catch (const DaoError&) {
+                ok = false;
+            }
+            exec(dst.db, ok ? QStringLiteral("RELEASE entry")
+                            : QStringLiteral("ROLLBACK TO entry; RELEASE entry"));
+            if (ok || unknown.isEmpty() || unknown.size() != missing.size())
+                break;
+            for (qsizetype k = 0; k < unknown.size(); ++k)
+                sql.replace(quoteIdent(unknown[k]), quoteIdent(missing[k]));
+            report.problems << QStringLiteral("Table '%1': the list of tables names columns "
+                                              "that are not the program's; they were given "
+                                              "their names again.")
+                                   .arg(e.name);
+        }
+        if (ok && def) {
+            const QStringList columns = columnsOf(dst.db, e.name);
+            for (qsizetype k = 0; k < columns.size() && k < def->columns.size(); ++k)
+                if (columns[k].compare(def->columns[k], Qt::CaseInsensitive) != 0)
+                    definitionOrder = false;
+        }
+        if (ok) {
+            made.push_back({e.name, e.root, def, false});
+            entryUsed[i] = 1;
+            if (e.root)
+                roots.push_back(e.root);
+        } else if (!def) {
             ++report.tablesLeftOut;
-            report.problems << QStringLiteral("Table '%1' could not be made: %2")
-                                   .arg(e.name, err.description());
+            report.problems << QStringLiteral("Table '%1' could not be made.").arg(e.name);
         }
     }
+    for (const RepairTable& t : known) {
+        if (std::any_of(made.begin(), made.end(), [&](const Made& m) {
+                return m.name.compare(t.name, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        // The list's entry (when there is one) holds its first page even when its statement
+        // is damaged.
+        quint32 root = 0;
+        for (const Entry& e : schema)
+            if (e.type == QLatin1String("table") &&
+                e.name.compare(t.name, Qt::CaseInsensitive) == 0)
+                root = e.root;
+        exec(dst.db, t.sql);
+        made.push_back({t.name, root, &t, true});
+        if (root)
+            roots.push_back(root);
+        ++report.tablesFromDefinitions;
+        report.problems << QStringLiteral("Table '%1' was made from the program's own "
+                                          "definition.")
+                               .arg(t.name);
+    }
+    for (size_t i = 0; i < schema.size(); ++i)
+        if (schema[i].type == QLatin1String("index") && schema[i].root)
+            roots.push_back(schema[i].root);
+    // Every page to its own tree, decided from the pointers of all of them at once; the
+    // trees that nothing leads to are decided with them.
+    scan.mapTrees(roots);
+    const std::vector<quint32> orphans = scan.unreachedTableRoots();
+    roots.insert(roots.end(), orphans.begin(), orphans.end());
+    scan.mapTrees(roots);
+
     std::vector<std::unique_ptr<TableCopier>> copiers;
-    for (const Entry* t : tables) {
-        if (t->root == 0) {
+    for (const Made& m : made) {
+        copiers.push_back(std::make_unique<TableCopier>(scan, dst.db, m.name, report));
+        if (m.root) {
+            copiers.back()->run(m.root);
+            ++report.tablesCopied;
+        } else if (!m.defined) {
             ++report.tablesLeftOut;
             report.problems
-                << QStringLiteral("Table '%1' could not be found in the file.").arg(t->name);
-            continue;
+                << QStringLiteral("Table '%1' could not be found in the file.").arg(m.name);
         }
-        copiers.push_back(std::make_unique<TableCopier>(scan, dst.db, t->name, report));
-        copiers.back()->run(t->root);
-        ++report.tablesCopied;
     }
     // Auto-number counters: never hand out an id that the damaged file gave already (the
     // ids copied raise them as far as the rows kept need).
@@ -435,77 +576,129 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
                                               "completely.");
         }
     }
-    // The rows of table leaves that no tree reaches: a leaf's rows go to the one table whose
-    // tree lost the stretch of ids they hold and whose rows they can be, never to a guess
-    // between two. A leaf that fits no lost stretch held rows no table has any more (a page
-    // freed since, whose rows were deleted): those are not brought back.
-    std::vector<TableCopier*> incomplete;
-    for (const auto& c : copiers)
-        if (!c->lost().empty())
-            incomplete.push_back(c.get());
-    if (!incomplete.empty()) {
-        scan.walkUnreachedLeaves([&](quint32, std::vector<ScannedRow>& rows) {
-            // A page that merely looks like a leaf (a damaged page, a photo's page) reads as
-            // cells that are mostly damaged: a leaf of a table reads whole, or nearly so.
-            const auto whole = std::count_if(rows.begin(), rows.end(),
-                                             [](const ScannedRow& r) { return r.whole; });
-            if (whole == 0 || size_t(whole) * 4 < rows.size() * 3)
-                return;
-            std::vector<TableCopier*> fit;
-            bool any = false;
-            for (TableCopier* c : incomplete) {
-                bool all = true;
-                for (const ScannedRow& r : rows) {
-                    if (!r.whole)
-                        continue;
-                    any = true;
-                    if (!c->lostHolds(*r.id) || !c->fits(r.values, 1, true)) {
-                        all = false;
-                        break;
-                    }
-                }
-                if (all)
-                    fit.push_back(c);
-            }
-            if (!any || fit.empty())
-                return;
-            if (fit.size() == 1) {
-                for (const ScannedRow& r : rows) {
-                    if (r.whole)
-                        fit.front()->store(*r.id, r.values); // an id taken: a stale copy
-                    else if (r.id && fit.front()->lostHolds(*r.id))
-                        fit.front()->leaveOut(r.id, "could not be read whole");
-                }
-                return;
-            }
-            QStringList names;
-            for (TableCopier* c : fit)
-                names << c->name();
-            for (const ScannedRow& r : rows) {
-                if (!r.whole)
+    // The trees that nothing leads to: those below a damaged page of a table's tree, and those
+    // of tables whose entry in the list is lost. Each goes whole to the one table it can be
+    // part of: a table without a tree whose rows they all can be (fewer values allowed as an
+    // upgrade's added columns leave them), or a table whose tree lost the stretch of ids they
+    // hold; never to a guess between two. A tree that fits no lost stretch held rows that no
+    // table has any more (pages freed since, whose rows were deleted): not brought back.
+    for (quint32 orphan : orphans) {
+        std::vector<size_t> fit;
+        qint64 whole = 0, damaged = 0;
+        std::vector<uint8_t> possible(made.size(), 1);
+        PageScan::Visitor probe;
+        probe.row = [&](qint64 id, const std::vector<StoredValue>& values) {
+            ++whole;
+            for (size_t t = 0; t < made.size(); ++t) {
+                if (!possible[t])
                     continue;
-                ++report.rowsLost;
-                report.problems << QStringLiteral("The row with id %1 was found on a page that "
-                                                  "no table leads to; it can be a row of '%2' "
-                                                  "and was left out.")
-                                       .arg(*r.id)
-                                       .arg(names.join(QLatin1String("' or '")));
+                const TableCopier& c = *copiers[t];
+                const int fewest = made[t].defined ? made[t].defined->fewestValues : 1;
+                const bool place = made[t].root == 0 ? bool(made[t].defined) : c.lostHolds(id);
+                possible[t] = place && c.fits(values, std::max(fewest, 1), true);
             }
-        });
+        };
+        probe.damagedRow = [&](std::optional<qint64>) { ++damaged; };
+        scan.walkTable(orphan, probe);
+        // A page that merely looks like a table's (a damaged page, a photo's page) reads as
+        // cells that are mostly damaged: a table's tree reads whole, or nearly so.
+        if (whole == 0 || whole < 3 * damaged)
+            continue;
+        for (size_t t = 0; t < made.size(); ++t)
+            if (possible[t])
+                fit.push_back(t);
+        if (fit.empty())
+            continue;
+        if (fit.size() > 1) {
+            QStringList names;
+            for (size_t t : fit)
+                names << made[t].name;
+            report.rowsLost += whole;
+            report.problems << QStringLiteral("%1 rows were found on pages that no table leads "
+                                              "to; they can be rows of '%2' and were left out.")
+                                   .arg(whole)
+                                   .arg(names.join(QLatin1String("' or '")));
+            continue;
+        }
+        TableCopier& to = *copiers[fit.front()];
+        const Made& target = made[fit.front()];
+        const bool lostStretch = target.root != 0;
+        const bool firstOrder = !lostStretch && !definitionOrder && target.defined &&
+                                target.defined->firstColumns != target.defined->columns;
+        PageScan::Visitor visit;
+        visit.row = [&](qint64 id, const std::vector<StoredValue>& values) {
+            // An id taken already: a copy on a page freed since.
+            if (!firstOrder)
+                to.store(id, values);
+            else if (values.size() <= size_t(target.defined->firstColumns.size()))
+                to.store(id, values, target.defined->firstColumns);
+            else
+                to.leaveOut(id, "holds columns whose order the damaged list no longer tells");
+        };
+        visit.damagedRow = [&](std::optional<qint64> id) {
+            if (!lostStretch || (id && to.lostHolds(*id)))
+                to.leaveOut(id, "could not be read whole");
+        };
+        scan.walkTable(orphan, visit);
+        if (!lostStretch)
+            ++report.tablesCopied;
     }
+    // The indexes: the file's own where they can be made, else the program's.
+    QStringList indexesMade;
     for (const Entry& e : schema) {
         if (e.type == QLatin1String("table") || e.sql.isEmpty())
             continue;
         try {
             exec(dst.db, e.sql);
+            indexesMade << e.name;
         } catch (const DaoError& err) {
+            bool defined = false;
+            for (const RepairTable& t : known)
+                for (const QString& sql : t.indexSql)
+                    defined = defined || sql.contains(quoteIdent(e.name));
+            if (defined)
+                continue;
             ++report.indexesLeftOut;
             report.problems << QStringLiteral("%1 '%2' could not be made: %3")
                                    .arg(e.type, e.name, err.description());
         }
     }
+    for (const RepairTable& t : known)
+        for (const QString& sql : t.indexSql) {
+            try {
+                exec(dst.db, QStringLiteral("SAVEPOINT idx"));
+                exec(dst.db, sql);
+                exec(dst.db, QStringLiteral("RELEASE idx"));
+            } catch (const DaoError&) {
+                // Made already from the file's own entry (or its rows break it: counted).
+                exec(dst.db, QStringLiteral("ROLLBACK TO idx; RELEASE idx"));
+            }
+        }
     exec(dst.db, QStringLiteral("COMMIT"));
     return report;
+}
+
+std::vector<RepairTable> Engine::repairDefinitions(const QString& path) {
+    Connection c(openPrivate(path, false));
+    std::vector<RepairTable> out;
+    Statement tables(c.db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = "
+                                          "'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                          "AND sql IS NOT NULL ORDER BY name"));
+    while (tables.step()) {
+        RepairTable t;
+        t.name = tables.value(0).toString();
+        t.sql = tables.value(1).toString();
+        t.columns = columnsOf(c.db, t.name);
+        t.firstColumns = t.columns;
+        t.fewestValues = int(t.columns.size());
+        Statement idx(c.db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                           "AND tbl_name = ? AND sql IS NOT NULL"));
+        idx.bind(1, t.name);
+        while (idx.step())
+            t.indexSql << idx.value(0).toString();
+        out.push_back(std::move(t));
+    }
+    return out;
 }
 
 void Engine::backupDatabase(const QString& sourcePath, const QString& targetPath) {

@@ -1,6 +1,7 @@
 // Repair of damage below a page and across tables, on an appraisal file whose pages hold many
-// rows: hundreds of clients (half of them written before a column was added, so holding one
-// value fewer) and items with gaps in their ids, some with a photo over pages of its own.
+// rows: hundreds of clients and items with gaps in their ids, some items with a photo over
+// pages of their own, half of them written before an upgrade added a column (holding one
+// value fewer).
 // Each damage is held to what stock SQLite still reads from the damaged copy, row by row by
 // its id: every row it reads whole is kept and equal, no kept row differs from what was
 // written, no deleted row comes back, the counts equal what was left out, and the repaired
@@ -8,6 +9,7 @@
 #include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Jewelry.h"
+#include "data/Maintenance.h"
 #include "data/modDB.h"
 #include "platform/dao/Dao.h"
 #include "tests/damaged/DamagedFile.h"
@@ -54,6 +56,21 @@ Tables readTables(const QString& path, const QStringList& names) {
                 row << columnVariant(st, i);
             rows[sqlite3_column_int64(st, 0)] = row;
         }
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
+// The names of the columns of each table.
+std::map<QString, std::string> columnNames(const QString& path, const QStringList& tables) {
+    const Raw raw(path);
+    std::map<QString, std::string> out;
+    for (const QString& table : tables) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "PRAGMA table_info(\"" + table.toUtf8() + "\")";
+        sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out[table] += columnVariant(st, 1).toString().toStdString() + " ";
         sqlite3_finalize(st);
     }
     return out;
@@ -155,6 +172,8 @@ protected:
         QByteArray bytes;
         Tables written;
         std::vector<Page> pages;
+        std::map<QString, std::string> columns;
+        std::vector<platform::dao::RepairTable> definitions; // the program's own
     };
 
     static const Fixture& fixture(const QString& path) {
@@ -166,16 +185,8 @@ protected:
         data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion);
         const Raw raw(path, true);
         raw.exec("BEGIN");
-        // The clients' last column was added by an upgrade after half of them were written.
-        raw.exec("ALTER TABLE \"1Clients\" DROP COLUMN \"txtComments\"");
         sqlite3_stmt* client = nullptr;
         for (int c = 1; c <= kClientCount; ++c) {
-            if (c == kClientCount / 2) {
-                sqlite3_finalize(client);
-                client = nullptr;
-                raw.exec("ALTER TABLE \"1Clients\" ADD COLUMN \"txtComments\" LONGTEXT COLLATE "
-                         "NOCASE");
-            }
             if (c % 11 == 0)
                 continue; // a gap in the ids
             if (!client)
@@ -192,14 +203,24 @@ protected:
             sqlite3_reset(client);
         }
         sqlite3_finalize(client);
+        // The items' table as an upgrade leaves it: its last column added after half of the
+        // items were written, which hold one value fewer.
+        raw.exec("ALTER TABLE \"2Jewelry\" DROP COLUMN \"numGrand_Total_Value\"");
         sqlite3_stmt* item = nullptr;
-        sqlite3_prepare_v2(raw.db,
-                           "INSERT INTO \"2Jewelry\" (numJewelry_ID, numClient_Id, txtDesc, "
-                           "txtDate, numTax, picPicture) VALUES (?, ?, ?, '2024-05-06', 2.5, ?)",
-                           -1, &item, nullptr);
         for (int i = 1; i <= kItemCount; ++i) {
+            if (i == kItemCount / 2) {
+                sqlite3_finalize(item);
+                item = nullptr;
+                raw.exec("ALTER TABLE \"2Jewelry\" ADD COLUMN \"numGrand_Total_Value\" FLOAT");
+            }
             if (i % 7 == 0)
                 continue;
+            if (!item)
+                sqlite3_prepare_v2(raw.db,
+                                   "INSERT INTO \"2Jewelry\" (numJewelry_ID, numClient_Id, "
+                                   "txtDesc, txtDate, numTax, picPicture) VALUES (?, ?, ?, "
+                                   "'2024-05-06', 2.5, ?)",
+                                   -1, &item, nullptr);
             sqlite3_bind_int(item, 1, i);
             sqlite3_bind_int(item, 2, 1 + (i * 13) % kClientCount);
             const QByteArray desc = "Ring " + QByteArray::number(i);
@@ -218,6 +239,8 @@ protected:
         Fixture f;
         f.written = readTables(path, {kClients, kJewelry});
         f.pages = test::pagesOf(path);
+        f.columns = columnNames(path, {kClients, kJewelry});
+        f.definitions = data::RepairDefinitions(path);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         f.bytes = file.readAll();
@@ -359,6 +382,22 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
          }},
         {"one bit of a last photo page's next pointer", 0,
          [&](QByteArray& b, auto&) { put4(b, (chains[3].back() - 1) * kPage, 0x00000400); }},
+        {"a bit in a CREATE TABLE row", 0,
+         [&](QByteArray& b, auto&) {
+             // The items' statement names a column that is not the program's.
+             const qint64 at = b.indexOf("\"txtDesc\" LONGTEXT");
+             ASSERT_GT(at, 0);
+             b[at + 4] = char(uchar(b[at + 4]) ^ 0x01); // txtDesc -> txtEesc
+         }},
+        {"a whole page of the table list", 0,
+         [&](QByteArray& b, auto&) {
+             // The page of the list that names the clients' table.
+             const qint64 at = b.indexOf("CREATE TABLE \"1Clients\"");
+             ASSERT_GT(at, kPage);
+             const qint64 page = at / kPage;
+             for (qint64 i = 0; i < kPage; ++i)
+                 b[page * kPage + i] = 0;
+         }},
         {"page 1's header", 0,
          [&](QByteArray& b, auto&) {
              for (int i = 0; i < 16; ++i)
@@ -368,7 +407,7 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
          [&](QByteArray& b, auto&) {
              std::mt19937 rng(9);
              for (qint64 i = 0; i < kPage; ++i)
-                 b[(clientInterior.front() - 1) * kPage + i] = char(rng());
+                 b[(itemInterior.front() - 1) * kPage + i] = char(rng());
          }},
         {"a free-list trunk with stale leaves of deleted rows", 0,
          [&](QByteArray& b, auto& deleted) {
@@ -436,12 +475,13 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
         const Tables whole = wholeRows(damaged, written);
         RepairReport report;
         try {
-            report = Engine::copyReadableRows(damaged, fresh);
+            report = Engine::copyReadableRows(damaged, fresh, f.definitions);
         } catch (const DaoError& e) {
             ADD_FAILURE() << "refused: " << e.what();
             continue;
         }
         EXPECT_TRUE(Engine::checkIntegrity(fresh).isEmpty());
+        EXPECT_EQ(columnNames(fresh, {kClients, kJewelry}), f.columns);
         const Tables kept = readTables(fresh, {kClients, kJewelry});
         qint64 lost = 0;
         for (const auto& [table, rows] : written) {
