@@ -266,6 +266,15 @@ struct LabelKey {
     X(UnknownHeading, "Unk1")                                                                      \
     X(UnknownCode, "Unk2")                                                                         \
     X(UnknownNoCode, "Unk3")                                                                       \
+    X(RepairLostItem, "Rep1")                                                                      \
+    X(RepairLostClient, "Rep2")                                                                    \
+    X(RepairLostClientNamed, "Rep3")                                                               \
+    X(RepairLostLoneItem, "Rep4")                                                                  \
+    X(RepairMoreLost, "Rep5")                                                                      \
+    X(RepairListHeading, "Rep6")                                                                   \
+    X(RepairListCounts, "Rep7")                                                                    \
+    X(RepairListRows, "Rep8")                                                                      \
+    X(RepairNothingNamed, "Rep9")                                                                  \
     /* end of label keys */
 
 namespace msg {

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -252,6 +253,105 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
     return damaged;
 }
 
+// The counts of a repair that could not carry over everything, as DB42 and the list give
+// them: tables made from the program's definitions, tables left out, indexes left out, rows
+// kept, rows left out, rows in doubt, damaged stretches whose rows cannot be counted.
+QString repairCounts(const platform::dao::RepairReport& r) {
+    return QStringLiteral("%1: %2: %3: %4: %5: %6: %7")
+        .arg(r.tablesFromDefinitions)
+        .arg(r.tablesLeftOut)
+        .arg(r.indexesLeftOut)
+        .arg(r.rowsCopied)
+        .arg(r.rowsLost + r.rowsDamaged)
+        .arg(r.doubtfulRows.size())
+        .arg(std::max(r.unreadableParts, 0));
+}
+
+// The appraisals that a repair left rows of out, or holds a row of in doubt, by client and
+// item as far as the damaged file still tells them, each once: an item and every row of its
+// components name the item; a client names the client.
+QStringList lostAppraisals(const platform::dao::RepairReport& r) {
+    std::vector<platform::dao::RepairReport::LeftOutRow> rows = r.leftOut;
+    for (const QString& d : r.doubtfulRows)
+        rows.push_back(
+            {d.section(QLatin1Char(' '), 0, -2), d.section(QLatin1Char(' '), -1).toLongLong(), {}});
+    QStringList out;
+    const auto add = [&out](const QString& line) {
+        if (!out.contains(line))
+            out << line;
+    };
+    const auto value = [](const QVariantMap& known, const char* column) -> QVariant {
+        for (auto it = known.begin(); it != known.end(); ++it)
+            if (it.key().compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                return it.value();
+        return {};
+    };
+    for (const auto& row : rows) {
+        const schema::Table* table = nullptr;
+        for (const schema::Table& t : schema::AppraisalTables())
+            if (text(t.name).compare(row.table, Qt::CaseInsensitive) == 0)
+                table = &t;
+        if (!table)
+            continue;
+        const int level = table->level();
+        if (level == 1) {
+            const QString last = value(row.known, "txtLast").toString();
+            const QString first = value(row.known, "txtFirst").toString();
+            const QString name = QStringList({last, first})
+                                     .filter(QRegularExpression(QStringLiteral("\\S")))
+                                     .join(QStringLiteral(", "));
+            add(name.isEmpty() ? GetLabelText(lbl::RepairLostClient).arg(row.id)
+                               : GetLabelText(lbl::RepairLostClientNamed).arg(row.id).arg(name));
+            continue;
+        }
+        if (level < 2 || level > 4)
+            continue;
+        const QVariant client = value(row.known, "numClient_Id");
+        const QVariant item = level == 2 ? QVariant(row.id) : value(row.known, "numJewelry_Id");
+        if (item.isNull())
+            continue;
+        add(client.isNull() ? GetLabelText(lbl::RepairLostLoneItem).arg(item.toLongLong())
+                            : GetLabelText(lbl::RepairLostItem)
+                                  .arg(client.toLongLong())
+                                  .arg(item.toLongLong()));
+    }
+    return out;
+}
+
+// Writes the full list of what a repair left out (and holds in doubt) beside the damaged
+// copy it is kept in: the text file's path.
+QString writeRepairList(const QString& path, const QString& damaged,
+                        const platform::dao::RepairReport& r) {
+    const QString list = damaged + QStringLiteral(".txt");
+    QStringList lines{GetLabelText(lbl::RepairListHeading).arg(path), damaged, QString()};
+    lines << GetLabelText(lbl::RepairListCounts)
+                 .arg(r.tablesFromDefinitions)
+                 .arg(r.tablesLeftOut)
+                 .arg(r.indexesLeftOut)
+                 .arg(r.rowsCopied)
+                 .arg(r.rowsLost + r.rowsDamaged)
+                 .arg(r.doubtfulRows.size())
+                 .arg(std::max(r.unreadableParts, 0));
+    lines << QString() << GetLabelText(lbl::RepairListRows);
+    for (const QString& a : lostAppraisals(r))
+        lines << a;
+    lines << QString();
+    for (const auto& row : r.leftOut) {
+        QStringList known;
+        for (auto it = row.known.begin(); it != row.known.end(); ++it)
+            known << it.key() + QLatin1Char('=') + it.value().toString();
+        lines << QStringLiteral("%1 %2").arg(row.table).arg(row.id) +
+                     (known.isEmpty() ? QString()
+                                      : QStringLiteral(": ") + known.join(QStringLiteral(", ")));
+    }
+    for (const QString& d : r.doubtfulRows)
+        lines << d;
+    lines << QString();
+    lines << r.problems;
+    platform::WriteWholeFile(list, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return list;
+}
+
 // Opens the database to append into AppendSourceDatabase. One of the current version is only
 // read, so that it may lie on write-protected media; any other goes through the version
 // gate, which converts an older one in place: "DB202" with its path (nothing opened) when
@@ -397,17 +497,18 @@ void RepairAppraisalDatabase(const QString& path) {
     } else if (report.complete()) {
         ShowInfoMessage(msg::DB38, damaged);
     } else {
-        // What was left out, by count; it is kept only in the damaged file. A row that was
-        // found but could not be read whole counts as one row.
-        ShowInfoMessage(msg::DB42, QStringLiteral("%1: %2: %3: %4")
-                                           .arg(report.tablesLeftOut)
-                                           .arg(report.indexesLeftOut)
-                                           .arg(report.rowsLost + report.rowsDamaged)
-                                           .arg(report.unreadableParts) +
-                                       QLatin1Char('\r') + damaged);
-        // Each of those rows by name, so that the appraiser knows which to enter again.
-        if (!report.damagedRows.isEmpty())
-            ShowInfoMessage(msg::DB201, report.damagedRows.join(QLatin1Char('\r')));
+        // What was left out, counted as rows, the appraisals it touches by name, and the full
+        // list in a text file beside the damaged copy, which alone still holds it.
+        const QString list = writeRepairList(path, damaged, report);
+        QStringList lines{repairCounts(report)};
+        const QStringList named = lostAppraisals(report);
+        constexpr int kShown = 12;
+        lines << (named.isEmpty() ? QStringList{GetLabelText(lbl::RepairNothingNamed)}
+                                  : named.mid(0, kShown));
+        if (named.size() > kShown)
+            lines << GetLabelText(lbl::RepairMoreLost).arg(named.size() - kShown);
+        lines << damaged << list;
+        ShowInfoMessage(msg::DB42, lines.join(QLatin1Char('\r')));
     }
 }
 

@@ -450,11 +450,21 @@ struct RepairReport {
     int indexesLeftOut = 0;  // indexes (and views, triggers, the auto-number counters) not made
     int unreadableParts = 0; // stretches of a table's rows that could not be read
     int tablesFromDefinitions = 0; // tables made from the program's own definitions
-    QStringList problems;          // one line per table or range that could not be read
-    // True when everything of the damaged file was carried over.
+    // Every row left out whose id is known (damaged, or counted from the file's indexes),
+    // with the values the file's indexes still hold for it, by column name.
+    struct LeftOutRow {
+        QString table;
+        qint64 id = 0;
+        QVariantMap known;
+    };
+    std::vector<LeftOutRow> leftOut;
+    QStringList doubtfulRows; // "table id": kept rows whose values the file's indexes contradict
+    QStringList problems;     // one line per table or range that could not be read
+    // True when every row, table and index of the damaged file was carried over, none in
+    // doubt (pages may have been lost whose rows were all found again).
     bool complete() const {
         return rowsLost == 0 && rowsDamaged == 0 && tablesLeftOut == 0 && indexesLeftOut == 0 &&
-               unreadableParts == 0 && problems.isEmpty();
+               unreadableParts == 0 && doubtfulRows.isEmpty();
     }
 };
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace platform::dao {
 
@@ -148,7 +149,7 @@ public:
             if (!fits(values, 0))
                 leaveOut(id, "does not hold the values of this table");
             else if (!store(id, values))
-                ++report_.rowsLost;
+                lost();
         };
         visit.damagedRow = [this](std::optional<qint64> id) {
             leaveOut(id, "could not be read whole");
@@ -172,6 +173,15 @@ public:
                            [id](const IdBounds& b) { return b.holds(id); });
     }
     const QString& name() const { return table_; }
+    int lostStretches() const { return int(lost_.size()); }
+    // The rows of this table counted as damaged and as lost, and the ids of the damaged.
+    qint64 damagedCount() const { return damaged_; }
+    qint64 lostCount() const { return lostCount_; }
+    const std::set<qint64>& damagedIds() const { return damagedIds_; }
+    void lost() {
+        ++report_.rowsLost;
+        ++lostCount_;
+    }
 
     // True when the values can be a row of this table: not more than its columns (and at
     // least `fewest`), none that the column's type never holds in a file (a number in a text
@@ -211,6 +221,9 @@ public:
     // A damaged row, counted once, named, and left out of the repaired file.
     void leaveOut(std::optional<qint64> id, const char* why) {
         ++report_.rowsDamaged;
+        ++damaged_;
+        if (id)
+            damagedIds_.insert(*id);
         if (!id) {
             report_.problems << QStringLiteral("Table '%1': a row whose id cannot be read %2 "
                                                "and was left out.")
@@ -218,6 +231,7 @@ public:
             return;
         }
         report_.damagedRows << QStringLiteral("%1 %2").arg(table_).arg(*id);
+        report_.leftOut.push_back({table_, *id, {}});
         report_.problems << QStringLiteral("Table '%1': the row with id %2 %3 and was left out.")
                                 .arg(table_)
                                 .arg(*id)
@@ -251,7 +265,7 @@ public:
         const int ext = sqlite3_extended_errcode(dst_);
         if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_ROWID)
             return false;
-        ++report_.rowsLost;
+        lost();
         return true;
     }
 
@@ -311,7 +325,170 @@ private:
     std::vector<IdBounds> lost_;
     std::map<int, std::unique_ptr<Statement>> inserts_;
     std::map<QString, std::unique_ptr<Statement>> named_;
+    qint64 damaged_ = 0, lostCount_ = 0;
+    std::set<qint64> damagedIds_;
 };
+
+// An index of the damaged file: its name, its table and the first page of its tree.
+struct IndexTree {
+    QString name, table;
+    quint32 root = 0;
+};
+
+// A value read from the file's pages as the engine gives it.
+QVariant storedVariant(const StoredValue& v, int encoding) {
+    switch (v.kind) {
+    case StoredValue::Kind::Integer:
+        return QVariant(v.integer);
+    case StoredValue::Kind::Real:
+        return QVariant(v.real);
+    case StoredValue::Kind::Text:
+        return QVariant(storedText(v, encoding));
+    case StoredValue::Kind::Blob:
+        return QVariant(v.bytes);
+    case StoredValue::Kind::Null:
+        break;
+    }
+    return QVariant();
+}
+
+// True when column `i` of the current row of `st` holds the value `v` of an index entry.
+bool sameValue(sqlite3_stmt* st, int i, const StoredValue& v, int encoding) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL:
+        return v.kind == StoredValue::Kind::Null;
+    case SQLITE_INTEGER:
+        return v.kind == StoredValue::Kind::Integer && v.integer == sqlite3_column_int64(st, i);
+    case SQLITE_FLOAT:
+        return v.kind == StoredValue::Kind::Real && v.real == sqlite3_column_double(st, i);
+    case SQLITE_TEXT:
+        return v.kind == StoredValue::Kind::Text &&
+               (encoding != 1 ||
+                QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                           sqlite3_column_bytes(st, i)) == v.bytes);
+    default:
+        return v.kind == StoredValue::Kind::Blob &&
+               QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                          sqlite3_column_bytes(st, i)) == v.bytes;
+    }
+}
+
+// The rows that the damaged file's own indexes name: each entry of an index is a row's id
+// with some of its values. An id that no kept row has is a row left out: counted and named,
+// with what the index holds of it; the stretches of ids lost with a page of a table that an
+// index reads whole are so counted row by row. A kept row whose values an entry contradicts
+// is in doubt.
+void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>& indexes,
+                      const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                      RepairReport& report) {
+    std::map<QString, std::map<qint64, QVariantMap>> missing; // by table, by id
+    std::set<QString> counted;                                // tables an index reads whole
+    std::set<std::pair<QString, qint64>> doubtful;
+    const int enc = scan.textEncoding();
+    for (const IndexTree& ix : indexes) {
+        const auto c = std::find_if(copiers.begin(), copiers.end(), [&](const auto& t) {
+            return t->name().compare(ix.table, Qt::CaseInsensitive) == 0;
+        });
+        if (c == copiers.end())
+            continue;
+        QStringList columns;
+        {
+            Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
+            while (info.step())
+                columns << info.value(2).toString();
+        }
+        if (columns.isEmpty() || columns.contains(QString()))
+            continue; // not made, or on an expression
+        QStringList quoted;
+        for (const QString& col : columns)
+            quoted << quoteIdent(col);
+        Statement row(dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                               .arg(quoted.join(QLatin1String(", ")), quoteIdent((*c)->name())));
+        const QString table = (*c)->name();
+        std::set<std::pair<QString, qint64>> contradicted;
+        qint64 entries = 0;
+        const bool whole = scan.walkIndex(ix.root, [&](const std::vector<StoredValue>& v) {
+            ++entries;
+            if (v.size() != size_t(columns.size()) + 1 ||
+                v.back().kind != StoredValue::Kind::Integer)
+                return;
+            const qint64 id = v.back().integer;
+            sqlite3_reset(row.get());
+            sqlite3_bind_int64(row.get(), 1, id);
+            if (!row.step()) {
+                QVariantMap& known = missing[table][id];
+                for (qsizetype i = 0; i < columns.size(); ++i)
+                    known.insert(columns[i], storedVariant(v[size_t(i)], enc));
+                return;
+            }
+            for (int i = 0; i < int(columns.size()); ++i)
+                if (!sameValue(row.get(), i, v[size_t(i)], enc)) {
+                    contradicted.insert({table, id});
+                    break;
+                }
+        });
+        // An index that most of its rows contradict is itself what is wrong (its statement
+        // no longer names the columns it was built on): it tells nothing of the rows.
+        if (contradicted.size() < 2 || qint64(contradicted.size()) * 2 <= entries)
+            doubtful.insert(contradicted.begin(), contradicted.end());
+        if (whole)
+            counted.insert(table);
+    }
+    // A table an index counts: its rows left out are exactly the ids the index names that no
+    // kept row has (a damaged cell whose id was damaged too is one of them, not one more).
+    for (const auto& c : copiers) {
+        if (!counted.count(c->name()))
+            continue;
+        const auto& byId = missing[c->name()];
+        report.rowsDamaged -= c->damagedCount();
+        report.rowsLost -= c->lostCount();
+        for (const auto& [id, known] : byId)
+            ++(c->damagedIds().count(id) ? report.rowsDamaged : report.rowsLost);
+        const auto notNamed = [&](const QString& table, qint64 id) {
+            return table == c->name() && !byId.count(id);
+        };
+        report.leftOut.erase(std::remove_if(report.leftOut.begin(), report.leftOut.end(),
+                                            [&](const RepairReport::LeftOutRow& r) {
+                                                return notNamed(r.table, r.id);
+                                            }),
+                             report.leftOut.end());
+        report.damagedRows.removeIf([&](const QString& r) {
+            return notNamed(r.section(QLatin1Char(' '), 0, -2),
+                            r.section(QLatin1Char(' '), -1).toLongLong());
+        });
+    }
+    for (const auto& [table, byId] : missing) {
+        const bool isCounted = counted.count(table) > 0;
+        for (const auto& [id, known] : byId) {
+            auto named = std::find_if(
+                report.leftOut.begin(), report.leftOut.end(),
+                [&](const RepairReport::LeftOutRow& r) { return r.id == id && r.table == table; });
+            if (named != report.leftOut.end()) {
+                named->known = known;
+                continue;
+            }
+            if (!isCounted)
+                ++report.rowsLost;
+            report.leftOut.push_back({table, id, known});
+            report.problems << QStringLiteral("Table '%1': the row with id %2 lay on a page that "
+                                              "could not be read and was left out.")
+                                   .arg(table)
+                                   .arg(id);
+        }
+    }
+    // The stretches of tables whose rows an index counted are counted as rows.
+    for (const auto& c : copiers)
+        if (counted.count(c->name()))
+            report.unreadableParts -= c->lostStretches();
+    for (const auto& [table, id] : doubtful) {
+        report.doubtfulRows << QStringLiteral("%1 %2").arg(table).arg(id);
+        report.problems << QStringLiteral("Table '%1': the row with id %2 holds values that the "
+                                          "file's own index contradicts; it was kept, but may "
+                                          "be wrong.")
+                               .arg(table)
+                               .arg(id);
+    }
+}
 
 } // namespace
 
@@ -364,6 +541,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     struct Entry {
         QString type, name, sql;
         quint32 root = 0;
+        QString table; // the table of an index
     };
     std::vector<Entry> schema;
     RepairReport report;
@@ -378,7 +556,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             const int enc = scan.textEncoding();
             const qint64 root = v[3].kind == StoredValue::Kind::Integer ? v[3].integer : 0;
             schema.push_back({storedText(v[0], enc), storedText(v[1], enc), storedText(v[4], enc),
-                              root > 0 && root <= qint64(scan.pageCount()) ? quint32(root) : 0});
+                              root > 0 && root <= qint64(scan.pageCount()) ? quint32(root) : 0,
+                              storedText(v[2], enc)});
         };
         visit.damagedRow = [&](std::optional<qint64>) { complete = false; };
         visit.damagedPage = [&](quint32, const IdBounds&) { complete = false; };
@@ -436,8 +615,6 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         if (e.sql.isEmpty() || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             continue;
         const RepairTable* def = definition(e.name);
-        if (!known.empty() && !def)
-            continue; // a name the program does not know: a damaged entry (its tree is found)
         if (std::any_of(made.begin(), made.end(), [&](const Made& m) {
                 return m.name.compare(e.name, Qt::CaseInsensitive) == 0;
             }))
@@ -643,6 +820,10 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         if (!lostStretch)
             ++report.tablesCopied;
     }
+    std::vector<IndexTree> indexTrees;
+    for (const Entry& e : schema)
+        if (e.type == QLatin1String("index") && e.root != 0)
+            indexTrees.push_back({e.name, e.table, e.root});
     // The indexes: the file's own where they can be made, else the program's.
     QStringList indexesMade;
     for (const Entry& e : schema) {
@@ -674,6 +855,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
                 exec(dst.db, QStringLiteral("ROLLBACK TO idx; RELEASE idx"));
             }
         }
+    accountByIndexes(scan, dst.db, indexTrees, copiers, report);
     exec(dst.db, QStringLiteral("COMMIT"));
     return report;
 }

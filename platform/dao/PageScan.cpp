@@ -679,25 +679,32 @@ std::vector<quint32> PageScan::unreachedTableRoots() {
     return out;
 }
 
-void PageScan::walkIndex(quint32 root,
+bool PageScan::walkIndex(quint32 root,
                          const std::function<void(const std::vector<StoredValue>&)>& entry) {
+    bool complete = true;
     std::vector<std::pair<quint32, int>> stack{{root, 0}};
     std::vector<uint8_t> visited(size_t(pageCount_) + 1, 0);
     while (!stack.empty()) {
         const auto [number, depth] = stack.back();
         stack.pop_back();
         const uchar* p = page(number);
-        if (!p || owner_[number] != root || depth > kMaxDepth || visited[number])
+        if (!p || owner_[number] != root || depth > kMaxDepth || visited[number]) {
+            complete = false;
             continue;
+        }
         visited[number] = 1;
         const int hdr = headerOffset(number);
         const uchar t = p[hdr];
-        if (!isIndexPage(t))
+        if (!isIndexPage(t)) {
+            complete = false;
             continue;
+        }
         for (int i = 0, n = cellCount(p, hdr); i < n; ++i) {
             Cell c;
-            if (!parseCell(p, hdr, i, false, c))
+            if (!parseCell(p, hdr, i, false, c)) {
+                complete = false;
                 continue;
+            }
             if (t == kInteriorIndex)
                 stack.emplace_back(c.child, depth + 1);
             QByteArray bytes;
@@ -706,13 +713,17 @@ void PageScan::walkIndex(quint32 root,
             if (c.ok && c.needed <= c.size &&
                 payloadBytes(c, cellRef(number, i), c.needed, bytes) &&
                 decodeRecord(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(),
-                             &values, &needed) &&
-                entry)
-                entry(values);
+                             &values, &needed)) {
+                if (entry)
+                    entry(values);
+            } else {
+                complete = false;
+            }
         }
         if (t == kInteriorIndex)
             stack.emplace_back(get4(p + hdr + 8), depth + 1);
     }
+    return complete;
 }
 
 // Reads the record of `size` bytes at `p`. `needed` becomes the bytes its header and values

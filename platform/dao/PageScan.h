@@ -87,8 +87,9 @@ public:
     std::vector<quint32> unreachedTableRoots();
 
     // The entries of the index whose tree begins at `root`: for each, its values (the indexed
-    // columns, then the row id). Entries that cannot be read whole are skipped.
-    void walkIndex(quint32 root, const std::function<void(const std::vector<StoredValue>&)>& entry);
+    // columns, then the row id). Entries that cannot be read whole are skipped; false when
+    // there were such, or pages of the tree that could not be read.
+    bool walkIndex(quint32 root, const std::function<void(const std::vector<StoredValue>&)>& entry);
 
     // Called once for each page when it is first parsed.
     std::function<void()> onPage;

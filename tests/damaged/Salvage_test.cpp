@@ -16,6 +16,7 @@
 #include "tests/data/DataFixture.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <functional>
 #include <map>
@@ -411,29 +412,38 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
          }},
         {"a free-list trunk with stale leaves of deleted rows", 0,
          [&](QByteArray& b, auto& deleted) {
-             // The rows of the last item leaf deleted, the leaf freed with its bytes as they
-             // were; the free list's trunk then damaged, and a child pointer of the items'
-             // interior page too.
+             // The items of the last item leaf deleted (without secure delete), their leaf
+             // freed with its bytes as they were; the free list's trunk then damaged, and a
+             // child pointer of another stretch of items too.
              const qint64 stale = itemLeaves.back();
-             const auto cells = interiorCells(b, itemInterior.front());
-             for (const LeafCell& c : leafCells(b, stale))
-                 deleted.insert({kJewelry, c.id});
-             const qint64 interior = (itemInterior.front() - 1) * kPage;
-             // The last leaf is the right-most child: the one before it takes its place.
-             const InteriorCell& last = cells.back();
-             put4(b, interior + 8, last.child);
-             b[interior + 3] = char((cells.size() - 1) >> 8);
-             b[interior + 4] = char(cells.size() - 1);
-             // The trunk: the header's first free page, holding the stale leaf.
-             put4(b, 32, quint32(f.bytes.size() / kPage + 1));
-             put4(b, 36, 2);
-             QByteArray trunk(kPage, '\0');
+             const QByteArray leaf = b.mid(int((stale - 1) * kPage), kPage);
+             const QString path = programDir.write(QStringLiteral("deleting.mdb"), b);
+             {
+                 const Raw raw(path, true);
+                 raw.exec("PRAGMA secure_delete = OFF");
+                 raw.exec("BEGIN");
+                 for (const LeafCell& c : leafCells(b, stale)) {
+                     deleted.insert({kJewelry, c.id});
+                     const QByteArray sql =
+                         "DELETE FROM \"2Jewelry\" WHERE rowid = " + QByteArray::number(c.id);
+                     raw.exec(sql.constData());
+                 }
+                 raw.exec("COMMIT");
+             }
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             b = file.readAll();
+             const quint32 trunk = get4(b, 32);
+             ASSERT_NE(trunk, 0u);
+             const qint64 at = qint64(trunk - 1) * kPage;
+             ASSERT_GE(get4(b, at + 4), 1u);
+             // The freed leaf as the disk still holds it, on a free page.
+             const quint32 freed = get4(b, at + 8);
+             b.replace(int((freed - 1) * kPage), kPage, leaf);
              std::mt19937 rng(3);
-             for (char& ch : trunk)
-                 ch = char(rng());
-             b.append(trunk);
-             put4(b, 28, quint32(b.size() / kPage));
-             // A child pointer of another stretch of items sent nowhere.
+             for (qint64 i = 0; i < kPage; ++i)
+                 b[at + i] = char(rng());
+             const auto cells = interiorCells(b, itemInterior.front());
              put4(b, cells[1].cell, 0x7fff0000);
          }},
         {"a crafted record whose sizes add up past 2^64", 1,
@@ -522,6 +532,95 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
         }
         EXPECT_GT(loaded, 0);
         CloseAppraisalDatabase();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The line of DB42's counts, -1 for none.
+qsizetype countsLine(const QStringList& lines) {
+    static const QRegularExpression counts(QStringLiteral("^\\d+(: \\d+){6}$"));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (counts.match(lines[i]).hasMatch())
+            return i;
+    return -1;
+}
+
+// The repair as the maintenance screen runs it: what it says, and the file it leaves.
+TEST_F(DamagedSalvage, TheRepairSaysWhatItLeftOutRowByRowAndTheFileOpens) {
+    const Fixture& f = fix();
+    const auto itemLeaves = pagesOf(kJewelry, "leaf");
+    const auto itemInterior = pagesOf(kJewelry, "internal");
+    const QString damaged = dbPath + QStringLiteral(".damaged");
+    const auto repair = [&](const QByteArray& bytes) {
+        for (const QString& leftover : {damaged, damaged + QStringLiteral(".txt")})
+            QFile::remove(leftover);
+        programDir.write(QStringLiteral("DATA/DUDIVERU.MDB"), bytes);
+        box.clear();
+        RepairAppraisalDatabase(dbPath);
+        EXPECT_EQ(box.calls.size(), 1u) << box.codes().join(QLatin1Char(',')).toStdString();
+        // The repaired file passes the version gate without a question, and its items load.
+        OpenAppraisalDatabase(dbPath);
+        CurrentJewelry.numJewelry_Id = 1;
+        CurrentClient.numClient_Id = 14;
+        EXPECT_TRUE(LoadJewelryItem());
+        CloseAppraisalDatabase();
+        return box.calls.empty() ? QString() : box.calls.front().code;
+    };
+
+    {
+        SCOPED_TRACE("a child pointer damaged: every row found again, nothing left out");
+        QByteArray b = f.bytes;
+        put4(b, interiorCells(b, itemInterior.front())[2].cell, 0x7fff0000);
+        EXPECT_EQ(repair(b), QStringLiteral("DB38")) << box.last().text.toStdString();
+    }
+    {
+        SCOPED_TRACE("page 1's header damaged: repaired, not refused");
+        QByteArray b = f.bytes;
+        for (int i = 0; i < 16; ++i)
+            b[i] = char(0x5a);
+        EXPECT_EQ(repair(b), QStringLiteral("DB38")) << box.last().text.toStdString();
+    }
+    {
+        SCOPED_TRACE("a leaf of items lost: each item named by client and item");
+        QByteArray b = f.bytes;
+        const qint64 leaf = itemLeaves[itemLeaves.size() / 2];
+        QStringList expected;
+        for (const LeafCell& c : leafCells(b, leaf)) {
+            const Row& row = f.written.at(kJewelry).at(c.id);
+            expected << QStringLiteral("client %1, item %2").arg(row.at(0).toLongLong()).arg(c.id);
+        }
+        std::mt19937 rng(11);
+        for (qint64 i = 0; i < kPage; ++i)
+            b[(leaf - 1) * kPage + i] = char(rng());
+        ASSERT_EQ(repair(b), QStringLiteral("DB42"));
+        const QStringList lines = box.calls.front().text.split(QLatin1Char('\r'));
+        const qsizetype at = countsLine(lines);
+        ASSERT_GE(at, 0) << box.calls.front().text.toStdString();
+        const QStringList counts = lines[at].split(QStringLiteral(": "));
+        EXPECT_EQ(counts[4].toInt(), expected.size()) << "rows left out";
+        EXPECT_EQ(counts[6], QStringLiteral("0")) << "every lost row counted";
+        EXPECT_EQ(lines.mid(at + 1, 3), expected.mid(0, 3));
+        EXPECT_EQ(lines.last(), damaged + QStringLiteral(".txt"));
+        const QByteArray list = fileBytes(damaged + QStringLiteral(".txt"));
+        for (const QString& item : expected)
+            EXPECT_TRUE(list.contains(item.toUtf8())) << item.toStdString();
+    }
+    {
+        SCOPED_TRACE("the version row's name changed: in doubt, and the row written again");
+        QByteArray b = f.bytes;
+        const qint64 version = b.indexOf("Version 5");
+        ASSERT_GT(version, 0);
+        b[version] = 'W';
+        ASSERT_EQ(repair(b), QStringLiteral("DB42"));
+        const QStringList lines = box.calls.front().text.split(QLatin1Char('\r'));
+        const qsizetype at = countsLine(lines);
+        ASSERT_GE(at, 0) << box.calls.front().text.toStdString();
+        EXPECT_EQ(lines[at].split(QStringLiteral(": ")).value(5), QStringLiteral("1"))
+            << "one row in doubt";
+        EXPECT_TRUE(fileBytes(damaged + QStringLiteral(".txt")).contains("0Parameter_Rec"));
     }
 }
 
