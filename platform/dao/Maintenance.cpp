@@ -699,8 +699,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     // trees that nothing leads to are decided with them.
     scan.mapTrees(roots);
     const std::vector<quint32> orphans = scan.unreachedTableRoots();
-    roots.insert(roots.end(), orphans.begin(), orphans.end());
-    scan.mapTrees(roots);
+    scan.mapTrees(roots, orphans);
 
     std::vector<std::unique_ptr<TableCopier>> copiers;
     for (const Made& m : made) {

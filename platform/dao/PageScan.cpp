@@ -297,7 +297,7 @@ bool PageScan::parseCell(const uchar* p, int pageHeader, int index, bool table, 
     return true;
 }
 
-void PageScan::mapTrees(const std::vector<quint32>& roots) {
+void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<quint32>& found) {
     std::fill(owner_.begin(), owner_.end(), kNone);
     std::fill(chain_.begin(), chain_.end(), 0);
     struct Claim {
@@ -311,6 +311,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots) {
     // page: the walks together parse a bounded number of pages, a file's worth many times over.
     qint64 budget = qint64(pageCount_) * 64 + 4096;
     std::vector<quint32> distinct = roots;
+    distinct.insert(distinct.end(), found.begin(), found.end());
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     for (quint32 root : distinct) {
@@ -366,6 +367,23 @@ void PageScan::mapTrees(const std::vector<quint32>& roots) {
     }
     // A page that two trees reach belongs to the one whose parent's keys it fits best: its
     // ids within the bounds, its last id the parent's key. No tree when two fit alike.
+    // A page that a tree of `roots` reaches is not one of `found`'s.
+    std::vector<uint8_t> firm(size_t(pageCount_) + 1, 0);
+    std::vector<quint32> weak, strong = roots;
+    std::sort(strong.begin(), strong.end());
+    for (quint32 r : found)
+        if (!std::binary_search(strong.begin(), strong.end(), r))
+            weak.push_back(r);
+    std::sort(weak.begin(), weak.end());
+    const auto isFound = [&weak](quint32 root) {
+        return std::binary_search(weak.begin(), weak.end(), root);
+    };
+    for (const Claim& c : claims)
+        if (!isFound(c.root))
+            firm[c.page] = 1;
+    claims.erase(std::remove_if(claims.begin(), claims.end(),
+                                [&](const Claim& c) { return firm[c.page] && isFound(c.root); }),
+                 claims.end());
     std::stable_sort(claims.begin(), claims.end(),
                      [](const Claim& a, const Claim& b) { return a.page < b.page; });
     for (size_t i = 0; i < claims.size();) {

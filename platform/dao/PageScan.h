@@ -63,8 +63,9 @@ public:
 
     // Decides the tree of every page from the trees whose first pages are `roots` (tables,
     // indexes, the table list), and the row of every overflow page. Called again with more
-    // roots, it decides anew. A walk reads only what this gave to its tree.
-    void mapTrees(const std::vector<quint32>& roots);
+    // roots, it decides anew. A walk reads only what this gave to its tree. The trees of
+    // `found` (pages that no tree reaches) take only pages that none of `roots` reaches.
+    void mapTrees(const std::vector<quint32>& roots, const std::vector<quint32>& found = {});
 
     struct Visitor {
         std::function<void(qint64 id, const std::vector<StoredValue>& values)> row;

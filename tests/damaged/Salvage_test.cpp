@@ -38,6 +38,7 @@ using Tables = std::map<QString, Rows>;
 
 const QString kClients = QStringLiteral("1Clients");
 const QString kJewelry = QStringLiteral("2Jewelry");
+const QString kMetals = QStringLiteral("3Metals");
 constexpr int kPage = 4096;
 
 Tables readTables(const QString& path, const QStringList& names) {
@@ -236,11 +237,18 @@ protected:
             sqlite3_reset(item);
         }
         sqlite3_finalize(item);
+        // The metals of one item, on leaves of their own (a table read after the items').
+        for (int m = 1; m <= 300; ++m) {
+            const QByteArray sql = "INSERT INTO \"3Metals\" (numClient_Id, numJewelry_Id, "
+                                   "txtColor, txtPurity) VALUES (27, 2, 'Yellow " +
+                                   QByteArray::number(m) + "', '18K')";
+            raw.exec(sql.constData());
+        }
         raw.exec("COMMIT");
         Fixture f;
-        f.written = readTables(path, {kClients, kJewelry});
+        f.written = readTables(path, {kClients, kJewelry, kMetals});
         f.pages = test::pagesOf(path);
-        f.columns = columnNames(path, {kClients, kJewelry});
+        f.columns = columnNames(path, {kClients, kJewelry, kMetals});
         f.definitions = data::RepairDefinitions(path);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -305,7 +313,7 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
     ASSERT_FALSE(itemInterior.empty());
     ASSERT_FALSE(clientInterior.empty());
     const auto chains = photoChains();
-    ASSERT_GE(chains.size(), size_t(4));
+    ASSERT_GE(chains.size(), size_t(5));
     const qint64 middleClients = clientLeaves[clientLeaves.size() / 2];
     const qint64 middleItems = itemLeaves[itemLeaves.size() / 2];
 
@@ -380,6 +388,21 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
              const qint64 k = minLocal + (c.size - minLocal) % (usable - 4);
              const qint64 local = k <= usable - 35 ? k : minLocal;
              put4(b, c.payload + local, quint32(chains[2][1]));
+         }},
+        {"a child pointer sent into another row's photo", 0,
+         [&](QByteArray& b, auto&) {
+             const auto cells = interiorCells(b, clientInterior.front());
+             put4(b, cells[1].cell, quint32(chains[4][1]));
+         }},
+        {"an overflow pointer sent to another table's leaf", 1,
+         [&](QByteArray& b, auto&) {
+             const LeafCell c = cellOfChain(b, chains[0].front());
+             const qint64 usable = kPage, minLocal = (usable - 12) * 32 / 255 - 23;
+             const qint64 k = minLocal + (c.size - minLocal) % (usable - 4);
+             const qint64 local = k <= usable - 35 ? k : minLocal;
+             const auto metals = pagesOf(kMetals, "leaf");
+             ASSERT_GE(metals.size(), size_t(2));
+             put4(b, c.payload + local, quint32(metals[1]));
          }},
         {"one bit of a last photo page's next pointer", 0,
          [&](QByteArray& b, auto&) { put4(b, (chains[3].back() - 1) * kPage, 0x00000400); }},
@@ -491,8 +514,8 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
             continue;
         }
         EXPECT_TRUE(Engine::checkIntegrity(fresh).isEmpty());
-        EXPECT_EQ(columnNames(fresh, {kClients, kJewelry}), f.columns);
-        const Tables kept = readTables(fresh, {kClients, kJewelry});
+        EXPECT_EQ(columnNames(fresh, {kClients, kJewelry, kMetals}), f.columns);
+        const Tables kept = readTables(fresh, {kClients, kJewelry, kMetals});
         qint64 lost = 0;
         for (const auto& [table, rows] : written) {
             const auto k = kept.find(table);

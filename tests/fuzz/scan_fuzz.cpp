@@ -37,9 +37,9 @@ void scanAll(const QByteArray& bytes) {
     scan.mapTrees({1});
     scan.walkTable(1, visit);
     scan.mapTrees(roots);
-    for (quint32 r : scan.unreachedTableRoots())
-        roots.push_back(r);
-    scan.mapTrees(roots);
+    const std::vector<quint32> found = scan.unreachedTableRoots();
+    scan.mapTrees(roots, found);
+    roots.insert(roots.end(), found.begin(), found.end());
     for (quint32 r : roots) {
         scan.walkTable(r, {});
         scan.walkIndex(r, [](const std::vector<StoredValue>&) {});
