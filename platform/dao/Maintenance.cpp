@@ -460,9 +460,12 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
     for (const auto& [table, byId] : missing) {
         const bool isCounted = counted.count(table) > 0;
         for (const auto& [id, known] : byId) {
-            auto named = std::find_if(
-                report.leftOut.begin(), report.leftOut.end(),
-                [&](const RepairReport::LeftOutRow& r) { return r.id == id && r.table == table; });
+            const qint64 rowId = id;
+            const QString& rowTable = table;
+            auto named = std::find_if(report.leftOut.begin(), report.leftOut.end(),
+                                      [&rowId, &rowTable](const RepairReport::LeftOutRow& r) {
+                                          return r.id == rowId && r.table == rowTable;
+                                      });
             if (named != report.leftOut.end()) {
                 named->known = known;
                 continue;
@@ -564,7 +567,37 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         scan.mapTrees({1});
         scan.walkTable(1, visit);
         if (!complete) {
-            ++report.tablesLeftOut;
+            // The list's own pages that its damaged first page no longer leads to: trees
+            // that no tree reaches and whose rows all are entries of the list.
+            for (quint32 found : scan.unreachedTableRoots()) {
+                bool entries = true;
+                qint64 rows = 0;
+                PageScan::Visitor probe;
+                probe.row = [&](qint64, const std::vector<StoredValue>& v) {
+                    ++rows;
+                    static const QStringList kinds{QStringLiteral("table"), QStringLiteral("index"),
+                                                   QStringLiteral("view"),
+                                                   QStringLiteral("trigger")};
+                    entries = entries && v.size() == 5 && v[0].kind == StoredValue::Kind::Text &&
+                              kinds.contains(storedText(v[0], scan.textEncoding())) &&
+                              v[3].kind == StoredValue::Kind::Integer;
+                };
+                scan.mapTrees({1}, {found});
+                scan.walkTable(found, probe);
+                if (entries && rows > 0) {
+                    std::vector<Entry> before = schema;
+                    scan.walkTable(found, visit);
+                    // Each entry once.
+                    for (size_t i = before.size(); i < schema.size();)
+                        if (std::any_of(before.begin(), before.end(),
+                                        [&](const Entry& e) { return e.name == schema[i].name; }))
+                            schema.erase(schema.begin() + qsizetype(i));
+                        else
+                            ++i;
+                }
+            }
+            if (known.empty())
+                ++report.tablesLeftOut;
             report.problems << QStringLiteral("The list of tables could not be read completely.");
         }
     }

@@ -422,6 +422,11 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
              for (qint64 i = 0; i < kPage; ++i)
                  b[page * kPage + i] = 0;
          }},
+        {"page 1 whole", 0,
+         [&](QByteArray& b, auto&) {
+             for (qint64 i = 0; i < kPage; ++i)
+                 b[i] = 0;
+         }},
         {"page 1's header", 0,
          [&](QByteArray& b, auto&) {
              for (int i = 0; i < 16; ++i)
