@@ -171,6 +171,34 @@ bool keepUnderOwnName(const QString& path, const QString& copy) {
     return !ec || QFile::copy(path, copy);
 }
 
+// True when a table of the appraisal file at `path` names a column that no version of the
+// program's definition of it has: a damaged entry of the table list, which the integrity
+// check does not see (the statement still reads), but which no item survives.
+bool garbledTableList(const QString& path) {
+    if (data::SameFilePath(path, ParameterDbPath))
+        return false;
+    Database db;
+    try {
+        db = platform::dao::DBEngine().openDatabase(path);
+    } catch (const DaoError&) {
+        return false; // the operation itself names what is wrong
+    }
+    bool garbled = false;
+    try {
+        for (const schema::Table& t : schema::AppraisalTables()) {
+            if (garbled || !db.hasTable(text(t.name)))
+                continue;
+            for (const platform::dao::FieldDef& f : db.tableDef(text(t.name)).fields)
+                if (!t.column(f.name.toStdString()))
+                    garbled = true;
+        }
+    } catch (const DaoError&) {
+        garbled = false;
+    }
+    platform::dao::DBEngine().closeDatabase(db);
+    return garbled;
+}
+
 // A repaired appraisal file passes the version gate: when its version row was lost (or read
 // as no version) while its tables are those of the current version, the row is written as
 // the program writes it.
@@ -481,7 +509,7 @@ void RepairAppraisalDatabase(const QString& path) {
         // page scan finds the layout from the other pages.
         bool broken = false;
         try {
-            broken = !Engine::checkIntegrity(path).isEmpty();
+            broken = !Engine::checkIntegrity(path).isEmpty() || garbledTableList(path);
         } catch (const DaoError& e) {
             if (e.number() != errors::UnrecognizedFormat)
                 throw;

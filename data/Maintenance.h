@@ -42,13 +42,17 @@ void SetRepairSwapHook(std::function<void(int step)> hook);
 // compacted.
 bool CompactDatabaseFile(const QString& path);
 
-// Checks the file's integrity; a damaged file is rebuilt from every readable row into a
-// fresh file that takes its place, the damaged file being kept beside it (its name with
-// ".damaged" and, when that exists, a number): "DB38" with the name of the kept copy when
-// everything was carried over, else "DB42" with the counts of what was left out (tables,
-// indexes and other entries, rows read but not stored, stretches of rows that could not be
-// read) and the name of the kept copy, then "DB201" naming each row that was found but could
-// not be read whole (table and id). "DB8"
+// Checks the file's integrity; a damaged file (also one whose first page no longer describes
+// a database) is rebuilt from every readable row into a fresh file that takes its place, the
+// damaged file being kept beside it (its name with ".damaged" and, when that exists, a
+// number). The tables the damaged list lacks or garbles are made from the program's own
+// definitions (RepairDefinitions), and a repaired appraisal file whose version row was lost
+// gets it back when its tables are current, so that it passes the version gate. "DB38" with
+// the name of the kept copy when every row was carried over; else "DB42" with the counts as
+// rows (tables made from the definitions: tables left out: indexes left out: rows kept: rows
+// left out: rows in doubt: damaged stretches whose rows cannot be counted), the appraisals
+// that lost rows or hold a row in doubt by client and item, the kept copy, and the text file
+// beside it (its name with ".txt") that lists every row left out or in doubt and why. "DB8"
 // with the path when the file was in order; a failure is fatal "DB12" with the cause in words
 // (DatabaseCause) and the path.
 void RepairAppraisalDatabase(const QString& path);

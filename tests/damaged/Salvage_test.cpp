@@ -605,6 +605,14 @@ TEST_F(DamagedSalvage, TheRepairSaysWhatItLeftOutRowByRowAndTheFileOpens) {
         EXPECT_EQ(repair(b), QStringLiteral("DB38")) << box.last().text.toStdString();
     }
     {
+        SCOPED_TRACE("a column's name in the table list damaged: the integrity check passes it");
+        QByteArray b = f.bytes;
+        const qint64 at = b.indexOf("\"txtDesc\" LONGTEXT");
+        ASSERT_GT(at, 0);
+        b[at + 4] = char(uchar(b[at + 4]) ^ 0x01);
+        EXPECT_EQ(repair(b), QStringLiteral("DB38")) << box.last().text.toStdString();
+    }
+    {
         SCOPED_TRACE("page 1's header damaged: repaired, not refused");
         QByteArray b = f.bytes;
         for (int i = 0; i < 16; ++i)
