@@ -293,6 +293,15 @@ struct LabelKey {
     X(SettingCertNoPrefix, "Set18")                                                                \
     X(SettingCertNoSuffix, "Set19")                                                                \
     X(SettingsMore, "Set20")                                                                       \
+    X(RepairLostItem, "Rep1")                                                                      \
+    X(RepairLostClient, "Rep2")                                                                    \
+    X(RepairLostClientNamed, "Rep3")                                                               \
+    X(RepairLostLoneItem, "Rep4")                                                                  \
+    X(RepairMoreLost, "Rep5")                                                                      \
+    X(RepairListHeading, "Rep6")                                                                   \
+    X(RepairListCounts, "Rep7")                                                                    \
+    X(RepairListRows, "Rep8")                                                                      \
+    X(RepairNothingNamed, "Rep9")                                                                  \
     /* end of label keys */
 
 namespace msg {

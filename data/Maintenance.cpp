@@ -8,6 +8,7 @@
 #include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
+#include "data/ParameterSchema.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
 #include "data/upgrade/PictureConverter.h"
@@ -19,7 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -188,6 +191,76 @@ bool keepUnderOwnName(const QString& path, const QString& copy) {
     return !ec || QFile::copy(path, copy);
 }
 
+// True when a table of the appraisal file at `path` names a column that no version of the
+// program's definition of it has: a damaged entry of the table list, which the integrity
+// check does not see (the statement still reads), but which no item survives.
+bool garbledTableList(const QString& path) {
+    if (data::SameFilePath(path, ParameterDbPath))
+        return false;
+    Database db;
+    try {
+        db = platform::dao::DBEngine().openDatabase(path);
+    } catch (const DaoError&) {
+        return false; // the operation itself names what is wrong
+    }
+    bool garbled = false;
+    try {
+        for (const schema::Table& t : schema::AppraisalTables()) {
+            if (garbled || !db.hasTable(text(t.name)))
+                continue;
+            for (const platform::dao::FieldDef& f : db.tableDef(text(t.name)).fields)
+                if (!t.column(f.name.toStdString()))
+                    garbled = true;
+        }
+    } catch (const DaoError&) {
+        garbled = false;
+    }
+    platform::dao::DBEngine().closeDatabase(db);
+    return garbled;
+}
+
+// A repaired appraisal file passes the version gate: when its version row was lost (or read
+// as no version) while its tables are those of the current version, the row is written as
+// the program writes it.
+void restoreVersionRow(const QString& repaired) {
+    Database db = platform::dao::DBEngine().openDatabase(repaired);
+    bool current = true;
+    for (const schema::Table& t : schema::AppraisalTables()) {
+        if (!current || !db.hasTable(text(t.name))) {
+            current = false;
+            break;
+        }
+        const platform::dao::TableDef def = db.tableDef(text(t.name));
+        for (const schema::Column& c : t.columns)
+            if (c.inVersion(schema::kAppraisalVersion) &&
+                std::none_of(def.fields.begin(), def.fields.end(), [&c](const auto& f) {
+                    return f.name.compare(text(c.name), Qt::CaseInsensitive) == 0;
+                }))
+                current = false;
+    }
+    const int16_t selector = DatabaseSelector;
+    DatabaseSelector = 0;
+    std::swap(AppraisalDatabase, db);
+    try {
+        int32_t version = 0;
+        try {
+            version = ReadAppraisalDatabaseVersion();
+        } catch (const data::UnreadableVersionRow&) {
+            version = 0;
+        }
+        if (version == 0 && current)
+            WriteAppraisalDatabaseVersion();
+    } catch (...) {
+        std::swap(AppraisalDatabase, db);
+        DatabaseSelector = selector;
+        platform::dao::DBEngine().closeDatabase(db);
+        throw;
+    }
+    std::swap(AppraisalDatabase, db);
+    DatabaseSelector = selector;
+    platform::dao::DBEngine().closeDatabase(db);
+}
+
 // Rebuilds a damaged file from its readable rows; the damaged file is kept beside it under
 // the name returned. The repaired copy takes the place of the damaged file in one rename,
 // after the damaged file has been kept under its own name: the database file is there at
@@ -200,7 +273,9 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
     };
     removeFresh(); // left over from an interrupted repair
     try {
-        report = Engine::copyReadableRows(path, fresh);
+        report = Engine::copyReadableRows(path, fresh, data::RepairDefinitions(path));
+        if (!data::SameFilePath(path, ParameterDbPath))
+            restoreVersionRow(fresh);
     } catch (const DaoError&) {
         // A copy that could not be finished (a full disk) gives its room back at once.
         removeFresh();
@@ -240,6 +315,105 @@ void showUnreadableSource(const QString& cause, const QString& path) {
     if (AppendSourceDatabase.isOpen())
         platform::dao::DBEngine().closeDatabase(AppendSourceDatabase);
     ShowErrorMessage(msg::DB204, cause + QLatin1Char('\r') + path);
+}
+
+// The counts of a repair that could not carry over everything, as DB42 and the list give
+// them: tables made from the program's definitions, tables left out, indexes left out, rows
+// kept, rows left out, rows in doubt, damaged stretches whose rows cannot be counted.
+QString repairCounts(const platform::dao::RepairReport& r) {
+    return QStringLiteral("%1: %2: %3: %4: %5: %6: %7")
+        .arg(r.tablesFromDefinitions)
+        .arg(r.tablesLeftOut)
+        .arg(r.indexesLeftOut)
+        .arg(r.rowsCopied)
+        .arg(r.rowsLost + r.rowsDamaged)
+        .arg(r.doubtfulRows.size())
+        .arg(std::max(r.unreadableParts, 0));
+}
+
+// The appraisals that a repair left rows of out, or holds a row of in doubt, by client and
+// item as far as the damaged file still tells them, each once: an item and every row of its
+// components name the item; a client names the client.
+QStringList lostAppraisals(const platform::dao::RepairReport& r) {
+    std::vector<platform::dao::RepairReport::LeftOutRow> rows = r.leftOut;
+    for (const QString& d : r.doubtfulRows)
+        rows.push_back(
+            {d.section(QLatin1Char(' '), 0, -2), d.section(QLatin1Char(' '), -1).toLongLong(), {}});
+    QStringList out;
+    const auto add = [&out](const QString& line) {
+        if (!out.contains(line))
+            out << line;
+    };
+    const auto value = [](const QVariantMap& known, const char* column) -> QVariant {
+        for (auto it = known.begin(); it != known.end(); ++it)
+            if (it.key().compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                return it.value();
+        return {};
+    };
+    for (const auto& row : rows) {
+        const schema::Table* table = nullptr;
+        for (const schema::Table& t : schema::AppraisalTables())
+            if (text(t.name).compare(row.table, Qt::CaseInsensitive) == 0)
+                table = &t;
+        if (!table)
+            continue;
+        const int level = table->level();
+        if (level == 1) {
+            const QString last = value(row.known, "txtLast").toString();
+            const QString first = value(row.known, "txtFirst").toString();
+            const QString name = QStringList({last, first})
+                                     .filter(QRegularExpression(QStringLiteral("\\S")))
+                                     .join(QStringLiteral(", "));
+            add(name.isEmpty() ? GetLabelText(lbl::RepairLostClient).arg(row.id)
+                               : GetLabelText(lbl::RepairLostClientNamed).arg(row.id).arg(name));
+            continue;
+        }
+        if (level < 2 || level > 4)
+            continue;
+        const QVariant client = value(row.known, "numClient_Id");
+        const QVariant item = level == 2 ? QVariant(row.id) : value(row.known, "numJewelry_Id");
+        if (item.isNull())
+            continue;
+        add(client.isNull() ? GetLabelText(lbl::RepairLostLoneItem).arg(item.toLongLong())
+                            : GetLabelText(lbl::RepairLostItem)
+                                  .arg(client.toLongLong())
+                                  .arg(item.toLongLong()));
+    }
+    return out;
+}
+
+// Writes the full list of what a repair left out (and holds in doubt) beside the damaged
+// copy it is kept in: the text file's path.
+QString writeRepairList(const QString& path, const QString& damaged,
+                        const platform::dao::RepairReport& r) {
+    const QString list = damaged + QStringLiteral(".txt");
+    QStringList lines{GetLabelText(lbl::RepairListHeading).arg(path), damaged, QString()};
+    lines << GetLabelText(lbl::RepairListCounts)
+                 .arg(r.tablesFromDefinitions)
+                 .arg(r.tablesLeftOut)
+                 .arg(r.indexesLeftOut)
+                 .arg(r.rowsCopied)
+                 .arg(r.rowsLost + r.rowsDamaged)
+                 .arg(r.doubtfulRows.size())
+                 .arg(std::max(r.unreadableParts, 0));
+    lines << QString() << GetLabelText(lbl::RepairListRows);
+    for (const QString& a : lostAppraisals(r))
+        lines << a;
+    lines << QString();
+    for (const auto& row : r.leftOut) {
+        QStringList known;
+        for (auto it = row.known.begin(); it != row.known.end(); ++it)
+            known << it.key() + QLatin1Char('=') + it.value().toString();
+        lines << QStringLiteral("%1 %2").arg(row.table).arg(row.id) +
+                     (known.isEmpty() ? QString()
+                                      : QStringLiteral(": ") + known.join(QStringLiteral(", ")));
+    }
+    for (const QString& d : r.doubtfulRows)
+        lines << d;
+    lines << QString();
+    lines << r.problems;
+    platform::WriteWholeFile(list, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return list;
 }
 
 // Opens the database to append into AppendSourceDatabase. One of the current version is only
@@ -283,6 +457,40 @@ bool openAppendSource(const QString& path) {
 } // namespace
 
 namespace data {
+
+// The program's own definitions of the tables of the file at `path` (the appraisal database,
+// or the parameter database): those of a fresh file that the program makes, so that a table
+// the damaged file's list lacks or garbles is made exactly as the program makes it. A row
+// written before an upgrade added columns to its table holds only the columns of the table's
+// first version.
+std::vector<platform::dao::RepairTable> RepairDefinitions(const QString& path) {
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    const QString file = dir.filePath(QStringLiteral("definitions.mdb"));
+    const bool parameters = data::SameFilePath(path, ParameterDbPath);
+    try {
+        if (parameters)
+            data::CreateParameterDatabase(file);
+        else
+            data::CreateAppraisalDatabase(file, schema::kAppraisalVersion);
+    } catch (const DaoError&) {
+        return {};
+    }
+    std::vector<platform::dao::RepairTable> out = Engine::repairDefinitions(file);
+    if (parameters)
+        return out;
+    for (platform::dao::RepairTable& d : out)
+        for (const schema::Table& t : schema::AppraisalTables())
+            if (text(t.name).compare(d.name, Qt::CaseInsensitive) == 0) {
+                d.firstColumns.clear();
+                for (const schema::Column& c : t.columns)
+                    if (c.inVersion(t.since))
+                        d.firstColumns << text(c.name);
+                d.fewestValues = int(d.firstColumns.size());
+            }
+    return out;
+}
 
 void SetRepairSwapHook(std::function<void(int step)> hook) { gRepairSwapHook = std::move(hook); }
 
@@ -359,7 +567,17 @@ void RepairAppraisalDatabase(const QString& path) {
     QString damaged;
     platform::dao::RepairReport report;
     try {
-        if (!Engine::checkIntegrity(path).isEmpty())
+        // A first page that no longer describes a database is damage like any other: the
+        // page scan finds the layout from the other pages.
+        bool broken = false;
+        try {
+            broken = !Engine::checkIntegrity(path).isEmpty() || garbledTableList(path);
+        } catch (const DaoError& e) {
+            if (e.number() != errors::UnrecognizedFormat)
+                throw;
+            broken = true;
+        }
+        if (broken)
             damaged = rebuildFromReadableRows(path, report);
     } catch (const DaoError& e) {
         ShowFatalCause(msg::DB12, DatabaseCause(e.number()), path);
@@ -370,17 +588,18 @@ void RepairAppraisalDatabase(const QString& path) {
     } else if (report.complete()) {
         ShowInfoMessage(msg::DB38, damaged);
     } else {
-        // What was left out, by count; it is kept only in the damaged file. A row that was
-        // found but could not be read whole counts as one row.
-        ShowInfoMessage(msg::DB42, QStringLiteral("%1: %2: %3: %4")
-                                           .arg(report.tablesLeftOut)
-                                           .arg(report.indexesLeftOut)
-                                           .arg(report.rowsLost + report.rowsDamaged)
-                                           .arg(report.unreadableParts) +
-                                       QLatin1Char('\r') + damaged);
-        // Each of those rows by name, so that the appraiser knows which to enter again.
-        if (!report.damagedRows.isEmpty())
-            ShowInfoMessage(msg::DB201, report.damagedRows.join(QLatin1Char('\r')));
+        // What was left out, counted as rows, the appraisals it touches by name, and the full
+        // list in a text file beside the damaged copy, which alone still holds it.
+        const QString list = writeRepairList(path, damaged, report);
+        QStringList lines{repairCounts(report)};
+        const QStringList named = lostAppraisals(report);
+        constexpr int kShown = 12;
+        lines << (named.isEmpty() ? QStringList{GetLabelText(lbl::RepairNothingNamed)}
+                                  : named.mid(0, kShown));
+        if (named.size() > kShown)
+            lines << GetLabelText(lbl::RepairMoreLost).arg(named.size() - kShown);
+        lines << damaged << list;
+        ShowInfoMessage(msg::DB42, lines.join(QLatin1Char('\r')));
     }
 }
 

@@ -3,8 +3,11 @@
 // append of another appraisal database and the deletion of every client. Each routine opens
 // what it needs and closes it again; none may run while an appraisal has the appraisal
 // database open. They show their own messages.
+#include "platform/dao/Dao.h"
+
 #include <QString>
 #include <functional>
+#include <vector>
 
 // The file chosen on the maintenance screen: the backup target or the database to append;
 // "" when the dialog was cancelled.
@@ -21,6 +24,10 @@ bool SameFilePath(const QString& a, const QString& b);
 // opened or read for another reason (damaged, in use, no permission) counts as one, so that
 // opening it reports that reason.
 bool IsAppraisalDatabaseFile(const QString& path);
+// The program's own definitions of the tables of the database file at `path` (the parameter
+// database when it is ParameterDbPath, else the appraisal database), for its repair: each
+// as the program makes it, with the fewest values its rows can hold.
+std::vector<platform::dao::RepairTable> RepairDefinitions(const QString& path);
 // Called at each step of the repair's swap of files: 1 = the repaired copy is written,
 // 2 = the damaged file is kept under its own name, 3 = the repaired copy has taken its place.
 // For tests that stop the process there; empty = nothing.
@@ -38,13 +45,17 @@ bool CompactDatabaseFile(const QString& path);
 // Takes the file for itself first (waiting out another program's write as the engine waits):
 // when another program goes on writing it, error "DB203" with the cause in words
 // (DatabaseCause) and the path, the file unchanged, and the program goes on. Then checks the
-// file's integrity; a damaged file is rebuilt from every readable row into a
-// fresh file that takes its place, the damaged file being kept beside it (its name with
-// ".damaged" and, when that exists, a number): "DB38" with the name of the kept copy when
-// everything was carried over, else "DB42" with the counts of what was left out (tables,
-// indexes and other entries, rows read but not stored, stretches of rows that could not be
-// read) and the name of the kept copy, then "DB201" naming each row that was found but could
-// not be read whole (table and id). "DB8"
+// file's integrity; a damaged file (also one whose first page no longer describes a database)
+// is rebuilt from every readable row into a fresh file that takes its place, the damaged file
+// being kept beside it (its name with ".damaged" and, when that exists, a number). The tables
+// the damaged list lacks or garbles are made from the program's own definitions
+// (RepairDefinitions), and a repaired appraisal file whose version row was lost gets it back
+// when its tables are current, so that it passes the version gate. "DB38" with the name of the
+// kept copy when every row was carried over; else "DB42" with the counts as rows (tables made
+// from the definitions: tables left out: indexes left out: rows kept: rows left out: rows in
+// doubt: damaged stretches whose rows cannot be counted), the appraisals that lost rows or hold
+// a row in doubt by client and item, the kept copy, and the text file beside it (its name with
+// ".txt") that lists every row left out or in doubt and why. "DB8"
 // with the path when the file was in order; a failure is fatal "DB12" with the cause in words
 // (DatabaseCause) and the path.
 void RepairAppraisalDatabase(const QString& path);

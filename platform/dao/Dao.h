@@ -454,12 +454,36 @@ struct RepairReport {
     int tablesLeftOut = 0;   // tables that could not be made or read at all
     int indexesLeftOut = 0;  // indexes (and views, triggers, the auto-number counters) not made
     int unreadableParts = 0; // stretches of a table's rows that could not be read
-    QStringList problems;    // one line per table or range that could not be read
-    // True when everything of the damaged file was carried over.
+    int tablesFromDefinitions = 0; // tables made from the program's own definitions
+    // Every row left out whose id is known (damaged, or counted from the file's indexes),
+    // with the values the file's indexes still hold for it, by column name.
+    struct LeftOutRow {
+        QString table;
+        qint64 id = 0;
+        QVariantMap known;
+    };
+    std::vector<LeftOutRow> leftOut;
+    QStringList doubtfulRows; // "table id": kept rows whose values the file's indexes contradict
+    QStringList problems;     // one line per table or range that could not be read
+    // True when every row, table and index of the damaged file was carried over, none in
+    // doubt (pages may have been lost whose rows were all found again).
     bool complete() const {
         return rowsLost == 0 && rowsDamaged == 0 && tablesLeftOut == 0 && indexesLeftOut == 0 &&
-               unreadableParts == 0 && problems.isEmpty();
+               unreadableParts == 0 && doubtfulRows.isEmpty();
     }
+};
+
+// A table as the program that owns a file defines it: what a repair makes where the damaged
+// file's table list lacks it or garbles it.
+struct RepairTable {
+    QString name;
+    QString sql;         // its CREATE TABLE statement
+    QStringList columns; // the names of its columns
+    // The columns of its first version, in their order: the columns that an upgrade adds
+    // stand last in a converted file, after these.
+    QStringList firstColumns;
+    QStringList indexSql; // the CREATE INDEX statements of its indexes
+    int fewestValues = 0; // the fewest values its rows hold: the columns of its first version
 };
 
 struct EngineCore;
@@ -514,7 +538,14 @@ public:
     // Copies every readable table, row and index of a damaged file into `newPath`, a file
     // that must not exist yet (error 3204). Auto-number counters are carried over so that
     // no id is handed out twice.
-    static RepairReport copyReadableRows(const QString& damagedPath, const QString& newPath);
+    // With `known`, the tables of the program that owns the file: each is made as defined
+    // where the file's list lacks or garbles it, and its rows are taken from the trees that no
+    // entry of the list leads to and that can only be its own.
+    static RepairReport copyReadableRows(const QString& damagedPath, const QString& newPath,
+                                         const std::vector<RepairTable>& known = {});
+    // The tables of a sound file as a repair's `known` (every row's values counted as its
+    // fewest).
+    static std::vector<RepairTable> repairDefinitions(const QString& path);
     // Called at each round of copyReadableRows's reading of the damaged file; for tests that
     // hold a repair to a bound on its rounds. Empty = nothing.
     static void setRepairRoundHook(std::function<void()> hook);

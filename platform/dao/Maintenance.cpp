@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QThread>
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace platform::dao {
 
@@ -89,6 +91,33 @@ QString storedText(const StoredValue& v, int encoding) {
                               units.size() / 2);
 }
 
+// The columns of `table` in the file of `db`.
+QStringList columnsOf(sqlite3* db, const QString& table) {
+    QStringList out;
+    Statement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
+    while (info.step())
+        out << info.value(1).toString();
+    return out;
+}
+
+// The type affinity of a declared column type, as SQLite gives it.
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
+Affinity affinityOf(const QString& declared) {
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return Affinity::Integer;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+        t.contains(QLatin1String("TEXT")))
+        return Affinity::Text;
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return Affinity::Blob;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")))
+        return Affinity::Real;
+    return Affinity::Numeric;
+}
+
 // Copies the rows of one table, read from the damaged file's pages, into the same table of
 // the fresh file: each with its own id, every stored column as stored (a row stored before a
 // column was added gives that column its default).
@@ -100,6 +129,7 @@ public:
         int keys = 0;
         while (info.step()) {
             columns_ << quoteIdent(info.value(1).toString());
+            affinities_.push_back(affinityOf(info.value(2).toString()));
             if (info.value(5).toInt() > 0) {
                 ++keys;
                 if (info.value(2).toString().compare(QLatin1String("INTEGER"),
@@ -116,11 +146,16 @@ public:
     void run(quint32 root) {
         PageScan::Visitor visit;
         visit.row = [this](qint64 id, const std::vector<StoredValue>& values) {
-            store(id, values);
+            if (!fits(values, 0))
+                leaveOut(id, "does not hold the values of this table");
+            else if (!store(id, values))
+                lost();
         };
-        visit.damagedRow = [this](qint64 id) { leaveOut(id, "could not be read whole"); };
-        visit.damagedPage = [this](quint32 page) {
-            incomplete_ = true;
+        visit.damagedRow = [this](std::optional<qint64> id) {
+            leaveOut(id, "could not be read whole");
+        };
+        visit.damagedPage = [this](quint32 page, const IdBounds& ids) {
+            lost_.push_back(ids);
             ++report_.unreadableParts;
             report_.problems << QStringLiteral("Table '%1': page %2 could not be read; the rows "
                                                "it held were left out.")
@@ -130,43 +165,139 @@ public:
         scan_.walkTable(root, visit);
     }
 
-    // True when a page of the table's tree could not be read: rows of its lower pages may
-    // still be found on pages that no table leads to.
-    bool incomplete() const { return incomplete_; }
-    int columnCount() const { return int(columns_.size()); }
+    // The stretches of ids of the table's tree that could not be read: rows of its lower pages
+    // may still be found on pages that no table leads to.
+    const std::vector<IdBounds>& lost() const { return lost_; }
+    bool lostHolds(qint64 id) const {
+        return std::any_of(lost_.begin(), lost_.end(),
+                           [id](const IdBounds& b) { return b.holds(id); });
+    }
+    const QString& name() const { return table_; }
+    int lostStretches() const { return int(lost_.size()); }
+    // The rows of this table counted as damaged and as lost, and the ids of the damaged.
+    qint64 damagedCount() const { return damaged_; }
+    qint64 lostCount() const { return lostCount_; }
+    const std::set<qint64>& damagedIds() const { return damagedIds_; }
+    void lost() {
+        ++report_.rowsLost;
+        ++lostCount_;
+    }
+
+    // True when the values can be a row of this table: not more than its columns (and at
+    // least `fewest`), none that the column's type never holds in a file (a number in a text
+    // column, a value in the column that names the row id), nor what this program never
+    // writes: bytes in a text column, a text that is not whole UTF-8 or holds a zero.
+    bool plausibleText(const QByteArray& bytes) const {
+        if (scan_.textEncoding() != 1)
+            return true;
+        if (bytes.contains('\0'))
+            return false;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        return !utf8.hasError();
+    }
+
+    // With `strict` (a row found where no tree of this table leads), also none that the
+    // program never writes into a column of its type: a text or bytes in a number column.
+    bool fits(const std::vector<StoredValue>& values, int fewest, bool strict = false) const {
+        if (values.size() > size_t(columns_.size()) || int(values.size()) < fewest)
+            return false;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const StoredValue::Kind k = values[i].kind;
+            if (strict && affinities_[i] != Affinity::Text && affinities_[i] != Affinity::Blob &&
+                (k == StoredValue::Kind::Text || k == StoredValue::Kind::Blob))
+                return false;
+            if (int(i) == alias_ && k != StoredValue::Kind::Null)
+                return false;
+            if (affinities_[i] == Affinity::Text && k != StoredValue::Kind::Text &&
+                k != StoredValue::Kind::Null)
+                return false;
+            if (k == StoredValue::Kind::Text && !plausibleText(values[i].bytes))
+                return false;
+        }
+        return true;
+    }
 
     // A damaged row, counted once, named, and left out of the repaired file.
-    void leaveOut(qint64 id, const char* why) {
+    void leaveOut(std::optional<qint64> id, const char* why) {
         ++report_.rowsDamaged;
-        report_.damagedRows << QStringLiteral("%1 %2").arg(table_).arg(id);
+        ++damaged_;
+        if (id)
+            damagedIds_.insert(*id);
+        if (!id) {
+            report_.problems << QStringLiteral("Table '%1': a row whose id cannot be read %2 "
+                                               "and was left out.")
+                                    .arg(table_, QLatin1String(why));
+            return;
+        }
+        report_.damagedRows << QStringLiteral("%1 %2").arg(table_).arg(*id);
+        report_.leftOut.push_back({table_, *id, {}});
         report_.problems << QStringLiteral("Table '%1': the row with id %2 %3 and was left out.")
                                 .arg(table_)
-                                .arg(id)
+                                .arg(*id)
                                 .arg(QLatin1String(why));
     }
 
-    void store(qint64 id, const std::vector<StoredValue>& values) {
+    // Stores a row; false when its id is taken already (a row of the table's tree, or a copy
+    // of one on a page freed since).
+    // With `names`, the values are those of these columns, in this order.
+    bool store(qint64 id, const std::vector<StoredValue>& values, const QStringList& names = {}) {
         if (values.size() > size_t(columns_.size())) {
             leaveOut(id, "holds more values than the table has columns");
-            return;
+            return true;
         }
-        sqlite3_stmt* insert = statementFor(int(values.size()));
+        sqlite3_stmt* insert = names.isEmpty()
+                                   ? statementFor(int(values.size()))
+                                   : statementFor(names.mid(0, qsizetype(values.size())));
+        const int alias = names.isEmpty() ? alias_ : aliasIn(names);
         sqlite3_bind_int64(insert, 1, id);
         int index = 2;
         for (size_t i = 0; i < values.size(); ++i)
-            if (int(i) != alias_)
+            if (int(i) != alias)
                 bindStored(insert, index++, values[i], scan_.textEncoding());
         const int rc = sqlite3_step(insert);
         sqlite3_reset(insert);
         sqlite3_clear_bindings(insert);
-        if (rc == SQLITE_DONE)
+        if (rc == SQLITE_DONE) {
             ++report_.rowsCopied;
-        else
-            ++report_.rowsLost;
+            return true;
+        }
+        const int ext = sqlite3_extended_errcode(dst_);
+        if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_ROWID)
+            return false;
+        lost();
+        return true;
     }
 
     // The insert of a row that stores its first `n` columns.
 private:
+    // The alias of the row id among `names`, -1 for none.
+    int aliasIn(const QStringList& names) const {
+        if (alias_ < 0)
+            return -1;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (quoteIdent(names[i]).compare(columns_[alias_], Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }
+
+    sqlite3_stmt* statementFor(const QStringList& names) {
+        const int alias = aliasIn(names);
+        QStringList cols{QStringLiteral("rowid")}, marks{QStringLiteral("?")};
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (int(i) != alias) {
+                cols << quoteIdent(names[i]);
+                marks << QStringLiteral("?");
+            }
+        auto& slot = named_[cols.join(QLatin1Char(','))];
+        if (!slot)
+            slot = std::make_unique<Statement>(
+                dst_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(quoteIdent(table_), cols.join(QLatin1String(", ")),
+                               marks.join(QLatin1String(", "))));
+        return slot->get();
+    }
+
     sqlite3_stmt* statementFor(int n) {
         auto& slot = inserts_[n];
         if (!slot) {
@@ -189,10 +320,178 @@ private:
     QString table_;
     RepairReport& report_;
     QStringList columns_;
+    std::vector<Affinity> affinities_;
     int alias_ = -1;
-    bool incomplete_ = false;
+    std::vector<IdBounds> lost_;
     std::map<int, std::unique_ptr<Statement>> inserts_;
+    std::map<QString, std::unique_ptr<Statement>> named_;
+    qint64 damaged_ = 0, lostCount_ = 0;
+    std::set<qint64> damagedIds_;
 };
+
+// An index of the damaged file: its name, its table and the first page of its tree.
+struct IndexTree {
+    QString name, table;
+    quint32 root = 0;
+};
+
+// A value read from the file's pages as the engine gives it.
+QVariant storedVariant(const StoredValue& v, int encoding) {
+    switch (v.kind) {
+    case StoredValue::Kind::Integer:
+        return QVariant(v.integer);
+    case StoredValue::Kind::Real:
+        return QVariant(v.real);
+    case StoredValue::Kind::Text:
+        return QVariant(storedText(v, encoding));
+    case StoredValue::Kind::Blob:
+        return QVariant(v.bytes);
+    case StoredValue::Kind::Null:
+        break;
+    }
+    return QVariant();
+}
+
+// True when column `i` of the current row of `st` holds the value `v` of an index entry.
+bool sameValue(sqlite3_stmt* st, int i, const StoredValue& v, int encoding) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL:
+        return v.kind == StoredValue::Kind::Null;
+    case SQLITE_INTEGER:
+        return v.kind == StoredValue::Kind::Integer && v.integer == sqlite3_column_int64(st, i);
+    case SQLITE_FLOAT:
+        return v.kind == StoredValue::Kind::Real && v.real == sqlite3_column_double(st, i);
+    case SQLITE_TEXT:
+        return v.kind == StoredValue::Kind::Text &&
+               (encoding != 1 ||
+                QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                           sqlite3_column_bytes(st, i)) == v.bytes);
+    default:
+        return v.kind == StoredValue::Kind::Blob &&
+               QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                          sqlite3_column_bytes(st, i)) == v.bytes;
+    }
+}
+
+// The rows that the damaged file's own indexes name: each entry of an index is a row's id
+// with some of its values. An id that no kept row has is a row left out: counted and named,
+// with what the index holds of it; the stretches of ids lost with a page of a table that an
+// index reads whole are so counted row by row. A kept row whose values an entry contradicts
+// is in doubt.
+void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>& indexes,
+                      const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                      RepairReport& report) {
+    std::map<QString, std::map<qint64, QVariantMap>> missing; // by table, by id
+    std::set<QString> counted;                                // tables an index reads whole
+    std::set<std::pair<QString, qint64>> doubtful;
+    const int enc = scan.textEncoding();
+    for (const IndexTree& ix : indexes) {
+        const auto c = std::find_if(copiers.begin(), copiers.end(), [&](const auto& t) {
+            return t->name().compare(ix.table, Qt::CaseInsensitive) == 0;
+        });
+        if (c == copiers.end())
+            continue;
+        QStringList columns;
+        {
+            Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
+            while (info.step())
+                columns << info.value(2).toString();
+        }
+        if (columns.isEmpty() || columns.contains(QString()))
+            continue; // not made, or on an expression
+        QStringList quoted;
+        for (const QString& col : columns)
+            quoted << quoteIdent(col);
+        Statement row(dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                               .arg(quoted.join(QLatin1String(", ")), quoteIdent((*c)->name())));
+        const QString table = (*c)->name();
+        std::set<std::pair<QString, qint64>> contradicted;
+        qint64 entries = 0;
+        const bool whole = scan.walkIndex(ix.root, [&](const std::vector<StoredValue>& v) {
+            ++entries;
+            if (v.size() != size_t(columns.size()) + 1 ||
+                v.back().kind != StoredValue::Kind::Integer)
+                return;
+            const qint64 id = v.back().integer;
+            sqlite3_reset(row.get());
+            sqlite3_bind_int64(row.get(), 1, id);
+            if (!row.step()) {
+                QVariantMap& known = missing[table][id];
+                for (qsizetype i = 0; i < columns.size(); ++i)
+                    known.insert(columns[i], storedVariant(v[size_t(i)], enc));
+                return;
+            }
+            for (int i = 0; i < int(columns.size()); ++i)
+                if (!sameValue(row.get(), i, v[size_t(i)], enc)) {
+                    contradicted.insert({table, id});
+                    break;
+                }
+        });
+        // An index that most of its rows contradict is itself what is wrong (its statement
+        // no longer names the columns it was built on): it tells nothing of the rows.
+        if (contradicted.size() < 2 || qint64(contradicted.size()) * 2 <= entries)
+            doubtful.insert(contradicted.begin(), contradicted.end());
+        if (whole)
+            counted.insert(table);
+    }
+    // A table an index counts: its rows left out are exactly the ids the index names that no
+    // kept row has (a damaged cell whose id was damaged too is one of them, not one more).
+    for (const auto& c : copiers) {
+        if (!counted.count(c->name()))
+            continue;
+        const auto& byId = missing[c->name()];
+        report.rowsDamaged -= c->damagedCount();
+        report.rowsLost -= c->lostCount();
+        for (const auto& [id, known] : byId)
+            ++(c->damagedIds().count(id) ? report.rowsDamaged : report.rowsLost);
+        const auto notNamed = [&](const QString& table, qint64 id) {
+            return table == c->name() && !byId.count(id);
+        };
+        report.leftOut.erase(std::remove_if(report.leftOut.begin(), report.leftOut.end(),
+                                            [&](const RepairReport::LeftOutRow& r) {
+                                                return notNamed(r.table, r.id);
+                                            }),
+                             report.leftOut.end());
+        report.damagedRows.removeIf([&](const QString& r) {
+            return notNamed(r.section(QLatin1Char(' '), 0, -2),
+                            r.section(QLatin1Char(' '), -1).toLongLong());
+        });
+    }
+    for (const auto& [table, byId] : missing) {
+        const bool isCounted = counted.count(table) > 0;
+        for (const auto& [id, known] : byId) {
+            const qint64 rowId = id;
+            const QString& rowTable = table;
+            auto named = std::find_if(report.leftOut.begin(), report.leftOut.end(),
+                                      [&rowId, &rowTable](const RepairReport::LeftOutRow& r) {
+                                          return r.id == rowId && r.table == rowTable;
+                                      });
+            if (named != report.leftOut.end()) {
+                named->known = known;
+                continue;
+            }
+            if (!isCounted)
+                ++report.rowsLost;
+            report.leftOut.push_back({table, id, known});
+            report.problems << QStringLiteral("Table '%1': the row with id %2 lay on a page that "
+                                              "could not be read and was left out.")
+                                   .arg(table)
+                                   .arg(id);
+        }
+    }
+    // The stretches of tables whose rows an index counted are counted as rows.
+    for (const auto& c : copiers)
+        if (counted.count(c->name()))
+            report.unreadableParts -= c->lostStretches();
+    for (const auto& [table, id] : doubtful) {
+        report.doubtfulRows << QStringLiteral("%1 %2").arg(table).arg(id);
+        report.problems << QStringLiteral("Table '%1': the row with id %2 holds values that the "
+                                          "file's own index contradicts; it was kept, but may "
+                                          "be wrong.")
+                               .arg(table)
+                               .arg(id);
+    }
+}
 
 } // namespace
 
@@ -232,17 +531,20 @@ QStringList Engine::checkIntegrity(const QString& path) {
     return out;
 }
 
-RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString& newPath) {
+RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString& newPath,
+                                      const std::vector<RepairTable>& known) {
     if (QFileInfo::exists(newPath))
         fail(errors::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(newPath));
     checkExistingFile(damagedPath);
     // The damaged file is read page by page from its bytes, never through the engine: every
-    // page once at most, whatever the row ids, and a damaged page loses only what it holds.
+    // page a bounded number of times, whatever the row ids, and a damaged cell loses only its
+    // own row.
     PageScan scan(damagedPath);
     scan.onPage = repairRound;
     struct Entry {
         QString type, name, sql;
         quint32 root = 0;
+        QString table; // the table of an index
     };
     std::vector<Entry> schema;
     RepairReport report;
@@ -257,13 +559,45 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             const int enc = scan.textEncoding();
             const qint64 root = v[3].kind == StoredValue::Kind::Integer ? v[3].integer : 0;
             schema.push_back({storedText(v[0], enc), storedText(v[1], enc), storedText(v[4], enc),
-                              root > 0 && root <= qint64(scan.pageCount()) ? quint32(root) : 0});
+                              root > 0 && root <= qint64(scan.pageCount()) ? quint32(root) : 0,
+                              storedText(v[2], enc)});
         };
-        visit.damagedRow = [&](qint64) { complete = false; };
-        visit.damagedPage = [&](quint32) { complete = false; };
+        visit.damagedRow = [&](std::optional<qint64>) { complete = false; };
+        visit.damagedPage = [&](quint32, const IdBounds&) { complete = false; };
+        scan.mapTrees({1});
         scan.walkTable(1, visit);
         if (!complete) {
-            ++report.tablesLeftOut;
+            // The list's own pages that its damaged first page no longer leads to: trees
+            // that no tree reaches and whose rows all are entries of the list.
+            for (quint32 found : scan.unreachedTableRoots()) {
+                bool entries = true;
+                qint64 rows = 0;
+                PageScan::Visitor probe;
+                probe.row = [&](qint64, const std::vector<StoredValue>& v) {
+                    ++rows;
+                    static const QStringList kinds{QStringLiteral("table"), QStringLiteral("index"),
+                                                   QStringLiteral("view"),
+                                                   QStringLiteral("trigger")};
+                    entries = entries && v.size() == 5 && v[0].kind == StoredValue::Kind::Text &&
+                              kinds.contains(storedText(v[0], scan.textEncoding())) &&
+                              v[3].kind == StoredValue::Kind::Integer;
+                };
+                scan.mapTrees({1}, {found});
+                scan.walkTable(found, probe);
+                if (entries && rows > 0) {
+                    std::vector<Entry> before = schema;
+                    scan.walkTable(found, visit);
+                    // Each entry once.
+                    for (size_t i = before.size(); i < schema.size();)
+                        if (std::any_of(before.begin(), before.end(),
+                                        [&](const Entry& e) { return e.name == schema[i].name; }))
+                            schema.erase(schema.begin() + qsizetype(i));
+                        else
+                            ++i;
+                }
+            }
+            if (known.empty())
+                ++report.tablesLeftOut;
             report.problems << QStringLiteral("The list of tables could not be read completely.");
         }
     }
@@ -275,38 +609,142 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         QRegularExpression::CaseInsensitiveOption);
     for (Entry& e : schema)
         e.sql.replace(ours, QStringLiteral("COLLATE ") + QLatin1String(kFileCollation));
+    const auto definition = [&known](const QString& name) -> const RepairTable* {
+        for (const RepairTable& t : known)
+            if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &t;
+        return nullptr;
+    };
     createDatabaseFile(newPath);
     Connection dst(openPrivate(newPath, true));
     exec(dst.db, QStringLiteral("BEGIN"));
-    std::vector<const Entry*> tables;
+
+    // The tables to make: each entry of the file's list whose statement makes the table it
+    // names, with the columns the program defines for it (when it defines it); else, and for
+    // each table of the program that the list lacks, the program's own definition.
+    struct Made {
+        QString name;
+        quint32 root = 0;           // 0: no entry leads to it
+        const RepairTable* defined; // the program's, or nullptr
+        bool fromDefinition = false;
+    };
+    std::vector<Made> made;
+    // False when a table of the file holds its columns in another order than the program's
+    // (a converted file): a table made from the program's definition then knows the order of
+    // its first version's columns only.
+    bool definitionOrder = true;
+    std::vector<quint32> roots{1};
+    std::vector<uint8_t> entryUsed(schema.size(), 0);
     const Entry* sequence = nullptr;
-    for (const Entry& e : schema) {
+    for (size_t i = 0; i < schema.size(); ++i) {
+        const Entry& e = schema[i];
         if (e.type != QLatin1String("table"))
             continue;
-        if (e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0)
+        if (e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0) {
             sequence = &e;
+            if (e.root)
+                roots.push_back(e.root);
+        }
         if (e.sql.isEmpty() || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             continue;
-        try {
-            exec(dst.db, e.sql);
-            tables.push_back(&e);
-        } catch (const DaoError& err) {
+        const RepairTable* def = definition(e.name);
+        if (std::any_of(made.begin(), made.end(), [&](const Made& m) {
+                return m.name.compare(e.name, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        // The entry's own statement keeps the order of the file's columns (an upgrade adds
+        // its columns last). Every column must be one the program knows: a damaged name is
+        // given back its own where the statement lacks as many of the program's columns as
+        // it names unknown ones (in their order); else the program's statement is taken.
+        bool ok = false;
+        QString sql = e.sql;
+        for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+            QStringList unknown, missing;
+            try {
+                exec(dst.db, QStringLiteral("SAVEPOINT entry"));
+                exec(dst.db, sql);
+                const QStringList columns = columnsOf(dst.db, e.name);
+                ok = !columns.isEmpty();
+                if (ok && def) {
+                    for (const QString& c : columns)
+                        if (!def->columns.contains(c, Qt::CaseInsensitive))
+                            unknown << c;
+                    for (const QString& c : def->columns)
+                        if (!columns.contains(c, Qt::CaseInsensitive))
+                            missing << c;
+                    ok = unknown.isEmpty();
+                }
+            } catch (const DaoError&) {
+                ok = false;
+            }
+            exec(dst.db, ok ? QStringLiteral("RELEASE entry")
+                            : QStringLiteral("ROLLBACK TO entry; RELEASE entry"));
+            if (ok || unknown.isEmpty() || unknown.size() != missing.size())
+                break;
+            for (qsizetype k = 0; k < unknown.size(); ++k)
+                sql.replace(quoteIdent(unknown[k]), quoteIdent(missing[k]));
+            report.problems << QStringLiteral("Table '%1': the list of tables names columns "
+                                              "that are not the program's; they were given "
+                                              "their names again.")
+                                   .arg(e.name);
+        }
+        if (ok && def) {
+            const QStringList columns = columnsOf(dst.db, e.name);
+            for (qsizetype k = 0; k < columns.size() && k < def->columns.size(); ++k)
+                if (columns[k].compare(def->columns[k], Qt::CaseInsensitive) != 0)
+                    definitionOrder = false;
+        }
+        if (ok) {
+            made.push_back({e.name, e.root, def, false});
+            entryUsed[i] = 1;
+            if (e.root)
+                roots.push_back(e.root);
+        } else if (!def) {
             ++report.tablesLeftOut;
-            report.problems << QStringLiteral("Table '%1' could not be made: %2")
-                                   .arg(e.name, err.description());
+            report.problems << QStringLiteral("Table '%1' could not be made.").arg(e.name);
         }
     }
+    for (const RepairTable& t : known) {
+        if (std::any_of(made.begin(), made.end(), [&](const Made& m) {
+                return m.name.compare(t.name, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        // The list's entry (when there is one) holds its first page even when its statement
+        // is damaged.
+        quint32 root = 0;
+        for (const Entry& e : schema)
+            if (e.type == QLatin1String("table") &&
+                e.name.compare(t.name, Qt::CaseInsensitive) == 0)
+                root = e.root;
+        exec(dst.db, t.sql);
+        made.push_back({t.name, root, &t, true});
+        if (root)
+            roots.push_back(root);
+        ++report.tablesFromDefinitions;
+        report.problems << QStringLiteral("Table '%1' was made from the program's own "
+                                          "definition.")
+                               .arg(t.name);
+    }
+    for (size_t i = 0; i < schema.size(); ++i)
+        if (schema[i].type == QLatin1String("index") && schema[i].root)
+            roots.push_back(schema[i].root);
+    // Every page to its own tree, decided from the pointers of all of them at once; the
+    // trees that nothing leads to are decided with them.
+    scan.mapTrees(roots);
+    const std::vector<quint32> orphans = scan.unreachedTableRoots();
+    scan.mapTrees(roots, orphans);
+
     std::vector<std::unique_ptr<TableCopier>> copiers;
-    for (const Entry* t : tables) {
-        if (t->root == 0) {
+    for (const Made& m : made) {
+        copiers.push_back(std::make_unique<TableCopier>(scan, dst.db, m.name, report));
+        if (m.root) {
+            copiers.back()->run(m.root);
+            ++report.tablesCopied;
+        } else if (!m.defined) {
             ++report.tablesLeftOut;
             report.problems
-                << QStringLiteral("Table '%1' could not be found in the file.").arg(t->name);
-            continue;
+                << QStringLiteral("Table '%1' could not be found in the file.").arg(m.name);
         }
-        copiers.push_back(std::make_unique<TableCopier>(scan, dst.db, t->name, report));
-        copiers.back()->run(t->root);
-        ++report.tablesCopied;
     }
     // Auto-number counters: never hand out an id that the damaged file gave already (the
     // ids copied raise them as far as the rows kept need).
@@ -333,8 +771,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
                 ins.step();
             }
         };
-        visit.damagedRow = [&](qint64) { complete = false; };
-        visit.damagedPage = [&](quint32) { complete = false; };
+        visit.damagedRow = [&](std::optional<qint64>) { complete = false; };
+        visit.damagedPage = [&](quint32, const IdBounds&) { complete = false; };
         try {
             if (sequence->root != 0)
                 scan.walkTable(sequence->root, visit);
@@ -347,63 +785,134 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
                                               "completely.");
         }
     }
-    // The pages of the tables not copied (SQLite's own, those that could not be made) are
-    // theirs, whatever they hold.
-    for (const Entry& e : schema)
-        if (e.type == QLatin1String("table") && e.root != 0 && &e != sequence &&
-            std::none_of(tables.begin(), tables.end(), [&](const Entry* t) { return t == &e; })) {
-            try {
-                scan.walkTable(e.root, {});
-            } catch (const DaoError&) {
+    // The trees that nothing leads to: those below a damaged page of a table's tree, and those
+    // of tables whose entry in the list is lost. Each goes whole to the one table it can be
+    // part of: a table without a tree whose rows they all can be (fewer values allowed as an
+    // upgrade's added columns leave them), or a table whose tree lost the stretch of ids they
+    // hold; never to a guess between two. A tree that fits no lost stretch held rows that no
+    // table has any more (pages freed since, whose rows were deleted): not brought back.
+    for (quint32 orphan : orphans) {
+        std::vector<size_t> fit;
+        qint64 whole = 0, damaged = 0;
+        std::vector<uint8_t> possible(made.size(), 1);
+        PageScan::Visitor probe;
+        probe.row = [&](qint64 id, const std::vector<StoredValue>& values) {
+            ++whole;
+            for (size_t t = 0; t < made.size(); ++t) {
+                if (!possible[t])
+                    continue;
+                const TableCopier& c = *copiers[t];
+                const int fewest = made[t].defined ? made[t].defined->fewestValues : 1;
+                const bool place = made[t].root == 0 ? bool(made[t].defined) : c.lostHolds(id);
+                possible[t] = place && c.fits(values, std::max(fewest, 1), true);
             }
+        };
+        probe.damagedRow = [&](std::optional<qint64>) { ++damaged; };
+        scan.walkTable(orphan, probe);
+        // A page that merely looks like a table's (a damaged page, a photo's page) reads as
+        // cells that are mostly damaged: a table's tree reads whole, or nearly so.
+        if (whole == 0 || whole < 3 * damaged)
+            continue;
+        for (size_t t = 0; t < made.size(); ++t)
+            if (possible[t])
+                fit.push_back(t);
+        if (fit.empty())
+            continue;
+        if (fit.size() > 1) {
+            QStringList names;
+            for (size_t t : fit)
+                names << made[t].name;
+            report.rowsLost += whole;
+            report.problems << QStringLiteral("%1 rows were found on pages that no table leads "
+                                              "to; they can be rows of '%2' and were left out.")
+                                   .arg(whole)
+                                   .arg(names.join(QLatin1String("' or '")));
+            continue;
         }
-    // The rows below a damaged page of a table's tree: each goes to the one table whose tree
-    // was damaged and whose rows have as many columns as it holds values.
-    std::vector<TableCopier*> incomplete;
-    for (const auto& c : copiers)
-        if (c->incomplete())
-            incomplete.push_back(c.get());
-    if (!incomplete.empty()) {
+        TableCopier& to = *copiers[fit.front()];
+        const Made& target = made[fit.front()];
+        const bool lostStretch = target.root != 0;
+        const bool firstOrder = !lostStretch && !definitionOrder && target.defined &&
+                                target.defined->firstColumns != target.defined->columns;
         PageScan::Visitor visit;
         visit.row = [&](qint64 id, const std::vector<StoredValue>& values) {
-            TableCopier* to = nullptr;
-            int matches = 0;
-            for (TableCopier* c : incomplete)
-                if (c->columnCount() == int(values.size())) {
-                    to = c;
-                    ++matches;
-                }
-            if (matches == 1) {
-                to->store(id, values);
-                return;
-            }
-            ++report.rowsLost;
-            report.problems << QStringLiteral("The row with id %1 was found on a page that no "
-                                              "table leads to and could not be placed.")
-                                   .arg(id);
+            // An id taken already: a copy on a page freed since.
+            if (!firstOrder)
+                to.store(id, values);
+            else if (values.size() <= size_t(target.defined->firstColumns.size()))
+                to.store(id, values, target.defined->firstColumns);
+            else
+                to.leaveOut(id, "holds columns whose order the damaged list no longer tells");
         };
-        visit.damagedRow = [&](qint64 id) {
-            ++report.rowsDamaged;
-            report.damagedRows << QStringLiteral("? %1").arg(id);
-            report.problems << QStringLiteral("The row with id %1 of an unknown table could not "
-                                              "be read whole and was left out.")
-                                   .arg(id);
+        visit.damagedRow = [&](std::optional<qint64> id) {
+            if (!lostStretch || (id && to.lostHolds(*id)))
+                to.leaveOut(id, "could not be read whole");
         };
-        scan.walkUnreachedLeaves(visit);
+        scan.walkTable(orphan, visit);
+        if (!lostStretch)
+            ++report.tablesCopied;
     }
+    std::vector<IndexTree> indexTrees;
+    for (const Entry& e : schema)
+        if (e.type == QLatin1String("index") && e.root != 0)
+            indexTrees.push_back({e.name, e.table, e.root});
+    // The indexes: the file's own where they can be made, else the program's.
+    QStringList indexesMade;
     for (const Entry& e : schema) {
         if (e.type == QLatin1String("table") || e.sql.isEmpty())
             continue;
         try {
             exec(dst.db, e.sql);
+            indexesMade << e.name;
         } catch (const DaoError& err) {
+            bool defined = false;
+            for (const RepairTable& t : known)
+                for (const QString& sql : t.indexSql)
+                    defined = defined || sql.contains(quoteIdent(e.name));
+            if (defined)
+                continue;
             ++report.indexesLeftOut;
             report.problems << QStringLiteral("%1 '%2' could not be made: %3")
                                    .arg(e.type, e.name, err.description());
         }
     }
+    for (const RepairTable& t : known)
+        for (const QString& sql : t.indexSql) {
+            try {
+                exec(dst.db, QStringLiteral("SAVEPOINT idx"));
+                exec(dst.db, sql);
+                exec(dst.db, QStringLiteral("RELEASE idx"));
+            } catch (const DaoError&) {
+                // Made already from the file's own entry (or its rows break it: counted).
+                exec(dst.db, QStringLiteral("ROLLBACK TO idx; RELEASE idx"));
+            }
+        }
+    accountByIndexes(scan, dst.db, indexTrees, copiers, report);
     exec(dst.db, QStringLiteral("COMMIT"));
     return report;
+}
+
+std::vector<RepairTable> Engine::repairDefinitions(const QString& path) {
+    Connection c(openPrivate(path, false));
+    std::vector<RepairTable> out;
+    Statement tables(c.db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = "
+                                          "'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                          "AND sql IS NOT NULL ORDER BY name"));
+    while (tables.step()) {
+        RepairTable t;
+        t.name = tables.value(0).toString();
+        t.sql = tables.value(1).toString();
+        t.columns = columnsOf(c.db, t.name);
+        t.firstColumns = t.columns;
+        t.fewestValues = int(t.columns.size());
+        Statement idx(c.db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                           "AND tbl_name = ? AND sql IS NOT NULL"));
+        idx.bind(1, t.name);
+        while (idx.step())
+            t.indexSql << idx.value(0).toString();
+        out.push_back(std::move(t));
+    }
+    return out;
 }
 
 void Engine::backupDatabase(const QString& sourcePath, const QString& targetPath) {

@@ -2,7 +2,9 @@
 
 #include "platform/dao/Internal.h"
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace platform::dao::detail {
 
@@ -39,10 +41,60 @@ qint64 serialSize(quint64 t) {
     return qint64((t - 12) / 2);
 }
 
+constexpr uchar kInteriorIndex = 0x02;
 constexpr uchar kInteriorTable = 0x05;
+constexpr uchar kLeafIndex = 0x0a;
 constexpr uchar kLeafTable = 0x0d;
 
+bool isTablePage(uchar t) { return t == kInteriorTable || t == kLeafTable; }
+bool isIndexPage(uchar t) { return t == kInteriorIndex || t == kLeafIndex; }
+bool isInterior(uchar t) { return t == kInteriorTable || t == kInteriorIndex; }
+int pageHeaderSize(uchar t) { return isInterior(t) ? 12 : 8; }
+
+// No payload of this format is larger (SQLite's own limit on a value is below it).
+constexpr qint64 kMaxPayload = 0x7fffffff;
+// No tree of this format is deeper.
+constexpr int kMaxDepth = 40;
+
+// Which cell of which page: the owner of an overflow page.
+quint64 cellRef(quint32 page, int index) { return quint64(page) << 17 | quint64(index + 1); }
+
+// The positions of the longest run of strictly rising ids among `ids`, in order.
+std::vector<size_t> longestRising(const std::vector<qint64>& ids) {
+    std::vector<size_t> tails, before(ids.size(), size_t(-1));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), ids[i],
+                                         [&](size_t t, qint64 id) { return ids[t] < id; });
+        if (at != tails.begin())
+            before[i] = *(at - 1);
+        if (at == tails.end())
+            tails.push_back(i);
+        else
+            *at = i;
+    }
+    std::vector<size_t> out;
+    for (size_t i = tails.empty() ? size_t(-1) : tails.back(); i != size_t(-1); i = before[i])
+        out.push_back(i);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
 } // namespace
+
+// Where the parts of one cell lie, each checked against the page.
+struct PageScan::Cell {
+    bool hasId = false;
+    qint64 id = 0;
+    quint32 child = 0;              // interior cells: the page to the left
+    bool ok = false;                // its payload's place and size are in the page
+    qint64 size = 0;                // the payload's stated size
+    const uchar* payload = nullptr; // its first byte
+    qint64 local = 0;               // its bytes on the page, as the size says
+    quint32 overflow = 0;           // the first overflow page, when local < size
+    qint64 needed = 0;              // the bytes its values take, as its record says (or size)
+    qint64 offset = 0;              // of the payload in the page
+    bool clamped = false;           // the size says more than the page holds
+};
 
 PageScan::PageScan(const QString& path) : file_(path) {
     if (!file_.open(QIODevice::ReadOnly))
@@ -55,217 +107,676 @@ PageScan::PageScan(const QString& path) : file_(path) {
         size_ = copy_.size();
         data_ = reinterpret_cast<const uchar*>(copy_.constData());
     }
-    static const char magic[] = "SQLite format 3";
-    const auto notADatabase = [&path] {
+    init(path);
+}
+
+PageScan::PageScan(QByteArray bytes) : copy_(std::move(bytes)) {
+    size_ = copy_.size();
+    data_ = reinterpret_cast<const uchar*>(copy_.constData());
+    init(QStringLiteral("(bytes)"));
+}
+
+void PageScan::init(const QString& name) {
+    const auto notADatabase = [&name] {
         fail(errors::UnrecognizedFormat,
-             QStringLiteral("'%1': the first page does not describe a database.").arg(path));
+             QStringLiteral("'%1': no page of it describes a database.").arg(name));
     };
-    if (size_ < 512 || std::memcmp(data_, magic, sizeof magic) != 0)
+    if (size_ < 512)
         notADatabase();
-    pageSize_ = int(get2(data_ + 16));
-    if (pageSize_ == 1)
-        pageSize_ = 65536;
-    if (pageSize_ < 512 || pageSize_ > 65536 || (pageSize_ & (pageSize_ - 1)) != 0)
-        notADatabase();
-    usable_ = pageSize_ - data_[20];
-    if (usable_ < 480)
-        notADatabase();
+    static const char magic[] = "SQLite format 3";
+    int size = int(get2(data_ + 16));
+    if (size == 1)
+        size = 65536;
+    const bool sizeOk = size >= 512 && size <= 65536 && (size & (size - 1)) == 0 &&
+                        size - data_[20] >= 480 && size <= size_;
+    headerDamaged_ = std::memcmp(data_, magic, sizeof magic) != 0 || !sizeOk;
+    if (sizeOk) {
+        pageSize_ = size;
+        usable_ = size - data_[20];
+    } else {
+        pageSize_ = guessPageSize();
+        if (pageSize_ == 0)
+            notADatabase();
+        usable_ = pageSize_;
+    }
     encoding_ = int(get4(data_ + 56));
     if (encoding_ < 1 || encoding_ > 3)
         encoding_ = 1;
     pageCount_ = quint32(std::min<qint64>(size_ / pageSize_, 0x7fffffff));
-    read_.assign(size_t(pageCount_) + 1, 0);
+    touched_.assign(size_t(pageCount_) + 1, 0);
+    free_.assign(size_t(pageCount_) + 1, 0);
+    owner_.assign(size_t(pageCount_) + 1, kNone);
+    chain_.assign(size_t(pageCount_) + 1, 0);
+    if (!headerDamaged_)
+        readFreeList();
 }
 
-const uchar* PageScan::claim(quint32 page) {
-    if (page < 1 || page > pageCount_ || read_[page])
-        return nullptr;
-    read_[page] = 1;
-    if (onPage)
-        onPage();
-    return data_ + qint64(page - 1) * pageSize_;
-}
-
-void PageScan::walkTable(quint32 root, const Visitor& visit) {
-    std::vector<std::pair<quint32, Bounds>> stack{{root, Bounds{}}};
-    while (!stack.empty()) {
-        const auto [page, bounds] = stack.back();
-        stack.pop_back();
-        const uchar* p = claim(page);
-        const int header = page == 1 ? 100 : 0;
-        bool ok = p != nullptr;
-        if (ok && p[header] == kLeafTable) {
-            ok = readLeaf(p, header, bounds, visit);
-        } else if (ok && p[header] == kInteriorTable) {
-            std::vector<std::pair<quint32, Bounds>> children;
-            ok = readInterior(p, header, bounds, children);
-            // Left to right: pushed in reverse so that the leftmost is read first.
-            if (ok)
-                stack.insert(stack.end(), children.rbegin(), children.rend());
-        } else {
-            ok = false;
+// The page size under which most pages of the file read as pages of a tree, 0 for none.
+int PageScan::guessPageSize() const {
+    int best = 0;
+    qint64 bestCount = 0;
+    for (int size = 512; size <= 65536; size *= 2) {
+        const qint64 pages = size_ / size;
+        if (pages < 2)
+            break;
+        qint64 count = 0;
+        for (qint64 n = 2; n <= std::min<qint64>(pages, 4096); ++n) {
+            const uchar* p = data_ + (n - 1) * size;
+            const uchar t = p[0];
+            if (!isTablePage(t) && !isIndexPage(t))
+                continue;
+            const int h = pageHeaderSize(t);
+            const int cells = int(get2(p + 3));
+            if (h + 2 * cells > size || (cells == 0 && isInterior(t)))
+                continue;
+            bool ok = true;
+            for (int i = 0; i < cells && ok; ++i) {
+                const int off = int(get2(p + h + 2 * i));
+                ok = off >= h + 2 * cells && off < size;
+            }
+            count += ok ? 1 : 0;
         }
-        if (!ok && visit.damagedPage)
-            visit.damagedPage(page);
+        if (count > bestCount) {
+            bestCount = count;
+            best = size;
+        }
     }
+    return best;
 }
 
-void PageScan::walkUnreachedLeaves(const Visitor& visit) {
-    // The free pages: trunk pages from the header on, each listing free leaf pages.
-    for (quint32 trunk = get4(data_ + 32); const uchar* p = claim(trunk);) {
-        const quint32 count = std::min<quint32>(get4(p + 4), quint32(usable_ / 4 - 2));
+// The free pages: trunk pages from the header on, each listing free leaf pages. A trunk
+// that lists more leaves than it can hold is damaged and tells nothing.
+void PageScan::readFreeList() {
+    std::vector<uint8_t> seen(size_t(pageCount_) + 1, 0);
+    for (quint32 trunk = get4(data_ + 32); trunk >= 2 && trunk <= pageCount_ && !seen[trunk];) {
+        seen[trunk] = 1;
+        const uchar* p = page(trunk);
+        free_[trunk] = 1;
+        const quint32 count = get4(p + 4);
+        if (count > quint32(usable_ / 4 - 2))
+            break;
         for (quint32 i = 0; i < count; ++i) {
-            const quint32 free = get4(p + 8 + 4 * i);
-            if (free >= 1 && free <= pageCount_)
-                read_[free] = 1;
+            const quint32 leaf = get4(p + 8 + 4 * i);
+            if (leaf >= 2 && leaf <= pageCount_)
+                free_[leaf] = 1;
         }
         trunk = get4(p);
     }
-    for (quint32 page = 2; page <= pageCount_; ++page) {
-        if (read_[page] || data_[qint64(page - 1) * pageSize_] != kLeafTable)
-            continue;
-        const uchar* p = claim(page);
-        readLeaf(p, 0, Bounds{}, visit);
-    }
 }
 
-// The cells of a page: their offsets, each inside the usable part after the pointer array;
-// false when the page cannot be such a page.
-static bool cellOffsets(const uchar* p, int header, int headerSize, int usable,
-                        std::vector<int>& out) {
-    const int cells = int(get2(p + header + 3));
-    const int first = header + headerSize + 2 * cells;
-    if (first > usable)
+const uchar* PageScan::page(quint32 number) {
+    if (number < 1 || number > pageCount_)
+        return nullptr;
+    if (!touched_[number]) {
+        touched_[number] = 1;
+        if (onPage)
+            onPage();
+    }
+    return data_ + qint64(number - 1) * pageSize_;
+}
+
+// The number of cell pointers the page can hold of those its header counts.
+int PageScan::cellCount(const uchar* p, int pageHeader) const {
+    const int h = pageHeaderSize(p[pageHeader]);
+    const int cells = int(get2(p + pageHeader + 3));
+    return std::clamp((usable_ - pageHeader - h) / 2, 0, cells);
+}
+
+bool PageScan::parseCell(const uchar* p, int pageHeader, int index, bool table, Cell& c) const {
+    c = Cell{};
+    const uchar type = p[pageHeader];
+    const int h = pageHeaderSize(type);
+    const int cells = cellCount(p, pageHeader);
+    if (index < 0 || index >= cells)
         return false;
-    out.clear();
-    for (int i = 0; i < cells; ++i) {
-        const int off = int(get2(p + header + headerSize + 2 * i));
-        if (off < first || off + 4 > usable)
-            return false;
-        out.push_back(off);
-    }
-    return true;
-}
-
-bool PageScan::readInterior(const uchar* p, int header, const Bounds& b,
-                            std::vector<std::pair<quint32, Bounds>>& children) {
-    std::vector<int> offsets;
-    if (!cellOffsets(p, header, 12, usable_, offsets))
-        return false;
-    const uchar* end = p + usable_;
-    Bounds left = b;
-    for (int off : offsets) {
-        quint64 key = 0;
-        if (getVarint(p + off + 4, end, key) == 0)
-            return false;
-        const qint64 id = qint64(key);
-        // The keys rise through the page and stay within what the parent allows.
-        if (!left.holds(id))
-            return false;
-        Bounds child = left;
-        child.hasHigh = true;
-        child.high = id;
-        children.emplace_back(get4(p + off), child);
-        left.hasLow = true;
-        left.low = id;
-    }
-    children.emplace_back(get4(p + header + 8), left);
-    return true;
-}
-
-bool PageScan::readLeaf(const uchar* p, int header, const Bounds& b, const Visitor& visit) {
-    std::vector<int> offsets;
-    if (!cellOffsets(p, header, 8, usable_, offsets))
+    const int first = pageHeader + h + 2 * cells;
+    const int off = int(get2(p + pageHeader + h + 2 * index));
+    if (off < first || off >= usable_)
         return false;
     const uchar* end = p + usable_;
-    struct Cell {
-        qint64 id;
-        qint64 size;
-        const uchar* payload;
-    };
-    std::vector<Cell> cells;
-    Bounds rest = b;
-    // The page as a whole first: a page whose cells are not in order of rising ids within
-    // what the parent allows is not read at all.
-    for (int off : offsets) {
-        quint64 size = 0, key = 0;
-        const int n1 = getVarint(p + off, end, size);
-        const int n2 = n1 ? getVarint(p + off + n1, end, key) : 0;
-        if (n2 == 0 || size > quint64(0x7fffffff) || !rest.holds(qint64(key)))
+    const uchar* at = p + off;
+    if (isInterior(type)) {
+        if (off + 4 > usable_)
             return false;
-        cells.push_back({qint64(key), qint64(size), p + off + n1 + n2});
-        rest.hasLow = true;
-        rest.low = qint64(key);
-    }
-    for (const Cell& c : cells) {
-        QByteArray payload;
-        std::vector<StoredValue> values;
-        if (readPayload(c.payload, end, c.size, payload) && decodeRecord(payload, values)) {
-            if (visit.row)
-                visit.row(c.id, values);
-        } else if (visit.damagedRow) {
-            visit.damagedRow(c.id);
+        c.child = get4(at);
+        at += 4;
+        if (table) {
+            quint64 key = 0;
+            const int n = getVarint(at, end, key);
+            if (n == 0)
+                return false;
+            c.hasId = true;
+            c.id = qint64(key);
+            return true; // no payload
         }
     }
+    quint64 size = 0;
+    const int n1 = getVarint(at, end, size);
+    if (n1 == 0)
+        return false;
+    at += n1;
+    if (table) {
+        quint64 key = 0;
+        const int n2 = getVarint(at, end, key);
+        if (n2 == 0)
+            return false;
+        c.hasId = true;
+        c.id = qint64(key);
+        at += n2;
+    }
+    if (size > quint64(kMaxPayload))
+        return false;
+    c.size = qint64(size);
+    c.payload = at;
+    const qint64 usable = usable_;
+    const qint64 maxLocal = table ? usable - 35 : (usable - 12) * 64 / 255 - 23;
+    const qint64 minLocal = (usable - 12) * 32 / 255 - 23;
+    c.local = c.size;
+    if (c.size > maxLocal) {
+        const qint64 k = minLocal + (c.size - minLocal) % (usable - 4);
+        c.local = k <= maxLocal ? k : minLocal;
+    }
+    const qint64 room = end - at;
+    if (c.local > room) {
+        // The payload runs past the page: only a wrong size can say so. Its values may still
+        // lie whole on the page.
+        c.local = room;
+        c.clamped = true;
+    } else if (c.local < c.size) {
+        if (c.local + 4 > room)
+            return true;
+        c.overflow = get4(at + c.local);
+    }
+    c.ok = true;
+    c.offset = qint64(at - p);
+    // The bytes its values take, as far as its record's header can be read on this page.
+    c.needed = c.size;
+    qint64 needed = 0;
+    if (decodeRecord(at, c.local, nullptr, &needed))
+        c.needed = needed;
     return true;
 }
 
-bool PageScan::readPayload(const uchar* cell, const uchar* end, qint64 size, QByteArray& out) {
-    const qint64 maxLocal = usable_ - 35;
-    qint64 local = size;
-    if (size > maxLocal) {
-        const qint64 minLocal = (qint64(usable_ - 12) * 32 / 255) - 23;
-        const qint64 k = minLocal + (size - minLocal) % (usable_ - 4);
-        local = k <= maxLocal ? k : minLocal;
+void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<quint32>& found) {
+    std::fill(owner_.begin(), owner_.end(), kNone);
+    std::fill(chain_.begin(), chain_.end(), 0);
+    struct Claim {
+        quint32 page, root;
+        IdBounds ids;
+    };
+    std::vector<Claim> claims;
+    std::vector<quint32> stamp(size_t(pageCount_) + 1, 0);
+    quint32 round = 0;
+    // Each tree is walked on its own, and damaged pointers may send every tree through every
+    // page: the walks together parse a bounded number of pages, a file's worth many times over.
+    qint64 budget = qint64(pageCount_) * 64 + 4096;
+    std::vector<quint32> distinct = roots;
+    distinct.insert(distinct.end(), found.begin(), found.end());
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (quint32 root : distinct) {
+        const uchar* r = page(root);
+        if (!r)
+            continue;
+        const uchar rootType = r[headerOffset(root)];
+        const bool table = isTablePage(rootType);
+        if (!table && !isIndexPage(rootType))
+            continue;
+        ++round;
+        struct Step {
+            quint32 page;
+            IdBounds ids;
+            int depth;
+        };
+        std::vector<Step> stack{{root, IdBounds{}, 0}};
+        while (!stack.empty()) {
+            const Step s = stack.back();
+            stack.pop_back();
+            const uchar* p = page(s.page);
+            if (!p || stamp[s.page] == round || --budget < 0)
+                continue;
+            const int hdr = headerOffset(s.page);
+            const uchar t = p[hdr];
+            if (table ? !isTablePage(t) : !isIndexPage(t))
+                continue;
+            stamp[s.page] = round;
+            claims.push_back({s.page, root, s.ids});
+            if (!isInterior(t) || s.depth >= kMaxDepth)
+                continue;
+            IdBounds left = s.ids;
+            const int cells = cellCount(p, hdr);
+            for (int i = 0; i < cells; ++i) {
+                Cell c;
+                if (!parseCell(p, hdr, i, table, c))
+                    continue;
+                if (table) {
+                    if (!left.holds(c.id))
+                        continue;
+                    IdBounds child = left;
+                    child.hasHigh = true;
+                    child.high = c.id;
+                    stack.push_back({c.child, child, s.depth + 1});
+                    left.hasLow = true;
+                    left.low = c.id;
+                } else {
+                    stack.push_back({c.child, IdBounds{}, s.depth + 1});
+                }
+            }
+            stack.push_back({get4(p + hdr + 8), left, s.depth + 1});
+        }
     }
-    if (cell + local + (local < size ? 4 : 0) > end)
-        return false;
-    // A chain can be no longer than the file.
-    if (size - local > qint64(pageCount_) * (usable_ - 4))
-        return false;
-    out.resize(size);
-    char* to = out.data();
-    std::memcpy(to, cell, size_t(local));
-    if (local == size)
-        return true;
-    // The overflow chain: exactly as many pages as the value needs, the last one ending it.
-    qint64 done = local;
-    quint32 next = get4(cell + local);
-    while (done < size) {
-        const uchar* page = claim(next);
-        if (!page)
-            return false;
-        const qint64 n = std::min<qint64>(usable_ - 4, size - done);
-        std::memcpy(to + done, page + 4, size_t(n));
-        done += n;
-        next = get4(page);
+    // A page that two trees reach belongs to the one whose parent's keys it fits best: its
+    // ids within the bounds, its last id the parent's key. No tree when two fit alike.
+    // A page that a tree of `roots` reaches is not one of `found`'s.
+    std::vector<uint8_t> firm(size_t(pageCount_) + 1, 0);
+    std::vector<quint32> weak, strong = roots;
+    std::sort(strong.begin(), strong.end());
+    for (quint32 r : found)
+        if (!std::binary_search(strong.begin(), strong.end(), r))
+            weak.push_back(r);
+    std::sort(weak.begin(), weak.end());
+    const auto isFound = [&weak](quint32 root) {
+        return std::binary_search(weak.begin(), weak.end(), root);
+    };
+    for (const Claim& c : claims)
+        if (!isFound(c.root))
+            firm[c.page] = 1;
+    claims.erase(std::remove_if(claims.begin(), claims.end(),
+                                [&](const Claim& c) { return firm[c.page] && isFound(c.root); }),
+                 claims.end());
+    std::stable_sort(claims.begin(), claims.end(),
+                     [](const Claim& a, const Claim& b) { return a.page < b.page; });
+    for (size_t i = 0; i < claims.size();) {
+        size_t j = i;
+        while (j < claims.size() && claims[j].page == claims[i].page)
+            ++j;
+        if (j - i == 1) {
+            owner_[claims[i].page] = claims[i].root;
+        } else {
+            const quint32 number = claims[i].page;
+            const uchar* p = page(number);
+            const int hdr = headerOffset(number);
+            const bool table = isTablePage(p[hdr]);
+            std::vector<qint64> keys;
+            for (int c = 0, n = cellCount(p, hdr); table && c < n; ++c) {
+                Cell cell;
+                if (parseCell(p, hdr, c, true, cell) && cell.hasId)
+                    keys.push_back(cell.id);
+            }
+            qint64 best = -1;
+            quint32 winner = kNone;
+            for (size_t k = i; k < j; ++k) {
+                const IdBounds& b = claims[k].ids;
+                qint64 score = 0;
+                for (qint64 key : keys)
+                    score += b.holds(key) ? 2 : 0;
+                if (!keys.empty() && b.hasHigh && keys.back() == b.high)
+                    score += 1;
+                if (score > best) {
+                    best = score;
+                    winner = claims[k].root;
+                } else if (score == best) {
+                    winner = kNone;
+                }
+            }
+            owner_[number] = winner;
+        }
+        i = j;
     }
-    return next == 0;
+    // The overflow pages: of the row whose chain they are.
+    std::vector<std::tuple<quint32, int, quint64>> chainClaims; // page, score, cell
+    std::vector<quint32> seen(size_t(pageCount_) + 1, 0);
+    quint32 chainRound = 0;
+    for (quint32 number = 1; number <= pageCount_; ++number) {
+        const int hdr = headerOffset(number);
+        const uchar* p = data_ + qint64(number - 1) * pageSize_;
+        const uchar t = p[hdr];
+        const bool unreachedLeaf = owner_[number] == kNone && t == kLeafTable && !free_[number];
+        if (owner_[number] == kNone && !unreachedLeaf)
+            continue;
+        if (!isTablePage(t) && !isIndexPage(t))
+            continue;
+        if (t == kInteriorTable)
+            continue;
+        page(number);
+        const bool table = isTablePage(t);
+        for (int i = 0, n = cellCount(p, hdr); i < n; ++i) {
+            Cell c;
+            if (!parseCell(p, hdr, i, table, c) || !c.ok || c.local >= c.needed ||
+                c.needed > c.size)
+                continue;
+            const qint64 per = usable_ - 4;
+            const qint64 count = (c.needed - c.local + per - 1) / per;
+            if (count > qint64(pageCount_))
+                continue;
+            ++chainRound;
+            std::vector<quint32> pages;
+            quint32 next = c.overflow;
+            bool complete = true;
+            for (qint64 k = 0; k < count; ++k) {
+                if (next < 2 || next > pageCount_ || owner_[next] != kNone || free_[next] ||
+                    seen[next] == chainRound) {
+                    complete = false;
+                    break;
+                }
+                seen[next] = chainRound;
+                pages.push_back(next);
+                next = get4(page(next));
+            }
+            // A chain that ends where its row's values end, with nothing after it, fits best.
+            const int score = complete ? (next == 0 || c.needed < c.size ? 3 : 2) : 0;
+            for (quint32 pg : pages)
+                chainClaims.emplace_back(pg, score, cellRef(number, i));
+        }
+    }
+    std::sort(chainClaims.begin(), chainClaims.end(),
+              [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    for (size_t i = 0; i < chainClaims.size();) {
+        size_t j = i;
+        int best = -1;
+        quint64 winner = 0;
+        for (; j < chainClaims.size() && std::get<0>(chainClaims[j]) == std::get<0>(chainClaims[i]);
+             ++j) {
+            const int score = std::get<1>(chainClaims[j]);
+            if (score > best) {
+                best = score;
+                winner = std::get<2>(chainClaims[j]);
+            } else if (score == best) {
+                winner = 0;
+            }
+        }
+        chain_[std::get<0>(chainClaims[i])] = winner;
+        i = j;
+    }
 }
 
-bool PageScan::decodeRecord(const QByteArray& payload, std::vector<StoredValue>& out) {
-    const auto* p = reinterpret_cast<const uchar*>(payload.constData());
-    const uchar* end = p + payload.size();
+// The payload's first `count` bytes: those on the page, then those of its overflow pages,
+// each of which must be of this cell's chain.
+bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out) {
+    if (count > c.size)
+        return false;
+    const qint64 local = std::min(c.local, count);
+    const qint64 per = usable_ - 4;
+    if (count - local > qint64(pageCount_) * per)
+        return false;
+    out.resize(qsizetype(count));
+    char* to = out.data();
+    std::memcpy(to, c.payload, size_t(local));
+    qint64 done = local;
+    quint32 next = c.overflow;
+    const uchar* last = nullptr;
+    qint64 lastUsed = 0;
+    while (done < count) {
+        if (next < 1 || next > pageCount_ || chain_[next] != ref)
+            return false;
+        const uchar* p = page(next);
+        const qint64 n = std::min<qint64>(per, count - done);
+        std::memcpy(to + done, p + 4, size_t(n));
+        done += n;
+        next = get4(p);
+        last = p;
+        lastUsed = n;
+    }
+    // The page that ends the payload ends the chain. SQLite reads the row without looking;
+    // here a "next" pointer that is not 0 is taken for a damaged pointer of a whole page only
+    // when that is all it can be: one bit flipped, or the page's unused rest as SQLite leaves
+    // it (zeros); else the page itself may be damaged, and the bytes read from it with it.
+    if (last && count == c.size && next != 0) {
+        const bool oneBit = (next & (next - 1)) == 0;
+        const qint64 rest = per - lastUsed;
+        const bool zeroRest = rest >= 8 && std::all_of(last + 4 + lastUsed, last + 4 + per,
+                                                       [](uchar b) { return b == 0; });
+        return oneBit || zeroRest;
+    }
+    return true;
+}
+
+std::vector<ScannedRow> PageScan::readLeafCells(quint32 number, const IdBounds& b) {
+    std::vector<ScannedRow> out;
+    const uchar* p = page(number);
+    if (!p)
+        return out;
+    const int hdr = headerOffset(number);
+    const int cells = cellCount(p, hdr);
+    std::vector<Cell> parsed(static_cast<size_t>(cells));
+    std::vector<qint64> ids;
+    std::vector<int> at; // the cell of each of `ids`
+    std::vector<uint8_t> inOrder(size_t(cells), 0);
+    for (int i = 0; i < cells; ++i) {
+        if (parseCell(p, hdr, i, true, parsed[size_t(i)]) && b.holds(parsed[size_t(i)].id)) {
+            ids.push_back(parsed[size_t(i)].id);
+            at.push_back(i);
+        }
+    }
+    // The ids rise through the page: a cell out of that order is damaged, not its neighbours.
+    for (size_t k : longestRising(ids))
+        inOrder[size_t(at[k])] = 1;
+    // Where each cell's bytes must end: at the next cell of the page.
+    std::vector<qint64> starts;
+    for (int i = 0; i < cells; ++i)
+        starts.push_back(get2(p + hdr + 8 + 2 * i));
+    std::sort(starts.begin(), starts.end());
+    const auto nextStart = [&](qint64 offset) {
+        const auto it = std::upper_bound(starts.begin(), starts.end(), offset);
+        return it == starts.end() ? qint64(usable_) : *it;
+    };
+    for (int i = 0; i < cells; ++i) {
+        const Cell& c = parsed[size_t(i)];
+        ScannedRow row;
+        if (c.hasId)
+            row.id = c.id;
+        // A record whose values take fewer bytes than its stated size is read as SQLite reads
+        // it only when the size is what is wrong: a size that runs into the next cell, values
+        // that end before it. Else a value's size in its header is wrong, and the row damaged.
+        bool sizeFits = c.needed == c.size && !c.clamped;
+        if (c.ok && c.needed < c.size) {
+            const qint64 next = nextStart(c.offset - 1);
+            sizeFits =
+                c.offset + c.needed <= next && c.offset + std::min(c.size, c.local + 4) > next;
+        }
+        if (inOrder[size_t(i)] && sizeFits) {
+            QByteArray bytes;
+            if (c.ok && c.needed <= c.size) {
+                if (c.needed <= c.local) {
+                    qint64 needed = 0;
+                    row.whole = decodeRecord(c.payload, c.needed, &row.values, &needed);
+                } else if (payloadBytes(c, cellRef(number, i), c.needed, bytes)) {
+                    qint64 needed = 0;
+                    row.whole = decodeRecord(reinterpret_cast<const uchar*>(bytes.constData()),
+                                             bytes.size(), &row.values, &needed);
+                }
+            }
+            if (!row.whole)
+                row.values.clear();
+        }
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+void PageScan::walkTable(quint32 root, const Visitor& visit) {
+    const auto lost = [&](quint32 number, const IdBounds& ids) {
+        if (visit.damagedPage)
+            visit.damagedPage(number, ids);
+    };
+    struct Step {
+        quint32 page;
+        IdBounds ids;
+        int depth;
+    };
+    std::vector<Step> stack{{root, IdBounds{}, 0}};
+    std::vector<uint8_t> visited(size_t(pageCount_) + 1, 0); // a page twice: a loop of pointers
+    while (!stack.empty()) {
+        const Step s = stack.back();
+        stack.pop_back();
+        const uchar* p = page(s.page);
+        if (!p || owner_[s.page] != root || s.depth > kMaxDepth || visited[s.page]) {
+            lost(s.page, s.ids);
+            continue;
+        }
+        visited[s.page] = 1;
+        const int hdr = headerOffset(s.page);
+        const uchar t = p[hdr];
+        if (t == kLeafTable) {
+            for (ScannedRow& row : readLeafCells(s.page, s.ids)) {
+                if (row.whole) {
+                    if (visit.row)
+                        visit.row(*row.id, row.values);
+                } else if (visit.damagedRow) {
+                    visit.damagedRow(row.id);
+                }
+            }
+            continue;
+        }
+        if (t != kInteriorTable) {
+            lost(s.page, s.ids);
+            continue;
+        }
+        std::vector<Step> children;
+        IdBounds left = s.ids;
+        bool skipped = false;
+        for (int i = 0, n = cellCount(p, hdr); i < n; ++i) {
+            Cell c;
+            if (!parseCell(p, hdr, i, true, c) || !left.holds(c.id)) {
+                skipped = true;
+                continue;
+            }
+            IdBounds child = left;
+            child.hasHigh = true;
+            child.high = c.id;
+            if (skipped)
+                lost(s.page, child); // a child whose pointer cannot be read lies in here
+            skipped = false;
+            children.push_back({c.child, child, s.depth + 1});
+            left.hasLow = true;
+            left.low = c.id;
+        }
+        if (skipped)
+            lost(s.page, left);
+        children.push_back({get4(p + hdr + 8), left, s.depth + 1});
+        // Left to right: pushed in reverse so that the leftmost is read first.
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+}
+
+void PageScan::walkUnreachedLeaves(
+    const std::function<void(quint32 page, std::vector<ScannedRow>& rows)>& leaf) {
+    for (quint32 number = 2; number <= pageCount_; ++number) {
+        if (owner_[number] != kNone || free_[number] || chain_[number] != 0 ||
+            data_[qint64(number - 1) * pageSize_] != kLeafTable)
+            continue;
+        std::vector<ScannedRow> rows = readLeafCells(number, IdBounds{});
+        if (leaf)
+            leaf(number, rows);
+    }
+}
+
+std::vector<quint32> PageScan::unreachedTableRoots() {
+    std::vector<uint8_t> child(size_t(pageCount_) + 1, 0);
+    const auto unreached = [&](quint32 n) {
+        return owner_[n] == kNone && !free_[n] && chain_[n] == 0 &&
+               isTablePage(data_[qint64(n - 1) * pageSize_]);
+    };
+    for (quint32 n = 2; n <= pageCount_; ++n) {
+        if (!unreached(n) || data_[qint64(n - 1) * pageSize_] != kInteriorTable)
+            continue;
+        const uchar* p = page(n);
+        for (int i = 0, cells = cellCount(p, 0); i < cells; ++i) {
+            Cell c;
+            if (parseCell(p, 0, i, true, c) && c.child >= 1 && c.child <= pageCount_)
+                child[c.child] = 1;
+        }
+        const quint32 right = get4(p + 8);
+        if (right >= 1 && right <= pageCount_)
+            child[right] = 1;
+    }
+    std::vector<quint32> out;
+    for (quint32 n = 2; n <= pageCount_; ++n)
+        if (unreached(n) && !child[n])
+            out.push_back(n);
+    return out;
+}
+
+bool PageScan::walkIndex(quint32 root,
+                         const std::function<void(const std::vector<StoredValue>&)>& entry) {
+    bool complete = true;
+    std::vector<std::pair<quint32, int>> stack{{root, 0}};
+    std::vector<uint8_t> visited(size_t(pageCount_) + 1, 0);
+    while (!stack.empty()) {
+        const auto [number, depth] = stack.back();
+        stack.pop_back();
+        const uchar* p = page(number);
+        if (!p || owner_[number] != root || depth > kMaxDepth || visited[number]) {
+            complete = false;
+            continue;
+        }
+        visited[number] = 1;
+        const int hdr = headerOffset(number);
+        const uchar t = p[hdr];
+        if (!isIndexPage(t)) {
+            complete = false;
+            continue;
+        }
+        for (int i = 0, n = cellCount(p, hdr); i < n; ++i) {
+            Cell c;
+            if (!parseCell(p, hdr, i, false, c)) {
+                complete = false;
+                continue;
+            }
+            if (t == kInteriorIndex)
+                stack.emplace_back(c.child, depth + 1);
+            QByteArray bytes;
+            std::vector<StoredValue> values;
+            qint64 needed = 0;
+            if (c.ok && c.needed <= c.size &&
+                payloadBytes(c, cellRef(number, i), c.needed, bytes) &&
+                decodeRecord(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(),
+                             &values, &needed)) {
+                if (entry)
+                    entry(values);
+            } else {
+                complete = false;
+            }
+        }
+        if (t == kInteriorIndex)
+            stack.emplace_back(get4(p + hdr + 8), depth + 1);
+    }
+    return complete;
+}
+
+// Reads the record of `size` bytes at `p`. `needed` becomes the bytes its header and values
+// take (they may take fewer than `size`, never more), as soon as its header can be read;
+// with `out`, the values are read too. False when the header cannot be read in `size` bytes,
+// or, with `out`, when the values do not fit in them.
+bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue>* out,
+                            qint64* needed) {
+    const uchar* end = p + size;
     quint64 headerSize = 0;
-    int n = getVarint(p, end, headerSize);
-    if (n == 0 || headerSize < quint64(n) || headerSize > quint64(payload.size()))
+    const int n = getVarint(p, end, headerSize);
+    if (n == 0 || headerSize < quint64(n) || headerSize > quint64(size))
         return false;
     std::vector<quint64> types;
-    qint64 body = 0;
+    // The sum of the sizes stays below this, far from overflowing: a record larger than a
+    // payload can be is damaged.
+    constexpr quint64 kLimit = quint64(kMaxPayload) * 2;
+    quint64 total = headerSize;
     for (const uchar* h = p + n; h < p + headerSize;) {
         quint64 t = 0;
         const int m = getVarint(h, p + headerSize, t);
         const qint64 s = m ? serialSize(t) : -1;
-        if (s < 0)
+        if (s < 0 || quint64(s) > kLimit - total)
             return false;
         types.push_back(t);
-        body += s;
+        total += quint64(s);
         h += m;
     }
-    // The values fill the rest of the payload exactly.
-    if (qint64(headerSize) + body != payload.size())
+    *needed = qint64(total);
+    if (!out)
+        return true;
+    if (total > quint64(size))
         return false;
-    out.clear();
+    out->clear();
+    out->reserve(types.size());
     const uchar* v = p + headerSize;
     for (quint64 t : types) {
         StoredValue value;
@@ -290,7 +801,7 @@ bool PageScan::decodeRecord(const QByteArray& payload, std::vector<StoredValue>&
             value.bytes = QByteArray(reinterpret_cast<const char*>(v), qsizetype(s));
         }
         v += s;
-        out.push_back(std::move(value));
+        out->push_back(std::move(value));
     }
     return true;
 }

@@ -1,16 +1,22 @@
 #pragma once
 // Reading the rows of a database file page by page from its bytes, as SQLite's file format
-// lays them out, without the engine: the repair of a damaged file. Every page is read at most
-// once, so a scan ends in time that grows with the file's pages, whatever its row ids; a page
-// that cannot be read loses only the rows it holds, and a row whose values lie partly on a
-// damaged page is reported as damaged, never given with wrong values. Not part of the layer's
-// interface.
+// lays them out, without the engine: the repair of a damaged file. Every size, offset, count
+// and pointer read from the file is checked against what is there before it is used.
+//
+// Before any row is read, every page is given to the one tree it belongs to, decided from
+// the pointers of every tree (a damaged pointer of one table never takes a page of another),
+// and every overflow page to the one row whose chain it belongs to. The rows are then read
+// cell by cell: a cell that cannot be read is one damaged row, the other cells of its page
+// are kept; a row is kept when the values its record names can be read whole, as SQLite
+// itself reads it. Every page is parsed a bounded number of times, so a scan ends in time
+// that grows with the file's pages, whatever it holds. Not part of the layer's interface.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform::dao::detail {
@@ -23,47 +29,86 @@ struct StoredValue {
     QByteArray bytes; // Text: in the file's encoding
 };
 
+// The ids a page of a table's tree may hold, as its parents' keys allow: low < id <= high.
+struct IdBounds {
+    bool hasLow = false, hasHigh = false;
+    qint64 low = 0, high = 0;
+    bool holds(qint64 id) const { return (!hasLow || id > low) && (!hasHigh || id <= high); }
+};
+
+// One cell of a table leaf: a row, or a damaged row.
+struct ScannedRow {
+    std::optional<qint64> id; // none when the cell's id cannot be read
+    bool whole = false;       // its values could be read whole
+    std::vector<StoredValue> values;
+};
+
 class PageScan {
 public:
-    // Opens the file for reading. Error 3343 when its first page does not describe a database
-    // of this format (nothing of it can be read), 3051 when it cannot be read at all.
+    // Reads the file (error 3051 when it cannot be read at all) or the bytes of one. Error
+    // 3343 when no page of it can be taken for a page of a database. A damaged first page
+    // is no reason to refuse: the page size is then found from the other pages.
     explicit PageScan(const QString& path);
+    explicit PageScan(QByteArray bytes);
     PageScan(const PageScan&) = delete;
     PageScan& operator=(const PageScan&) = delete;
 
     // 1 UTF-8, 2 UTF-16le, 3 UTF-16be: the encoding of Text values.
     int textEncoding() const { return encoding_; }
     quint32 pageCount() const { return pageCount_; }
+    int pageSize() const { return pageSize_; }
+    // True when the file's first 100 bytes do not describe it (the layout was found from the
+    // other pages).
+    bool headerDamaged() const { return headerDamaged_; }
+
+    // Decides the tree of every page from the trees whose first pages are `roots` (tables,
+    // indexes, the table list), and the row of every overflow page. Called again with more
+    // roots, it decides anew. A walk reads only what this gave to its tree. The trees of
+    // `found` (pages that no tree reaches) take only pages that none of `roots` reaches.
+    void mapTrees(const std::vector<quint32>& roots, const std::vector<quint32>& found = {});
 
     struct Visitor {
         std::function<void(qint64 id, const std::vector<StoredValue>& values)> row;
-        std::function<void(qint64 id)> damagedRow; // found, but its values are not whole
-        std::function<void(quint32 page)> damagedPage;
+        // A row found whose values are not whole; its id when that can be read.
+        std::function<void(std::optional<qint64> id)> damagedRow;
+        // A page of the tree that could not be read, or that a damaged pointer sent
+        // elsewhere: the ids its rows had.
+        std::function<void(quint32 page, const IdBounds& ids)> damagedPage;
     };
-    // Reads the rows of the table whose tree begins at page `root`, in the order of their
-    // ids. Pages read before (by this or an earlier walk) are not read again.
+    // Reads the rows of the table whose tree begins at page `root`, in the order of their ids.
     void walkTable(quint32 root, const Visitor& visit);
 
-    // Reads the table leaf pages that no walk has reached and that the file does not list as
-    // free: those below a damaged page of a table's tree. No parent tells their ids' bounds,
-    // nor their table. Call after every table's walk.
-    void walkUnreachedLeaves(const Visitor& visit);
+    // The table leaves that no tree reaches and that are not free: those below a damaged page
+    // of a table's tree, or of a table whose first page is unknown. Each page's cells at once.
+    void walkUnreachedLeaves(
+        const std::function<void(quint32 page, std::vector<ScannedRow>& rows)>& leaf);
 
-    // Called once for each page read.
+    // The pages that look like the first page of a table's tree and that no tree reaches:
+    // the trees of tables whose entry in the table list is lost.
+    std::vector<quint32> unreachedTableRoots();
+
+    // The entries of the index whose tree begins at `root`: for each, its values (the indexed
+    // columns, then the row id). Entries that cannot be read whole are skipped; false when
+    // there were such, or pages of the tree that could not be read.
+    bool walkIndex(quint32 root, const std::function<void(const std::vector<StoredValue>&)>& entry);
+
+    // Called once for each page when it is first parsed.
     std::function<void()> onPage;
 
 private:
-    struct Bounds {
-        bool hasLow = false, hasHigh = false;
-        qint64 low = 0, high = 0; // low < id <= high
-        bool holds(qint64 id) const { return (!hasLow || id > low) && (!hasHigh || id <= high); }
-    };
-    const uchar* claim(quint32 page);
-    bool readLeaf(const uchar* p, int header, const Bounds& b, const Visitor& visit);
-    bool readInterior(const uchar* p, int header, const Bounds& b,
-                      std::vector<std::pair<quint32, Bounds>>& children);
-    bool readPayload(const uchar* cell, const uchar* end, qint64 size, QByteArray& out);
-    static bool decodeRecord(const QByteArray& payload, std::vector<StoredValue>& out);
+    enum Owner : quint32 { kNone = 0 };
+    struct Cell; // where a cell's parts lie
+    void init(const QString& name);
+    int guessPageSize() const;
+    void readFreeList();
+    const uchar* page(quint32 number);
+    int headerOffset(quint32 number) const { return number == 1 ? 100 : 0; }
+    bool parseCell(const uchar* p, int pageHeader, int index, bool table, Cell& out) const;
+    int cellCount(const uchar* p, int pageHeader) const;
+    bool payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out);
+    std::vector<ScannedRow> readLeafCells(quint32 number, const IdBounds& b);
+    static bool decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue>* out,
+                             qint64* needed);
 
     QFile file_;
     const uchar* data_ = nullptr;
@@ -72,8 +117,12 @@ private:
     int pageSize_ = 0;
     int usable_ = 0;
     int encoding_ = 1;
+    bool headerDamaged_ = false;
     quint32 pageCount_ = 0;
-    std::vector<uint8_t> read_; // by page number: read already
+    std::vector<uint8_t> touched_; // by page number: parsed already (for onPage)
+    std::vector<uint8_t> free_;    // by page number: on the free list
+    std::vector<quint32> owner_;   // by page number: the root of its tree, kNone
+    std::vector<quint64> chain_;   // by page number: the cell whose overflow it is, 0 none
 };
 
 } // namespace platform::dao::detail

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace test;
 
@@ -110,12 +111,19 @@ TEST_F(DamagedMaintenance, RepairOfABrokenPhotoCountsAndNamesItsOneRow) {
     ASSERT_GE(chain.size(), size_t(4));
     damagePage(dbPath, chain.back());
     RepairAppraisalDatabase(dbPath);
-    ASSERT_EQ(box.codes(), QStringList({"DB42", "DB201"}));
-    EXPECT_TRUE(box.calls[0].text.endsWith(QStringLiteral("\r0: 0: 1: 0\r") + dbPath +
-                                           QStringLiteral(".damaged")))
-        << box.calls[0].text.toStdString();
-    EXPECT_TRUE(box.calls[1].text.endsWith(QStringLiteral("\r2Jewelry 1")))
-        << box.calls[1].text.toStdString();
+    ASSERT_EQ(box.codes(), QStringList({"DB42"}));
+    // The counts (the rows kept, 1 row left out), the appraisal by client and item, the
+    // damaged copy and the list beside it, which names the row.
+    const QString damaged = dbPath + QStringLiteral(".damaged");
+    const QStringList lines = box.calls[0].text.split(QLatin1Char('\r'));
+    ASSERT_GE(lines.size(), 4) << box.calls[0].text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0: 0: 0: [1-9][0-9]*: 1: 0: 0$"))
+                    .match(lines[lines.size() - 4])
+                    .hasMatch())
+        << lines[lines.size() - 4].toStdString();
+    EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({QStringLiteral("client 1, item 1"), damaged,
+                                                        damaged + QStringLiteral(".txt")}));
+    EXPECT_TRUE(fileBytes(damaged + QStringLiteral(".txt")).contains("\n2Jewelry 1"));
     EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
     const QString compacted = messageOf([this] { CompactDatabaseFile(dbPath); });
     EXPECT_TRUE(compacted.startsWith(QStringLiteral("DB7|"))) << compacted.toStdString();

@@ -228,7 +228,7 @@ TEST_F(MaintenanceTest, RepairReportsDB8AndRebuildsADamagedFileKeepingIt) {
     // The user learns that the file was rebuilt, whether rows were left out, and where the
     // damaged copy is.
     EXPECT_EQ(box.codes(), QStringList{QString::fromLatin1(kept == 2000 ? "DB38" : "DB42")});
-    EXPECT_TRUE(box.last().text.endsWith(dbPath + QStringLiteral(".damaged")));
+    EXPECT_TRUE(box.last().text.contains(dbPath + QStringLiteral(".damaged")));
 
     // A file that is no database at all cannot be repaired: fatal.
     programDir.write(QStringLiteral("DATA/DUDIVERU.MDB"), QByteArray(5000, 'x'));

@@ -28,8 +28,11 @@ for t in "${targets[@]}"; do
     exit 2
   fi
   mkdir -p "$work/$t/new" "$work/$t/found"
-  # Inputs longer than 4096 bytes add little to these parsers and slow every run down.
-  "$bin" "$work/$t/new" "$here/corpus/$t" -max_total_time="$seconds" -max_len=4096 \
+  # Inputs longer than 4096 bytes add little to these parsers and slow every run down; the
+  # scan's inputs are database files, whose seeds hold a few dozen pages.
+  maxlen=4096
+  [ "$t" = scan ] && maxlen=65536
+  "$bin" "$work/$t/new" "$here/corpus/$t" -max_total_time="$seconds" -max_len="$maxlen" \
     -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/$t/found/" >"$work/$t/log" 2>&1 &
   pids[$t]=$!

@@ -67,15 +67,17 @@ TEST_F(RepairTest, WhatWasLeftOutIsCountedAndTheDamagedFileNamed) {
     RepairAppraisalDatabase(dbPath);
     ASSERT_EQ(box.codes(), QStringList({"DB42"})) << box.last().text.toStdString();
     const QStringList lines = box.last().text.split(QLatin1Char('\r'));
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines.last(), dbPath + QStringLiteral(".damaged"));
-    // tables: indexes: rows: parts that could not be read
-    const QStringList counts = lines[lines.size() - 2].split(QStringLiteral(": "));
-    ASSERT_EQ(counts.size(), 4) << lines[lines.size() - 2].toStdString();
-    EXPECT_EQ(counts[0], QStringLiteral("0")) << "every table was made";
-    EXPECT_EQ(counts[1], QStringLiteral("1")) << "the unique index";
-    EXPECT_EQ(counts[2], QStringLiteral("1")) << "the row without its value";
-    EXPECT_GE(counts[3].toInt(), 1) << "the overwritten page";
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[lines.size() - 2], dbPath + QStringLiteral(".damaged"));
+    EXPECT_EQ(lines.last(), dbPath + QStringLiteral(".damaged.txt"));
+    // made from the definitions: tables: indexes: rows kept: rows left out: rows in doubt:
+    // stretches that could not be counted
+    const QStringList counts = lines[lines.size() - 4].split(QStringLiteral(": "));
+    ASSERT_EQ(counts.size(), 7) << lines[lines.size() - 4].toStdString();
+    EXPECT_EQ(counts[1], QStringLiteral("0")) << "every table was made";
+    EXPECT_EQ(counts[2], QStringLiteral("1")) << "the unique index";
+    EXPECT_GE(counts[4].toInt(), 1) << "the row without its value, the rows of the page";
+    EXPECT_TRUE(QFileInfo::exists(dbPath + QStringLiteral(".damaged.txt")));
     EXPECT_TRUE(QFileInfo::exists(dbPath + QStringLiteral(".damaged")));
 }
 

@@ -1,0 +1,663 @@
+// Repair of damage below a page and across tables, on an appraisal file whose pages hold many
+// rows: hundreds of clients and items with gaps in their ids, some items with a photo over
+// pages of their own, half of them written before an upgrade added a column (holding one
+// value fewer).
+// Each damage is held to what stock SQLite still reads from the damaged copy, row by row by
+// its id: every row it reads whole is kept and equal, no kept row differs from what was
+// written, no deleted row comes back, the counts equal what was left out, and the repaired
+// file opens in the program with its items.
+#include "core/records.h"
+#include "data/AppraisalSchema.h"
+#include "data/Jewelry.h"
+#include "data/Maintenance.h"
+#include "data/modDB.h"
+#include "platform/dao/Dao.h"
+#include "tests/damaged/DamagedFile.h"
+#include "tests/data/DataFixture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+
+namespace {
+
+using platform::dao::DaoError;
+using platform::dao::Engine;
+using platform::dao::RepairReport;
+
+using test::columnVariant;
+using test::Page;
+using test::Raw;
+using Row = QVariantList;
+using Rows = std::map<qint64, Row>;
+using Tables = std::map<QString, Rows>;
+
+const QString kClients = QStringLiteral("1Clients");
+const QString kJewelry = QStringLiteral("2Jewelry");
+const QString kMetals = QStringLiteral("3Metals");
+constexpr int kPage = 4096;
+
+Tables readTables(const QString& path, const QStringList& names) {
+    const Raw raw(path);
+    Tables out;
+    for (const QString& table : names) {
+        Rows& rows = out[table];
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT rowid, * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+        if (sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            continue;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            Row row;
+            for (int i = 1; i < sqlite3_column_count(st); ++i)
+                row << columnVariant(st, i);
+            rows[sqlite3_column_int64(st, 0)] = row;
+        }
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
+// The names of the columns of each table.
+std::map<QString, std::string> columnNames(const QString& path, const QStringList& tables) {
+    const Raw raw(path);
+    std::map<QString, std::string> out;
+    for (const QString& table : tables) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "PRAGMA table_info(\"" + table.toUtf8() + "\")";
+        sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out[table] += columnVariant(st, 1).toString().toStdString() + " ";
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
+// The rows of `written` that the damaged file still gives whole, each looked up by its id.
+Tables wholeRows(const QString& damaged, const Tables& written) {
+    const Raw raw(damaged);
+    Tables out;
+    for (const auto& [table, rows] : written) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" WHERE rowid = ?";
+        if (sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            continue;
+        }
+        for (const auto& [id, row] : rows) {
+            sqlite3_reset(st);
+            sqlite3_bind_int64(st, 1, id);
+            if (sqlite3_step(st) != SQLITE_ROW)
+                continue;
+            Row read;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                read << columnVariant(st, i);
+            if (read == row)
+                out[table][id] = row;
+        }
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
+quint32 get2(const QByteArray& b, qint64 at) {
+    return quint32(uchar(b[at])) << 8 | uchar(b[at + 1]);
+}
+quint32 get4(const QByteArray& b, qint64 at) { return get2(b, at) << 16 | get2(b, at + 2); }
+void put4(QByteArray& b, qint64 at, quint32 v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(v >> (24 - 8 * i));
+}
+// A variable-length integer of the file format and the bytes it takes.
+std::pair<quint64, int> varint(const QByteArray& b, qint64 at) {
+    quint64 v = 0;
+    for (int i = 0; i < 8; ++i) {
+        const uchar c = uchar(b[at + i]);
+        v = (v << 7) | (c & 0x7f);
+        if (!(c & 0x80))
+            return {v, i + 1};
+    }
+    return {(v << 8) | uchar(b[at + 8]), 9};
+}
+
+// One cell of a table's leaf, as the sound file holds it.
+struct LeafCell {
+    qint64 cell;    // the file offset of the cell
+    qint64 size;    // its payload's size
+    qint64 id;      // its row id
+    qint64 payload; // the file offset of its payload
+};
+
+std::vector<LeafCell> leafCells(const QByteArray& b, qint64 page) {
+    const qint64 base = (page - 1) * kPage;
+    std::vector<LeafCell> out;
+    const int cells = int(get2(b, base + 3));
+    for (int i = 0; i < cells; ++i) {
+        const qint64 cell = base + get2(b, base + 8 + 2 * i);
+        const auto [size, n1] = varint(b, cell);
+        const auto [id, n2] = varint(b, cell + n1);
+        out.push_back({cell, qint64(size), qint64(id), cell + n1 + n2});
+    }
+    return out;
+}
+
+// The cells of an interior page of a table: each child page with the key after it.
+struct InteriorCell {
+    qint64 cell;
+    quint32 child;
+    qint64 key;
+};
+
+std::vector<InteriorCell> interiorCells(const QByteArray& b, qint64 page) {
+    const qint64 base = (page - 1) * kPage;
+    std::vector<InteriorCell> out;
+    const int cells = int(get2(b, base + 3));
+    for (int i = 0; i < cells; ++i) {
+        const qint64 cell = base + get2(b, base + 12 + 2 * i);
+        out.push_back({cell, get4(b, cell), qint64(varint(b, cell + 4).first)});
+    }
+    return out;
+}
+
+class DamagedSalvage : public test::DataFixture {
+protected:
+    static constexpr int kClientCount = 440;
+    static constexpr int kItemCount = 700;
+
+    // Made once for the whole table of cases.
+    struct Fixture {
+        QByteArray bytes;
+        Tables written;
+        std::vector<Page> pages;
+        std::map<QString, std::string> columns;
+        std::vector<platform::dao::RepairTable> definitions; // the program's own
+    };
+
+    static const Fixture& fixture(const QString& path) {
+        static Fixture f = make(path);
+        return f;
+    }
+
+    static Fixture make(const QString& path) {
+        data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion);
+        const Raw raw(path, true);
+        raw.exec("BEGIN");
+        sqlite3_stmt* client = nullptr;
+        for (int c = 1; c <= kClientCount; ++c) {
+            if (c % 11 == 0)
+                continue; // a gap in the ids
+            if (!client)
+                sqlite3_prepare_v2(raw.db,
+                                   "INSERT INTO \"1Clients\" (numClient_ID, txtLast, txtFirst, "
+                                   "txtZip, txtCity) VALUES (?, ?, 'Ann', ?, 'Lyon')",
+                                   -1, &client, nullptr);
+            sqlite3_bind_int(client, 1, c);
+            const QByteArray last = "Client " + QByteArray::number(c);
+            sqlite3_bind_text(client, 2, last.constData(), int(last.size()), SQLITE_TRANSIENT);
+            const QByteArray zip = QByteArray::number(10000 + c);
+            sqlite3_bind_text(client, 3, zip.constData(), int(zip.size()), SQLITE_TRANSIENT);
+            EXPECT_EQ(sqlite3_step(client), SQLITE_DONE);
+            sqlite3_reset(client);
+        }
+        sqlite3_finalize(client);
+        // The items' table as an upgrade leaves it: its last column added after half of the
+        // items were written, which hold one value fewer.
+        raw.exec("ALTER TABLE \"2Jewelry\" DROP COLUMN \"numGrand_Total_Value\"");
+        sqlite3_stmt* item = nullptr;
+        for (int i = 1; i <= kItemCount; ++i) {
+            if (i == kItemCount / 2) {
+                sqlite3_finalize(item);
+                item = nullptr;
+                raw.exec("ALTER TABLE \"2Jewelry\" ADD COLUMN \"numGrand_Total_Value\" FLOAT");
+            }
+            if (i % 7 == 0)
+                continue;
+            if (!item)
+                sqlite3_prepare_v2(raw.db,
+                                   "INSERT INTO \"2Jewelry\" (numJewelry_ID, numClient_Id, "
+                                   "txtDesc, txtDate, numTax, picPicture) VALUES (?, ?, ?, "
+                                   "'2024-05-06', 2.5, ?)",
+                                   -1, &item, nullptr);
+            sqlite3_bind_int(item, 1, i);
+            sqlite3_bind_int(item, 2, 1 + (i * 13) % kClientCount);
+            const QByteArray desc = "Ring " + QByteArray::number(i);
+            sqlite3_bind_text(item, 3, desc.constData(), int(desc.size()), SQLITE_TRANSIENT);
+            if (i % 40 == 3) {
+                const QByteArray photo = test::somePictureBytes(9000 + 37 * i, i);
+                sqlite3_bind_blob(item, 4, photo.constData(), int(photo.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_null(item, 4);
+            }
+            EXPECT_EQ(sqlite3_step(item), SQLITE_DONE);
+            sqlite3_reset(item);
+        }
+        sqlite3_finalize(item);
+        // The metals of one item, on leaves of their own (a table read after the items').
+        for (int m = 1; m <= 300; ++m) {
+            const QByteArray sql = "INSERT INTO \"3Metals\" (numClient_Id, numJewelry_Id, "
+                                   "txtColor, txtPurity) VALUES (27, 2, 'Yellow " +
+                                   QByteArray::number(m) + "', '18K')";
+            raw.exec(sql.constData());
+        }
+        raw.exec("COMMIT");
+        Fixture f;
+        f.written = readTables(path, {kClients, kJewelry, kMetals});
+        f.pages = test::pagesOf(path);
+        f.columns = columnNames(path, {kClients, kJewelry, kMetals});
+        f.definitions = data::RepairDefinitions(path);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        f.bytes = file.readAll();
+        return f;
+    }
+
+    std::vector<qint64> pagesOf(const QString& table, const char* type) const {
+        std::vector<qint64> out;
+        for (const Page& p : fix().pages)
+            if (p.name == table && p.type == QLatin1String(type))
+                out.push_back(p.number);
+        return out;
+    }
+
+    const Fixture& fix() const { return fixture(programDir.file(QStringLiteral("fixture.mdb"))); }
+
+    // The photo chains of the items: the pages of each, in order, by the item's cell.
+    std::vector<std::vector<qint64>> photoChains() const {
+        std::map<QString, std::vector<qint64>> chains;
+        for (const Page& p : fix().pages)
+            if (p.name == kJewelry && p.type == QLatin1String("overflow"))
+                chains[p.path.section(QLatin1Char('+'), 0, 0)].push_back(p.number);
+        std::vector<std::vector<qint64>> out;
+        for (auto& [cell, chain] : chains)
+            out.push_back(chain);
+        return out;
+    }
+
+    // The leaf cell whose payload runs onto `chainStart`.
+    LeafCell cellOfChain(const QByteArray& b, qint64 chainStart) const {
+        for (qint64 leaf : pagesOf(kJewelry, "leaf"))
+            for (const LeafCell& c : leafCells(b, leaf))
+                if (c.size > kPage - 35) {
+                    const qint64 usable = kPage, minLocal = (usable - 12) * 32 / 255 - 23;
+                    const qint64 k = minLocal + (c.size - minLocal) % (usable - 4);
+                    const qint64 local = k <= usable - 35 ? k : minLocal;
+                    if (get4(b, c.payload + local) == quint32(chainStart))
+                        return c;
+                }
+        ADD_FAILURE() << "no cell of chain " << chainStart;
+        return {};
+    }
+};
+
+struct Damage {
+    const char* name;
+    int lost; // the rows it loses, when that is known; -1 when it is not
+    // Damages the bytes; the rows that the damage deletes from what was written go to
+    // `deleted` (they must not come back).
+    std::function<void(QByteArray& bytes, std::set<std::pair<QString, qint64>>& deleted)> apply;
+};
+
+TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
+    const Fixture& f = fix();
+    const auto clientLeaves = pagesOf(kClients, "leaf");
+    const auto itemLeaves = pagesOf(kJewelry, "leaf");
+    const auto itemInterior = pagesOf(kJewelry, "internal");
+    const auto clientInterior = pagesOf(kClients, "internal");
+    ASSERT_GE(clientLeaves.size(), size_t(4));
+    ASSERT_GE(itemLeaves.size(), size_t(8));
+    ASSERT_FALSE(itemInterior.empty());
+    ASSERT_FALSE(clientInterior.empty());
+    const auto chains = photoChains();
+    ASSERT_GE(chains.size(), size_t(5));
+    const qint64 middleClients = clientLeaves[clientLeaves.size() / 2];
+    const qint64 middleItems = itemLeaves[itemLeaves.size() / 2];
+
+    const Damage damages[] = {
+        {"a sector of a leaf zeroed", -1,
+         [&](QByteArray& b, auto&) {
+             for (qint64 i = 0; i < 512; ++i)
+                 b[(middleClients - 1) * kPage + 2048 + i] = 0;
+         }},
+        {"a sector of a leaf random", -1,
+         [&](QByteArray& b, auto&) {
+             std::mt19937 rng(5);
+             for (qint64 i = 0; i < 512; ++i)
+                 b[(middleItems - 1) * kPage + 3072 + i] = char(rng());
+         }},
+        {"one bit of a cell's header", 1,
+         [&](QByteArray& b, auto&) {
+             // The payload size's byte gains its high bit: the size takes the id's first byte.
+             const LeafCell c = leafCells(b, middleItems)[10];
+             b[c.cell] = char(uchar(b[c.cell]) | 0x80);
+         }},
+        // (Stock SQLite reads this row with a shorter description and the rest shifted: the
+        // values end before the payload's size, which the next cell confirms. Not whole.)
+        {"one bit of a record's header", 1,
+         [&](QByteArray& b, auto&) {
+             // The description's serial type loses a bit: the text is two bytes shorter.
+             for (const LeafCell& c : leafCells(b, middleItems)) {
+                 const qint64 type = c.payload + 1 + 27;
+                 if (uchar(b[type]) >= 13 && (uchar(b[type]) & 0x04)) {
+                     b[type] = char(uchar(b[type]) & ~0x04);
+                     return;
+                 }
+             }
+             FAIL() << "no description to shorten";
+         }},
+        {"a row id", 1,
+         [&](QByteArray& b, auto&) {
+             const LeafCell c = leafCells(b, middleItems)[7];
+             const qint64 idAt = c.payload - 1; // the last byte of the id
+             b[idAt] = char(uchar(b[idAt]) ^ 0x40);
+         }},
+        {"a payload size one bit larger", 0,
+         [&](QByteArray& b, auto&) {
+             // A cell far from the page's end, so that the larger size still ends in the page
+             // (SQLite then reads the row): it runs into the next cell.
+             const auto cells = leafCells(b, middleClients);
+             const LeafCell c = cells[cells.size() - 6];
+             ASSERT_LT(c.size, 64);
+             b[c.cell] = char(uchar(b[c.cell]) | 0x40);
+         }},
+        {"an interior key lowered", -1,
+         [&](QByteArray& b, auto&) {
+             const auto cells = interiorCells(b, itemInterior.front());
+             size_t at = cells.size() / 2;
+             while (at + 1 < cells.size() && (cells[at].key & 0x7f) < 10)
+                 ++at;
+             const InteriorCell& c = cells[at];
+             ASSERT_GT(c.key - 10, cells[at - 1].key);
+             const qint64 keyAt = c.cell + 4 + varint(b, c.cell + 4).second - 1;
+             b[keyAt] = char(uchar(b[keyAt]) - 10); // the key's last byte: ten ids lower
+             ASSERT_EQ(qint64(varint(b, c.cell + 4).first), c.key - 10);
+         }},
+        {"a child pointer sent to another table's leaf", 0,
+         [&](QByteArray& b, auto&) {
+             const auto cells = interiorCells(b, clientInterior.front());
+             put4(b, cells[1].cell, quint32(itemLeaves[2]));
+         }},
+        {"an overflow pointer sent into another row's photo", 1,
+         [&](QByteArray& b, auto&) {
+             const LeafCell c = cellOfChain(b, chains[1].front());
+             const qint64 usable = kPage, minLocal = (usable - 12) * 32 / 255 - 23;
+             const qint64 k = minLocal + (c.size - minLocal) % (usable - 4);
+             const qint64 local = k <= usable - 35 ? k : minLocal;
+             put4(b, c.payload + local, quint32(chains[2][1]));
+         }},
+        {"a child pointer sent into another row's photo", 0,
+         [&](QByteArray& b, auto&) {
+             const auto cells = interiorCells(b, clientInterior.front());
+             put4(b, cells[1].cell, quint32(chains[4][1]));
+         }},
+        {"an overflow pointer sent to another table's leaf", 1,
+         [&](QByteArray& b, auto&) {
+             const LeafCell c = cellOfChain(b, chains[0].front());
+             const qint64 usable = kPage, minLocal = (usable - 12) * 32 / 255 - 23;
+             const qint64 k = minLocal + (c.size - minLocal) % (usable - 4);
+             const qint64 local = k <= usable - 35 ? k : minLocal;
+             const auto metals = pagesOf(kMetals, "leaf");
+             ASSERT_GE(metals.size(), size_t(2));
+             put4(b, c.payload + local, quint32(metals[1]));
+         }},
+        {"one bit of a last photo page's next pointer", 0,
+         [&](QByteArray& b, auto&) { put4(b, (chains[3].back() - 1) * kPage, 0x00000400); }},
+        {"a bit in a CREATE TABLE row", 0,
+         [&](QByteArray& b, auto&) {
+             // The items' statement names a column that is not the program's.
+             const qint64 at = b.indexOf("\"txtDesc\" LONGTEXT");
+             ASSERT_GT(at, 0);
+             b[at + 4] = char(uchar(b[at + 4]) ^ 0x01); // txtDesc -> txtEesc
+         }},
+        {"a whole page of the table list", 0,
+         [&](QByteArray& b, auto&) {
+             // The page of the list that names the clients' table.
+             const qint64 at = b.indexOf("CREATE TABLE \"1Clients\"");
+             ASSERT_GT(at, kPage);
+             const qint64 page = at / kPage;
+             for (qint64 i = 0; i < kPage; ++i)
+                 b[page * kPage + i] = 0;
+         }},
+        {"page 1 whole", 0,
+         [&](QByteArray& b, auto&) {
+             for (qint64 i = 0; i < kPage; ++i)
+                 b[i] = 0;
+         }},
+        {"page 1's header", 0,
+         [&](QByteArray& b, auto&) {
+             for (int i = 0; i < 16; ++i)
+                 b[i] = char(0xa5 ^ i);
+         }},
+        {"rows shorter than their table under interior damage", 0,
+         [&](QByteArray& b, auto&) {
+             std::mt19937 rng(9);
+             for (qint64 i = 0; i < kPage; ++i)
+                 b[(itemInterior.front() - 1) * kPage + i] = char(rng());
+         }},
+        {"a free-list trunk with stale leaves of deleted rows", 0,
+         [&](QByteArray& b, auto& deleted) {
+             // The items of the last item leaf deleted (without secure delete), their leaf
+             // freed with its bytes as they were; the free list's trunk then damaged, and a
+             // child pointer of another stretch of items too.
+             const qint64 stale = itemLeaves.back();
+             const QByteArray leaf = b.mid(int((stale - 1) * kPage), kPage);
+             const QString path = programDir.write(QStringLiteral("deleting.mdb"), b);
+             {
+                 const Raw raw(path, true);
+                 raw.exec("PRAGMA secure_delete = OFF");
+                 raw.exec("BEGIN");
+                 for (const LeafCell& c : leafCells(b, stale)) {
+                     deleted.insert({kJewelry, c.id});
+                     const QByteArray sql =
+                         "DELETE FROM \"2Jewelry\" WHERE rowid = " + QByteArray::number(c.id);
+                     raw.exec(sql.constData());
+                 }
+                 raw.exec("COMMIT");
+             }
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             b = file.readAll();
+             const quint32 trunk = get4(b, 32);
+             ASSERT_NE(trunk, 0u);
+             const qint64 at = qint64(trunk - 1) * kPage;
+             ASSERT_GE(get4(b, at + 4), 1u);
+             // The freed leaf as the disk still holds it, on a free page.
+             const quint32 freed = get4(b, at + 8);
+             b.replace(int((freed - 1) * kPage), kPage, leaf);
+             std::mt19937 rng(3);
+             for (qint64 i = 0; i < kPage; ++i)
+                 b[at + i] = char(rng());
+             const auto cells = interiorCells(b, itemInterior.front());
+             put4(b, cells[1].cell, 0x7fff0000);
+         }},
+        {"a crafted record whose sizes add up past 2^64", 1,
+         [&](QByteArray& b, auto&) {
+             const LeafCell c = leafCells(b, middleClients)[3];
+             // Three values, two of the largest size a serial type can give and one that
+             // makes their sum wrap to the payload's size.
+             const quint64 big = (quint64(1) << 63) - 7;
+             const qint64 header = 1 + 9 + 9 + 2;
+             const quint64 third = quint64(c.size - header) - 2 * big; // wraps on purpose
+             ASSERT_LT(third * 2 + 12, quint64(1) << 14);
+             QByteArray rec;
+             rec.append(char(header));
+             for (int v = 0; v < 2; ++v) {
+                 const quint64 t = 2 * big + 12;
+                 for (int i = 0; i < 8; ++i)
+                     rec.append(char(0x80 | ((t >> (57 - 7 * i)) & 0x7f)));
+                 rec.append(char(t & 0xff));
+             }
+             const quint64 t = third * 2 + 12;
+             rec.append(char(0x80 | (t >> 7)));
+             rec.append(char(t & 0x7f));
+             rec.append(QByteArray(int(c.size - header), 'A'));
+             b.replace(int(c.payload), int(c.size), rec);
+         }},
+    };
+
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        QByteArray bytes = f.bytes;
+        std::set<std::pair<QString, qint64>> deleted;
+        damage.apply(bytes, deleted);
+        const QString damaged = programDir.write(QStringLiteral("case.mdb"), bytes);
+        const QString fresh = programDir.file(QStringLiteral("fresh.mdb"));
+        QFile::remove(fresh);
+        Tables written = f.written;
+        for (const auto& [table, id] : deleted)
+            written[table].erase(id);
+        const Tables whole = wholeRows(damaged, written);
+        RepairReport report;
+        try {
+            report = Engine::copyReadableRows(damaged, fresh, f.definitions);
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << "refused: " << e.what();
+            continue;
+        }
+        EXPECT_TRUE(Engine::checkIntegrity(fresh).isEmpty());
+        EXPECT_EQ(columnNames(fresh, {kClients, kJewelry, kMetals}), f.columns);
+        const Tables kept = readTables(fresh, {kClients, kJewelry, kMetals});
+        qint64 lost = 0;
+        for (const auto& [table, rows] : written) {
+            const auto k = kept.find(table);
+            for (const auto& [id, row] : rows) {
+                const bool isKept = k != kept.end() && k->second.count(id);
+                if (isKept) {
+                    EXPECT_EQ(k->second.at(id), row) << table.toStdString() << " " << id;
+                } else {
+                    ++lost;
+                }
+                if (whole.count(table) && whole.at(table).count(id)) {
+                    EXPECT_TRUE(isKept) << table.toStdString() << " " << id;
+                }
+            }
+            if (k != kept.end()) {
+                for (const auto& [id, row] : k->second) {
+                    EXPECT_TRUE(rows.count(id))
+                        << "not written: " << table.toStdString() << " " << id;
+                }
+            }
+        }
+        EXPECT_EQ(report.rowsDamaged + report.rowsLost, lost)
+            << report.problems.join(QLatin1Char('\n')).toStdString();
+        if (damage.lost >= 0) {
+            EXPECT_EQ(lost, damage.lost);
+        }
+        // The repaired file opens in the program, and its items load.
+        OpenAppraisalDatabase(fresh);
+        int loaded = 0;
+        for (const auto& [id, row] : kept.at(kJewelry)) {
+            if (id % 23 != 1)
+                continue;
+            CurrentClient.numClient_Id = int32_t(row.at(0).toLongLong());
+            CurrentJewelry.numJewelry_Id = int32_t(id);
+            EXPECT_TRUE(LoadJewelryItem()) << id;
+            ++loaded;
+        }
+        EXPECT_GT(loaded, 0);
+        CloseAppraisalDatabase();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The line of DB42's counts, -1 for none.
+qsizetype countsLine(const QStringList& lines) {
+    static const QRegularExpression counts(QStringLiteral("^\\d+(: \\d+){6}$"));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (counts.match(lines[i]).hasMatch())
+            return i;
+    return -1;
+}
+
+// The repair as the maintenance screen runs it: what it says, and the file it leaves.
+TEST_F(DamagedSalvage, TheRepairSaysWhatItLeftOutRowByRowAndTheFileOpens) {
+    const Fixture& f = fix();
+    const auto itemLeaves = pagesOf(kJewelry, "leaf");
+    const auto itemInterior = pagesOf(kJewelry, "internal");
+    const QString damaged = dbPath + QStringLiteral(".damaged");
+    const auto repair = [&](const QByteArray& bytes) {
+        for (const QString& leftover : {damaged, damaged + QStringLiteral(".txt")})
+            QFile::remove(leftover);
+        programDir.write(QStringLiteral("DATA/DUDIVERU.MDB"), bytes);
+        box.clear();
+        RepairAppraisalDatabase(dbPath);
+        EXPECT_EQ(box.calls.size(), 1u) << box.codes().join(QLatin1Char(',')).toStdString();
+        // The repaired file passes the version gate without a question, and its items load.
+        OpenAppraisalDatabase(dbPath);
+        CurrentJewelry.numJewelry_Id = 1;
+        CurrentClient.numClient_Id = 14;
+        EXPECT_TRUE(LoadJewelryItem());
+        CloseAppraisalDatabase();
+        return box.calls.empty() ? QString() : box.calls.front().code;
+    };
+
+    {
+        SCOPED_TRACE("a child pointer damaged: every row found again, nothing left out");
+        QByteArray b = f.bytes;
+        put4(b, interiorCells(b, itemInterior.front())[2].cell, 0x7fff0000);
+        EXPECT_EQ(repair(b), QStringLiteral("DB38")) << box.last().text.toStdString();
+    }
+    {
+        SCOPED_TRACE("a column's name in the table list damaged: the integrity check passes it");
+        QByteArray b = f.bytes;
+        const qint64 at = b.indexOf("\"txtDesc\" LONGTEXT");
+        ASSERT_GT(at, 0);
+        b[at + 4] = char(uchar(b[at + 4]) ^ 0x01);
+        EXPECT_EQ(repair(b), QStringLiteral("DB38")) << box.last().text.toStdString();
+    }
+    {
+        SCOPED_TRACE("page 1's header damaged: repaired, not refused");
+        QByteArray b = f.bytes;
+        for (int i = 0; i < 16; ++i)
+            b[i] = char(0x5a);
+        EXPECT_EQ(repair(b), QStringLiteral("DB38")) << box.last().text.toStdString();
+    }
+    {
+        SCOPED_TRACE("a leaf of items lost: each item named by client and item");
+        QByteArray b = f.bytes;
+        const qint64 leaf = itemLeaves[itemLeaves.size() / 2];
+        QStringList expected;
+        for (const LeafCell& c : leafCells(b, leaf)) {
+            const Row& row = f.written.at(kJewelry).at(c.id);
+            expected << QStringLiteral("client %1, item %2").arg(row.at(0).toLongLong()).arg(c.id);
+        }
+        std::mt19937 rng(11);
+        for (qint64 i = 0; i < kPage; ++i)
+            b[(leaf - 1) * kPage + i] = char(rng());
+        ASSERT_EQ(repair(b), QStringLiteral("DB42"));
+        const QStringList lines = box.calls.front().text.split(QLatin1Char('\r'));
+        const qsizetype at = countsLine(lines);
+        ASSERT_GE(at, 0) << box.calls.front().text.toStdString();
+        const QStringList counts = lines[at].split(QStringLiteral(": "));
+        EXPECT_EQ(counts[4].toInt(), expected.size()) << "rows left out";
+        EXPECT_EQ(counts[6], QStringLiteral("0")) << "every lost row counted";
+        EXPECT_EQ(lines.mid(at + 1, 3), expected.mid(0, 3));
+        EXPECT_EQ(lines.last(), damaged + QStringLiteral(".txt"));
+        const QByteArray list = fileBytes(damaged + QStringLiteral(".txt"));
+        for (const QString& item : expected)
+            EXPECT_TRUE(list.contains(item.toUtf8())) << item.toStdString();
+    }
+    {
+        SCOPED_TRACE("the version row's name changed: in doubt, and the row written again");
+        QByteArray b = f.bytes;
+        const qint64 version = b.indexOf("Version 5");
+        ASSERT_GT(version, 0);
+        b[version] = 'W';
+        ASSERT_EQ(repair(b), QStringLiteral("DB42"));
+        const QStringList lines = box.calls.front().text.split(QLatin1Char('\r'));
+        const qsizetype at = countsLine(lines);
+        ASSERT_GE(at, 0) << box.calls.front().text.toStdString();
+        EXPECT_EQ(lines[at].split(QStringLiteral(": ")).value(5), QStringLiteral("1"))
+            << "one row in doubt";
+        EXPECT_TRUE(fileBytes(damaged + QStringLiteral(".txt")).contains("0Parameter_Rec"));
+    }
+}
+
+} // namespace
