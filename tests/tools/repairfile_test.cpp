@@ -98,10 +98,17 @@ TEST(RepairFile, ASoundFileIsInOrderAndADamagedOneIsRebuiltBesideItsKeptCopy) {
     }();
     const ToolRun rebuilt = repairfile({file});
     EXPECT_EQ(rebuilt.code, 0) << rebuilt.out.toStdString();
-    // The report's message with what was left out and the kept copy, then the row by name.
+    // The report's message with what was left out, the appraisal it touches, the kept copy and
+    // the list beside it, which names the row.
     EXPECT_TRUE(rebuilt.out.contains(QStringLiteral("DB42: "))) << rebuilt.out.toStdString();
+    EXPECT_TRUE(rebuilt.out.contains(QStringLiteral("client 1, item 1")))
+        << rebuilt.out.toStdString();
     EXPECT_TRUE(rebuilt.out.contains(file + QStringLiteral(".damaged")));
-    EXPECT_TRUE(rebuilt.out.contains(QStringLiteral("2Jewelry 1"))) << rebuilt.out.toStdString();
+    const QString listed = file + QStringLiteral(".damaged.txt");
+    EXPECT_TRUE(rebuilt.out.contains(listed)) << rebuilt.out.toStdString();
+    QFile list(listed);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(list.readAll().contains("2Jewelry 1"));
     EXPECT_TRUE(sound(file));
     QFile kept(file + QStringLiteral(".damaged"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

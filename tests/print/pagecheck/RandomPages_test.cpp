@@ -19,7 +19,7 @@ namespace {
 
 // The seeds the suite runs: enough setups to cover the ranges, few enough to cost seconds.
 constexpr uint32_t kFirstSeed = 1;
-constexpr uint32_t kSeeds = 12;
+constexpr uint32_t kSeeds = 30;
 
 class RandomPages : public pagecheck::Documents {
 protected:
