@@ -317,12 +317,13 @@ void showUnreadableSource(const QString& cause, const QString& path) {
     ShowErrorMessage(msg::DB204, cause + QLatin1Char('\r') + path);
 }
 
-// The counts of a repair that could not carry over everything, as DB42 and the list give
-// them: tables made from the program's definitions, tables left out, indexes left out, rows
-// kept, rows left out, rows in doubt, damaged stretches whose rows cannot be counted.
-QString repairCounts(const platform::dao::RepairReport& r) {
-    return QStringLiteral("%1: %2: %3: %4: %5: %6: %7")
-        .arg(r.tablesFromDefinitions)
+// The counts of a repair that could not carry over everything, as DB42 (the default
+// pattern) and the list give them: tables made from the program's definitions, tables left
+// out, indexes left out, rows kept, rows left out, rows in doubt, damaged stretches whose
+// rows cannot be counted.
+QString repairCounts(const platform::dao::RepairReport& r,
+                     const QString& pattern = QStringLiteral("%1: %2: %3: %4: %5: %6: %7")) {
+    return pattern.arg(r.tablesFromDefinitions)
         .arg(r.tablesLeftOut)
         .arg(r.indexesLeftOut)
         .arg(r.rowsCopied)
@@ -388,14 +389,7 @@ QString writeRepairList(const QString& path, const QString& damaged,
                         const platform::dao::RepairReport& r) {
     const QString list = damaged + QStringLiteral(".txt");
     QStringList lines{GetLabelText(lbl::RepairListHeading).arg(path), damaged, QString()};
-    lines << GetLabelText(lbl::RepairListCounts)
-                 .arg(r.tablesFromDefinitions)
-                 .arg(r.tablesLeftOut)
-                 .arg(r.indexesLeftOut)
-                 .arg(r.rowsCopied)
-                 .arg(r.rowsLost + r.rowsDamaged)
-                 .arg(r.doubtfulRows.size())
-                 .arg(std::max(r.unreadableParts, 0));
+    lines << repairCounts(r, GetLabelText(lbl::RepairListCounts));
     lines << QString() << GetLabelText(lbl::RepairListRows);
     for (const QString& a : lostAppraisals(r))
         lines << a;
