@@ -16,12 +16,26 @@
 namespace test {
 
 namespace {
+// The threads this process has now, as the system counts them (a thread that has left its
+// pool but is still on its way out counts).
+int runningThreads() {
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
 // A child forked from this process has only the forking thread. Qt draws large fills on the
 // threads of its global pool; a child that found the parent's idle pool threads in the
 // pool's books would hand them work they never do, and wait for it for ever. The pool's
-// threads are ended before every fork, so that a child starts its own.
+// threads are ended before every fork, so that a child starts its own. A pool thread that
+// the pool has let go may still be on its way out (freeing what it held, under locks of the
+// C library and of Qt); a fork at that moment gives the child those locks held by a thread it
+// does not have, and the child waits for them for ever. So the fork waits until the system
+// has ended those threads too (a moment; at most two seconds, for threads that are no pool's).
 pid_t forkWithoutPoolThreads() {
     QThreadPool::globalInstance()->waitForDone();
+    for (int waited = 0; runningThreads() > 1 && waited < 2000; ++waited)
+        ::usleep(1000);
     return ::fork();
 }
 } // namespace
