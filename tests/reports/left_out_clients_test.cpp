@@ -2,11 +2,14 @@
 // where a number belongs, an id beyond 32 bits: what a flipped bit leaves) among sound rows.
 // A value the list does not take (the client's dates) leaves the client's appraisals listed;
 // a refused id leaves them out, and "DB211" names each by client, certificate number and field.
-// The other rows list, print and export as usual, by client and by jewelry.
+// The other rows list, print and export as usual, by client and by jewelry. And what the
+// appraiser can do about such a value, which DB211 advises.
 #include "tests/reports/ReportListFixture.h"
 
 #include "data/Clients.h"
 #include "data/Jewelry.h"
+#include "data/Maintenance.h"
+#include "data/TableFamily.h"
 #include "reports/ExportFile.h"
 #include "reports/frmJewelry.h"
 
@@ -137,4 +140,56 @@ TEST_F(LeftOutClientsTest, ARefusedClientValueListsOrLeavesOutItsAppraisalsAndTh
             onFile(QString::fromLatin1(c.undo));
         }
     }
+}
+
+// What DB211 may advise: the appraisal program cannot open an item (or client) whose stored
+// value its readers refuse, as its lists read them, and Repair finds the file in order and
+// leaves the value as it is. Only a backup copy made before the damage holds the value sound.
+TEST_F(LeftOutClientsTest, AnAppraisalWithARefusedValueCannotBeOpenedNorRepaired) {
+    fixture();
+    closeDb();
+    runOnFile("UPDATE \"2Jewelry\" SET numGrand_Total_Value = 9e999 WHERE txtCertNo "
+              "= 'C-3'; UPDATE \"1Clients\" SET numYear = 70000 WHERE txtLast = "
+              "'L0004'");
+    openDb();
+    // The client's items as the appraisal program's item list reads them, and the item's load.
+    CurrentClient.numClient_Id = client_;
+    SelectJewelryList(ClientKeyCriteria());
+    bool refused = false;
+    for (; !JewelryList.eof(); JewelryList.moveNext()) {
+        try {
+            ReadJewelryListRecord();
+        } catch (const platform::dao::DaoError& e) {
+            refused = true;
+            EXPECT_EQ(e.number(), platform::dao::errors::DataTypeConversion);
+            auto rs = AppraisalDatabase.openRecordset(u"2Jewelry", u"txtCertNo = 'C-3'");
+            CurrentJewelry.numJewelry_Id = rs.getInt32("numJewelry_ID");
+            rs.close();
+            EXPECT_THROW(LoadJewelryItem(), platform::dao::DaoError);
+        }
+    }
+    CloseRecordset(JewelryList);
+    EXPECT_TRUE(refused);
+    // The client list of the appraisal program reads the client's dates.
+    SelectClientList(QStringLiteral("txtLast = 'L0004'"));
+    EXPECT_THROW(ReadClientListRecord(), platform::dao::DaoError);
+    CloseRecordset(ClientList);
+    closeDb();
+    // Repair: the file is in order ("DB8"), and the values stay as they were.
+    box.clear();
+    RepairAppraisalDatabase(appraisalDb());
+    EXPECT_EQ(box.codes(), QStringList({QStringLiteral("DB8")}));
+    openDb();
+    auto rs = AppraisalDatabase.openRecordset(u"2Jewelry", u"txtCertNo = 'C-3'");
+    EXPECT_THROW((void)data::ReadAmount(rs, "numGrand_Total_Value"), platform::dao::DaoError);
+    rs.close();
+    closeDb();
+    // So the message sends the appraiser to neither, but to a backup copy.
+    ASSERT_TRUE(start());
+    const QString advice = GetMessageText(msg::DB211);
+    end();
+    EXPECT_FALSE(advice.contains(QStringLiteral("Correct it in the appraisal program")))
+        << advice.toStdString();
+    EXPECT_FALSE(advice.contains(QStringLiteral("use Repair"))) << advice.toStdString();
+    EXPECT_TRUE(advice.contains(QStringLiteral("backup copy"))) << advice.toStdString();
 }
