@@ -112,8 +112,9 @@ QString storedValueText(const QVariant& v) {
     }
 }
 
-// The client of an item as the list names it ("" when its row is gone).
-QString clientName(int32_t clientId) {
+// The client of an item as the list names it, by the item's client id as stored ("" when its
+// row is gone).
+QString clientName(const QVariant& clientId) {
     platform::dao::Recordset rs =
         data::SelectedDatabase().openRecordset(data::NameText(data::schema::names::Clients),
                                                QStringLiteral("numClient_ID = ?"), {}, {clientId});
@@ -139,7 +140,7 @@ LeftOutRow leftOutRow(const platform::dao::Recordset& list, const QString& field
                        ? int32_t(id)
                        : 0;
     row.itemId = int32_t(list.value("numJewelry_ID").toLongLong());
-    row.clientName = clientName(row.clientId);
+    row.clientName = clientName(client);
     row.certNo = storedValueText(list.value("txtCertNo"));
     row.field = field;
     if (!field.isEmpty())
@@ -182,6 +183,41 @@ std::optional<LeftOutRow> data::LeftOutItem(const platform::dao::Recordset& list
         field.clear();
     }
     return leftOutRow(list, field);
+}
+
+bool data::ReadReportClient(const platform::dao::Recordset& clients,
+                            std::vector<LeftOutRow>& left) {
+    for (size_t i = 1; i < kClientColumns.size(); ++i)
+        ReadField(clients, CurrentClient, kClientColumns[i]);
+    CurrentClient.numYear = CurrentClient.numMonth = CurrentClient.numDay = 0;
+    CurrentClient.numU_Year = CurrentClient.numU_Month = CurrentClient.numU_Day = 0;
+    CurrentClient.txtDate.clear();
+    CurrentClient.txtU_Date.clear();
+    CurrentClient.txtComments.clear();
+    const QVariant id = clients.value("numClient_ID");
+    try {
+        CurrentClient.numClient_Id = clients.getInt32("numClient_ID");
+        return true;
+    } catch (const platform::dao::DaoError& e) {
+        if (e.number() != platform::dao::errors::DataTypeConversion &&
+            e.number() != platform::dao::errors::Overflow)
+            throw;
+    }
+    // No item can be read under an id out of range: each is left out, named by this client.
+    const QString name = FormatClientName();
+    platform::dao::Recordset items = SelectedDatabase().openRecordset(
+        NameText(schema::names::Jewelry), QStringLiteral("numClient_ID = ?"),
+        QStringLiteral("txtCertNo"), {id});
+    for (; !items.eof(); items.moveNext()) {
+        LeftOutRow row;
+        row.itemId = int32_t(items.value("numJewelry_ID").toLongLong());
+        row.clientName = name;
+        row.certNo = storedValueText(items.value("txtCertNo"));
+        row.field = QStringLiteral("numClient_ID");
+        row.value = storedValueText(id);
+        left.push_back(std::move(row));
+    }
+    return false;
 }
 
 void data::PrepareReportsTable() {

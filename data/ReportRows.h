@@ -111,4 +111,10 @@ QStringList ReportRowBindingProblems();
 // names and the value stored there; nullopt for any other error.
 std::optional<LeftOutRow> LeftOutItem(const platform::dao::Recordset& list,
                                       const platform::dao::DaoError& error);
+// For a client whose full reading refused a stored value: reads into CurrentClient, from the
+// current row of `clients` (a selection of 1Clients), the id and the texts that a report row
+// takes (the dates, which it does not take, become empty) and gives true. When the id itself
+// is refused, the client's items (those stored under the same id) are added to `left`, named
+// by the client, their certificate numbers and the id as stored, and gives false.
+bool ReadReportClient(const platform::dao::Recordset& clients, std::vector<LeftOutRow>& left);
 } // namespace data

@@ -61,6 +61,28 @@ int RunBuild(const std::function<int32_t()>& addRows) {
     return error;
 }
 
+// Adds a row for each item of CurrentClient; an item whose stored value is refused gets none
+// and is named among the left-out ones. Gives the number of rows added.
+int32_t AddClientItems() {
+    int32_t rows = 0;
+    SelectJewelryList(ClientKeyCriteria());
+    data::ForEachRow(JewelryList, [&](platform::dao::Recordset&) {
+        try {
+            ReadJewelryListRecord();
+        } catch (const platform::dao::DaoError& e) {
+            std::optional<LeftOutRow> left = data::LeftOutItem(JewelryList, e);
+            if (!left)
+                throw;
+            gLeftOut.push_back(std::move(*left));
+            return;
+        }
+        AddReportRecord();
+        ++rows;
+    });
+    CloseRecordset(JewelryList);
+    return rows;
+}
+
 } // namespace
 
 int BuildReportRowsByClient() {
@@ -70,23 +92,19 @@ int BuildReportRowsByClient() {
         int32_t rows = 0;
         int32_t done = 0;
         while (ClientList.isOpen() && !ClientList.eof()) {
-            ReadClientListRecord();
-            SelectJewelryList(ClientKeyCriteria());
-            data::ForEachRow(JewelryList, [&](platform::dao::Recordset&) {
-                // An item whose stored value is refused gets no row; the others list.
-                try {
-                    ReadJewelryListRecord();
-                } catch (const platform::dao::DaoError& e) {
-                    std::optional<LeftOutRow> left = data::LeftOutItem(JewelryList, e);
-                    if (!left)
-                        throw;
-                    gLeftOut.push_back(std::move(*left));
-                    return;
-                }
-                AddReportRecord();
-                ++rows;
-            });
-            CloseRecordset(JewelryList);
+            // A client whose stored date is refused lists as usual (a report row takes no
+            // client date); one whose id is refused has its items left out.
+            bool readable = true;
+            try {
+                ReadClientListRecord();
+            } catch (const platform::dao::DaoError& e) {
+                if (e.number() != platform::dao::errors::DataTypeConversion &&
+                    e.number() != platform::dao::errors::Overflow)
+                    throw;
+                readable = data::ReadReportClient(ClientList, gLeftOut);
+            }
+            if (readable)
+                rows += AddClientItems();
             ClientList.moveNext();
             ++done;
             SetProgressBarValue(int(qint64(done) * 100 / n));

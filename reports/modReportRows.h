@@ -46,9 +46,10 @@ void OpenReportList(platform::dao::Recordset& list, int16_t kind, const QString&
                     const QVariantList& values,
                     void (*select)(const QString& criteria, const QVariantList& values));
 
-// The items of the selection that the last build gave no row: a stored value of each was
-// refused by its reader (a number that no screen writes, a text where a number belongs). The
-// other items got their rows as usual.
+// The items of the selection that the last build gave no row: a stored value of each (or its
+// client's id) was refused by its reader (a number that no screen writes, a text where a number
+// belongs). The other items got their rows as usual, also those of a client whose stored dates
+// are refused (a row takes no client date).
 const std::vector<LeftOutRow>& LeftOutRows();
 // When the last build left items out: warns "DB211", naming each of them (the first ten, then
 // their number) by its client, certificate number, field and the value stored there.
