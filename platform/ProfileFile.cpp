@@ -99,7 +99,14 @@ ProfileFile ProfileFile::load(const QString& path) {
                 endingSeen = true;
             }
         }
-        const QString raw = pf.cp1252_ ? decodeWindows1252(line.raw) : QString::fromUtf8(line.raw);
+        // A byte-order mark at the start of a line inside the file is text, as it was written
+        // (a decoder left to itself would drop it, and the key that begins with it would be
+        // read as another key).
+        const QString raw = pf.cp1252_ ? decodeWindows1252(line.raw)
+                                       : QStringDecoder(QStringDecoder::Utf8,
+                                                        QStringDecoder::Flag::Stateless |
+                                                            QStringDecoder::Flag::ConvertInitialBom)
+                                             .decode(line.raw);
         line.text = raw;
         const QString t = raw.trimmed();
         if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'))) {

@@ -25,6 +25,24 @@ TEST(ProfileFile, ReadsValuesTrimmedAndUnquotedIgnoringCommentsAndCase) {
               QStringList());
 }
 
+// A key or section that begins with U+FEFF (a byte-order mark where it has no meaning: on a
+// line of its own, not at the file's start) is kept as written and read back as written.
+TEST(ProfileFile, AByteOrderMarkInsideTheFileIsTextAndReadsBackAsWritten) {
+    test::TempFolder dir;
+    const QString p =
+        dir.write(QStringLiteral("a.ini"), "\xEF\xBB\xBF[A]\r\nx=1\r\n\xEF\xBB\xBFy=2\r\n");
+    const QString bomY = QChar(0xFEFF) + QStringLiteral("y");
+    EXPECT_EQ(readProfileString(p, QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("1"));
+    EXPECT_EQ(readProfileString(p, QStringLiteral("A"), bomY), QStringLiteral("2"));
+    const QString bomKey = QChar(0xFEFF) + QStringLiteral("Key");
+    ASSERT_TRUE(writeProfileString(p, QStringLiteral("Section"), bomKey, QStringLiteral("ValUe")));
+    EXPECT_EQ(readProfileString(p, QStringLiteral("Section"), bomKey), QStringLiteral("ValUe"));
+    bool found = true;
+    EXPECT_EQ(ProfileFile::load(p).value(QStringLiteral("Section"), QStringLiteral("Key"), &found),
+              QString());
+    EXPECT_FALSE(found);
+}
+
 TEST(ProfileFile, WritesUtf8AndKeepsTheRest) {
     test::TempFolder dir;
     const QString p = dir.write(QStringLiteral("a.ini"), "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
