@@ -15,6 +15,7 @@
 #include "core/records.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -111,10 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               rounded);
     }
 
-    // The exact decimal: the same number as the double reading (unless it was cut to its
-    // kept digits, where the two may lie a double apart).
+    // The exact decimal: the same number as the double reading, unless it was cut to its
+    // kept digits, where the two may lie a double apart. A cut is possible wherever the text
+    // holds more digits than are kept (the kept digits' trailing zeros are not counted, so the
+    // decimal's own digits cannot tell).
     const Decimal exact = ParseLocaleDecimal(text);
-    if (int(exact.digits().size()) < kDecimalDigits && exact.toDouble() != amount)
+    const bool mayBeCut = std::count_if(text.begin(), text.end(),
+                                        [](QChar c) { return c.isDigit(); }) > kDecimalDigits;
+    const double exactDouble = exact.toDouble();
+    const bool adjacent = std::nextafter(exactDouble, amount) == amount;
+    if (exactDouble != amount && !(mayBeCut && adjacent))
         fuzz::finding("the exact decimal is another number than the amount",
                       QStringLiteral("text: %1\ndecimal: %2")
                           .arg(text, QString::fromStdString(exact.toString())));
