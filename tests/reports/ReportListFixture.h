@@ -10,7 +10,10 @@
 #include "data/TransactionGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "print/modPrint.h"
+#include "data/Jewelry.h"
+#include "reports/frmJewelry.h"
 #include "reports/frmList.h"
+#include "reports/modReportRows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +94,23 @@ protected:
         if (expectList) {
             ASSERT_NE(list(), nullptr) << box.codes().join(QLatin1Char(',')).toStdString();
         }
+    }
+    // Opens the list of every item, through the client selection or the jewelry selection.
+    void openEvery(bool byJewelry) {
+        if (!byJewelry)
+            return openList();
+        closeDb();
+        ASSERT_TRUE(start());
+        intro()->cmdJewelry_Click();
+        QCoreApplication::processEvents();
+        ASSERT_NE(qobject_cast<reports::frmJewelry*>(CurrentForm()), nullptr);
+        // What Find does once its criteria are checked, here with none.
+        reports::OpenReportList(
+            JewelryList, reports::kSelectionByJewelry, QString(), {},
+            [](const QString& c, const QVariantList& v) { SelectJewelryListKeys(c, v); });
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_NE(list(), nullptr) << box.codes().join(QLatin1Char(',')).toStdString();
     }
     reports::frmList* list() const { return qobject_cast<reports::frmList*>(CurrentForm()); }
 

@@ -26,21 +26,6 @@ protected:
         closeDb();
         runOnFile(sql.arg(client_).toUtf8().constData());
     }
-    void openEvery(bool byJewelry) {
-        if (!byJewelry)
-            return openList();
-        closeDb();
-        ASSERT_TRUE(start());
-        intro()->cmdJewelry_Click();
-        QCoreApplication::processEvents();
-        ASSERT_NE(qobject_cast<reports::frmJewelry*>(CurrentForm()), nullptr);
-        reports::OpenReportList(
-            JewelryList, reports::kSelectionByJewelry, QString(), {},
-            [](const QString& c, const QVariantList& v) { SelectJewelryListKeys(c, v); });
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        ASSERT_NE(list(), nullptr) << box.codes().join(QLatin1Char(',')).toStdString();
-    }
     // Five clients with one item each; client 3 (F3 L0003) has a second item, C-3b.
     void fixture() {
         addClients(0, 5);

@@ -24,23 +24,6 @@ protected:
                       .toUtf8()
                       .constData());
     }
-    // Opens the list of every item, through the client selection or the jewelry selection.
-    void openEvery(bool byJewelry) {
-        if (!byJewelry)
-            return openList();
-        closeDb();
-        ASSERT_TRUE(start());
-        intro()->cmdJewelry_Click();
-        QCoreApplication::processEvents();
-        ASSERT_NE(qobject_cast<reports::frmJewelry*>(CurrentForm()), nullptr);
-        // What Find does once its criteria are checked, here with none.
-        reports::OpenReportList(
-            JewelryList, reports::kSelectionByJewelry, QString(), {},
-            [](const QString& c, const QVariantList& v) { SelectJewelryListKeys(c, v); });
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        ASSERT_NE(list(), nullptr) << box.codes().join(QLatin1Char(',')).toStdString();
-    }
     QStringList shownLastNames() {
         QStringList names;
         for (int row = 1; row < list()->grdReports->Rows(); ++row)
