@@ -7,9 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QThread>
 
+#include <bit>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -43,11 +44,12 @@ void repairRound() {
 
 // ---- Copying a damaged file -------------------------------------------------------------
 
-// Binds a value read from the file's pages to parameter `index` (1-based).
+// Binds a value read from the file's pages to parameter `index` (1-based). Its bytes are
+// not copied: they must stay until the statement's bindings are cleared. A Null is left to
+// the cleared binding.
 void bindStored(sqlite3_stmt* st, int index, const StoredValue& v, int encoding) {
     switch (v.kind) {
     case StoredValue::Kind::Null:
-        sqlite3_bind_null(st, index);
         break;
     case StoredValue::Kind::Integer:
         sqlite3_bind_int64(st, index, v.integer);
@@ -58,7 +60,7 @@ void bindStored(sqlite3_stmt* st, int index, const StoredValue& v, int encoding)
     case StoredValue::Kind::Text:
         if (encoding == 1) {
             sqlite3_bind_text64(st, index, v.bytes.constData(), sqlite3_uint64(v.bytes.size()),
-                                SQLITE_TRANSIENT, SQLITE_UTF8);
+                                SQLITE_STATIC, SQLITE_UTF8);
         } else {
             QByteArray units = v.bytes;
             if (encoding == 3)
@@ -70,7 +72,7 @@ void bindStored(sqlite3_stmt* st, int index, const StoredValue& v, int encoding)
         break;
     case StoredValue::Kind::Blob:
         sqlite3_bind_blob64(st, index, v.bytes.constData(), sqlite3_uint64(v.bytes.size()),
-                            SQLITE_TRANSIENT);
+                            SQLITE_STATIC);
         break;
     }
 }
@@ -190,11 +192,7 @@ public:
     bool plausibleText(const QByteArray& bytes) const {
         if (scan_.textEncoding() != 1)
             return true;
-        if (bytes.contains('\0'))
-            return false;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        return !utf8.hasError();
+        return !bytes.contains('\0') && QByteArrayView(bytes).isValidUtf8();
     }
 
     // With `strict` (a row found where no tree of this table leads), also none that the
@@ -345,7 +343,7 @@ QVariant storedVariant(const StoredValue& v, int encoding) {
     case StoredValue::Kind::Text:
         return QVariant(storedText(v, encoding));
     case StoredValue::Kind::Blob:
-        return QVariant(v.bytes);
+        return QVariant(QByteArray(v.bytes.constData(), v.bytes.size())); // kept past the scan
     case StoredValue::Kind::Null:
         break;
     }
@@ -364,14 +362,97 @@ bool sameValue(sqlite3_stmt* st, int i, const StoredValue& v, int encoding) {
     case SQLITE_TEXT:
         return v.kind == StoredValue::Kind::Text &&
                (encoding != 1 ||
-                QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                           sqlite3_column_bytes(st, i)) == v.bytes);
+                QByteArrayView(sqlite3_column_text(st, i), sqlite3_column_bytes(st, i)) ==
+                    QByteArrayView(v.bytes));
     default:
         return v.kind == StoredValue::Kind::Blob &&
-               QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
-                          sqlite3_column_bytes(st, i)) == v.bytes;
+               QByteArrayView(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                              sqlite3_column_bytes(st, i)) == QByteArrayView(v.bytes);
     }
 }
+
+// A digest of an index entry: its values as the file holds them, then the row id. Two entries
+// that sameValue() tells apart differ in it but about once in 2^64 (a text of a file in
+// UTF-16 counts by its kind alone, as sameValue() compares it).
+class EntryDigest {
+public:
+    explicit EntryDigest(int encoding) : encoding_(encoding) {}
+    quint64 of(const std::vector<StoredValue>& v) const {
+        quint64 h = kSeed;
+        for (const StoredValue& x : v)
+            switch (x.kind) {
+            case StoredValue::Kind::Null:
+                h = mix(h, 1);
+                break;
+            case StoredValue::Kind::Integer:
+                h = mix(mix(h, 2), quint64(x.integer));
+                break;
+            case StoredValue::Kind::Real:
+                h = mix(mix(h, 3), std::bit_cast<quint64>(x.real));
+                break;
+            case StoredValue::Kind::Text:
+                h = mix(h, 4);
+                if (encoding_ == 1)
+                    h = bytes(h, x.bytes.constData(), x.bytes.size());
+                break;
+            case StoredValue::Kind::Blob:
+                h = bytes(mix(h, 5), x.bytes.constData(), x.bytes.size());
+                break;
+            }
+        return h;
+    }
+    // The same of the first `n` columns of the current row of `st`.
+    quint64 of(sqlite3_stmt* st, int n) const {
+        quint64 h = kSeed;
+        for (int i = 0; i < n; ++i)
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL:
+                h = mix(h, 1);
+                break;
+            case SQLITE_INTEGER:
+                h = mix(mix(h, 2), quint64(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                h = mix(mix(h, 3), std::bit_cast<quint64>(sqlite3_column_double(st, i)));
+                break;
+            case SQLITE_TEXT:
+                h = mix(h, 4);
+                if (encoding_ == 1) {
+                    const auto* text = sqlite3_column_text(st, i);
+                    h = bytes(h, text, sqlite3_column_bytes(st, i));
+                }
+                break;
+            default: {
+                const void* blob = sqlite3_column_blob(st, i);
+                h = bytes(mix(h, 5), blob, sqlite3_column_bytes(st, i));
+            }
+            }
+        return h;
+    }
+
+private:
+    static constexpr quint64 kSeed = 0x9e3779b97f4a7c15ull;
+    static quint64 mix(quint64 h, quint64 x) {
+        quint64 z = h ^ (x + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    static quint64 bytes(quint64 h, const void* p, qsizetype n) {
+        h = mix(h, quint64(n));
+        const auto* b = static_cast<const uchar*>(p);
+        for (qsizetype i = 0; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, b + i, 8);
+            h = mix(h, w);
+        }
+        quint64 tail = 0;
+        if (n % 8)
+            std::memcpy(&tail, b + (n - n % 8), size_t(n % 8));
+        return mix(h, tail);
+    }
+    int encoding_;
+};
 
 // The rows that the damaged file's own indexes name: each entry of an index is a row's id
 // with some of its values. An id that no kept row has is a row left out: counted and named,
@@ -385,6 +466,7 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
     std::set<QString> counted;                                // tables an index reads whole
     std::set<std::pair<QString, qint64>> doubtful;
     const int enc = scan.textEncoding();
+    const EntryDigest digest(enc);
     for (const IndexTree& ix : indexes) {
         const auto c = std::find_if(copiers.begin(), copiers.end(), [&](const auto& t) {
             return t->name().compare(ix.table, Qt::CaseInsensitive) == 0;
@@ -405,12 +487,25 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
         Statement row(dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                                .arg(quoted.join(QLatin1String(", ")), quoteIdent((*c)->name())));
         const QString table = (*c)->name();
+        // The entries of the same index of the repaired file, read from that index alone: an
+        // entry of the damaged file found among them names a kept row that agrees with it.
+        std::vector<quint64> kept;
+        {
+            Statement entry(dst, QStringLiteral("SELECT %1, rowid FROM %2 INDEXED BY %3")
+                                     .arg(quoted.join(QLatin1String(", ")),
+                                          quoteIdent((*c)->name()), quoteIdent(ix.name)));
+            while (entry.step())
+                kept.push_back(digest.of(entry.get(), int(columns.size()) + 1));
+        }
+        std::sort(kept.begin(), kept.end());
         std::set<std::pair<QString, qint64>> contradicted;
         qint64 entries = 0;
         const bool whole = scan.walkIndex(ix.root, [&](const std::vector<StoredValue>& v) {
             ++entries;
             if (v.size() != size_t(columns.size()) + 1 ||
                 v.back().kind != StoredValue::Kind::Integer)
+                return;
+            if (std::binary_search(kept.begin(), kept.end(), digest.of(v)))
                 return;
             const qint64 id = v.back().integer;
             sqlite3_reset(row.get());
@@ -736,7 +831,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     // trees that nothing leads to are decided with them.
     scan.mapTrees(roots);
     const std::vector<quint32> orphans = scan.unreachedTableRoots();
-    scan.mapTrees(roots, orphans);
+    if (!orphans.empty())
+        scan.mapTrees(roots, orphans);
 
     std::vector<std::unique_ptr<TableCopier>> copiers;
     for (const Made& m : made) {

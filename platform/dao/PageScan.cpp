@@ -531,11 +531,12 @@ bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray
     return true;
 }
 
-std::vector<ScannedRow> PageScan::readLeafCells(quint32 number, const IdBounds& b) {
-    std::vector<ScannedRow> out;
+void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<ScannedRow>& out) {
     const uchar* p = page(number);
-    if (!p)
-        return out;
+    if (!p) {
+        out.clear();
+        return;
+    }
     const int hdr = headerOffset(number);
     const int cells = cellCount(p, hdr);
     std::vector<Cell> parsed(static_cast<size_t>(cells));
@@ -560,9 +561,15 @@ std::vector<ScannedRow> PageScan::readLeafCells(quint32 number, const IdBounds& 
         const auto it = std::upper_bound(starts.begin(), starts.end(), offset);
         return it == starts.end() ? qint64(usable_) : *it;
     };
+    // The rows of an earlier page are filled anew: their lists of values keep their room.
+    out.resize(size_t(cells));
     for (int i = 0; i < cells; ++i) {
         const Cell& c = parsed[size_t(i)];
-        ScannedRow row;
+        ScannedRow& row = out[size_t(i)];
+        row.id.reset();
+        row.whole = false;
+        row.values.clear();
+        row.payload.clear();
         if (c.hasId)
             row.id = c.id;
         // A record whose values take fewer bytes than its stated size is read as SQLite reads
@@ -575,23 +582,23 @@ std::vector<ScannedRow> PageScan::readLeafCells(quint32 number, const IdBounds& 
                 c.offset + c.needed <= next && c.offset + std::min(c.size, c.local + 4) > next;
         }
         if (inOrder[size_t(i)] && sizeFits) {
-            QByteArray bytes;
             if (c.ok && c.needed <= c.size) {
                 if (c.needed <= c.local) {
                     qint64 needed = 0;
                     row.whole = decodeRecord(c.payload, c.needed, &row.values, &needed);
-                } else if (payloadBytes(c, cellRef(number, i), c.needed, bytes)) {
+                } else if (payloadBytes(c, cellRef(number, i), c.needed, row.payload)) {
                     qint64 needed = 0;
-                    row.whole = decodeRecord(reinterpret_cast<const uchar*>(bytes.constData()),
-                                             bytes.size(), &row.values, &needed);
+                    row.whole =
+                        decodeRecord(reinterpret_cast<const uchar*>(row.payload.constData()),
+                                     row.payload.size(), &row.values, &needed);
                 }
             }
-            if (!row.whole)
+            if (!row.whole) {
                 row.values.clear();
+                row.payload.clear();
+            }
         }
-        out.push_back(std::move(row));
     }
-    return out;
 }
 
 void PageScan::walkTable(quint32 root, const Visitor& visit) {
@@ -606,6 +613,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
     };
     std::vector<Step> stack{{root, IdBounds{}, 0}};
     std::vector<uint8_t> visited(size_t(pageCount_) + 1, 0); // a page twice: a loop of pointers
+    std::vector<ScannedRow> rows;
     while (!stack.empty()) {
         const Step s = stack.back();
         stack.pop_back();
@@ -618,7 +626,8 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
         const int hdr = headerOffset(s.page);
         const uchar t = p[hdr];
         if (t == kLeafTable) {
-            for (ScannedRow& row : readLeafCells(s.page, s.ids)) {
+            readLeafCells(s.page, s.ids, rows);
+            for (const ScannedRow& row : rows) {
                 if (row.whole) {
                     if (visit.row)
                         visit.row(*row.id, row.values);
@@ -665,7 +674,8 @@ void PageScan::walkUnreachedLeaves(
         if (owner_[number] != kNone || free_[number] || chain_[number] != 0 ||
             data_[qint64(number - 1) * pageSize_] != kLeafTable)
             continue;
-        std::vector<ScannedRow> rows = readLeafCells(number, IdBounds{});
+        std::vector<ScannedRow> rows;
+        readLeafCells(number, IdBounds{}, rows);
         if (leaf)
             leaf(number, rows);
     }
@@ -700,6 +710,8 @@ std::vector<quint32> PageScan::unreachedTableRoots() {
 bool PageScan::walkIndex(quint32 root,
                          const std::function<void(const std::vector<StoredValue>&)>& entry) {
     bool complete = true;
+    QByteArray bytes;
+    std::vector<StoredValue> values;
     std::vector<std::pair<quint32, int>> stack{{root, 0}};
     std::vector<uint8_t> visited(size_t(pageCount_) + 1, 0);
     while (!stack.empty()) {
@@ -725,13 +737,12 @@ bool PageScan::walkIndex(quint32 root,
             }
             if (t == kInteriorIndex)
                 stack.emplace_back(c.child, depth + 1);
-            QByteArray bytes;
-            std::vector<StoredValue> values;
             qint64 needed = 0;
+            const bool onPage = c.ok && c.needed <= c.local;
             if (c.ok && c.needed <= c.size &&
-                payloadBytes(c, cellRef(number, i), c.needed, bytes) &&
-                decodeRecord(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(),
-                             &values, &needed)) {
+                (onPage || payloadBytes(c, cellRef(number, i), c.needed, bytes)) &&
+                decodeRecord(onPage ? c.payload : reinterpret_cast<const uchar*>(bytes.constData()),
+                             onPage ? c.needed : bytes.size(), &values, &needed)) {
                 if (entry)
                     entry(values);
             } else {
@@ -747,7 +758,8 @@ bool PageScan::walkIndex(quint32 root,
 // Reads the record of `size` bytes at `p`. `needed` becomes the bytes its header and values
 // take (they may take fewer than `size`, never more), as soon as its header can be read;
 // with `out`, the values are read too. False when the header cannot be read in `size` bytes,
-// or, with `out`, when the values do not fit in them.
+// or, with `out`, when the values do not fit in them. A value's bytes are not copied: they
+// stay where `p` holds them.
 bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue>* out,
                             qint64* needed) {
     const uchar* end = p + size;
@@ -755,18 +767,18 @@ bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue
     const int n = getVarint(p, end, headerSize);
     if (n == 0 || headerSize < quint64(n) || headerSize > quint64(size))
         return false;
-    std::vector<quint64> types;
     // The sum of the sizes stays below this, far from overflowing: a record larger than a
     // payload can be is damaged.
     constexpr quint64 kLimit = quint64(kMaxPayload) * 2;
+    const uchar* headerEnd = p + headerSize;
     quint64 total = headerSize;
-    for (const uchar* h = p + n; h < p + headerSize;) {
+    qsizetype count = 0;
+    for (const uchar* h = p + n; h < headerEnd; ++count) {
         quint64 t = 0;
-        const int m = getVarint(h, p + headerSize, t);
+        const int m = getVarint(h, headerEnd, t);
         const qint64 s = m ? serialSize(t) : -1;
         if (s < 0 || quint64(s) > kLimit - total)
             return false;
-        types.push_back(t);
         total += quint64(s);
         h += m;
     }
@@ -775,33 +787,35 @@ bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue
         return true;
     if (total > quint64(size))
         return false;
+    // Every type and size was read and checked above; the values lie within `size`.
     out->clear();
-    out->reserve(types.size());
-    const uchar* v = p + headerSize;
-    for (quint64 t : types) {
-        StoredValue value;
+    out->resize(size_t(count));
+    const uchar* v = headerEnd;
+    StoredValue* value = out->data();
+    for (const uchar* h = p + n; h < headerEnd; ++value) {
+        quint64 t = 0;
+        h += getVarint(h, headerEnd, t);
         const qint64 s = serialSize(t);
         if (t >= 1 && t <= 6) {
             qint64 x = (v[0] & 0x80) ? -1 : 0;
             for (qint64 i = 0; i < s; ++i)
                 x = qint64(quint64(x) << 8 | v[i]);
-            value.kind = StoredValue::Kind::Integer;
-            value.integer = x;
+            value->kind = StoredValue::Kind::Integer;
+            value->integer = x;
         } else if (t == 7) {
             quint64 bits = 0;
             for (int i = 0; i < 8; ++i)
                 bits = bits << 8 | v[i];
-            value.kind = StoredValue::Kind::Real;
-            std::memcpy(&value.real, &bits, sizeof bits);
+            value->kind = StoredValue::Kind::Real;
+            std::memcpy(&value->real, &bits, sizeof bits);
         } else if (t == 8 || t == 9) {
-            value.kind = StoredValue::Kind::Integer;
-            value.integer = qint64(t - 8);
+            value->kind = StoredValue::Kind::Integer;
+            value->integer = qint64(t - 8);
         } else if (t >= 12) {
-            value.kind = (t % 2) ? StoredValue::Kind::Text : StoredValue::Kind::Blob;
-            value.bytes = QByteArray(reinterpret_cast<const char*>(v), qsizetype(s));
+            value->kind = (t % 2) ? StoredValue::Kind::Text : StoredValue::Kind::Blob;
+            value->bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(v), qsizetype(s));
         }
         v += s;
-        out->push_back(std::move(value));
     }
     return true;
 }

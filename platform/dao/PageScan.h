@@ -26,7 +26,9 @@ struct StoredValue {
     enum class Kind { Null, Integer, Real, Text, Blob } kind = Kind::Null;
     qint64 integer = 0;
     double real = 0;
-    QByteArray bytes; // Text: in the file's encoding
+    // Text: in the file's encoding. Not a copy: the bytes of the scan's file, or of the row's
+    // payload read from its overflow pages; a value kept after its visit must be copied.
+    QByteArray bytes;
 };
 
 // The ids a page of a table's tree may hold, as its parents' keys allow: low < id <= high.
@@ -41,6 +43,7 @@ struct ScannedRow {
     std::optional<qint64> id; // none when the cell's id cannot be read
     bool whole = false;       // its values could be read whole
     std::vector<StoredValue> values;
+    QByteArray payload; // the bytes its values lie in, when they are not all on its page
 };
 
 class PageScan {
@@ -106,7 +109,8 @@ private:
     bool parseCell(const uchar* p, int pageHeader, int index, bool table, Cell& out) const;
     int cellCount(const uchar* p, int pageHeader) const;
     bool payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out);
-    std::vector<ScannedRow> readLeafCells(quint32 number, const IdBounds& b);
+    // The cells of a table leaf into `out` (its earlier rows reused).
+    void readLeafCells(quint32 number, const IdBounds& b, std::vector<ScannedRow>& out);
     static bool decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue>* out,
                              qint64* needed);
 
