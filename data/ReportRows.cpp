@@ -1,5 +1,7 @@
 #include "data/ReportRows.h"
 
+#include "core/MessageCodes.h"
+#include "core/modIniErr.h"
 #include "core/modService.h"
 #include "core/records.h"
 #include "data/Jewelry.h"
@@ -183,6 +185,27 @@ std::optional<LeftOutRow> data::LeftOutItem(const platform::dao::Recordset& list
         field.clear();
     }
     return leftOutRow(list, field);
+}
+
+void data::ShowLeftOutAppraisals(const std::vector<LeftOutRow>& rows) {
+    if (rows.empty())
+        return;
+    // The first few by name, the rest counted, so that the box stays on the screen.
+    constexpr size_t kNamed = 10;
+    QStringList lines;
+    for (size_t i = 0; i < rows.size() && i < kNamed; ++i) {
+        const LeftOutRow& row = rows[i];
+        QString line = (row.clientName.isEmpty() ? QStringLiteral("(no client)") : row.clientName) +
+                       QStringLiteral(", ") + GetLabelText(lbl::CertificateNumberShort) +
+                       QLatin1Char(' ') +
+                       (row.certNo.isEmpty() ? QStringLiteral("(none)") : row.certNo);
+        if (!row.field.isEmpty())
+            line += QStringLiteral(": ") + row.field + QStringLiteral(" = ") + row.value;
+        lines << line;
+    }
+    if (rows.size() > kNamed)
+        lines << GetLabelText(lbl::MoreLeftOut).arg(rows.size() - kNamed);
+    ShowWarningMessage(msg::DB211, lines.join(QLatin1Char('\r')));
 }
 
 bool data::ReadReportClient(const platform::dao::Recordset& clients,

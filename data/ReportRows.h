@@ -111,6 +111,9 @@ QStringList ReportRowBindingProblems();
 // names and the value stored there; nullopt for any other error.
 std::optional<LeftOutRow> LeftOutItem(const platform::dao::Recordset& list,
                                       const platform::dao::DaoError& error);
+// Warns "DB211", naming each of `rows` (the first ten, then their number) by its client,
+// certificate number, field and the value stored there. Nothing when `rows` is empty.
+void ShowLeftOutAppraisals(const std::vector<LeftOutRow>& rows);
 // For a client whose full reading refused a stored value: reads into CurrentClient, from the
 // current row of `clients` (a selection of 1Clients), the id and the texts that a report row
 // takes (the dates, which it does not take, become empty) and gives true. When the id itself

@@ -5,6 +5,7 @@
 #include "core/modIniErr.h"
 #include "common/modInput.h"
 #include "data/Clients.h"
+#include "data/ReportRows.h"
 #include "data/modDB.h"
 #include "platform/widgets/FlexGrid.h"
 #include "common/ListGrid.h"
@@ -236,19 +237,34 @@ void frmClients::fillGrid() {
     marker_->clear();
     grdClients->setRows(2);
     grdClients->setRows(listedCount_ + 2);
+    // A client whose stored value its full reading refuses (a date part no screen writes)
+    // lists by its names, without dates; one whose id itself is refused is left out, and its
+    // appraisals are named.
+    std::vector<LeftOutRow> leftOut;
     if (listedCount_ > 0) {
-        listed_.assign(size_t(listedCount_) + 1, Client_Rec{});
-        for (int i = 1; i <= listedCount_; ++i) {
-            ReadClientListRecord();
-            listed_[size_t(i)] = CurrentClient;
-            ClientList.moveNext();
+        listed_.assign(1, Client_Rec{});
+        for (int i = 1; i <= listedCount_; ++i, ClientList.moveNext()) {
+            try {
+                ReadClientListRecord();
+            } catch (const platform::dao::DaoError& error) {
+                if (error.number() != platform::dao::errors::DataTypeConversion &&
+                    error.number() != platform::dao::errors::Overflow)
+                    throw;
+                if (!data::ReadReportClient(ClientList, leftOut))
+                    continue;
+            }
+            listed_.push_back(CurrentClient);
         }
+        listedCount_ = int16_t(listed_.size() - 1);
+    }
+    if (listedCount_ > 0) {
         writeRows();
         showList(true);
     } else {
         listed_.assign(1, Client_Rec{});
         showList(false);
     }
+    data::ShowLeftOutAppraisals(leftOut);
 }
 
 void frmClients::writeRows() {

@@ -1,5 +1,7 @@
 #include "quillon/frmJewelrys.h"
 
+#include "data/ReportRows.h"
+
 #include "common/ScreenNames.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
@@ -8,6 +10,7 @@
 #include "core/modService.h"
 #include "data/Clients.h"
 #include "data/Jewelry.h"
+#include "data/ReportRows.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
 #include "platform/widgets/FlexGrid.h"
@@ -141,19 +144,34 @@ void frmJewelrys::Form_Load() {
         WriteGridCell(grdJewelrys, col, QString::fromLatin1(kHeadings[col]));
     grdJewelrys->setRow(1);
 
+    // An item whose stored value its reading refuses (a number no screen writes, a text where
+    // a number belongs) is left out and named; the client's other items list as usual.
+    std::vector<LeftOutRow> leftOut;
     if (itemCount_ > 0) {
-        items_.assign(size_t(itemCount_) + 1, Jewelry_Rec{});
-        grdJewelrys->setRows(itemCount_ + 2);
-        for (int i = 1; i <= itemCount_; ++i) {
-            ReadJewelryListRecord();
+        const Jewelry_Rec before = CurrentJewelry;
+        items_.assign(1, Jewelry_Rec{});
+        for (int i = 1; i <= itemCount_; ++i, JewelryList.moveNext()) {
+            try {
+                ReadJewelryListRecord();
+            } catch (const platform::dao::DaoError& error) {
+                std::optional<LeftOutRow> left = data::LeftOutItem(JewelryList, error);
+                if (!left)
+                    throw;
+                leftOut.push_back(std::move(*left));
+                CurrentJewelry = items_.size() > 1 ? items_.back() : before;
+                continue;
+            }
             CurrentJewelry.numSelected = 0;
-            items_[size_t(i)] = CurrentJewelry;
-            writeRow(i);
-            JewelryList.moveNext();
+            items_.push_back(CurrentJewelry);
         }
+        itemCount_ = int16_t(items_.size() - 1);
+        grdJewelrys->setRows(itemCount_ + 2);
+        for (int i = 1; i <= itemCount_; ++i)
+            writeRow(i);
     }
     CloseRecordset(JewelryList);
     showItemCommands();
+    data::ShowLeftOutAppraisals(leftOut);
 }
 
 void frmJewelrys::showItemCommands() {

@@ -136,26 +136,7 @@ void ShowReportListFailure(int errorNumber) {
 
 const std::vector<LeftOutRow>& LeftOutRows() { return gLeftOut; }
 
-void ShowLeftOutRows() {
-    if (gLeftOut.empty())
-        return;
-    // The first few by name, the rest counted, so that the box stays on the screen.
-    constexpr size_t kNamed = 10;
-    QStringList lines;
-    for (size_t i = 0; i < gLeftOut.size() && i < kNamed; ++i) {
-        const LeftOutRow& row = gLeftOut[i];
-        QString line = (row.clientName.isEmpty() ? QStringLiteral("(no client)") : row.clientName) +
-                       QStringLiteral(", ") + GetLabelText(lbl::CertificateNumberShort) +
-                       QLatin1Char(' ') +
-                       (row.certNo.isEmpty() ? QStringLiteral("(none)") : row.certNo);
-        if (!row.field.isEmpty())
-            line += QStringLiteral(": ") + row.field + QStringLiteral(" = ") + row.value;
-        lines << line;
-    }
-    if (gLeftOut.size() > kNamed)
-        lines << GetLabelText(lbl::MoreLeftOut).arg(gLeftOut.size() - kNamed);
-    ShowWarningMessage(msg::DB211, lines.join(QLatin1Char('\r')));
-}
+void ShowLeftOutRows() { data::ShowLeftOutAppraisals(gLeftOut); }
 
 void OpenReportList(platform::dao::Recordset& list, int16_t kind, const QString& criteria,
                     const QVariantList& values,

@@ -651,3 +651,61 @@ TEST_F(JewelryStepTest, PhotoSlotsFollowTheirCheckBoxes) {
 }
 
 } // namespace
+
+// A stored value that no screen writes (an infinity, a text where a number belongs: what a
+// flipped bit or another tool leaves) keeps only its own item out of the client's list: the
+// other items list and open, and "DB211" names the one left out by its certificate number,
+// field and value.
+TEST_F(JewelryStepTest, AnItemWithARefusedStoredValueIsLeftOutAndNamedTheOthersList) {
+    storeItem("Ring", "AB-1/26", 10.0f);
+    storeItem("Brooch", "AB-2/26", 20.0f);
+    storeItem("Watch", "AB-3/26", 30.0f);
+    const struct {
+        const char* column;
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        {"numGrand_Total_Value", "9e999", "inf"},
+        {"numGrand_Total_Value", "'12 dollars'", "12 dollars"},
+        {"numU_Year", "70000", "70000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " = " + c.value);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(programDir.file(QStringLiteral("DATA/DUDIVERU.MDB")).toUtf8(), &db),
+                  SQLITE_OK);
+        const QByteArray sql = QStringLiteral("UPDATE \"2Jewelry\" SET %1 = %2 WHERE txtCertNo "
+                                              "= 'AB-2/26'")
+                                   .arg(QLatin1String(c.column), QLatin1String(c.value))
+                                   .toUtf8();
+        ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        box.calls.clear();
+
+        jewelryStep();
+        frmJewelrys* list = top<frmJewelrys>();
+        ASSERT_NE(list, nullptr) << topName().toStdString();
+        ASSERT_EQ(box.codes(), QStringList({QStringLiteral("DB211")}));
+        for (const QString& named :
+             {QStringLiteral("Ada Lovelace"), QStringLiteral("AB-2/26"),
+              QString::fromLatin1(c.column) + QStringLiteral(" = ") + QString::fromLatin1(c.shown)})
+            EXPECT_TRUE(box.last().text.contains(named))
+                << named.toStdString() << " in " << box.last().text.toStdString();
+        EXPECT_EQ(list->itemCount(), 2);
+        EXPECT_EQ(list->grdJewelrys->Rows(), 4);
+        EXPECT_EQ(list->grdJewelrys->TextMatrix(1, 1), QStringLiteral("Ring"));
+        EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 1), QStringLiteral("Watch"));
+        EXPECT_FALSE(list->cmdMulti->isHidden());
+
+        // The items listed open as usual.
+        clickRow(list, 2);
+        list->cmdUpdate_Click();
+        EXPECT_EQ(CurrentJewelry.txtCertNo, QStringLiteral("AB-3/26"));
+        EXPECT_NE(topName(), screens::frmJewelrys);
+        UnloadAllForms();
+        GoToForm(screens::frmMain);
+        CurrentClient = sourceClient;
+        ResetJewelryRecord();
+        ItemModified = kFalse;
+    }
+}

@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <sqlite3.h>
+
 using namespace test;
 using quillon::frmClients;
 
@@ -111,6 +113,46 @@ TEST_F(ClientMarker, ASecondSearchAndEveryKeyLeaveOneMarkerOnTheRowSelectOpens) 
         key(k);
         expectOneMarkerOnTheRowSelectOpens("key " + std::to_string(k));
     }
+}
+
+// A client whose stored date no screen writes (a year beyond any date) still lists, by its
+// names, and opens; a client whose id is refused is left out, and "DB211" names its
+// appraisals. The other clients list as usual.
+TEST_F(ClientMarker, AClientWithARefusedStoredValueListsByItsNamesOrIsNamed) {
+    for (const char* last : {"Abel", "Adams", "Baker"})
+        addClient(last, "X");
+    const auto damage = [this](const char* sql) {
+        CloseRecordset(ClientList);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(programDir.file(QStringLiteral("DATA/DUDIVERU.MDB")).toUtf8(), &db),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    };
+    qobject_cast<quillon::frmMain*>(FindLoadedForm(screens::frmMain))->cmdClient_Click();
+    ASSERT_EQ(topName(), QLatin1String(screens::frmClients));
+
+    damage("UPDATE \"1Clients\" SET numU_Year = 70000 WHERE txtLast = 'Adams'");
+    box.calls.clear();
+    find("");
+    EXPECT_TRUE(box.codes().isEmpty()) << box.codes().join(u',').toStdString();
+    ASSERT_EQ(search()->listedCount(), 3);
+    EXPECT_EQ(grid()->TextMatrix(2, 1), QStringLiteral("Adams"));
+    grid()->setRow(2);
+    search()->grdClients_Click();
+    expectOneMarkerOnTheRowSelectOpens("a client with a refused date");
+
+    damage("UPDATE \"1Clients\" SET numClient_ID = 5000000000 WHERE txtLast = 'Baker'");
+    damage("INSERT INTO \"2Jewelry\" (numClient_ID, txtCertNo) VALUES (5000000000, 'C-7')");
+    box.calls.clear();
+    find("");
+    ASSERT_EQ(box.codes(), QStringList({QStringLiteral("DB211")}));
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("Baker")));
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("C-7")));
+    ASSERT_EQ(search()->listedCount(), 2);
+    EXPECT_EQ(grid()->TextMatrix(1, 1), QStringLiteral("Abel"));
+    EXPECT_EQ(grid()->TextMatrix(2, 1), QStringLiteral("Adams"));
+    expectOneMarkerOnTheRowSelectOpens("a client with a refused id left out");
 }
 
 } // namespace
