@@ -183,12 +183,11 @@ void repairSwapStep(int step) {
         gRepairSwapHook(step);
 }
 
-// Keeps the file at `path` under `copy` as well: a second name of the same file where the
-// file system allows one, else a copy.
-bool keepUnderOwnName(const QString& path, const QString& copy) {
-    std::error_code ec;
-    std::filesystem::create_hard_link(path.toStdString(), copy.toStdString(), ec);
-    return !ec || QFile::copy(path, copy);
+// The first bytes of the file at `path`, which hold its change counter: another program's
+// write changes them.
+QByteArray fileHeader(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(100) : QByteArray();
 }
 
 // True when a table of the appraisal file at `path` names a column that no version of the
@@ -262,10 +261,16 @@ void restoreVersionRow(const QString& repaired) {
 }
 
 // Rebuilds a damaged file from its readable rows; the damaged file is kept beside it under
-// the name returned. The repaired copy takes the place of the damaged file in one rename,
-// after the damaged file has been kept under its own name: the database file is there at
-// every moment, damaged or repaired.
-QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport& report) {
+// the name returned, as a copy of its own. The repaired rows are then written over the file in
+// place, in one transaction of the engine's: another program that has the file open goes on
+// with the repaired rows, and never writes into the kept copy. The hold of the file ends just
+// before the engine takes it for that write; a write of another program in between leaves
+// everything as it was (error Locked). Where the engine cannot write over the damaged file
+// (its first page is damaged), or no room for a copy is left, the repaired copy takes the
+// file's place in one rename instead, under the hold: the database file is there at every
+// moment, damaged or repaired.
+QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport& report,
+                                platform::dao::FileHold& hold) {
     const QString fresh = path + QStringLiteral(".repairing");
     const auto removeFresh = [&fresh] {
         for (const QString& tail : {QString(), QStringLiteral("-journal")})
@@ -282,18 +287,51 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
         throw;
     }
     repairSwapStep(1);
+    const QByteArray header = fileHeader(path);
     const QString damaged = freeDamagedName(path);
-    if (!keepUnderOwnName(path, damaged)) {
-        QFile::remove(fresh);
-        throw DaoError(errors::ReadOnly,
-                       QStringLiteral("'%1' cannot be kept as '%2'.").arg(path, damaged));
+    // A copy of its own where there is room for one; else a second name of the same file,
+    // which only a rename may then replace.
+    bool ownCopy = QFile::copy(path, damaged);
+    if (!ownCopy) {
+        std::error_code ec;
+        std::filesystem::create_hard_link(path.toStdString(), damaged.toStdString(), ec);
+        if (ec) {
+            removeFresh();
+            throw DaoError(errors::ReadOnly,
+                           QStringLiteral("'%1' cannot be kept as '%2'.").arg(path, damaged));
+        }
     }
     repairSwapStep(2);
+    const auto giveUp = [&] {
+        removeFresh();
+        QFile::remove(damaged);
+    };
+    try {
+        if (ownCopy && Engine::overwriteDatabase(path, fresh, header, [&hold](int at) {
+                if (at == 0)
+                    hold.release();
+                repairSwapStep(at == 0 ? 4 : 5);
+            })) {
+            removeFresh();
+            repairSwapStep(3);
+            return damaged;
+        }
+        if (!hold.held()) {
+            hold = platform::dao::FileHold::take(path);
+            if (fileHeader(path) != header)
+                throw DaoError(errors::Locked,
+                               QStringLiteral("'%1' was written by another program during the "
+                                              "repair.")
+                                   .arg(path));
+        }
+    } catch (const DaoError&) {
+        giveUp();
+        throw;
+    }
     std::error_code ec;
     std::filesystem::rename(fresh.toStdString(), path.toStdString(), ec);
     if (ec) {
-        QFile::remove(fresh);
-        QFile::remove(damaged);
+        giveUp();
         throw DaoError(errors::ReadOnly,
                        QStringLiteral("'%1' cannot take the place of '%2'.").arg(fresh, path));
     }
@@ -544,10 +582,10 @@ bool CompactDatabaseFile(const QString& path) {
 }
 
 void RepairAppraisalDatabase(const QString& path) {
-    // The file is this program's from the first read until the repaired copy is in its place:
-    // no other program writes rows into it meanwhile, which the repaired copy would lack or
-    // the kept damaged file would take (another program's engine refuses to write a file
-    // that has been moved away from its name).
+    // The file is this program's from the first read until the repaired rows are in its place:
+    // no other program writes rows into it meanwhile, which the repaired rows would lack (a
+    // write that comes between the hold and the engine's own lock for the repaired rows stops
+    // the repair, nothing changed).
     platform::dao::FileHold hold;
     try {
         hold = platform::dao::FileHold::take(path);
@@ -572,8 +610,14 @@ void RepairAppraisalDatabase(const QString& path) {
             broken = true;
         }
         if (broken)
-            damaged = rebuildFromReadableRows(path, report);
+            damaged = rebuildFromReadableRows(path, report, hold);
     } catch (const DaoError& e) {
+        // Another program that writes the file meanwhile keeps it as it was: try again later.
+        if (e.number() == errors::Locked) {
+            hold.release();
+            ShowErrorMessage(msg::DB203, DatabaseCause(e.number()) + QLatin1Char('\r') + path);
+            return;
+        }
         ShowFatalCause(msg::DB12, DatabaseCause(e.number()), path);
     }
     hold.release(); // before a message box waits for the appraiser

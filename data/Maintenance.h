@@ -29,7 +29,9 @@ bool IsAppraisalDatabaseFile(const QString& path);
 // as the program makes it, with the fewest values its rows can hold.
 std::vector<platform::dao::RepairTable> RepairDefinitions(const QString& path);
 // Called at each step of the repair's swap of files: 1 = the repaired copy is written,
-// 2 = the damaged file is kept under its own name, 3 = the repaired copy has taken its place.
+// 2 = the damaged file is kept under its own name, 4 = the hold of the file has ended, 5 = the
+// engine holds the file to write the repaired rows over it, 3 = the repaired rows are in its
+// place.
 // For tests that stop the process there; empty = nothing.
 void SetRepairSwapHook(std::function<void(int step)> hook);
 } // namespace data

@@ -543,6 +543,19 @@ public:
     // entry of the list leads to and that can only be its own.
     static RepairReport copyReadableRows(const QString& damagedPath, const QString& newPath,
                                          const std::vector<RepairTable>& known = {});
+    // Writes the pages of the database at `fromPath` over the file at `path`, in one write
+    // transaction of the engine's, so that another program's open handle of the file stays
+    // good and reads the new pages, and a program stopped meanwhile leaves the one or the
+    // other whole (its journal is rolled back). `at(0)` runs just before the file's write lock
+    // is asked for: the caller ends its own hold of the file there; `at(1)` once the lock is
+    // taken and the pages are about to be written. `header` is the file's
+    // first 100 bytes as the caller last read them under that hold: when another program has
+    // written the file since, nothing is written and error 3260 (Locked) is thrown, as when
+    // another program keeps the file beyond the engine's wait. Gives false, nothing written,
+    // when the engine cannot take the file for a write (its first page does not describe a
+    // database, or another failure of the engine: the caller may replace the file instead).
+    static bool overwriteDatabase(const QString& path, const QString& fromPath,
+                                  const QByteArray& header, const std::function<void(int)>& at);
     // The tables of a sound file as a repair's `known` (every row's values counted as its
     // fewest).
     static std::vector<RepairTable> repairDefinitions(const QString& path);

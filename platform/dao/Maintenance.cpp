@@ -992,6 +992,55 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     return report;
 }
 
+bool Engine::overwriteDatabase(const QString& path, const QString& fromPath,
+                               const QByteArray& header, const std::function<void(int)>& at) {
+    Connection src(openPrivate(fromPath, false));
+    // The file at `path` is opened without reading its table list: only its first page must
+    // describe a database for the engine to write over it.
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(fileUri(path, "rw").constData(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return false;
+    }
+    Connection dst(raw);
+    sqlite3_extended_result_codes(dst.db, 1);
+    sqlite3_busy_timeout(dst.db, 3000);
+    sqlite3_backup* b = sqlite3_backup_init(dst.db, "main", src.db, "main");
+    if (!b)
+        return false;
+    at(0);
+    // A step of no pages takes the file's write lock (waiting out the readers' and writers'
+    // locks as the engine waits) and keeps it until the last step.
+    int step = sqlite3_backup_step(b, 0);
+    if (step == SQLITE_OK) {
+        // Read through the engine's own handle: closing another handle of the file would end
+        // this program's locks of it.
+        sqlite3_file* file = nullptr;
+        QByteArray now(header.size(), '\0');
+        const bool same =
+            sqlite3_file_control(dst.db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+            file && file->pMethods &&
+            file->pMethods->xRead(file, now.data(), int(now.size()), 0) == SQLITE_OK &&
+            now == header;
+        if (!same) {
+            sqlite3_backup_finish(b);
+            fail(
+                errors::Locked,
+                QStringLiteral("'%1' was written by another program during the repair.").arg(path));
+        }
+        at(1);
+        step = sqlite3_backup_step(b, -1);
+    }
+    sqlite3_backup_finish(b);
+    if (step == SQLITE_DONE)
+        return true;
+    if ((step & 0xff) == SQLITE_BUSY || (step & 0xff) == SQLITE_LOCKED)
+        fail(errors::Locked, QStringLiteral("'%1' is being written by another program.").arg(path));
+    return false;
+}
+
 std::vector<RepairTable> Engine::repairDefinitions(const QString& path) {
     Connection c(openPrivate(path, false));
     std::vector<RepairTable> out;

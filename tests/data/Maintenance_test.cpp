@@ -243,7 +243,9 @@ TEST_F(MaintenanceTest, ARepairKilledAtAnyStepOfItsSwapLeavesTheDatabaseFile) {
     const QByteArray damaged = fileBytes(dbPath);
     const QString data = QFileInfo(dbPath).absolutePath();
     const QStringList before = test::FolderEntries(data);
-    for (int step = 1; step <= 3; ++step) {
+    // In their order: the repaired copy written, the damaged file kept, the hold ended, the
+    // repaired rows in place.
+    for (int step : {1, 2, 4, 3}) {
         const test::ChildAnswer answer = test::RunWithFileSizeLimit(1LL << 40, [&](QByteArray&) {
             data::SetRepairSwapHook([step](int at) {
                 if (at == step)

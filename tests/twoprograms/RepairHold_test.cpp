@@ -1,7 +1,8 @@
 // Repair while another program writes the same database: the repair takes the file for itself
-// before it reads and keeps it until the repaired copy is in place. It waits for the other
+// before it reads and keeps it until the repaired rows are in place. It waits for the other
 // program's write to end (the write is in the repaired file), or gives the lock message and
-// changes nothing; the kept damaged copy is never written afterwards.
+// changes nothing. The repaired rows are written over the file in place: the other program
+// goes on with them through the handle it has, and the kept damaged copy is never written.
 #include "core/modIniErr.h"
 #include "data/Maintenance.h"
 #include "tests/data/DataFixture.h"
@@ -101,13 +102,59 @@ TEST_F(RepairHoldTest, RepairWaitsForTheOtherProgramsWriteAndNothingReachesTheKe
         << "the write that the repair waited for is in the repaired file";
 
     // The other program writes again through the handle it opened before the repair: the
-    // kept damaged copy is not written.
+    // repaired rows were written over the file in place, so the write goes into the repaired
+    // file, and the kept damaged copy is not written.
     other.write("go\n");
-    const QByteArray second = answer();
-    EXPECT_TRUE(second.startsWith("second ")) << second.toStdString();
-    EXPECT_NE(second, QByteArray("second 0")) << "refused, as the file has been moved";
+    EXPECT_EQ(answer(), QByteArray("second 0"));
+    EXPECT_EQ(lastNames(dbPath), QStringList({"Adams", "Held", "After"}));
     EXPECT_EQ(fileBytes(kept), keptBytes) << "nothing is written into the kept damaged copy";
     EXPECT_FALSE(lastNames(kept).contains(QStringLiteral("After")));
+    EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
+}
+
+// While the repaired rows are written over the file, the engine holds it for the repair:
+// another program's write waits and is refused, not lost.
+TEST_F(RepairHoldTest, AnotherProgramCannotWriteWhileTheRepairedRowsAreWrittenOverTheFile) {
+    QByteArray first;
+    data::SetRepairSwapHook([&](int step) {
+        if (step != 5)
+            return;
+        startOther(0, 200);
+        first = answer();
+    });
+    RepairAppraisalDatabase(dbPath);
+    data::SetRepairSwapHook({});
+    EXPECT_EQ(box.codes(), QStringList({"DB38"}));
+    EXPECT_EQ(first, QByteArray("first ") + QByteArray::number(SQLITE_BUSY))
+        << "the other program's write waited and was refused, not lost";
+    EXPECT_EQ(lastNames(dbPath), QStringList({"Adams"}));
+    EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
+}
+
+// A write of another program that comes between the end of the hold and the engine's lock of
+// the file for the repaired rows: the repair writes nothing over it, keeps no copy and gives
+// the lock message; the file, still damaged, holds that write.
+TEST_F(RepairHoldTest, AWriteBetweenTheHoldAndTheLockLeavesTheFileAsThatWriteLeftIt) {
+    data::SetRepairSwapHook([&](int step) {
+        if (step != 4)
+            return;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath.toUtf8().constData(), &db), SQLITE_OK);
+        exec(db, "INSERT INTO \"1Clients\" (txtLast) VALUES ('Slipped')");
+        sqlite3_close(db);
+    });
+    RepairAppraisalDatabase(dbPath);
+    data::SetRepairSwapHook({});
+    ASSERT_EQ(box.codes(), QStringList({"DB203"}));
+    EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral(".damaged")));
+    EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral(".repairing")));
+    EXPECT_EQ(lastNames(dbPath), QStringList({"Adams", "Slipped"}));
+    EXPECT_FALSE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
+    // The next repair, with no other program about, mends it.
+    box.calls.clear();
+    RepairAppraisalDatabase(dbPath);
+    EXPECT_EQ(box.codes(), QStringList({"DB38"}));
+    EXPECT_EQ(lastNames(dbPath), QStringList({"Adams", "Slipped"}));
     EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
 }
 
