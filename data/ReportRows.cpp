@@ -4,6 +4,7 @@
 #include "core/modIniErr.h"
 #include "core/modService.h"
 #include "core/records.h"
+#include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/TableFamily.h"
 #include "data/TransactionGuard.h"
@@ -185,6 +186,31 @@ std::optional<LeftOutRow> data::LeftOutItem(const platform::dao::Recordset& list
         field.clear();
     }
     return leftOutRow(list, field);
+}
+
+bool data::ReadListedItem(std::vector<LeftOutRow>& left) {
+    try {
+        ReadJewelryListRecord();
+        return true;
+    } catch (const platform::dao::DaoError& e) {
+        std::optional<LeftOutRow> row = LeftOutItem(JewelryList, e);
+        if (!row)
+            throw;
+        left.push_back(std::move(*row));
+        return false;
+    }
+}
+
+bool data::ReadListedClient(std::vector<LeftOutRow>& left) {
+    try {
+        ReadClientListRecord();
+        return true;
+    } catch (const platform::dao::DaoError& e) {
+        if (e.number() != platform::dao::errors::DataTypeConversion &&
+            e.number() != platform::dao::errors::Overflow)
+            throw;
+    }
+    return ReadReportClient(ClientList, left);
 }
 
 void data::ShowLeftOutAppraisals(const std::vector<LeftOutRow>& rows) {

@@ -111,6 +111,14 @@ QStringList ReportRowBindingProblems();
 // names and the value stored there; nullopt for any other error.
 std::optional<LeftOutRow> LeftOutItem(const platform::dao::Recordset& list,
                                       const platform::dao::DaoError& error);
+// Reads the current row of JewelryList as ReadJewelryListRecord does and gives true; when a
+// stored value of it is refused (LeftOutItem), adds the item to `left` and gives false, the
+// item record partly read. Any other error is thrown.
+bool ReadListedItem(std::vector<LeftOutRow>& left);
+// Reads the current row of ClientList as ReadClientListRecord does; when a stored value of it
+// is refused, as ReadReportClient does (its texts, no dates). Gives false when the client is
+// left out (its id refused, its items added to `left`).
+bool ReadListedClient(std::vector<LeftOutRow>& left);
 // Warns "DB211", naming each of `rows` (the first ten, then their number) by its client,
 // certificate number, field and the value stored there. Nothing when `rows` is empty.
 void ShowLeftOutAppraisals(const std::vector<LeftOutRow>& rows);

@@ -243,18 +243,9 @@ void frmClients::fillGrid() {
     std::vector<LeftOutRow> leftOut;
     if (listedCount_ > 0) {
         listed_.assign(1, Client_Rec{});
-        for (int i = 1; i <= listedCount_; ++i, ClientList.moveNext()) {
-            try {
-                ReadClientListRecord();
-            } catch (const platform::dao::DaoError& error) {
-                if (error.number() != platform::dao::errors::DataTypeConversion &&
-                    error.number() != platform::dao::errors::Overflow)
-                    throw;
-                if (!data::ReadReportClient(ClientList, leftOut))
-                    continue;
-            }
-            listed_.push_back(CurrentClient);
-        }
+        for (int i = 1; i <= listedCount_; ++i, ClientList.moveNext())
+            if (data::ReadListedClient(leftOut))
+                listed_.push_back(CurrentClient);
         listedCount_ = int16_t(listed_.size() - 1);
     }
     if (listedCount_ > 0) {

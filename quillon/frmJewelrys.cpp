@@ -151,13 +151,7 @@ void frmJewelrys::Form_Load() {
         const Jewelry_Rec before = CurrentJewelry;
         items_.assign(1, Jewelry_Rec{});
         for (int i = 1; i <= itemCount_; ++i, JewelryList.moveNext()) {
-            try {
-                ReadJewelryListRecord();
-            } catch (const platform::dao::DaoError& error) {
-                std::optional<LeftOutRow> left = data::LeftOutItem(JewelryList, error);
-                if (!left)
-                    throw;
-                leftOut.push_back(std::move(*left));
+            if (!data::ReadListedItem(leftOut)) {
                 CurrentJewelry = items_.size() > 1 ? items_.back() : before;
                 continue;
             }

@@ -67,15 +67,8 @@ int32_t AddClientItems() {
     int32_t rows = 0;
     SelectJewelryList(ClientKeyCriteria());
     data::ForEachRow(JewelryList, [&](platform::dao::Recordset&) {
-        try {
-            ReadJewelryListRecord();
-        } catch (const platform::dao::DaoError& e) {
-            std::optional<LeftOutRow> left = data::LeftOutItem(JewelryList, e);
-            if (!left)
-                throw;
-            gLeftOut.push_back(std::move(*left));
+        if (!data::ReadListedItem(gLeftOut))
             return;
-        }
         AddReportRecord();
         ++rows;
     });
@@ -94,16 +87,7 @@ int BuildReportRowsByClient() {
         while (ClientList.isOpen() && !ClientList.eof()) {
             // A client whose stored date is refused lists as usual (a report row takes no
             // client date); one whose id is refused has its items left out.
-            bool readable = true;
-            try {
-                ReadClientListRecord();
-            } catch (const platform::dao::DaoError& e) {
-                if (e.number() != platform::dao::errors::DataTypeConversion &&
-                    e.number() != platform::dao::errors::Overflow)
-                    throw;
-                readable = data::ReadReportClient(ClientList, gLeftOut);
-            }
-            if (readable)
+            if (data::ReadListedClient(gLeftOut))
                 rows += AddClientItems();
             ClientList.moveNext();
             ++done;
