@@ -120,6 +120,23 @@ Affinity affinityOf(const QString& declared) {
     return Affinity::Numeric;
 }
 
+// A value read from the file's pages as the engine gives it.
+QVariant storedVariant(const StoredValue& v, int encoding) {
+    switch (v.kind) {
+    case StoredValue::Kind::Integer:
+        return QVariant(v.integer);
+    case StoredValue::Kind::Real:
+        return QVariant(v.real);
+    case StoredValue::Kind::Text:
+        return QVariant(storedText(v, encoding));
+    case StoredValue::Kind::Blob:
+        return QVariant(QByteArray(v.bytes.constData(), v.bytes.size())); // kept past the scan
+    case StoredValue::Kind::Null:
+        break;
+    }
+    return QVariant();
+}
+
 // Copies the rows of one table, read from the damaged file's pages, into the same table of
 // the fresh file: each with its own id, every stored column as stored (a row stored before a
 // column was added gives that column its default).
@@ -130,6 +147,7 @@ public:
         Statement info(dst_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table_)));
         int keys = 0;
         while (info.step()) {
+            names_ << info.value(1).toString();
             columns_ << quoteIdent(info.value(1).toString());
             affinities_.push_back(affinityOf(info.value(2).toString()));
             if (info.value(5).toInt() > 0) {
@@ -156,6 +174,11 @@ public:
         visit.damagedRow = [this](std::optional<qint64> id) {
             leaveOut(id, "could not be read whole");
         };
+        visit.damagedLeaf = [this](quint32, const IdBounds& ids) { suspect_.push_back(ids); };
+        visit.tiedRow = [this](qint64 id, const std::vector<StoredValue>& values) {
+            leaveOutWhole(id, values);
+        };
+        visit.confirm = confirm_;
         visit.damagedPage = [this](quint32 page, const IdBounds& ids) {
             lost_.push_back(ids);
             ++report_.unreadableParts;
@@ -173,6 +196,17 @@ public:
     bool lostHolds(qint64 id) const {
         return std::any_of(lost_.begin(), lost_.end(),
                            [id](const IdBounds& b) { return b.holds(id); });
+    }
+    // True when the table itself shows that a row of this id may be lost: a stretch of its
+    // tree that could not be read, a leaf some of whose cells could not, a damaged row.
+    bool showsLoss(qint64 id) const {
+        return lostHolds(id) || damagedIds_.count(id) ||
+               std::any_of(suspect_.begin(), suspect_.end(),
+                           [id](const IdBounds& b) { return b.holds(id); });
+    }
+    // Tells whether the file's indexes hold a row: decides between two cells of one id.
+    void setConfirm(std::function<bool(qint64, const std::vector<StoredValue>&)> confirm) {
+        confirm_ = std::move(confirm);
     }
     const QString& name() const { return table_; }
     int lostStretches() const { return int(lost_.size()); }
@@ -234,6 +268,25 @@ public:
                                 .arg(table_)
                                 .arg(*id)
                                 .arg(QLatin1String(why));
+    }
+
+    // A row that reads whole through photo pages that another row's cell reaches as well,
+    // nothing telling whose they are: left out, and named with every value it holds (bytes
+    // as a literal of SQL), so that the right one can be put back by hand.
+    void leaveOutWhole(qint64 id, const std::vector<StoredValue>& values) {
+        leaveOut(id, "shares its photo pages with another row; both were left out and are "
+                     "listed with their values");
+        QVariantMap& known = report_.leftOut.back().known;
+        for (size_t i = 0; i < values.size() && i < size_t(names_.size()); ++i) {
+            const StoredValue& v = values[i];
+            if (int(i) == alias_)
+                known.insert(names_[qsizetype(i)], id);
+            else if (v.kind == StoredValue::Kind::Blob)
+                known.insert(names_[qsizetype(i)],
+                             QStringLiteral("x'%1'").arg(QString::fromLatin1(v.bytes.toHex())));
+            else
+                known.insert(names_[qsizetype(i)], storedVariant(v, scan_.textEncoding()));
+        }
     }
 
     // Stores a row; false when its id is taken already (a row of the table's tree, or a copy
@@ -317,10 +370,12 @@ private:
     sqlite3* dst_;
     QString table_;
     RepairReport& report_;
-    QStringList columns_;
+    QStringList columns_, names_;
     std::vector<Affinity> affinities_;
     int alias_ = -1;
     std::vector<IdBounds> lost_;
+    std::vector<IdBounds> suspect_; // leaves whose cells were not all read
+    std::function<bool(qint64, const std::vector<StoredValue>&)> confirm_;
     std::map<int, std::unique_ptr<Statement>> inserts_;
     std::map<QString, std::unique_ptr<Statement>> named_;
     qint64 damaged_ = 0, lostCount_ = 0;
@@ -332,23 +387,6 @@ struct IndexTree {
     QString name, table;
     quint32 root = 0;
 };
-
-// A value read from the file's pages as the engine gives it.
-QVariant storedVariant(const StoredValue& v, int encoding) {
-    switch (v.kind) {
-    case StoredValue::Kind::Integer:
-        return QVariant(v.integer);
-    case StoredValue::Kind::Real:
-        return QVariant(v.real);
-    case StoredValue::Kind::Text:
-        return QVariant(storedText(v, encoding));
-    case StoredValue::Kind::Blob:
-        return QVariant(QByteArray(v.bytes.constData(), v.bytes.size())); // kept past the scan
-    case StoredValue::Kind::Null:
-        break;
-    }
-    return QVariant();
-}
 
 // True when column `i` of the current row of `st` holds the value `v` of an index entry.
 bool sameValue(sqlite3_stmt* st, int i, const StoredValue& v, int encoding) {
@@ -454,6 +492,67 @@ private:
     int encoding_;
 };
 
+// Whether the damaged file's indexes of a table hold a row: an id with its values. The
+// entries are read when first asked (two cells of one id are rare). `indexes`: the first
+// page and the statement of each index of the table, whose empty table is in `dst`.
+std::function<bool(qint64, const std::vector<StoredValue>&)>
+indexConfirm(PageScan& scan, sqlite3* dst, const std::vector<std::pair<quint32, QString>>& indexes) {
+    struct Tree {
+        quint32 root;
+        std::vector<int> columns; // of the table, by position among its stored values
+        std::vector<quint64> entries;
+    };
+    auto trees = std::make_shared<std::vector<Tree>>();
+    for (const auto& [root, sql] : indexes) {
+        Tree t{root, {}, {}};
+        try {
+            exec(dst, QStringLiteral("SAVEPOINT confirm"));
+            exec(dst, sql);
+            // The index just made: the last entry of the list of tables.
+            Statement last(dst, QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                               "'index' ORDER BY rowid DESC LIMIT 1"));
+            const QString name = last.step() ? last.value(0).toString() : QString();
+            Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(name)));
+            while (info.step())
+                t.columns.push_back(info.value(1).toInt());
+        } catch (const DaoError&) {
+            t.columns.clear();
+        }
+        exec(dst, QStringLiteral("ROLLBACK TO confirm; RELEASE confirm"));
+        if (!t.columns.empty() &&
+            std::all_of(t.columns.begin(), t.columns.end(), [](int c) { return c >= 0; }))
+            trees->push_back(std::move(t));
+    }
+    if (trees->empty())
+        return {};
+    const EntryDigest digest(scan.textEncoding());
+    auto read = std::make_shared<bool>(false);
+    return [&scan, trees, read, digest](qint64 id, const std::vector<StoredValue>& values) {
+        if (!*read) {
+            *read = true;
+            for (Tree& t : *trees) {
+                scan.walkIndex(t.root, [&](const std::vector<StoredValue>& v) {
+                    t.entries.push_back(digest.of(v));
+                });
+                std::sort(t.entries.begin(), t.entries.end());
+            }
+        }
+        std::vector<StoredValue> entry;
+        for (const Tree& t : *trees) {
+            entry.clear();
+            for (int c : t.columns)
+                entry.push_back(size_t(c) < values.size() ? values[size_t(c)] : StoredValue{});
+            StoredValue key;
+            key.kind = StoredValue::Kind::Integer;
+            key.integer = id;
+            entry.push_back(key);
+            if (std::binary_search(t.entries.begin(), t.entries.end(), digest.of(entry)))
+                return true;
+        }
+        return false;
+    };
+}
+
 // The rows that the damaged file's own indexes name: each entry of an index is a row's id
 // with some of its values. An id that no kept row has is a row left out: counted and named,
 // with what the index holds of it; the stretches of ids lost with a page of a table that an
@@ -511,6 +610,9 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
             sqlite3_reset(row.get());
             sqlite3_bind_int64(row.get(), 1, id);
             if (!row.step()) {
+                // A loss the table itself does not show is the index's own damage.
+                if (!(*c)->showsLoss(id))
+                    return;
                 QVariantMap& known = missing[table][id];
                 for (qsizetype i = 0; i < columns.size(); ++i)
                     known.insert(columns[i], storedVariant(v[size_t(i)], enc));
@@ -524,7 +626,8 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
         });
         // An index that most of its rows contradict is itself what is wrong (its statement
         // no longer names the columns it was built on): it tells nothing of the rows.
-        if (contradicted.size() < 2 || qint64(contradicted.size()) * 2 <= entries)
+        // A damaged index page contradicts rows with what its damage made of its entries.
+        if (whole && (contradicted.size() < 2 || qint64(contradicted.size()) * 2 <= entries))
             doubtful.insert(contradicted.begin(), contradicted.end());
         if (whole)
             counted.insert(table);
@@ -562,7 +665,9 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
                                           return r.id == rowId && r.table == rowTable;
                                       });
             if (named != report.leftOut.end()) {
-                named->known = known;
+                for (auto it = known.begin(); it != known.end(); ++it)
+                    if (!named->known.contains(it.key()))
+                        named->known.insert(it.key(), it.value());
                 continue;
             }
             if (!isCounted)
@@ -837,6 +942,12 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     std::vector<std::unique_ptr<TableCopier>> copiers;
     for (const Made& m : made) {
         copiers.push_back(std::make_unique<TableCopier>(scan, dst.db, m.name, report));
+        std::vector<std::pair<quint32, QString>> ownIndexes;
+        for (const Entry& e : schema)
+            if (e.type == QLatin1String("index") && e.root != 0 && !e.sql.isEmpty() &&
+                e.table.compare(m.name, Qt::CaseInsensitive) == 0)
+                ownIndexes.emplace_back(e.root, e.sql);
+        copiers.back()->setConfirm(indexConfirm(scan, dst.db, ownIndexes));
         if (m.root) {
             copiers.back()->run(m.root);
             ++report.tablesCopied;

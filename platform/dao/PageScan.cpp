@@ -147,6 +147,8 @@ void PageScan::init(const QString& name) {
     free_.assign(size_t(pageCount_) + 1, 0);
     owner_.assign(size_t(pageCount_) + 1, kNone);
     chain_.assign(size_t(pageCount_) + 1, 0);
+    kind_.assign(size_t(pageCount_) + 1, 0);
+    bounds_.assign(size_t(pageCount_) + 1, IdBounds{});
     if (!headerDamaged_)
         readFreeList();
 }
@@ -217,14 +219,14 @@ const uchar* PageScan::page(quint32 number) {
 
 // The number of cell pointers the page can hold of those its header counts.
 int PageScan::cellCount(const uchar* p, int pageHeader) const {
-    const int h = pageHeaderSize(p[pageHeader]);
+    const int h = pageHeaderSize(typeOf(p, pageHeader));
     const int cells = int(get2(p + pageHeader + 3));
     return std::clamp((usable_ - pageHeader - h) / 2, 0, cells);
 }
 
 bool PageScan::parseCell(const uchar* p, int pageHeader, int index, bool table, Cell& c) const {
     c = Cell{};
-    const uchar type = p[pageHeader];
+    const uchar type = typeOf(p, pageHeader);
     const int h = pageHeaderSize(type);
     const int cells = cellCount(p, pageHeader);
     if (index < 0 || index >= cells)
@@ -297,9 +299,93 @@ bool PageScan::parseCell(const uchar* p, int pageHeader, int index, bool table, 
     return true;
 }
 
+uchar PageScan::typeOf(const uchar* p, int pageHeader) const {
+    const qint64 number = (p - data_) / pageSize_ + 1;
+    const uchar given = number >= 1 && number <= qint64(pageCount_) ? kind_[size_t(number)] : 0;
+    return given ? given : p[pageHeader];
+}
+
+std::vector<std::pair<quint32, IdBounds>> PageScan::childrenOf(const uchar* p, int pageHeader,
+                                                               const IdBounds& ids) const {
+    std::vector<std::pair<quint32, IdBounds>> out;
+    IdBounds left = ids;
+    for (int i = 0, n = cellCount(p, pageHeader); i < n; ++i) {
+        Cell c;
+        if (!parseCell(p, pageHeader, i, true, c) || !left.holds(c.id))
+            continue;
+        IdBounds child = left;
+        child.hasHigh = true;
+        child.high = c.id;
+        out.emplace_back(c.child, child);
+        left.hasLow = true;
+        left.low = c.id;
+    }
+    out.emplace_back(get4(p + pageHeader + 8), left);
+    return out;
+}
+
+// The children of one interior page are all leaves, or all interior pages. A child whose
+// type byte says otherwise than most of its siblings' (one bit of it damaged) is read as
+// theirs when its cells read so: each whole in its place, their ids rising within the ids
+// its parent gives it.
+void PageScan::kindFromParent(const std::vector<std::pair<quint32, IdBounds>>& children) {
+    int leaves = 0, interiors = 0;
+    for (const auto& [number, ids] : children) {
+        if (number < 2 || number > pageCount_)
+            continue;
+        const uchar t = data_[qint64(number - 1) * pageSize_];
+        leaves += t == kLeafTable ? 1 : 0;
+        interiors += t == kInteriorTable ? 1 : 0;
+    }
+    const uchar kind = leaves > interiors ? kLeafTable : kInteriorTable;
+    if (std::max(leaves, interiors) < 2 || std::max(leaves, interiors) * 2 <= int(children.size()))
+        return;
+    for (const auto& [number, ids] : children) {
+        if (number < 2 || number > pageCount_ || kind_[number] ||
+            data_[qint64(number - 1) * pageSize_] == kind)
+            continue;
+        if (!readsAs(number, kind, ids))
+            kind_[number] = 0;
+    }
+}
+
+bool PageScan::readsAs(quint32 number, uchar type, const IdBounds& b) {
+    kind_[number] = type;
+    const uchar* p = page(number);
+    const int cells = int(get2(p + 3));
+    if (cells == 0 || cellCount(p, 0) != cells)
+        return false;
+    bool first = true;
+    qint64 last = 0;
+    for (int i = 0; i < cells; ++i) {
+        Cell c;
+        if (!parseCell(p, 0, i, true, c) || !b.holds(c.id) || (!first && c.id <= last))
+            return false;
+        if (type == kLeafTable ? !c.ok : (c.child < 2 || c.child > pageCount_))
+            return false;
+        first = false;
+        last = c.id;
+    }
+    return true;
+}
+
+int PageScan::chainFit(const Cell& c, const uchar* last) const {
+    if (!last || c.needed != c.size || c.local >= c.size)
+        return 0;
+    const qint64 per = usable_ - 4;
+    const qint64 rest = c.size - c.local;
+    const qint64 used = rest - (rest - 1) / per * per; // on the last page, 1 to per
+    const uchar* end = last + 4 + per;
+    if (!std::all_of(last + 4 + used, end, [](uchar x) { return x == 0; }))
+        return 0;
+    return last[4 + used - 1] != 0 ? 2 : 1;
+}
+
 void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<quint32>& found) {
     std::fill(owner_.begin(), owner_.end(), kNone);
     std::fill(chain_.begin(), chain_.end(), 0);
+    std::fill(kind_.begin(), kind_.end(), 0);
+    std::fill(bounds_.begin(), bounds_.end(), IdBounds{});
     struct Claim {
         quint32 page, root;
         IdBounds ids;
@@ -336,13 +422,15 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             if (!p || stamp[s.page] == round || --budget < 0)
                 continue;
             const int hdr = headerOffset(s.page);
-            const uchar t = p[hdr];
+            const uchar t = typeOf(p, hdr);
             if (table ? !isTablePage(t) : !isIndexPage(t))
                 continue;
             stamp[s.page] = round;
             claims.push_back({s.page, root, s.ids});
             if (!isInterior(t) || s.depth >= kMaxDepth)
                 continue;
+            if (table)
+                kindFromParent(childrenOf(p, hdr, s.ids));
             IdBounds left = s.ids;
             const int cells = cellCount(p, hdr);
             for (int i = 0; i < cells; ++i) {
@@ -392,11 +480,12 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             ++j;
         if (j - i == 1) {
             owner_[claims[i].page] = claims[i].root;
+            bounds_[claims[i].page] = claims[i].ids;
         } else {
             const quint32 number = claims[i].page;
             const uchar* p = page(number);
             const int hdr = headerOffset(number);
-            const bool table = isTablePage(p[hdr]);
+            const bool table = isTablePage(typeOf(p, hdr));
             std::vector<qint64> keys;
             for (int c = 0, n = cellCount(p, hdr); table && c < n; ++c) {
                 Cell cell;
@@ -405,6 +494,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             }
             qint64 best = -1;
             quint32 winner = kNone;
+            IdBounds winnerIds;
             for (size_t k = i; k < j; ++k) {
                 const IdBounds& b = claims[k].ids;
                 qint64 score = 0;
@@ -415,11 +505,13 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
                 if (score > best) {
                     best = score;
                     winner = claims[k].root;
+                    winnerIds = b;
                 } else if (score == best) {
                     winner = kNone;
                 }
             }
             owner_[number] = winner;
+            bounds_[number] = winnerIds;
         }
         i = j;
     }
@@ -430,7 +522,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     for (quint32 number = 1; number <= pageCount_; ++number) {
         const int hdr = headerOffset(number);
         const uchar* p = data_ + qint64(number - 1) * pageSize_;
-        const uchar t = p[hdr];
+        const uchar t = typeOf(p, hdr);
         const bool unreachedLeaf = owner_[number] == kNone && t == kLeafTable && !free_[number];
         if (owner_[number] == kNone && !unreachedLeaf)
             continue;
@@ -453,6 +545,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             std::vector<quint32> pages;
             quint32 next = c.overflow;
             bool complete = true;
+            const uchar* last = nullptr;
             for (qint64 k = 0; k < count; ++k) {
                 if (next < 2 || next > pageCount_ || owner_[next] != kNone || free_[next] ||
                     seen[next] == chainRound) {
@@ -461,16 +554,25 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
                 }
                 seen[next] = chainRound;
                 pages.push_back(next);
-                next = get4(page(next));
+                last = page(next);
+                next = get4(last);
             }
-            // A chain that ends where its row's values end, with nothing after it, fits best.
-            const int score = complete ? (next == 0 || c.needed < c.size ? 3 : 2) : 0;
+            // Of two cells that reach one chain: the one whose tree reaches it through keys
+            // that agree with its id, then the one whose chain ends where its row's values
+            // end, with nothing after it, then the one whose size fits the chain's last page.
+            const bool placed =
+                owner_[number] != kNone && (!table || bounds_[number].holds(c.id));
+            const int score = complete ? 1000 + (placed ? 100 : 0) +
+                                             (next == 0 || c.needed < c.size ? 10 : 0) +
+                                             chainFit(c, last)
+                                       : 0;
             for (quint32 pg : pages)
                 chainClaims.emplace_back(pg, score, cellRef(number, i));
         }
     }
     std::sort(chainClaims.begin(), chainClaims.end(),
               [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    tied_.clear();
     for (size_t i = 0; i < chainClaims.size();) {
         size_t j = i;
         int best = -1;
@@ -486,13 +588,20 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             }
         }
         chain_[std::get<0>(chainClaims[i])] = winner;
+        // A whole chain that two cells reach alike is neither's: each may still read it.
+        if (winner == 0 && best >= 1000)
+            for (size_t k = i; k < j; ++k)
+                if (std::get<1>(chainClaims[k]) == best)
+                    tied_.emplace_back(std::get<0>(chainClaims[k]), std::get<2>(chainClaims[k]));
         i = j;
     }
+    std::sort(tied_.begin(), tied_.end());
 }
 
 // The payload's first `count` bytes: those on the page, then those of its overflow pages,
 // each of which must be of this cell's chain.
-bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out) {
+bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out,
+                            bool* tied) {
     if (count > c.size)
         return false;
     const qint64 local = std::min(c.local, count);
@@ -507,8 +616,14 @@ bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray
     const uchar* last = nullptr;
     qint64 lastUsed = 0;
     while (done < count) {
-        if (next < 1 || next > pageCount_ || chain_[next] != ref)
+        if (next < 1 || next > pageCount_)
             return false;
+        if (chain_[next] != ref) {
+            if (!tied || chain_[next] != 0 ||
+                !std::binary_search(tied_.begin(), tied_.end(), std::pair{next, ref}))
+                return false;
+            *tied = true;
+        }
         const uchar* p = page(next);
         const qint64 n = std::min<qint64>(per, count - done);
         std::memcpy(to + done, p + 4, size_t(n));
@@ -531,7 +646,8 @@ bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray
     return true;
 }
 
-void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<ScannedRow>& out) {
+void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<ScannedRow>& out,
+                             const Visitor* visit) {
     const uchar* p = page(number);
     if (!p) {
         out.clear();
@@ -563,15 +679,11 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
     };
     // The rows of an earlier page are filled anew: their lists of values keep their room.
     out.resize(size_t(cells));
-    for (int i = 0; i < cells; ++i) {
+    const auto fill = [&](int i) {
         const Cell& c = parsed[size_t(i)];
         ScannedRow& row = out[size_t(i)];
-        row.id.reset();
         row.whole = false;
-        row.values.clear();
-        row.payload.clear();
-        if (c.hasId)
-            row.id = c.id;
+        row.tied = false;
         // A record whose values take fewer bytes than its stated size is read as SQLite reads
         // it only when the size is what is wrong: a size that runs into the next cell, values
         // that end before it. Else a value's size in its header is wrong, and the row damaged.
@@ -581,22 +693,65 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
             sizeFits =
                 c.offset + c.needed <= next && c.offset + std::min(c.size, c.local + 4) > next;
         }
-        if (inOrder[size_t(i)] && sizeFits) {
-            if (c.ok && c.needed <= c.size) {
-                if (c.needed <= c.local) {
-                    qint64 needed = 0;
-                    row.whole = decodeRecord(c.payload, c.needed, &row.values, &needed);
-                } else if (payloadBytes(c, cellRef(number, i), c.needed, row.payload)) {
-                    qint64 needed = 0;
-                    row.whole =
-                        decodeRecord(reinterpret_cast<const uchar*>(row.payload.constData()),
-                                     row.payload.size(), &row.values, &needed);
-                }
+        if (sizeFits && c.ok && c.needed <= c.size) {
+            if (c.needed <= c.local) {
+                qint64 needed = 0;
+                row.whole = decodeRecord(c.payload, c.needed, &row.values, &needed);
+            } else if (payloadBytes(c, cellRef(number, i), c.needed, row.payload, &row.tied)) {
+                qint64 needed = 0;
+                row.whole = decodeRecord(reinterpret_cast<const uchar*>(row.payload.constData()),
+                                         row.payload.size(), &row.values, &needed);
             }
-            if (!row.whole) {
-                row.values.clear();
-                row.payload.clear();
+        }
+        if (!row.whole) {
+            row.tied = false;
+            row.values.clear();
+            row.payload.clear();
+        }
+    };
+    for (int i = 0; i < cells; ++i) {
+        const Cell& c = parsed[size_t(i)];
+        ScannedRow& row = out[size_t(i)];
+        row.id.reset();
+        row.whole = false;
+        row.tied = false;
+        row.values.clear();
+        row.payload.clear();
+        if (c.hasId)
+            row.id = c.id;
+        if (inOrder[size_t(i)])
+            fill(i);
+    }
+    if (visit && visit->confirm)
+        settleSameIds(parsed, inOrder, *visit, fill, out);
+}
+
+void PageScan::settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
+                             const Visitor& visit, const std::function<void(int)>& fill,
+                             std::vector<ScannedRow>& out) {
+    // A cell left out of the order whose id is that of a row read: one of the two took the
+    // other's id. The row is the one the indexes hold with its values; where they hold
+    // neither or both, the cell in the order of the page's ids stays.
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        if (inOrder[i] || !parsed[i].hasId)
+            continue;
+        for (size_t j = 0; j < parsed.size(); ++j) {
+            if (!inOrder[j] || !parsed[j].hasId || parsed[j].id != parsed[i].id)
+                continue;
+            const bool kept = out[j].whole && visit.confirm(parsed[j].id, out[j].values);
+            if (kept)
+                break;
+            fill(int(i));
+            if (out[i].whole && visit.confirm(parsed[i].id, out[i].values)) {
+                out[j].whole = false;
+                out[j].values.clear();
+                out[j].payload.clear();
+            } else {
+                out[i].whole = false;
+                out[i].values.clear();
+                out[i].payload.clear();
             }
+            break;
         }
     }
 }
@@ -624,17 +779,24 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
         }
         visited[s.page] = 1;
         const int hdr = headerOffset(s.page);
-        const uchar t = p[hdr];
+        const uchar t = typeOf(p, hdr);
         if (t == kLeafTable) {
-            readLeafCells(s.page, s.ids, rows);
+            readLeafCells(s.page, s.ids, rows, &visit);
+            bool damaged = false;
             for (const ScannedRow& row : rows) {
-                if (row.whole) {
+                if (row.whole && row.tied && visit.tiedRow) {
+                    visit.tiedRow(*row.id, row.values);
+                } else if (row.whole && !row.tied) {
                     if (visit.row)
                         visit.row(*row.id, row.values);
-                } else if (visit.damagedRow) {
-                    visit.damagedRow(row.id);
+                } else {
+                    damaged = true;
+                    if (visit.damagedRow)
+                        visit.damagedRow(row.id);
                 }
             }
+            if (damaged && visit.damagedLeaf)
+                visit.damagedLeaf(s.page, s.ids);
             continue;
         }
         if (t != kInteriorTable) {

@@ -42,6 +42,9 @@ struct IdBounds {
 struct ScannedRow {
     std::optional<qint64> id; // none when the cell's id cannot be read
     bool whole = false;       // its values could be read whole
+    // Read whole through overflow pages that another row's cell reaches as well, and that
+    // nothing tells to be the one's or the other's.
+    bool tied = false;
     std::vector<StoredValue> values;
     QByteArray payload; // the bytes its values lie in, when they are not all on its page
 };
@@ -77,6 +80,15 @@ public:
         // A page of the tree that could not be read, or that a damaged pointer sent
         // elsewhere: the ids its rows had.
         std::function<void(quint32 page, const IdBounds& ids)> damagedPage;
+        // A leaf of the tree some of whose cells are not whole rows of it: the ids it may
+        // have held (its other rows are read).
+        std::function<void(quint32 page, const IdBounds& ids)> damagedLeaf;
+        // True when the file's own indexes hold this id with these values (an index's entry
+        // holds the indexed values and the id): decides between two cells of one id.
+        std::function<bool(qint64 id, const std::vector<StoredValue>& values)> confirm;
+        // A row read whole through overflow pages that another row reaches as well (see
+        // ScannedRow::tied); without it, such a row is a damaged row.
+        std::function<void(qint64 id, const std::vector<StoredValue>& values)> tiedRow;
     };
     // Reads the rows of the table whose tree begins at page `root`, in the order of their ids.
     void walkTable(quint32 root, const Visitor& visit);
@@ -108,9 +120,27 @@ private:
     int headerOffset(quint32 number) const { return number == 1 ? 100 : 0; }
     bool parseCell(const uchar* p, int pageHeader, int index, bool table, Cell& out) const;
     int cellCount(const uchar* p, int pageHeader) const;
-    bool payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out);
+    bool payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out,
+                      bool* tied = nullptr);
     // The cells of a table leaf into `out` (its earlier rows reused).
-    void readLeafCells(quint32 number, const IdBounds& b, std::vector<ScannedRow>& out);
+    void readLeafCells(quint32 number, const IdBounds& b, std::vector<ScannedRow>& out,
+                       const Visitor* visit = nullptr);
+    // Of cells of one leaf that share an id, the one the file's indexes confirm.
+    void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
+                       const Visitor& visit, const std::function<void(int)>& fill,
+                       std::vector<ScannedRow>& out);
+    // The page's kind: its own type byte, or the kind its parent gave it.
+    uchar typeOf(const uchar* p, int pageHeader) const;
+    // The children of an interior table page whose own type byte disagrees with their
+    // siblings' and whose cells read as their siblings' kind are taken for that kind.
+    void kindFromParent(const std::vector<std::pair<quint32, IdBounds>>& children);
+    // The children of an interior table page and the ids each may hold.
+    std::vector<std::pair<quint32, IdBounds>> childrenOf(const uchar* p, int pageHeader,
+                                                         const IdBounds& ids) const;
+    bool readsAs(quint32 number, uchar type, const IdBounds& b);
+    // How well the last page of a chain fits the cell's stated size: 2 its bytes end where
+    // the payload ends (zeros after a last byte that is not), 1 zeros follow, 0 neither.
+    int chainFit(const Cell& c, const uchar* last) const;
     static bool decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue>* out,
                              qint64* needed);
 
@@ -127,6 +157,10 @@ private:
     std::vector<uint8_t> free_;    // by page number: on the free list
     std::vector<quint32> owner_;   // by page number: the root of its tree, kNone
     std::vector<quint64> chain_;   // by page number: the cell whose overflow it is, 0 none
+    // The overflow pages that two cells reach alike, each with either cell: (page, cell).
+    std::vector<std::pair<quint32, quint64>> tied_;
+    std::vector<uchar> kind_;      // by page number: the kind its parent gave it, 0 its own
+    std::vector<IdBounds> bounds_; // by page number: the ids its tree's parents allow it
 };
 
 } // namespace platform::dao::detail

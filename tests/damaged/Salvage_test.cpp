@@ -292,6 +292,64 @@ protected:
         ADD_FAILURE() << "no cell of chain " << chainStart;
         return {};
     }
+
+    // The bytes of a payload of `size` on its leaf, before its first overflow page.
+    static qint64 localSize(qint64 size) {
+        const qint64 usable = kPage, minLocal = (usable - 12) * 32 / 255 - 23;
+        const qint64 k = minLocal + (size - minLocal) % (usable - 4);
+        return k <= usable - 35 ? k : minLocal;
+    }
+
+    // Two photo chains of one length whose rows' payloads differ in size: the shorter first.
+    std::pair<std::vector<qint64>, std::vector<qint64>> equalChains(const QByteArray& b) const {
+        const auto chains = photoChains();
+        for (size_t i = 0; i < chains.size(); ++i)
+            for (size_t j = i + 1; j < chains.size(); ++j) {
+                if (chains[i].size() != chains[j].size())
+                    continue;
+                const qint64 a = cellOfChain(b, chains[i].front()).size;
+                const qint64 c = cellOfChain(b, chains[j].front()).size;
+                if (a != c)
+                    return a < c ? std::pair{chains[i], chains[j]}
+                                 : std::pair{chains[j], chains[i]};
+            }
+        ADD_FAILURE() << "no two chains of one length";
+        return {};
+    }
+
+    // A leaf of the items with photos.
+    qint64 photoLeaf(const QByteArray& b) const {
+        const auto leaves = pagesOf(kJewelry, "leaf");
+        for (size_t i = leaves.size() / 2; i < leaves.size(); ++i)
+            for (const LeafCell& c : leafCells(b, leaves[i]))
+                if (c.size > kPage - 35)
+                    return leaves[i];
+        ADD_FAILURE() << "no leaf with a photo";
+        return leaves.front();
+    }
+
+    // The leaves of the indexes of `table`.
+    std::vector<qint64> indexLeaves(const QString& table) {
+        QStringList names;
+        {
+            const Raw raw(programDir.write(QStringLiteral("names.mdb"), fix().bytes));
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(raw.db,
+                               "SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                               "tbl_name = ?",
+                               -1, &st, nullptr);
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                names << columnVariant(st, 0).toString();
+            sqlite3_finalize(st);
+        }
+        std::vector<qint64> out;
+        for (const Page& p : fix().pages)
+            if (names.contains(p.name) && p.type == QLatin1String("leaf"))
+                out.push_back(p.number);
+        return out;
+    }
 };
 
 struct Damage {
@@ -497,6 +555,109 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
              rec.append(QByteArray(int(c.size - header), 'A'));
              b.replace(int(c.payload), int(c.size), rec);
          }},
+        {"a leaf overwritten by another leaf of its table", -1,
+         [&](QByteArray& b, auto&) {
+             // The copy's cells reach the photos of the rows it copies: those stay theirs.
+             qint64 source = 0;
+             for (qint64 leaf : itemLeaves)
+                 for (const LeafCell& c : leafCells(b, leaf))
+                     if (c.size > kPage - 35 && !source)
+                         source = leaf;
+             ASSERT_NE(source, 0);
+             const qint64 target = itemLeaves[size_t(source == itemLeaves[1] ? 3 : 1)];
+             b.replace(int((target - 1) * kPage), kPage, b.mid(int((source - 1) * kPage), kPage));
+         }},
+        {"a row id made the id of the cell before it", 1,
+         [&](QByteArray& b, auto&) {
+             // The later of two rows with neighbouring ids takes the earlier's id (one bit):
+             // the item's index holds (client, id) of each and tells which cell is the row.
+             const auto cells = leafCells(b, middleItems);
+             for (size_t k = 1; k + 1 < cells.size(); ++k)
+                 if (cells[k].id == cells[k - 1].id + 1 && cells[k].id % 2 == 1) {
+                     b[cells[k].payload - 1] = char(uchar(b[cells[k].payload - 1]) ^ 0x01);
+                     return;
+                 }
+             FAIL() << "no pair of ids";
+         }},
+        {"a row id made the id of the cell after it", 1,
+         [&](QByteArray& b, auto&) {
+             const auto cells = leafCells(b, middleItems);
+             for (size_t k = 1; k + 1 < cells.size(); ++k)
+                 if (cells[k + 1].id == cells[k].id + 1 && cells[k].id % 2 == 0) {
+                     b[cells[k].payload - 1] = char(uchar(b[cells[k].payload - 1]) ^ 0x01);
+                     return;
+                 }
+             FAIL() << "no pair of ids";
+         }},
+        {"one id out of order within its leaf's stretch", 1,
+         [&](QByteArray& b, auto&) {
+             // Ids a, a+1, then a gap at a+2: a becomes a+2 (one bit), out of order but in the
+             // leaf's stretch and taken by no other row. Only that row is lost.
+             const auto cells = leafCells(b, middleItems);
+             for (size_t k = 1; k + 2 < cells.size(); ++k) {
+                 const qint64 a = cells[k].id;
+                 if (cells[k + 1].id == a + 1 && cells[k + 2].id > a + 2 && (a & 2) == 0) {
+                     b[cells[k].payload - 1] = char(uchar(b[cells[k].payload - 1]) | 0x02);
+                     return;
+                 }
+             }
+             FAIL() << "no gap in the ids";
+         }},
+        {"one bit of a leaf's page type: an interior page", 0,
+         [&](QByteArray& b, auto&) {
+             const qint64 at = (photoLeaf(b) - 1) * kPage;
+             ASSERT_EQ(uchar(b[at]), 0x0d);
+             b[at] = char(0x0d ^ 0x08);
+         }},
+        {"one bit of a leaf's page type: no page type", 0,
+         [&](QByteArray& b, auto&) {
+             const qint64 at = (photoLeaf(b) - 1) * kPage;
+             b[at] = char(0x0d ^ 0x01);
+         }},
+        {"random bytes in a leaf of the items' index", 0,
+         [&](QByteArray& b, auto&) {
+             const auto leaves = indexLeaves(kJewelry);
+             ASSERT_FALSE(leaves.empty());
+             std::mt19937 rng(14);
+             const qint64 page = (leaves[leaves.size() / 2] - 1) * kPage;
+             const qint64 at = page + get2(b, page + 5) + 200; // among its entries
+             for (qint64 i = 0; i < 14; ++i)
+                 b[at + i] = char(rng());
+         }},
+        {"a sector of a leaf of the items' index zeroed", 0,
+         [&](QByteArray& b, auto&) {
+             const auto leaves = indexLeaves(kJewelry);
+             ASSERT_FALSE(leaves.empty());
+             const qint64 at = (leaves.front() - 1) * kPage + 1024;
+             for (qint64 i = 0; i < 512; ++i)
+                 b[at + i] = 0;
+         }},
+        {"a crafted record whose sizes wrap past 2^64 into a row that stores", 1,
+         [&](QByteArray& b, auto&) {
+             // A metal: its ids, then a value whose size makes two of the largest sizes wrap
+             // to the payload's size, in columns that take bytes.
+             const auto metals = pagesOf(kMetals, "leaf");
+             const LeafCell c = leafCells(b, metals.front())[3];
+             const quint64 big = (quint64(1) << 63) - 7;
+             const qint64 header = 1 + 3 + 2 + 1 + 9 + 1 + 9;
+             const quint64 small = quint64(c.size - header - 2) + 14; // wraps with 2 * big
+             const quint64 t = small * 2 + 12;
+             ASSERT_LT(t, quint64(1) << 14);
+             QByteArray rec;
+             rec.append(char(header)).append(char(1)).append(char(1)).append(char(0));
+             rec.append(char(0x80 | (t >> 7))).append(char(t & 0x7f));
+             for (int v = 0; v < 2; ++v) {
+                 rec.append(char(0));
+                 const quint64 huge = 2 * big + 12;
+                 for (int i = 0; i < 8; ++i)
+                     rec.append(char(0x80 | ((huge >> (57 - 7 * i)) & 0x7f)));
+                 rec.append(char(huge & 0xff));
+             }
+             ASSERT_EQ(rec.size(), header);
+             rec.append(char(27)).append(char(2));
+             rec.append(QByteArray(int(c.size - rec.size()), 'B'));
+             b.replace(int(c.payload), int(c.size), rec);
+         }},
     };
 
     for (const Damage& damage : damages) {
@@ -658,6 +819,54 @@ TEST_F(DamagedSalvage, TheRepairSaysWhatItLeftOutRowByRowAndTheFileOpens) {
             << "one row in doubt";
         EXPECT_TRUE(fileBytes(damaged + QStringLiteral(".txt")).contains("0Parameter_Rec"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Two photo chains of one length (the last page of either full): a damaged pointer of one
+// item reaches the other item's chain, which then reads whole for either, and nothing in the
+// file tells whose it is. Neither row goes into the repaired file with a photo that may be
+// the other's, neither is lost: both are listed with every value they hold.
+TEST_F(DamagedSalvage, TwoRowsReachingOnePhotoChainAreBothListedWhole) {
+    const Fixture& f = fix();
+    QByteArray b = f.bytes;
+    const auto [shorter, longer] = equalChains(b);
+    const LeafCell from = cellOfChain(b, shorter.front());
+    const LeafCell to = cellOfChain(b, longer.front());
+    put4(b, from.payload + localSize(from.size), quint32(longer.front()));
+    const QString damaged = programDir.write(QStringLiteral("tie.mdb"), b);
+    const QString fresh = programDir.file(QStringLiteral("tie-fresh.mdb"));
+    const RepairReport report = Engine::copyReadableRows(damaged, fresh, f.definitions);
+    const Tables kept = readTables(fresh, {kClients, kJewelry, kMetals});
+    EXPECT_EQ(kept.at(kJewelry).size() + 2, f.written.at(kJewelry).size());
+    EXPECT_FALSE(kept.at(kJewelry).count(from.id));
+    EXPECT_FALSE(kept.at(kJewelry).count(to.id));
+    EXPECT_EQ(report.rowsDamaged + report.rowsLost, 2);
+    const auto listed = [&](qint64 id) -> QVariantMap {
+        for (const RepairReport::LeftOutRow& r : report.leftOut)
+            if (r.table == kJewelry && r.id == id)
+                return r.known;
+        return {};
+    };
+    for (const qint64 id : {from.id, to.id}) {
+        const QVariantMap known = listed(id);
+        const Row& row = f.written.at(kJewelry).at(id);
+        EXPECT_EQ(known.value(QStringLiteral("numClient_Id")).toLongLong(), row.at(0).toLongLong())
+            << id;
+    }
+    // The row whose chain it is: listed with its values as written (the other's values after
+    // its photo are read from this chain).
+    EXPECT_EQ(listed(to.id).value(QStringLiteral("txtDesc")).toString(),
+              QStringLiteral("Ring %1").arg(to.id));
+    QByteArray written;
+    for (const QVariant& v : f.written.at(kJewelry).at(to.id))
+        if (v.typeId() == QMetaType::QByteArray && v.toByteArray().size() > 1000)
+            written = v.toByteArray();
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(listed(to.id).value(QStringLiteral("picPicture")).toString(),
+              QStringLiteral("x'%1'").arg(QString::fromLatin1(written.toHex())));
 }
 
 } // namespace
