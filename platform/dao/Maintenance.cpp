@@ -496,7 +496,22 @@ private:
 // entries are read when first asked (two cells of one id are rare). `indexes`: the first
 // page and the statement of each index of the table, whose empty table is in `dst`.
 std::function<bool(qint64, const std::vector<StoredValue>&)>
-indexConfirm(PageScan& scan, sqlite3* dst, const std::vector<std::pair<quint32, QString>>& indexes) {
+indexConfirm(PageScan& scan, sqlite3* dst, const QString& table,
+             const std::vector<std::pair<quint32, QString>>& indexes) {
+    // The column that names the row id: the index holds the id where the row holds Null.
+    int alias = -1, keys = 0;
+    {
+        Statement info(dst, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
+        for (int i = 0; info.step(); ++i)
+            if (info.value(5).toInt() > 0) {
+                ++keys;
+                if (info.value(2).toString().compare(QLatin1String("INTEGER"),
+                                                     Qt::CaseInsensitive) == 0)
+                    alias = i;
+            }
+    }
+    if (keys != 1)
+        alias = -1;
     struct Tree {
         quint32 root;
         std::vector<int> columns; // of the table, by position among its stored values
@@ -527,7 +542,7 @@ indexConfirm(PageScan& scan, sqlite3* dst, const std::vector<std::pair<quint32, 
         return {};
     const EntryDigest digest(scan.textEncoding());
     auto read = std::make_shared<bool>(false);
-    return [&scan, trees, read, digest](qint64 id, const std::vector<StoredValue>& values) {
+    return [&scan, trees, read, digest, alias](qint64 id, const std::vector<StoredValue>& values) {
         if (!*read) {
             *read = true;
             for (Tree& t : *trees) {
@@ -540,11 +555,13 @@ indexConfirm(PageScan& scan, sqlite3* dst, const std::vector<std::pair<quint32, 
         std::vector<StoredValue> entry;
         for (const Tree& t : *trees) {
             entry.clear();
-            for (int c : t.columns)
-                entry.push_back(size_t(c) < values.size() ? values[size_t(c)] : StoredValue{});
             StoredValue key;
             key.kind = StoredValue::Kind::Integer;
             key.integer = id;
+            for (int c : t.columns)
+                entry.push_back(c == alias                 ? key
+                                : size_t(c) < values.size() ? values[size_t(c)]
+                                                            : StoredValue{});
             entry.push_back(key);
             if (std::binary_search(t.entries.begin(), t.entries.end(), digest.of(entry)))
                 return true;
@@ -932,6 +949,24 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     for (size_t i = 0; i < schema.size(); ++i)
         if (schema[i].type == QLatin1String("index") && schema[i].root)
             roots.push_back(schema[i].root);
+    // What the indexes of each table hold: decides between two cells of one id, and a page
+    // that two tables' trees reach alike.
+    std::vector<std::function<bool(qint64, const std::vector<StoredValue>&)>> confirms;
+    std::map<quint32, size_t> confirmOf; // by a table's first page
+    for (const Made& m : made) {
+        std::vector<std::pair<quint32, QString>> own;
+        for (const Entry& e : schema)
+            if (e.type == QLatin1String("index") && e.root != 0 && !e.sql.isEmpty() &&
+                e.table.compare(m.name, Qt::CaseInsensitive) == 0)
+                own.emplace_back(e.root, e.sql);
+        confirms.push_back(indexConfirm(scan, dst.db, m.name, own));
+        if (m.root && confirms.back())
+            confirmOf[m.root] = confirms.size() - 1;
+    }
+    scan.confirmRow = [&](quint32 root, qint64 id, const std::vector<StoredValue>& values) {
+        const auto at = confirmOf.find(root);
+        return at != confirmOf.end() && confirms[at->second](id, values);
+    };
     // Every page to its own tree, decided from the pointers of all of them at once; the
     // trees that nothing leads to are decided with them.
     scan.mapTrees(roots);
@@ -942,12 +977,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     std::vector<std::unique_ptr<TableCopier>> copiers;
     for (const Made& m : made) {
         copiers.push_back(std::make_unique<TableCopier>(scan, dst.db, m.name, report));
-        std::vector<std::pair<quint32, QString>> ownIndexes;
-        for (const Entry& e : schema)
-            if (e.type == QLatin1String("index") && e.root != 0 && !e.sql.isEmpty() &&
-                e.table.compare(m.name, Qt::CaseInsensitive) == 0)
-                ownIndexes.emplace_back(e.root, e.sql);
-        copiers.back()->setConfirm(indexConfirm(scan, dst.db, ownIndexes));
+        copiers.back()->setConfirm(confirms[copiers.size() - 1]);
         if (m.root) {
             copiers.back()->run(m.root);
             ++report.tablesCopied;

@@ -369,6 +369,48 @@ bool PageScan::readsAs(quint32 number, uchar type, const IdBounds& b) {
     return true;
 }
 
+// Pages of a table's tree that two trees reach through keys that agree alike (a child
+// pointer sent to a page of another table that spans the same ids): each goes to the tree
+// whose table's indexes hold the rows of its first leaf, when they hold more of them for one
+// tree than for any other. Decided after every other page, so that the indexes' own pages
+// are theirs.
+void PageScan::settleTies(
+    const std::vector<std::pair<quint32, std::vector<std::pair<quint32, IdBounds>>>>& ties) {
+    std::vector<StoredValue> values;
+    for (const auto& [number, level] : ties) {
+        // The first leaf below the page, through first children.
+        quint32 leaf = number;
+        for (int depth = 0; depth < kMaxDepth; ++depth) {
+            const uchar* p = page(leaf);
+            if (!p || typeOf(p, 0) != kInteriorTable)
+                break;
+            Cell c;
+            if (!parseCell(p, 0, 0, true, c) || c.child < 2 || c.child > pageCount_)
+                break;
+            leaf = c.child;
+        }
+        const uchar* p = page(leaf);
+        if (!p || typeOf(p, 0) != kLeafTable)
+            continue;
+        std::vector<int> held(level.size(), 0);
+        for (int i = 0, n = cellCount(p, 0); i < n; ++i) {
+            Cell c;
+            qint64 needed = 0;
+            if (!parseCell(p, 0, i, true, c) || !c.ok || c.needed > c.local ||
+                !decodeRecord(c.payload, c.needed, &values, &needed))
+                continue;
+            for (size_t k = 0; k < level.size(); ++k)
+                held[k] += confirmRow(level[k].first, c.id, values) ? 1 : 0;
+        }
+        const auto most = std::max_element(held.begin(), held.end());
+        if (*most > 0 && std::count(held.begin(), held.end(), *most) == 1) {
+            const size_t k = size_t(most - held.begin());
+            owner_[number] = level[k].first;
+            bounds_[number] = level[k].second;
+        }
+    }
+}
+
 int PageScan::chainFit(const Cell& c, const uchar* last) const {
     if (!last || c.needed != c.size || c.local >= c.size)
         return 0;
@@ -474,6 +516,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
                  claims.end());
     std::stable_sort(claims.begin(), claims.end(),
                      [](const Claim& a, const Claim& b) { return a.page < b.page; });
+    std::vector<std::pair<quint32, std::vector<std::pair<quint32, IdBounds>>>> ties;
     for (size_t i = 0; i < claims.size();) {
         size_t j = i;
         while (j < claims.size() && claims[j].page == claims[i].page)
@@ -495,6 +538,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             qint64 best = -1;
             quint32 winner = kNone;
             IdBounds winnerIds;
+            std::vector<std::pair<quint32, IdBounds>> level; // the claims of the best score
             for (size_t k = i; k < j; ++k) {
                 const IdBounds& b = claims[k].ids;
                 qint64 score = 0;
@@ -506,15 +550,20 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
                     best = score;
                     winner = claims[k].root;
                     winnerIds = b;
+                    level.assign(1, {claims[k].root, b});
                 } else if (score == best) {
                     winner = kNone;
+                    level.emplace_back(claims[k].root, b);
                 }
             }
             owner_[number] = winner;
             bounds_[number] = winnerIds;
+            if (winner == kNone && table && confirmRow)
+                ties.emplace_back(number, std::move(level));
         }
         i = j;
     }
+    settleTies(ties);
     // The overflow pages: of the row whose chain they are.
     std::vector<std::tuple<quint32, int, quint64>> chainClaims; // page, score, cell
     std::vector<quint32> seen(size_t(pageCount_) + 1, 0);

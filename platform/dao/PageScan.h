@@ -107,6 +107,11 @@ public:
     // there were such, or pages of the tree that could not be read.
     bool walkIndex(quint32 root, const std::function<void(const std::vector<StoredValue>&)>& entry);
 
+    // True when the indexes of the table whose tree begins at `root` hold a row of this id
+    // with these values: decides a page that two tables' trees reach alike.
+    std::function<bool(quint32 root, qint64 id, const std::vector<StoredValue>& values)>
+        confirmRow;
+
     // Called once for each page when it is first parsed.
     std::function<void()> onPage;
 
@@ -129,6 +134,8 @@ private:
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,
                        std::vector<ScannedRow>& out);
+    void settleTies(
+        const std::vector<std::pair<quint32, std::vector<std::pair<quint32, IdBounds>>>>& ties);
     // The page's kind: its own type byte, or the kind its parent gave it.
     uchar typeOf(const uchar* p, int pageHeader) const;
     // The children of an interior table page whose own type byte disagrees with their

@@ -870,3 +870,98 @@ TEST_F(DamagedSalvage, TwoRowsReachingOnePhotoChainAreBothListedWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// Two tables of stone lines and girdles whose trees have the same shape over the same ids
+// (each girdle of its own stone), deep enough for interior pages below their roots.
+class DamagedSameIds : public test::DataFixture {
+protected:
+    static constexpr int kRows = 2400;
+
+    static QByteArray make(const QString& path) {
+        data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion);
+        {
+            const Raw raw(path, true);
+            raw.exec("BEGIN");
+            sqlite3_stmt* gem = nullptr;
+            sqlite3_stmt* girdle = nullptr;
+            sqlite3_prepare_v2(raw.db,
+                               "INSERT INTO \"3GemStones\" (numClient_Id, numJewelry_Id, "
+                               "numDiamond_Rec, numGem_Id, txtStone) VALUES (?, ?, 1, ?, ?)",
+                               -1, &gem, nullptr);
+            sqlite3_prepare_v2(raw.db,
+                               "INSERT INTO \"4Girdles\" (numClient_Id, numJewelry_Id, "
+                               "numDiamond_Rec, numGem_Id, numGirdle_Id, txtGirdle) VALUES "
+                               "(?, ?, 1, ?, ?, ?)",
+                               -1, &girdle, nullptr);
+            for (int id = 1; id <= kRows; ++id) {
+                const QByteArray text = QByteArray(900, char('a' + id % 26));
+                for (sqlite3_stmt* st : {gem, girdle}) {
+                    sqlite3_bind_int(st, 1, 1 + id % 37);
+                    sqlite3_bind_int(st, 2, 1 + id / 5);
+                    sqlite3_bind_int(st, 3, id);
+                    if (st == girdle)
+                        sqlite3_bind_int(st, 4, id);
+                    sqlite3_bind_text(st, st == girdle ? 5 : 4, text.constData(),
+                                      int(text.size()), SQLITE_TRANSIENT);
+                    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+                    sqlite3_reset(st);
+                }
+            }
+            sqlite3_finalize(gem);
+            sqlite3_finalize(girdle);
+            raw.exec("COMMIT");
+        }
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+};
+
+// A child pointer of the girdles' root sent to the stones' interior page that spans the same
+// ids: both trees reach that page (and every page below it) through keys that agree. The
+// stones' index holds its rows, so it stays the stones'; the girdles' own subtree, which no
+// pointer reaches any more, goes back into the stretch the girdles lost.
+TEST_F(DamagedSameIds, APointerIntoAnotherTablesInteriorPageLosesNoRow) {
+    const QString path = programDir.file(QStringLiteral("same.mdb"));
+    QByteArray b = make(path);
+    const QString gems = QStringLiteral("3GemStones"), girdles = QStringLiteral("4Girdles");
+    const Tables written = readTables(path, {gems, girdles});
+    const std::vector<Page> pages = test::pagesOf(path);
+    const auto pageAt = [&](const QString& table, const char* at) -> qint64 {
+        for (const Page& p : pages)
+            if (p.name == table && p.path == QLatin1String(at))
+                return p.number;
+        return 0;
+    };
+    const qint64 girdleRoot = pageAt(girdles, "/");
+    const qint64 gemInterior = pageAt(gems, "/000/");
+    ASSERT_NE(girdleRoot, 0);
+    ASSERT_NE(gemInterior, 0);
+    for (const Page& p : pages) {
+        if (p.number == gemInterior) {
+            ASSERT_EQ(p.type, QStringLiteral("internal"));
+        }
+    }
+    const auto cells = interiorCells(b, girdleRoot);
+    ASSERT_GE(cells.size(), size_t(1));
+    // The stones' page spans the ids the girdles' pointer stands for.
+    const auto gemKeys = interiorCells(b, gemInterior);
+    ASSERT_LE(gemKeys.back().key, cells[0].key);
+    put4(b, cells[0].cell, quint32(gemInterior));
+
+    const QString damaged = programDir.write(QStringLiteral("same-damaged.mdb"), b);
+    const QString fresh = programDir.file(QStringLiteral("same-fresh.mdb"));
+    const RepairReport report =
+        Engine::copyReadableRows(damaged, fresh, data::RepairDefinitions(path));
+    EXPECT_TRUE(Engine::checkIntegrity(fresh).isEmpty());
+    const Tables kept = readTables(fresh, {gems, girdles});
+    EXPECT_EQ(kept.at(gems).size(), size_t(kRows));
+    EXPECT_EQ(kept.at(girdles).size(), size_t(kRows));
+    EXPECT_TRUE(kept == written);
+    EXPECT_EQ(report.rowsDamaged + report.rowsLost, 0)
+        << report.problems.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
