@@ -6,6 +6,10 @@
 #include <cstring>
 #include <tuple>
 
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#endif
+
 namespace platform::dao::detail {
 
 namespace {
@@ -102,6 +106,7 @@ PageScan::PageScan(const QString& path) : file_(path) {
              QStringLiteral("'%1' cannot be read: %2").arg(path, file_.errorString()));
     size_ = file_.size();
     data_ = size_ > 0 ? file_.map(0, size_) : nullptr;
+    mapped_ = data_ != nullptr;
     if (!data_ && size_ > 0) {
         copy_ = file_.readAll();
         size_ = copy_.size();
@@ -214,7 +219,27 @@ const uchar* PageScan::page(quint32 number) {
         if (onPage)
             onPage();
     }
+    charge();
     return data_ + qint64(number - 1) * pageSize_;
+}
+
+uchar PageScan::firstByte(quint32 number) {
+    charge();
+    return data_[qint64(number - 1) * pageSize_];
+}
+
+// The pages of a mapped file that were read count against a fixed window: when it is full,
+// they are given back to the system (they stay mapped, and are read again from the file
+// where they are needed), so that a scan holds no more of a large file at once.
+void PageScan::charge() {
+    charged_ += pageSize_;
+    if (charged_ < kWindow)
+        return;
+    charged_ = 0;
+#ifdef Q_OS_UNIX
+    if (mapped_)
+        madvise(const_cast<uchar*>(data_), size_t(size_), MADV_DONTNEED);
+#endif
 }
 
 // The number of cell pointers the page can hold of those its header counts.
@@ -291,12 +316,15 @@ bool PageScan::parseCell(const uchar* p, int pageHeader, int index, bool table, 
     }
     c.ok = true;
     c.offset = qint64(at - p);
-    // The bytes its values take, as far as its record's header can be read on this page.
-    c.needed = c.size;
-    qint64 needed = 0;
-    if (decodeRecord(at, c.local, nullptr, &needed))
-        c.needed = needed;
+    c.needed = c.size; // until its record's header is read (readHeader)
     return true;
+}
+
+// The bytes a cell's values take, as far as its record's header can be read on its page.
+void PageScan::readHeader(Cell& c) {
+    qint64 needed = 0;
+    if (c.ok && decodeRecord(c.payload, c.local, nullptr, &needed))
+        c.needed = needed;
 }
 
 uchar PageScan::typeOf(const uchar* p, int pageHeader) const {
@@ -333,7 +361,7 @@ void PageScan::kindFromParent(const std::vector<std::pair<quint32, IdBounds>>& c
     for (const auto& [number, ids] : children) {
         if (number < 2 || number > pageCount_)
             continue;
-        const uchar t = data_[qint64(number - 1) * pageSize_];
+        const uchar t = firstByte(number);
         leaves += t == kLeafTable ? 1 : 0;
         interiors += t == kInteriorTable ? 1 : 0;
     }
@@ -342,7 +370,7 @@ void PageScan::kindFromParent(const std::vector<std::pair<quint32, IdBounds>>& c
         return;
     for (const auto& [number, ids] : children) {
         if (number < 2 || number > pageCount_ || kind_[number] ||
-            data_[qint64(number - 1) * pageSize_] == kind)
+            firstByte(number) == kind)
             continue;
         if (!readsAs(number, kind, ids))
             kind_[number] = 0;
@@ -396,8 +424,8 @@ void PageScan::settleTies(
         for (int i = 0, n = cellCount(p, 0); i < n; ++i) {
             Cell c;
             qint64 needed = 0;
-            if (!parseCell(p, 0, i, true, c) || !c.ok || c.needed > c.local ||
-                !decodeRecord(c.payload, c.needed, &values, &needed))
+            if (!parseCell(p, 0, i, true, c) || !c.ok || c.local < c.size ||
+                !decodeRecord(c.payload, c.local, &values, &needed))
                 continue;
             for (size_t k = 0; k < level.size(); ++k)
                 held[k] += confirmRow(level[k].first, c.id, values) ? 1 : 0;
@@ -570,6 +598,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     quint32 chainRound = 0;
     for (quint32 number = 1; number <= pageCount_; ++number) {
         const int hdr = headerOffset(number);
+        charge();
         const uchar* p = data_ + qint64(number - 1) * pageSize_;
         const uchar t = typeOf(p, hdr);
         const bool unreachedLeaf = owner_[number] == kNone && t == kLeafTable && !free_[number];
@@ -583,8 +612,10 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
         const bool table = isTablePage(t);
         for (int i = 0, n = cellCount(p, hdr); i < n; ++i) {
             Cell c;
-            if (!parseCell(p, hdr, i, table, c) || !c.ok || c.local >= c.needed ||
-                c.needed > c.size)
+            if (!parseCell(p, hdr, i, table, c) || !c.ok || c.local >= c.size)
+                continue;
+            readHeader(c);
+            if (c.local >= c.needed || c.needed > c.size)
                 continue;
             const qint64 per = usable_ - 4;
             const qint64 count = (c.needed - c.local + per - 1) / per;
@@ -729,10 +760,21 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
     // The rows of an earlier page are filled anew: their lists of values keep their room.
     out.resize(size_t(cells));
     const auto fill = [&](int i) {
-        const Cell& c = parsed[size_t(i)];
+        Cell& c = parsed[size_t(i)];
         ScannedRow& row = out[size_t(i)];
         row.whole = false;
         row.tied = false;
+        // A record that lies whole on its page is read once: its header and values at once.
+        bool read = false;
+        if (c.ok && !c.clamped && c.local == c.size) {
+            qint64 needed = 0;
+            read = decodeRecord(c.payload, c.local, &row.values, &needed);
+            if (needed == 0) // its header cannot be read
+                needed = c.size;
+            c.needed = needed;
+        } else {
+            readHeader(c);
+        }
         // A record whose values take fewer bytes than its stated size is read as SQLite reads
         // it only when the size is what is wrong: a size that runs into the next cell, values
         // that end before it. Else a value's size in its header is wrong, and the row damaged.
@@ -743,7 +785,9 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
                 c.offset + c.needed <= next && c.offset + std::min(c.size, c.local + 4) > next;
         }
         if (sizeFits && c.ok && c.needed <= c.size) {
-            if (c.needed <= c.local) {
+            if (c.needed <= c.local && c.local == c.size && !c.clamped) {
+                row.whole = read;
+            } else if (c.needed <= c.local) {
                 qint64 needed = 0;
                 row.whole = decodeRecord(c.payload, c.needed, &row.values, &needed);
             } else if (payloadBytes(c, cellRef(number, i), c.needed, row.payload, &row.tied)) {
@@ -883,7 +927,7 @@ void PageScan::walkUnreachedLeaves(
     const std::function<void(quint32 page, std::vector<ScannedRow>& rows)>& leaf) {
     for (quint32 number = 2; number <= pageCount_; ++number) {
         if (owner_[number] != kNone || free_[number] || chain_[number] != 0 ||
-            data_[qint64(number - 1) * pageSize_] != kLeafTable)
+            firstByte(number) != kLeafTable)
             continue;
         std::vector<ScannedRow> rows;
         readLeafCells(number, IdBounds{}, rows);
@@ -896,10 +940,10 @@ std::vector<quint32> PageScan::unreachedTableRoots() {
     std::vector<uint8_t> child(size_t(pageCount_) + 1, 0);
     const auto unreached = [&](quint32 n) {
         return owner_[n] == kNone && !free_[n] && chain_[n] == 0 &&
-               isTablePage(data_[qint64(n - 1) * pageSize_]);
+               isTablePage(firstByte(n));
     };
     for (quint32 n = 2; n <= pageCount_; ++n) {
-        if (!unreached(n) || data_[qint64(n - 1) * pageSize_] != kInteriorTable)
+        if (!unreached(n) || firstByte(n) != kInteriorTable)
             continue;
         const uchar* p = page(n);
         for (int i = 0, cells = cellCount(p, 0); i < cells; ++i) {
@@ -946,6 +990,7 @@ bool PageScan::walkIndex(quint32 root,
                 complete = false;
                 continue;
             }
+            readHeader(c);
             if (t == kInteriorIndex)
                 stack.emplace_back(c.child, depth + 1);
             qint64 needed = 0;

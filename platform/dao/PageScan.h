@@ -122,9 +122,12 @@ private:
     int guessPageSize() const;
     void readFreeList();
     const uchar* page(quint32 number);
+    uchar firstByte(quint32 number); // of a page within the file
+    void charge();
     int headerOffset(quint32 number) const { return number == 1 ? 100 : 0; }
     bool parseCell(const uchar* p, int pageHeader, int index, bool table, Cell& out) const;
     int cellCount(const uchar* p, int pageHeader) const;
+    void readHeader(Cell& c);
     bool payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out,
                       bool* tied = nullptr);
     // The cells of a table leaf into `out` (its earlier rows reused).
@@ -154,6 +157,9 @@ private:
     QFile file_;
     const uchar* data_ = nullptr;
     QByteArray copy_; // the file's bytes when it cannot be mapped
+    bool mapped_ = false;
+    static constexpr qint64 kWindow = qint64(16) << 20; // bytes read before they are given back
+    qint64 charged_ = 0;
     qint64 size_ = 0;
     int pageSize_ = 0;
     int usable_ = 0;
