@@ -834,10 +834,10 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     };
     createDatabaseFile(newPath);
     Connection dst(openPrivate(newPath, true));
-    // The fresh file is written in one transaction: a page cache that holds the pages being
-    // filled (64 MiB at the most) keeps the engine from writing them out and reading them back
-    // while the rows go in.
-    exec(dst.db, QStringLiteral("PRAGMA cache_size = -65536"));
+    // The fresh file is written in one transaction, its rows in the order of their ids: a
+    // page cache of a fixed size (16 MiB) holds the pages being filled, whatever the size of
+    // the file; the pages filled already are written out once.
+    exec(dst.db, QStringLiteral("PRAGMA cache_size = -16384"));
     exec(dst.db, QStringLiteral("BEGIN"));
 
     // The tables to make: each entry of the file's list whose statement makes the table it
