@@ -187,6 +187,7 @@ public:
                                     .arg(table_)
                                     .arg(page);
         };
+        rooted_ = true;
         scan_.walkTable(root, visit);
     }
 
@@ -200,7 +201,7 @@ public:
     // True when the table itself shows that a row of this id may be lost: a stretch of its
     // tree that could not be read, a leaf some of whose cells could not, a damaged row.
     bool showsLoss(qint64 id) const {
-        return lostHolds(id) || damagedIds_.count(id) ||
+        return !rooted_ || lostHolds(id) || damagedIds_.count(id) ||
                std::any_of(suspect_.begin(), suspect_.end(),
                            [id](const IdBounds& b) { return b.holds(id); });
     }
@@ -375,6 +376,7 @@ private:
     int alias_ = -1;
     std::vector<IdBounds> lost_;
     std::vector<IdBounds> suspect_; // leaves whose cells were not all read
+    bool rooted_ = false;           // its tree was read from its first page
     std::function<bool(qint64, const std::vector<StoredValue>&)> confirm_;
     std::map<int, std::unique_ptr<Statement>> inserts_;
     std::map<QString, std::unique_ptr<Statement>> named_;
