@@ -219,6 +219,21 @@ bool keptWithHeading = false;
 
 void KeepNextDiagramsWithHeading() { keptWithHeading = true; }
 
+void KeepDiagramsWithFirstLine(const std::function<void()>& firstLines) {
+    // The first stone's diagrams follow their heading on a page chosen for both.
+    if (keptWithHeading || !print::BreakAllowed())
+        return;
+    const int height = GemDiagramsHeight(); // (in the Label font)
+    if (height == 0 || OutputDevice->CurrentY + height + 3 * LineHeight <= BottomLimit)
+        return;
+    KeepPicturesWithText(
+        [&firstLines] {
+            PrintGemDiagrams();
+            firstLines();
+        },
+        false);
+}
+
 void PrintGemDiagrams() {
     LastPictureHeight = 0;
     // After the heading, whose page was chosen for the diagrams too (a page that cannot hold

@@ -233,7 +233,11 @@ void PrintItemSeparator() {
     }
 }
 
-void PrintSummaryItem() {
+namespace {
+
+// The summary's line of the current item: its number, its jewelry and its amount (which moves a
+// line down where the jewelry reaches the amount column); no line feed.
+void printSummaryLine() {
     const Jewelry_Rec& item = CurrentJewelry;
     print::Surface& device = *OutputDevice;
     LabelElement.Value = item.txtCertNo;
@@ -254,9 +258,17 @@ void PrintSummaryItem() {
                                  ? SelectedItems[combined].numGrand_Total_Value
                                  : item.numGrand_Total_Value;
     underlinedAmount(item.numGrand_Total_Value, reference);
+}
+
+} // namespace
+
+void PrintSummaryItem() {
+    // The amount stays on the page of its item's number.
+    keepTogether(printSummaryLine);
+    printSummaryLine();
     NewLine();
 
-    PrintLabelValueNarrow(QString(), item.txtDesc);
+    PrintLabelValueNarrow(QString(), CurrentJewelry.txtDesc);
     NewLine();
 }
 
