@@ -260,13 +260,15 @@ void PrintItemLines() {
 void KeepPhotosWithHeading(bool withNumber) {
     if (CurrentJewelry.numPicture == 0 && CurrentJewelry.numPicture2 == 0)
         return;
-    KeepPicturesWithText(
+    const bool noPageHoldsThem = KeepPicturesWithText(
         [withNumber] {
             if (withNumber)
                 PrintCertificateNumber();
             PrintItemLines();
         },
         true);
+    if (noPageHoldsThem)
+        KeepNextPhotosOnPage();
 }
 
 } // namespace

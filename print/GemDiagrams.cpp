@@ -226,7 +226,7 @@ void KeepDiagramsWithFirstLine(const std::function<void()>& firstLines) {
     const int height = GemDiagramsHeight(); // (in the Label font)
     if (height == 0 || OutputDevice->CurrentY + height + 3 * LineHeight <= BottomLimit)
         return;
-    KeepPicturesWithText(
+    (void)KeepPicturesWithText(
         [&firstLines] {
             PrintGemDiagrams();
             firstLines();

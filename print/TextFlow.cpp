@@ -243,12 +243,11 @@ void EnsurePictureFits(const PrintImage& picture, int y, int lines) {
         PageBreak();
 }
 
-void KeepPicturesWithText(const std::function<void()>& lines, bool headingBefore) {
-    if (!print::BreakAllowed())
-        return;
+namespace {
+// Whether, in what was rehearsed, a picture ends a page with the text after it on the next, or
+// (with `headingBefore`) stands on a later page than the first text.
+bool picturesTorn(const std::vector<print::RecordedOp>& ops, bool headingBefore) {
     using print::RecordedOp;
-    const std::vector<RecordedOp> ops =
-        print::Rehearse([&lines](const print::RecordingSurface&) { lines(); });
     const auto inked = [](const RecordedOp& o) {
         return !o.furniture && o.kind == RecordedOp::Text && !LeftTrimmed(o.text).isEmpty();
     };
@@ -257,13 +256,31 @@ void KeepPicturesWithText(const std::function<void()>& lines, bool headingBefore
         if (p->kind != RecordedOp::Picture || p->furniture)
             continue;
         const auto after = std::find_if(p + 1, ops.end(), inked);
-        const bool endsPage = p->page == 1 && after != ops.end() && after->page > p->page;
-        const bool apart = headingBefore && firstText < p && firstText->page == 1 && p->page > 1;
-        if (endsPage || apart) {
-            PageBreak();
-            return;
-        }
+        if (after != ops.end() && after->page > p->page)
+            return true;
+        if (headingBefore && firstText < p && firstText->page < p->page)
+            return true;
     }
+    return false;
+}
+} // namespace
+
+bool KeepPicturesWithText(const std::function<void()>& lines, bool headingBefore) {
+    const auto rehearsed = [&lines](bool breakFirst) {
+        return print::Rehearse([&](const print::RecordingSurface&) {
+            if (breakFirst)
+                PageBreak();
+            lines();
+        });
+    };
+    if (!picturesTorn(rehearsed(false), headingBefore))
+        return false;
+    if (!print::BreakAllowed())
+        return true;
+    // The next page is the best place for them, whether or not it holds them together.
+    const bool tornThere = picturesTorn(rehearsed(true), headingBefore);
+    PageBreak();
+    return tornThere;
 }
 
 bool IsBesidePicture() {

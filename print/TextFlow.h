@@ -99,8 +99,10 @@ void PaintPictureWithoutBreak(const PrintImage& picture, int align, int y, int l
 // Before `lines`, which print pictures and the text that goes with them: the page breaks first
 // when, as `lines` would print them from here, a picture would end this page with the text
 // after it on the next, or (with `headingBefore`) stand on a later page than the first text of
-// `lines` (the heading it belongs to). Nothing where no break may happen.
-void KeepPicturesWithText(const std::function<void()>& lines, bool headingBefore);
+// `lines` (the heading it belongs to). Gives true when no page holds them together as they
+// come (not even the next, or no break may happen): the caller then keeps the pictures on the
+// page of their text, shrunk to the room left there.
+bool KeepPicturesWithText(const std::function<void()>& lines, bool headingBefore);
 
 // ---- Text beside a picture ---------------------------------------------------------------------
 bool IsBesidePicture();

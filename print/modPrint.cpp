@@ -444,7 +444,9 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine) {
         throw;
     }
     --captionRehearsals;
-    // The caption is the first text with ink, the value's first line the text after it.
+    // The caption is the first text with ink (with the pieces of a caption wrapped over lines),
+    // the value's first line the text after it.
+    const QString captionText = LabelElement.Value;
     const print::RecordedOp* caption = nullptr;
     for (const print::RecordedOp& o : ops) {
         if (o.furniture || o.kind != print::RecordedOp::Text || LeftTrimmed(o.text).isEmpty())
@@ -453,6 +455,8 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine) {
             caption = &o;
             continue;
         }
+        if (captionText.contains(o.text.trimmed()))
+            continue;
         if (caption->page == 1 && o.page > 1)
             PageBreak();
         return;

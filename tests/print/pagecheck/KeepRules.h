@@ -6,8 +6,8 @@
 //   - the summary's descriptions run in a column of two thirds of the text area: no line of one
 //     breaks before a word that its column holds;
 //   - no text starts left of the text area;
-//   - a picture (a photo, a gem diagram) is followed on its page by the text that goes with it,
-//     and a photo stands on the page of its item's heading;
+//   - a gem diagram is followed on its page by its stone's first line, and a photo stands on
+//     the page of its item's heading;
 //   - no page begins with an amount: an amount stays on the page of its caption or number;
 //   - no page holds a single word and its furniture alone;
 //   - no sentence reads "):." (the caption of a merged description that is empty).
@@ -192,7 +192,8 @@ inline std::vector<std::string> CheckKeeps(const print::RecordingSurface& s, con
             continue;
         const auto next = std::find_if(all.begin() + ptrdiff_t(k) + 1, all.end(),
                                        [](const K& o) { return !o.furniture && keeps::inked(o); });
-        if (next != all.end() && next->page != p.page)
+        // (A photo's item may have no description: what follows it is the next section.)
+        if (!isPhoto(p) && next != all.end() && next->page != p.page)
             fault(p.page, std::string(isPhoto(p) ? "a photo" : "a diagram") + " at (" +
                               std::to_string(int(p.rect.left())) + ", " +
                               std::to_string(int(p.rect.top())) +
