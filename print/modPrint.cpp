@@ -425,15 +425,20 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine) {
         return;
     // Far enough from the page's foot, with no picture beside the line, caption and value both
     // stand on this page: two lines of the taller font fit.
+    // (A caption wider than the value area takes lines of its own.)
     const print::FontSpec font = device.Font();
     const double lineHeight = LineHeight;
-    UseElementFont(LabelElement);
+    const double textWidth = ElementTextWidth;
+    ApplyElementFont(LabelElement);
     double line = LineHeight;
+    const int captionLines = 1 + int(ElementTextWidth / std::max(1, RightX - ValueColumnX));
     UseElementFont(TextElement);
     line = std::max(line, LineHeight);
     device.SetFont(font);
     LineHeight = lineHeight;
-    if (!IsBesidePicture() && device.CurrentY + 2 * line <= BottomLimit - roomKeptAtFoot)
+    ElementTextWidth = textWidth;
+    if (!IsBesidePicture() &&
+        device.CurrentY + (1 + captionLines) * line <= BottomLimit - roomKeptAtFoot)
         return;
     ++captionRehearsals;
     std::vector<print::RecordedOp> ops;
@@ -619,6 +624,8 @@ RoomKeptAtFoot::RoomKeptAtFoot(double height) : height_(std::max(0.0, height)) {
     roomKeptAtFoot += height_;
 }
 RoomKeptAtFoot::~RoomKeptAtFoot() { roomKeptAtFoot -= height_; }
+
+double RoomKeptAtFootNow() { return roomKeptAtFoot; }
 
 double ValueLineHeight(double amount) {
     if (CurrentJewelry.numGrand_Total_Only != 0 || !(amount > 0))

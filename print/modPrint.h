@@ -150,6 +150,8 @@ public:
 private:
     double height_;
 };
+// The height that the RoomKeptAtFoot objects alive keep at the page's foot.
+double RoomKeptAtFootNow();
 // The height the value line of a component with this amount takes (PrintComponentValue): the
 // taller of the caption's and the amount's line, or both where they take a line each; 0 when
 // no value line prints.

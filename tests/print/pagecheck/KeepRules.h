@@ -127,8 +127,19 @@ inline std::vector<std::string> CheckKeeps(const print::RecordingSurface& s, con
         // A line of captions alone ends no page.
         if (page < pageCount && !lines.empty()) {
             const keeps::Line& last = lines.back();
+            // (A caption prints in its own font, not the Text element's: a description's line
+            // that reads like one is no caption.)
+            const auto textFont = [](const print::FontSpec& f) {
+                return f.name == TextElement.FontName && f.size == TextElement.FontSize &&
+                       f.bold == (TextElement.FontBold != 0) &&
+                       f.italic == (TextElement.FontItalic != 0);
+            };
+            const bool fontsAlike = textFont({LabelElement.FontName, LabelElement.FontSize,
+                                              LabelElement.FontBold != 0,
+                                              LabelElement.FontItalic != 0, false});
             if (std::all_of(last.texts.begin(), last.texts.end(), [&](const K* t) {
-                    return !t->signature && captions.contains(t->text.trimmed());
+                    return !t->signature && captions.contains(t->text.trimmed()) &&
+                           (fontsAlike || !textFont(t->font));
                 }))
                 fault(page, "ends with the caption \"" + keeps::joined(last).toStdString() +
                                 "\" alone, what it captions on the next page");
