@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // ---- Section printers (the entries of a composition) ----------------------------------------
 void PrintWatchSection();
@@ -57,6 +58,9 @@ void PrintGemDiagrams();
 // The next PrintGemDiagrams follows the section's heading without a page break of its own:
 // the heading's page was chosen to hold both (KeepLinesTogether), or is the best there is.
 void KeepNextDiagramsWithHeading();
+// Before the diagrams of a stone (not the first of its section): the page breaks first when the
+// diagrams would end this page and the stone's first lines (`firstLines`) begin the next.
+void KeepDiagramsWithFirstLine(const std::function<void()>& firstLines);
 // The height the current stone's diagrams are expected to take on the page (the fit check of
 // PrintGemDiagrams); 0 when the stone prints none.
 int GemDiagramsHeight();

@@ -255,6 +255,22 @@ void PrintItemLines() {
     MoveBelowPicture();
 }
 
+// Before an item's identification (after its number, with `withNumber` the number too): the
+// photos stand on the page of the item's heading, with the text that follows them.
+void KeepPhotosWithHeading(bool withNumber) {
+    if (CurrentJewelry.numPicture == 0 && CurrentJewelry.numPicture2 == 0)
+        return;
+    const bool noPageHoldsThem = KeepPicturesWithText(
+        [withNumber] {
+            if (withNumber)
+                PrintCertificateNumber();
+            PrintItemLines();
+        },
+        true);
+    if (noPageHoldsThem)
+        KeepNextPhotosOnPage();
+}
+
 } // namespace
 
 void AdvanceProgress(float share) {
@@ -380,6 +396,7 @@ void ComposeSingleCertificate() {
         EndHeaderOnlyPage(45);
         return;
     }
+    KeepPhotosWithHeading(false);
     PrintItemLines();
     if (StepDone(5))
         return;
@@ -460,6 +477,7 @@ void ComposeCombinedCertificate() {
 void ComposeItemBody() {
     const float fn = float(std::max<int32_t>(ItemCount(), 1));
     KeepNumberWithItem();
+    KeepPhotosWithHeading(true);
     PrintCertificateNumber();
     PrintItemLines();
     if (StepDone(5 / fn))

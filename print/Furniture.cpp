@@ -168,7 +168,11 @@ void PrintDisclaimer() {
     for (qsizetype k = 0; k < lines.size(); ++k) {
         if (k > 0)
             device.CurrentY += LineHeight;
-        line.Value = lines.at(k);
+        // Placed by what it prints: a line's trailing blank would move it left of the text area.
+        QString ink = lines.at(k);
+        while (ink.endsWith(QLatin1Char(' ')))
+            ink.chop(1);
+        line.Value = ink;
         ApplyElementFont(line);
         device.CurrentX = AlignedX(line);
         device.Print(line.Value);

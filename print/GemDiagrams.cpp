@@ -215,9 +215,38 @@ void unmark(Outline* outline) {
 // The next diagrams follow their section's heading on a page chosen for both.
 bool keptWithHeading = false;
 
+// BottomLimit raised by a height while one lives.
+class LimitRaised {
+public:
+    explicit LimitRaised(int height) : height_(height) { BottomLimit -= height_; }
+    ~LimitRaised() { BottomLimit += height_; }
+    LimitRaised(const LimitRaised&) = delete;
+    LimitRaised& operator=(const LimitRaised&) = delete;
+
+private:
+    int height_;
+};
+
 } // namespace
 
 void KeepNextDiagramsWithHeading() { keptWithHeading = true; }
+
+void KeepDiagramsWithFirstLine(const std::function<void()>& firstLines) {
+    // The first stone's diagrams follow their heading on a page chosen for both.
+    if (keptWithHeading || !print::BreakAllowed())
+        return;
+    const int height = GemDiagramsHeight(); // (in the Label font)
+    if (height == 0 || OutputDevice->CurrentY + height + 3 * LineHeight <= BottomLimit)
+        return;
+    // Where no page holds them with the first lines, they stay here, shrunk.
+    if (KeepPicturesWithText(
+            [&firstLines] {
+                PrintGemDiagrams();
+                firstLines();
+            },
+            false))
+        keptWithHeading = true;
+}
 
 void PrintGemDiagrams() {
     LastPictureHeight = 0;
@@ -231,8 +260,18 @@ void PrintGemDiagrams() {
     Outline* marked[2] = {};
     {
         std::optional<print::HeldPageBreak> held;
-        if (withHeading)
+        // Held on their heading's page, they shrink to the room left there less a line, so that
+        // the stone's first line follows them on the page even where it must go below them.
+        int keptLine = 0;
+        if (withHeading) {
             held.emplace();
+            UseElementFont(TextElement);
+            const double textLine = LineHeight;
+            UseElementFont(LabelElement);
+            keptLine = int(std::ceil(std::max(textLine, LineHeight) + RoomKeptAtFootNow())) +
+                       PictureGap;
+        }
+        const LimitRaised raised(keptLine);
         const int lines = Margins.Min_Diagram_Plot;
         const MarkedView bottomView = markedOutline(1);
         const MarkedView topView = markedOutline(0);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 int currentLine() { return int(std::floor(OutputDevice->CurrentY)); }
@@ -74,7 +76,16 @@ void PrintJewelryType() {
     NewLine();
 }
 
+namespace {
+bool photosKeptOnPage = false;
+} // namespace
+
+void KeepNextPhotosOnPage() { photosKeptOnPage = true; }
+
 void PrintJewelryPhotos() {
+    std::optional<print::HeldPageBreak> held;
+    if (std::exchange(photosKeptOnPage, false))
+        held.emplace();
     const Jewelry_Rec& item = CurrentJewelry;
     const int lines = Margins.Min_Jewelry_Plot;
     // The files are the photos that loading the item exported; a missing one stays empty.

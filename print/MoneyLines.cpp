@@ -16,20 +16,31 @@ namespace {
 
 bool grandTotalOnly() { return CurrentJewelry.numGrand_Total_Only != 0; }
 
-// The caption at the left margin, then the amount against the grand total; no line feed.
-void captionAndAmount(const QString& caption, double amount, double reference) {
-    LabelElement.Value = caption;
-    LabelElement.Align = 0;
-    PrintElement(LabelElement);
-    PrintAmount(amount, false, reference);
-}
-
 // The amount underlined (the totals).
 void underlinedAmount(double amount, double reference) {
     const int16_t underline = TextElement.Underline;
     TextElement.Underline = kTrue;
     PrintAmount(amount, false, reference);
     TextElement.Underline = underline;
+}
+
+// The caption at the left margin, then the amount against `reference` (underlined with
+// `underlined`); no line feed. The amount, which moves a line down where the caption reaches
+// the amount column, stays on the caption's page.
+void captionAndAmount(const QString& caption, double amount, double reference,
+                      bool underlined = false) {
+    const auto line = [&] {
+        LabelElement.Value = caption;
+        LabelElement.Align = 0;
+        PrintElement(LabelElement);
+        if (underlined)
+            underlinedAmount(amount, reference);
+        else
+            PrintAmount(amount, false, reference);
+    };
+    LabelElement.Value = caption;
+    KeepCaptionWithValueLine(line);
+    line();
 }
 
 QString taxCaption(int label, const QString& percent) {
@@ -169,10 +180,7 @@ void PrintGrandTotal() {
         return;
     // The stored total, as every list shows the item (its lines add up to it: the program
     // stores the sum of the amounts as they print).
-    LabelElement.Value = PrintLabel(PrintLabelRole::Total);
-    LabelElement.Align = 0;
-    PrintElement(LabelElement);
-    underlinedAmount(total, total);
+    captionAndAmount(PrintLabel(PrintLabelRole::Total), total, total, true);
     AdvanceLines(2);
 }
 
@@ -233,7 +241,11 @@ void PrintItemSeparator() {
     }
 }
 
-void PrintSummaryItem() {
+namespace {
+
+// The summary's line of the current item: its number, its jewelry and its amount (which moves a
+// line down where the jewelry reaches the amount column); no line feed.
+void printSummaryLine() {
     const Jewelry_Rec& item = CurrentJewelry;
     print::Surface& device = *OutputDevice;
     LabelElement.Value = item.txtCertNo;
@@ -254,9 +266,17 @@ void PrintSummaryItem() {
                                  ? SelectedItems[combined].numGrand_Total_Value
                                  : item.numGrand_Total_Value;
     underlinedAmount(item.numGrand_Total_Value, reference);
+}
+
+} // namespace
+
+void PrintSummaryItem() {
+    // The amount stays on the page of its item's number.
+    keepTogether(printSummaryLine);
+    printSummaryLine();
     NewLine();
 
-    PrintLabelValueNarrow(QString(), item.txtDesc);
+    PrintLabelValueNarrow(QString(), CurrentJewelry.txtDesc);
     NewLine();
 }
 
@@ -266,9 +286,6 @@ void PrintSummaryTotals(int16_t count) {
     LabelElement.Value = PrintLabel(PrintLabelRole::NumberOfItems);
     TextElement.Value = FormatCount(count);
     PrintLabelLine(true);
-    LabelElement.Value = PrintLabel(PrintLabelRole::TotalValueOfItems);
-    LabelElement.Align = 0;
-    PrintElement(LabelElement);
-    underlinedAmount(total, total);
+    captionAndAmount(PrintLabel(PrintLabelRole::TotalValueOfItems), total, total, true);
     AdvanceLines(2);
 }

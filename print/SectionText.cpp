@@ -128,7 +128,8 @@ bool isLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\
 // words it stood between keep one blank ("<<First Name>> <<Middle Initial>> <<Last Name>>"
 // without a middle initial, or without a first name at a line's start), and a blank left
 // before a line's end or a punctuation mark goes too ("Dear <<First Name>> <<Last Name>>,"
-// without a last name). Gives where the merge goes on.
+// without a last name), and so does a colon left before the sentence's end. Gives where the
+// merge goes on.
 qsizetype closeUpAfterEmptyValue(qsizetype pos) {
     const QString& t = SectionText;
     const QChar blank = QLatin1Char(' ');
@@ -143,7 +144,16 @@ qsizetype closeUpAfterEmptyValue(qsizetype pos) {
     }
     if (blankBefore && closesAfter) {
         SectionText.remove(pos - 1, 1);
-        return pos - 1;
+        pos -= 1;
+    }
+    // A colon that introduced the value now stands before the sentence's end ("of the following
+    // jewelry (Brooch): <<Description>>." without a description): it goes too, and the sentence
+    // ends where the value would have followed ("(Brooch).").
+    const bool endsAfter =
+        pos == t.size() || isLineBreak(t.at(pos)) || QStringLiteral(".;!?").contains(t.at(pos));
+    if (pos > 0 && t.at(pos - 1) == QLatin1Char(':') && endsAfter) {
+        SectionText.remove(pos - 1, 1);
+        pos -= 1;
     }
     return pos;
 }

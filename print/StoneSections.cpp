@@ -124,10 +124,14 @@ void PrintDiamond(int count, int index) {
         PrintLabelValue(PrintLabel(R::AdditionalDescription), g.txtDesc);
         printStoneWeight();
     });
+    const auto firstLines = [&] {
+        if (count > 1)
+            PrintSubTitleLine(ComponentNumberLabel(count, index), g.txtStone);
+        PrintSubTitleLine(PrintLabel(R::StoneShape), g.txtShape);
+    };
+    KeepDiagramsWithFirstLine(firstLines);
     PrintGemDiagrams();
-    if (count > 1)
-        PrintSubTitleLine(ComponentNumberLabel(count, index), g.txtStone);
-    PrintSubTitleLine(PrintLabel(R::StoneShape), g.txtShape);
+    firstLines();
     PrintSubTitleLine(PrintLabel(R::Quantity),
                       FormatCount(g.numQuantity) + QStringLiteral(", ") + g.txtMounted_Unmounted);
     PrintLabelValue(PrintLabel(R::Reference), g.txtReference);
@@ -156,8 +160,13 @@ void PrintColoredStone(int count, int index) {
         if (g.numTotal_Weight > 0)
             printStoneWeight();
     });
+    const auto firstLine = [&] {
+        PrintSubTitleLine(ComponentNumberLabel(count, index) + PrintLabel(R::GemStone),
+                          g.txtStone);
+    };
+    KeepDiagramsWithFirstLine(firstLine);
     PrintGemDiagrams();
-    PrintSubTitleLine(ComponentNumberLabel(count, index) + PrintLabel(R::GemStone), g.txtStone);
+    firstLine();
     PrintSubTitleLine(PrintLabel(R::Phenomena), g.txtPhenomena);
     PrintLabelValue(PrintLabel(R::StoneNature), g.txtNature);
     PrintSubTitleLine(PrintLabel(R::StoneShape),

@@ -2,6 +2,7 @@
 
 #include "core/modIniErr.h"
 #include "core/modService.h"
+#include "print/RecordingSurface.h"
 #include "print/modPrint.h"
 
 #include <QImageReader>
@@ -242,6 +243,46 @@ void EnsurePictureFits(const PrintImage& picture, int y, int lines) {
         PageBreak();
 }
 
+namespace {
+// Whether, in what was rehearsed, a picture ends a page with the text after it on the next, or
+// (with `headingBefore`) stands on a later page than the first text.
+bool picturesTorn(const std::vector<print::RecordedOp>& ops, bool headingBefore) {
+    using print::RecordedOp;
+    const auto inked = [](const RecordedOp& o) {
+        return !o.furniture && o.kind == RecordedOp::Text && !LeftTrimmed(o.text).isEmpty();
+    };
+    const auto firstText = std::find_if(ops.begin(), ops.end(), inked);
+    for (auto p = ops.begin(); p != ops.end(); ++p) {
+        if (p->kind != RecordedOp::Picture || p->furniture)
+            continue;
+        const auto after = std::find_if(p + 1, ops.end(), inked);
+        if (after != ops.end() && after->page > p->page)
+            return true;
+        if (headingBefore && firstText < p && firstText->page < p->page)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool KeepPicturesWithText(const std::function<void()>& lines, bool headingBefore) {
+    const auto rehearsed = [&lines](bool breakFirst) {
+        return print::Rehearse([&](const print::RecordingSurface&) {
+            if (breakFirst)
+                PageBreak();
+            lines();
+        });
+    };
+    if (!picturesTorn(rehearsed(false), headingBefore))
+        return false;
+    if (!print::BreakAllowed())
+        return true;
+    // The next page is the best place for them, whether or not it holds them together.
+    const bool tornThere = picturesTorn(rehearsed(true), headingBefore);
+    PageBreak();
+    return tornThere;
+}
+
 bool IsBesidePicture() {
     return LastPictureHeight > 0 && LastPicturePage == PageNumber &&
            OutputDevice->CurrentY < LastPictureTop + LastPictureHeight;
@@ -259,9 +300,10 @@ void MoveBelowLeftPicture() {
 
 int FullLineWidth(double x, bool narrow) {
     if (narrow) {
-        // Two thirds of RightX; where that leaves less than a quarter of the room to RightX (wide
-        // margins), the line runs to RightX.
-        const double twoThirds = (RightX - IntegerDivide(RightX, 3)) - x;
+        // Two thirds into the text area (measured from its left edge, not the paper's, so that
+        // a wide left margin does not squeeze the column); where that leaves less than a quarter
+        // of the room to RightX (a value column far right), the line runs to RightX.
+        const double twoThirds = (RightX - IntegerDivide(RightX - LeftX, 3)) - x;
         return toTwips(twoThirds < (RightX - x) / 4 ? RightX - x : twoThirds);
     }
     return toTwips(RightX - x);
@@ -410,9 +452,15 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
     double lineX = x0;
     bool firstLine = true;
 
+    // A line placed by its alignment is placed by what it prints: a blank at its end would move
+    // it left by the blank's width (left of the text area, for a line that fills it).
+    const bool placed = element.Align == 1 || element.Align == 2;
     auto printLine = [&](const QString& s) {
         device.CurrentX = lineX; // the page break keeps this X
-        element.Value = s;
+        qsizetype ink = s.size();
+        while (placed && ink > 0 && s.at(ink - 1) == QLatin1Char(' '))
+            --ink;
+        element.Value = s.left(ink);
         ApplyElementFont(element);
         device.CurrentX = AlignedX(element);
         print::PrintLine(element);
@@ -522,6 +570,22 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
                 next = measuredFrom(lineStart);
                 continue;
             }
+            // In a narrow column a word longer than the column but not than a line to RightX
+            // runs on whole past the column rather than be cut.
+            if (narrow && wordEnd - wordStart > 1 &&
+                device.TextWidth(text.mid(wordStart, wordEnd - wordStart)) <=
+                    FullLineWidth(lineX, false)) {
+                qsizetype after = wordEnd;
+                while (after < end && text[after] == QLatin1Char(' '))
+                    ++after;
+                if (after == end)
+                    break; // the paragraph's last word: the rest of the line
+                printLine(text.mid(lineStart, after - lineStart));
+                lineStart = after;
+                nextLine();
+                next = measuredFrom(lineStart);
+                continue;
+            }
             // A number with its unit is never cut: it goes to the next line whole, unless it
             // begins the line.
             const qsizetype number = NumberWithUnitStart(text, wordStart, at);
@@ -567,6 +631,7 @@ void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narr
         text = QStringLiteral(" ");
     }
     KeepCaptionWithValue(text, minX, narrow);
+    KeepCaptionWithValueLine([&] { PrintWrappedText(newLineAfter, skipWhenBlank, minX, narrow); });
     PrintElement(LabelElement);
     if (device.CurrentX < minX)
         device.CurrentX = minX;

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 // ---- Picture memory (twips) ---------------------------------------------------------------
 extern int LastPictureLeft;
@@ -95,6 +96,14 @@ int ExpectedPictureHeight(const PrintImage& picture, int lines);
 // BottomLimit is shrunk to that room (proportions kept). Used by PrintLogo.
 void PaintPictureWithoutBreak(const PrintImage& picture, int align, int y, int lines);
 
+// Before `lines`, which print pictures and the text that goes with them: the page breaks first
+// when, as `lines` would print them from here, a picture would end this page with the text
+// after it on the next, or (with `headingBefore`) stand on a later page than the first text of
+// `lines` (the heading it belongs to). Gives true when no page holds them together as they
+// come (not even the next, or no break may happen): the caller then keeps the pictures on the
+// page of their text, shrunk to the room left there.
+bool KeepPicturesWithText(const std::function<void()>& lines, bool headingBefore);
+
 // ---- Text beside a picture ---------------------------------------------------------------------
 bool IsBesidePicture();
 // Below the last picture (+ PictureGap) when it still stands beside the cursor.
@@ -102,7 +111,8 @@ void MoveBelowPicture();
 // MoveBelowPicture when the last picture lies in the left third of the text area.
 void MoveBelowLeftPicture();
 // The width of a line from x with no picture beside it: to RightX, or when narrow to two thirds
-// of RightX (to RightX all the same where that would leave less than a quarter of the room).
+// into the text area from LeftX (to RightX all the same where that would leave less than a
+// quarter of the room).
 int FullLineWidth(double x, bool narrow);
 // Width left for text on the current line from CurrentX: FullLineWidth when narrow;
 // else two gaps before a picture beside the line (to RightX when that leaves nothing); else
@@ -173,5 +183,6 @@ void PrintWrappedParagraphs(const QString& text, int minX);
 void WrapOverlongElement(const Layout_Rec& element);
 // Caption and value from the value column, the value wrapped; nothing when it is blank.
 void PrintLabelValue(const QString& label, const QString& value);
-// The same, the lines ending at two thirds of RightX.
+// The same, the lines ending two thirds into the text area; a word longer than that column (and
+// no longer than a line to RightX) runs on whole past it.
 void PrintLabelValueNarrow(const QString& label, const QString& value);

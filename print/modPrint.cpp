@@ -413,6 +413,61 @@ void PrintElement(const Layout_Rec& element) {
     print::PrintLine(element);
 }
 
+namespace {
+// Set while a caption's line is rehearsed (KeepCaptionWithValueLine): no further rehearsal.
+int captionRehearsals = 0;
+} // namespace
+
+void KeepCaptionWithValueLine(const std::function<void()>& printLine) {
+    print::Surface& device = *OutputDevice;
+    if (captionRehearsals > 0 || LeftTrimmed(LabelElement.Value).isEmpty() ||
+        !print::BreakAllowed())
+        return;
+    // Far enough from the page's foot, with no picture beside the line, caption and value both
+    // stand on this page: two lines of the taller font fit.
+    // (A caption wider than the value area takes lines of its own.)
+    const print::FontSpec font = device.Font();
+    const double lineHeight = LineHeight;
+    const double textWidth = ElementTextWidth;
+    ApplyElementFont(LabelElement);
+    double line = LineHeight;
+    const int captionLines = 1 + int(ElementTextWidth / std::max(1, RightX - ValueColumnX));
+    UseElementFont(TextElement);
+    line = std::max(line, LineHeight);
+    device.SetFont(font);
+    LineHeight = lineHeight;
+    ElementTextWidth = textWidth;
+    if (!IsBesidePicture() &&
+        device.CurrentY + (1 + captionLines) * line <= BottomLimit - roomKeptAtFoot)
+        return;
+    ++captionRehearsals;
+    std::vector<print::RecordedOp> ops;
+    try {
+        ops = print::Rehearse([&printLine](const print::RecordingSurface&) { printLine(); });
+    } catch (...) {
+        --captionRehearsals;
+        throw;
+    }
+    --captionRehearsals;
+    // The caption is the first text with ink (with the pieces of a caption wrapped over lines),
+    // the value's first line the text after it.
+    const QString captionText = LabelElement.Value;
+    const print::RecordedOp* caption = nullptr;
+    for (const print::RecordedOp& o : ops) {
+        if (o.furniture || o.kind != print::RecordedOp::Text || LeftTrimmed(o.text).isEmpty())
+            continue;
+        if (caption == nullptr) {
+            caption = &o;
+            continue;
+        }
+        if (captionText.contains(o.text.trimmed()))
+            continue;
+        if (caption->page == 1 && o.page > 1)
+            PageBreak();
+        return;
+    }
+}
+
 void KeepLinesTogether(double height) {
     if (OutputDevice->CurrentY + height > BottomLimit && print::BreakAllowed())
         PageBreak();
@@ -471,6 +526,7 @@ int SetPrinterCopies(int copies) {
 void PrintLabelLine(bool printWhenBlank) {
     if (!printWhenBlank && LeftTrimmed(TextElement.Value).isEmpty())
         return;
+    KeepCaptionWithValueLine([printWhenBlank] { PrintLabelLine(printWhenBlank); });
     LabelElement.Align = 0;
     PrintElement(LabelElement);
     if (OutputDevice->CurrentX < ValueColumnX)
@@ -484,6 +540,9 @@ void PrintSubTitleLine(const QString& label, const QString& value) {
     TextElement.Value = value;
     if (LeftTrimmed(value).isEmpty())
         return;
+    KeepCaptionWithValueLine([&label, &value] { PrintSubTitleLine(label, value); });
+    LabelElement.Value = label;
+    TextElement.Value = value;
     if (OutputDevice->CurrentX < ValueColumnX) {
         OutputDevice->CurrentX = ValueColumnX;
     } else if (Margins.SubTitle_New_Line != 0) {
@@ -565,6 +624,8 @@ RoomKeptAtFoot::RoomKeptAtFoot(double height) : height_(std::max(0.0, height)) {
     roomKeptAtFoot += height_;
 }
 RoomKeptAtFoot::~RoomKeptAtFoot() { roomKeptAtFoot -= height_; }
+
+double RoomKeptAtFootNow() { return roomKeptAtFoot; }
 
 double ValueLineHeight(double amount) {
     if (CurrentJewelry.numGrand_Total_Only != 0 || !(amount > 0))

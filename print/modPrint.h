@@ -95,6 +95,10 @@ void SetupPageGeometry();
 // Breaks the page first when `height` twips from the cursor would pass BottomLimit (as a section
 // heading does that must not end a page without what follows it).
 void KeepLinesTogether(double height);
+// Before a caption (LabelElement) and its value are printed by `line`: the page breaks first
+// when, as `line` would print them, the caption would end this page and the value begin the
+// next. Nothing for a blank caption or where no break may happen.
+void KeepCaptionWithValueLine(const std::function<void()>& line);
 // Sets the element's font and colour on OutputDevice; LineHeight := its line height,
 // ElementTextWidth := the width of its Value (first 3000 characters). Cursor unchanged.
 void ApplyElementFont(const Layout_Rec& element);
@@ -146,6 +150,8 @@ public:
 private:
     double height_;
 };
+// The height that the RoomKeptAtFoot objects alive keep at the page's foot.
+double RoomKeptAtFootNow();
 // The height the value line of a component with this amount takes (PrintComponentValue): the
 // taller of the caption's and the amount's line, or both where they take a line each; 0 when
 // no value line prints.

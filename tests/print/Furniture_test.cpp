@@ -210,8 +210,9 @@ TEST_F(Furniture, ADisclaimerWiderThanTheTextAreaTakesMoreLinesAtTheFoot) {
     EXPECT_EQ(BottomLimit, oneLine - 200);
     CompositionMode = ModeSingleCertificate;
     PrintDisclaimer();
-    EXPECT_EQ(surface.Texts(), (QStringList{QString(60, QLatin1Char('d')) + QLatin1Char(' '),
-                                            QString(40, QLatin1Char('e'))}));
+    // (Each line printed without its trailing blank: placed by what it prints.)
+    EXPECT_EQ(surface.Texts(),
+              (QStringList{QString(60, QLatin1Char('d')), QString(40, QLatin1Char('e'))}));
     const auto texts = ofKind(RecordedOp::Text);
     EXPECT_EQ(texts[0].y, BottomLimit + 40);
     EXPECT_EQ(texts[1].y2, 15840 - 2880) << "the last line ends on the bottom margin's line";

@@ -104,12 +104,21 @@ TEST_F(TextFlow, NewLineAfterLeavesAnEmptyLine) {
     EXPECT_EQ(OutputDevice->CurrentY, 3480);
 }
 
-TEST_F(TextFlow, NarrowLinesEndAtTwoThirdsOfTheRightEdge) {
-    // 9360 - 9360 \ 3 = 6240: 16 characters from the value column.
-    wrap(QStringLiteral("abcdefgh abcdefgh abcdefgh abcdefghijklmnopqrstuvwxyz"), true, true);
-    ASSERT_GT(lines().size(), 3u);
-    for (const RecordedOp& o : surface.Drawn())
-        EXPECT_LE(o.x2, 6240) << o.text.toStdString();
+TEST_F(TextFlow, NarrowLinesEndAtTwoThirdsOfTheTextArea) {
+    // 9360 - (9360 - 1440) \ 3 = 6720 (two thirds into the text area, not of the paper's 6240):
+    // 20 characters from the value column. A word longer than that, but not than a line to
+    // RightX, runs on whole past the column.
+    wrap(QStringLiteral("abcdefgh abcdefgh abcdefgh abcdefgh abcdefghijklmnopqrstuvwxyz abc"), true,
+         true);
+    EXPECT_EQ(lines(), (Lines{{"abcdefgh abcdefgh ", 3000},
+                              {"abcdefgh abcdefgh ", 3240},
+                              {"abcdefghijklmnopqrstuvwxyz ", 3480},
+                              {"abc", 3720}}));
+    for (const RecordedOp& o : surface.Drawn()) {
+        if (o.text.trimmed().size() < 20) {
+            EXPECT_LE(o.x + 120 * o.text.trimmed().size(), 6720) << o.text.toStdString();
+        }
+    }
 }
 
 TEST_F(TextFlow, TextBesideARightPhotoEndsTwoGapsBeforeItAndWidensBelow) {

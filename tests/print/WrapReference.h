@@ -38,7 +38,11 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
     int width = AvailableLineWidth(narrow);
     auto printLine = [&](const QString& s) { // one line, as it is: no wrap of its own
         device.CurrentX = x0;
-        element.Value = s;
+        // A placed line without its trailing blanks: placed by what it prints.
+        QString ink = s;
+        while (placed && ink.endsWith(QLatin1Char(' ')))
+            ink.chop(1);
+        element.Value = ink;
         ApplyElementFont(element);
         device.CurrentX = AlignedX(element);
         print::PrintLine(element);

@@ -45,6 +45,7 @@ inline constexpr double kLetterWidth = 12240;
 inline constexpr double kLetterHeight = 15840;
 inline constexpr double kA4Width = 11906;  // 210 mm
 inline constexpr double kA4Height = 16838; // 297 mm
+inline constexpr double kLegalHeight = 20160; // 14 in (as wide as Letter)
 
 enum class MarginSize {
     Low,     // a quarter inch (0.65 cm) all round: inside every printer's border
@@ -55,6 +56,7 @@ enum class MarginSize {
 // One page setup of the matrix.
 struct PageSetup {
     bool a4 = false;
+    bool legal = false; // Legal paper (when not a4)
     bool landscape = false;
     bool cm = false;
     MarginSize margins = MarginSize::Between;
@@ -66,11 +68,11 @@ struct PageSetup {
     double paperWidth() const { return landscape ? paperLong() : paperShort(); }
     double paperHeight() const { return landscape ? paperShort() : paperLong(); }
     double paperShort() const { return a4 ? kA4Width : kLetterWidth; }
-    double paperLong() const { return a4 ? kA4Height : kLetterHeight; }
+    double paperLong() const { return a4 ? kA4Height : legal ? kLegalHeight : kLetterHeight; }
 
     std::string name() const {
         static const char* const sizes[] = {"low", "mid", "limit"};
-        std::string n = a4 ? "A4" : "Letter";
+        std::string n = a4 ? "A4" : legal ? "Legal" : "Letter";
         n += landscape ? "_landscape" : "_portrait";
         n += cm ? "_cm" : "_in";
         n += std::string("_margins_") + sizes[int(margins)];

@@ -1,0 +1,56 @@
+// The page check as a property over the wider range (RandomSetups.h): Legal paper, fonts to
+// 20 pt, margins at and away from the limit, frames, combined certificates with their summary
+// and cover letter, each document held to every page rule and to what a page keeps together
+// (KeepRules.h). The suite runs the setups that showed each fault;
+// QUILLON_PAGECHECK_WIDE_SEEDS=n runs n seeds from the first (the developer's longer run), and
+// QUILLON_PAGECHECK_SEEDS=first[-last] those seeds.
+#include "tests/print/pagecheck/RandomSetups.h"
+
+namespace {
+
+class RandomDocuments : public pagecheck::RandomSetups {
+protected:
+    RandomDocuments() { wide = true; }
+};
+
+TEST_F(RandomDocuments, EveryWideSetupAndItsItemsKeepThePageRules) {
+    const char* asked = std::getenv("QUILLON_PAGECHECK_WIDE_SEEDS");
+    const char* seedsAsked = std::getenv("QUILLON_PAGECHECK_SEEDS");
+    if ((asked == nullptr || *asked == 0) && (seedsAsked == nullptr || *seedsAsked == 0))
+        GTEST_SKIP() << "the developer's run: QUILLON_PAGECHECK_WIDE_SEEDS=n";
+    const uint32_t count =
+        asked && *asked ? std::max<uint32_t>(1, uint32_t(std::strtoul(asked, nullptr, 10))) : 1;
+    const auto [first, last] = seeds(1, count);
+    for (uint32_t seed = first; seed <= last; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::string about;
+        report(seed, about, check(seed, about));
+    }
+}
+
+// Setups of the wider range that showed each fault before it was mended, kept as they were
+// drawn.
+TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
+    const struct {
+        uint32_t seed;
+        const char* fault;
+    } cases[] = {
+        {8, "Letter landscape at the limit, 11 pt Times: a caption ending a page, a photo apart "
+            "from its item's heading"},
+        {4, "the summary's descriptions in a column measured from the paper's edge"},
+        {48, "a centred disclaimer line placed by its trailing blank, left of the text area; "
+             "words and numbers cut in the summary's column"},
+        {45, "a stone's diagrams ending a page, their stone's first line on the next; the "
+             "heading alone"},
+        {9, "a photo on the page after its item's heading"},
+        {66, "a total's amount moved below its caption onto the next page"},
+        {38, "the cover letter's \"(Brooch):.\" for an item without a description"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + ": " + c.fault);
+        std::string about;
+        report(c.seed, about, check(c.seed, about));
+    }
+}
+
+} // namespace
