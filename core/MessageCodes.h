@@ -115,6 +115,7 @@ struct LabelKey {
     X(Rpt1, "Rpt1")                                                                                \
     X(Rpt2, "Rpt2")                                                                                \
     X(Rpt4, "Rpt4")                                                                                \
+    X(Rpt7, "Rpt7")                                                                                \
     X(Dat1, "Dat1")                                                                                \
     X(Dat2, "Dat2")                                                                                \
     X(Shp1, "Shp1")                                                                                \
