@@ -294,6 +294,10 @@ struct LabelKey {
     X(SettingCertNoPrefix, "Set18")                                                                \
     X(SettingCertNoSuffix, "Set19")                                                                \
     X(SettingsMore, "Set20")                                                                       \
+    X(SettingTicked, "Sav6")                                                                       \
+    X(SettingListed, "Sav7")                                                                       \
+    X(SettingColor, "Sav8")                                                                        \
+    X(SettingStartNumber, "Sav9")                                                                  \
     X(RepairLostItem, "Rep1")                                                                      \
     X(RepairLostClient, "Rep2")                                                                    \
     X(RepairLostClientNamed, "Rep3")                                                               \
