@@ -27,11 +27,11 @@ protected:
         return p;
     }
     // The next line the program prints ("" when it prints none within a minute).
-    static QByteArray lineOf(QProcess& p) {
+    static std::string lineOf(QProcess& p) {
         while (!p.canReadLine())
             if (!p.waitForReadyRead(60000))
-                return QByteArray();
-        return p.readLine().trimmed();
+                return std::string();
+        return p.readLine().trimmed().toStdString();
     }
 };
 
@@ -75,9 +75,8 @@ TEST_F(ReportBuildsTest, ThreeProgramsListAtOnceAndASaveMeanwhileIsNeverRefused)
     addClients(0, kClients);
     const int32_t writerClient = addClient(QStringLiteral("Writer"));
     closeDb();
-    const QByteArray everyRow =
-        QByteArray("built ") + QByteArray::number(kClients) + " listed " +
-        QByteArray::number(kClients) + " error 0";
+    const std::string everyRow = "built " + std::to_string(kClients) + " listed " +
+                                 std::to_string(kClients) + " error 0";
 
     const QString db = appraisalDb();
     const QStringList together{db, QStringLiteral("L"), QStringLiteral("together")};
@@ -86,10 +85,10 @@ TEST_F(ReportBuildsTest, ThreeProgramsListAtOnceAndASaveMeanwhileIsNeverRefused)
     std::unique_ptr<QProcess> second = startChild(REPORTS_CHILD, together);
     std::unique_ptr<QProcess> third = startChild(REPORTS_CHILD, together);
     for (QProcess* p : {first.get(), second.get(), third.get()})
-        ASSERT_EQ(lineOf(*p), QByteArray("ready"));
+        ASSERT_EQ(lineOf(*p), "ready");
     for (QProcess* p : {first.get(), second.get(), third.get()})
         p->write("go\n");
-    ASSERT_EQ(lineOf(*first), QByteArray("building"));
+    ASSERT_EQ(lineOf(*first), "building");
     // While the first is half-way, the other two list whole.
     for (QProcess* p : {second.get(), third.get()}) {
         EXPECT_EQ(lineOf(*p), everyRow);
@@ -101,16 +100,15 @@ TEST_F(ReportBuildsTest, ThreeProgramsListAtOnceAndASaveMeanwhileIsNeverRefused)
     std::unique_ptr<QProcess> writer =
         startChild(WRITER_CHILD, {db, QStringLiteral("save"), QString::number(writerClient),
                                   QString::number(kSaves), QStringLiteral("W")});
-    ASSERT_EQ(lineOf(*writer), QByteArray("ready"));
+    ASSERT_EQ(lineOf(*writer), "ready");
     writer->write("go\n");
     QThread::msleep(100);
     first->write("on\n");
     EXPECT_EQ(lineOf(*first), everyRow) << "the list as the file stood when it was found";
     ASSERT_TRUE(first->waitForFinished(60000));
     EXPECT_EQ(first->exitCode(), 0);
-    const QByteArray saved = lineOf(*writer);
-    EXPECT_TRUE(saved.startsWith(QByteArray("ops=") + QByteArray::number(kSaves) + " failed=0"))
-        << saved.toStdString();
+    const std::string saved = lineOf(*writer);
+    EXPECT_EQ(saved.rfind("ops=" + std::to_string(kSaves) + " failed=0", 0), 0u) << saved;
     ASSERT_TRUE(writer->waitForFinished(60000));
     EXPECT_EQ(writer->exitCode(), 0);
     openDb();
