@@ -164,13 +164,15 @@ TEST_F(TwoSetupProgramsTest, ASettingBothChangedIsNamedAndTheUserChooses) {
     }
 }
 
-// Both changed the same setting to the same value: nothing to ask.
+// Both changed the same setting to the same value: nothing to ask, and since it is stored so
+// already, nothing to write and no "Sav1"; the setup menu closes.
 TEST_F(TwoSetupProgramsTest, TheSameChangeInBothIsNoQuestion) {
     customizeAndEdit({QStringLiteral("tax=8"), QStringLiteral("brand+=Both Added")});
     EXPECT_EQ(otherFinishes({QStringLiteral("tax=8"), QStringLiteral("brand+=Both Added")}),
               QStringList{QStringLiteral("Sav1")});
     ASSERT_TRUE(finish());
-    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav1")});
+    EXPECT_TRUE(box.codes().isEmpty()) << box.codes().join(u',').toStdString();
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(factor("Tax_Percent"), QStringLiteral("8"));
     EXPECT_EQ(brands().count(QStringLiteral("Both Added")), 1);
 }
