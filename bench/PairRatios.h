@@ -55,7 +55,7 @@ public:
             std::printf("  %-20s %.2fx [%.2f .. %.2f]", what.c_str(), ratio, low, high);
             const auto goal = goals_.find(what);
             if (goal != goals_.end())
-                std::printf("  goal <= %.1fx: %s", goal->second,
+                std::printf("  goal <= %gx: %s", goal->second,
                             ratio <= goal->second ? "met" : "MISSED");
             std::printf("\n");
         }

@@ -2,9 +2,13 @@
 // on an item with a camera photo of its own (4000 x 3000 JPEG), as the appraiser opens it
 // item after item: the screen is made, loaded (it shows the photo fitted into its frame),
 // shown offscreen, then closed and deleted. The program's peak and resident memory (VmHWM and
-// VmRSS of /proc/self/status) are read after the first opening and after the twentieth, and
-// the CPU time of each opening is taken. The goal: the resident memory after the twentieth
-// stays within 50 MB of that after the first, as nothing decoded for one opening outlives it.
+// VmRSS of /proc/self/status) are read while the screen is open, at the first opening and at
+// the twentieth, and before and after each opening; the CPU time of each opening is taken. The
+// goals: while the screen is open it holds at most 24 MB more than just before it opened (from
+// the second opening on; half of what one photo decoded whole takes: a screen that keeps the
+// whole photo fails), and
+// the resident memory while open at the twentieth stays within 50 MB of that at the first, as
+// nothing decoded for one opening outlives it.
 //
 // The photos are made before the first opening, in a temporary folder (in /dev/shm when it
 // exists), and the peak is reset after them (where the system allows it), so that making them
@@ -26,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
@@ -36,6 +41,7 @@ namespace {
 
 constexpr int kOpenings = 20;
 constexpr double kGoalMb = 50;
+constexpr double kOpenGoalMb = 24;
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir{BenchFolderPattern("photo-screen")};
@@ -50,12 +56,15 @@ QString writePhoto(int n) {
 double cpuMs() { return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC; }
 
 std::vector<QString> photos;
-ProcessMemory afterFirst, afterLast;
+ProcessMemory afterFirst, afterLast, openFirst, openLast;
+// The most that an open screen held over the memory before it opened (the screen before it
+// closed), from the second opening on (the first pays the setting up of the widgets).
+double heldWhileOpenMb = 0;
 double firstCpuMs = 0, totalCpuMs = 0;
 
 // One opening of the photo screen on the item with photo n, closed again; whether it showed
-// the photo.
-bool openPhotoScreen(int n) {
+// the photo. `whileOpen` is the memory read while it shows the photo.
+bool openPhotoScreen(int n, ProcessMemory& whileOpen) {
     CurrentJewelry.txtPicture = photos[size_t(n)];
     CurrentJewelry.numPicture = kTrue;
     auto* screen = new quillon::frmJPhotos;
@@ -63,6 +72,7 @@ bool openPhotoScreen(int n) {
     screen->show();
     QCoreApplication::processEvents();
     const bool shown = !screen->imgStretched[0]->pixmap().isNull();
+    whileOpen = ProcessMemoryNow();
     screen->unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -72,9 +82,12 @@ bool openPhotoScreen(int n) {
 void BM_PhotoScreenTwentyTimes(benchmark::State& state) {
     for (auto _ : state) {
         totalCpuMs = 0;
+        heldWhileOpenMb = 0;
+        ProcessMemory closed;
         for (int n = 0; n < kOpenings; ++n) {
             const double start = cpuMs();
-            if (!openPhotoScreen(n)) {
+            ProcessMemory whileOpen;
+            if (!openPhotoScreen(n, whileOpen)) {
                 state.SkipWithError("the photo screen showed no photo");
                 return;
             }
@@ -82,11 +95,18 @@ void BM_PhotoScreenTwentyTimes(benchmark::State& state) {
             totalCpuMs += spent;
             if (n == 0) {
                 firstCpuMs = spent;
+                openFirst = whileOpen;
                 afterFirst = ProcessMemoryNow();
             }
+            if (n > 0)
+                heldWhileOpenMb = std::max(heldWhileOpenMb, whileOpen.resident - closed.resident);
+            closed = ProcessMemoryNow();
+            openLast = whileOpen;
         }
         afterLast = ProcessMemoryNow();
     }
+    state.counters["open_first_rss_MB"] = openFirst.resident;
+    state.counters["open_last_rss_MB"] = openLast.resident;
     state.counters["first_rss_MB"] = afterFirst.resident;
     state.counters["last_rss_MB"] = afterLast.resident;
     state.counters["last_peak_MB"] = afterLast.peak;
@@ -125,14 +145,23 @@ int main(int argc, char** argv) {
                 kCameraPhotoSize.width(), kCameraPhotoSize.height());
     std::printf("  before the first:   peak %7.1f MB, resident %7.1f MB\n", before.peak,
                 before.resident);
+    std::printf("  open, the first:    peak %7.1f MB, resident %7.1f MB\n", openFirst.peak,
+                openFirst.resident);
     std::printf("  after the first:    peak %7.1f MB, resident %7.1f MB\n", afterFirst.peak,
                 afterFirst.resident);
+    std::printf("  open, the %dth:     peak %7.1f MB, resident %7.1f MB\n", kOpenings,
+                openLast.peak, openLast.resident);
     std::printf("  after the %dth:     peak %7.1f MB, resident %7.1f MB\n", kOpenings,
                 afterLast.peak, afterLast.resident);
     std::printf("  CPU per opening: first %.1f ms, mean %.1f ms\n", firstCpuMs,
                 totalCpuMs / kOpenings);
-    const double growth = afterLast.resident - afterFirst.resident;
-    std::printf("  resident growth %.1f MB  goal <= %.0f MB: %s\n", growth, kGoalMb,
-                growth <= kGoalMb ? "met" : "MISSED");
+    const double held = heldWhileOpenMb;
+    std::printf("  most held while open, over the memory before it opened: %.1f MB  goal <= "
+                "%.0f MB: %s\n",
+                held, kOpenGoalMb,
+                held <= kOpenGoalMb ? "met" : "MISSED");
+    const double growth = openLast.resident - openFirst.resident;
+    std::printf("  growth while open, first to %dth, %.1f MB  goal <= %.0f MB: %s\n", kOpenings,
+                growth, kGoalMb, growth <= kGoalMb ? "met" : "MISSED");
     return 0;
 }

@@ -14,11 +14,21 @@
 // The layer's side: the criteria function, the selection as the program's Find opens it
 // (SelectJewelryListKeys) and counts it, BuildReportRowsByJewelry, then SelectReportList and
 // every row read with ReadReportRecord in one read transaction, as the list's pages and the
-// export read them, then ClearReportsTable as the next build takes the rows away. The ratios
-// are printed at the end, with the time from Find to the list on screen at 50,000 and at
-// 200,000 items, and the time from Find to the list of 50,000 items while another program (the
-// plain side's connection) keeps its own list of the same 50,000 rows, against the same list
-// alone.
+// export read them, then ClearReportsTable as the next build takes the rows away. The plain
+// side fills its TEMP table the plainest fast way: one INSERT ... SELECT in a deferred
+// transaction (the TEMP table takes no lock of the file).
+//
+// Three reports programs at once, as three workstations press Find at the same moment: three
+// listing programs of each side (this benchmark started again as `--lister`, each a process
+// of its own on the same file) list the quarter's 50,000 rows, one alone and then all three
+// at once, each timed from Find to its list read whole (wall time: a list that queues behind
+// another's shows here). The goals: each of three lists at once within 1.5x of one alone,
+// none failing. The first Find of each fresh listing process is timed beside its later ones.
+// The reports program's own path from Find to the list on screen is timed alone and while two
+// listing programs list at the same moment.
+//
+// The ratios are printed at the end, with the time from Find to the list on screen at 50,000
+// and at 200,000 items.
 #include "BenchFiles.h"
 #include "PairRatios.h"
 #include "common/modMDIservices.h"
@@ -38,6 +48,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -45,7 +57,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -72,7 +87,11 @@ QTemporaryDir& folder() {
     static QTemporaryDir dir{BenchFolderPattern("report")};
     return dir;
 }
-QString dbPath() { return folder().filePath(QStringLiteral("DUDIVERU.MDB")); }
+// The file a listing process was started on; "" in the benchmark itself.
+QString listerFile;
+QString dbPath() {
+    return listerFile.isEmpty() ? folder().filePath(QStringLiteral("DUDIVERU.MDB")) : listerFile;
+}
 
 [[noreturn]] void die(sqlite3* db, const std::string& what) { DieOnSqlite(db, what); }
 void exec(sqlite3* db, const char* sql) { ExecSqlite(db, sql); }
@@ -365,10 +384,10 @@ struct Raw {
         return n;
     }
 
-    // Empties the side's work table and fills it with the rows of the search, in one
-    // transaction that holds the file's write lock, as the layer's build does.
+    // Empties the side's work table and fills it with the rows of the search, in one deferred
+    // transaction: it reads the file and writes the TEMP table alone.
     void fillList(const Search& s) {
-        exec(db, "BEGIN IMMEDIATE");
+        exec(db, "BEGIN");
         step(clear);
         sqlite3_stmt* fill = of(s, fillNarrow, fillQuarter, fillAll);
         bindSearch(fill, s);
@@ -451,7 +470,115 @@ BENCHMARK(BM_Everything_Raw)->Unit(benchmark::kMillisecond);
 // before, built, the list selected and counted, its first page shown). Its time has a goal of
 // its own. The list before is that of the same Find, made before the time is taken; the list's
 // rows are removed after it, so that the other benchmarks find the work table as they left it.
-void findToList(benchmark::State& state, const Search& s, int32_t rows) {
+// The rows of the quarter's list, counted before the benchmarks run.
+int32_t quarterRows = 0;
+
+// The wall time of each timed run, by benchmark (ms).
+std::map<std::string, std::vector<double>> wallMs;
+
+// The listing programs of a side: this benchmark started again as `--lister`, each a process
+// of its own on the same file, that list the quarter's rows each time they are told to.
+class Listers {
+public:
+    Listers(const char* side, int count) {
+        for (int i = 0; i < count; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--lister"), dbPath(), QLatin1String(side)});
+            if (line(*p) != "ready")
+                throw std::runtime_error(std::string("a listing program (") + side +
+                                         ") did not start");
+            procs_.push_back(std::move(p));
+        }
+    }
+    ~Listers() {
+        for (auto& p : procs_) {
+            p->write("quit\n");
+            p->waitForBytesWritten(1000);
+            if (!p->waitForFinished(10000))
+                p->kill();
+        }
+    }
+    // Tells listers from+0 .. from+count-1 to list the quarter's rows, at the same moment.
+    void go(int from, int count) {
+        for (int i = from; i < from + count; ++i) {
+            procs_[size_t(i)]->write("go\n");
+            procs_[size_t(i)]->waitForBytesWritten(1000);
+        }
+    }
+    // Their wall times (ms) once each has listed; an empty list when one failed or listed other
+    // rows than the quarter's (each failure counted).
+    std::vector<double> collect(int from, int count) {
+        std::vector<double> times;
+        bool sound = true;
+        for (int i = from; i < from + count; ++i) {
+            const QList<QByteArray> words = line(*procs_[size_t(i)]).split(' ');
+            if (words.size() != 3 || words[0] != "listed" || words[1].toInt() != quarterRows) {
+                ++failures;
+                sound = false;
+                continue;
+            }
+            times.push_back(words[2].toDouble());
+        }
+        return sound ? times : std::vector<double>();
+    }
+    std::vector<double> list(int count) {
+        go(0, count);
+        return collect(0, count);
+    }
+    int failures = 0;
+
+private:
+    static QByteArray line(QProcess& p) {
+        while (!p.canReadLine())
+            if (!p.waitForReadyRead(120000))
+                return QByteArray();
+        return p.readLine().trimmed();
+    }
+    std::vector<std::unique_ptr<QProcess>> procs_;
+};
+constexpr int kAtOnce = 3;
+std::unique_ptr<Listers> layerListers, plainListers;
+// The first Find of each fresh listing process, and its later ones (ms), by side.
+std::map<std::string, std::vector<double>> firstFindMs, warmFindMs;
+
+// One list alone, or three at once (each of the three counted; the iteration's time is the
+// slowest's), of one side.
+void listAtOnce(benchmark::State& state, Listers& listers, int count, const char* name) {
+    for (auto _ : state) {
+        const std::vector<double> times = listers.list(count);
+        if (times.empty()) {
+            state.SkipWithError("a listing program failed or listed other rows");
+            return;
+        }
+        for (double t : times)
+            wallMs[name].push_back(t);
+        state.SetIterationTime(*std::max_element(times.begin(), times.end()) / 1000.0);
+    }
+}
+void BM_OneListLayer(benchmark::State& state) {
+    listAtOnce(state, *layerListers, 1, "one layer");
+}
+void BM_ThreeListsLayer(benchmark::State& state) {
+    listAtOnce(state, *layerListers, kAtOnce, "three layer");
+}
+void BM_OneListPlain(benchmark::State& state) {
+    listAtOnce(state, *plainListers, 1, "one plain");
+}
+void BM_ThreeListsPlain(benchmark::State& state) {
+    listAtOnce(state, *plainListers, kAtOnce, "three plain");
+}
+BENCHMARK(BM_OneListLayer)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeListsLayer)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneListPlain)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeListsPlain)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// With `others`, told to begin just before each Find; `othersDone`, after the time is taken,
+// tells whether they listed soundly.
+void findToList(benchmark::State& state, const char* name, const Search& s, int32_t rows,
+                const std::function<void()>& others = {},
+                const std::function<bool()>& othersDone = {}) {
     const auto find = [&s] {
         const reports::JewelryCriteria c =
             reports::JewelrySearchCriteria(s.type, s.from, s.to, s.fromValue, s.toValue, QString());
@@ -462,6 +589,10 @@ void findToList(benchmark::State& state, const Search& s, int32_t rows) {
         find();
         if (reports::BuildReportRowsByJewelry() != 0)
             state.SkipWithError("the list before was not built");
+        QElapsedTimer wall;
+        if (others)
+            others();
+        wall.start();
         state.ResumeTiming();
         find();
         if (JewelryList.recordCount() != rows)
@@ -474,33 +605,153 @@ void findToList(benchmark::State& state, const Search& s, int32_t rows) {
         delete list;
         CloseRecordset(ReportList);
         state.PauseTiming();
+        wallMs[name].push_back(double(wall.nsecsElapsed()) / 1e6);
+        if (othersDone && !othersDone())
+            state.SkipWithError("another listing program failed");
         ClearReportsTable();
         state.ResumeTiming();
     }
 }
-// The rows of the quarter's list, counted before the benchmarks run.
-int32_t quarterRows = 0;
 
-void BM_FindToListQuarter(benchmark::State& state) { findToList(state, kQuarter, quarterRows); }
+void BM_FindToListQuarter(benchmark::State& state) {
+    findToList(state, "alone", kQuarter, quarterRows);
+}
 BENCHMARK(BM_FindToListQuarter)->Unit(benchmark::kMillisecond);
 
-// The same, while another program keeps its own list of the quarter's rows (built before the
-// time is taken, removed after).
-void BM_FindToListQuarterBeside(benchmark::State& state) {
-    raw().fillList(kQuarter);
-    findToList(state, kQuarter, quarterRows);
-    raw().removeRows();
+// The same, while two other reports programs list the quarter's rows at the same moment (told
+// to begin as this Find is pressed; their lists are waited for after the time is taken).
+void BM_FindToListQuarterThree(benchmark::State& state) {
+    findToList(
+        state, "three", kQuarter, quarterRows, [] { layerListers->go(1, kAtOnce - 1); },
+        [] { return !layerListers->collect(1, kAtOnce - 1).empty(); });
 }
-BENCHMARK(BM_FindToListQuarterBeside)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindToListQuarterThree)->Unit(benchmark::kMillisecond);
 
 void BM_FindToListEverything(benchmark::State& state) {
-    findToList(state, kEverything, kClients * kItemsPerClient);
+    findToList(state, "everything", kEverything, kClients * kItemsPerClient);
 }
 BENCHMARK(BM_FindToListEverything)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+double medianOf(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// A listing program: opens the file, says "ready", then for each "go" on its input lists the
+// quarter's rows from Find as its side does and says "listed <rows> <wall ms>" ("failed
+// <why>" when it could not); ends at "quit" or the end of its input.
+int runLister(const QString& file, const QString& side) {
+    listerFile = file;
+    Factors.Value_Display_Factor = -2;
+    DatabaseSelector = 0;
+    const bool layer = side == QLatin1String("layer");
+    try {
+        if (layer) {
+            AppraisalDatabase = platform::dao::DBEngine().openDatabase(dbPath());
+            data::PrepareReportsTable();
+        } else {
+            (void)raw();
+        }
+    } catch (const std::exception& e) {
+        std::printf("failed %s\n", e.what());
+        return 1;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin) && std::strncmp(line, "go", 2) == 0) {
+        QElapsedTimer wall;
+        wall.start();
+        try {
+            const int32_t n = layer ? runLayer(kQuarter) : raw().run(kQuarter);
+            std::printf("listed %d %.3f\n", int(n), double(wall.nsecsElapsed()) / 1e6);
+        } catch (const std::exception& e) {
+            std::printf("failed %s\n", e.what());
+        }
+        std::fflush(stdout);
+    }
+    CloseRecordset(ReportList);
+    AppraisalDatabase.close();
+    return 0;
+}
+
+// Starts the listing programs of both sides; the first Find of each fresh process and three
+// later ones are timed on the way.
+void startListers() {
+    constexpr int kWarm = 3;
+    layerListers = std::make_unique<Listers>("layer", kAtOnce);
+    plainListers = std::make_unique<Listers>("plain", kAtOnce);
+    for (auto& [side, listers] :
+         {std::pair<std::string, Listers*>{"layer", layerListers.get()},
+          std::pair<std::string, Listers*>{"plain", plainListers.get()}}) {
+        for (int i = 0; i < kAtOnce; ++i) {
+            for (int k = 0; k <= kWarm; ++k) {
+                listers->go(i, 1);
+                const std::vector<double> t = listers->collect(i, 1);
+                if (t.empty())
+                    throw std::runtime_error("a listing program failed its Find");
+                (k == 0 ? firstFindMs : warmFindMs)[side].push_back(t[0]);
+            }
+        }
+    }
+}
+
+void printAtOnce() {
+    std::printf("\nthree reports programs at once (wall time from Find to the list read whole, "
+                "%d rows each)\n",
+                quarterRows);
+    for (const char* side : {"layer", "plain"}) {
+        const double one = medianOf(wallMs[std::string("one ") + side]);
+        const std::vector<double>& three = wallMs[std::string("three ") + side];
+        double worst = 0;
+        for (double t : three)
+            worst = std::max(worst, t);
+        const double mid = medianOf(three);
+        if (one <= 0 || three.empty()) {
+            std::printf("  %s: did not run\n", side);
+            continue;
+        }
+        std::printf("  %-5s one alone %.0f ms; three at once: median %.0f ms (%.2fx), slowest "
+                    "%.0f ms (%.2fx)",
+                    side, one, mid, mid / one, worst, worst / one);
+        if (std::string(side) == "layer")
+            std::printf("  goal each <= 1.5x: %s", worst / one <= 1.5 ? "met" : "MISSED");
+        std::printf("\n");
+    }
+    const double layerThree = medianOf(wallMs["three layer"]);
+    const double plainThree = medianOf(wallMs["three plain"]);
+    if (layerThree > 0 && plainThree > 0)
+        std::printf("  three at once, layer / plain: %.2fx  goal <= 1.5x: %s\n",
+                    layerThree / plainThree, layerThree / plainThree <= 1.5 ? "met" : "MISSED");
+    const int failures = layerListers->failures + plainListers->failures;
+    std::printf("  lists that failed: %d  goal 0: %s\n", failures, failures == 0 ? "met" : "MISSED");
+    for (const char* side : {"layer", "plain"}) {
+        const double first = medianOf(firstFindMs[side]);
+        const double warm = medianOf(warmFindMs[side]);
+        if (first > 0 && warm > 0)
+            std::printf("  %-5s first Find of a fresh process %.0f ms, later ones %.0f ms: %.2fx\n",
+                        side, first, warm, first / warm);
+    }
+    const double alone = medianOf(wallMs["alone"]);
+    const double beside = medianOf(wallMs["three"]);
+    if (alone > 0 && beside > 0)
+        std::printf("  the reports program's Find to list on screen: alone %.0f ms, while two "
+                    "others list at once %.0f ms: %.2fx  goal <= 1.5x: %s\n",
+                    alone, beside, beside / alone, beside / alone <= 1.5 ? "met" : "MISSED");
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--lister") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        platform::dao::setSortLocaleSource(
+            []() -> QLocale { return QLocale(QLocale::English, QLocale::UnitedStates); });
+        return runLister(QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]));
+    }
     if (!InitializePairs(&argc, &argv))
         return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -517,9 +768,12 @@ int main(int argc, char** argv) {
         checkSameRows(kNarrow, "narrow");
         quarterRows = checkSameRows(kQuarter, "quarter");
         checkSameRows(kEverything, "everything");
+        startListers();
     } catch (const std::exception& e) {
         // The files go with the folder, also when the sides disagree.
         std::fprintf(stderr, "%s\n", e.what());
+        layerListers.reset();
+        plainListers.reset();
         CloseRecordset(ReportList);
         AppraisalDatabase.close();
         return 1;
@@ -538,13 +792,11 @@ int main(int argc, char** argv) {
                     "under %.0f ms): %s\n",
                     items, all, goal, all < goal ? "met" : "MISSED");
     const double alone = reporter.medianOf("BM_FindToListQuarter");
-    const double beside = reporter.medianOf("BM_FindToListQuarterBeside");
     if (alone > 0)
         std::printf("  Find to list of %d of them: %.0f ms CPU\n", quarterRows, alone);
-    if (alone > 0 && beside > 0)
-        std::printf("  the same beside another program's list of %d rows: %.0f ms CPU, %.2fx "
-                    "the list alone (goal: at most 1.1x): %s\n",
-                    quarterRows, beside, beside / alone, beside / alone <= 1.1 ? "met" : "MISSED");
+    printAtOnce();
+    layerListers.reset();
+    plainListers.reset();
     CloseRecordset(ReportList);
     AppraisalDatabase.close();
     return 0;

@@ -1,16 +1,17 @@
 // quillon's start-up: the CPU time (user + system, from wait4) that the real program takes
 // from its start to its first shown window, offscreen, on a program folder of its own (the
 // built program with its message, help and settings files and fresh copies of the data
-// folder's databases), against a bare Qt program that shows one empty window of the same size
-// as quillon's first window (both draw as many pixels). All stop the same way, right after
-// their first window has been exposed and drawn (platform/widgets/FirstWindowExit.h), and each
-// run is checked to have reached that window before its time counts. Every run of quillon
-// starts as after a normal end of the one before: the single-instance lock that the stop
-// leaves behind is removed first (outside the measured time). The ratio of the medians is
-// printed at the end against the 1.5x goal. Two more sides have no goal: the bare program
-// showing one line of text in its window (what setting up the system's fonts, which any
-// window with a text pays, costs), and startup_plain, quillon's first screen made with Qt and
-// sqlite alone (what Qt itself takes to show that screen).
+// folder's databases), against startup_plain, the plain program that shows the same first
+// screen (quillon's main window with its login screen, filled from the same parameter
+// database) made the plainest way with Qt and sqlite alone, in a window of the same size. All
+// stop the same way, right after their first window has been exposed and drawn
+// (platform/widgets/FirstWindowExit.h), and each run is checked to have reached that window,
+// with its title, before its time counts. Every run of quillon starts as after a normal end of
+// the one before: the single-instance lock that the stop leaves behind is removed first
+// (outside the measured time). The ratio of the medians is printed at the end against the
+// 1.25x goal. Two more sides have no goal: a bare Qt program showing one empty window of the
+// same size, and the same showing one line of text (what setting up the system's fonts, which
+// any window with a text pays, costs).
 #include "BenchFiles.h"
 #include "PairRatios.h"
 
@@ -37,7 +38,7 @@ extern char** environ;
 
 namespace {
 
-constexpr double kGoal = 1.5;
+constexpr double kGoal = 1.25;
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir{BenchFolderPattern("startup")};
@@ -187,20 +188,21 @@ void startUp(benchmark::State& state, const char* side) {
 }
 
 void BM_Startup_Layer(benchmark::State& state) { startUp(state, "quillon"); }
-void BM_Startup_Raw(benchmark::State& state) { startUp(state, "bare"); }
+void BM_Startup_Raw(benchmark::State& state) { startUp(state, "plain"); }
+void BM_StartupBare_Raw(benchmark::State& state) { startUp(state, "bare"); }
 void BM_StartupText_Raw(benchmark::State& state) { startUp(state, "text"); }
-void BM_StartupPlain_Raw(benchmark::State& state) { startUp(state, "plain"); }
 BENCHMARK(BM_Startup_Layer)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup_Raw)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupBare_Raw)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupText_Raw)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupPlain_Raw)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
 // The pair's ratio of the children's CPU time (the manual time of each repetition), then each
-// side's median and range, and the ratio against the bare window with one line of text.
+// side's median and range, and the ratios against the bare windows.
 class StartupReporter : public PairRatioReporter {
 public:
     StartupReporter()
-        : PairRatioReporter("quillon's start-up / a bare Qt window, to the first window",
+        : PairRatioReporter("quillon's start-up / its first screen in plain Qt and sqlite, to "
+                            "the first window",
                             {{"Startup", kGoal}}, true) {}
     void Finalize() override {
         PairRatioReporter::Finalize();
@@ -209,20 +211,20 @@ public:
             std::printf("  %s %.1f ms [%.1f .. %.1f]\n", what, medianOf(name), low, high);
         };
         side("quillon", "BM_Startup_Layer");
-        side("bare Qt window", "BM_Startup_Raw");
+        side("quillon's first screen in plain Qt", "BM_Startup_Raw");
+        side("bare Qt window", "BM_StartupBare_Raw");
         side("bare Qt window with one line of text", "BM_StartupText_Raw");
-        side("quillon's first screen in plain Qt", "BM_StartupPlain_Raw");
         const double quillon = medianOf("BM_Startup_Layer");
-        const double bare = medianOf("BM_Startup_Raw");
+        const double plain = medianOf("BM_Startup_Raw");
+        const double bare = medianOf("BM_StartupBare_Raw");
         const double text = medianOf("BM_StartupText_Raw");
-        const double plain = medianOf("BM_StartupPlain_Raw");
-        if (text > 0)
-            std::printf("  quillon against the bare window with one line of text: %.2fx, no goal\n",
-                        quillon / text);
+        if (bare > 0 && text > 0)
+            std::printf("  quillon against the bare window: %.2fx, against the bare window with "
+                        "one line of text: %.2fx, no goal\n",
+                        quillon / bare, quillon / text);
         if (plain > 0 && bare > 0)
-            std::printf("  quillon against its first screen in plain Qt: %.2fx, no goal\n"
-                        "  the first screen in plain Qt against the bare window: %.2fx\n",
-                        quillon / plain, plain / bare);
+            std::printf("  the first screen in plain Qt against the bare window: %.2fx\n",
+                        plain / bare);
     }
 };
 
@@ -243,6 +245,14 @@ int main(int argc, char** argv) {
             std::printf("%s", run.output.c_str());
             if (std::strcmp(side, "quillon") == 0)
                 quillonWindowSize() = windowSizeIn(run.output);
+            // The plain side draws the same first screen in a window of the same size.
+            if (std::strcmp(side, "plain") == 0 &&
+                windowSizeIn(run.output) != quillonWindowSize()) {
+                std::fprintf(stderr, "the plain program's first window is not quillon's size "
+                                     "(output: %s)\n",
+                             run.output.c_str());
+                return 1;
+            }
         }
         if (quillonWindowSize().empty()) {
             std::fprintf(stderr, "quillon did not report its window's size\n");

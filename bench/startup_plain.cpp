@@ -1,4 +1,4 @@
-// A side of the start-up benchmark without a goal: quillon's first screen made the plainest
+// The side of the start-up benchmark's goal: quillon's first screen made the plainest
 // way with Qt and sqlite alone, none of the system's code. It shows the same main window (a
 // multiple-document area, the status bar's six panels, the same size) with the login screen
 // in it: the same boxes, labels, text boxes, buttons and list at the same places, the list

@@ -148,6 +148,13 @@ void frmMDIMain::hideBar() { picProgress_->hide(); }
 
 void frmMDIMain::setBarValue(int percent) { pnlProgress_->setValue(percent); }
 
+void frmMDIMain::showNote(const QString& text) {
+    // The last panel, which otherwise offers the help; painted at once, since the work that
+    // shows a note handles no event until it ends.
+    panels_[5]->setText(text.isEmpty() ? QStringLiteral("Press F1 for help...") : text);
+    panels_[5]->repaint();
+}
+
 void frmMDIMain::blockInput(bool on) {
     if (on && !inputDropper_) {
         inputDropper_ = std::make_unique<InputDropper>();

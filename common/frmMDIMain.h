@@ -61,6 +61,7 @@ private:
     void showBar() override;
     void hideBar() override;
     void setBarValue(int percent) override;
+    void showNote(const QString& text) override;
     void blockInput(bool on) override;
 
     void Form_Load();

@@ -115,6 +115,7 @@ struct LabelKey {
     X(Rpt1, "Rpt1")                                                                                \
     X(Rpt2, "Rpt2")                                                                                \
     X(Rpt4, "Rpt4")                                                                                \
+    X(Rpt7, "Rpt7")                                                                                \
     X(Dat1, "Dat1")                                                                                \
     X(Dat2, "Dat2")                                                                                \
     X(Shp1, "Shp1")                                                                                \
@@ -293,6 +294,10 @@ struct LabelKey {
     X(SettingCertNoPrefix, "Set18")                                                                \
     X(SettingCertNoSuffix, "Set19")                                                                \
     X(SettingsMore, "Set20")                                                                       \
+    X(SettingTicked, "Sav6")                                                                       \
+    X(SettingListed, "Sav7")                                                                       \
+    X(SettingColor, "Sav8")                                                                        \
+    X(SettingStartNumber, "Sav9")                                                                  \
     X(RepairLostItem, "Rep1")                                                                      \
     X(RepairLostClient, "Rep2")                                                                    \
     X(RepairLostClientNamed, "Rep3")                                                               \

@@ -43,6 +43,8 @@ ProgressBar::~ProgressBar() {
 
 bool ProgressBarShown() { return gBars > 0; }
 
+void ShowProgressNote(const QString& text) { core::progress().showNote(text); }
+
 void SetProgressBarValue(int percent) {
     if (percent < 0 || percent > 100)
         return;

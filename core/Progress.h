@@ -3,6 +3,8 @@
 // window: the work reports here, and the main window, which implements Progress and registers
 // itself, shows the bar and drops the input. Without a registered one nothing is shown.
 
+#include <QString>
+
 namespace core {
 
 class Progress {
@@ -15,6 +17,9 @@ public:
     virtual void setBarValue(int percent) { (void)percent; }
     // Starts (true) or ends (false) dropping the user's keyboard and mouse input.
     virtual void blockInput(bool on) { (void)on; }
+    // Shows `text` where the user looks while work runs (the status bar), at once, also while
+    // no event is handled; "" takes it away.
+    virtual void showNote(const QString& text) { (void)text; }
 };
 
 // Registers the progress display; nullptr puts back the one that shows nothing. A display
@@ -40,6 +45,8 @@ public:
 bool ProgressBarShown();
 // Sets the progress bar to `percent` (0..100); a value outside that range is ignored.
 void SetProgressBarValue(int percent);
+// Shows a note of the work under way ("" takes it away).
+void ShowProgressNote(const QString& text);
 
 // While one of these exists, no keyboard or mouse input reaches the program's windows (it is
 // dropped, not kept for later), except a message box or question opened meanwhile; waits

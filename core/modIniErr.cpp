@@ -40,6 +40,10 @@ void waitOnEvents(int ms) {
 } // namespace
 
 int ShowMessageByCode(MsgCode code, const QString& extra, int style) {
+    return ShowMessageByCode(code, extra, style, QString());
+}
+
+int ShowMessageByCode(MsgCode code, const QString& extra, int style, const QString& details) {
     platform::messageBox().beep();
     const platform::NormalPointer pointer; // the user answers with the normal pointer
     platform::MessageBoxRequest r;
@@ -47,6 +51,7 @@ int ShowMessageByCode(MsgCode code, const QString& extra, int style) {
     r.text = r.code + kCR + GetMessageText(code) + kCR + kCR + extra;
     r.title = QStringLiteral("QUILLON - Message");
     r.style = style;
+    r.details = details;
     return platform::messageBox().show(r);
 }
 

@@ -11,6 +11,8 @@
 // Shows the message box of a code: beep, default pointer, then
 // code CR text CR CR extra, titled "QUILLON - Message". Returns the button pressed.
 int ShowMessageByCode(MsgCode code, const QString& extra, int style);
+// The same with `details`, plain text that the box shows only when the user asks for it.
+int ShowMessageByCode(MsgCode code, const QString& extra, int style, const QString& details);
 int ShowErrorMessage(MsgCode code, const QString& extra = {});
 int ShowWarningMessage(MsgCode code, const QString& extra = {});
 int ShowInfoMessage(MsgCode code, const QString& extra = {});

@@ -259,22 +259,188 @@ bool SameSetting(const QVariant& a, const QVariant& b) {
     return a.toLongLong() == b.toLongLong();
 }
 
-QString SettingValueText(const QVariant& value) {
+namespace {
+
+// The longest a value or a stretch of a text is shown in a message line.
+constexpr qsizetype kShownLongest = 60;
+// How far a stretch reaches either side of a difference: this many words, at most kContext
+// characters, and at most kDiffShown characters of the differing part itself.
+constexpr int kContextWords = 3;
+constexpr qsizetype kContext = 30;
+constexpr qsizetype kDiffShown = 40;
+// The longest a text is shown whole in the details.
+constexpr qsizetype kWholeLongest = 20000;
+
+// A character that a message never shows: a control character other than the blanks, or a
+// format character (the direction overrides, embeddings and isolates, zero-width marks, soft
+// hyphens).
+bool hidden(char32_t c) {
+    const QChar::Category cat = QChar::category(c);
+    return cat == QChar::Other_Control || cat == QChar::Other_Format ||
+           cat == QChar::Other_Surrogate;
+}
+bool blank(char32_t c) {
+    return c == U'\r' || c == U'\n' || c == U'\t' || QChar::isSpace(c) ||
+           QChar::category(c) == QChar::Separator_Line ||
+           QChar::category(c) == QChar::Separator_Paragraph;
+}
+
+// The check box settings of the setup screens (-1 ticked, 0 not).
+bool isYesNo(const SetupKey& key) {
+    static const char* const columns[] = {"Printme",           "FontBold",        "FontItalic",
+                                          "No_SI3",            "SubTitle_New_Line",
+                                          "Line_Under_Header", "Signature_Line"};
+    for (const char* c : columns)
+        if (key.column == QLatin1String(c))
+            return true;
+    return false;
+}
+
+// The captions of the layout screen's fields, for the columns whose names say less.
+QString columnWords(const QString& column) {
+    static const struct {
+        const char* column;
+        const char* words;
+    } captions[] = {{"Printme", "Print this area"}, {"FontName", "Font"},
+                    {"FontSize", "Font size"},      {"FontBold", "Bold"},
+                    {"FontItalic", "Italic"},       {"FontColor", "Color"}};
+    for (const auto& c : captions)
+        if (column == QLatin1String(c.column))
+            return QLatin1String(c.words);
+    return words(column);
+}
+
+// One of the "|"-separated words of a label.
+QString labelPart(LabelKey key, int part) {
+    return GetLabelText(key).split(QLatin1Char('|')).value(part);
+}
+
+// `text` cut to `longest` characters, "..." in place of what is cut (never half a character).
+QString bounded(const QString& text, qsizetype longest) {
+    if (text.size() <= longest)
+        return text;
+    qsizetype at = longest - 3;
+    if (at > 0 && text[at - 1].isHighSurrogate())
+        --at;
+    return text.left(at) + QStringLiteral("...");
+}
+
+bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+
+} // namespace
+
+QString FlatSettingText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool gap = false;
+    for (const uint u : QStringView(text).toUcs4()) {
+        const auto c = char32_t(u);
+        if (blank(c)) {
+            gap = !out.isEmpty();
+            continue;
+        }
+        if (hidden(c))
+            continue;
+        if (gap)
+            out += QLatin1Char(' ');
+        gap = false;
+        out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+QString WholeSettingText(const QString& text) {
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString out;
+    for (const uint u : QStringView(normal).toUcs4()) {
+        const auto c = char32_t(u);
+        if (c == U'\n')
+            out += QLatin1Char('\n');
+        else if (blank(c))
+            out += QLatin1Char(' ');
+        else if (!hidden(c))
+            out += QString::fromUcs4(&c, 1);
+    }
+    return bounded(out, kWholeLongest);
+}
+
+std::pair<QString, QString> DifferingStretches(const QString& a, const QString& b) {
+    const QString fa = FlatSettingText(a);
+    const QString fb = FlatSettingText(b);
+    if (fa.size() <= kShownLongest && fb.size() <= kShownLongest)
+        return {fa, fb};
+    const qsizetype shorter = std::min(fa.size(), fb.size());
+    qsizetype p = 0;
+    while (p < shorter && fa[p] == fb[p])
+        ++p;
+    if (p > 0 && fa[p - 1].isHighSurrogate())
+        --p;
+    qsizetype s = 0;
+    while (s < shorter - p && fa[fa.size() - 1 - s] == fb[fb.size() - 1 - s])
+        ++s;
+    if (s > 0 && fa[fa.size() - s].isLowSurrogate())
+        --s;
+    // A few words before the difference, from the start of a word.
+    qsizetype from = p;
+    for (int w = 0; w < kContextWords && from > 0 && p - from < kContext; ++w) {
+        while (from > 0 && fa[from - 1] == QLatin1Char(' '))
+            --from;
+        while (from > 0 && fa[from - 1] != QLatin1Char(' ') && p - from < kContext)
+            --from;
+    }
+    if (from > 0 && fa[from - 1].isHighSurrogate())
+        --from;
+    const auto stretch = [&](const QString& t) {
+        const qsizetype diffEnd = std::max(p, t.size() - s);
+        qsizetype to = std::min(diffEnd, p + kDiffShown);
+        if (to < diffEnd) {
+            // The differing part is long: it is cut, and so is the stretch.
+            if (to > 0 && t[to - 1].isHighSurrogate())
+                --to;
+            return (from > 0 ? QStringLiteral("...") : QString()) + t.mid(from, to - from) +
+                   QStringLiteral("...");
+        }
+        for (int w = 0; w < kContextWords && to < t.size() && to - diffEnd < kContext; ++w) {
+            while (to < t.size() && t[to] == QLatin1Char(' '))
+                ++to;
+            while (to < t.size() && t[to] != QLatin1Char(' ') && to - diffEnd < kContext)
+                ++to;
+        }
+        if (to < t.size() && to > 0 && t[to - 1].isHighSurrogate())
+            --to;
+        return (from > 0 ? QStringLiteral("...") : QString()) + t.mid(from, to - from) +
+               (to < t.size() ? QStringLiteral("...") : QString());
+    };
+    return {stretch(fa), stretch(fb)};
+}
+
+QString SettingValueText(const SetupKey& key, const QVariant& value) {
+    if (key.table == kBrandTable) {
+        const int times = value.toInt();
+        return times <= 0   ? labelPart(lbl::SettingListed, 0)
+               : times == 1 ? labelPart(lbl::SettingListed, 1)
+                            : labelPart(lbl::SettingListed, 2).arg(times);
+    }
+    if (isYesNo(key) && !isText(value) && (value.toLongLong() == kTrue || value.toLongLong() == 0))
+        return labelPart(lbl::SettingTicked, value.toLongLong() == 0 ? 1 : 0);
+    if (key.column == QLatin1String("FontColor") && !isText(value)) {
+        // Stored as 0x00BBGGRR.
+        const auto v = quint32(value.toLongLong());
+        return GetLabelText(lbl::SettingColor)
+            .arg(v & 0xFF)
+            .arg((v >> 8) & 0xFF)
+            .arg((v >> 16) & 0xFF);
+    }
     if (value.typeId() == QMetaType::Float)
         return QString::number(double(value.toFloat()), 'g', 7);
-    if (value.typeId() != QMetaType::QString)
+    if (!isText(value))
         return QString::number(value.toLongLong());
-    QString text = value.toString();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text = text.trimmed();
+    const QString text = FlatSettingText(value.toString());
     if (text.isEmpty())
         return GetLabelText(lbl::SettingEmpty);
-    constexpr int kLongest = 60;
-    if (text.size() > kLongest)
-        text = text.left(kLongest - 3) + QStringLiteral("...");
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return QLatin1Char('"') + bounded(text, kShownLongest) + QLatin1Char('"');
 }
 
 QString SettingName(const SetupKey& key) {
@@ -289,7 +455,7 @@ QString SettingName(const SetupKey& key) {
         if (key.column == kSuffix)
             return GetLabelText(lbl::SettingCertNoSuffix);
         return GetLabelText(lbl::SettingLayout) + QStringLiteral(", ") + words(key.row) +
-               QStringLiteral(", ") + words(key.column);
+               QStringLiteral(", ") + columnWords(key.column);
     }
     if (key.table == kTextTable) {
         if (key.row == QLatin1String("Txt0"))
@@ -299,7 +465,8 @@ QString SettingName(const SetupKey& key) {
         return GetLabelText(lbl::SettingLimitingConditions).arg(key.row.mid(4));
     }
     if (key.table == kBrandTable)
-        return GetLabelText(lbl::SettingWatchBrand).arg(key.row);
+        return GetLabelText(lbl::SettingWatchBrand)
+            .arg(bounded(FlatSettingText(key.row), kShownLongest));
     if (key.table == kArtTable)
         return GetLabelText(lbl::SettingLogo);
     const struct {
@@ -314,14 +481,51 @@ QString SettingName(const SetupKey& key) {
     for (const auto& l : lists)
         if (key.table == QLatin1String(l.table))
             return GetLabelText(l.name).arg(number);
-    return key.table + QStringLiteral(", ") + key.row + QStringLiteral(", ") + key.column;
+    return FlatSettingText(key.table + QStringLiteral(", ") + key.row + QStringLiteral(", ") +
+                           key.column);
+}
+
+bool SettingBefore(const SetupKey& a, const SetupKey& b) {
+    if (a.table != b.table)
+        return a.table < b.table;
+    if (a.row != b.row) {
+        bool na = false, nb = false;
+        const int ra = a.row.toInt(&na);
+        const int rb = b.row.toInt(&nb);
+        if (na && nb)
+            return ra < rb;
+        if (na != nb)
+            return na;
+        return platform::dao::compareInSortOrder(a.row, b.row) < 0;
+    }
+    return a.column < b.column;
 }
 
 QString SettingConflictLine(const SetupKey& key, const QVariant& stored, const QVariant& mine) {
     if (key.table == kArtTable)
         return GetLabelText(lbl::SettingLogoConflict);
+    if (isText(stored) && isText(mine) && !FlatSettingText(stored.toString()).isEmpty() &&
+        !FlatSettingText(mine.toString()).isEmpty()) {
+        const auto [theirs, yours] = DifferingStretches(stored.toString(), mine.toString());
+        return GetLabelText(lbl::SettingConflictLine)
+            .arg(SettingName(key), QLatin1Char('"') + theirs + QLatin1Char('"'),
+                 QLatin1Char('"') + yours + QLatin1Char('"'));
+    }
     return GetLabelText(lbl::SettingConflictLine)
-        .arg(SettingName(key), SettingValueText(stored), SettingValueText(mine));
+        .arg(SettingName(key), SettingValueText(key, stored), SettingValueText(key, mine));
+}
+
+QString SettingConflictDetails(const SetupKey& key, const QVariant& stored, const QVariant& mine) {
+    if (key.table == kArtTable || !isText(stored) || !isText(mine))
+        return QString();
+    const QString theirs = WholeSettingText(stored.toString());
+    const QString yours = WholeSettingText(mine.toString());
+    if (theirs == FlatSettingText(stored.toString()) && yours == FlatSettingText(mine.toString()) &&
+        theirs.size() <= kShownLongest && yours.size() <= kShownLongest)
+        return QString(); // the line shows both whole
+    return GetLabelText(lbl::SettingConflictLine)
+        .arg(SettingName(key), QStringLiteral("\n") + theirs + QStringLiteral("\n"),
+             QStringLiteral("\n") + yours + QStringLiteral("\n"));
 }
 
 void WriteSetupValues(const SetupValues& values, const SetupValues& stored, int32_t counter,

@@ -23,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace data {
 
@@ -50,14 +51,34 @@ SetupValues SetupAsStored();
 
 // True when two values of a setting are the same stored value.
 bool SameSetting(const QVariant& a, const QVariant& b);
-// A value as words for a message: a number, a text in quotes on one line (shortened), an
-// empty text as label "Set16".
-QString SettingValueText(const QVariant& value);
+// A text as one line for a message: line breaks, tabs and other blanks as one blank, every
+// other control or format character (direction overrides and isolates, zero-width marks)
+// removed, trimmed.
+QString FlatSettingText(const QString& text);
+// A text whole for the details of a message: its line breaks kept (as "\n"), tabs as blanks,
+// every other control or format character removed.
+QString WholeSettingText(const QString& text);
+// Where two texts first differ, each as a stretch of its flattened text: from a few words before
+// the first difference to a few words after the differing part, "..." where it is cut, each
+// bounded. Two texts short enough to show whole are given whole.
+std::pair<QString, QString> DifferingStretches(const QString& a, const QString& b);
+// A value of the setting `key` as words for a message, as the setup screens show it: a
+// yes/no setting as its check box ("Sav6"), a colour by its red, green and blue ("Sav8"), a
+// watch brand's count as listed or not ("Sav7"), a number, a text flattened, bounded and in
+// quotes, an empty text as label "Set16".
+QString SettingValueText(const SetupKey& key, const QVariant& value);
 // The setting's name for a message, e.g. "Factors, Tax Percent" or "Shape 3".
 QString SettingName(const SetupKey& key);
+// True when `a` comes before `b` in a message: by table, then by row (list rows by their
+// number), then by column.
+bool SettingBefore(const SetupKey& a, const SetupKey& b);
 // One line of the message about settings that another program changed too: the setting, the
-// value stored by the other program and this user's value ("Set1"; the logo: "Set17").
+// value stored by the other program and this user's value ("Set1"; the logo: "Set17"); two
+// texts as the stretches where they first differ.
 QString SettingConflictLine(const SetupKey& key, const QVariant& stored, const QVariant& mine);
+// For a text setting whose two values do not show whole in its line: the setting with both
+// values whole ("Set1"), for the details of the message; "" for any other.
+QString SettingConflictDetails(const SetupKey& key, const QVariant& stored, const QVariant& mine);
 
 // Writes `values` into the open ParameterDatabase (the caller owns the transaction): each
 // changed column of its row, each list row, the logo (imported from its file), the watch

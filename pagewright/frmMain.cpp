@@ -104,7 +104,8 @@ void frmMain::cmdCommon_Click(int index) {
 }
 
 void frmMain::Finish() {
-    if (SaveAllSetupTables(SetupModified) == SaveOutcome::Failed)
+    const SaveOutcome outcome = SaveAllSetupTables(SetupModified);
+    if (outcome == SaveOutcome::Failed || outcome == SaveOutcome::Cancelled)
         return;
     CloseCurrentForm();
 }

@@ -15,6 +15,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -148,25 +149,60 @@ data::SetupValues ChangesToWrite(const data::SetupValues& mine, const data::Setu
     return writes;
 }
 
-// Names the settings that another program changed too and asks whether this user's values
-// replace them (Yes) or the other program's stay (No); the answer holds for the values shown.
-void AskAboutConflicts(const std::vector<Conflict>& conflicts,
+// Names the settings that another program changed too, in the order of the setup (list rows
+// by their number), each text by the stretch where its two versions first differ (the box's
+// details hold both whole), and asks whether this user's values replace the other program's
+// (Yes) or these stay (No); the answer holds for the values shown. Gives false when the user
+// cancels, to go back to the setup with nothing written.
+bool AskAboutConflicts(std::vector<Conflict> conflicts,
                        std::map<data::SetupKey, Decision>& decided) {
+    std::stable_sort(conflicts.begin(), conflicts.end(), [](const Conflict& a, const Conflict& b) {
+        return data::SettingBefore(a.key, b.key);
+    });
     // A box that still fits the screen: the first settings, then how many more.
     constexpr qsizetype kListed = 15;
     QStringList lines;
+    QStringList details;
     for (const Conflict& c : conflicts) {
-        if (lines.size() == kListed) {
-            lines << GetLabelText(lbl::SettingsMore).arg(conflicts.size() - kListed);
-            break;
-        }
-        lines << data::SettingConflictLine(c.key, c.stored, c.mine);
+        const QString whole = data::SettingConflictDetails(c.key, c.stored, c.mine);
+        if (!whole.isEmpty())
+            details << whole;
+        if (lines.size() < kListed)
+            lines << data::SettingConflictLine(c.key, c.stored, c.mine);
+        else if (lines.size() == kListed)
+            lines << GetLabelText(lbl::SettingsMore).arg(qsizetype(conflicts.size()) - kListed);
     }
-    const int answer = ShowMessageByCode(msg::Sav5, lines.join(QLatin1Char('\r')),
-                                         platform::MsgStyle::YesNo | platform::MsgStyle::Question |
-                                             platform::MsgStyle::DefaultButton2);
+    const int answer = ShowMessageByCode(
+        msg::Sav5, lines.join(QLatin1Char('\r')),
+        platform::MsgStyle::YesNoCancel | platform::MsgStyle::Question |
+            platform::MsgStyle::DefaultButton3,
+        details.join(QLatin1Char('\n')));
+    if (answer != platform::MsgResult::Yes && answer != platform::MsgResult::No)
+        return false;
     for (const Conflict& c : conflicts)
         decided[c.key] = Decision{c.stored, answer == platform::MsgResult::Yes};
+    return true;
+}
+
+// What Finish saved, for "Sav1": the settings written, in the order of the setup (the first
+// ones, then how many more), and the start number when it was written.
+QString SavedSettings(const data::SetupValues& writes, bool counterWritten) {
+    constexpr qsizetype kListed = 15;
+    std::vector<data::SetupKey> keys;
+    for (const auto& [key, value] : writes)
+        keys.push_back(key);
+    std::stable_sort(keys.begin(), keys.end(), data::SettingBefore);
+    QStringList lines;
+    for (const data::SetupKey& key : keys) {
+        if (lines.size() == kListed) {
+            lines << GetLabelText(lbl::SettingsMore).arg(qsizetype(keys.size()) - kListed);
+            break;
+        }
+        lines << data::SettingName(key);
+    }
+    if (counterWritten)
+        lines << GetLabelText(lbl::SettingStartNumber);
+    return lines.join(QLatin1Char('\r'));
 }
 
 } // namespace
@@ -193,6 +229,7 @@ SaveOutcome SaveAllSetupTables(bool setupModified) {
     std::map<data::SetupKey, Decision> decided;
     int32_t counter = CertificateCounter;
     bool counterKept = false;
+    QString saved;
     for (;;) {
         std::vector<Conflict> conflicts;
         OpenParameterDatabase(ParameterDbPath);
@@ -211,7 +248,10 @@ SaveOutcome SaveAllSetupTables(bool setupModified) {
             if (!conflicts.empty()) {
                 guard.rollback();
                 closeDatabases();
-                AskAboutConflicts(conflicts, decided);
+                if (!AskAboutConflicts(conflicts, decided)) {
+                    fixed.restore();
+                    return SaveOutcome::Cancelled;
+                }
                 continue;
             }
             if (counterChanged) {
@@ -225,6 +265,7 @@ SaveOutcome SaveAllSetupTables(bool setupModified) {
             if (counterChanged && !counterKept)
                 WriteCertificateCounter(CertificateCounter);
             guard.commit();
+            saved = SavedSettings(writes, counterChanged && !counterKept);
         } catch (const data::MissingParameterRow& missing) {
             closeDatabases();
             ShowFatalError(msg::PM2, 0, missing.detail);
@@ -248,7 +289,11 @@ SaveOutcome SaveAllSetupTables(bool setupModified) {
         ShowWarningMessage(msg::Sav3, QString::number(counter));
         return SaveOutcome::CounterKept;
     }
-    ShowInfoNotice(msg::Sav1);
+    // Nothing of this user's was left to write (the other program's values kept): nothing is
+    // said to have been saved.
+    if (saved.isEmpty())
+        return SaveOutcome::NothingSaved;
+    ShowInfoMessage(msg::Sav1, saved);
     return SaveOutcome::Saved;
 }
 

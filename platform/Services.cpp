@@ -19,7 +19,9 @@ public:
     int show(const MessageBoxRequest& r) override {
         std::fprintf(stderr, "%s: %s\n", qPrintable(r.title),
                      qPrintable(MessageTextWithLineBreaks(r.text)));
-        if ((r.style & 0x7) == MsgStyle::YesNo)
+        if ((r.style & 0x7) == MsgStyle::YesNoCancel && (r.style & MsgStyle::DefaultButton3))
+            return MsgResult::Cancel;
+        if (MsgStyle::AsksYesNo(r.style))
             return (r.style & MsgStyle::DefaultButton2) ? MsgResult::No : MsgResult::Yes;
         return MsgResult::Ok;
     }

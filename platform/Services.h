@@ -19,17 +19,24 @@ namespace platform {
 // Button and icon bits of a message box style, added together into one style number.
 namespace MsgStyle {
 inline constexpr int OkOnly = 0;
+inline constexpr int YesNoCancel = 3;
 inline constexpr int YesNo = 4;
 inline constexpr int Critical = 16;
 inline constexpr int Question = 32;
 inline constexpr int Exclamation = 48;
 inline constexpr int Information = 64;
 inline constexpr int DefaultButton2 = 256;
+inline constexpr int DefaultButton3 = 512;
+// True for a box that asks Yes or No (with or without Cancel).
+inline constexpr bool AsksYesNo(int style) {
+    return (style & 0x7) == YesNo || (style & 0x7) == YesNoCancel;
+}
 } // namespace MsgStyle
 
 // The buttons a message box returns.
 namespace MsgResult {
 inline constexpr int Ok = 1;
+inline constexpr int Cancel = 2;
 inline constexpr int Yes = 6;
 inline constexpr int No = 7;
 } // namespace MsgResult
@@ -40,6 +47,9 @@ struct MessageBoxRequest {
     QString text;     // the composed text, single CR line breaks
     QString title;
     int style = 0;
+    // Text that the box keeps folded away until the user asks to see it ("" = none): plain
+    // text, its own line breaks kept.
+    QString details;
 };
 
 class IMessageBox {

@@ -32,15 +32,43 @@ QString gBuildErrorText;
 // The items of the last build that got no row, their stored values refused.
 std::vector<LeftOutRow> gLeftOut;
 
+// While it lives, a wait for another program's lock (a save that is being committed) is told
+// in the status bar until the build ends.
+class LockWaitNote {
+public:
+    LockWaitNote() {
+        platform::dao::DBEngine().setLockWaitNotice([this] {
+            shown_ = true;
+            ShowProgressNote(GetMessageText(msg::Rpt7));
+        });
+    }
+    ~LockWaitNote() {
+        platform::dao::DBEngine().setLockWaitNotice({});
+        if (shown_)
+            ShowProgressNote(QString());
+    }
+    LockWaitNote(const LockWaitNote&) = delete;
+    LockWaitNote& operator=(const LockWaitNote&) = delete;
+
+private:
+    bool shown_ = false;
+};
+
 // Runs one build: empties the work table and adds its rows with `addRows` (which gives their
 // number), all in one transaction, with the progress bar. Gives 0 or the database's error
 // number; the selection lists are closed.
+//
+// The work table is this program's own (temporary storage): the build writes nothing of the
+// file, so it runs in a read transaction, which sees the file as it stood at the first read
+// and takes no write lock. Other reports programs build their lists at the same moment, and
+// a save of another program waits for it only as it waits for any read of the same size.
 int RunBuild(const std::function<int32_t()>& addRows) {
     const ProgressBar bar;
+    const LockWaitNote note;
     int error = 0;
     gLeftOut.clear();
     try {
-        data::TransactionGuard guard;
+        data::TransactionGuard guard(data::TransactionGuard::Lock::Read);
         guard.keep(CurrentClient);
         guard.keep(CurrentJewelry);
         ClearReportsTable();

@@ -28,10 +28,15 @@ extern int16_t ReportSelectionKind;
 // jewelry: each item of JewelryList's selection (selected again as the items stand at the
 // build) with its own client, in the selection's order, copied in one step after which the
 // progress bar is full; an item whose client no longer exists gets its row with the item's
-// own client id and empty client texts. The whole build is one transaction: on a database
-// failure (a busy file included) it is rolled back, so the previous rows and marks stay as
-// they were, and the database's error number is given back; 0 when the rows were built. The
-// selection list is closed either way. SelectedItemCount becomes the number of rows built.
+// own client id and empty client texts. The whole build is one read transaction (the work
+// table is the program's own, nothing of the file is written): several programs build at
+// once, none waits for another's build, and a save of another program waits for it as for
+// a read of that size. A build that meets another program's save being committed waits its
+// turn (the engine's wait), saying so in the status bar ("Rpt7") while it waits. On a database
+// failure (a file busy beyond that wait included) the build is rolled back, so the previous
+// rows and marks stay as they were, and the database's error number is given back; 0 when the
+// rows were built. The selection list is closed either way. SelectedItemCount becomes the
+// number of rows built.
 int BuildReportRowsByClient();
 int BuildReportRowsByJewelry();
 // The builder that ReportSelectionKind names.

@@ -69,8 +69,8 @@ QString columnOf(const CopiedColumn& copied, int i) {
 int Database::appendRows(QStringView table, const RowCopy& copy) const {
     DatabaseState& d = requireOpen(d_);
     EngineCore& c = d.engine();
-    c.checkWritable();
     const auto target = d.table(table);
+    c.checkWritable(target->schema);
     const auto source = d.table(copy.source);
     std::shared_ptr<const TableInfo> joined;
     if (!copy.joined.isEmpty()) {

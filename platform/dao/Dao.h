@@ -528,6 +528,10 @@ public:
     void commitTrans();           // error 3034 without a transaction
     void rollback();              // error 3034 without a transaction
     int transactionLevel() const; // 0 outside any transaction
+    // `notice` is called (on the engine's thread, inside the waiting call) once in each wait for
+    // another program's lock that lasts beyond a quarter of a second, so that the program can
+    // say that it waits; an empty one tells nothing.
+    void setLockWaitNotice(std::function<void()> notice);
 
     // Maintenance of a database FILE (use them while the file is not open in any program).
     // Compacts the file in place (VACUUM); the file keeps every row.

@@ -15,9 +15,16 @@ namespace {
 // engine's own wait backs off to 100 ms between tries and so keeps missing the short gaps
 // between another program's writes: two programs saving at once would not take turns.
 constexpr int kLockWaitMs = 3000;
-int waitForLock(void*, int tries) {
+// A wait longer than this is told (Engine::setLockWaitNotice).
+constexpr int kLockNoticeMs = 250;
+int waitForLock(void* core, int tries) {
     if (tries >= kLockWaitMs)
         return 0;
+    if (tries == kLockNoticeMs && core) {
+        const auto& notice = static_cast<EngineCore*>(core)->lockWaitNotice;
+        if (notice)
+            notice();
+    }
     sqlite3_sleep(1);
     return 1;
 }
@@ -73,9 +80,9 @@ void EngineCore::checkTransaction() {
                             "roll it back."));
 }
 
-void EngineCore::checkWritable() {
+void EngineCore::checkWritable(const QString& schema) {
     checkTransaction();
-    if (transLevel > 0 && readTrans)
+    if (transLevel > 0 && readTrans && schema != privateSchema())
         fail(errors::Unexpected, QStringLiteral("A read transaction cannot write."));
 }
 
@@ -172,7 +179,7 @@ Database Engine::open(const QString& path, bool readOnly) {
             failSqlite(nullptr, code, QStringLiteral("Cannot open '%1'").arg(path));
         }
         sqlite3_extended_result_codes(c.db, 1);
-        sqlite3_busy_handler(c.db, waitForLock, nullptr);
+        sqlite3_busy_handler(c.db, waitForLock, &c);
         registerExtensions(c.db);
     } else {
         state->alias = QStringLiteral("db%1").arg(c.nextAlias++);
@@ -301,6 +308,10 @@ void Engine::rollback() {
 }
 
 int Engine::transactionLevel() const { return core_->transLevel; }
+
+void Engine::setLockWaitNotice(std::function<void()> notice) {
+    core_->lockWaitNotice = std::move(notice);
+}
 
 // ---- Database handle ---------------------------------------------------------------------
 

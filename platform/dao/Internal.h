@@ -323,6 +323,8 @@ struct EngineCore {
     int nextAlias = 1;
     int transLevel = 0;
     bool readTrans = false; // the outermost transaction is a read transaction
+    // Told once in each wait for another program's lock that lasts beyond kLockNoticeMs.
+    std::function<void()> lockWaitNotice;
     quint64 dataGen = 1;    // changes whenever stored rows may have changed
     // The latest change whose rows are not known (a rollback, a schema change, a table with
     // triggers), and the latest change of each table (by its qualified name) otherwise.
@@ -360,7 +362,9 @@ struct EngineCore {
     void finalizeAll();
     void closeAll();
     void checkTransaction(); // the transaction is still there when we believe it is
-    void checkWritable();    // the same, and a write is allowed (not in a read transaction)
+    // The same, and a write is allowed: not in a read transaction, unless it writes only the
+    // connection's temporary storage (`schema` privateSchema()), which takes no lock of a file.
+    void checkWritable(const QString& schema = QString());
     void changed() { wideGen = ++dataGen; }
     // A change of rows of that table alone (or, with triggers, of any table).
     void changedTable(const detail::TableInfo& t) {

@@ -101,7 +101,7 @@ struct RecordsetState : RowWindow, EditBuffer {
 
     void update() {
         EngineCore& c = core();
-        c.checkWritable();
+        c.checkWritable(t->schema);
         const int n = int(t->columns.size());
         if (mode == EditMode::None)
             fail(errors::UpdateWithoutEdit, QStringLiteral("Update without AddNew or Edit."));
@@ -149,7 +149,7 @@ struct RecordsetState : RowWindow, EditBuffer {
 
     void deleteCurrent() {
         EngineCore& c = core();
-        c.checkWritable();
+        c.checkWritable(t->schema);
         cancelEdit();
         const qint64 key = currentKey();
         Query q(c,
@@ -610,8 +610,8 @@ Recordset Database::openKeys(QStringView table, QStringView criteria, QStringVie
 int Database::deleteRows(QStringView table, QStringView criteria) const {
     DatabaseState& d = requireOpen(d_);
     EngineCore& c = d.engine();
-    c.checkWritable();
     const auto t = d.table(table);
+    c.checkWritable(t->schema);
     const SqlFilter f = compileCriteria(criteria, *t);
     QString sql = QLatin1String("DELETE FROM ") + t->qualified;
     if (!f.sql.isEmpty())

@@ -440,11 +440,12 @@ std::shared_ptr<const TableInfo> DatabaseState::table(QStringView name) {
 
 namespace {
 
-// A savepoint of the layer's own around a change of definitions: all of it or nothing.
+// A savepoint of the layer's own around a change of definitions: all of it or nothing. One
+// that changes only the temporary storage (`schema`) may run inside a read transaction.
 class Savepoint {
 public:
-    explicit Savepoint(EngineCore& c) : c_(c) {
-        c_.checkWritable();
+    explicit Savepoint(EngineCore& c, const QString& schema = QString()) : c_(c) {
+        c_.checkWritable(schema);
         exec(c_.db, QStringLiteral("SAVEPOINT dao_ddl"));
     }
     ~Savepoint() {
@@ -680,7 +681,7 @@ void Database::createPrivateTable(const TableDef& def) const {
     if (!storedTable(c, privateSchema(), def.name).isEmpty())
         fail(errors::TableExists,
              QStringLiteral("Table '%1' is kept by another open database.").arg(def.name));
-    Savepoint sp(c);
+    Savepoint sp(c, privateSchema());
     // The temporary schema is made at its first use; its page cache is the files' own.
     exec(c.db, QStringLiteral("PRAGMA %1.cache_size=-%2").arg(privateSchema()).arg(kCacheKiB));
     d_->privateTables.insert(key, def.name);
@@ -702,7 +703,7 @@ void Database::dropTable(QStringView table) const {
     detail::requireOpen(d_);
     EngineCore& c = d_->engine();
     const auto t = d_->table(table);
-    Savepoint sp(c);
+    Savepoint sp(c, t->schema);
     exec(c.db, QStringLiteral("DROP TABLE %1").arg(t->qualified));
     if (d_->hasFieldProps(t->schema)) {
         Statement st(c.db, QStringLiteral("DELETE FROM %1.%2 WHERE tbl = ?")

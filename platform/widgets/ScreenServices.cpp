@@ -35,6 +35,21 @@ public:
         default:
             break;
         }
+        if (!r.details.isEmpty())
+            box.setDetailedText(r.details);
+        if ((r.style & 0x7) == MsgStyle::YesNoCancel) {
+            QPushButton* yes = box.addButton(QMessageBox::Yes);
+            QPushButton* no = box.addButton(QMessageBox::No);
+            QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+            box.setDefaultButton((r.style & MsgStyle::DefaultButton3)   ? cancel
+                                 : (r.style & MsgStyle::DefaultButton2) ? no
+                                                                        : yes);
+            box.setEscapeButton(cancel);
+            box.exec();
+            return box.clickedButton() == yes  ? MsgResult::Yes
+                   : box.clickedButton() == no ? MsgResult::No
+                                               : MsgResult::Cancel;
+        }
         if ((r.style & 0x7) == MsgStyle::YesNo) {
             QPushButton* yes = box.addButton(QMessageBox::Yes);
             QPushButton* no = box.addButton(QMessageBox::No);

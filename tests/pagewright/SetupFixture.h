@@ -131,6 +131,25 @@ protected:
         StandInSetupScreen::changed = false;
         StandInSetupScreen::store = nullptr;
     }
+    // Starts, Customizes and stores `change` through a stand-in screen.
+    void customizeAndChange(std::function<void()> change) {
+        ASSERT_TRUE(start());
+        registerStandIns();
+        ASSERT_TRUE(customize()) << lastStop.toStdString();
+        storeChange(std::move(change));
+        ASSERT_TRUE(menu()->SetupModified);
+        box.clear();
+    }
+    // Finish of the setup menu; false when the program ended.
+    bool finish() {
+        try {
+            menu()->cmdCommon_Click(pagewright::frmMain::kFinish);
+            QCoreApplication::processEvents();
+            return true;
+        } catch (const ProcessExited&) {
+            return false;
+        }
+    }
 
     // Runs `f` on a database file opened directly (not through a gate).
     template <class F> void onFile(const QString& path, F&& f) {

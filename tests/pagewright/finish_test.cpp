@@ -20,28 +20,7 @@ using pagewright::frmMain;
 
 namespace {
 
-class FinishTest : public SetupTest {
-protected:
-    // Starts, Customizes and stores `change` through a stand-in screen.
-    void customizeAndChange(std::function<void()> change) {
-        ASSERT_TRUE(start());
-        registerStandIns();
-        ASSERT_TRUE(customize()) << lastStop.toStdString();
-        storeChange(std::move(change));
-        ASSERT_TRUE(menu()->SetupModified);
-        box.clear();
-    }
-    // Finish; false when the program ended.
-    bool finish() {
-        try {
-            menu()->cmdCommon_Click(frmMain::kFinish);
-            QCoreApplication::processEvents();
-            return true;
-        } catch (const ProcessExited&) {
-            return false;
-        }
-    }
-};
+using FinishTest = SetupTest;
 
 TEST_F(FinishTest, EveryTableIsWrittenAndReadsBackEqual) {
     const QString artBefore = rowText(parameterDb(), QStringLiteral("10Art"),

@@ -80,14 +80,20 @@ protected:
         return ids;
     }
 
-    // Starts the program, enters the selection by client and finds `last`.
-    void openList(const QString& last = {}, bool expectList = true) {
+    // Starts the program, enters the selection by client and types `last`.
+    void enterClientSearch(const QString& last) {
         closeDb();
         ASSERT_TRUE(start());
         intro()->cmdClient_Click();
         QCoreApplication::processEvents();
         ASSERT_NE(client(), nullptr);
         client()->txtLast->setText(last);
+    }
+    // Starts the program, enters the selection by client and finds `last`.
+    void openList(const QString& last = {}, bool expectList = true) {
+        enterClientSearch(last);
+        if (HasFatalFailure())
+            return;
         client()->cmdFindC_Click();
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();

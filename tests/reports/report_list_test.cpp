@@ -355,12 +355,8 @@ TEST_F(ReportListTest, AMarkThatCannotBeSavedStopsNextAndDoneClosesWithoutDeleti
 
 TEST_F(ReportListTest, AListThatCannotBeBuiltClosesAndTheSelectionComesBack) {
     addClients(0, 2);
-    closeDb();
-    ASSERT_TRUE(start());
-    intro()->cmdClient_Click();
-    QCoreApplication::processEvents();
-    ASSERT_NE(client(), nullptr);
-    client()->txtLast->setText(QStringLiteral("L"));
+    enterClientSearch(QStringLiteral("L"));
+    ASSERT_FALSE(HasFatalFailure());
     {
         const FailingBuild failing;
         client()->cmdFindC_Click();

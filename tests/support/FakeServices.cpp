@@ -11,15 +11,20 @@ void (*ScreenFilePaths)() = nullptr;
 
 int FakeMessageBox::show(const platform::MessageBoxRequest& request) {
     calls.push_back(request);
-    if ((request.style & 0x7) == platform::MsgStyle::YesNo) {
+    if (platform::MsgStyle::AsksYesNo(request.style)) {
         if (answers.empty()) {
             ADD_FAILURE() << "unscripted question (label " << request.labelKey.toStdString()
                           << "): " << request.text.toStdString();
             return platform::MsgResult::No;
         }
-        const bool yes = answers.front();
+        const std::optional<bool> yes = answers.front();
         answers.pop_front();
-        return yes ? platform::MsgResult::Yes : platform::MsgResult::No;
+        if (!yes) {
+            EXPECT_EQ(request.style & 0x7, platform::MsgStyle::YesNoCancel)
+                << "Cancel answered to a question without it";
+            return platform::MsgResult::Cancel;
+        }
+        return *yes ? platform::MsgResult::Yes : platform::MsgResult::No;
     }
     return platform::MsgResult::Ok;
 }
@@ -34,7 +39,7 @@ QStringList FakeMessageBox::codes() const {
 QStringList FakeMessageBox::questions() const {
     QStringList out;
     for (const auto& c : calls)
-        if ((c.style & 0x7) == platform::MsgStyle::YesNo)
+        if (platform::MsgStyle::AsksYesNo(c.style))
             out << c.labelKey;
     return out;
 }

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <optional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     void answer(bool yes) { answers.push_back(yes); }
     void answerYes() { answer(true); }
     void answerNo() { answer(false); }
+    // Scripts Cancel as the answer of the next question (one that offers it).
+    void answerCancel() { answers.push_back(std::nullopt); }
 
     // The message codes shown, in order ("" for questions and fixed boxes).
     QStringList codes() const;
@@ -35,7 +38,7 @@ public:
     void clear() { calls.clear(); }
 
     std::vector<platform::MessageBoxRequest> calls;
-    std::deque<bool> answers;
+    std::deque<std::optional<bool>> answers;
     int beeps = 0;
 };
 

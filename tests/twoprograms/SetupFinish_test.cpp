@@ -40,15 +40,6 @@ protected:
         ASSERT_TRUE(menu()->SetupModified);
         box.clear();
     }
-    bool finish() {
-        try {
-            menu()->cmdCommon_Click(pagewright::frmMain::kFinish);
-            QCoreApplication::processEvents();
-            return true;
-        } catch (const ProcessExited&) {
-            return false;
-        }
-    }
 
     // Starts the other setup program on the same data folder with its edits.
     void startOther(QProcess& p, const QStringList& edits, bool answerYes = false) {
@@ -173,13 +164,15 @@ TEST_F(TwoSetupProgramsTest, ASettingBothChangedIsNamedAndTheUserChooses) {
     }
 }
 
-// Both changed the same setting to the same value: nothing to ask.
+// Both changed the same setting to the same value: nothing to ask, and since it is stored so
+// already, nothing to write and no "Sav1"; the setup menu closes.
 TEST_F(TwoSetupProgramsTest, TheSameChangeInBothIsNoQuestion) {
     customizeAndEdit({QStringLiteral("tax=8"), QStringLiteral("brand+=Both Added")});
     EXPECT_EQ(otherFinishes({QStringLiteral("tax=8"), QStringLiteral("brand+=Both Added")}),
               QStringList{QStringLiteral("Sav1")});
     ASSERT_TRUE(finish());
-    EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav1")});
+    EXPECT_TRUE(box.codes().isEmpty()) << box.codes().join(u',').toStdString();
+    EXPECT_EQ(topName(), screens::frmIntro);
     EXPECT_EQ(factor("Tax_Percent"), QStringLiteral("8"));
     EXPECT_EQ(brands().count(QStringLiteral("Both Added")), 1);
 }
@@ -220,8 +213,9 @@ TEST_F(TwoSetupProgramsTest, AFinishDuringTheOthersFinishTakesItsTurnAndSeesWhat
     EXPECT_EQ(brands(), sorted(expected));
 }
 
-// The prefix, a brand and the logo, changed in both programs: each is named, the brand with
-// the times each program lists it; No keeps the other program's, the brand listed twice.
+// The prefix, a brand and the logo, changed in both programs: each is named, the brand as
+// listed or not in each program; No keeps the other program's, the brand listed twice, and
+// since nothing of this user's is left to write, no "Sav1" says that something was saved.
 TEST_F(TwoSetupProgramsTest, PrefixBrandAndLogoChangedInBothAreNamed) {
     const QString brand = brands().value(0);
     ASSERT_FALSE(brand.isEmpty());
@@ -233,14 +227,15 @@ TEST_F(TwoSetupProgramsTest, PrefixBrandAndLogoChangedInBothAreNamed) {
 
     box.answerNo();
     ASSERT_TRUE(finish());
-    ASSERT_EQ(box.codes(), (QStringList{QStringLiteral("Sav5"), QStringLiteral("Sav1")}));
+    ASSERT_EQ(box.codes(), QStringList{QStringLiteral("Sav5")});
     const QString asked = box.calls[0].text;
+    const QStringList listed = GetLabelText(lbl::SettingListed).split(QLatin1Char('|'));
     for (const QString& line : {GetLabelText(lbl::SettingConflictLine)
                                     .arg(GetLabelText(lbl::SettingCertNoPrefix),
                                          QStringLiteral("\"CH\""), QStringLiteral("\"PA\"")),
                                 GetLabelText(lbl::SettingConflictLine)
                                     .arg(GetLabelText(lbl::SettingWatchBrand).arg(brand),
-                                         QStringLiteral("2"), QStringLiteral("0")),
+                                         listed.value(2).arg(2), listed.value(0)),
                                 GetLabelText(lbl::SettingLogoConflict)})
         EXPECT_TRUE(asked.contains(QLatin1Char('\r') + line)) << line.toStdString() << "\n"
                                                               << asked.toStdString();

@@ -24,7 +24,7 @@ public:
     int show(const platform::MessageBoxRequest& request) override {
         std::printf("message %s\n", qPrintable(request.code));
         std::fflush(stdout);
-        if ((request.style & 0x7) == platform::MsgStyle::YesNo)
+        if (platform::MsgStyle::AsksYesNo(request.style))
             return yes_ ? platform::MsgResult::Yes : platform::MsgResult::No;
         return platform::MsgResult::Ok;
     }
