@@ -3,6 +3,7 @@
 // menu with every parameter loaded. A version row that one flipped bit contradicts is offered
 // for repair at the sign-in, since the Database screen lies behind it.
 #include "common/ScreenNames.h"
+#include "common/modDispatch.h"
 #include "core/records.h"
 #include "data/Maintenance.h"
 #include "data/ParameterSchema.h"
@@ -65,9 +66,10 @@ TEST_F(QuillonDamagedParameters, EveryRepairedParameterFileSignsInAndAppraises) 
         }
         ASSERT_TRUE(StartProgram(quillon::Main));
         ASSERT_EQ(topName(), screens::frmLogin);
-        if (QByteArray(damage.name).startsWith("Version"))
+        if (QByteArray(damage.name).startsWith("Version")) {
             EXPECT_TRUE(box.codes().contains(QStringLiteral("DB221")))
                 << box.codes().join(QLatin1Char(',')).toStdString();
+        }
         box.clear();
         auto* login = qobject_cast<quillon::frmLogin*>(CurrentForm());
         ASSERT_NE(login, nullptr);
