@@ -279,16 +279,15 @@ PutBack PutBackParameterRows(const QString& path) {
     try {
         engine.beginTrans();
         if (VersionRowToRewrite(db, DataFile::Parameters)) {
-            Recordset rs = db.openRecordset(latin(params::Parameters),
-                                            QStringLiteral("Parameter_Id = 'FileId'"));
-            if (rs.eof()) {
-                rs.addNew();
-                rs.setValue("Parameter_Id", QStringLiteral("FileId"));
-            } else {
-                rs.edit();
+            // Written by the program's own writer, on this file.
+            std::swap(ParameterDatabase, db);
+            try {
+                WriteParameterDatabaseVersion();
+            } catch (...) {
+                std::swap(ParameterDatabase, db);
+                throw;
             }
-            rs.setValue("Version", NamedNumberText(kParameterDbVersion));
-            rs.update();
+            std::swap(ParameterDatabase, db);
             out.versionRow = true;
         }
         out.settings = neededRows(db, true);

@@ -31,16 +31,12 @@ QVariant entryValue(const StoredValue& v, int encoding) {
         return QVariant(v.integer);
     case StoredValue::Kind::Real:
         return QVariant(v.real);
-    case StoredValue::Kind::Text: {
+    case StoredValue::Kind::Text:
+        // The program's files are UTF-8; a text of another encoding is compared as its bytes,
+        // which agree with no row: its group is left undecided.
         if (encoding == 1)
             return QString::fromUtf8(v.bytes);
-        QByteArray units = v.bytes;
-        if (encoding == 3)
-            for (qsizetype i = 0; i + 1 < units.size(); i += 2)
-                std::swap(units[i], units[i + 1]);
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
-                                  units.size() / 2);
-    }
+        return QVariant(QByteArray(v.bytes.constData(), v.bytes.size()));
     case StoredValue::Kind::Blob:
         return QVariant(QByteArray(v.bytes.constData(), v.bytes.size()));
     case StoredValue::Kind::Null:
