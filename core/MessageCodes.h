@@ -75,6 +75,11 @@ struct LabelKey {
     X(DB210, "DB210")                                                                              \
     X(PM1, "PM1")                                                                                  \
     X(PM2, "PM2")                                                                                  \
+    X(DB220, "DB220")                                                                              \
+    X(DB221, "DB221")                                                                              \
+    X(DB222, "DB222")                                                                              \
+    X(DB223, "DB223")                                                                              \
+    X(PM3, "PM3")                                                                                  \
     X(Drv1, "Drv1")                                                                                \
     X(Drv2, "Drv2")                                                                                \
     X(DB20, "DB20")                                                                                \
@@ -269,6 +274,10 @@ struct LabelKey {
     X(CauseMissing, "Cau9")                                                                        \
     X(CauseDamaged, "Cau10")                                                                       \
     X(CauseVersionRow, "Cau11")                                                                    \
+    X(RepairPutBackBrand, "Rpb1")                                                                  \
+    X(RepairPutBackGuide, "Rpb2")                                                                  \
+    X(RepairPutBackCount, "Rpb3")                                                                  \
+    X(RepairParameterFileAsk, "Rpb4")                                                              \
     X(CauseParameterFileDamaged, "Cau20")                                                          \
     X(CauseAppendSourceDamaged, "Cau21")                                                           \
     X(UnknownHeading, "Unk1")                                                                      \

@@ -8,6 +8,7 @@
 #include "core/records.h"
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
+#include "data/ParameterRepair.h"
 #include "data/ParameterSchema.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
@@ -192,10 +193,12 @@ QByteArray fileHeader(const QString& path) {
 
 // True when a table of the appraisal file at `path` names a column that no version of the
 // program's definition of it has: a damaged entry of the table list, which the integrity
-// check does not see (the statement still reads), but which no item survives.
+// check does not see (the statement still reads), but which no item survives; or when its
+// version row does not match its tables. The parameter file's own checks add the rows that
+// the programs need.
 bool garbledTableList(const QString& path) {
     if (data::SameFilePath(path, ParameterDbPath))
-        return false;
+        return data::ParameterFileNeedsRepair(path);
     Database db;
     try {
         db = platform::dao::DBEngine().openDatabase(path);
@@ -211,6 +214,7 @@ bool garbledTableList(const QString& path) {
                 if (!t.column(f.name.toStdString()))
                     garbled = true;
         }
+        garbled = garbled || data::VersionRowToRewrite(db, data::DataFile::Appraisal);
     } catch (const DaoError&) {
         garbled = false;
     }
@@ -218,47 +222,8 @@ bool garbledTableList(const QString& path) {
     return garbled;
 }
 
-// A repaired appraisal file passes the version gate: when its version row was lost (or read
-// as no version) while its tables are those of the current version, the row is written as
-// the program writes it.
-void restoreVersionRow(const QString& repaired) {
-    Database db = platform::dao::DBEngine().openDatabase(repaired);
-    bool current = true;
-    for (const schema::Table& t : schema::AppraisalTables()) {
-        if (!current || !db.hasTable(text(t.name))) {
-            current = false;
-            break;
-        }
-        const platform::dao::TableDef def = db.tableDef(text(t.name));
-        for (const schema::Column& c : t.columns)
-            if (c.inVersion(schema::kAppraisalVersion) &&
-                std::none_of(def.fields.begin(), def.fields.end(), [&c](const auto& f) {
-                    return f.name.compare(text(c.name), Qt::CaseInsensitive) == 0;
-                }))
-                current = false;
-    }
-    const int16_t selector = DatabaseSelector;
-    DatabaseSelector = 0;
-    std::swap(AppraisalDatabase, db);
-    try {
-        int32_t version = 0;
-        try {
-            version = ReadAppraisalDatabaseVersion();
-        } catch (const data::UnreadableVersionRow&) {
-            version = 0;
-        }
-        if (version == 0 && current)
-            WriteAppraisalDatabaseVersion();
-    } catch (...) {
-        std::swap(AppraisalDatabase, db);
-        DatabaseSelector = selector;
-        platform::dao::DBEngine().closeDatabase(db);
-        throw;
-    }
-    std::swap(AppraisalDatabase, db);
-    DatabaseSelector = selector;
-    platform::dao::DBEngine().closeDatabase(db);
-}
+// What the last repair wrote back into the repaired file beyond the rows it carried over.
+data::PutBack gPutBack;
 
 // Rebuilds a damaged file from its readable rows; the damaged file is kept beside it under
 // the name returned, as a copy of its own. The repaired rows are then written over the file in
@@ -279,8 +244,12 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
     removeFresh(); // left over from an interrupted repair
     try {
         report = Engine::copyReadableRows(path, fresh, data::RepairDefinitions(path));
-        if (!data::SameFilePath(path, ParameterDbPath))
-            restoreVersionRow(fresh);
+        // The repaired file passes the version gate, and the parameter file holds every row
+        // the programs need.
+        if (data::SameFilePath(path, ParameterDbPath))
+            gPutBack = data::PutBackParameterRows(fresh);
+        else
+            gPutBack.versionRow = data::RestoreAppraisalVersionRow(fresh);
     } catch (const DaoError&) {
         // A copy that could not be finished (a full disk) gives its room back at once.
         removeFresh();
@@ -458,6 +427,12 @@ bool openAppendSource(const QString& path) {
     int32_t version = -1;
     try {
         AppendSourceDatabase = platform::dao::DBEngine().openDatabaseReadOnly(path);
+        // Its version row contradicted by its current tables: damage, never converted.
+        if (data::VersionRowDamaged(AppendSourceDatabase, data::DataFile::Appraisal)) {
+            platform::dao::DBEngine().closeDatabase(AppendSourceDatabase);
+            ShowErrorMessage(msg::DB223, path);
+            return false;
+        }
         version = ReadAppraisalDatabaseVersion();
     } catch (const data::UnreadableVersionRow&) {
         showUnreadableSource(GetLabelText(lbl::CauseVersionRow), path);
@@ -598,6 +573,7 @@ void RepairAppraisalDatabase(const QString& path) {
     }
     QString damaged;
     platform::dao::RepairReport report;
+    gPutBack = {};
     try {
         // A first page that no longer describes a database is damage like any other: the
         // page scan finds the layout from the other pages.
@@ -639,6 +615,7 @@ void RepairAppraisalDatabase(const QString& path) {
         lines << damaged << list;
         ShowInfoMessage(msg::DB42, lines.join(QLatin1Char('\r')));
     }
+    data::ShowPutBack(path, gPutBack);
 }
 
 void BackupAppraisalDatabase(const QString& target) {
@@ -743,7 +720,13 @@ void AppendAppraisalDatabase() {
     if (!openAppendSource(ChosenDbPath))
         return;
     DatabaseSelector = 0;
-    OpenAppraisalDatabase(DatabasePath);
+    if (!data::OpenedUnlessVersionRowDamaged([] { OpenAppraisalDatabase(DatabasePath); },
+                                             msg::DB222)) {
+        DatabaseSelector = 1;
+        CloseAppraisalDatabase();
+        DatabaseSelector = 0;
+        return;
+    }
 
     const schema::Table& clients = schema::AppraisalTable(schema::names::Clients);
     const QString clientKey = text(clients.counter()->name);
@@ -785,7 +768,9 @@ void AppendAppraisalDatabase() {
 
 void DeleteAllClients() {
     DatabaseSelector = 0;
-    OpenAppraisalDatabase(DatabasePath);
+    if (!data::OpenedUnlessVersionRowDamaged([] { OpenAppraisalDatabase(DatabasePath); },
+                                             msg::DB222))
+        return;
     const schema::Table& clients = schema::AppraisalTable(schema::names::Clients);
     try {
         const int count = AppraisalDatabase.countRows(text(clients.name));

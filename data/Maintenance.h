@@ -52,7 +52,11 @@ bool CompactDatabaseFile(const QString& path);
 // being kept beside it (its name with ".damaged" and, when that exists, a number). The tables
 // the damaged list lacks or garbles are made from the program's own definitions
 // (RepairDefinitions), and a repaired appraisal file whose version row was lost gets it back
-// when its tables are current, so that it passes the version gate. "DB38" with the name of the
+// when its tables are current, so that it passes the version gate. A version row that the
+// current tables contradict is damage even where the file is otherwise sound, and so is, in
+// the parameter file, a row the programs need and lack: the repaired file gets the version row
+// again ("DB221" after the report) and the rows from the program's defaults, each named
+// ("DB220"). "DB38" with the name of the
 // kept copy when every row was carried over; else "DB42" with the counts as rows (tables made
 // from the definitions: tables left out: indexes left out: rows kept: rows left out: rows in
 // doubt: damaged stretches whose rows cannot be counted), the appraisals that lost rows or hold

@@ -1,4 +1,5 @@
 #include "data/modDB.h"
+#include "data/ParameterRepair.h"
 
 #include "core/modIniErr.h"
 #include "core/records.h"
@@ -94,12 +95,26 @@ void OpenAppraisalDatabase(const QString& path) {
         db = DBEngine().openDatabase(path);
         version = ReadAppraisalDatabaseVersion();
     } catch (const data::UnreadableVersionRow&) {
-        fatalCause(db, msg::DB10, GetLabelText(lbl::CauseVersionRow), path);
+        version = -1;
     } catch (const DaoError& e) {
         fatalCause(db, msg::DB10, DatabaseCause(e.number()), path);
     }
     if (version == data::schema::kAppraisalVersion)
         return;
+    // A version row that its current tables contradict is damage: never converted, never
+    // refused as newer; the caller names it, with Repair as the way out.
+    bool damaged = false;
+    try {
+        damaged = data::VersionRowDamaged(db, data::DataFile::Appraisal);
+    } catch (const DaoError& e) {
+        fatalCause(db, msg::DB10, DatabaseCause(e.number()), path);
+    }
+    if (damaged) {
+        closeQuietly(db);
+        throw data::DamagedVersionRow(path);
+    }
+    if (version < 0)
+        fatalCause(db, msg::DB10, GetLabelText(lbl::CauseVersionRow), path);
     if (version > data::schema::kAppraisalVersion)
         fatal(db, msg::DB19, 0, path);
 

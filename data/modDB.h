@@ -30,6 +30,10 @@ platform::dao::Database& SelectedDatabase();
 //   words (DatabaseCause, or the unreadable version row) and the path;
 // - version 5: done;
 // - version 6 or above: fatal "DB19" with the path; nothing is written;
+// - a version row that the file's current tables contradict (missing, an older number, the
+//   current text with one bit flipped: data::VersionRowDamaged): the file is let go and
+//   data::DamagedVersionRow thrown, nothing written and nothing asked; the caller names it
+//   (data::OpenedUnlessVersionRowDamaged), and Repair writes the row again;
 // - version 4 or below: label "29" with the path, then label "25"; any answer but Yes ends
 //   the program at once, writing nothing; then data::ConvertAppraisalDatabase converts the
 //   file in place in one transaction, writes version 5 and shows "DB21", or ends the

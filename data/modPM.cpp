@@ -9,6 +9,7 @@
 #include "data/TransactionGuard.h"
 #include "data/upgrade/ParameterConversion.h"
 #include "platform/Services.h"
+#include "data/ParameterRepair.h"
 #include "data/ParameterSchema.h"
 
 #include <QDir>
@@ -137,19 +138,36 @@ void OpenParameterDatabase(const QString& path) {
         ShowFatalCause(msg::DB10, parameterDatabaseCause(e.number()), path);
     }
     int16_t version = 0;
+    bool unreadable = false;
     try {
         version = ReadParameterDatabaseVersion();
     } catch (const data::UnreadableVersionRow&) {
-        // Which version wrote the file cannot be told: it is neither used nor converted.
-        CloseParameterDatabase();
-        ShowFatalCause(msg::DB10, GetLabelText(lbl::CauseVersionRow), path);
+        unreadable = true;
     } catch (const DaoError& e) {
         // Not a parameter database at all (no `0Parameters`), or damage met on reading.
         CloseParameterDatabase();
         ShowFatalCause(msg::DB10, parameterDatabaseCause(e.number()), path);
     }
-    if (version == kParameterDbVersion)
+    if (version == kParameterDbVersion && !unreadable)
         return;
+    // A version row that its current tables contradict is damage: never converted, never
+    // refused as newer; the caller names it, with Repair as the way out.
+    bool damaged = false;
+    try {
+        damaged = data::VersionRowDamaged(ParameterDatabase, data::DataFile::Parameters);
+    } catch (const DaoError& e) {
+        CloseParameterDatabase();
+        ShowFatalCause(msg::DB10, parameterDatabaseCause(e.number()), path);
+    }
+    if (damaged) {
+        CloseParameterDatabase();
+        throw data::DamagedVersionRow(path);
+    }
+    if (unreadable) {
+        // Which version wrote the file cannot be told: it is neither used nor converted.
+        CloseParameterDatabase();
+        ShowFatalCause(msg::DB10, GetLabelText(lbl::CauseVersionRow), path);
+    }
     if (version > kParameterDbVersion)
         refuseDatabase(msg::DB19, 0, path);
     const QString question = GetLabelText(lbl::ConvertDatabaseAsk) + QStringLiteral("\r\r") + path;

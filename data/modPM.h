@@ -30,8 +30,10 @@ inline constexpr int16_t kListCountRow = 9999;
 // Opens the database at `path` into ParameterDatabase through the version gate: version 5
 // passes; 6 or more ends the program with "DB19"; below 5 asks label "29" with the path (No
 // ends the program) and then converts the file in place to version 5 (ConvertParameterDatabase,
-// which shows "DB25" or ends the program with the file as it was). An open ParameterDatabase
-// is closed first.
+// which shows "DB25" or ends the program with the file as it was). A version row that the
+// file's current tables contradict (data::VersionRowDamaged) is neither converted nor refused:
+// the file is closed and data::DamagedVersionRow thrown, for the caller to name. An open
+// ParameterDatabase is closed first.
 void OpenParameterDatabase(const QString& path);
 void CloseParameterDatabase();
 // ParameterTable := every row of the named table of ParameterDatabase.

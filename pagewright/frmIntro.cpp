@@ -1,4 +1,5 @@
 #include "pagewright/frmIntro.h"
+#include "data/ParameterRepair.h"
 
 #include "common/MenuButtons.h"
 #include "common/ScreenNames.h"
@@ -91,7 +92,9 @@ void frmIntro::Form_Load() {
 void frmIntro::Form_Activate() { pnlDB->setText(GetPathPart(1, AppraisalDbPath)); }
 
 void frmIntro::cmdCustomize_Click() {
-    PrepareSetup();
+    // A file whose version row is damaged is named, with Quillon's Repair as the way out.
+    if (!data::OpenedUnlessVersionRowDamaged(PrepareSetup, msg::PM3))
+        return;
     CallForm(screens::frmMain, 0);
 }
 

@@ -1,4 +1,5 @@
 #include "quillon/frmDB.h"
+#include "data/ParameterRepair.h"
 
 #include "common/modDispatch.h"
 #include "core/Machine.h"
@@ -109,7 +110,8 @@ void frmDB::cmdAppend_Click() {
     // with the locale's separators and adds an item's lines as the money format prints them:
     // both are read first, as for an appraisal.
     ReadLocaleSettings();
-    LoadPrintSetup();
+    if (!data::OpenedUnlessVersionRowDamaged([] { LoadPrintSetup(); }, msg::DB222))
+        return;
     struct KeepDatesWhileAppending {
         KeepDatesWhileAppending() { KeepUpdateDates = kTrue; }
         ~KeepDatesWhileAppending() { KeepUpdateDates = kFalse; }

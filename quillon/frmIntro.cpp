@@ -1,4 +1,5 @@
 #include "quillon/frmIntro.h"
+#include "data/ParameterRepair.h"
 
 #include "common/ScreenNames.h"
 #include "common/frmMDIMain.h"
@@ -121,7 +122,9 @@ void PrepareAppraisal() {
 }
 
 void frmIntro::cmdVaradazo_Click() {
-    PrepareAppraisal();
+    // A file whose version row is damaged is named, with Repair on this menu as the way out.
+    if (!data::OpenedUnlessVersionRowDamaged(PrepareAppraisal, msg::DB222))
+        return;
     CallForm(screens::frmMain, 1);
 }
 

@@ -8,7 +8,11 @@
 #include "common/modDispatch.h"
 #include "core/modIniErr.h"
 #include "common/modInput.h"
+#include "data/Maintenance.h"
+#include "data/ParameterRepair.h"
 #include "data/modPM.h"
+#include "platform/Hourglass.h"
+#include "platform/Services.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/dao/Dao.h"
 
@@ -67,6 +71,26 @@ template <class Write> bool writeOrReport(Write&& write) {
     }
 }
 
+// Opens the parameter database for the sign-in. One whose version row its tables contradict
+// is damaged: since Repair on the Database screen lies behind the sign-in, the appraiser may
+// repair it here (the damaged file is kept beside it); No ends the program, the file as it was.
+void openForSignIn() {
+    try {
+        OpenParameterDatabase(ParameterDbPath);
+        return;
+    } catch (const data::DamagedVersionRow&) {
+    }
+    if (!ConfirmOperation(GetLabelText(lbl::RepairParameterFileAsk) + QStringLiteral("\r\r") +
+                              ParameterDbPath,
+                          lbl::RepairParameterFileAsk))
+        platform::processExit().exitNow(0);
+    {
+        const platform::Hourglass hourglass;
+        RepairAppraisalDatabase(ParameterDbPath);
+    }
+    OpenParameterDatabase(ParameterDbPath);
+}
+
 } // namespace
 
 frmLogin::frmLogin() {
@@ -123,7 +147,7 @@ frmLogin::frmLogin() {
 }
 
 void frmLogin::Form_Load() {
-    OpenParameterDatabase(ParameterDbPath);
+    openForSignIn();
     marker_.reset();
     SetupGrid(grdLogins, 2);
     grdLogins->setRow(0);

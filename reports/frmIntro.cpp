@@ -1,4 +1,5 @@
 #include "reports/frmIntro.h"
+#include "data/ParameterRepair.h"
 
 #include "common/MenuButtons.h"
 #include "common/ScreenNames.h"
@@ -132,12 +133,14 @@ void PrepareSelection() {
 }
 
 void frmIntro::cmdClient_Click() {
-    PrepareSelection();
+    if (!data::OpenedUnlessVersionRowDamaged(PrepareSelection, msg::PM3))
+        return;
     CallForm(screens::frmClient, 1);
 }
 
 void frmIntro::cmdJewelry_Click() {
-    PrepareSelection();
+    if (!data::OpenedUnlessVersionRowDamaged(PrepareSelection, msg::PM3))
+        return;
     CallForm(screens::frmJewelry, 1);
 }
 

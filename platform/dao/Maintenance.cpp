@@ -2,6 +2,7 @@
 // a damaged file, online backup. Each works on its own connection.
 #include "platform/dao/Internal.h"
 #include "platform/dao/PageScan.h"
+#include "platform/dao/UniqueKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -1105,7 +1106,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         if (e.type == QLatin1String("table") || e.sql.isEmpty())
             continue;
         try {
-            exec(dst.db, e.sql);
+            if (!makeIndexKeepingIndexedRows(scan, dst.db, e.sql, e.root, report))
+                exec(dst.db, e.sql);
             indexesMade << e.name;
         } catch (const DaoError& err) {
             bool defined = false;
@@ -1121,13 +1123,30 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     }
     for (const RepairTable& t : known)
         for (const QString& sql : t.indexSql) {
+            // Made already from the file's own entry; else made now, a unique one whose key kept
+            // rows share keeping the rows the damaged file's own index names; else counted.
+            bool made = false;
+            quint32 root = 0;
+            {
+                Statement have(dst.db, QStringLiteral("SELECT name FROM sqlite_master WHERE "
+                                                      "type = 'index' AND sql IS NOT NULL"));
+                while (have.step())
+                    made = made || sql.contains(quoteIdent(have.value(0).toString()));
+            }
+            for (const Entry& e : schema)
+                if (e.type == QLatin1String("index") && sql.contains(quoteIdent(e.name)))
+                    root = e.root;
             try {
-                exec(dst.db, QStringLiteral("SAVEPOINT idx"));
-                exec(dst.db, sql);
-                exec(dst.db, QStringLiteral("RELEASE idx"));
+                made = made || makeIndexKeepingIndexedRows(scan, dst.db, sql, root, report);
             } catch (const DaoError&) {
-                // Made already from the file's own entry (or its rows break it: counted).
-                exec(dst.db, QStringLiteral("ROLLBACK TO idx; RELEASE idx"));
+                made = false;
+            }
+            if (!made) {
+                ++report.indexesLeftOut;
+                report.problems << QStringLiteral("The index '%1' could not be made: rows kept "
+                                                  "break it, and the file's own index does not "
+                                                  "tell which of them to keep.")
+                                       .arg(sql);
             }
         }
     accountByIndexes(scan, dst.db, indexTrees, copiers, report);

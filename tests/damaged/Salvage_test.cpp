@@ -749,7 +749,10 @@ TEST_F(DamagedSalvage, TheRepairSaysWhatItLeftOutRowByRowAndTheFileOpens) {
         programDir.write(QStringLiteral("DATA/DUDIVERU.MDB"), bytes);
         box.clear();
         RepairAppraisalDatabase(dbPath);
-        EXPECT_EQ(box.calls.size(), 1u) << box.codes().join(QLatin1Char(',')).toStdString();
+        // One report, and the note of a version row written again where it was.
+        QStringList reports = box.codes();
+        reports.removeAll(QStringLiteral("DB221"));
+        EXPECT_EQ(reports.size(), 1) << box.codes().join(QLatin1Char(',')).toStdString();
         // The repaired file passes the version gate without a question, and its items load.
         OpenAppraisalDatabase(dbPath);
         CurrentJewelry.numJewelry_Id = 1;
@@ -812,6 +815,7 @@ TEST_F(DamagedSalvage, TheRepairSaysWhatItLeftOutRowByRowAndTheFileOpens) {
         ASSERT_GT(version, 0);
         b[version] = 'W';
         ASSERT_EQ(repair(b), QStringLiteral("DB42"));
+        EXPECT_EQ(box.codes(), (QStringList{QStringLiteral("DB42"), QStringLiteral("DB221")}));
         const QStringList lines = box.calls.front().text.split(QLatin1Char('\r'));
         const qsizetype at = countsLine(lines);
         ASSERT_GE(at, 0) << box.calls.front().text.toStdString();

@@ -1,3 +1,4 @@
+#include <sqlite3.h>
 #include "core/modIniErr.h"
 #include "tests/data/param_fixture.h"
 
@@ -32,7 +33,17 @@ TEST_F(ParameterGateTest, NewerVersionEndsWithDB19AndLeavesTheFileUntouched) {
 }
 
 TEST_F(ParameterGateTest, OlderVersionAsksAndNoEndsTheProgramLeavingTheFileUntouched) {
-    // A Yes converts the file: see the conversion's own tests.
+    // A Yes converts the file: see the conversion's own tests. The file is older: it lacks the
+    // login hash column that version 5 brought (with the current tables, an older version row
+    // is damage, which Repair mends).
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath.toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "ALTER TABLE \"11Logins\" DROP COLUMN txtPassword_Hash",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
     for (const char* version : {" 4", " 3", static_cast<const char*>(nullptr)}) {
         if (version)
             setText(QStringLiteral("0Parameters"), row(QStringLiteral("FileId")), "Version",

@@ -2,6 +2,7 @@
 // is rebuilt in place with the damaged file kept beside it, and the report's counts, the rows
 // left out and the kept copy are printed; the exit code says whether the repair ran to its end.
 #include "data/AppraisalSchema.h"
+#include "data/ParameterSchema.h"
 #include "data/modDB.h"
 #include "tests/support/TempFolder.h"
 
@@ -119,4 +120,26 @@ TEST(RepairFile, AFileThatIsNotThereIsAnErrorOfTheCommandLine) {
     test::TempFolder temp;
     const ToolRun run = repairfile({temp.file(QStringLiteral("none.mdb"))});
     EXPECT_EQ(run.code, 2);
+}
+
+// DATA/pagewright.MDB is repaired as the parameter file: its lost factors row is put back from
+// the program's defaults and named, and a second run finds it in order.
+TEST(RepairFile, TheParameterFileIsRepairedFromTheProgramsDefinitions) {
+    test::TempFolder temp;
+    const QString file = temp.file(QStringLiteral("pagewright.MDB"));
+    data::CreateParameterDatabase(file);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DELETE FROM \"2Factors\"", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const ToolRun run = repairfile({file});
+    EXPECT_EQ(run.code, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("DB220: "))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Factors"))) << run.out.toStdString();
+    EXPECT_TRUE(sound(file));
+    const ToolRun again = repairfile({file});
+    EXPECT_TRUE(again.out.startsWith(QStringLiteral("DB8: "))) << again.out.toStdString();
 }

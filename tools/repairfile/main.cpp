@@ -1,7 +1,9 @@
-// repairfile [--folder PROGRAM_FOLDER] FILE
-// Repairs the appraisal file FILE in place exactly as Database -> Repair does: the file is
-// checked, and a damaged one is rebuilt from every readable row, the damaged file being kept
-// beside it (FILE.damaged, ...). Every message that the repair shows is printed as text on the
+// repairfile [--folder PROGRAM_FOLDER] [--parameters] FILE
+// Repairs FILE in place exactly as Database -> Repair does: the file is checked, and a damaged
+// one is rebuilt from every readable row, the damaged file being kept beside it
+// (FILE.damaged, ...). A file named pagewright.MDB (in any letter case), or any file with
+// --parameters, is repaired as the parameter file (its tables and the rows the programs need
+// from the program's own definitions and defaults); any other as an appraisal file. Every message that the repair shows is printed as text on the
 // standard output (its code, then its text and what it names: the counts, the rows, the kept
 // copy); the texts come from DUDIVERU.QTX of the program folder (the build's by default).
 // Exits 0 when the repair ran to its end (the file was in order, or it was rebuilt), 1 when it
@@ -55,14 +57,19 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("repairfile"));
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Repairs the appraisal file FILE in place as Database -> Repair does, "
-                       "keeping a damaged file beside it, and prints the repair's messages."));
+        QStringLiteral("Repairs FILE (an appraisal file, or the parameter file pagewright.MDB) "
+                       "in place as Database -> Repair does, keeping a damaged file beside it, "
+                       "and prints the repair's messages."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("the file to repair"));
     const QCommandLineOption folderOpt(QStringLiteral("folder"),
                                        QStringLiteral("The program folder (DUDIVERU.QTX)."),
                                        QStringLiteral("dir"), QStringLiteral(QUILLON_PROGRAM_DIR));
     parser.addOption(folderOpt);
+    const QCommandLineOption parametersOpt(
+        QStringLiteral("parameters"),
+        QStringLiteral("Repair FILE as the parameter file (pagewright.MDB) whatever its name."));
+    parser.addOption(parametersOpt);
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -78,6 +85,11 @@ int main(int argc, char** argv) {
     TerminalMessages messages;
     platform::ServiceOverride<platform::IProgramFolder> folderOverride(&programFolder);
     platform::ServiceOverride<platform::IMessageBox> messageOverride(&messages);
+
+    // The repair knows the parameter file by its path.
+    if (parser.isSet(parametersOpt) ||
+        QFileInfo(file).fileName().compare(QLatin1String("pagewright.MDB"), Qt::CaseInsensitive) == 0)
+        ParameterDbPath = file;
 
     // A failure ends the process through the program's own fatal exit (code 1).
     RepairAppraisalDatabase(file);
