@@ -8,7 +8,7 @@
 
 #include "core/modIniErr.h"
 #include "data/ParameterSchema.h"
-#include "tests/damaged/DamagedFile.h"
+#include "tests/damaged/DamagedAppraisal.h"
 #include "tests/data/DataFixture.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -43,46 +43,6 @@ protected:
     }
     ~RepairReport() override { data::SetRepairSwapHook({}); }
 
-    // An appraisal database with the client `last` and a second one; the first has an item
-    // with certificate number `certificate` whose photo lies on pages of its own, and a metal
-    // whose description does. The last page of the photo (`item`) or of the description is
-    // then damaged: the repair leaves out that one row, the item or the metal.
-    void makeDamaged(const QString& last, const QString& certificate, bool item = true) {
-        QFile::remove(dbPath);
-        data::CreateAppraisalDatabase(dbPath, 5);
-        {
-            const Raw raw(dbPath, true);
-            sqlite3_stmt* st = nullptr;
-            ASSERT_EQ(sqlite3_prepare_v2(raw.db,
-                                         "INSERT INTO \"1Clients\" (txtLast, txtFirst, txtZip) "
-                                         "VALUES (?, 'Anna', '100'), ('Brown', '', '200')",
-                                         -1, &st, nullptr),
-                      SQLITE_OK);
-            const QByteArray name = last.toUtf8();
-            sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_STATIC);
-            EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-            sqlite3_finalize(st);
-            ASSERT_EQ(sqlite3_prepare_v2(raw.db,
-                                         "INSERT INTO \"2Jewelry\" (numClient_Id, txtDesc, "
-                                         "txtCertNo, txtDate, picPicture) VALUES (1, 'Ring', ?, "
-                                         "'2024-01-02', ?)",
-                                         -1, &st, nullptr),
-                      SQLITE_OK);
-            const QByteArray cert = certificate.toUtf8();
-            sqlite3_bind_text(st, 1, cert.constData(), int(cert.size()), SQLITE_STATIC);
-            const QByteArray photo = somePictureBytes(30000, 3);
-            sqlite3_bind_blob(st, 2, photo.constData(), int(photo.size()), SQLITE_STATIC);
-            EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-            sqlite3_finalize(st);
-            raw.exec("INSERT INTO \"3Metals\" (numClient_Id, numJewelry_Id, txtDesc) VALUES "
-                     "(1, 1, printf('%.30000c', 'm'))");
-        }
-        const auto chain =
-            photoPages(dbPath, item ? QStringLiteral("2Jewelry") : QStringLiteral("3Metals"));
-        ASSERT_GE(chain.size(), size_t(4));
-        damagePage(dbPath, chain.back());
-    }
-
     // The lines of the extra text of the one message shown, after its code's own text.
     QStringList extraLines() const {
         EXPECT_EQ(box.calls.size(), 1u) << box.codes().join(QLatin1Char(',')).toStdString();
@@ -115,7 +75,8 @@ bool breaksTheLine(const QString& text) {
 // The counts as labelled words without the counts of 0, the appraisal by the client's name and
 // the certificate number, and the kept copy and the list each named by its label and path.
 TEST_F(RepairReport, DB42NamesTheAppraisalByClientAndCertificateInWords) {
-    makeDamaged(QStringLiteral("Adams"), QStringLiteral("2024-0157"), false);
+    MakeDamagedAppraisal(dbPath, QStringLiteral("Adams"), 1, QStringLiteral("2024-0157"),
+                         LostPage::MetalText);
     RepairAppraisalDatabase(dbPath);
     ASSERT_EQ(box.codes(), QStringList{QStringLiteral("DB42")});
     const QStringList lines = extraLines();
@@ -142,7 +103,8 @@ TEST_F(RepairReport, DB42NamesTheAppraisalByClientAndCertificateInWords) {
 // A client name of 5,000 characters with line breaks, an escape and a direction override is one
 // bounded, plain line in the box and in the list beside the kept copy.
 TEST_F(RepairReport, AHostileClientNameIsOneBoundedPlainLine) {
-    makeDamaged(hostileName(), QStringLiteral("C\r\n-9") + QChar(0x202E), false);
+    MakeDamagedAppraisal(dbPath, hostileName(), 1, QStringLiteral("C\r\n-9") + QChar(0x202E),
+                         LostPage::MetalText);
     RepairAppraisalDatabase(dbPath);
     ASSERT_EQ(box.codes(), QStringList{QStringLiteral("DB42")});
     const QStringList lines = extraLines();
@@ -175,7 +137,8 @@ TEST_F(RepairReport, ARepairStoppedDeadIsSettledByTheNextStartOrRepair) {
     } cases[] = {{2, true}, {2, false}, {6, true}, {4, false}, {3, true}, {3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << (c.start ? ", start" : ""));
-        makeDamaged(QStringLiteral("Adams"), QStringLiteral("2024-0157"));
+        MakeDamagedAppraisal(dbPath, QStringLiteral("Adams"), 1, QStringLiteral("2024-0157"),
+                             LostPage::ItemPhotoEnd);
         const QByteArray damagedBytes = fileBytes(dbPath);
         const QStringList before = dataEntries();
         const ChildAnswer answer = RunWithFileSizeLimit(1LL << 40, [&](QByteArray&) {

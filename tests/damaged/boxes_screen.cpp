@@ -6,8 +6,7 @@
 #include "core/modIniErr.h"
 #include "data/ParameterSchema.h"
 #include "platform/Services.h"
-#include "tests/damaged/DamagedFile.h"
-#include "tests/data/DataFixture.h"
+#include "tests/damaged/DamagedAppraisal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,40 +26,6 @@ protected:
         data::CreateParameterDatabase(ParameterDbPath);
     }
     ~Boxes() override { ChosenDbPath.clear(); }
-
-    // A database at `path` with the client `last` (and one more), whose item with the
-    // certificate number C-1 has a photo on pages of its own, the photo's last page damaged.
-    // (The middle page when `middle`: a read of the photo stops there.)
-    static void makeDamaged(const QString& path, const QString& last, bool middle = false) {
-        QFile::remove(path);
-        data::CreateAppraisalDatabase(path, 5);
-        {
-            const Raw raw(path, true);
-            sqlite3_stmt* st = nullptr;
-            ASSERT_EQ(sqlite3_prepare_v2(raw.db,
-                                         "INSERT INTO \"1Clients\" (txtLast, txtFirst, txtZip) "
-                                         "VALUES ('Adams', 'Anna', '100'), (?, 'Bo', '200')",
-                                         -1, &st, nullptr),
-                      SQLITE_OK);
-            const QByteArray name = last.toUtf8();
-            sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_STATIC);
-            EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-            sqlite3_finalize(st);
-            ASSERT_EQ(sqlite3_prepare_v2(raw.db,
-                                         "INSERT INTO \"2Jewelry\" (numClient_Id, txtDesc, "
-                                         "txtCertNo, txtDate, picPicture) VALUES (2, 'Ring', "
-                                         "'C-1', '2024-01-02', ?)",
-                                         -1, &st, nullptr),
-                      SQLITE_OK);
-            const QByteArray photo = somePictureBytes(30000, 3);
-            sqlite3_bind_blob(st, 1, photo.constData(), int(photo.size()), SQLITE_STATIC);
-            EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-            sqlite3_finalize(st);
-        }
-        const auto chain = photoPages(path, QStringLiteral("2Jewelry"));
-        ASSERT_GE(chain.size(), size_t(4));
-        damagePage(path, middle ? chain[chain.size() / 2] : chain.back());
-    }
 
     // Shows the request through the real message box, saves it as `name`.png when asked, and
     // gives its size.
@@ -89,7 +54,8 @@ TEST_F(Boxes, DB42WithAHostileNameAndDB32FitTheScreen) {
                       QStringLiteral("evil");
     while (hostile.size() < 5000)
         hostile += QStringLiteral("x\n");
-    makeDamaged(dbPath, hostile.left(5000));
+    MakeDamagedAppraisal(dbPath, hostile.left(5000), 1, QStringLiteral("C-1"),
+                         LostPage::ItemPhotoEnd);
     RepairAppraisalDatabase(dbPath);
     ASSERT_EQ(box.codes(), QStringList{QStringLiteral("DB42")});
     const QSize repair = showForReal(box.last(), QStringLiteral("DB42"));
@@ -98,7 +64,8 @@ TEST_F(Boxes, DB42WithAHostileNameAndDB32FitTheScreen) {
     QFile::remove(dbPath);
     data::CreateAppraisalDatabase(dbPath, 5);
     const QString source = programDir.file(QStringLiteral("other.mdb"));
-    makeDamaged(source, QStringLiteral("Brown"), true);
+    MakeDamagedAppraisal(source, QStringLiteral("Adams"), 2, QStringLiteral("C-1"),
+                         LostPage::ItemPhotoMiddle);
     box.clear();
     ChosenDbPath = source;
     AppendAppraisalDatabase();
