@@ -66,6 +66,7 @@ struct LabelKey {
     X(DB202, "DB202")                                                                              \
     X(DB203, "DB203")                                                                              \
     X(DB204, "DB204")                                                                              \
+    X(DB226, "DB226")                                                                              \
     X(DB25, "DB25")                                                                                \
     X(DB34, "DB34")                                                                                \
     X(DB35, "DB35")                                                                                \
@@ -316,6 +317,25 @@ struct LabelKey {
     X(RepairListCounts, "Rep7")                                                                    \
     X(RepairListRows, "Rep8")                                                                      \
     X(RepairNothingNamed, "Rep9")                                                                  \
+    X(RepairCountRowsKept, "Cnt1")                                                                 \
+    X(RepairCountRowsLeftOut, "Cnt2")                                                              \
+    X(RepairCountRowsInDoubt, "Cnt3")                                                              \
+    X(RepairCountTablesMade, "Cnt4")                                                               \
+    X(RepairCountTablesLeftOut, "Cnt5")                                                            \
+    X(RepairCountIndexesLeftOut, "Cnt6")                                                           \
+    X(RepairCountUncounted, "Cnt7")                                                                \
+    X(RepairLostClientRecord, "Rpn1")                                                              \
+    X(RepairLostCertificate, "Rpn2")                                                               \
+    X(RepairLostAppraisal, "Rpn3")                                                                 \
+    X(RepairKeptAs, "Rpn4")                                                                        \
+    X(RepairListAt, "Rpn5")                                                                        \
+    X(CauseAppendColumnMissing, "Apd1")                                                            \
+    X(CauseAppendColumnUnknown, "Apd2")                                                            \
+    X(CauseAppendTableMissing, "Apd3")                                                             \
+    X(CauseAppendStoppedAtDamage, "Apd4")                                                          \
+    X(AppendGoOnWithoutTwice, "Apd5")                                                              \
+    X(CauseAppendTargetHeld, "Apd6")                                                               \
+    X(AppendClientsCopied, "Apd7")                                                                 \
     /* end of label keys */
 
 namespace msg {

@@ -6,10 +6,13 @@
 #include "core/Progress.h"
 #include "core/modService.h"
 #include "core/records.h"
+#include "data/AppendSourceCheck.h"
 #include "data/AppraisalSchema.h"
 #include "data/Clients.h"
 #include "data/ParameterRepair.h"
 #include "data/ParameterSchema.h"
+#include "data/RepairNote.h"
+#include "data/RepairText.h"
 #include "data/TransactionGuard.h"
 #include "data/modDB.h"
 #include "data/upgrade/PictureConverter.h"
@@ -225,6 +228,21 @@ bool garbledTableList(const QString& path) {
 // What the last repair wrote back into the repaired file beyond the rows it carried over.
 data::PutBack gPutBack;
 
+// Writes the full list of what a repair left out (and holds in doubt) beside the damaged
+// copy it is kept in, with the appraisals it touches named from the repaired copy `repaired`:
+// the text file's path. Throws when it cannot be written: the repaired rows never take the
+// file's place without it.
+QString writeRepairList(const QString& path, const QString& damaged, const QString& repaired,
+                        const platform::dao::RepairReport& r, QStringList& appraisals) {
+    const QString list = damaged + QStringLiteral(".txt");
+    appraisals = data::RepairedAppraisals(r, repaired);
+    QString reason;
+    if (!platform::WriteWholeFile(list, data::RepairListText(path, damaged, r, appraisals),
+                                  &reason))
+        throw DaoError(errors::DiskFull, FileAndReason(list, reason));
+    return list;
+}
+
 // Rebuilds a damaged file from its readable rows; the damaged file is kept beside it under
 // the name returned, as a copy of its own. The repaired rows are then written over the file in
 // place, in one transaction of the engine's: another program that has the file open goes on
@@ -234,8 +252,12 @@ data::PutBack gPutBack;
 // (its first page is damaged), or no room for a copy is left, the repaired copy takes the
 // file's place in one rename instead, under the hold: the database file is there at every
 // moment, damaged or repaired.
+// Before the damaged file is kept, a note beside the file names the copy (RepairNote), and
+// before the repaired rows are written over the file, the list of what they leave out is
+// written beside the copy: a repair stopped dead leaves what the next start understands.
 QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport& report,
-                                platform::dao::FileHold& hold) {
+                                platform::dao::FileHold& hold, QString& list,
+                                QStringList& appraisals) {
     const QString fresh = path + QStringLiteral(".repairing");
     const auto removeFresh = [&fresh] {
         for (const QString& tail : {QString(), QStringLiteral("-journal")})
@@ -258,6 +280,11 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
     repairSwapStep(1);
     const QByteArray header = fileHeader(path);
     const QString damaged = freeDamagedName(path);
+    if (!data::NoteRepairUnderWay(path, damaged)) {
+        removeFresh();
+        throw DaoError(errors::DiskFull,
+                       QStringLiteral("'%1' cannot be written.").arg(data::RepairNotePath(path)));
+    }
     // A copy of its own where there is room for one; else a second name of the same file,
     // which only a rename may then replace.
     bool ownCopy = QFile::copy(path, damaged);
@@ -266,6 +293,7 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
         std::filesystem::create_hard_link(path.toStdString(), damaged.toStdString(), ec);
         if (ec) {
             removeFresh();
+            data::EndRepairNote(path);
             throw DaoError(errors::ReadOnly,
                            QStringLiteral("'%1' cannot be kept as '%2'.").arg(path, damaged));
         }
@@ -273,9 +301,15 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
     repairSwapStep(2);
     const auto giveUp = [&] {
         removeFresh();
+        if (!list.isEmpty())
+            QFile::remove(list);
         QFile::remove(damaged);
+        data::EndRepairNote(path);
     };
     try {
+        if (!report.complete())
+            list = writeRepairList(path, damaged, fresh, report, appraisals);
+        repairSwapStep(6);
         if (ownCopy && Engine::overwriteDatabase(path, fresh, header, [&hold](int at) {
                 if (at == 0)
                     hold.release();
@@ -283,6 +317,7 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
             })) {
             removeFresh();
             repairSwapStep(3);
+            data::EndRepairNote(path);
             return damaged;
         }
         if (!hold.held()) {
@@ -305,6 +340,7 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
                        QStringLiteral("'%1' cannot take the place of '%2'.").arg(fresh, path));
     }
     repairSwapStep(3);
+    data::EndRepairNote(path);
     return damaged;
 }
 
@@ -316,105 +352,34 @@ QString appendSourceCause(int number) {
     return DatabaseCause(number);
 }
 
+// Why an append stopped partway, in words: the cause that a message of the source (`source`)
+// or of the working database gives, without advice to try again that would copy the clients
+// copied so far a second time.
+QString appendStopCause(int number, bool source) {
+    if (source && (number == errors::DatabaseDamaged || number == errors::UnrecognizedFormat))
+        return GetLabelText(lbl::CauseAppendStoppedAtDamage);
+    if (!source && number == errors::Locked)
+        return GetLabelText(lbl::CauseAppendTargetHeld);
+    return DatabaseCause(number);
+}
+
+// An append that stopped partway: how many clients are in the working database now, how to go
+// on without copying them a second time, the cause (`failure`, with the file that failed).
+// Each client was copied in a transaction of its own, so that another program (on this
+// computer or another) waits at most for one client's rows.
+void showAppendStopped(int copied, const QString& failure) {
+    ShowErrorMessage(msg::DB32, GetLabelText(lbl::AppendClientsCopied).arg(copied) +
+                                    QLatin1Char('\r') +
+                                    GetLabelText(lbl::AppendGoOnWithoutTwice) +
+                                    QLatin1Char('\r') + failure);
+}
+
 // Names the database to append, with the cause in words, when it could not be read; nothing
 // was appended.
 void showUnreadableSource(const QString& cause, const QString& path) {
     if (AppendSourceDatabase.isOpen())
         platform::dao::DBEngine().closeDatabase(AppendSourceDatabase);
     ShowErrorMessage(msg::DB204, cause + QLatin1Char('\r') + path);
-}
-
-// The counts of a repair that could not carry over everything, as DB42 (the default
-// pattern) and the list give them: tables made from the program's definitions, tables left
-// out, indexes left out, rows kept, rows left out, rows in doubt, damaged stretches whose
-// rows cannot be counted.
-QString repairCounts(const platform::dao::RepairReport& r,
-                     const QString& pattern = QStringLiteral("%1: %2: %3: %4: %5: %6: %7")) {
-    return pattern.arg(r.tablesFromDefinitions)
-        .arg(r.tablesLeftOut)
-        .arg(r.indexesLeftOut)
-        .arg(r.rowsCopied)
-        .arg(r.rowsLost + r.rowsDamaged)
-        .arg(r.doubtfulRows.size())
-        .arg(std::max(r.unreadableParts, 0));
-}
-
-// The appraisals that a repair left rows of out, or holds a row of in doubt, by client and
-// item as far as the damaged file still tells them, each once: an item and every row of its
-// components name the item; a client names the client.
-QStringList lostAppraisals(const platform::dao::RepairReport& r) {
-    std::vector<platform::dao::RepairReport::LeftOutRow> rows = r.leftOut;
-    for (const QString& d : r.doubtfulRows)
-        rows.push_back(
-            {d.section(QLatin1Char(' '), 0, -2), d.section(QLatin1Char(' '), -1).toLongLong(), {}});
-    QStringList out;
-    const auto add = [&out](const QString& line) {
-        if (!out.contains(line))
-            out << line;
-    };
-    const auto value = [](const QVariantMap& known, const char* column) -> QVariant {
-        for (auto it = known.begin(); it != known.end(); ++it)
-            if (it.key().compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
-                return it.value();
-        return {};
-    };
-    for (const auto& row : rows) {
-        const schema::Table* table = nullptr;
-        for (const schema::Table& t : schema::AppraisalTables())
-            if (text(t.name).compare(row.table, Qt::CaseInsensitive) == 0)
-                table = &t;
-        if (!table)
-            continue;
-        const int level = table->level();
-        if (level == 1) {
-            const QString last = value(row.known, "txtLast").toString();
-            const QString first = value(row.known, "txtFirst").toString();
-            const QString name = QStringList({last, first})
-                                     .filter(QRegularExpression(QStringLiteral("\\S")))
-                                     .join(QStringLiteral(", "));
-            add(name.isEmpty() ? GetLabelText(lbl::RepairLostClient).arg(row.id)
-                               : GetLabelText(lbl::RepairLostClientNamed).arg(row.id).arg(name));
-            continue;
-        }
-        if (level < 2 || level > 4)
-            continue;
-        const QVariant client = value(row.known, "numClient_Id");
-        const QVariant item = level == 2 ? QVariant(row.id) : value(row.known, "numJewelry_Id");
-        if (item.isNull())
-            continue;
-        add(client.isNull() ? GetLabelText(lbl::RepairLostLoneItem).arg(item.toLongLong())
-                            : GetLabelText(lbl::RepairLostItem)
-                                  .arg(client.toLongLong())
-                                  .arg(item.toLongLong()));
-    }
-    return out;
-}
-
-// Writes the full list of what a repair left out (and holds in doubt) beside the damaged
-// copy it is kept in: the text file's path.
-QString writeRepairList(const QString& path, const QString& damaged,
-                        const platform::dao::RepairReport& r) {
-    const QString list = damaged + QStringLiteral(".txt");
-    QStringList lines{GetLabelText(lbl::RepairListHeading).arg(path), damaged, QString()};
-    lines << repairCounts(r, GetLabelText(lbl::RepairListCounts));
-    lines << QString() << GetLabelText(lbl::RepairListRows);
-    for (const QString& a : lostAppraisals(r))
-        lines << a;
-    lines << QString();
-    for (const auto& row : r.leftOut) {
-        QStringList known;
-        for (auto it = row.known.begin(); it != row.known.end(); ++it)
-            known << it.key() + QLatin1Char('=') + it.value().toString();
-        lines << QStringLiteral("%1 %2").arg(row.table).arg(row.id) +
-                     (known.isEmpty() ? QString()
-                                      : QStringLiteral(": ") + known.join(QStringLiteral(", ")));
-    }
-    for (const QString& d : r.doubtfulRows)
-        lines << d;
-    lines << QString();
-    lines << r.problems;
-    platform::WriteWholeFile(list, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    return list;
 }
 
 // Opens the database to append into AppendSourceDatabase. One of the current version is only
@@ -425,6 +390,7 @@ QString writeRepairList(const QString& path, const QString& damaged,
 // when nothing was opened.
 bool openAppendSource(const QString& path) {
     int32_t version = -1;
+    QString fault;
     try {
         AppendSourceDatabase = platform::dao::DBEngine().openDatabaseReadOnly(path);
         // Its version row contradicted by its current tables: damage, never converted.
@@ -434,11 +400,18 @@ bool openAppendSource(const QString& path) {
             return false;
         }
         version = ReadAppraisalDatabaseVersion();
+        // A table list that lacks a column or garbles its name: no row is copied without it.
+        if (version >= 1 && version <= schema::kAppraisalVersion)
+            fault = data::AppendSourceDefinitionFault(AppendSourceDatabase, version);
     } catch (const data::UnreadableVersionRow&) {
         showUnreadableSource(GetLabelText(lbl::CauseVersionRow), path);
         return false;
     } catch (const DaoError& e) {
         showUnreadableSource(appendSourceCause(e.number()), path);
+        return false;
+    }
+    if (!fault.isEmpty()) {
+        showUnreadableSource(fault, path);
         return false;
     }
     if (version == schema::kAppraisalVersion)
@@ -561,6 +534,9 @@ void RepairAppraisalDatabase(const QString& path) {
     // no other program writes rows into it meanwhile, which the repaired rows would lack (a
     // write that comes between the hold and the engine's own lock for the repaired rows stops
     // the repair, nothing changed).
+    // What a repair stopped dead left behind: a kept copy of the file as it still is goes, a
+    // kept copy of a file since repaired is named.
+    data::SettleUnfinishedRepair(path);
     platform::dao::FileHold hold;
     try {
         hold = platform::dao::FileHold::take(path);
@@ -572,6 +548,8 @@ void RepairAppraisalDatabase(const QString& path) {
         // Any other failure (no such file) is the repair's own to report.
     }
     QString damaged;
+    QString list;
+    QStringList appraisals;
     platform::dao::RepairReport report;
     gPutBack = {};
     try {
@@ -586,7 +564,7 @@ void RepairAppraisalDatabase(const QString& path) {
             broken = true;
         }
         if (broken)
-            damaged = rebuildFromReadableRows(path, report, hold);
+            damaged = rebuildFromReadableRows(path, report, hold, list, appraisals);
     } catch (const DaoError& e) {
         // Another program that writes the file meanwhile keeps it as it was: try again later.
         if (e.number() == errors::Locked) {
@@ -602,18 +580,9 @@ void RepairAppraisalDatabase(const QString& path) {
     } else if (report.complete()) {
         ShowInfoMessage(msg::DB38, damaged);
     } else {
-        // What was left out, counted as rows, the appraisals it touches by name, and the full
-        // list in a text file beside the damaged copy, which alone still holds it.
-        const QString list = writeRepairList(path, damaged, report);
-        QStringList lines{repairCounts(report)};
-        const QStringList named = lostAppraisals(report);
-        constexpr int kShown = 12;
-        lines << (named.isEmpty() ? QStringList{GetLabelText(lbl::RepairNothingNamed)}
-                                  : named.mid(0, kShown));
-        if (named.size() > kShown)
-            lines << GetLabelText(lbl::RepairMoreLost).arg(named.size() - kShown);
-        lines << damaged << list;
-        ShowInfoMessage(msg::DB42, lines.join(QLatin1Char('\r')));
+        // What was left out, counted in words, the appraisals it touches by name, and the
+        // full list in a text file beside the damaged copy, which alone still holds it.
+        ShowInfoMessage(msg::DB42, data::RepairMessageText(report, appraisals, damaged, list));
     }
     data::ShowPutBack(path, gPutBack);
 }
@@ -660,11 +629,17 @@ void RemoveLeftoverFiles(bool unfinishedBackup) {
             WriteSettingValue(kBackupSection, kUnfinishedBackup, QString());
         }
         // The repaired copy of a repair stopped dead (the repair runs in this program only,
-        // and only one copy of it runs): the damaged file is still in place.
-        if (!DatabasePath.isEmpty())
+        // and only one copy of it runs): the damaged file is still in place, or the repaired
+        // rows are; the kept copy of a file still damaged goes, that of a file repaired is
+        // named once.
+        for (const QString& path : {DatabasePath, ParameterDbPath}) {
+            if (path.isEmpty())
+                continue;
             for (const QString& tail :
                  {QStringLiteral(".repairing"), QStringLiteral(".repairing-journal")})
-                QFile::remove(DatabasePath + tail);
+                QFile::remove(path + tail);
+            data::SettleUnfinishedRepair(path);
+        }
     }
     RemoveFinishedSuperJournals();
     data::upgrade::RemoveFoldersOfEndedConversions();
@@ -734,6 +709,7 @@ void AppendAppraisalDatabase() {
     int copied = 0;
     // Why the append stopped, and the file that failed: "" when it did not.
     QString failure;
+    bool nothingCopied = false;
     DatabaseSelector = 1;
     {
         const ProgressBar bar;
@@ -750,9 +726,13 @@ void AppendAppraisalDatabase() {
                 SetProgressBarValue(copied * 100 / count);
             }
         } catch (const SourceFailure& e) {
-            failure = appendSourceCause(e.number()) + QLatin1Char('\r') + ChosenDbPath;
+            // Before the first client nothing is appended: the source's cause as it stands.
+            failure = (copied == 0 ? appendSourceCause(e.number())
+                                   : appendStopCause(e.number(), true)) +
+                      QLatin1Char('\r') + ChosenDbPath;
+            nothingCopied = copied == 0;
         } catch (const DaoError& e) {
-            failure = DatabaseCause(e.number()) + QLatin1Char('\r') + DatabasePath;
+            failure = appendStopCause(e.number(), false) + QLatin1Char('\r') + DatabasePath;
         }
         CloseRecordset(ClientList);
         DatabaseSelector = 1;
@@ -760,8 +740,10 @@ void AppendAppraisalDatabase() {
         DatabaseSelector = 0;
         CloseAppraisalDatabase();
     }
-    if (!failure.isEmpty())
-        ShowErrorMessage(msg::DB32, QString::number(copied) + QLatin1Char('\r') + failure);
+    if (nothingCopied)
+        ShowErrorMessage(msg::DB204, failure);
+    else if (!failure.isEmpty())
+        showAppendStopped(copied, failure);
     else
         ShowInfoMessage(msg::DB14, QString::number(copied));
 }

@@ -29,7 +29,8 @@ bool IsAppraisalDatabaseFile(const QString& path);
 // as the program makes it, with the fewest values its rows can hold.
 std::vector<platform::dao::RepairTable> RepairDefinitions(const QString& path);
 // Called at each step of the repair's swap of files: 1 = the repaired copy is written,
-// 2 = the damaged file is kept under its own name, 4 = the hold of the file has ended, 5 = the
+// 2 = the damaged file is kept under its own name, 6 = the list of what the repaired rows leave
+// out is written beside it, 4 = the hold of the file has ended, 5 = the
 // engine holds the file to write the repaired rows over it, 3 = the repaired rows are in its
 // place.
 // For tests that stop the process there; empty = nothing.
@@ -56,12 +57,13 @@ bool CompactDatabaseFile(const QString& path);
 // current tables contradict is damage even where the file is otherwise sound, and so is, in
 // the parameter file, a row the programs need and lack: the repaired file gets the version row
 // again ("DB221" after the report) and the rows from the program's defaults, each named
-// ("DB220"). "DB38" with the name of the
-// kept copy when every row was carried over; else "DB42" with the counts as rows (tables made
-// from the definitions: tables left out: indexes left out: rows kept: rows left out: rows in
-// doubt: damaged stretches whose rows cannot be counted), the appraisals that lost rows or hold
-// a row in doubt by client and item, the kept copy, and the text file beside it (its name with
-// ".txt") that lists every row left out or in doubt and why. "DB8"
+// ("DB220"). "DB38" with the name of the kept copy when every row was carried over; else "DB42"
+// with the counts in words (RepairText: those that are 0 left out), the appraisals that lost
+// rows or hold a row in doubt by the client's name and the certificate number where the file
+// gives them (every name flattened and bounded), the kept copy, and the text file beside it (its
+// name with ".txt") that lists every row left out or in doubt and why; that list is written
+// before the repaired rows take the file's place. A repair stopped dead before is settled first
+// (SettleUnfinishedRepair). "DB8"
 // with the path when the file was in order; a failure is fatal "DB12" with the cause in words
 // (DatabaseCause) and the path.
 void RepairAppraisalDatabase(const QString& path);
@@ -78,7 +80,8 @@ void BackupAppraisalDatabase(const QString& target);
 // Removes what operations of these programs that were stopped dead left behind, and nothing
 // else: with `unfinishedBackup` (the appraisal program, the only one that backs up and
 // repairs) the part files of a backup that did not end and the repaired copy of a repair that
-// did not end; the super-journals of finished transactions of the
+// did not end, with its kept copy when the file was not yet repaired (else that copy is named
+// once, "DB226", see SettleUnfinishedRepair); the super-journals of finished transactions of the
 // working databases; the private folders of picture conversions whose program no longer runs;
 // the temporary files of whole-file writers whose program no longer runs, in the program
 // folder, BMPS/ and the folders of the databases; the preview pages of programs that no
@@ -96,14 +99,16 @@ void RemoveFinishedSuperJournals();
 // the current version, else it opens through the gate as well, which converts it in place:
 // "DB202" with its path (nothing opened) when it would have to be converted but cannot be
 // written; "DB204" with the cause in words and its path (nothing opened, the program goes
-// on) when it cannot be read: damaged, held by another program, its version row unreadable.
+// on) when it cannot be read: damaged, held by another program, its version row unreadable,
+// a table or column of its version missing or named as no version of the program names it.
 // The progress bar follows the
 // clients. "DB13" (nothing opened) when the source is the working database; "DB14" with the
 // number of clients copied; "DB39" with the path (nothing opened for good, nothing changed)
 // when the file is not an appraisal database at all; on a database failure "DB32" with the clients
-// copied so far (the client being copied is not added), the cause in words and the file that
-// failed (the source's damage is named as its own, never as the working database's). Ends with both
-// databases closed.
+// copied so far (the client being copied is not added; they stay in the working database), how
+// to go on without copying them a second time, the cause in words and the file that failed (the
+// source's damage is named as its own, never as the working database's); a failure of the
+// source before its first client is copied is "DB204". Ends with both databases closed.
 void AppendAppraisalDatabase();
 
 // Opens the working database, asks the question made of the number of clients and label

@@ -109,6 +109,11 @@ protected:
 TEST_F(DamagedAppend, ADamagedSourceIsNamedWithItsCauseAndTheProgramGoesOn) {
     const QString sourceDamaged = GetLabelText(lbl::CauseAppendSourceDamaged);
     const QString repairAdvice = GetLabelText(lbl::CauseDamaged);
+    // Stopped partway, the clients copied are in the working database: the message says how
+    // many, how to go on without copying them twice, and never that the working database is
+    // as it was.
+    const QString stoppedAtDamage = GetLabelText(lbl::CauseAppendStoppedAtDamage);
+    const QString goOn = GetLabelText(lbl::AppendGoOnWithoutTwice);
     const struct {
         const char* name;
         Damage damage;
@@ -142,8 +147,17 @@ TEST_F(DamagedAppend, ADamagedSourceIsNamedWithItsCauseAndTheProgramGoesOn) {
         const QString& text = messages.front();
         EXPECT_TRUE(text.startsWith(QLatin1String(c.code) + QLatin1Char('|')))
             << text.toStdString();
-        EXPECT_TRUE(text.endsWith(sourceDamaged + QLatin1Char('\r') + source))
+        const bool partway = !c.copied.isEmpty();
+        EXPECT_TRUE(text.endsWith((partway ? stoppedAtDamage : sourceDamaged) +
+                                  QLatin1Char('\r') + source))
             << text.toStdString();
+        if (partway) {
+            EXPECT_TRUE(text.contains(QLatin1Char('\r') +
+                                      GetLabelText(lbl::AppendClientsCopied).arg(c.copied.size()) +
+                                      QLatin1Char('\r') + goOn + QLatin1Char('\r')))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(sourceDamaged)) << "the working database was changed";
+        }
         EXPECT_FALSE(text.contains(repairAdvice)) << "never a repair of the working database";
         EXPECT_EQ(lastNames(), c.copied);
         EXPECT_EQ(fileBytes(source), before) << "the source is only read";

@@ -112,17 +112,20 @@ TEST_F(DamagedMaintenance, RepairOfABrokenPhotoCountsAndNamesItsOneRow) {
     damagePage(dbPath, chain.back());
     RepairAppraisalDatabase(dbPath);
     ASSERT_EQ(box.codes(), QStringList({"DB42"}));
-    // The counts (the rows kept, 1 row left out), the appraisal by client and item, the
-    // damaged copy and the list beside it, which names the row.
+    // The counts in words (the rows kept, 1 row left out), the appraisal by the client's name
+    // and the item (it has no certificate number), the damaged copy and the list beside it,
+    // which names the row.
     const QString damaged = dbPath + QStringLiteral(".damaged");
     const QStringList lines = box.calls[0].text.split(QLatin1Char('\r'));
     ASSERT_GE(lines.size(), 4) << box.calls[0].text.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0: 0: 0: [1-9][0-9]*: 1: 0: 0$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Rows kept: [1-9][0-9]*\\. Rows left out: 1\\.$"))
                     .match(lines[lines.size() - 4])
                     .hasMatch())
         << lines[lines.size() - 4].toStdString();
-    EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({QStringLiteral("client 1, item 1"), damaged,
-                                                        damaged + QStringLiteral(".txt")}));
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              QStringList({QStringLiteral("Adams, item 1"),
+                           GetLabelText(lbl::RepairKeptAs).arg(damaged),
+                           GetLabelText(lbl::RepairListAt).arg(damaged + QStringLiteral(".txt"))}));
     EXPECT_TRUE(fileBytes(damaged + QStringLiteral(".txt")).contains("\n2Jewelry 1"));
     EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
     const QString compacted = messageOf([this] { CompactDatabaseFile(dbPath); });

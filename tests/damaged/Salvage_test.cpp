@@ -10,6 +10,8 @@
 #include "data/AppraisalSchema.h"
 #include "data/Jewelry.h"
 #include "data/Maintenance.h"
+
+#include "core/modIniErr.h"
 #include "data/modDB.h"
 #include "platform/dao/Dao.h"
 #include "tests/damaged/DamagedFile.h"
@@ -730,11 +732,21 @@ namespace {
 
 // The line of DB42's counts, -1 for none.
 qsizetype countsLine(const QStringList& lines) {
-    static const QRegularExpression counts(QStringLiteral("^\\d+(: \\d+){6}$"));
+    const QString kept = GetLabelText(lbl::RepairCountRowsKept).section(QStringLiteral("%1"), 0, 0);
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (counts.match(lines[i]).hasMatch())
+        if (lines[i].startsWith(kept))
             return i;
     return -1;
+}
+
+// The count that `label` words in the counts line; 0 when the line leaves it out.
+qint64 countIn(const QString& line, LabelKey label) {
+    const QString word = GetLabelText(label).section(QStringLiteral("%1"), 0, 0);
+    const qsizetype at = line.indexOf(word);
+    if (at < 0)
+        return 0;
+    static const QRegularExpression number(QStringLiteral("^\\d+"));
+    return number.match(line.mid(at + word.size())).captured().toLongLong();
 }
 
 // The repair as the maintenance screen runs it: what it says, and the file it leaves.
@@ -789,8 +801,12 @@ TEST_F(DamagedSalvage, TheRepairSaysWhatItLeftOutRowByRowAndTheFileOpens) {
         const qint64 leaf = itemLeaves[itemLeaves.size() / 2];
         QStringList expected;
         for (const LeafCell& c : leafCells(b, leaf)) {
-            const Row& row = f.written.at(kJewelry).at(c.id);
-            expected << QStringLiteral("client %1, item %2").arg(row.at(0).toLongLong()).arg(c.id);
+            // By the client's name where the repaired file has the client (none of them has
+            // a certificate number).
+            const qint64 client = f.written.at(kJewelry).at(c.id).at(0).toLongLong();
+            expected << (f.written.at(kClients).count(client)
+                             ? QStringLiteral("Client %1, Ann, item %2").arg(client).arg(c.id)
+                             : QStringLiteral("client %1, item %2").arg(client).arg(c.id));
         }
         std::mt19937 rng(11);
         for (qint64 i = 0; i < kPage; ++i)
@@ -799,11 +815,12 @@ TEST_F(DamagedSalvage, TheRepairSaysWhatItLeftOutRowByRowAndTheFileOpens) {
         const QStringList lines = box.calls.front().text.split(QLatin1Char('\r'));
         const qsizetype at = countsLine(lines);
         ASSERT_GE(at, 0) << box.calls.front().text.toStdString();
-        const QStringList counts = lines[at].split(QStringLiteral(": "));
-        EXPECT_EQ(counts[4].toInt(), expected.size()) << "rows left out";
-        EXPECT_EQ(counts[6], QStringLiteral("0")) << "every lost row counted";
+        EXPECT_EQ(countIn(lines[at], lbl::RepairCountRowsLeftOut), expected.size())
+            << "rows left out";
+        EXPECT_EQ(countIn(lines[at], lbl::RepairCountUncounted), 0) << "every lost row counted";
         EXPECT_EQ(lines.mid(at + 1, 3), expected.mid(0, 3));
-        EXPECT_EQ(lines.last(), damaged + QStringLiteral(".txt"));
+        EXPECT_EQ(lines.last(),
+                  GetLabelText(lbl::RepairListAt).arg(damaged + QStringLiteral(".txt")));
         const QByteArray list = fileBytes(damaged + QStringLiteral(".txt"));
         for (const QString& item : expected)
             EXPECT_TRUE(list.contains(item.toUtf8())) << item.toStdString();
@@ -819,8 +836,7 @@ TEST_F(DamagedSalvage, TheRepairSaysWhatItLeftOutRowByRowAndTheFileOpens) {
         const QStringList lines = box.calls.front().text.split(QLatin1Char('\r'));
         const qsizetype at = countsLine(lines);
         ASSERT_GE(at, 0) << box.calls.front().text.toStdString();
-        EXPECT_EQ(lines[at].split(QStringLiteral(": ")).value(5), QStringLiteral("1"))
-            << "one row in doubt";
+        EXPECT_EQ(countIn(lines[at], lbl::RepairCountRowsInDoubt), 1) << "one row in doubt";
         EXPECT_TRUE(fileBytes(damaged + QStringLiteral(".txt")).contains("0Parameter_Rec"));
     }
 }

@@ -2,9 +2,13 @@
 // of rows left out, and where the damaged original is kept. "Rebuilt" alone only when nothing
 // was left out.
 #include "data/Maintenance.h"
+#include "core/modIniErr.h"
 #include "tests/data/DataFixture.h"
 
 #include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace test;
 
@@ -68,15 +72,26 @@ TEST_F(RepairTest, WhatWasLeftOutIsCountedAndTheDamagedFileNamed) {
     ASSERT_EQ(box.codes(), QStringList({"DB42"})) << box.last().text.toStdString();
     const QStringList lines = box.last().text.split(QLatin1Char('\r'));
     ASSERT_GE(lines.size(), 4);
-    EXPECT_EQ(lines[lines.size() - 2], dbPath + QStringLiteral(".damaged"));
-    EXPECT_EQ(lines.last(), dbPath + QStringLiteral(".damaged.txt"));
-    // made from the definitions: tables: indexes: rows kept: rows left out: rows in doubt:
-    // stretches that could not be counted
-    const QStringList counts = lines[lines.size() - 4].split(QStringLiteral(": "));
-    ASSERT_EQ(counts.size(), 7) << lines[lines.size() - 4].toStdString();
-    EXPECT_EQ(counts[1], QStringLiteral("0")) << "every table was made";
-    EXPECT_EQ(counts[2], QStringLiteral("1")) << "the unique index";
-    EXPECT_GE(counts[4].toInt(), 1) << "the row without its value, the rows of the page";
+    EXPECT_EQ(lines[lines.size() - 2],
+              GetLabelText(lbl::RepairKeptAs).arg(dbPath + QStringLiteral(".damaged")));
+    EXPECT_EQ(lines.last(),
+              GetLabelText(lbl::RepairListAt).arg(dbPath + QStringLiteral(".damaged.txt")));
+    // The counts in words, those of 0 left out.
+    const auto count = [&lines](LabelKey label) -> qint64 {
+        const QString word = GetLabelText(label).section(QStringLiteral("%1"), 0, 0);
+        for (const QString& line : lines)
+            if (const qsizetype at = line.indexOf(word); at >= 0)
+                return QRegularExpression(QStringLiteral("^\\d+"))
+                    .match(line.mid(at + word.size()))
+                    .captured()
+                    .toLongLong();
+        return 0;
+    };
+    EXPECT_GT(count(lbl::RepairCountRowsKept), 0) << box.last().text.toStdString();
+    EXPECT_EQ(count(lbl::RepairCountTablesLeftOut), 0) << "every table was made";
+    EXPECT_EQ(count(lbl::RepairCountIndexesLeftOut), 1) << "the unique index";
+    EXPECT_GE(count(lbl::RepairCountRowsLeftOut), 1)
+        << "the row without its value, the rows of the page";
     EXPECT_TRUE(QFileInfo::exists(dbPath + QStringLiteral(".damaged.txt")));
     EXPECT_TRUE(QFileInfo::exists(dbPath + QStringLiteral(".damaged")));
 }
