@@ -1,5 +1,6 @@
 #include "platform/dao/PageScan.h"
 
+#include "platform/dao/HeaderCheck.h"
 #include "platform/dao/Internal.h"
 
 #include <algorithm>
@@ -124,21 +125,14 @@ void PageScan::init(const QString& name) {
     if (size_ < 512)
         notADatabase();
     static const char magic[] = "SQLite format 3";
-    int size = int(get2(data_ + 16));
-    if (size == 1)
-        size = 65536;
-    const bool sizeOk = size >= 512 && size <= 65536 && (size & (size - 1)) == 0 &&
-                        size - data_[20] >= 480 && size <= size_;
-    headerDamaged_ = std::memcmp(data_, magic, sizeof magic) != 0 || !sizeOk;
-    if (sizeOk) {
-        pageSize_ = size;
-        usable_ = size - data_[20];
-    } else {
-        pageSize_ = guessPageSize();
-        if (pageSize_ == 0)
-            notADatabase();
-        usable_ = pageSize_;
-    }
+    // Nothing of the first page is taken where the other pages contradict it.
+    const FileLayout layout = checkLayout(data_, size_);
+    if (layout.pageSize == 0)
+        notADatabase();
+    pageSize_ = layout.pageSize;
+    usable_ = pageSize_ - layout.reserved;
+    headerDamaged_ = std::memcmp(data_, magic, sizeof magic) != 0 || layout.sizeFromPages;
+    reservedDamaged_ = layout.reservedFromPages;
     encoding_ = int(get4(data_ + 56));
     if (encoding_ < 1 || encoding_ > 3)
         encoding_ = 1;
@@ -151,50 +145,18 @@ void PageScan::init(const QString& name) {
         readFreeList();
 }
 
-// The page size under which most pages of the file read as pages of a tree, 0 for none.
-int PageScan::guessPageSize() const {
-    int best = 0;
-    qint64 bestCount = 0;
-    for (int size = 512; size <= 65536; size *= 2) {
-        const qint64 pages = size_ / size;
-        if (pages < 2)
-            break;
-        qint64 count = 0;
-        for (qint64 n = 2; n <= std::min<qint64>(pages, 4096); ++n) {
-            const uchar* p = data_ + (n - 1) * size;
-            const uchar t = p[0];
-            if (!isTablePage(t) && !isIndexPage(t))
-                continue;
-            const int h = pageHeaderSize(t);
-            const int cells = int(get2(p + 3));
-            if (h + 2 * cells > size || (cells == 0 && isInterior(t)))
-                continue;
-            bool ok = true;
-            for (int i = 0; i < cells && ok; ++i) {
-                const int off = int(get2(p + h + 2 * i));
-                ok = off >= h + 2 * cells && off < size;
-            }
-            count += ok ? 1 : 0;
-        }
-        if (count > bestCount) {
-            bestCount = count;
-            best = size;
-        }
-    }
-    return best;
-}
-
 // The free pages: trunk pages from the header on, each listing free leaf pages. A trunk
-// that lists more leaves than it can hold is damaged and tells nothing.
+// that lists more leaves than it can hold is no trunk of the list (the first page's pointer
+// or the page is damaged): neither it nor what it lists is taken for free.
 void PageScan::readFreeList() {
     std::vector<uint8_t> seen(size_t(pageCount_) + 1, 0);
     for (quint32 trunk = get4(data_ + 32); trunk >= 2 && trunk <= pageCount_ && !seen[trunk];) {
         seen[trunk] = 1;
         const uchar* p = page(trunk);
-        free_[trunk] = 1;
         const quint32 count = get4(p + 4);
         if (count > quint32(usable_ / 4 - 2))
             break;
+        free_[trunk] = 1;
         for (quint32 i = 0; i < count; ++i) {
             const quint32 leaf = get4(p + 8 + 4 * i);
             if (leaf >= 2 && leaf <= pageCount_)
@@ -627,14 +589,26 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
         const uchar t = p[hdr];
         if (t == kLeafTable) {
             readLeafCells(s.page, s.ids, rows);
-            for (const ScannedRow& row : rows) {
+            std::vector<uint8_t> doubts;
+            if (visit.inDoubt) {
+                std::vector<uint8_t> readable;
+                for (const ScannedRow& row : rows)
+                    readable.push_back(row.whole);
+                doubts = leafDoubts(p, hdr, usable_, readable);
+            }
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const ScannedRow& row = rows[i];
                 if (row.whole) {
+                    if (i < doubts.size() && doubts[i])
+                        visit.inDoubt(*row.id);
                     if (visit.row)
                         visit.row(*row.id, row.values);
                 } else if (visit.damagedRow) {
                     visit.damagedRow(row.id);
                 }
             }
+            if (visit.enough && visit.enough())
+                return;
             continue;
         }
         if (t != kInteriorTable) {
@@ -679,6 +653,11 @@ void PageScan::walkUnreachedLeaves(
         if (leaf)
             leaf(number, rows);
     }
+}
+
+bool PageScan::isTableRoot(quint32 number) {
+    const uchar* p = page(number);
+    return p && isTablePage(p[headerOffset(number)]);
 }
 
 std::vector<quint32> PageScan::unreachedTableRoots() {
