@@ -313,12 +313,12 @@ public:
         }
         return stored;
     }
-    // Where the column stands among the table's values: -1 for none, -2 for the column that
-    // names the row id (which the file stores as Null).
+    // Where the column stands among the table's values: -1 for none, TableMarks::kRowId for
+    // the column that names the row id (which the file stores as Null).
     int position(const QString& column) const {
         for (qsizetype i = 0; i < columns_.size(); ++i)
             if (columns_[i].compare(quoteIdent(column), Qt::CaseInsensitive) == 0)
-                return int(i) == alias_ ? -2 : int(i);
+                return int(i) == alias_ ? TableMarks::kRowId : int(i);
         return -1;
     }
     // The row about to be kept lay on a page written in part.
@@ -426,7 +426,7 @@ TableMarks tableMarks(const TableCopier& copier, const RepairTable* def, sqlite3
         for (const QString& c : columns)
             index.columns.push_back(copier.position(c));
         if (!columns.isEmpty() &&
-            std::none_of(index.columns.begin(), index.columns.end(), [](int c) { return c < 0; }))
+            std::none_of(index.columns.begin(), index.columns.end(), [](int c) { return c == -1; }))
             m.indexes.push_back(std::move(index));
     }
     const auto counter = counters.find(m.name.toLower());
@@ -1110,6 +1110,10 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         if (!lostStretch) {
             ++report.tablesCopied;
             report.rowsPlaced += report.rowsCopied - before;
+            report.problems << QStringLiteral("Table '%1': %2 rows were found on pages that no "
+                                              "table leads to and placed in it by its definition.")
+                                   .arg(target.name)
+                                   .arg(report.rowsCopied - before);
         }
     }
     std::vector<IndexTree> indexTrees;

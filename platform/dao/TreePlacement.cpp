@@ -75,18 +75,30 @@ TreeWeigher::Weight TreeWeigher::weigh(quint32 root, const std::vector<TableMark
     const StoredValue null;
     std::vector<const StoredValue*> values;
     PageScan::Visitor visit;
+    std::vector<uint8_t> fit(tables.size(), 0);
     visit.row = [&](qint64 id, const std::vector<StoredValue>& v) {
         ++w.rows;
         w.largestId = w.rows == 1 ? id : std::max(w.largestId, id);
+        size_t fitting = 0;
         for (size_t t = 0; t < tables.size(); ++t) {
-            if (!tables[t].fits(v))
+            fit[t] = tables[t].fits(v);
+            w.fitting[t] += fit[t];
+            fitting += fit[t];
+        }
+        // The indexes tell apart only tables that the values alone do not.
+        for (size_t t = 0; t < tables.size() && fitting > 1; ++t) {
+            if (!fit[t])
                 continue;
-            ++w.fitting[t];
+            StoredValue idValue;
+            idValue.kind = StoredValue::Kind::Integer;
+            idValue.integer = id;
             bool named = false;
             for (const TableMarks::Index& index : tables[t].indexes) {
                 values.clear();
                 for (int c : index.columns)
-                    values.push_back(c >= 0 && size_t(c) < v.size() ? &v[size_t(c)] : &null);
+                    values.push_back(c == TableMarks::kRowId                     ? &idValue
+                                     : c >= 0 && size_t(c) < v.size() ? &v[size_t(c)]
+                                                                      : &null);
                 const std::vector<size_t>& e = entries(index);
                 named = named || std::binary_search(e.begin(), e.end(), digestOf(values, id));
             }

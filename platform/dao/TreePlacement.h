@@ -21,7 +21,8 @@ struct TableMarks {
     // kind of each column's values).
     std::function<bool(const std::vector<StoredValue>&)> fits;
     // Its indexes in the damaged file: the first page of each, and where each of its columns
-    // stands among the table's values.
+    // stands among the table's values (kRowId: the column that names the row id).
+    static constexpr int kRowId = -2;
     struct Index {
         quint32 root = 0;
         std::vector<int> columns;
