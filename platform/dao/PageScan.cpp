@@ -131,7 +131,8 @@ void PageScan::init(const QString& name) {
         notADatabase();
     pageSize_ = layout.pageSize;
     usable_ = pageSize_ - layout.reserved;
-    headerDamaged_ = std::memcmp(data_, magic, sizeof magic) != 0 || layout.sizeFromPages;
+    const bool magicOk = std::memcmp(data_, magic, sizeof magic) == 0;
+    headerDamaged_ = !magicOk || layout.sizeFromPages;
     reservedDamaged_ = layout.reservedFromPages;
     encoding_ = int(get4(data_ + 56));
     if (encoding_ < 1 || encoding_ > 3)
@@ -141,7 +142,9 @@ void PageScan::init(const QString& name) {
     free_.assign(size_t(pageCount_) + 1, 0);
     owner_.assign(size_t(pageCount_) + 1, kNone);
     chain_.assign(size_t(pageCount_) + 1, 0);
-    if (!headerDamaged_)
+    // A first page whose page size alone is contradicted still tells where its free pages
+    // are (each trunk is checked as it is read): rows deleted from them stay deleted.
+    if (magicOk)
         readFreeList();
 }
 
