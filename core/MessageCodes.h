@@ -324,6 +324,7 @@ struct LabelKey {
     X(RepairCountTablesLeftOut, "Cnt5")                                                            \
     X(RepairCountIndexesLeftOut, "Cnt6")                                                           \
     X(RepairCountUncounted, "Cnt7")                                                                \
+    X(RepairCountRowsPlaced, "Cnt8")                                                               \
     X(RepairLostClientRecord, "Rpn1")                                                              \
     X(RepairLostCertificate, "Rpn2")                                                               \
     X(RepairLostAppraisal, "Rpn3")                                                                 \

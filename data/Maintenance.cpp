@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cfloat>
+#include <cstdint>
 
 #include <filesystem>
 #include <functional>
@@ -434,6 +436,46 @@ bool openAppendSource(const QString& path) {
     return true;
 }
 
+// What the program writes into each number and date column of `table`: ids of 32 bits (its
+// own counter from 1), 16-bit numbers (a date's parts as a date has them), flags, finite
+// amounts up to the largest it accepts, dates as ISO text.
+std::vector<platform::dao::RepairTable::Values> valuesWritten(const schema::Table& table) {
+    using Values = platform::dao::RepairTable::Values;
+    using Kind = Values::Kind;
+    std::vector<Values> out;
+    for (const schema::Column& c : table.columns) {
+        const QString name = text(c.name);
+        const auto part = [&name](const char* tail, double high) {
+            return name.endsWith(QLatin1String(tail), Qt::CaseInsensitive) ? high : 0.0;
+        };
+        switch (c.type) {
+        case schema::Type::Long:
+            out.push_back({name, Kind::Integer, c.autoNumber ? 1.0 : double(INT32_MIN),
+                           double(INT32_MAX)});
+            break;
+        case schema::Type::Integer: {
+            const double datePart = part("Year", 9999) + part("Month", 12) + part("Day", 31);
+            out.push_back({name, Kind::Integer, datePart > 0 ? 0.0 : double(INT16_MIN),
+                           datePart > 0 ? datePart : double(INT16_MAX)});
+            break;
+        }
+        case schema::Type::Boolean:
+            out.push_back({name, Kind::Integer, -1, 1});
+            break;
+        case schema::Type::Single:
+            out.push_back({name, Kind::Number, c.money ? -kLargestAmount : -double(FLT_MAX),
+                           c.money ? kLargestAmount : double(FLT_MAX)});
+            break;
+        case schema::Type::Date:
+            out.push_back({name, Kind::DateText, 0, 0});
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 namespace data {
@@ -468,6 +510,7 @@ std::vector<platform::dao::RepairTable> RepairDefinitions(const QString& path) {
                     if (c.inVersion(t.since))
                         d.firstColumns << text(c.name);
                 d.fewestValues = int(d.firstColumns.size());
+                d.values = valuesWritten(t);
             }
     return out;
 }

@@ -120,6 +120,7 @@ std::vector<CountWord> countWords(const RepairReport& r) {
         {lbl::RepairCountRowsKept, r.rowsCopied},
         {lbl::RepairCountRowsLeftOut, r.rowsLost + r.rowsDamaged},
         {lbl::RepairCountRowsInDoubt, r.doubtfulRows.size()},
+        {lbl::RepairCountRowsPlaced, r.rowsPlaced},
         {lbl::RepairCountTablesMade, r.tablesFromDefinitions},
         {lbl::RepairCountTablesLeftOut, r.tablesLeftOut},
         {lbl::RepairCountIndexesLeftOut, r.indexesLeftOut},
@@ -182,9 +183,14 @@ QString RepairCountsInWords(const RepairReport& r) {
 
 QStringList RepairedAppraisals(const RepairReport& r, const QString& repaired) {
     std::vector<RepairReport::LeftOutRow> rows = r.leftOut;
-    for (const QString& d : r.doubtfulRows)
-        rows.push_back(
-            {d.section(QLatin1Char(' '), 0, -2), d.section(QLatin1Char(' '), -1).toLongLong(), {}});
+    rows.insert(rows.end(), r.inDoubt.begin(), r.inDoubt.end());
+    for (const QString& d : r.doubtfulRows) {
+        const QString table = d.section(QLatin1Char(' '), 0, -2);
+        const qint64 id = d.section(QLatin1Char(' '), -1).toLongLong();
+        if (std::none_of(r.inDoubt.begin(), r.inDoubt.end(),
+                         [&](const auto& k) { return k.table == table && k.id == id; }))
+            rows.push_back({table, id, {}});
+    }
     RepairedFile file(repaired);
     QStringList out;
     QSet<QString> seen;

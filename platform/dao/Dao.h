@@ -464,6 +464,12 @@ struct RepairReport {
     };
     std::vector<LeftOutRow> leftOut;
     QStringList doubtfulRows; // "table id": kept rows whose values the file's indexes contradict
+    // The kept rows in doubt that the scan itself found (values the program never writes, a
+    // page whose bytes come from two writes), each also in doubtfulRows, with the keys they hold.
+    std::vector<LeftOutRow> inDoubt;
+    // Rows kept from trees that no sound entry of the table list led to, each placed in the one
+    // table the program's definitions, the file's indexes and its counters allow.
+    qint64 rowsPlaced = 0;
     QStringList problems;     // one line per table or range that could not be read
     // True when every row, table and index of the damaged file was carried over, none in
     // doubt (pages may have been lost whose rows were all found again).
@@ -484,6 +490,13 @@ struct RepairTable {
     QStringList firstColumns;
     QStringList indexSql; // the CREATE INDEX statements of its indexes
     int fewestValues = 0; // the fewest values its rows hold: the columns of its first version
+    // What the program writes into a column: a row read with anything else is kept in doubt.
+    struct Values {
+        QString column;
+        enum class Kind { Number, Integer, DateText } kind = Kind::Number;
+        double low = 0, high = 0; // Number and Integer: the least and the largest
+    };
+    std::vector<Values> values; // the columns it says nothing of hold anything
 };
 
 struct EngineCore;

@@ -1,8 +1,10 @@
 // Maintenance of database files: compaction, integrity check, copying the readable rows of
 // a damaged file, online backup. Each works on its own connection.
+#include "platform/dao/HeaderCheck.h"
 #include "platform/dao/Internal.h"
 #include "platform/dao/PageScan.h"
 #include "platform/dao/UniqueKeys.h"
+#include "platform/dao/TreePlacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace platform::dao {
 
@@ -162,6 +165,18 @@ public:
         // Null in its place.
         if (keys != 1)
             alias_ = -1;
+        rules_.assign(size_t(columns_.size()), nullptr);
+    }
+
+    // The values the program writes into each column, as its definition of the table says.
+    void setRules(const RepairTable* def) {
+        rules_.assign(size_t(columns_.size()), nullptr);
+        if (!def)
+            return;
+        for (const RepairTable::Values& r : def->values)
+            for (qsizetype i = 0; i < columns_.size(); ++i)
+                if (columns_[i].compare(quoteIdent(r.column), Qt::CaseInsensitive) == 0)
+                    rules_[size_t(i)] = &r;
     }
 
     void run(quint32 root) {
@@ -169,9 +184,10 @@ public:
         visit.row = [this](qint64 id, const std::vector<StoredValue>& values) {
             if (!fits(values, 0))
                 leaveOut(id, "does not hold the values of this table");
-            else if (!store(id, values))
+            else if (!keep(id, values))
                 lost();
         };
+        visit.inDoubt = [this](qint64 id) { markTorn(id); };
         visit.damagedRow = [this](std::optional<qint64> id) {
             leaveOut(id, "could not be read whole");
         };
@@ -322,6 +338,49 @@ public:
         return true;
     }
 
+    // Stores a row as store() does, and takes a kept row into doubt when a value of it is one
+    // the program never writes, or its page was written in part (`torn_` names it).
+    bool keep(qint64 id, const std::vector<StoredValue>& values, const QStringList& names = {}) {
+        const qint64 before = report_.rowsCopied;
+        const bool stored = store(id, values, names);
+        const bool torn = torn_ == id;
+        torn_.reset();
+        if (report_.rowsCopied == before)
+            return stored;
+        bool refused = torn;
+        for (size_t i = 0; i < rules_.size() && !refused && names.isEmpty(); ++i) {
+            if (!rules_[i])
+                continue;
+            StoredValue idValue;
+            idValue.kind = StoredValue::Kind::Integer;
+            idValue.integer = id;
+            const StoredValue* v = int(i) == alias_ ? &idValue : i < values.size() ? &values[i] : nullptr;
+            refused = v && refusedValue(*rules_[i], *v, scan_.textEncoding());
+        }
+        if (refused) {
+            QVariantMap& known = doubtful_[id];
+            for (size_t i = 0; i < values.size() && i < size_t(columns_.size()); ++i) {
+                const QString name = columns_[qsizetype(i)].mid(1, columns_[qsizetype(i)].size() - 2);
+                if (values[i].kind == StoredValue::Kind::Integer &&
+                    name.endsWith(QLatin1String("_Id"), Qt::CaseInsensitive))
+                    known.insert(name, QVariant(values[i].integer));
+            }
+        }
+        return stored;
+    }
+    // Where the column stands among the table's values: -1 for none, TableMarks::kRowId for
+    // the column that names the row id (which the file stores as Null).
+    int position(const QString& column) const {
+        for (qsizetype i = 0; i < columns_.size(); ++i)
+            if (columns_[i].compare(quoteIdent(column), Qt::CaseInsensitive) == 0)
+                return int(i) == alias_ ? TableMarks::kRowId : int(i);
+        return -1;
+    }
+    // The row about to be kept lay on a page written in part.
+    void markTorn(qint64 id) { torn_ = id; }
+    // The kept rows in doubt, by id, with the keys they hold.
+    const std::map<qint64, QVariantMap>& doubtful() const { return doubtful_; }
+
     // The insert of a row that stores its first `n` columns.
 private:
     // The alias of the row id among `names`, -1 for none.
@@ -383,7 +442,56 @@ private:
     std::map<QString, std::unique_ptr<Statement>> named_;
     qint64 damaged_ = 0, lostCount_ = 0;
     std::set<qint64> damagedIds_;
+    std::vector<const RepairTable::Values*> rules_; // by column
+    std::optional<qint64> torn_;
+    std::map<qint64, QVariantMap> doubtful_;
 };
+
+// The columns of the index that `sql` makes in the fresh file `db` (made there only to ask
+// and taken back); none when it cannot be made.
+QStringList indexColumns(sqlite3* db, const QString& sql, const QString& name) {
+    QStringList out;
+    exec(db, QStringLiteral("SAVEPOINT ask"));
+    try {
+        exec(db, sql);
+        Statement info(db, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(name)));
+        while (info.step())
+            out << info.value(2).toString();
+    } catch (const DaoError&) {
+        out.clear();
+    }
+    exec(db, QStringLiteral("ROLLBACK TO ask; RELEASE ask"));
+    return out;
+}
+
+// What tells the trees of the table that `copier` fills from the others': the kinds of its
+// values, its indexes among `indexes` (name, first page, statement, each of its table) and
+// its counter among `counters`.
+TableMarks tableMarks(const TableCopier& copier, const RepairTable* def, sqlite3* db,
+                      const std::vector<std::tuple<QString, quint32, QString, QString>>& indexes,
+                      const std::map<QString, qint64>& counters) {
+    TableMarks m;
+    m.name = copier.name();
+    const int fewest = std::max(def ? def->fewestValues : 1, 1);
+    m.fits = [&copier, fewest](const std::vector<StoredValue>& v) {
+        return copier.fits(v, fewest, true);
+    };
+    for (const auto& [name, root, sql, table] : indexes) {
+        if (table.compare(m.name, Qt::CaseInsensitive) != 0 || root == 0)
+            continue;
+        TableMarks::Index index{root, {}};
+        const QStringList columns = indexColumns(db, sql, name);
+        for (const QString& c : columns)
+            index.columns.push_back(copier.position(c));
+        if (!columns.isEmpty() &&
+            std::none_of(index.columns.begin(), index.columns.end(), [](int c) { return c == -1; }))
+            m.indexes.push_back(std::move(index));
+    }
+    const auto counter = counters.find(m.name.toLower());
+    if (counter != counters.end())
+        m.lastId = counter->second;
+    return m;
+}
 
 // An index of the damaged file: its name, its table and the first page of its tree.
 struct IndexTree {
@@ -785,6 +893,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         visit.damagedRow = [&](std::optional<qint64>) { complete = false; };
         visit.damagedPage = [&](quint32, const IdBounds&) { complete = false; };
         scan.mapTrees({1});
+        settleHeader(scan, report.problems);
         scan.walkTable(1, visit);
         if (!complete) {
             // The list's own pages that its damaged first page no longer leads to: trees
@@ -970,19 +1079,68 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         const auto at = confirmOf.find(root);
         return at != confirmOf.end() && confirms[at->second](id, values);
     };
-    // Every page to its own tree, decided from the pointers of all of them at once; the
-    // trees that nothing leads to are decided with them.
+    // Every page to its own tree, decided from the pointers of all of them at once.
     scan.mapTrees(roots);
+    std::vector<std::unique_ptr<TableCopier>> copiers;
+    for (const Made& m : made) {
+        copiers.push_back(std::make_unique<TableCopier>(scan, dst.db, m.name, report));
+        copiers.back()->setRules(m.defined);
+        copiers.back()->setConfirm(confirms[copiers.size() - 1]);
+    }
+    // An entry of the list that leads its table to another's tree (or to no table's) is
+    // damaged: its table is then looked for among the trees that nothing leads to.
+    std::vector<TableMarks> marks;
+    {
+        std::vector<std::tuple<QString, quint32, QString, QString>> indexes;
+        for (const Entry& e : schema)
+            if (e.type == QLatin1String("index"))
+                indexes.emplace_back(e.name, e.root, e.sql, e.table);
+        const std::map<QString, qint64> counters =
+            readCounters(scan, sequence ? sequence->root : 0);
+        for (size_t t = 0; t < made.size(); ++t)
+            marks.push_back(tableMarks(*copiers[t], made[t].defined, dst.db, indexes, counters));
+    }
+    TreeWeigher weigher(scan);
+    {
+        std::vector<quint32> entryRoots;
+        for (const Made& m : made)
+            entryRoots.push_back(m.fromDefinition || !m.defined ? 0 : m.root);
+        const std::vector<size_t> misled = misledEntries(scan, weigher, marks, entryRoots);
+        for (size_t t : misled) {
+            report.problems << QStringLiteral("Table '%1': its entry in the list of tables leads "
+                                              "to page %2, which is not the first page of its "
+                                              "rows; they were looked for by its definition.")
+                                   .arg(made[t].name)
+                                   .arg(made[t].root);
+            made[t].root = 0;
+        }
+        if (!misled.empty()) {
+            // A misled entry's page belongs to another tree: its indexes no longer speak for it.
+            confirmOf.clear();
+            for (size_t t = 0; t < made.size(); ++t)
+                if (made[t].root && confirms[t])
+                    confirmOf[made[t].root] = t;
+            roots.assign({1});
+            if (sequence && sequence->root)
+                roots.push_back(sequence->root);
+            for (const Made& m : made)
+                if (m.root)
+                    roots.push_back(m.root);
+            for (const Entry& e : schema)
+                if (e.type == QLatin1String("index") && e.root)
+                    roots.push_back(e.root);
+            scan.mapTrees(roots);
+        }
+    }
+    // The trees that nothing leads to are decided with the others.
     const std::vector<quint32> orphans = scan.unreachedTableRoots();
     if (!orphans.empty())
         scan.mapTrees(roots, orphans);
 
-    std::vector<std::unique_ptr<TableCopier>> copiers;
-    for (const Made& m : made) {
-        copiers.push_back(std::make_unique<TableCopier>(scan, dst.db, m.name, report));
-        copiers.back()->setConfirm(confirms[copiers.size() - 1]);
+    for (size_t t = 0; t < made.size(); ++t) {
+        const Made& m = made[t];
         if (m.root) {
-            copiers.back()->run(m.root);
+            copiers[t]->run(m.root);
             ++report.tablesCopied;
         } else if (!m.defined) {
             ++report.tablesLeftOut;
@@ -1060,6 +1218,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         for (size_t t = 0; t < made.size(); ++t)
             if (possible[t])
                 fit.push_back(t);
+        if (fit.size() > 1)
+            fit = TreeWeigher::narrow(weigher.weigh(orphan, marks, whole + damaged), fit, marks);
         if (fit.empty())
             continue;
         if (fit.size() > 1) {
@@ -1076,25 +1236,34 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         TableCopier& to = *copiers[fit.front()];
         const Made& target = made[fit.front()];
         const bool lostStretch = target.root != 0;
-        const bool firstOrder = !lostStretch && !definitionOrder && target.defined &&
+        const bool firstOrder = !lostStretch && !definitionOrder && target.fromDefinition &&
+                                target.defined &&
                                 target.defined->firstColumns != target.defined->columns;
         PageScan::Visitor visit;
         visit.row = [&](qint64 id, const std::vector<StoredValue>& values) {
             // An id taken already: a copy on a page freed since.
             if (!firstOrder)
-                to.store(id, values);
+                to.keep(id, values);
             else if (values.size() <= size_t(target.defined->firstColumns.size()))
-                to.store(id, values, target.defined->firstColumns);
+                to.keep(id, values, target.defined->firstColumns);
             else
                 to.leaveOut(id, "holds columns whose order the damaged list no longer tells");
         };
+        visit.inDoubt = [&to](qint64 id) { to.markTorn(id); };
+        const qint64 before = report.rowsCopied;
         visit.damagedRow = [&](std::optional<qint64> id) {
             if (!lostStretch || (id && to.lostHolds(*id)))
                 to.leaveOut(id, "could not be read whole");
         };
         scan.walkTable(orphan, visit);
-        if (!lostStretch)
+        if (!lostStretch) {
             ++report.tablesCopied;
+            report.rowsPlaced += report.rowsCopied - before;
+            report.problems << QStringLiteral("Table '%1': %2 rows were found on pages that no "
+                                              "table leads to and placed in it by its definition.")
+                                   .arg(target.name)
+                                   .arg(report.rowsCopied - before);
+        }
     }
     std::vector<IndexTree> indexTrees;
     for (const Entry& e : schema)
@@ -1150,6 +1319,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             }
         }
     accountByIndexes(scan, dst.db, indexTrees, copiers, report);
+    for (const auto& c : copiers)
+        reportDoubts(c->name(), c->doubtful(), report);
     exec(dst.db, QStringLiteral("COMMIT"));
     return report;
 }

@@ -1,5 +1,6 @@
 #include "platform/dao/PageScan.h"
 
+#include "platform/dao/HeaderCheck.h"
 #include "platform/dao/Internal.h"
 
 #include <algorithm>
@@ -129,21 +130,15 @@ void PageScan::init(const QString& name) {
     if (size_ < 512)
         notADatabase();
     static const char magic[] = "SQLite format 3";
-    int size = int(get2(data_ + 16));
-    if (size == 1)
-        size = 65536;
-    const bool sizeOk = size >= 512 && size <= 65536 && (size & (size - 1)) == 0 &&
-                        size - data_[20] >= 480 && size <= size_;
-    headerDamaged_ = std::memcmp(data_, magic, sizeof magic) != 0 || !sizeOk;
-    if (sizeOk) {
-        pageSize_ = size;
-        usable_ = size - data_[20];
-    } else {
-        pageSize_ = guessPageSize();
-        if (pageSize_ == 0)
-            notADatabase();
-        usable_ = pageSize_;
-    }
+    // Nothing of the first page is taken where the other pages contradict it.
+    const FileLayout layout = checkLayout(data_, size_);
+    if (layout.pageSize == 0)
+        notADatabase();
+    pageSize_ = layout.pageSize;
+    usable_ = pageSize_ - layout.reserved;
+    const bool magicOk = std::memcmp(data_, magic, sizeof magic) == 0;
+    headerDamaged_ = !magicOk || layout.sizeFromPages;
+    reservedDamaged_ = layout.reservedFromPages;
     encoding_ = int(get4(data_ + 56));
     if (encoding_ < 1 || encoding_ > 3)
         encoding_ = 1;
@@ -154,54 +149,24 @@ void PageScan::init(const QString& name) {
     chain_.assign(size_t(pageCount_) + 1, 0);
     kind_.assign(size_t(pageCount_) + 1, 0);
     bounds_.assign(size_t(pageCount_) + 1, IdBounds{});
-    if (!headerDamaged_)
+    // A first page whose page size alone is contradicted still tells where its free pages
+    // are (each trunk is checked as it is read): rows deleted from them stay deleted.
+    if (magicOk)
         readFreeList();
 }
 
-// The page size under which most pages of the file read as pages of a tree, 0 for none.
-int PageScan::guessPageSize() const {
-    int best = 0;
-    qint64 bestCount = 0;
-    for (int size = 512; size <= 65536; size *= 2) {
-        const qint64 pages = size_ / size;
-        if (pages < 2)
-            break;
-        qint64 count = 0;
-        for (qint64 n = 2; n <= std::min<qint64>(pages, 4096); ++n) {
-            const uchar* p = data_ + (n - 1) * size;
-            const uchar t = p[0];
-            if (!isTablePage(t) && !isIndexPage(t))
-                continue;
-            const int h = pageHeaderSize(t);
-            const int cells = int(get2(p + 3));
-            if (h + 2 * cells > size || (cells == 0 && isInterior(t)))
-                continue;
-            bool ok = true;
-            for (int i = 0; i < cells && ok; ++i) {
-                const int off = int(get2(p + h + 2 * i));
-                ok = off >= h + 2 * cells && off < size;
-            }
-            count += ok ? 1 : 0;
-        }
-        if (count > bestCount) {
-            bestCount = count;
-            best = size;
-        }
-    }
-    return best;
-}
-
 // The free pages: trunk pages from the header on, each listing free leaf pages. A trunk
-// that lists more leaves than it can hold is damaged and tells nothing.
+// that lists more leaves than it can hold is no trunk of the list (the first page's pointer
+// or the page is damaged): neither it nor what it lists is taken for free.
 void PageScan::readFreeList() {
     std::vector<uint8_t> seen(size_t(pageCount_) + 1, 0);
     for (quint32 trunk = get4(data_ + 32); trunk >= 2 && trunk <= pageCount_ && !seen[trunk];) {
         seen[trunk] = 1;
         const uchar* p = page(trunk);
-        free_[trunk] = 1;
         const quint32 count = get4(p + 4);
         if (count > quint32(usable_ / 4 - 2))
             break;
+        free_[trunk] = 1;
         for (quint32 i = 0; i < count; ++i) {
             const quint32 leaf = get4(p + 8 + 4 * i);
             if (leaf >= 2 && leaf <= pageCount_)
@@ -875,11 +840,21 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
         const uchar t = typeOf(p, hdr);
         if (t == kLeafTable) {
             readLeafCells(s.page, s.ids, rows, &visit);
+            std::vector<uint8_t> doubts;
+            if (visit.inDoubt) {
+                std::vector<uint8_t> readable;
+                for (const ScannedRow& row : rows)
+                    readable.push_back(row.whole);
+                doubts = leafDoubts(p, hdr, usable_, readable);
+            }
             bool damaged = false;
-            for (const ScannedRow& row : rows) {
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const ScannedRow& row = rows[i];
                 if (row.whole && row.tied && visit.tiedRow) {
                     visit.tiedRow(*row.id, row.values);
                 } else if (row.whole && !row.tied) {
+                    if (i < doubts.size() && doubts[i])
+                        visit.inDoubt(*row.id);
                     if (visit.row)
                         visit.row(*row.id, row.values);
                 } else {
@@ -890,6 +865,8 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
             }
             if (damaged && visit.damagedLeaf)
                 visit.damagedLeaf(s.page, s.ids);
+            if (visit.enough && visit.enough())
+                return;
             continue;
         }
         if (t != kInteriorTable) {
@@ -934,6 +911,11 @@ void PageScan::walkUnreachedLeaves(
         if (leaf)
             leaf(number, rows);
     }
+}
+
+bool PageScan::isTableRoot(quint32 number) {
+    const uchar* p = page(number);
+    return p && isTablePage(p[headerOffset(number)]);
 }
 
 std::vector<quint32> PageScan::unreachedTableRoots() {

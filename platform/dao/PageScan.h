@@ -61,11 +61,19 @@ public:
 
     // 1 UTF-8, 2 UTF-16le, 3 UTF-16be: the encoding of Text values.
     int textEncoding() const { return encoding_; }
+    // The encoding the table list's entries read under, where the first page says another.
+    void setTextEncoding(int encoding) { encoding_ = encoding; }
     quint32 pageCount() const { return pageCount_; }
     int pageSize() const { return pageSize_; }
     // True when the file's first 100 bytes do not describe it (the layout was found from the
     // other pages).
     bool headerDamaged() const { return headerDamaged_; }
+    // True when the first page's reserved bytes were contradicted by the cells of the pages.
+    bool reservedDamaged() const { return reservedDamaged_; }
+    // The first page of the tree that mapTrees() gave `page` to; 0 for none.
+    quint32 treeOf(quint32 page) const { return page <= pageCount_ ? owner_[page] : 0; }
+    // True when `page` is the first page of a table's tree as its type says.
+    bool isTableRoot(quint32 page);
 
     // Decides the tree of every page from the trees whose first pages are `roots` (tables,
     // indexes, the table list), and the row of every overflow page. Called again with more
@@ -89,6 +97,11 @@ public:
         // A row read whole through overflow pages that another row reaches as well (see
         // ScannedRow::tied); without it, such a row is a damaged row.
         std::function<void(qint64 id, const std::vector<StoredValue>& values)> tiedRow;
+        // Called just before `row` for a row whose page's bytes are not of one write (its
+        // cells and free space do not add up): its values may be of two.
+        std::function<void(qint64 id)> inDoubt;
+        // Asked after each leaf: true ends the walk there.
+        std::function<bool()> enough;
     };
     // Reads the rows of the table whose tree begins at page `root`, in the order of their ids.
     void walkTable(quint32 root, const Visitor& visit);
@@ -119,7 +132,6 @@ private:
     enum Owner : quint32 { kNone = 0 };
     struct Cell; // where a cell's parts lie
     void init(const QString& name);
-    int guessPageSize() const;
     void readFreeList();
     const uchar* page(quint32 number);
     uchar firstByte(quint32 number); // of a page within the file
@@ -165,6 +177,7 @@ private:
     int usable_ = 0;
     int encoding_ = 1;
     bool headerDamaged_ = false;
+    bool reservedDamaged_ = false;
     quint32 pageCount_ = 0;
     std::vector<uint8_t> touched_; // by page number: parsed already (for onPage)
     std::vector<uint8_t> free_;    // by page number: on the free list

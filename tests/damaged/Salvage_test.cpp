@@ -41,6 +41,10 @@ using Tables = std::map<QString, Rows>;
 const QString kClients = QStringLiteral("1Clients");
 const QString kJewelry = QStringLiteral("2Jewelry");
 const QString kMetals = QStringLiteral("3Metals");
+const QString kGirdles = QStringLiteral("4Girdles");
+const QString kWatchParts = QStringLiteral("4Watch_Components");
+// The tables whose rows every case holds to what was written.
+const QStringList kHeld{kClients, kJewelry, kMetals, kGirdles, kWatchParts};
 constexpr int kPage = 4096;
 
 Tables readTables(const QString& path, const QStringList& names) {
@@ -246,11 +250,33 @@ protected:
                                    QByteArray::number(m) + "', '18K')";
             raw.exec(sql.constData());
         }
+        // Two tables whose rows hold values of the same kinds in the same places, their ids
+        // in ranges of their own.
+        for (int g = 1; g <= 150; ++g) {
+            const QByteArray sql = "INSERT INTO \"4Girdles\" (numClient_Id, numJewelry_Id, "
+                                   "numDiamond_Rec, numGem_Id, numGirdle, txtGirdle) VALUES (" +
+                                   QByteArray::number(1 + g % 40) + ", " +
+                                   QByteArray::number(1 + g % 90) + ", -1, " +
+                                   QByteArray::number(g / 3) + ", " + QByteArray::number(g % 6) +
+                                   ", 'Faceted " + QByteArray::number(g) + "')";
+            raw.exec(sql.constData());
+        }
+        for (int w = 1; w <= 260; ++w) {
+            const QByteArray sql = "INSERT INTO \"4Watch_Components\" (numClient_Id, "
+                                   "numJewelry_Id, numWatch_Id, numComponent_Type, numComponent, "
+                                   "txtComponent) VALUES (" +
+                                   QByteArray::number(1 + w % 30) + ", " +
+                                   QByteArray::number(1 + w % 70) + ", " +
+                                   QByteArray::number(w / 4) + ", " + QByteArray::number(w % 3) +
+                                   ", " + QByteArray::number(w % 9) + ", 'Crown " +
+                                   QByteArray::number(w) + "')";
+            raw.exec(sql.constData());
+        }
         raw.exec("COMMIT");
         Fixture f;
-        f.written = readTables(path, {kClients, kJewelry, kMetals});
+        f.written = readTables(path, kHeld);
         f.pages = test::pagesOf(path);
-        f.columns = columnNames(path, {kClients, kJewelry, kMetals});
+        f.columns = columnNames(path, kHeld);
         f.definitions = data::RepairDefinitions(path);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -360,7 +386,17 @@ struct Damage {
     // Damages the bytes; the rows that the damage deletes from what was written go to
     // `deleted` (they must not come back).
     std::function<void(QByteArray& bytes, std::set<std::pair<QString, qint64>>& deleted)> apply;
+    bool doubt = false; // rows of it are kept in doubt, named
 };
+
+// The byte of the first page of `table` in its entry of the table list (a page below 128).
+qint64 rootByte(const QByteArray& b, const QString& table) {
+    const QByteArray entry = "table" + table.toUtf8() + table.toUtf8();
+    const qint64 at = b.indexOf(entry);
+    EXPECT_GT(at, 0) << table.toStdString();
+    EXPECT_LT(uchar(b[at + entry.size()]), 128);
+    return at + entry.size();
+}
 
 TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
     const Fixture& f = fix();
@@ -660,6 +696,71 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
              rec.append(QByteArray(int(c.size - rec.size()), 'B'));
              b.replace(int(c.payload), int(c.size), rec);
          }},
+        {"the items' first page in the table list off by one bit", 0,
+         [&](QByteArray& b, auto&) {
+             // Sent to a page of another table's tree.
+             const qint64 at = rootByte(b, kJewelry);
+             std::set<qint64> others;
+             for (const Page& p : fix().pages)
+                 if (p.name != kJewelry && p.number > 1)
+                     others.insert(p.number);
+             for (int bit = 3; bit < 7; ++bit)
+                 if (others.count(uchar(b[at]) ^ (1 << bit))) {
+                     b[at] = char(uchar(b[at]) ^ (1 << bit));
+                     return;
+                 }
+             FAIL() << "no bit leads to another table's page";
+         }},
+        {"two tables' first pages swapped in the table list", 0,
+         [&](QByteArray& b, auto&) {
+             const qint64 items = rootByte(b, kJewelry), metals = rootByte(b, kMetals);
+             const char root = b[items];
+             b[items] = b[metals];
+             b[metals] = root;
+         }},
+        {"a leaf of the table list zeroed", 0,
+         [&](QByteArray& b, auto&) {
+             // The leaf that names the girdles' and the watch components' tables.
+             const qint64 page = b.indexOf("CREATE TABLE \"4Girdles\"") / kPage + 1;
+             ASSERT_GT(page, 1);
+             ASSERT_EQ(page, b.indexOf("CREATE TABLE \"4Watch_Components\"") / kPage + 1);
+             for (qint64 i = 0; i < kPage; ++i)
+                 b[(page - 1) * kPage + i] = 0;
+         }},
+        {"one bit of the text encoding", 0,
+         [&](QByteArray& b, auto&) { b[59] = char(uchar(b[59]) ^ 0x02); }},
+        {"one bit of the reserved bytes", 0,
+         [&](QByteArray& b, auto&) { b[20] = char(uchar(b[20]) ^ 0x20); }},
+        {"two bits of the page size", 0,
+         [&](QByteArray& b, auto&) {
+             ASSERT_EQ(get2(b, 16), quint32(kPage));
+             b[16] = char(uchar(b[16]) ^ 0x14); // 4096 -> 1024
+         }},
+        {"a leaf of items whose first kilobyte is of another write", -1,
+         [&](QByteArray& b, auto&) {
+             // The same file after the items of one leaf were written again a letter shorter:
+             // the leaf then holds its rows at other places.
+             const qint64 leaf = middleItems;
+             const QString path = programDir.write(QStringLiteral("rewritten.mdb"), b);
+             {
+                 const Raw raw(path, true);
+                 raw.exec("BEGIN");
+                 for (const LeafCell& c : leafCells(b, leaf)) {
+                     const QByteArray sql =
+                         "UPDATE \"2Jewelry\" SET txtDesc = substr(txtDesc, 2) WHERE rowid = " +
+                         QByteArray::number(c.id);
+                     raw.exec(sql.constData());
+                 }
+                 raw.exec("COMMIT");
+             }
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             const QByteArray other = file.readAll();
+             ASSERT_EQ(uchar(other[(leaf - 1) * kPage]), 0x0d);
+             b.replace(int((leaf - 1) * kPage), 1024, other.mid(int((leaf - 1) * kPage), 1024));
+             ASSERT_NE(b.mid(int((leaf - 1) * kPage), 1024), f.bytes.mid(int((leaf - 1) * kPage), 1024));
+         },
+         true},
     };
 
     for (const Damage& damage : damages) {
@@ -682,16 +783,27 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
             continue;
         }
         EXPECT_TRUE(Engine::checkIntegrity(fresh).isEmpty());
-        EXPECT_EQ(columnNames(fresh, {kClients, kJewelry, kMetals}), f.columns);
-        const Tables kept = readTables(fresh, {kClients, kJewelry, kMetals});
+        EXPECT_EQ(columnNames(fresh, kHeld), f.columns);
+        const Tables kept = readTables(fresh, kHeld);
+        // A row kept that may differ from what was written is named in doubt.
+        const auto inDoubt = [&report](const QString& table, qint64 id) {
+            return report.doubtfulRows.contains(QStringLiteral("%1 %2").arg(table).arg(id));
+        };
+        if (damage.doubt) {
+            EXPECT_FALSE(report.doubtfulRows.isEmpty());
+        }
+        for (const auto& [table, id] : deleted) {
+            EXPECT_FALSE(kept.count(table) && kept.at(table).count(id))
+                << "deleted: " << table.toStdString() << " " << id;
+        }
         qint64 lost = 0;
         for (const auto& [table, rows] : written) {
             const auto k = kept.find(table);
             for (const auto& [id, row] : rows) {
                 const bool isKept = k != kept.end() && k->second.count(id);
-                if (isKept) {
+                if (isKept && !inDoubt(table, id)) {
                     EXPECT_EQ(k->second.at(id), row) << table.toStdString() << " " << id;
-                } else {
+                } else if (!isKept) {
                     ++lost;
                 }
                 if (whole.count(table) && whole.at(table).count(id)) {
@@ -700,7 +812,7 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
             }
             if (k != kept.end()) {
                 for (const auto& [id, row] : k->second) {
-                    EXPECT_TRUE(rows.count(id))
+                    EXPECT_TRUE(rows.count(id) || inDoubt(table, id))
                         << "not written: " << table.toStdString() << " " << id;
                 }
             }
@@ -824,6 +936,28 @@ TEST_F(DamagedSalvage, TheRepairSaysWhatItLeftOutRowByRowAndTheFileOpens) {
         const QByteArray list = fileBytes(damaged + QStringLiteral(".txt"));
         for (const QString& item : expected)
             EXPECT_TRUE(list.contains(item.toUtf8())) << item.toStdString();
+    }
+    {
+        SCOPED_TRACE("an item with a date the program never writes: kept in doubt and named");
+        const QString path = programDir.write(QStringLiteral("refused.mdb"), f.bytes);
+        {
+            const Raw raw(path, true);
+            raw.exec("UPDATE \"2Jewelry\" SET numYear = 12596, numDay = -24 WHERE rowid = 5");
+        }
+        // With a damaged child pointer, whose rows are all found again.
+        QByteArray b = fileBytes(path);
+        put4(b, interiorCells(b, itemInterior.front())[2].cell, 0x7fff0000);
+        ASSERT_EQ(repair(b), QStringLiteral("DB42"));
+        const QString text = box.calls.front().text;
+        const QStringList lines = text.split(QLatin1Char('\r'));
+        const qsizetype at = countsLine(lines);
+        ASSERT_GE(at, 0) << text.toStdString();
+        EXPECT_EQ(lines[at].split(QStringLiteral(": ")).value(5), QStringLiteral("1"))
+            << "one row in doubt";
+        const qint64 client = f.written.at(kJewelry).at(5).at(0).toLongLong();
+        EXPECT_TRUE(lines.contains(QStringLiteral("client %1, item 5").arg(client)))
+            << text.toStdString();
+        EXPECT_TRUE(fileBytes(damaged + QStringLiteral(".txt")).contains("2Jewelry 5"));
     }
     {
         SCOPED_TRACE("the version row's name changed: in doubt, and the row written again");

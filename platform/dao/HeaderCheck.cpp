@@ -1,0 +1,277 @@
+#include "platform/dao/HeaderCheck.h"
+
+#include "platform/dao/PageScan.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <utility>
+
+namespace platform::dao::detail {
+
+namespace {
+
+quint32 get2(const uchar* p) { return quint32(p[0]) << 8 | p[1]; }
+
+// A variable-length integer of the file format at `p`, not reading at or past `end`; the
+// bytes it took, 0 when it runs past `end`.
+int varint(const uchar* p, const uchar* end, quint64& v) {
+    v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (p + i >= end)
+            return 0;
+        if (i == 8) {
+            v = (v << 8) | p[i];
+            return 9;
+        }
+        v = (v << 7) | (p[i] & 0x7f);
+        if (!(p[i] & 0x80))
+            return i + 1;
+    }
+    return 0;
+}
+
+constexpr uchar kInteriorIndex = 0x02;
+constexpr uchar kInteriorTable = 0x05;
+constexpr uchar kLeafIndex = 0x0a;
+constexpr uchar kLeafTable = 0x0d;
+// Of a page's pages read to find its layout: enough to tell, few enough to take no time.
+constexpr qint64 kPagesLooked = 4096;
+
+bool isTreePage(uchar t) {
+    return t == kInteriorIndex || t == kInteriorTable || t == kLeafIndex || t == kLeafTable;
+}
+bool isInterior(uchar t) { return t == kInteriorTable || t == kInteriorIndex; }
+
+// The bytes a cell of a table leaf takes on its page, whose `usable` bytes are used; 0 when
+// its sizes run past `end`.
+qint64 leafCellBytes(const uchar* cell, const uchar* end, qint64 usable) {
+    quint64 size = 0, id = 0;
+    const int n1 = varint(cell, end, size);
+    const int n2 = n1 ? varint(cell + n1, end, id) : 0;
+    if (!n2 || size > 0x7fffffff)
+        return 0;
+    const qint64 payload = qint64(size), maxLocal = usable - 35;
+    const qint64 minLocal = (usable - 12) * 32 / 255 - 23;
+    qint64 local = payload, extra = 0;
+    if (payload > maxLocal) {
+        const qint64 k = minLocal + (payload - minLocal) % (usable - 4);
+        local = k <= maxLocal ? k : minLocal;
+        extra = 4;
+    }
+    return std::max<qint64>(n1 + n2 + local + extra, 4);
+}
+
+// How many of the first pages read as pages of a tree when the file's pages are `size` bytes,
+// and whether the file is made of whole such pages.
+std::pair<qint64, bool> shapesAt(const uchar* data, qint64 bytes, int size) {
+    const qint64 pages = bytes / size;
+    qint64 count = 0;
+    for (qint64 n = 2; n <= std::min(pages, kPagesLooked); ++n) {
+        const uchar* p = data + (n - 1) * size;
+        const uchar t = p[0];
+        if (!isTreePage(t))
+            continue;
+        const int h = isInterior(t) ? 12 : 8;
+        const int cells = int(get2(p + 3));
+        if (h + 2 * cells > size || (cells == 0 && isInterior(t)))
+            continue;
+        bool ok = true;
+        for (int i = 0; i < cells && ok; ++i) {
+            const int off = int(get2(p + h + 2 * i));
+            ok = off >= h + 2 * cells && off < size;
+        }
+        count += ok ? 1 : 0;
+    }
+    return {count, bytes % size == 0};
+}
+
+// True when the cells of the table leaves run into the last `reserved` bytes of their pages:
+// cells of two pages or more, or of every page that holds cells.
+bool cellsInReserved(const uchar* data, qint64 bytes, int size, int reserved) {
+    const qint64 usable = size - reserved;
+    qint64 holding = 0, into = 0;
+    for (qint64 n = 1; n <= std::min(bytes / size, kPagesLooked); ++n) {
+        const uchar* page = data + (n - 1) * size;
+        const int hdr = n == 1 ? 100 : 0;
+        if (page[hdr] != kLeafTable)
+            continue;
+        const int cells = int(get2(page + hdr + 3));
+        if (cells == 0 || hdr + 8 + 2 * cells > size)
+            continue;
+        ++holding;
+        bool runs = false;
+        for (int i = 0; i < cells && !runs; ++i) {
+            const qint64 off = get2(page + hdr + 8 + 2 * i);
+            if (off < hdr + 8 + 2 * cells || off >= size)
+                continue; // a damaged pointer tells nothing of the layout
+            runs = off >= usable || off + leafCellBytes(page + off, page + size, usable) > usable;
+        }
+        into += runs ? 1 : 0;
+    }
+    return into >= 2 || (into >= 1 && into == holding);
+}
+
+} // namespace
+
+FileLayout checkLayout(const uchar* data, qint64 size) {
+    FileLayout out;
+    if (size < 512)
+        return out;
+    int stated = int(get2(data + 16));
+    if (stated == 1)
+        stated = 65536;
+    const bool statedOk = stated >= 512 && stated <= 65536 && (stated & (stated - 1)) == 0 &&
+                          stated - data[20] >= 480 && stated <= size;
+    std::pair<qint64, bool> best{-1, false};
+    int bestSize = 0;
+    for (int s = 512; s <= 65536 && size / s >= 2; s *= 2) {
+        const auto score = shapesAt(data, size, s);
+        if (score.first > 0 && score > best) {
+            best = score;
+            bestSize = s;
+        }
+    }
+    if (statedOk && (bestSize == 0 || shapesAt(data, size, stated) >= best)) {
+        out.pageSize = stated;
+        out.reserved = data[20];
+        if (out.reserved > 0 && cellsInReserved(data, size, stated, out.reserved)) {
+            out.reserved = 0;
+            out.reservedFromPages = true;
+        }
+        return out;
+    }
+    out.pageSize = bestSize;
+    out.sizeFromPages = true;
+    return out;
+}
+
+int encodingOfEntries(const std::vector<QByteArray>& kinds, int stated) {
+    static const std::array<QByteArray, 4> names{"table", "index", "view", "trigger"};
+    std::array<qint64, 4> votes{}; // by encoding
+    for (const QByteArray& kind : kinds)
+        for (const QByteArray& name : names) {
+            QByteArray le, be;
+            for (char c : name) {
+                le.append(c).append('\0');
+                be.append('\0').append(c);
+            }
+            votes[1] += kind == name;
+            votes[2] += kind == le;
+            votes[3] += kind == be;
+        }
+    const int read = int(std::max_element(votes.begin() + 1, votes.end()) - votes.begin());
+    if (votes[size_t(read)] == 0)
+        return stated;
+    return votes[size_t(stated)] == votes[size_t(read)] ? stated : read;
+}
+
+void settleHeader(PageScan& scan, QStringList& problems) {
+    std::vector<QByteArray> kinds;
+    PageScan::Visitor visit;
+    visit.row = [&kinds](qint64, const std::vector<StoredValue>& v) {
+        if (!v.empty() && v[0].kind == StoredValue::Kind::Text)
+            kinds.emplace_back(v[0].bytes.constData(), v[0].bytes.size());
+    };
+    scan.walkTable(1, visit);
+    const int read = encodingOfEntries(kinds, scan.textEncoding());
+    if (read != scan.textEncoding()) {
+        scan.setTextEncoding(read);
+        problems << QStringLiteral("The first page names a text encoding that the list of "
+                                   "tables contradicts; the texts were read as the list reads.");
+    }
+    if (scan.headerDamaged())
+        problems << QStringLiteral("The first page does not describe the file; its page size "
+                                   "was taken from the other pages.");
+    if (scan.reservedDamaged())
+        problems << QStringLiteral("The first page reserves bytes of each page that the pages' "
+                                   "rows lie in; none were taken as reserved.");
+}
+
+std::vector<uint8_t> leafDoubts(const uchar* p, int header, int usable,
+                                const std::vector<uint8_t>& readable) {
+    constexpr qint64 kSector = 512;
+    const uchar* end = p + usable;
+    const int cells = int(get2(p + header + 3));
+    std::vector<uint8_t> all(size_t(cells), 1);
+    qint64 content = get2(p + header + 5);
+    if (content == 0)
+        content = 65536;
+    const qint64 pointers = header + 8 + 2 * qint64(cells);
+    if (pointers > content || content > usable)
+        return all;
+    struct Span {
+        qint64 from, to;
+        int cell; // -1 for a free block
+    };
+    std::vector<Span> used;
+    used.reserve(size_t(cells) + 8);
+    std::vector<uint8_t> badSector(size_t(usable / kSector) + 1, 0);
+    bool broken = false;
+    for (int i = 0; i < cells; ++i) {
+        const qint64 off = get2(p + header + 8 + 2 * i);
+        const qint64 bytes = off < usable ? leafCellBytes(p + off, end, usable) : 0;
+        if (off < content || bytes == 0 || off + bytes > usable) {
+            broken = true;
+            if (off < usable)
+                badSector[size_t(off / kSector)] = 1;
+            continue;
+        }
+        if (size_t(i) < readable.size() && !readable[size_t(i)])
+            badSector[size_t(off / kSector)] = 1;
+        used.push_back({off, off + bytes, i});
+    }
+    qint64 free = get2(p + header + 1);
+    for (int blocks = 0; free != 0; ++blocks) {
+        if (free < content || free + 4 > usable || blocks > usable / 4) {
+            broken = true;
+            if (free < usable)
+                badSector[size_t(free / kSector)] = 1;
+            break;
+        }
+        const qint64 next = get2(p + free), bytes = get2(p + free + 2);
+        if (bytes < 4 || free + bytes > usable || (next != 0 && next <= free + bytes)) {
+            broken = true;
+            badSector[size_t(free / kSector)] = 1;
+            break;
+        }
+        used.push_back({free, free + bytes, -1});
+        free = next;
+    }
+    std::sort(used.begin(), used.end(),
+              [](const Span& a, const Span& b) { return a.from < b.from; });
+    std::vector<uint8_t> over(size_t(cells), 0);
+    qint64 total = p[header + 7], reach = 0;
+    int last = -2; // the span that reaches furthest so far
+    for (const Span& s : used) {
+        if (s.from < reach) {
+            broken = true;
+            if (s.cell >= 0)
+                over[size_t(s.cell)] = 1;
+            if (last >= 0)
+                over[size_t(last)] = 1;
+        }
+        if (s.to > reach) {
+            reach = s.to;
+            last = s.cell;
+        }
+        total += s.to - s.from;
+    }
+    if (!broken && total == usable - content)
+        return {};
+    // Nothing but the count of the free space is wrong: the header itself does not add up.
+    if (!broken)
+        return all;
+    std::vector<uint8_t> out(size_t(cells), 0);
+    for (const Span& s : used) {
+        if (s.cell < 0)
+            continue;
+        bool doubt = over[size_t(s.cell)];
+        for (qint64 k = s.from / kSector; k <= (s.to - 1) / kSector && !doubt; ++k)
+            doubt = badSector[size_t(k)];
+        out[size_t(s.cell)] = doubt;
+    }
+    return out;
+}
+
+} // namespace platform::dao::detail

@@ -1,0 +1,47 @@
+#pragma once
+// The fields of a database file's first page, each held against the other pages before the
+// scan of a damaged file uses it, and the space of a table leaf held against its cells. Not
+// part of the layer's interface.
+#include <QByteArray>
+#include <QStringList>
+
+#include <vector>
+
+namespace platform::dao::detail {
+
+class PageScan;
+
+// The page size and the bytes reserved at the end of each page.
+struct FileLayout {
+    int pageSize = 0; // 0: no size under which pages of a tree can be read
+    int reserved = 0;
+    bool sizeFromPages = false;     // the first page's size is missing or the pages contradict it
+    bool reservedFromPages = false; // the pages' cells run into the bytes it says are reserved
+};
+
+// The layout of the `size` bytes at `data`: the page size under which most pages read as
+// pages of a tree (the first page's own where no other size reads more), and its reserved
+// bytes unless cells of the pages lie in them (the program's files reserve none).
+FileLayout checkLayout(const uchar* data, qint64 size);
+
+// The encoding of the file's texts (1 UTF-8, 2 UTF-16le, 3 UTF-16be) as the kinds of the
+// table list's entries ("table", "index", ...) read: `stated` unless its entries read under
+// another. `kinds` holds the first value of each entry, as stored.
+int encodingOfEntries(const std::vector<QByteArray>& kinds, int stated);
+
+// Reads the table list (its tree mapped) for the encoding its entries read under and sets it
+// on `scan`; with a line in `problems` for each field of the first page that the other pages
+// contradicted.
+void settleHeader(PageScan& scan, QStringList& problems);
+
+// For each cell of the table leaf at `p` (its page header at `header`, `usable` bytes of it
+// used), whether a row read from it may hold bytes of two writes (a torn page) or of damage.
+// None where its cells, free blocks and fragments fill its cell area exactly, none over
+// another, as every write of the engine leaves a page. Else the cells that lie over another,
+// and those that share a sector (512 bytes, what a disk writes at once) with a cell that could
+// not be read (`readable` by cell); every cell where the page's own header is what does not
+// add up.
+std::vector<uint8_t> leafDoubts(const uchar* p, int header, int usable,
+                                const std::vector<uint8_t>& readable);
+
+} // namespace platform::dao::detail
