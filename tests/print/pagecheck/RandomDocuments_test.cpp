@@ -21,11 +21,8 @@ TEST_F(RandomDocuments, EveryWideSetupAndItsItemsKeepThePageRules) {
     const uint32_t count =
         asked && *asked ? std::max<uint32_t>(1, uint32_t(std::strtoul(asked, nullptr, 10))) : 1;
     const auto [first, last] = seeds(1, count);
-    for (uint32_t seed = first; seed <= last; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        std::string about;
-        report(seed, about, check(seed, about));
-    }
+    for (uint32_t seed = first; seed <= last; ++seed)
+        checkSeed(seed);
 }
 
 // Setups of the wider range that showed each fault before it was mended, kept as they were
@@ -46,11 +43,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {66, "a total's amount moved below its caption onto the next page"},
         {38, "the cover letter's \"(Brooch):.\" for an item without a description"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("seed " + std::to_string(c.seed) + ": " + c.fault);
-        std::string about;
-        report(c.seed, about, check(c.seed, about));
-    }
+    for (const auto& c : cases)
+        checkSeed(c.seed, c.fault);
 }
 
 } // namespace

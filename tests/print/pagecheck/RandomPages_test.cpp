@@ -12,11 +12,8 @@ class RandomPages : public pagecheck::RandomSetups {};
 
 TEST_F(RandomPages, EveryRandomSetupAndItemKeepsThePageRules) {
     const auto [first, last] = seeds(kFirstSeed, kSeeds);
-    for (uint32_t seed = first; seed <= last; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        std::string about;
-        report(seed, about, check(seed, about));
-    }
+    for (uint32_t seed = first; seed <= last; ++seed)
+        checkSeed(seed);
 }
 // Setups the property found faults in before they were mended, kept as they were drawn.
 TEST_F(RandomPages, TheSetupsThatShowedEachFaultKeepThePageRules) {
@@ -40,11 +37,8 @@ TEST_F(RandomPages, TheSetupsThatShowedEachFaultKeepThePageRules) {
         // The client line: a name without a first name printed after two blanks.
         {10, "Letter portrait, 8 pt: two blanks before the client's name"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("seed " + std::to_string(c.seed) + ": " + c.fault);
-        std::string about;
-        report(c.seed, about, check(c.seed, about));
-    }
+    for (const auto& c : cases)
+        checkSeed(c.seed, c.fault);
 }
 
 } // namespace

@@ -364,6 +364,13 @@ protected:
         return {first, std::max(first, last)};
     }
 
+    // Checks one seed and reports its faults; `what` names it in the trace.
+    void checkSeed(uint32_t seed, const std::string& what = std::string()) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + (what.empty() ? "" : ": " + what));
+        std::string about;
+        report(seed, about, check(seed, about));
+    }
+
     // Six faults of a seed, or with QUILLON_PAGECHECK_ALL=1 every one.
     void report(uint32_t seed, const std::string& about, const std::vector<std::string>& faults) {
         const char* all = std::getenv("QUILLON_PAGECHECK_ALL");
