@@ -112,6 +112,7 @@ struct LabelKey {
     X(DB26, "DB26")                                                                                \
     X(DB37, "DB37")                                                                                \
     X(DB211, "DB211")                                                                              \
+    X(DB233, "DB233")                                                                              \
     X(Rpt1, "Rpt1")                                                                                \
     X(Rpt2, "Rpt2")                                                                                \
     X(Rpt4, "Rpt4")                                                                                \
