@@ -44,7 +44,8 @@ struct OlderLine {
     int16_t quantity = 1;
     float weight = 0;
     QString cost, discount, markup, retail; // typed texts
-    double storedRetail = 0;               // the single that version stored (as a double)
+    // The singles that version stored (as doubles): cost, discount, markup, retail price.
+    std::array<double, 4> stored{};
 };
 
 struct OlderItem {
@@ -151,11 +152,13 @@ protected:
                                                 {"numType_Of_Price", l.method},
                                                 {"numQuantity", l.quantity},
                                                 {"txtCost_Price", l.cost},
-                                                {"numCost_Price", single(ParseLocaleAmount(l.cost))},
+                                                {"numCost_Price", l.stored[0]},
                                                 {"txtDiscount", l.discount},
+                                                {"numDiscount", l.stored[1]},
                                                 {"txtMarkup", l.markup},
+                                                {"numMarkup", l.stored[2]},
                                                 {"txtRetail_Price", l.retail},
-                                                {"numRetail_Price", l.storedRetail}};
+                                                {"numRetail_Price", l.stored[3]}};
                     if (l.line == pricing::PricedLine::Stone) {
                         line.push_back({"numDiamond_Rec", l.kind == ItemKind::Diamonds ? kTrue : 0});
                         line.push_back({"numTotal_Weight", double(l.weight)});
@@ -222,14 +225,22 @@ protected:
     }
 
     // The program's amounts for the converted item: its lines by the price calculator, its
-    // totals by the details screen's computation.
-    void expectProgramAmounts(const OlderItem& item, int32_t id) {
+    // totals by the details screen's computation; an amount beyond the largest stays as
+    // stored. Gives whether the item has such an amount (which the notice names).
+    bool expectProgramAmounts(const OlderItem& item, int32_t id) {
         SCOPED_TRACE(item.cert.toStdString());
+        bool kept = false;
+        const auto expectAmount = [&kept](const platform::dao::Recordset& rs, const char* column,
+                                          double computed, double stored) {
+            if (std::fabs(computed) <= kLargestAmount) {
+                EXPECT_EQ(rs.getDouble(column), computed) << column;
+            } else {
+                kept = true;
+                EXPECT_EQ(rs.getDouble(column), stored) << column << " kept as stored";
+            }
+        };
         ItemTotalInputs in;
         std::array<std::vector<double>, kItemKindCount> retails;
-        auto lines = AppraisalDatabase.openRecordset(
-            u"3Metals", QStringLiteral("numJewelry_Id = %1").arg(id), u"numMetal_Id");
-        std::vector<platform::dao::Recordset> tables;
         size_t metal = 0, misc = 0, stone = 0;
         for (const OlderLine& l : item.lines) {
             const QString table = QString::fromLatin1(l.table);
@@ -244,18 +255,18 @@ protected:
             for (size_t skip = 0; skip < n; ++skip)
                 rs.moveNext();
             ++n;
-            ASSERT_FALSE(rs.eof());
-            const pricing::StoredAmounts s = programLine(l);
+            EXPECT_FALSE(rs.eof());
+            if (rs.eof())
+                return kept;
+            SCOPED_TRACE(l.cost.toStdString() + " " + l.retail.toStdString());
             if (l.cost.isEmpty() && l.retail.isEmpty()) {
-                EXPECT_EQ(rs.getDouble("numRetail_Price"), l.storedRetail) << "nothing typed";
-            } else if (std::fabs(s.retail) <= kLargestAmount) {
-                EXPECT_EQ(rs.getDouble("numCost_Price"), s.cost) << l.cost.toStdString();
-                EXPECT_EQ(rs.getDouble("numDiscount"), s.discount);
-                EXPECT_EQ(rs.getDouble("numMarkup"), s.markup);
-                EXPECT_EQ(rs.getDouble("numRetail_Price"), s.retail)
-                    << l.cost.toStdString() << " " << l.retail.toStdString();
+                EXPECT_EQ(rs.getDouble("numRetail_Price"), l.stored[3]) << "nothing typed";
             } else {
-                EXPECT_EQ(rs.getDouble("numRetail_Price"), l.storedRetail) << "kept as stored";
+                const pricing::StoredAmounts p = programLine(l);
+                expectAmount(rs, "numCost_Price", p.cost, l.stored[0]);
+                expectAmount(rs, "numDiscount", p.discount, l.stored[1]);
+                expectAmount(rs, "numMarkup", p.markup, l.stored[2]);
+                expectAmount(rs, "numRetail_Price", p.retail, l.stored[3]);
             }
             retails[size_t(l.kind)].push_back(rs.getDouble("numRetail_Price"));
         }
@@ -268,20 +279,15 @@ protected:
         in.tax2Type = item.tax2Type;
         in.taxPercent2 = item.taxPercent2;
         const ItemTotals t = ComputeItemTotals(in);
-        auto row = itemRow(id);
-        const auto expectAmount = [&row](const char* column, double computed, double stored) {
-            if (std::fabs(computed) <= kLargestAmount)
-                EXPECT_EQ(row.getDouble(column), computed) << column;
-            else
-                EXPECT_EQ(row.getDouble(column), stored) << column << " kept as stored";
-        };
+        const auto row = itemRow(id);
         for (int k = 0; k < kItemKindCount; ++k)
-            expectAmount(kSubtotalColumns[k], in.subtotals[size_t(k)],
+            expectAmount(row, kSubtotalColumns[k], in.subtotals[size_t(k)],
                          item.storedSubtotals[size_t(k)]);
-        expectAmount("numTax", t.tax, item.storedTax);
-        expectAmount("numTax2", t.tax2, item.storedTax2);
-        expectAmount("numBefore_Tax_Value", t.beforeTaxValue, item.storedBeforeTax);
-        expectAmount("numGrand_Total_Value", t.grandTotal, item.storedGrand);
+        expectAmount(row, "numTax", t.tax, item.storedTax);
+        expectAmount(row, "numTax2", t.tax2, item.storedTax2);
+        expectAmount(row, "numBefore_Tax_Value", t.beforeTaxValue, item.storedBeforeTax);
+        expectAmount(row, "numGrand_Total_Value", t.grandTotal, item.storedGrand);
+        return kept;
     }
 };
 
@@ -333,14 +339,15 @@ OlderItem randomItem(std::mt19937_64& rng, const QString& cert, bool beyond) {
             l.markup = QString::number(pick(200));
         if (pick(3) == 0)
             l.retail = centsText(centsOfMagnitude(rng, -7 + pick(38)));
-        l.storedRetail = single(programLine(l).retail);
+        const pricing::StoredAmounts p = programLine(l);
+        l.stored = {single(p.cost), single(p.discount), single(p.markup), single(p.retail)};
         item.lines.push_back(l);
     }
     if (beyond) {
         // A line typed beyond the largest: its single stays, and so do the totals it enters.
         OlderLine l;
         l.cost = QStringLiteral("150000000000");
-        l.storedRetail = single(150000000000.0);
+        l.stored = {single(150000000000.0), 0, 0, single(150000000000.0)};
         item.lines.push_back(l);
     }
     if (pick(2) == 0)
@@ -352,7 +359,7 @@ OlderItem randomItem(std::mt19937_64& rng, const QString& cert, bool beyond) {
     // The older sums, in single precision.
     std::array<float, kItemKindCount> subtotal{};
     for (const OlderLine& l : item.lines)
-        subtotal[size_t(l.kind)] += float(l.storedRetail);
+        subtotal[size_t(l.kind)] += float(l.stored[3]);
     float computed = 0;
     for (int k = 0; k < kItemKindCount; ++k) {
         item.storedSubtotals[size_t(k)] = double(subtotal[size_t(k)]);
@@ -389,13 +396,18 @@ TEST_F(OlderConversion, EveryItemIsWhatTheProgramComputesFromTheTypedTexts) {
             items.push_back(randomItem(rng, QStringLiteral("P%1-%2").arg(factor).arg(i),
                                        i == perFactor - 1));
         const std::vector<int32_t> ids = convert(items);
-        // The item beyond the largest is named, by its certificate number.
-        EXPECT_EQ(keptNotice(), items.back().cert + QStringLiteral(": ")) << "named once";
+        const QString notice = keptNotice();
+        // Each item with an amount beyond the largest is named once, by its certificate
+        // number; the others open unchanged.
+        QString named;
         for (size_t k = 0; k < items.size(); ++k) {
-            expectProgramAmounts(items[k], ids[k]);
-            if (k + 1 < items.size())
+            if (expectProgramAmounts(items[k], ids[k]))
+                named += items[k].cert + QStringLiteral(": ");
+            else
                 expectDetailsUnchanged(ids[k]);
         }
+        EXPECT_TRUE(named.endsWith(items.back().cert + QStringLiteral(": ")));
+        EXPECT_EQ(notice.toStdString(), named.toStdString());
     }
 }
 
@@ -406,7 +418,8 @@ OlderLine olderLine(const char* cost, const char* retail = "", int16_t method = 
     l.cost = QString::fromLatin1(cost);
     l.retail = QString::fromLatin1(retail);
     // The older screens computed in double precision and rounded to units, then kept a single.
-    l.storedRetail = single(l.retail.isEmpty() ? std::round(ParseLocaleAmount(l.cost))
+    l.stored[0] = single(ParseLocaleAmount(l.cost));
+    l.stored[3] = single(l.retail.isEmpty() ? std::round(ParseLocaleAmount(l.cost))
                                                : ParseLocaleAmount(l.retail));
     return l;
 }
@@ -416,7 +429,7 @@ OlderItem olderItem(const char* cert, std::vector<OlderLine> lines) {
     item.lines = std::move(lines);
     float sum = 0;
     for (const OlderLine& l : item.lines)
-        sum += float(l.storedRetail);
+        sum += float(l.stored[3]);
     item.storedSubtotals[size_t(ItemKind::Metals)] = double(sum);
     item.storedGrand = double(sum);
     return item;
@@ -449,7 +462,7 @@ TEST_F(OlderConversion, TheCasesOfOlderFiles) {
         OlderItem unset = olderItem("Unset", {olderLine("100", "100")});
         OlderLine notSet;
         notSet.method = -1;
-        notSet.storedRetail = -1;
+        notSet.stored[3] = -1;
         unset.lines.push_back(notSet);
         unset.storedSubtotals[size_t(ItemKind::Metals)] = 99;
         unset.storedGrand = 99;
@@ -460,7 +473,8 @@ TEST_F(OlderConversion, TheCasesOfOlderFiles) {
     // precision: the grand total is the sum the details screen makes.
     {
         std::mt19937_64 rng(91);
-        for (;;) {
+        bool found = false;
+        for (int tries = 0; tries < 100000 && !found; ++tries) {
             std::vector<OlderLine> lines;
             OlderItem item = olderItem("Single", {});
             item.lines.clear();
@@ -471,11 +485,18 @@ TEST_F(OlderConversion, TheCasesOfOlderFiles) {
                 const int64_t cents = centsOfMagnitude(rng, 14 + int(rng() % 6));
                 OlderLine l = olderLine(centsText(cents).toLatin1().constData(),
                                         centsText(cents).toLatin1().constData());
-                l.table = i % 2 ? "3Miscs" : "3Metals";
-                l.line = i % 2 ? pricing::PricedLine::Misc : pricing::PricedLine::Metal;
-                l.kind = i % 2 ? ItemKind::Others : ItemKind::Metals;
+                // One line of each of four kinds, so that four subtotals are added.
+                const char* const tables[] = {"3Metals", "3Miscs", "3GemStones", "3GemStones"};
+                const pricing::PricedLine priced[] = {
+                    pricing::PricedLine::Metal, pricing::PricedLine::Misc,
+                    pricing::PricedLine::Stone, pricing::PricedLine::Stone};
+                const ItemKind kinds[] = {ItemKind::Metals, ItemKind::Others, ItemKind::Diamonds,
+                                          ItemKind::ColoredStones};
+                l.table = tables[i];
+                l.line = priced[i];
+                l.kind = kinds[i];
                 item.storedSubtotals[size_t(l.kind)] =
-                    double(float(item.storedSubtotals[size_t(l.kind)]) + float(l.storedRetail));
+                    double(float(item.storedSubtotals[size_t(l.kind)]) + float(l.stored[3]));
                 item.lines.push_back(l);
                 exact += cents;
             }
@@ -487,13 +508,14 @@ TEST_F(OlderConversion, TheCasesOfOlderFiles) {
             if (inSingle != float(inDouble) && inSingle != exactSingle) {
                 item.storedGrand = double(inSingle);
                 items.push_back(item);
-                break;
+                found = true;
             }
         }
+        ASSERT_TRUE(found);
     }
 
     const std::vector<int32_t> ids = convert(items);
-    EXPECT_EQ(keptNotice(), QStringLiteral("Beyond: ")) << "the item beyond the largest, named";
+    EXPECT_EQ(keptNotice().toStdString(), "Beyond: ") << "the item beyond the largest, named";
     for (size_t k = 0; k < items.size(); ++k)
         expectProgramAmounts(items[k], ids[k]);
 

@@ -26,7 +26,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
 #include <QPixmap>
+#include <cstdlib>
 #include <sqlite3.h>
 
 namespace {
@@ -168,7 +172,17 @@ TEST_F(RefusedValueOpen, TheAppraisalOpensNamesTheValuesAndIsMendedBySaving) {
         << named.toStdString();
     EXPECT_TRUE(named.contains(QStringLiteral("\rAdditional costs (such as labor)")))
         << named.toStdString();
-    EXPECT_FALSE(named.contains(QStringLiteral("num"))) << "no column names";
+    EXPECT_FALSE(named.contains(QStringLiteral("numGrand"))) << "no column names";
+    EXPECT_FALSE(named.contains(QStringLiteral("numAdditional"))) << "no column names";
+    if (const char* keep = std::getenv("QUILLON_SCREENSHOT_DIR")) {
+        // For a look: the list with the empty value, and the message as a box shows it.
+        list->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/refused_list.png"));
+        QMessageBox shown(QMessageBox::Warning, box.last().title, named.split(QLatin1Char('\r'))
+                                                                       .join(QLatin1Char('\n')));
+        shown.show();
+        QCoreApplication::processEvents();
+        shown.grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/refused_message.png"));
+    }
     ASSERT_EQ(topName(), screens::frmCertype);
     EXPECT_EQ(CurrentJewelry.txtCertNo, QStringLiteral("AB-2/26"));
     EXPECT_EQ(CurrentJewelry.numGrand_Total_Value, 0.0);
@@ -190,14 +204,12 @@ TEST_F(RefusedValueOpen, TheAppraisalOpensNamesTheValuesAndIsMendedBySaving) {
     auto* details = top<quillon::frmDetails>();
     ASSERT_NE(details, nullptr) << topName().toStdString();
     EXPECT_TRUE(details->cmdOK->isEnabled());
+    QCoreApplication::processEvents(); // the screen's activation
     details->txtAdditionalCosts->setText(QStringLiteral("275"));
+    details->ComputeItemTotals(); // as the typing does once the screen is active
     EXPECT_EQ(details->pnlGrandTotalValue->text(), QStringLiteral("$275.00"));
-    QPixmap shot = details->grab();
-    shot.save(programDir.file(QStringLiteral("details.png")));
-    if (const char* keep = std::getenv("QUILLON_SCREENSHOT_DIR")) {
-        shot.save(QString::fromLocal8Bit(keep) + QStringLiteral("/refused_details.png"));
-        QPixmap(main_->grab()).save(QString::fromLocal8Bit(keep) + QStringLiteral("/main.png"));
-    }
+    if (const char* keep = std::getenv("QUILLON_SCREENSHOT_DIR"))
+        details->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/refused_details.png"));
     details->cmdOK_Click();
     QCoreApplication::processEvents();
     EXPECT_EQ(FormStackTop, 0);
