@@ -118,6 +118,9 @@ struct LabelKey {
     X(DB26, "DB26")                                                                                \
     X(DB37, "DB37")                                                                                \
     X(DB211, "DB211")                                                                              \
+    X(DB233, "DB233")                                                                              \
+    X(DB234, "DB234")                                                                              \
+    X(Prn11, "Prn11")                                                                              \
     X(Rpt1, "Rpt1")                                                                                \
     X(Rpt2, "Rpt2")                                                                                \
     X(Rpt4, "Rpt4")                                                                                \

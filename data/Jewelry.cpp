@@ -200,10 +200,12 @@ bool LoadJewelryItem() {
     // another program writes the database. A load that fails gives the item record back.
     data::TransactionGuard reading(data::TransactionGuard::Lock::Read);
     reading.keep(CurrentJewelry);
+    namespace names = data::schema::names;
     {
         Recordset rs = jewelry().select(data::ItemCriteria());
         if (rs.eof())
             return false;
+        data::ReadingTable(names::Jewelry);
         data::ReadFields(rs, CurrentJewelry, kCreationDate);
         data::ReadFields(rs, CurrentJewelry, kUpdateDate);
         data::ReadFields(rs, CurrentJewelry, kListHeader);
@@ -215,11 +217,16 @@ bool LoadJewelryItem() {
     }
     LoadPrintedComponentList();
     LoadInstrumentList();
+    data::ReadingTable(names::GemStones);
     LoadDiamondList();
     LoadColoredStoneList();
+    data::ReadingTable(names::Pearls);
     LoadPearlList();
+    data::ReadingTable(names::Metals);
     LoadMetalList();
+    data::ReadingTable(names::Watches);
     LoadWatchList();
+    data::ReadingTable(names::Miscs);
     LoadMiscList();
     reading.commit();
     return true;

@@ -226,7 +226,8 @@ void data::ShowLeftOutAppraisals(const std::vector<LeftOutRow>& rows) {
                        QLatin1Char(' ') +
                        (row.certNo.isEmpty() ? QStringLiteral("(none)") : row.certNo);
         if (!row.field.isEmpty())
-            line += QStringLiteral(": ") + row.field + QStringLiteral(" = ") + row.value;
+            line += QStringLiteral(": ") + FieldCaption(schema::names::Jewelry, row.field) +
+                    QStringLiteral(" = ") + row.value;
         lines << line;
     }
     if (rows.size() > kNamed)

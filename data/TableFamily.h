@@ -17,6 +17,7 @@
 // transaction: a save that owns one uses data::TransactionGuard.
 #include "core/records.h"
 #include "data/AppraisalSchema.h"
+#include "data/RefusedValues.h"
 #include "data/modDB.h"
 
 #include <QString>
@@ -110,23 +111,37 @@ template <class Column> void WriteNumber(dao::Recordset& rs, Column column, doub
 double ReadAmount(const dao::Recordset& rs, int column);
 double ReadAmount(const dao::Recordset& rs, QAnyStringView column);
 
+// A field whose stored value is refused while a RefusedValueScope lives reads as empty (0, or
+// "" for a text), and the scope notes it; otherwise the refusal is thrown.
 template <class Rec, class Column>
 void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f, Column column) {
-    std::visit(
-        [&](auto m) {
-            using T = std::remove_reference_t<decltype(rec.*m)>;
-            if constexpr (std::is_same_v<T, int16_t>)
-                rec.*m = rs.getInt16(column);
-            else if constexpr (std::is_same_v<T, int32_t>)
-                rec.*m = rs.getInt32(column);
-            else if constexpr (std::is_same_v<T, float>)
-                rec.*m = rs.getSingle(column);
-            else if constexpr (std::is_same_v<T, double>)
-                rec.*m = ReadAmount(rs, column);
-            else
-                rec.*m = f.isDate ? ReadDateText(rs, column) : rs.getText(column);
-        },
-        f.member);
+    try {
+        std::visit(
+            [&](auto m) {
+                using T = std::remove_reference_t<decltype(rec.*m)>;
+                if constexpr (std::is_same_v<T, int16_t>)
+                    rec.*m = rs.getInt16(column);
+                else if constexpr (std::is_same_v<T, int32_t>)
+                    rec.*m = rs.getInt32(column);
+                else if constexpr (std::is_same_v<T, float>)
+                    rec.*m = rs.getSingle(column);
+                else if constexpr (std::is_same_v<T, double>)
+                    rec.*m = ReadAmount(rs, column);
+                else
+                    rec.*m = f.isDate ? ReadDateText(rs, column) : rs.getText(column);
+            },
+            f.member);
+    } catch (const dao::DaoError& e) {
+        QString name;
+        if constexpr (std::is_integral_v<Column>)
+            name = rs.fieldName(column);
+        else
+            name = QString::fromLatin1(column);
+        if (!NoteRefusedValue(rs, name, e))
+            throw;
+        std::visit([&](auto m) { rec.*m = std::remove_reference_t<decltype(rec.*m)>{}; },
+                   f.member);
+    }
 }
 template <class Rec> void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f) {
     ReadField(rs, rec, f, f.column);

@@ -8,6 +8,7 @@
 #include "data/Metals.h"
 #include "data/Miscs.h"
 #include "data/Pearls.h"
+#include "data/RefusedValues.h"
 #include "data/ReportRows.h"
 #include "data/TransactionGuard.h"
 #include "data/Watches.h"
@@ -430,7 +431,40 @@ void ComposeSingleCertificate() {
     EndPage();
 }
 
+// Takes the selected items with a stored value that their reading refuses (a number no screen
+// writes, a text where a number belongs) out of the selection and names each with its values
+// ("Prn11"), so that the others print; an item is read as printing reads it. Gives false when
+// no item is left.
+bool DropItemsWithRefusedValues() {
+    const int32_t n = ItemCount();
+    EnsureWorkingEntry(n);
+    std::vector<Jewelry_Rec> printable;
+    QStringList named;
+    {
+        const ItemListsKept kept;
+        for (int32_t i = 0; i < n; ++i) {
+            CurrentJewelry = SelectedItems[size_t(i)];
+            const data::RefusedValueScope refused;
+            LoadJewelryItem();
+            if (refused.refused().empty())
+                printable.push_back(SelectedItems[size_t(i)]);
+            else
+                named << SelectedItems[size_t(i)].txtCertNo + QStringLiteral(": ") +
+                             refused.captions().join(QStringLiteral(", "));
+        }
+    }
+    if (named.isEmpty())
+        return n >= 1;
+    printable.push_back(SelectedItems[size_t(n)]); // the combined certificate's header
+    SelectedItems = std::move(printable);
+    SelectedItemCount = int32_t(SelectedItems.size() - 1);
+    ShowWarningMessage(msg::Prn11, named.join(QLatin1Char('\r')));
+    return SelectedItemCount >= 1;
+}
+
 void ComposeCombinedCertificate() {
+    if (!DropItemsWithRefusedValues())
+        return;
     const int32_t n = ItemCount();
     if (n < 1)
         return;

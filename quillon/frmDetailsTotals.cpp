@@ -6,6 +6,7 @@
 #include "common/TextBoxes.h"
 #include "common/modInput.h"
 #include "core/DecimalMoney.h"
+#include "core/ItemTotals.h"
 #include "core/modService.h"
 #include "core/records.h"
 #include "common/ScreenParts.h"
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <charconv>
+#include <vector>
 #include <cmath>
 
 namespace quillon {
@@ -68,13 +70,6 @@ QString percentText(float value) {
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     QString text = QString::fromLatin1(buf, int(res.ptr - buf));
     return text.replace(QLatin1Char('.'), DecimalSeparator);
-}
-
-// A sum of amounts as they print (MoneySum).
-template <class... T> double printedSum(T... amounts) {
-    MoneySum sum;
-    (sum.add(amounts), ...);
-    return sum.value();
 }
 
 } // namespace
@@ -216,14 +211,10 @@ void frmDetails::ComputeItemTotals() {
         cmdTab->setTabText(tab, n >= 1 ? tabTitle_[size_t(tab)] + QStringLiteral(" (") +
                                              QString::number(n) + QLatin1Char(')')
                                        : tabTitle_[size_t(tab)]);
-        MoneySum sum;
-        for (int i = 1; i <= n; ++i) {
-            // A price not yet set (-1) is no amount: it neither adds to nor lowers a total.
-            const double price = WorkingRetailPrice(tab, i);
-            if (price >= 0)
-                sum.add(price);
-        }
-        subtotal[size_t(tab)] = sum.value();
+        std::vector<double> prices;
+        for (int i = 1; i <= n; ++i)
+            prices.push_back(WorkingRetailPrice(tab, i));
+        subtotal[size_t(tab)] = SubtotalOfLines(prices);
     }
     DiamondsValue = subtotal[kTabDiamonds];
     ColoredStonesValue = subtotal[kTabColoredStones];
@@ -232,27 +223,22 @@ void frmDetails::ComputeItemTotals() {
     WatchesValue = subtotal[kTabWatches];
     MiscsValue = subtotal[kTabOther];
 
-    // Every amount enters the totals as it prints, and the taxes are rounded to the money
-    // format's decimals when they are computed: the printed lines add up to the printed total.
-    ComputedValue = printedSum(ColoredStonesValue, DiamondsValue, MetalsValue, PearlsValue,
-                               WatchesValue, MiscsValue);
+    ItemTotalInputs in;
+    in.subtotals = subtotal;
     ManualValue = ParseLocaleAmount(txtJewelryManualValue->text());
     AdditionalCosts = ParseLocaleAmount(txtAdditionalCosts->text());
-    BeforeTaxValue =
-        TaxType > 0 || Tax2Type > 0 ? printedSum(ComputedValue, ManualValue, AdditionalCosts) : 0.0;
-    // A tax is the typed percent of the amount, both as the decimals they read as, rounded
-    // as the decimal product it is.
-    const auto tax = [this](int16_t type, const QLineEdit* percent) {
-        if (type <= 0)
-            return 0.0;
-        const Decimal product = ParseLocaleDecimal(percent->text()) *
-                                Decimal::OfAmount(BeforeTaxValue).scaledByPowerOfTen(-2);
-        return RoundMoney(product).toDouble();
-    };
-    TaxAmount = tax(TaxType, txtTaxPercent);
-    Tax2Amount = tax(Tax2Type, txtTaxPercent2);
-    GrandTotalValue =
-        printedSum(ComputedValue, ManualValue, AdditionalCosts, TaxAmount, Tax2Amount);
+    in.manualValue = ManualValue;
+    in.additionalCosts = AdditionalCosts;
+    in.taxType = TaxType;
+    in.taxPercent = txtTaxPercent->text();
+    in.tax2Type = Tax2Type;
+    in.taxPercent2 = txtTaxPercent2->text();
+    const ItemTotals totals = ::ComputeItemTotals(in);
+    ComputedValue = totals.computedValue;
+    BeforeTaxValue = totals.beforeTaxValue;
+    TaxAmount = totals.tax;
+    Tax2Amount = totals.tax2;
+    GrandTotalValue = totals.grandTotal;
 
     for (int i = 0; i < kComponentTabCount; ++i)
         pnlSubTotalValue[size_t(i)]->setText(FormatMoney(subtotal[size_t(i)]));

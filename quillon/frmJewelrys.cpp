@@ -1,5 +1,6 @@
 #include "quillon/frmJewelrys.h"
 
+#include "data/RefusedValues.h"
 #include "data/ReportRows.h"
 
 #include "common/ScreenNames.h"
@@ -144,19 +145,23 @@ void frmJewelrys::Form_Load() {
         WriteGridCell(grdJewelrys, col, QString::fromLatin1(kHeadings[col]));
     grdJewelrys->setRow(1);
 
-    // An item whose stored value its reading refuses (a number no screen writes, a text where
-    // a number belongs) is left out and named; the client's other items list as usual.
+    // An item with a stored value its reading refuses (a number no screen writes, a text where
+    // a number belongs) lists with that value empty, so that it can be opened and mended; an
+    // item that cannot be read under this client at all is left out and named.
     std::vector<LeftOutRow> leftOut;
+    valueRefused_.assign(1, false);
     if (itemCount_ > 0) {
         const Jewelry_Rec before = CurrentJewelry;
         items_.assign(1, Jewelry_Rec{});
         for (int i = 1; i <= itemCount_; ++i, JewelryList.moveNext()) {
+            const data::RefusedValueScope refused;
             if (!data::ReadListedItem(leftOut)) {
                 CurrentJewelry = items_.size() > 1 ? items_.back() : before;
                 continue;
             }
             CurrentJewelry.numSelected = 0;
             items_.push_back(CurrentJewelry);
+            valueRefused_.push_back(!refused.refused().empty());
         }
         itemCount_ = int16_t(items_.size() - 1);
         grdJewelrys->setRows(itemCount_ + 2);
@@ -218,7 +223,8 @@ void frmJewelrys::writeRow(int row) {
     WriteGridCell(grdJewelrys, 2, j.txtDesc.left(kDescShown));
     WriteGridCell(grdJewelrys, 3, j.txtAppraisal_Type);
     WriteGridCell(grdJewelrys, 4, j.txtCertNo);
-    WriteGridCell(grdJewelrys, 5, FormatMoney(j.numGrand_Total_Value));
+    WriteGridCell(grdJewelrys, 5,
+                  valueRefused_[size_t(row)] ? QString() : FormatMoney(j.numGrand_Total_Value));
     WriteGridCell(grdJewelrys, 6, j.txtU_Date);
     WriteGridCell(grdJewelrys, 7, j.txtJewelry_Code);
 }
@@ -261,12 +267,19 @@ void frmJewelrys::cmdUpdate_Click() {
     }
     const platform::Hourglass hourglass;
     CurrentJewelry = items_[size_t(row)];
+    QStringList refusedCaptions;
     try {
+        // A stored value that its reading refuses opens empty, named, for the appraiser to type
+        // again; the file keeps it until the appraisal is saved.
+        const data::RefusedValueScope refused;
         LoadJewelryItem();
+        refusedCaptions = refused.captions();
     } catch (const platform::dao::DaoError& e) {
         ShowDatabaseFailure(e);
         return;
     }
+    if (!refusedCaptions.isEmpty())
+        ShowWarningMessage(msg::DB234, refusedCaptions.join(QLatin1Char('\r')));
     CallForm(screens::frmCertype, -1);
 }
 
@@ -287,6 +300,7 @@ void frmJewelrys::cmdDelete_Click() {
     clearMarker();
     grdJewelrys->RemoveItem(row);
     items_.erase(items_.begin() + row);
+    valueRefused_.erase(valueRefused_.begin() + row);
     --itemCount_;
     for (int i = 1; i <= itemCount_; ++i)
         writeRow(i);
@@ -350,10 +364,20 @@ void frmJewelrys::cmdPrint_Click() {
     }
     if (chosen.size() == 1) {
         CurrentJewelry = chosen.front();
+        QStringList refusedCaptions;
         try {
+            const data::RefusedValueScope refused;
             LoadJewelryItem();
+            refusedCaptions = refused.captions();
         } catch (const platform::dao::DaoError& e) {
             ShowDatabaseFailure(e);
+            return;
+        }
+        if (!refusedCaptions.isEmpty()) {
+            // No certificate shows a value in place of one that is damaged.
+            ShowWarningMessage(msg::Prn11, chosen.front().txtCertNo + QStringLiteral(": ") +
+                                               refusedCaptions.join(QStringLiteral(", ")));
+            ResetJewelryRecord();
             return;
         }
         CloseFormOk();

@@ -79,6 +79,7 @@ private:
 
     int16_t itemCount_ = 0;
     std::vector<Jewelry_Rec> items_{1}; // entry 0 unused
+    std::vector<bool> valueRefused_{false}; // by row: a stored value of the item was refused
     RowMarker marker_{nullptr};
     bool multi_ = false;
     Client_Rec copySourceClient_;

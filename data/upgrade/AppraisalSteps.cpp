@@ -13,6 +13,8 @@
 #include "data/upgrade/CreatedTables.h"
 #include "data/upgrade/PictureConverter.h"
 #include "data/upgrade/TableWalk.h"
+#include "core/ItemTotals.h"
+#include "core/PriceCalculator.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -469,36 +471,17 @@ std::optional<double> typedTextAmount(const QVariant& text, float single) {
     return amount;
 }
 
-// A sum of converted amounts as the program adds them (MoneySum: each as it prints), with the
-// sum of their stored singles beside it as older versions added them.
-class AmountSum {
-public:
-    // An amount and the single stored for it.
-    void add(double amount, float stored) {
-        sum_.add(amount);
-        singles_ = double(float(singles_ + double(stored)));
-        plainSingles_ += double(stored);
-    }
-    // The program's sum, when the stored single is its single or the single that older
-    // versions computed from the same lines (`olderSingle`: adding in single precision after
-    // each addition, a kind's subtotal; else in double precision, made a single at the end, the
-    // item's value and grand total); none otherwise.
-    std::optional<double> totalFor(float stored, bool olderSingle) const {
-        const double sum = sum_.value();
-        const float older = olderSingle ? float(singles_) : float(plainSingles_);
-        if (float(sum) != stored && older != stored)
-            return std::nullopt;
-        return withinLargest(sum, stored);
-    }
-    double value() const { return sum_.value(); }
-    // The single of the stored singles' sum, added in double precision.
-    float olderSum() const { return float(plainSingles_); }
+// The amount of a typed text as the screens read it, when it lies within the largest amount.
+std::optional<double> typedAmount(const QString& text) {
+    const double amount = ParseLocaleAmount(text);
+    if (!std::isfinite(amount) || !(std::fabs(amount) <= kLargestAmount))
+        return std::nullopt;
+    return amount;
+}
 
-private:
-    MoneySum sum_;
-    double singles_ = 0;
-    double plainSingles_ = 0;
-};
+bool withinLargest(double amount) {
+    return std::isfinite(amount) && std::fabs(amount) <= kLargestAmount;
+}
 
 // The money columns of a table that have a typed text beside them.
 const char* typedTextOf(const QString& column) {
@@ -516,113 +499,173 @@ const char* typedTextOf(const QString& column) {
     return nullptr;
 }
 
-// The component kinds in the order of the item's subtotals.
-enum Kind { Diamonds, GemStones, Metals, Pearls, Watches, Miscs, KindCount };
-const char* const kSubtotalColumn[KindCount] = {
-    "numDiamonds_Total_Value", "numGemStones_Total_Value", "numMetals_Total_Value",
-    "numPearls_Total_Value",   "numWatches_Total_Value",   "numMiscs_Total_Value"};
-
-// The converted retail prices of one item's components, kind by kind.
-struct ItemLines {
-    std::array<AmountSum, KindCount> subtotal;
-    std::array<bool, KindCount> any{};
+// An amount that the conversion kept as stored because no amount within the largest gives it:
+// what it is (as the screens name it) and the value stored.
+struct KeptAmount {
+    QString caption;
+    double value = 0;
 };
 using ItemKey = std::pair<qint64, qint64>; // client, item
 
-// Converts the money columns of every row of `table`; for a component table, also gathers the
-// converted retail prices of each item.
-void convertTable(const platform::dao::Database& db, const data::schema::Table& table,
-                  std::map<ItemKey, ItemLines>* items) {
-    QStringList columns;
-    for (const data::schema::Column& c : table.columns)
-        if (c.money)
-            columns << data::NameText(c.name);
-    if (columns.isEmpty())
+// The converted retail prices of one item's lines, kind by kind, and the amounts of its lines
+// kept beyond the largest.
+struct ItemLines {
+    std::array<std::vector<double>, kItemKindCount> retails;
+    std::vector<KeptAmount> kept;
+};
+
+// The component tables with their kinds and the names of their lines.
+struct LineTable {
+    const char* name;
+    pricing::PricedLine line;
+    ItemKind kind; // a stone line that is a diamond counts as a diamond
+    const char* title;
+};
+constexpr LineTable kLineTables[] = {
+    {"3GemStones", pricing::PricedLine::Stone, ItemKind::ColoredStones, "Gems"},
+    {"3Metals", pricing::PricedLine::Metal, ItemKind::Metals, "Metals"},
+    {"3Pearls", pricing::PricedLine::Pearl, ItemKind::Pearls, "Pearls"},
+    {"3Watches", pricing::PricedLine::Watch, ItemKind::Watches, "Watches"},
+    {"3Miscs", pricing::PricedLine::Misc, ItemKind::Others, "Other"},
+};
+
+// The four amounts of a line's price, as the price screens name them.
+enum PricePart { Cost, Discount, Markup, Retail, PricePartCount };
+const char* const kPriceColumn[PricePartCount] = {"numCost_Price", "numDiscount", "numMarkup",
+                                                  "numRetail_Price"};
+const char* const kPriceText[PricePartCount] = {"txtCost_Price", "txtDiscount", "txtMarkup",
+                                                "txtRetail_Price"};
+const char* const kPriceCaption[PricePartCount] = {"Cost/Wholesale price", "Discount/Deduction",
+                                                   "Markup", "Retail price"};
+
+// The amount of a stored single by the rule for an amount without a usable typed text: the
+// typed text's amount when its single is the stored one, else the shortest decimal within the
+// largest; none when no amount within the largest gives the single.
+std::optional<double> singleAmount(float single, const QVariant& text) {
+    std::optional<double> amount = typedTextAmount(text, single);
+    if (!amount)
+        amount = shortestAmount(single);
+    return amount;
+}
+
+// Converts the price of every line of `t`: a line with a method of its price screen and a
+// typed cost or retail price gets the amounts that screen stores for them (the calculator's,
+// at the value rounding factor set now); any other amount the rule for a single without its
+// text. Gathers each item's retail prices as the details screen adds them.
+void convertLines(const platform::dao::Database& db, const LineTable& t,
+                  std::map<ItemKey, ItemLines>& items) {
+    const QString name = QString::fromLatin1(t.name);
+    if (!db.hasTable(name))
         return;
-    const QString name = data::NameText(table.name);
-    std::optional<Kind> kind;
-    if (name == QLatin1String("3Metals"))
-        kind = Metals;
-    else if (name == QLatin1String("3Pearls"))
-        kind = Pearls;
-    else if (name == QLatin1String("3Watches"))
-        kind = Watches;
-    else if (name == QLatin1String("3Miscs"))
-        kind = Miscs;
-    else if (name == QLatin1String("3GemStones"))
-        kind = GemStones; // or Diamonds, by the row
-    // Only a row with an amount other than 0 can change or count.
-    Recordset rs =
-        db.openRecordset(name, columns.join(QStringLiteral(" <> 0 OR ")) + QStringLiteral(" <> 0"));
-    struct Field {
-        int amount;
-        int text; // -1: none
-        bool retail;
-    };
-    std::vector<Field> fields;
-    for (const QString& column : columns) {
-        const char* text = typedTextOf(column);
-        fields.push_back(
-            {rs.fieldIndex(column), text ? rs.fieldIndex(text) : -1,
-             column.compare(QLatin1String("numRetail_Price"), Qt::CaseInsensitive) == 0});
+    Recordset rs = db.openRecordset(name);
+    std::array<int, PricePartCount> amount{};
+    std::array<int, PricePartCount> text{};
+    for (int p = 0; p < PricePartCount; ++p) {
+        amount[size_t(p)] = rs.fieldIndex(kPriceColumn[p]);
+        text[size_t(p)] = rs.fieldIndex(kPriceText[p]);
     }
-    const int costText = kind ? rs.fieldIndex("txtCost_Price") : -1;
-    const int client = kind ? rs.fieldIndex("numClient_Id") : -1;
-    const int item = kind ? rs.fieldIndex("numJewelry_Id") : -1;
-    const int diamond = kind == GemStones ? rs.fieldIndex("numDiamond_Rec") : -1;
+    const int method = rs.fieldIndex("numType_Of_Price");
+    const int quantity = rs.fieldIndex("numQuantity");
+    const int weight = data::schema::AppraisalTable(t.name).column("numTotal_Weight")
+                           ? rs.fieldIndex("numTotal_Weight")
+                           : -1;
+    const int client = rs.fieldIndex("numClient_Id");
+    const int item = rs.fieldIndex("numJewelry_Id");
+    const int diamond = t.line == pricing::PricedLine::Stone ? rs.fieldIndex("numDiamond_Rec") : -1;
     for (; !rs.eof(); rs.moveNext()) {
+        const bool isDiamond =
+            diamond >= 0 && !rs.isNull(diamond) && rs.value(diamond).toLongLong() == kTrue;
+        const ItemKind kind = isDiamond ? ItemKind::Diamonds : t.kind;
+        ItemLines* lines = rs.isNull(item) ? nullptr
+                                           : &items[{rs.value(client).toLongLong(),
+                                                     rs.value(item).toLongLong()}];
+        // The amounts as they are to be stored; none keeps the stored value.
+        std::array<std::optional<double>, PricePartCount> target;
+        std::array<std::optional<float>, PricePartCount> single;
+        for (int p = 0; p < PricePartCount; ++p)
+            single[size_t(p)] = storedSingle(rs.value(amount[size_t(p)]));
+
+        const QString costText = rs.getText(text[Cost]);
+        const QString retailText = rs.getText(text[Retail]);
+        const std::optional<int> chosen =
+            rs.isNull(method) ? std::nullopt
+                              : std::optional<int>(int(rs.value(method).toLongLong()));
+        const pricing::PriceKind priceKind =
+            chosen ? pricing::StoredPriceKind(t.line, int16_t(*chosen))
+                   : pricing::PriceKind::NotPriced;
+        const bool offered = chosen && (priceKind != pricing::PriceKind::NotPriced || *chosen == 3);
+        if (offered && (!costText.isEmpty() || !retailText.isEmpty())) {
+            pricing::PriceInputs in;
+            in.kind = priceKind;
+            in.cost = costText;
+            in.discount = rs.getText(text[Discount]);
+            in.markup = rs.getText(text[Markup]);
+            in.quantity = rs.isNull(quantity) ? 0 : int16_t(rs.value(quantity).toLongLong());
+            in.totalWeight = weight >= 0 && !rs.isNull(weight) ? rs.value(weight).toFloat() : 0.0f;
+            in.valueRounding = Factors.Value_Rounding_Factor;
+            const pricing::StoredAmounts s =
+                pricing::AmountsToStore(priceKind, pricing::ComputePriceAmounts(in), retailText);
+            const double computed[PricePartCount] = {s.cost, s.discount, s.markup, s.retail};
+            for (int p = 0; p < PricePartCount; ++p)
+                if (withinLargest(computed[p]))
+                    target[size_t(p)] = computed[p];
+        } else {
+            for (int p = 0; p < PricePartCount; ++p)
+                if (single[size_t(p)])
+                    target[size_t(p)] =
+                        singleAmount(*single[size_t(p)], p == Cost || p == Retail
+                                                             ? rs.value(text[size_t(p)])
+                                                             : QVariant());
+        }
+
         bool editing = false;
-        for (const Field& f : fields) {
-            const QVariant value = rs.value(f.amount);
-            const std::optional<float> single = storedSingle(value);
-            if (!single)
+        for (int p = 0; p < PricePartCount; ++p) {
+            const QVariant stored = rs.value(amount[size_t(p)]);
+            // Only a single of an older version is converted; anything else stays.
+            if (!single[size_t(p)])
                 continue;
-            std::optional<double> amount;
-            if (f.text >= 0)
-                amount = typedTextAmount(rs.value(f.text), *single);
-            // A retail price computed from the cost (none typed) that is the cost's single: the
-            // cost as typed, priced for the whole without discount or markup.
-            if (!amount && f.retail && costText >= 0 &&
-                rs.value(f.text).toString().trimmed().isEmpty())
-                amount = typedTextAmount(rs.value(costText), *single);
-            if (!amount)
-                amount = shortestAmount(*single);
-            if (f.retail && kind && !rs.isNull(item)) {
-                Kind k = *kind;
-                if (diamond >= 0 && !rs.isNull(diamond) && rs.getInt16(diamond) == kTrue)
-                    k = Diamonds;
-                ItemLines& lines =
-                    (*items)[{rs.value(client).toLongLong(), rs.value(item).toLongLong()}];
-                // A price not set (-1) counts in the sum an older version stored, not in the
-                // program's.
-                lines.subtotal[k].add(amount && *amount >= 0 ? *amount : 0, *single);
-                lines.any[k] = true;
+            if (!target[size_t(p)]) {
+                if (lines)
+                    lines->kept.push_back({QStringLiteral("%1: %2").arg(
+                                               QLatin1String(t.title),
+                                               QLatin1String(kPriceCaption[p])),
+                                           stored.toDouble()});
+                continue;
             }
-            // A value that no amount within the largest gives stays as it is.
-            if (!amount || *amount == value.toDouble())
+            if (*target[size_t(p)] == stored.toDouble())
                 continue;
             if (!editing)
                 rs.edit();
             editing = true;
-            rs.setValue(f.amount, *amount);
+            rs.setValue(amount[size_t(p)], *target[size_t(p)]);
         }
         if (editing)
             rs.update();
+        if (lines) {
+            const QVariant retail = rs.value(amount[Retail]);
+            if (retail.typeId() == QMetaType::Double)
+                lines->retails[size_t(kind)].push_back(retail.toDouble());
+            else if (retail.isNull())
+                lines->retails[size_t(kind)].push_back(0.0);
+        }
     }
 }
 
-// The item's own amounts: the typed ones from their texts, the subtotals, the value before
-// taxes and the grand total from the converted lines where they are their sums, the rest (the
-// taxes) as the shortest decimals of their singles.
-void convertItems(const platform::dao::Database& db, const std::map<ItemKey, ItemLines>& items) {
-    // The item's money columns: the six subtotals (in the order of Kind), then these.
-    enum { Manual = KindCount, Additional, Tax, Tax2, Sale, BeforeTax, Grand, ColumnCount };
-    const char* const names[ColumnCount] = {kSubtotalColumn[0],
-                                            kSubtotalColumn[1],
-                                            kSubtotalColumn[2],
-                                            kSubtotalColumn[3],
-                                            kSubtotalColumn[4],
-                                            kSubtotalColumn[5],
+// The items' own amounts as the details screen computes them from the converted lines and the
+// typed texts: the subtotals, the manual value and additional costs (the typed texts' amounts),
+// the taxes at the typed percents, the value before taxes and the grand total. A tax whose
+// percent was never typed, and an amount whose text is empty, by the rule for a single without
+// its text. An amount beyond the largest stays as stored and is named in `kept`.
+void convertItems(const platform::dao::Database& db, std::map<ItemKey, ItemLines>& items,
+                  QStringList& kept) {
+    // The item's money columns: the six subtotals (in the order of ItemKind), then these.
+    enum { Manual = kItemKindCount, Additional, Tax, Tax2, Sale, BeforeTax, Grand, ColumnCount };
+    const char* const names[ColumnCount] = {"numDiamonds_Total_Value",
+                                            "numGemStones_Total_Value",
+                                            "numPearls_Total_Value",
+                                            "numMetals_Total_Value",
+                                            "numWatches_Total_Value",
+                                            "numMiscs_Total_Value",
                                             "numJewelry_Manual_Value",
                                             "numAdditional_Costs",
                                             "numTax",
@@ -630,6 +673,19 @@ void convertItems(const platform::dao::Database& db, const std::map<ItemKey, Ite
                                             "numSale_Price",
                                             "numBefore_Tax_Value",
                                             "numGrand_Total_Value"};
+    const char* const captions[ColumnCount] = {"Diamonds",
+                                               "Gems",
+                                               "Pearls",
+                                               "Metals",
+                                               "Watches",
+                                               "Other",
+                                               "Value of items not priced individually",
+                                               "Additional costs (such as labor)",
+                                               "Sales Tax",
+                                               "Local Tax",
+                                               "Sale Price",
+                                               "Value before taxes",
+                                               "Total value"};
     Recordset rs = db.openRecordset(u"2Jewelry");
     std::array<int, ColumnCount> field{};
     std::array<int, ColumnCount> text{};
@@ -640,63 +696,125 @@ void convertItems(const platform::dao::Database& db, const std::map<ItemKey, Ite
     }
     const int client = rs.fieldIndex("numClient_Id");
     const int item = rs.fieldIndex("numJewelry_ID");
+    const int cert = rs.fieldIndex("txtCertNo");
     const int taxType = rs.fieldIndex("numType_Of_Tax");
     const int tax2Type = rs.fieldIndex("numType_Of_Tax2");
+    const int taxPercent = rs.fieldIndex("txtTax_Percent");
+    const int taxPercent2 = rs.fieldIndex("txtTax_Percent2");
     const ItemLines none;
     for (; !rs.eof(); rs.moveNext()) {
         const auto found = items.find({rs.value(client).toLongLong(), rs.value(item).toLongLong()});
         const ItemLines& lines = found == items.end() ? none : found->second;
-        // Each column's amount as converted (the stored value where it stays) and its single;
-        // 0 for a column that holds no single.
-        std::array<double, ColumnCount> converted{};
-        std::array<float, ColumnCount> singles{};
-        std::array<std::optional<float>, ColumnCount> stored;
+        std::array<std::optional<float>, ColumnCount> single;
         for (int c = 0; c < ColumnCount; ++c)
-            stored[size_t(c)] = storedSingle(rs.value(field[size_t(c)]));
+            single[size_t(c)] = storedSingle(rs.value(field[size_t(c)]));
+        std::array<std::optional<double>, ColumnCount> target;
+        // A typed amount: its text's; else the single's.
+        const auto typedOrSingle = [&](int c) -> std::optional<double> {
+            const QString typed = text[size_t(c)] >= 0 ? rs.getText(text[size_t(c)]) : QString();
+            if (!typed.isEmpty())
+                return typedAmount(typed);
+            return single[size_t(c)] ? singleAmount(*single[size_t(c)], QVariant()) : std::nullopt;
+        };
+        // What enters the totals for an amount: its target, else the value stored.
+        const auto entering = [&](int c) {
+            if (target[size_t(c)])
+                return *target[size_t(c)];
+            const QVariant v = rs.value(field[size_t(c)]);
+            return v.typeId() == QMetaType::Double ? v.toDouble() : 0.0;
+        };
+
+        ItemTotalInputs in;
+        for (int k = 0; k < kItemKindCount; ++k) {
+            const double sum = SubtotalOfLines(lines.retails[size_t(k)]);
+            in.subtotals[size_t(k)] = sum;
+            if (withinLargest(sum))
+                target[size_t(k)] = sum;
+        }
+        for (int c : {Manual, Additional, Sale})
+            target[size_t(c)] = typedOrSingle(c);
+        in.manualValue = entering(Manual);
+        in.additionalCosts = entering(Additional);
+        in.taxType = rs.isNull(taxType) ? 0 : int16_t(rs.value(taxType).toLongLong());
+        in.tax2Type = rs.isNull(tax2Type) ? 0 : int16_t(rs.value(tax2Type).toLongLong());
+        in.taxPercent = rs.getText(taxPercent);
+        in.taxPercent2 = rs.getText(taxPercent2);
+        // A tax charged whose percent was never typed keeps its stored amount (converted).
+        if (in.taxType > 0 && in.taxPercent.isEmpty()) {
+            target[Tax] = typedOrSingle(Tax);
+            in.keptTax = entering(Tax);
+        }
+        if (in.tax2Type > 0 && in.taxPercent2.isEmpty()) {
+            target[Tax2] = typedOrSingle(Tax2);
+            in.keptTax2 = entering(Tax2);
+        }
+        const ItemTotals totals = ComputeItemTotals(in);
+        const std::pair<int, double> computed[] = {{Tax, totals.tax},
+                                                   {Tax2, totals.tax2},
+                                                   {BeforeTax, totals.beforeTaxValue},
+                                                   {Grand, totals.grandTotal}};
+        for (const auto& [c, value] : computed)
+            if (withinLargest(value))
+                target[size_t(c)] = value;
+            else
+                target[size_t(c)].reset();
+
         bool editing = false;
-        const auto convert = [&](int c, const std::optional<double>& fromLines) {
-            const std::optional<float> single = stored[size_t(c)];
-            if (!single)
-                return;
-            std::optional<double> amount = fromLines;
-            if (!amount && text[size_t(c)] >= 0)
-                amount = typedTextAmount(rs.value(text[size_t(c)]), *single);
-            if (!amount)
-                amount = shortestAmount(*single);
-            converted[size_t(c)] = amount ? *amount : double(*single);
-            singles[size_t(c)] = *single;
-            if (!amount || *amount == double(*single))
-                return;
+        QStringList named;
+        for (const KeptAmount& k : lines.kept)
+            named << QStringLiteral("%1 = %2").arg(k.caption, QLocale::c().toString(
+                                                                  k.value, 'g',
+                                                                  QLocale::FloatingPointShortest));
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (!single[size_t(c)])
+                continue;
+            const double stored = rs.value(field[size_t(c)]).toDouble();
+            if (!target[size_t(c)]) {
+                named << QStringLiteral("%1 = %2").arg(
+                    QLatin1String(captions[c]),
+                    QLocale::c().toString(stored, 'g', QLocale::FloatingPointShortest));
+                continue;
+            }
+            if (*target[size_t(c)] == stored)
+                continue;
             if (!editing)
                 rs.edit();
             editing = true;
-            rs.setValue(field[size_t(c)], *amount);
-        };
-
-        // The subtotals, then the value of the priced components that they add up to.
-        AmountSum computed;
-        for (int k = 0; k < KindCount; ++k) {
-            std::optional<double> sum;
-            if (stored[size_t(k)] && lines.any[size_t(k)])
-                sum = lines.subtotal[size_t(k)].totalFor(*stored[size_t(k)], true);
-            convert(k, sum);
-            computed.add(converted[size_t(k)], singles[size_t(k)]);
+            rs.setValue(field[size_t(c)], *target[size_t(c)]);
         }
-        for (int c : {Manual, Additional, Tax, Tax2, Sale})
-            convert(c, std::nullopt);
-        // Older versions held the components' value as a single of its own.
-        AmountSum base;
-        base.add(computed.value(), computed.olderSum());
-        for (int c : {Manual, Additional})
-            base.add(converted[size_t(c)], singles[size_t(c)]);
-        const bool taxed = (!rs.isNull(taxType) && rs.getInt16(taxType) > 0) ||
-                           (!rs.isNull(tax2Type) && rs.getInt16(tax2Type) > 0);
-        convert(BeforeTax, taxed && stored[BeforeTax] ? base.totalFor(*stored[BeforeTax], false)
-                                                      : std::nullopt);
-        AmountSum grand = base;
-        for (int c : {Tax, Tax2})
-            grand.add(converted[size_t(c)], singles[size_t(c)]);
-        convert(Grand, stored[Grand] ? grand.totalFor(*stored[Grand], false) : std::nullopt);
+        if (editing)
+            rs.update();
+        if (!named.isEmpty())
+            kept << rs.getText(cert) + QStringLiteral(": ") + named.join(QStringLiteral("; "));
+    }
+}
+
+// Converts the single of every money column of a table that is neither an item nor a line
+// (the reports work table of older files) by the rule for a single without its text.
+void convertOtherTable(const platform::dao::Database& db, const data::schema::Table& table) {
+    QStringList columns;
+    for (const data::schema::Column& c : table.columns)
+        if (c.money)
+            columns << data::NameText(c.name);
+    const QString name = data::NameText(table.name);
+    if (columns.isEmpty() || !db.hasTable(name))
+        return;
+    Recordset rs =
+        db.openRecordset(name, columns.join(QStringLiteral(" <> 0 OR ")) + QStringLiteral(" <> 0"));
+    for (; !rs.eof(); rs.moveNext()) {
+        bool editing = false;
+        for (const QString& column : columns) {
+            const std::optional<float> single = storedSingle(rs.value(column));
+            if (!single)
+                continue;
+            const std::optional<double> amount = shortestAmount(*single);
+            if (!amount || *amount == double(*single))
+                continue;
+            if (!editing)
+                rs.edit();
+            editing = true;
+            rs.setValue(column, *amount);
+        }
         if (editing)
             rs.update();
     }
@@ -707,8 +825,17 @@ void convertItems(const platform::dao::Database& db, const std::map<ItemKey, Ite
 void ConvertStoredSingleAmounts() {
     const platform::dao::Database& db = data::SelectedDatabase();
     std::map<ItemKey, ItemLines> items;
-    for (const data::schema::Table& table : data::schema::AppraisalTables())
-        if (table.name != "2Jewelry")
-            convertTable(db, table, &items);
-    convertItems(db, items);
+    for (const LineTable& t : kLineTables)
+        convertLines(db, t, items);
+    QStringList kept;
+    convertItems(db, items, kept);
+    for (const data::schema::Table& table : data::schema::AppraisalTables()) {
+        const bool done = table.name == "2Jewelry" ||
+                          std::any_of(std::begin(kLineTables), std::end(kLineTables),
+                                      [&](const LineTable& t) { return table.name == t.name; });
+        if (!done)
+            convertOtherTable(db, table);
+    }
+    if (!kept.isEmpty())
+        ShowWarningMessage(msg::DB233, kept.join(QLatin1Char('\r')));
 }

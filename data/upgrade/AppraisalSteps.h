@@ -20,20 +20,19 @@ void UpgradeAppraisalDatabaseToV4();
 // and item photo passes through the picture converter (a photo it cannot convert loses its
 // flag and path); "DB18" after each pass, "DB185" when photos failed.
 void UpgradeAppraisalDatabaseToV5();
-// Versions 1 to 4 stored money amounts as singles. Once, inside the conversion, every money
-// column (the schema marks them) that holds a single gets the most exact amount the file gives
-// for it:
-// - an amount with its typed text beside it (a component's cost and retail price, an item's
-//   manual value, additional costs and sale price): the text's amount, read as the screens read
-//   it, when that amount's single is the stored one;
-// - an item's subtotal of each component kind, its value before taxes and its grand total: the
-//   sum the program computes from the converted amounts they add up (MoneySum, each amount as it
-//   prints), when the stored single is that sum's single or the single an older version computed
-//   from the same stored lines; the certificate, the lists and the export then show that sum;
-// - otherwise the double of the shortest decimal that reads back as the single (113699.453125
-//   becomes 113699.45).
-// No amount becomes larger than the largest amount: where the shortest decimal lies beyond it
-// and the largest amount reads as the same single (99,999,999,999.99 stored as 99,999,997,952),
-// the largest amount. A value that no amount within it gives, no value, a text and a value that
-// is no finite number are left as they are. Shows nothing.
+// Versions 1 to 4 stored money amounts as singles. Once, inside the conversion, every amount
+// becomes what the program itself stores from what was typed:
+// - a line priced by a method of its price screen, with a typed cost or retail price: the cost,
+//   discount, markup and retail price that screen stores (the calculator's, at the value
+//   rounding factor set now; the typed retail price where one was typed);
+// - an item's subtotals, value before taxes, taxes and grand total: what the details screen
+//   computes from the converted lines, the typed manual value and additional costs and the
+//   typed tax percents (a charged tax whose percent was never typed keeps its amount);
+// - an amount without its typed text: its typed text's amount when the text's single is the
+//   stored one, else the double of the shortest decimal that reads back as the single
+//   (113699.453125 becomes 113699.45), or the largest amount where that lies beyond it and the
+//   largest amount reads as the same single (99,999,999,999.99 stored as 99,999,997,952).
+// An amount that no amount within the largest gives stays as stored (and enters the totals as
+// the screens add it); "DB233" names each such amount by its item and caption. No value, a text
+// and a value that is no finite number are left as they are.
 void ConvertStoredSingleAmounts();

@@ -10,7 +10,7 @@
 // quantity changed on an earlier step: the record then gets the amounts the panels show).
 // Cancel asks label "17" only when the method or a typed text differs.
 #include "platform/widgets/Form.h"
-#include "quillon/pricing/PriceCalculator.h"
+#include "core/PriceCalculator.h"
 
 #include <QString>
 #include <cstdint>
@@ -25,6 +25,13 @@ class QRadioButton;
 class OptionGroup;
 
 namespace quillon::pricing {
+
+using ::pricing::AmountsToStore;
+using ::pricing::ComputePriceAmounts;
+using ::pricing::PriceAmounts;
+using ::pricing::PriceInputs;
+using ::pricing::PriceKind;
+using ::pricing::StoredAmounts;
 
 // One pricing method of a screen.
 struct PriceMethodDef {

@@ -201,9 +201,13 @@ TEST_F(OlderAmounts, OlderFilesConvertTheirSinglesToTheTypedAmounts) {
             const QString item = QStringLiteral("numJewelry_ID = %1").arg(items[k]);
             auto row = AppraisalDatabase.openRecordset(u"2Jewelry", item);
             for (const char* column : jewelryMoney)
-                if (version == 5 || column != std::string_view("numGrand_Total_Value")) {
+                if (version == 5 || column == std::string_view("numAdditional_Costs")) {
                     EXPECT_EQ(row.getDouble(column), expected) << column;
                 }
+            // An item without taxes has no value before taxes, as the details screen computes.
+            if (version < 5) {
+                EXPECT_EQ(row.getDouble("numBefore_Tax_Value"), 0.0);
+            }
             // The grand total becomes the sum of the converted lines, as printed.
             const QString total = QString::fromLatin1(s.total);
             if (version < 5) {
@@ -315,6 +319,8 @@ TEST_F(OlderAmounts, OlderFilesConvertToTheTypedTextsAndTheSumsOfTheLines) {
             random.push_back(item);
         }
 
+    // The retail prices computed from the costs were rounded to cents.
+    Factors.Value_Rounding_Factor = -2;
     for (int16_t version : {0, 1, 2, 3, 4}) {
         SCOPED_TRACE(version);
         // Every version converts the hand-picked amounts; the random ones go to one version
@@ -478,9 +484,11 @@ TEST_F(OlderAmounts, AnOlderSingleAtTheLargestAmountStaysWithinIt) {
 }
 
 // The item of the report in an older file: three lines of 0.333 and the total that version
-// added from them. The conversion stores the total the program adds from the lines as they
-// print, $0.99, which the certificate, the list on paper and the export all show.
+// added from them. The conversion stores each line's retail price as its price screen computes
+// it from the typed cost, rounded to cents ($0.33), and the total the program adds from the
+// lines, $0.99, which the certificate, the list on paper and the export all show.
 TEST_F(OlderAmounts, AnOlderItemOfThreeLinesOfAThirdShowsItsPrintedSumEverywhere) {
+    Factors.Value_Rounding_Factor = -2;
     platform::dao::DBEngine().closeDatabase(AppraisalDatabase);
     QFile::remove(dbPath);
     test::older::MakeAppraisalDatabase(dbPath, 3);
@@ -518,7 +526,7 @@ TEST_F(OlderAmounts, AnOlderItemOfThreeLinesOfAThirdShowsItsPrintedSumEverywhere
     auto metals =
         AppraisalDatabase.openRecordset(u"3Metals", QStringLiteral("numJewelry_Id = %1").arg(id));
     for (; !metals.eof(); metals.moveNext())
-        EXPECT_EQ(metals.getDouble("numRetail_Price"), 0.333);
+        EXPECT_EQ(metals.getDouble("numRetail_Price"), 0.33);
     auto row =
         AppraisalDatabase.openRecordset(u"2Jewelry", QStringLiteral("numJewelry_ID = %1").arg(id));
     EXPECT_EQ(row.getDouble("numMetals_Total_Value"), 0.99);

@@ -14,7 +14,7 @@
 #include "core/records.h"
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"
-#include "quillon/pricing/PriceCalculator.h"
+#include "core/PriceCalculator.h"
 #include "quillon/pricing/PriceScreen.h"
 #include "tests/quillon/ScreenFixture.h"
 #include "tests/support/StandIn.h"

@@ -653,10 +653,10 @@ TEST_F(JewelryStepTest, PhotoSlotsFollowTheirCheckBoxes) {
 } // namespace
 
 // A stored value that no screen writes (an infinity, a text where a number belongs: what a
-// flipped bit or another tool leaves) keeps only its own item out of the client's list: the
-// other items list and open, and "DB211" names the one left out by its certificate number,
-// field and value.
-TEST_F(JewelryStepTest, AnItemWithARefusedStoredValueIsLeftOutAndNamedTheOthersList) {
+// flipped bit or another tool leaves) no longer keeps its item out of the client's list: the
+// item lists with the value empty, and opens with "DB234" naming the value by its caption;
+// the other items list and open as usual.
+TEST_F(JewelryStepTest, AnItemWithARefusedStoredValueListsAndOpensNamed) {
     storeItem("Ring", "AB-1/26", 10.0f);
     storeItem("Brooch", "AB-2/26", 20.0f);
     storeItem("Watch", "AB-3/26", 30.0f);
@@ -665,9 +665,9 @@ TEST_F(JewelryStepTest, AnItemWithARefusedStoredValueIsLeftOutAndNamedTheOthersL
         const char* value;
         const char* shown;
     } cases[] = {
-        {"numGrand_Total_Value", "9e999", "inf"},
-        {"numGrand_Total_Value", "'12 dollars'", "12 dollars"},
-        {"numU_Year", "70000", "70000"},
+        {"numGrand_Total_Value", "9e999", "Total value"},
+        {"numGrand_Total_Value", "'12 dollars'", "Total value"},
+        {"numU_Year", "70000", "Date of the last change"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " = " + c.value);
@@ -685,21 +685,35 @@ TEST_F(JewelryStepTest, AnItemWithARefusedStoredValueIsLeftOutAndNamedTheOthersL
         jewelryStep();
         frmJewelrys* list = top<frmJewelrys>();
         ASSERT_NE(list, nullptr) << topName().toStdString();
-        ASSERT_EQ(box.codes(), QStringList({QStringLiteral("DB211")}));
-        for (const QString& named :
-             {QStringLiteral("Ada Lovelace"), QStringLiteral("AB-2/26"),
-              QString::fromLatin1(c.column) + QStringLiteral(" = ") + QString::fromLatin1(c.shown)})
-            EXPECT_TRUE(box.last().text.contains(named))
-                << named.toStdString() << " in " << box.last().text.toStdString();
-        EXPECT_EQ(list->itemCount(), 2);
-        EXPECT_EQ(list->grdJewelrys->Rows(), 4);
-        EXPECT_EQ(list->grdJewelrys->TextMatrix(1, 1), QStringLiteral("Ring"));
-        EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 1), QStringLiteral("Watch"));
+        EXPECT_TRUE(box.codes().isEmpty()) << box.codes().join(u',').toStdString();
+        EXPECT_EQ(list->itemCount(), 3);
+        EXPECT_EQ(list->grdJewelrys->Rows(), 5);
+        EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 1), QStringLiteral("Brooch"));
+        EXPECT_EQ(list->grdJewelrys->TextMatrix(3, 1), QStringLiteral("Watch"));
         EXPECT_FALSE(list->cmdMulti->isHidden());
 
-        // The items listed open as usual.
+        // The item opens, the value named by its caption.
         clickRow(list, 2);
         list->cmdUpdate_Click();
+        ASSERT_EQ(box.codes(), QStringList({QStringLiteral("DB234")}));
+        EXPECT_TRUE(box.last().text.contains(QLatin1Char('\r') + QString::fromLatin1(c.shown)))
+            << box.last().text.toStdString();
+        EXPECT_EQ(CurrentJewelry.txtCertNo, QStringLiteral("AB-2/26"));
+        EXPECT_EQ(topName(), screens::frmCertype);
+        UnloadAllForms();
+        GoToForm(screens::frmMain);
+        CurrentClient = sourceClient;
+        ResetJewelryRecord();
+        ItemModified = kFalse;
+
+        // The others open as usual.
+        box.calls.clear();
+        jewelryStep();
+        list = top<frmJewelrys>();
+        ASSERT_NE(list, nullptr);
+        clickRow(list, 3);
+        list->cmdUpdate_Click();
+        EXPECT_TRUE(box.codes().isEmpty());
         EXPECT_EQ(CurrentJewelry.txtCertNo, QStringLiteral("AB-3/26"));
         EXPECT_NE(topName(), screens::frmJewelrys);
         UnloadAllForms();

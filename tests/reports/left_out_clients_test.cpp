@@ -9,6 +9,7 @@
 #include "data/Clients.h"
 #include "data/Jewelry.h"
 #include "data/Maintenance.h"
+#include "data/RefusedValues.h"
 #include "data/TableFamily.h"
 #include "reports/ExportFile.h"
 #include "reports/frmJewelry.h"
@@ -69,7 +70,7 @@ TEST_F(LeftOutClientsTest, ARefusedClientValueListsOrLeavesOutItsAppraisalsAndTh
          "UPDATE \"2Jewelry\" SET numClient_ID = %1 + 4294967296 WHERE numClient_ID = %1",
          "UPDATE \"1Clients\" SET numClient_ID = %1 WHERE numClient_ID = %1 + 4294967296;"
          "UPDATE \"2Jewelry\" SET numClient_ID = %1 WHERE numClient_ID = %1 + 4294967296",
-         "numClient_ID = "},
+         "Client = "},
     };
     for (const bool byJewelry : {false, true}) {
         for (const auto& c : cases) {
@@ -127,31 +128,33 @@ TEST_F(LeftOutClientsTest, ARefusedClientValueListsOrLeavesOutItsAppraisalsAndTh
     }
 }
 
-// What DB211 may advise: the appraisal program cannot open an item (or client) whose stored
-// value its readers refuse, as its lists read them, and Repair finds the file in order and
-// leaves the value as it is. Only a backup copy made before the damage holds the value sound.
-TEST_F(LeftOutClientsTest, AnAppraisalWithARefusedValueCannotBeOpenedNorRepaired) {
+// What DB211 may advise: Repair finds the file in order and leaves a refused value as it is,
+// and the appraisal program lists the item and opens it with the value empty, named by its
+// caption, so that the appraiser types it again and saves. The message sends the appraiser
+// there, not to a backup copy (which would lose every appraisal made since).
+TEST_F(LeftOutClientsTest, AnAppraisalWithARefusedValueOpensInTheAppraisalProgram) {
     fixture();
     closeDb();
     runOnFile("UPDATE \"2Jewelry\" SET numGrand_Total_Value = 9e999 WHERE txtCertNo "
               "= 'C-3'; UPDATE \"1Clients\" SET numYear = 70000 WHERE txtLast = "
               "'L0004'");
     openDb();
-    // The client's items as the appraisal program's item list reads them, and the item's load.
+    // The client's items as the appraisal program's item list reads them, and the item's load:
+    // the refused total reads as empty and is named by its caption.
     CurrentClient.numClient_Id = client_;
     SelectJewelryList(ClientKeyCriteria());
     bool refused = false;
     for (; !JewelryList.eof(); JewelryList.moveNext()) {
-        try {
-            ReadJewelryListRecord();
-        } catch (const platform::dao::DaoError& e) {
-            refused = true;
-            EXPECT_EQ(e.number(), platform::dao::errors::DataTypeConversion);
-            auto rs = AppraisalDatabase.openRecordset(u"2Jewelry", u"txtCertNo = 'C-3'");
-            CurrentJewelry.numJewelry_Id = rs.getInt32("numJewelry_ID");
-            rs.close();
-            EXPECT_THROW(LoadJewelryItem(), platform::dao::DaoError);
-        }
+        const data::RefusedValueScope listed;
+        ReadJewelryListRecord();
+        if (listed.refused().empty())
+            continue;
+        refused = true;
+        EXPECT_EQ(CurrentJewelry.txtCertNo, QStringLiteral("C-3"));
+        const data::RefusedValueScope opened;
+        ASSERT_TRUE(LoadJewelryItem());
+        EXPECT_EQ(opened.captions(), QStringList({QStringLiteral("Total value")}));
+        EXPECT_EQ(CurrentJewelry.numGrand_Total_Value, 0.0);
     }
     CloseRecordset(JewelryList);
     EXPECT_TRUE(refused);
@@ -169,12 +172,12 @@ TEST_F(LeftOutClientsTest, AnAppraisalWithARefusedValueCannotBeOpenedNorRepaired
     EXPECT_THROW((void)data::ReadAmount(rs, "numGrand_Total_Value"), platform::dao::DaoError);
     rs.close();
     closeDb();
-    // So the message sends the appraiser to neither, but to a backup copy.
+    // So the message sends the appraiser to the appraisal program, not to Repair or a backup.
     ASSERT_TRUE(start());
     const QString advice = GetMessageText(msg::DB211);
     end();
-    EXPECT_FALSE(advice.contains(QStringLiteral("Correct it in the appraisal program")))
+    EXPECT_TRUE(advice.contains(QStringLiteral("Open each appraisal in the appraisal program")))
         << advice.toStdString();
     EXPECT_FALSE(advice.contains(QStringLiteral("use Repair"))) << advice.toStdString();
-    EXPECT_TRUE(advice.contains(QStringLiteral("backup copy"))) << advice.toStdString();
+    EXPECT_FALSE(advice.contains(QStringLiteral("backup copy"))) << advice.toStdString();
 }

@@ -41,17 +41,18 @@ TEST_F(LeftOutRowsTest, ARefusedStoredValueLeavesItsItemOutAndTheOtherRowsListPr
     const struct {
         const char* column;
         const char* value;
-        const char* shown; // the stored value as the message gives it
+        const char* shown; // the field by its caption and the stored value as the message
+                           // gives them
         bool byJewelry;    // the jewelry selection reads the column for its rows
         const char* sane;
     } cases[] = {
-        {"numGrand_Total_Value", "9e999", "inf", true, "103"},
-        {"numGrand_Total_Value", "-9e999", "-inf", true, "103"},
-        {"numGrand_Total_Value", "1e308", "1e+308", true, "103"},
-        {"numGrand_Total_Value", "1e11", "1e+11", true, "103"},
-        {"numGrand_Total_Value", "'12 dollars'", "12 dollars", true, "103"},
-        {"numU_Year", "70000", "70000", true, "2026"},
-        {"numSale_Price", "-9e999", "-inf", false, "0"},
+        {"numGrand_Total_Value", "9e999", "Total value = inf", true, "103"},
+        {"numGrand_Total_Value", "-9e999", "Total value = -inf", true, "103"},
+        {"numGrand_Total_Value", "1e308", "Total value = 1e+308", true, "103"},
+        {"numGrand_Total_Value", "1e11", "Total value = 1e+11", true, "103"},
+        {"numGrand_Total_Value", "'12 dollars'", "Total value = 12 dollars", true, "103"},
+        {"numU_Year", "70000", "Date of the last change = 70000", true, "2026"},
+        {"numSale_Price", "-9e999", "Sale Price = -inf", false, "0"},
     };
     for (const bool byJewelry : {false, true}) {
         for (const auto& c : cases) {
@@ -64,8 +65,7 @@ TEST_F(LeftOutRowsTest, ARefusedStoredValueLeavesItsItemOutAndTheOtherRowsListPr
                 ASSERT_EQ(box.codes(), QStringList({QStringLiteral("DB211")}));
                 const QString text = box.last().text;
                 for (const QString& named : {QStringLiteral("F3 L0003"), QStringLiteral("C-3"),
-                                             QString::fromLatin1(c.column) + QStringLiteral(" = ") +
-                                                 QString::fromLatin1(c.shown)})
+                                             QString::fromLatin1(c.shown)})
                     EXPECT_TRUE(text.contains(named))
                         << named.toStdString() << " in " << text.toStdString();
                 EXPECT_EQ(reports::LeftOutRows().size(), 1u);
@@ -109,7 +109,7 @@ TEST_F(LeftOutRowsTest, ManyItemsLeftOutAreNamedUpToTenAndCounted) {
     openList();
     ASSERT_EQ(box.codes(), QStringList({QStringLiteral("DB211")}));
     EXPECT_EQ(reports::LeftOutRows().size(), 13u);
-    EXPECT_EQ(box.last().text.count(QStringLiteral("numGrand_Total_Value = inf")), 10);
+    EXPECT_EQ(box.last().text.count(QStringLiteral("Total value = inf")), 10);
     EXPECT_TRUE(box.last().text.contains(GetLabelText(lbl::MoreLeftOut).arg(3)));
     EXPECT_EQ(list()->lblCount->text(), QStringLiteral("1"));
 }

@@ -31,6 +31,8 @@ double typedAmount(int64_t cents) {
 class SingleAmountsTest : public UpgradeFixture {};
 
 TEST_F(SingleAmountsTest, StoredSinglesBecomeTheTypedAmounts) {
+    // Amounts shown to the cent: an item's total is the sum of its lines as they show.
+    Factors.Value_Display_Factor = -2;
     openOlder(4);
     const int32_t client = row("1Clients", {{"txtLast", QStringLiteral("Older")}});
     // Six significant digits or fewer, scaled by a power of ten within the largest amount.

@@ -11,7 +11,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace quillon::pricing {
+namespace pricing {
 
 // How a method turns the typed cost into the total cost.
 enum class PriceKind {
@@ -57,4 +57,10 @@ struct StoredAmounts {
 StoredAmounts AmountsToStore(PriceKind kind, const PriceAmounts& amounts,
                              const QString& typedRetail);
 
-} // namespace quillon::pricing
+// The lines that a price screen prices, each with its own list of methods.
+enum class PricedLine { Stone, Metal, Pearl, Watch, Misc };
+// How the method stored in a line's numType_Of_Price prices it, as that line's price screen
+// offers it; NotPriced for a method the screen does not offer.
+PriceKind StoredPriceKind(PricedLine line, int16_t method);
+
+} // namespace pricing

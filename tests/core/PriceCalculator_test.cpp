@@ -1,7 +1,7 @@
 // The price of a line: the calculator's steps and the amounts that a store writes, compared
 // exactly: each amount is the decimal product of what was typed and what the screen shows,
 // and the record gets the double nearest to it.
-#include "quillon/pricing/PriceCalculator.h"
+#include "core/PriceCalculator.h"
 
 #include "core/DecimalMoney.h"
 #include "core/modService.h"
@@ -13,7 +13,7 @@
 #include <charconv>
 #include <cstring>
 
-using namespace quillon::pricing;
+using namespace pricing;
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "quillon/pricing/PriceCalculator.h"
+#include "core/PriceCalculator.h"
 
 #include "core/DecimalMoney.h"
 #include "core/modService.h"
 
-namespace quillon::pricing {
+namespace pricing {
 
 PriceAmounts ComputePriceAmounts(const PriceInputs& in) {
     const Decimal c = ParseLocaleDecimal(in.cost);
@@ -44,4 +44,20 @@ StoredAmounts AmountsToStore(PriceKind kind, const PriceAmounts& amounts,
     return s;
 }
 
-} // namespace quillon::pricing
+PriceKind StoredPriceKind(PricedLine line, int16_t method) {
+    switch (method) {
+    case 0:
+        // By weight for the stones and metals; the whole item for pearls; none for the rest.
+        if (line == PricedLine::Stone || line == PricedLine::Metal)
+            return PriceKind::ByWeight;
+        return line == PricedLine::Pearl ? PriceKind::Combined : PriceKind::NotPriced;
+    case 1:
+        return PriceKind::PerPiece;
+    case 2:
+        return PriceKind::Combined;
+    default:
+        return PriceKind::NotPriced;
+    }
+}
+
+} // namespace pricing

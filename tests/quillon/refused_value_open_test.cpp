@@ -1,0 +1,223 @@
+// An appraisal with stored values that their reading refuses (an infinite total, a text in a
+// money column: what a flipped bit or another tool leaves) lists in the appraisal program and
+// opens: "DB234" names each value by its caption on the screens, the values show empty, the
+// file keeps them until the appraiser saves, and the appraiser types them again and finishes;
+// the reports program's list then lists the appraisal again.
+#include "common/ScreenNames.h"
+#include "common/frmMDIMain.h"
+#include "common/modDispatch.h"
+#include "core/modService.h"
+#include "core/records.h"
+#include "data/Clients.h"
+#include "data/Jewelry.h"
+#include "data/ReportRows.h"
+#include "data/modDB.h"
+#include "platform/widgets/FlexGrid.h"
+#include "quillon/frmCertype.h"
+#include "quillon/frmDetails.h"
+#include "quillon/frmJPhotos.h"
+#include "quillon/frmJewelry.h"
+#include "quillon/frmJewelrys.h"
+#include "quillon/frmMain.h"
+#include "quillon/modGemCatalogue.h"
+#include "quillon/modReturn.h"
+#include "tests/quillon/ScreenFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QPixmap>
+#include <cstdlib>
+#include <sqlite3.h>
+
+namespace {
+
+using quillon::frmJewelrys;
+
+class RefusedValueOpen : public test::QuillonScreenTest {
+protected:
+    RefusedValueOpen() {
+        folder.folder = programDir.path();
+        QDir().mkpath(programDir.file(QStringLiteral("DATA")));
+        QDir().mkpath(programDir.file(QStringLiteral("BMPS")));
+        DatabaseSelector = 0;
+        dbPath = programDir.file(QStringLiteral("DATA/DUDIVERU.MDB"));
+        data::CreateAppraisalDatabase(dbPath, 5);
+        OpenAppraisalDatabase(dbPath);
+        CertNoPrefix = QStringLiteral("AB-");
+        CertNoSuffix = QStringLiteral("/26");
+        CurrencySymbol = QStringLiteral("$");
+        ThousandsSeparator = QStringLiteral(",");
+        DecimalSeparator = QStringLiteral(".");
+        Factors.Value_Display_Factor = -2;
+        JewelryTypeNames = {"Bracelet", "Brooch", "Earrings", "Gems",
+                            "Necklace", "Ring",   "Watch",    "other..."};
+        SelectedItems.assign(1, Jewelry_Rec{});
+        SelectedItemCount = 0;
+        LoadGemCatalogue();
+
+        main_ = new frmMDIMain;
+        quillon::RegisterQuillonForms();
+        // The client search and the print step only need to exist; the item screens and the
+        // details screen are the program's own.
+        for (const char* name : {screens::frmClients, screens::frmPrint})
+            RegisterForm(QString::fromLatin1(name), [] { return new platform::Form; });
+        GoToForm(screens::frmMain);
+        CurrentClient = Client_Rec{};
+        CurrentClient.numClient_Id = -1;
+        CurrentClient.txtFirst = QStringLiteral("Ada");
+        CurrentClient.txtLast = QStringLiteral("Lovelace");
+        AddClientRecord();
+        storeItem("Ring", "AB-1/26", QString());
+        storeItem("Brooch", "AB-2/26", QStringLiteral("250"));
+        ResetJewelryRecord();
+    }
+    ~RefusedValueOpen() override {
+        UnloadAllForms();
+        delete main_;
+        JewelryList.close();
+        ClientList.close();
+        auto& engine = platform::dao::DBEngine();
+        while (engine.transactionLevel() > 0)
+            engine.rollback();
+        CloseAppraisalDatabase();
+        QCoreApplication::processEvents();
+    }
+
+    void storeItem(const char* kind, const char* certNo, const QString& additional) {
+        ResetJewelryRecord();
+        CurrentJewelry.numAppraisal_Type = 3;
+        CurrentJewelry.txtAppraisal_Type = QStringLiteral("Insurance Appraisal");
+        CurrentJewelry.numPrinted_Component = {kTrue, kTrue, kTrue, kTrue, 0};
+        CurrentJewelry.txtJewelry = QString::fromLatin1(kind);
+        CurrentJewelry.numJewelry = 5;
+        CurrentJewelry.txtCertNo = QString::fromLatin1(certNo);
+        CurrentJewelry.txtDesc = QStringLiteral("A stored piece of jewelry");
+        CurrentJewelry.numType_Of_Tax = 0;
+        CurrentJewelry.numType_Of_Tax2 = 0;
+        CurrentJewelry.numType_Of_Sale = 0;
+        CurrentJewelry.txtAdditional_Costs = additional;
+        CurrentJewelry.numAdditional_Costs = ParseLocaleAmount(additional);
+        CurrentJewelry.numGrand_Total_Value = ParseLocaleAmount(additional);
+        SaveNewJewelryItem();
+    }
+    // Runs `sql` on the file, as another tool would.
+    void onFile(const QString& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath.toUtf8(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    // The stored values of item AB-2/26, as the file holds them.
+    QString storedOnFile() {
+        sqlite3* db = nullptr;
+        sqlite3_open(dbPath.toUtf8(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT quote(numGrand_Total_Value) || ' ' || quote(numAdditional_Costs) "
+                           "FROM \"2Jewelry\" WHERE txtCertNo = 'AB-2/26'",
+                           -1, &st, nullptr);
+        QString out;
+        if (sqlite3_step(st) == SQLITE_ROW)
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    }
+    // The items of the client that the reports program's list takes, and those it leaves out.
+    std::pair<int32_t, size_t> reportsList() {
+        SelectJewelryList(QStringLiteral("numClient_ID = %1").arg(CurrentClient.numClient_Id));
+        data::PrepareReportsTable();
+        ClearReportsTable();
+        std::vector<LeftOutRow> left;
+        const int32_t rows = AddReportRowsOfJewelryList(&left);
+        CloseRecordset(JewelryList);
+        return {rows, left.size()};
+    }
+
+    template <class F> F* top() const { return qobject_cast<F*>(CurrentForm()); }
+    quillon::frmMain* menu() const { return qobject_cast<quillon::frmMain*>(FormStack[0]); }
+
+    frmMDIMain* main_ = nullptr;
+    QString dbPath;
+};
+
+TEST_F(RefusedValueOpen, TheAppraisalOpensNamesTheValuesAndIsMendedBySaving) {
+    onFile(QStringLiteral("UPDATE \"2Jewelry\" SET numGrand_Total_Value = 9e999, "
+                          "numAdditional_Costs = 'abc' WHERE txtCertNo = 'AB-2/26'"));
+    const QString damaged = storedOnFile();
+    ASSERT_EQ(damaged, QStringLiteral("Inf 'abc'"));
+    EXPECT_EQ(reportsList(), std::make_pair(int32_t(1), size_t(1))) << "left out of the list";
+
+    // The appraisal program lists both items, the damaged total empty.
+    menu()->cmdJewelry_Click();
+    frmJewelrys* list = top<frmJewelrys>();
+    ASSERT_NE(list, nullptr) << topName().toStdString();
+    EXPECT_TRUE(box.codes().isEmpty()) << box.codes().join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(list->itemCount(), 2);
+    EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 4), QStringLiteral("AB-2/26"));
+    EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 5), QString());
+    EXPECT_EQ(list->grdJewelrys->TextMatrix(1, 5), QStringLiteral("$0.00"));
+
+    // Select: the values are named by their captions and open empty; the file keeps them.
+    list->grdJewelrys->setRow(2);
+    list->grdJewelrys_Click();
+    list->cmdUpdate_Click();
+    ASSERT_EQ(box.codes(), QStringList({QStringLiteral("DB234")}));
+    const QString named = box.last().text;
+    EXPECT_TRUE(named.contains(QStringLiteral("\rTotal value")))
+        << named.toStdString();
+    EXPECT_TRUE(named.contains(QStringLiteral("\rAdditional costs (such as labor)")))
+        << named.toStdString();
+    EXPECT_FALSE(named.contains(QStringLiteral("numGrand"))) << "no column names";
+    EXPECT_FALSE(named.contains(QStringLiteral("numAdditional"))) << "no column names";
+    if (const char* keep = std::getenv("QUILLON_SCREENSHOT_DIR")) {
+        // For a look: the list with the empty value, and the message as a box shows it.
+        list->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/refused_list.png"));
+        QMessageBox shown(QMessageBox::Warning, box.last().title, named.split(QLatin1Char('\r'))
+                                                                       .join(QLatin1Char('\n')));
+        shown.show();
+        QCoreApplication::processEvents();
+        shown.grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/refused_message.png"));
+    }
+    ASSERT_EQ(topName(), screens::frmCertype);
+    EXPECT_EQ(CurrentJewelry.txtCertNo, QStringLiteral("AB-2/26"));
+    EXPECT_EQ(CurrentJewelry.numGrand_Total_Value, 0.0);
+    EXPECT_EQ(CurrentJewelry.numAdditional_Costs, 0.0);
+    EXPECT_EQ(storedOnFile(), damaged) << "nothing written on opening";
+
+    // Through the item's screens, then the details: the costs typed again, and Finish.
+    box.clear();
+    top<quillon::frmCertype>()->cmdOk_Click();
+    ASSERT_NE(top<quillon::frmJewelry>(), nullptr) << topName().toStdString();
+    top<quillon::frmJewelry>()->cmdOk_Click();
+    ASSERT_NE(top<quillon::frmJPhotos>(), nullptr) << topName().toStdString();
+    top<quillon::frmJPhotos>()->cmdOk_Click();
+    ASSERT_EQ(FormStackTop, 0);
+    EXPECT_EQ(storedOnFile(), damaged) << "nothing typed yet, nothing written";
+    ASSERT_TRUE(menu()->cmdDetails->isEnabled());
+    menu()->cmdDetails_Click();
+    QCoreApplication::processEvents();
+    auto* details = top<quillon::frmDetails>();
+    ASSERT_NE(details, nullptr) << topName().toStdString();
+    EXPECT_TRUE(details->cmdOK->isEnabled());
+    QCoreApplication::processEvents(); // the screen's activation
+    details->txtAdditionalCosts->setText(QStringLiteral("275"));
+    details->ComputeItemTotals(); // as the typing does once the screen is active
+    EXPECT_EQ(details->pnlGrandTotalValue->text(), QStringLiteral("$275.00"));
+    if (const char* keep = std::getenv("QUILLON_SCREENSHOT_DIR"))
+        details->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/refused_details.png"));
+    details->cmdOK_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FormStackTop, 0);
+    EXPECT_TRUE(box.codes().contains(QStringLiteral("DB2"))) << "saved";
+    EXPECT_EQ(storedOnFile(), QStringLiteral("275.0 275.0"));
+
+    // The reports list lists it again.
+    EXPECT_EQ(reportsList(), std::make_pair(int32_t(2), size_t(0)));
+}
+
+} // namespace
