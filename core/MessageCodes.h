@@ -66,6 +66,7 @@ struct LabelKey {
     X(DB202, "DB202")                                                                              \
     X(DB203, "DB203")                                                                              \
     X(DB204, "DB204")                                                                              \
+    X(DB218, "DB218")                                                                              \
     X(DB25, "DB25")                                                                                \
     X(DB34, "DB34")                                                                                \
     X(DB35, "DB35")                                                                                \
