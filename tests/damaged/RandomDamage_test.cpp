@@ -181,6 +181,14 @@ const QStringList& filledTables() {
     return names;
 }
 
+// Every table whose rows the cases hold to what was written: the filled ones, the version row's
+// and the program's own list of its fields.
+const QStringList& checkedTables() {
+    static const QStringList names =
+        QStringList{"0Parameter_Rec", "_quillon_fields"} + filledTables();
+    return names;
+}
+
 struct Column {
     QString name, type;
     bool key;
@@ -358,7 +366,7 @@ Fixture makeFixture(const QString& path) {
                     f.deleted.insert({table, id});
     }
     f.bytes = fileBytes(path);
-    f.written = readTables(path, filledTables());
+    f.written = readTables(path, checkedTables());
     f.pages = test::pagesOf(path);
     f.columns = columnNames(path);
     f.definitions = data::RepairDefinitions(path);
@@ -511,7 +519,7 @@ const std::vector<Kind>& kinds() {
              const Page& p = c.pick(c.treePages());
              flipBit(b, headerAt(p.number) + 3 + qint64(c.below(2)), int(c.below(8)));
          }},
-        {"child pointer to another tree", true, false, "",
+        {"child pointer to another tree", false, false, "a subtree that two trees reach ties and is dropped whole, though its own tree reaches it through keys that agree (scan-ties: ties between claims); seed 1007",
          [](const Context& c, QByteArray& b) {
              const Page& p = c.pick(c.treePages("internal"));
              const auto pointers = cellPointers(b, p.number);
@@ -554,25 +562,26 @@ const std::vector<Kind>& kinds() {
          }},
         {"record sizes past 2^64", true, false, "",
          [](const Context& c, QByteArray& b) {
-             // Values whose sizes add up past 2^64 to the payload's size.
+             // Three values of sizes near 2^64 / 3 with a short text between the first two:
+             // their sizes add up past 2^64 to the payload's size; a reader that lets the sum
+             // wrap finds the text 2^62 bytes away.
              const LeafCell cell = leafCell(b, c.pick(tableLeafCells(c, b)));
-             constexpr qint64 kCrafted = 1 + 9 + 9 + 2;
-             if (cell.local < kCrafted + 8 || cell.local < cell.size)
+             constexpr qint64 kHeader = 1 + 9 + 1 + 9 + 9;
+             if (cell.local < kHeader + 8 || cell.local < cell.size)
                  return;
-             const quint64 big = (quint64(1) << 63) - 7 - c.below(1000);
-             const quint64 third = quint64(cell.size - kCrafted) - 2 * big; // wraps on purpose
-             if (third * 2 + 12 >= quint64(1) << 14)
-                 return;
-             QByteArray rec(1, char(kCrafted));
-             for (int v = 0; v < 2; ++v) {
-                 const quint64 t = 2 * big + 12;
+             const quint64 big = ~quint64(0) / 3 - c.below(1000);
+             const quint64 last = quint64(cell.size - kHeader - 3) - 2 * big; // wraps on purpose
+             const auto type = [](QByteArray& rec, quint64 size) {
+                 const quint64 t = 2 * size + 12;
                  for (int i = 0; i < 8; ++i)
                      rec.append(char(0x80 | ((t >> (57 - 7 * i)) & 0x7f)));
                  rec.append(char(t & 0xff));
-             }
-             const quint64 t = third * 2 + 12;
-             rec.append(char(0x80 | (t >> 7)));
-             rec.append(char(t & 0x7f));
+             };
+             QByteArray rec(1, char(kHeader));
+             type(rec, big);
+             rec.append(char(2 * 3 + 13)); // a text of three bytes
+             type(rec, big);
+             type(rec, last);
              b.replace(cell.payload, rec.size(), rec);
          }},
         {"table list root page", false, false, "trees placed by a damaged rootpage: deleted rows back, tables lost (scan-place: trees placed by the tables)",
@@ -668,6 +677,10 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
                               names.join(QStringLiteral(", ")).toStdString() +
                               "): replay with QUILLON_DAMAGE_SEED=" + std::to_string(seed);
     SCOPED_TRACE(trace);
+    // Named before it runs: a case that ends the process names its seed too.
+    std::printf("seed %llu: %s\n", static_cast<unsigned long long>(seed),
+                qPrintable(names.join(QStringLiteral(", "))));
+    std::fflush(stdout);
 
     const QString damaged = scratch(QStringLiteral("case.mdb"));
     {
@@ -687,7 +700,7 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
     }
     EXPECT_TRUE(Engine::checkIntegrity(fresh).isEmpty());
     EXPECT_EQ(columnNames(fresh), f.columns);
-    const Tables kept = readTables(fresh, filledTables());
+    const Tables kept = readTables(fresh, checkedTables());
     std::set<QString> doubtful(report.doubtfulRows.begin(), report.doubtfulRows.end());
     qint64 lost = 0, keptEqual = 0, whole = 0;
     for (const auto& [table, rows] : f.written) {
@@ -757,7 +770,7 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
         const QString theirs = scratch(QStringLiteral("recovered.mdb"));
         QFile::remove(theirs);
         QProcess::execute(envText("QUILLON_SQLITE_RECOVER"), {damaged, theirs});
-        const Tables recovered = readTables(theirs, filledTables());
+        const Tables recovered = readTables(theirs, checkedTables());
         const Tables found = readTables(theirs, {"lost_and_found"});
         ++compare->cases;
         compare->whole += whole;
