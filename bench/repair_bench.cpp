@@ -36,8 +36,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -329,9 +327,15 @@ int runChild(const QString& what, const QString& path) {
     else
         vacuumInto(path, path + QStringLiteral(".vacuumed"));
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%f %ld %s\n", ms, usage.ru_maxrss, box.codes.empty() ? "-" : box.codes[0].c_str());
+    // The peak of this process's own memory (the system's figure of the process's usage keeps
+    // the peak of the program that started it).
+    long peakKiB = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                peakKiB = line.mid(6).trimmed().split(' ').value(0).toLong();
+    std::printf("%f %ld %s\n", ms, peakKiB, box.codes.empty() ? "-" : box.codes[0].c_str());
     return 0;
 }
 
