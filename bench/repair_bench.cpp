@@ -8,6 +8,13 @@
 // Before measuring, each side's result is checked to hold the same tables and rows as the
 // original (a digest of every value of every row, table by table). The file is built once;
 // the files live in /dev/shm when it exists. Goal: within 3x.
+// A third pair times Database -> Repair of the same file with one torn sector (the first
+// sector of an item page from the state before its last change: the check, the rebuild, the
+// kept copy and the write over the file), each sample the first repair of a fresh process (a
+// child process of this program, which reports the time of the repair alone and its peak
+// memory), against VACUUM INTO in a fresh process of the sound file of the same size (VACUUM
+// INTO of the torn file copies only the items up to the torn page: less work). QUILLON_REPAIR_MB
+// sets the file's size in MB (50 by default), to see whether memory grows with it.
 #include "BenchFiles.h"
 #include "PairRatios.h"
 #include "core/modIniErr.h"
@@ -26,6 +33,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+#include <QProcess>
+
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -35,7 +45,11 @@ namespace dao = platform::dao;
 
 namespace {
 
-constexpr int kClients = 2500;
+// 2,500 clients make about 50 MB.
+const int kClients = [] {
+    const int mb = qEnvironmentVariableIntValue("QUILLON_REPAIR_MB");
+    return mb > 0 ? mb * 50 : 2500;
+}();
 constexpr int kItemsPerClient = 2;
 constexpr int kClientPhotoBytes = 3000;
 constexpr int kItemPhotoBytes = 3500;
@@ -250,6 +264,122 @@ void BM_Rebuild_Layer(benchmark::State& state) {
     QFile::remove(path);
 }
 
+// ---- One torn sector, each sample the first of a fresh process ---------------------------
+
+// The sound file with one torn sector: the items of a stretch rewritten with longer
+// descriptions (their cells move on their pages), then the first sector of one of their
+// pages put back as it was before.
+const QString& torn() {
+    static const QString path = [] {
+        const QString p = file("torn.mdb");
+        QFile::remove(p);
+        if (!QFile::copy(original(), p))
+            throw std::runtime_error("cannot copy the file");
+        sqlite3* db = nullptr;
+        if (sqlite3_open(p.toUtf8().constData(), &db) != SQLITE_OK)
+            DieOnSqlite(db, "open");
+        ExecSqlite(db, "UPDATE \"2Jewelry\" SET txtDesc = txtDesc || ', cleaned and revised' "
+                       "WHERE numJewelry_ID BETWEEN 2000 AND 2100");
+        std::vector<qint64> leaves;
+        {
+            Stmt pages(db, "SELECT pageno FROM dbstat WHERE name = '2Jewelry' AND pagetype = "
+                           "'leaf' ORDER BY pageno");
+            while (sqlite3_step(pages.st) == SQLITE_ROW)
+                leaves.push_back(sqlite3_column_int64(pages.st, 0));
+        }
+        int pageSize = 0;
+        {
+            Stmt size(db, "PRAGMA page_size");
+            sqlite3_step(size.st);
+            pageSize = sqlite3_column_int(size.st, 0);
+        }
+        sqlite3_close(db);
+        QFile before(original()), after(p);
+        if (!before.open(QIODevice::ReadOnly) || !after.open(QIODevice::ReadWrite))
+            throw std::runtime_error("cannot read the files");
+        for (qint64 leaf : leaves) {
+            before.seek((leaf - 1) * pageSize);
+            after.seek((leaf - 1) * pageSize);
+            const QByteArray old = before.read(pageSize);
+            if (old == after.read(pageSize))
+                continue;
+            after.seek((leaf - 1) * pageSize);
+            after.write(old.left(512));
+            after.close();
+            if (dao::Engine::checkIntegrity(p).isEmpty())
+                throw std::runtime_error("the torn sector is not seen as damage");
+            return p;
+        }
+        throw std::runtime_error("no item page changed");
+    }();
+    return path;
+}
+
+// The child's side of a sample: `what` ("repair" or "vacuum") on `path`, timed alone; prints
+// the milliseconds and the peak memory of the process in KiB.
+int runChild(const QString& what, const QString& path) {
+    SilentBox box;
+    platform::ServiceOverride<platform::IMessageBox> silent(&box);
+    QElapsedTimer timer;
+    timer.start();
+    if (what == QLatin1String("repair"))
+        RepairAppraisalDatabase(path);
+    else
+        vacuumInto(path, path + QStringLiteral(".vacuumed"));
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    // The peak of this process's own memory (the system's figure of the process's usage keeps
+    // the peak of the program that started it).
+    long peakKiB = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                peakKiB = line.mid(6).trimmed().split(' ').value(0).toLong();
+    std::printf("%f %ld %s\n", ms, peakKiB, box.codes.empty() ? "-" : box.codes[0].c_str());
+    return 0;
+}
+
+// Runs one sample in a fresh process: its time, its peak memory, the first message.
+struct Sample {
+    double ms = 0;
+    long peakKiB = 0;
+    std::string code;
+};
+
+Sample childSample(const char* what, const QString& path) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--torn-child"), QLatin1String(what), path});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        throw std::runtime_error("the child process failed");
+    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 3)
+        throw std::runtime_error("the child process said nothing");
+    return {parts[0].toDouble(), parts[1].toLong(), parts[2].toStdString()};
+}
+
+void tornSide(benchmark::State& state, const char* what) {
+    const QString path = file("torn-sample.mdb");
+    long peak = 0;
+    for (auto _ : state) {
+        for (const char* tail : {"", ".damaged", ".damaged.txt", ".vacuumed", "-journal"})
+            QFile::remove(path + QLatin1String(tail));
+        // The plain side copies every row of the sound file: VACUUM INTO of the torn file
+        // stops where the engine meets the torn page, and copies less.
+        if (!QFile::copy(std::string(what) == "repair" ? torn() : original(), path))
+            throw std::runtime_error("cannot copy the file");
+        const Sample s = childSample(what, path);
+        state.SetIterationTime(s.ms / 1000);
+        peak = std::max(peak, s.peakKiB);
+    }
+    state.counters["peak_MiB"] = double(peak) / 1024;
+    for (const char* tail : {"", ".damaged", ".damaged.txt", ".vacuumed"})
+        QFile::remove(path + QLatin1String(tail));
+}
+
+void BM_TornRepair_Layer(benchmark::State& state) { tornSide(state, "repair"); }
+void BM_TornRepair_Raw(benchmark::State& state) { tornSide(state, "vacuum"); }
+
 // Both sides hold the original's rows; a repair of the sound file says it is in order.
 void checkSameWork() {
     const auto expected = digest(original());
@@ -271,6 +401,36 @@ void checkSameWork() {
         throw std::runtime_error("the rebuild left something out");
     if (digest(file("check-rebuilt.mdb")) != expected)
         throw std::runtime_error("the rebuild holds other rows");
+    // The torn file: the repair rebuilds it and keeps every row but those of the torn page
+    // (at most the page's few items); VACUUM INTO copies it as the engine reads it.
+    {
+        const QString p = file("check-torn.mdb");
+        QFile::remove(p);
+        QFile::copy(torn(), p);
+        const Sample repaired = childSample("repair", p);
+        if (repaired.code != "DB38" && repaired.code != "DB42")
+            throw std::runtime_error("the repair of the torn file said " + repaired.code);
+        const auto kept = digest(p);
+        if (expected.at("2Jewelry").first - kept.at("2Jewelry").first > 10 ||
+            kept.at("3GemStones") != expected.at("3GemStones"))
+            throw std::runtime_error("the repair of the torn file left out more than its page");
+        QFile::copy(torn(), p + QStringLiteral(".v"));
+        childSample("vacuum", p + QStringLiteral(".v"));
+        const long long tornItems = digest(p + QStringLiteral(".v.vacuumed")).at("2Jewelry").first;
+        QFile::remove(p + QStringLiteral(".v"));
+        QFile::remove(p + QStringLiteral(".v.vacuumed"));
+        QFile::copy(original(), p + QStringLiteral(".v"));
+        childSample("vacuum", p + QStringLiteral(".v"));
+        if (digest(p + QStringLiteral(".v.vacuumed")) != expected)
+            throw std::runtime_error("VACUUM INTO of the sound file holds other rows");
+        std::printf("Torn file: the repair says %s and keeps %lld of %lld items; VACUUM INTO of "
+                    "it copies %lld, so the plain side is VACUUM INTO of the sound file\n",
+                    repaired.code.c_str(), kept.at("2Jewelry").first,
+                    expected.at("2Jewelry").first, tornItems);
+        for (const QString& f : {p, p + QStringLiteral(".damaged"), p + QStringLiteral(".damaged.txt"),
+                                 p + QStringLiteral(".v"), p + QStringLiteral(".v.vacuumed")})
+            QFile::remove(f);
+    }
     std::printf("Checked: %zu tables, %lld clients, %lld items alike on every side\n",
                 expected.size(), expected.at("1Clients").first, expected.at("2Jewelry").first);
     for (const char* name : {"check-vacuumed.mdb", "check-repaired.mdb", "check-rebuilt.mdb"})
@@ -281,12 +441,16 @@ BENCHMARK(BM_Repair_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Repair_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Rebuild_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Rebuild_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TornRepair_Layer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_TornRepair_Raw)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     MessageFilePath = QStringLiteral(QUILLON_PROGRAM_DIR "/DUDIVERU.QTX");
+    if (argc == 4 && std::string(argv[1]) == "--torn-child")
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (!InitializePairs(&argc, &argv))
         return 1;
     try {
@@ -297,6 +461,12 @@ int main(int argc, char** argv) {
     }
     PairRatioReporter reporter("The repair of a sound file against VACUUM INTO",
                                {{"Repair", 3.0}, {"Rebuild", 3.0}});
-    RunPairs(reporter);
+    benchmark::RunSpecifiedBenchmarks(&reporter, "^BM_(Repair|Rebuild)_");
+    // Wall time of the operation in a fresh process, on both sides.
+    PairRatioReporter torn("Database -> Repair of a file with one torn sector, each the first "
+                           "run of a fresh process, against VACUUM INTO (wall time)",
+                           {{"TornRepair", 3.0}}, true);
+    benchmark::RunSpecifiedBenchmarks(&torn, "^BM_TornRepair_");
+    benchmark::Shutdown();
     return 0;
 }

@@ -67,6 +67,7 @@ struct LabelKey {
     X(DB203, "DB203")                                                                              \
     X(DB204, "DB204")                                                                              \
     X(DB226, "DB226")                                                                              \
+    X(DB218, "DB218")                                                                              \
     X(DB25, "DB25")                                                                                \
     X(DB34, "DB34")                                                                                \
     X(DB35, "DB35")                                                                                \

@@ -588,6 +588,12 @@ void RepairAppraisalDatabase(const QString& path) {
             ShowErrorMessage(msg::DB203, DatabaseCause(e.number()) + QLatin1Char('\r') + path);
             return;
         }
+        // Another program's commits in a log beside the file that cannot be taken into it:
+        // a repair of the file alone would lose them.
+        if (e.number() == errors::ChangesBesideFile) {
+            ShowErrorMessage(msg::DB218, path + QStringLiteral("-wal"));
+            return;
+        }
         // Any other failure (no such file) is the repair's own to report.
     }
     QString damaged;

@@ -122,6 +122,8 @@ inline constexpr int DatabaseExists = 3204;         // createDatabase over an ex
 inline constexpr int OperationInTransaction = 3246; // open / close / compact inside one
 inline constexpr int InvalidFieldType = 3259;
 inline constexpr int Locked = 3260;       // another program holds the file
+// Changes that another program keeps in a log beside the file could not be taken into it.
+inline constexpr int ChangesBesideFile = 3261;
 inline constexpr int ItemNotFound = 3265; // unknown column or index name
 inline constexpr int IndexExists = 3284;
 inline constexpr int NullNotAllowed = 3314;

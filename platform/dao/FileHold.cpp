@@ -67,6 +67,60 @@ void rollBackLeftJournal(const QString& path) {
     }
 }
 
+// The log that a program in write-ahead mode keeps its commits in, beside the file.
+QString logOf(const QString& path) { return path + QStringLiteral("-wal"); }
+
+// True when the file is in write-ahead mode (its header says so), or a log beside it may hold
+// commits that the file lacks: the engine reads such a file with its log.
+bool writeAheadMode(const QString& path) {
+    QFile file(path);
+    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+    return (header.size() == 20 && (header[18] == 2 || header[19] == 2)) ||
+           QFileInfo(logOf(path)).size() > 0;
+}
+
+// Takes the commits of the log into the file and puts the file back into the rollback mode
+// that this program's hold holds against, through the engine, which does both under its own
+// exclusive lock of the file. Error Locked when another program keeps the file open in
+// write-ahead mode beyond the wait; ChangesBesideFile when a log with commits stays beside a
+// file that the engine cannot take them into (its first page damaged, no right to write).
+void leaveWriteAheadMode(const QString& path) {
+    sqlite3* db = nullptr;
+    QString mode;
+    int rc = sqlite3_open_v2(fileUri(path, "rw").constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kWaitMs);
+        // A damaged table list does not keep the engine from the log.
+        sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode = DELETE", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                rc = SQLITE_OK;
+            }
+        }
+        if (rc != SQLITE_OK)
+            rc = sqlite3_extended_errcode(db);
+        sqlite3_finalize(st);
+    }
+    closeConnection(db);
+    if (rc == SQLITE_OK && mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0)
+        return;
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED || rc == SQLITE_OK)
+        fail(errors::Locked,
+             QStringLiteral("'%1' is kept open by another program in write-ahead mode.").arg(path));
+    // A log of no commits (its header alone, or none) holds nothing the file lacks.
+    constexpr qint64 kLogHeader = 32;
+    if (QFileInfo(logOf(path)).size() > kLogHeader)
+        fail(errors::ChangesBesideFile,
+             QStringLiteral("The changes in '%1' cannot be taken into '%2': %3")
+                 .arg(logOf(path), path, QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
 } // namespace
 
 FileHold& FileHold::operator=(FileHold&& other) noexcept {
@@ -86,6 +140,23 @@ void FileHold::release() {
 
 FileHold FileHold::take(const QString& path) {
     checkExistingFile(path);
+    // A file in write-ahead mode is put back into rollback mode first, its log taken in; the
+    // hold then keeps every program from writing it, and from switching it back (which is a
+    // write). A program that switches it back before the hold is taken is waited out.
+    for (int round = 0;; ++round) {
+        if (writeAheadMode(path))
+            leaveWriteAheadMode(path);
+        FileHold hold = takeRollbackHold(path);
+        if (!writeAheadMode(path))
+            return hold;
+        hold.release();
+        if (round >= 2)
+            fail(errors::Locked,
+                 QStringLiteral("'%1' is being written by another program.").arg(path));
+    }
+}
+
+FileHold FileHold::takeRollbackHold(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     FileHold hold;
     bool writable = true;

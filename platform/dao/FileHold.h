@@ -18,7 +18,10 @@ public:
     // waits (3 seconds). Errors: 3260 when another program goes on writing beyond the wait,
     // 3024 when the file is not there, 3051 when it cannot be opened at all. A transaction
     // that another program left unfinished when it was stopped is rolled back first, as the
-    // engine does before it reads.
+    // engine does before it reads. A file in write-ahead mode (another program's choice; this
+    // program writes rollback journals) first gets the commits of its log, and is put back
+    // into rollback mode, which the hold holds; error 3261 when a log with commits stays
+    // beside a file that they cannot be taken into (nothing changed).
     static FileHold take(const QString& path);
     ~FileHold() { release(); }
     FileHold(FileHold&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
@@ -31,6 +34,8 @@ public:
     void release();
 
 private:
+    // The hold of a file in rollback mode: the engine's write lock.
+    static FileHold takeRollbackHold(const QString& path);
     int fd_ = -1;
 };
 

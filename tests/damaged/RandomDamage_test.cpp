@@ -1,0 +1,843 @@
+// Random damage to a filled appraisal file, drawn from a seed: bits, bytes, sectors zeroed or
+// random, pages torn between an older and the latest state of the same file, fields of the
+// file's header, page kinds, cell pointers and counts, child and overflow pointers sent into
+// other trees, and the table list's root pages and statements. Every damaged copy is rebuilt
+// and held to what stock SQLite still reads from it, row by row by its id: every row it reads
+// whole is kept and equal; no kept row differs from what was written unless it is named in
+// doubt (or the damage changed the stored value itself, which nothing can tell: a value that
+// stock SQLite reads so); no row that was deleted comes back; the counts equal what was left
+// out; the rebuilt file opens in the program and its items load.
+//
+// Each case prints its seed when it fails. QUILLON_DAMAGE_SEED=<seed> runs that one case alone,
+// QUILLON_DAMAGE_COUNT=<n> runs n cases instead of the suite's, QUILLON_DAMAGE_KINDS=all (or
+// a list of kind names, separated by commas) switches on kinds that are off, and
+// QUILLON_SQLITE_RECOVER=<program> also runs SQLite's own recovery on every case (see
+// tools/sqliterecover) and prints the rows each kept.
+#include "core/records.h"
+#include "data/AppraisalSchema.h"
+#include "data/Jewelry.h"
+#include "data/Maintenance.h"
+#include "data/modDB.h"
+#include "platform/dao/Dao.h"
+#include "tests/damaged/DamagedFile.h"
+#include "tests/data/DataFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+
+namespace {
+
+using platform::dao::DaoError;
+using platform::dao::Engine;
+using platform::dao::RepairReport;
+using test::columnVariant;
+using test::Page;
+using test::Raw;
+using Row = QVariantList;
+using Rows = std::map<qint64, Row>;
+using Tables = std::map<QString, Rows>;
+
+constexpr int kPage = 4096;
+constexpr int kShards = 4;
+constexpr int kCasesPerShard = 60;
+constexpr quint64 kFirstSeed = 1000;
+
+// ---- The bytes of the file ---------------------------------------------------------------
+
+quint32 get2(const QByteArray& b, qint64 at) {
+    return quint32(uchar(b[at])) << 8 | uchar(b[at + 1]);
+}
+void put4(QByteArray& b, qint64 at, quint32 v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(v >> (24 - 8 * i));
+}
+std::pair<quint64, int> varint(const QByteArray& b, qint64 at) {
+    quint64 v = 0;
+    for (int i = 0; i < 8; ++i) {
+        const uchar c = uchar(b[at + i]);
+        v = (v << 7) | (c & 0x7f);
+        if (!(c & 0x80))
+            return {v, i + 1};
+    }
+    return {(v << 8) | uchar(b[at + 8]), 9};
+}
+qint64 serialSize(quint64 t) {
+    static const int fixed[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
+    return t < 12 ? fixed[t] : qint64((t - 12) / 2);
+}
+
+// Where a page's header begins: page 1 holds the file's header first.
+qint64 headerAt(qint64 page) { return (page - 1) * kPage + (page == 1 ? 100 : 0); }
+bool interior(uchar type) { return type == 0x02 || type == 0x05; }
+
+// The file offsets of the cell pointers of a page of a tree.
+std::vector<qint64> cellPointers(const QByteArray& b, qint64 page) {
+    const qint64 h = headerAt(page);
+    const qint64 first = h + (interior(uchar(b[h])) ? 12 : 8);
+    std::vector<qint64> out;
+    for (quint32 i = 0, n = get2(b, h + 3); i < n; ++i)
+        out.push_back(first + 2 * i);
+    return out;
+}
+qint64 cellAt(const QByteArray& b, qint64 page, qint64 pointer) {
+    return (page - 1) * kPage + get2(b, pointer);
+}
+
+// One cell of a table leaf: its payload's size, its id, where its payload begins and how much
+// of it lies on the page.
+struct LeafCell {
+    qint64 size, id, payload, local;
+};
+LeafCell leafCell(const QByteArray& b, qint64 cell) {
+    const auto [size, n1] = varint(b, cell);
+    const auto [id, n2] = varint(b, cell + n1);
+    const qint64 maxLocal = kPage - 35, minLocal = (kPage - 12) * 32 / 255 - 23;
+    qint64 local = qint64(size);
+    if (local > maxLocal) {
+        const qint64 k = minLocal + (qint64(size) - minLocal) % (kPage - 4);
+        local = k <= maxLocal ? k : minLocal;
+    }
+    return {qint64(size), qint64(id), cell + n1 + n2, local};
+}
+
+// The file offset and size of value `i` of the record at `payload`, when it lies on the page.
+std::pair<qint64, qint64> valueAt(const QByteArray& b, const LeafCell& c, int i) {
+    const auto [headerSize, n] = varint(b, c.payload);
+    qint64 type = c.payload + n, value = c.payload + qint64(headerSize);
+    for (int k = 0; type < c.payload + qint64(headerSize); ++k) {
+        const auto [t, m] = varint(b, type);
+        if (k == i)
+            return {value, serialSize(t)};
+        value += serialSize(t);
+        type += m;
+    }
+    return {-1, 0};
+}
+
+// ---- Stock SQLite's view -----------------------------------------------------------------
+
+Tables readTables(const QString& path, const QStringList& names) {
+    const Raw raw(path);
+    Tables out;
+    for (const QString& table : names) {
+        Rows& rows = out[table];
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT rowid, * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+        if (sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                Row row;
+                for (int i = 1; i < sqlite3_column_count(st); ++i)
+                    row << columnVariant(st, i);
+                rows[sqlite3_column_int64(st, 0)] = row;
+            }
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
+// The rows of `written` that the damaged file gives whole, each looked up by its id, as the
+// file gives them (equal to what was written or not).
+Tables rowsById(const QString& damaged, const Tables& written) {
+    const Raw raw(damaged);
+    Tables out;
+    for (const auto& [table, rows] : written) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" WHERE rowid = ?";
+        if (sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            continue;
+        }
+        for (const auto& [id, row] : rows) {
+            sqlite3_reset(st);
+            sqlite3_bind_int64(st, 1, id);
+            if (sqlite3_step(st) != SQLITE_ROW)
+                continue;
+            Row read;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                read << columnVariant(st, i);
+            out[table][id] = read;
+        }
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
+// ---- The filled file ---------------------------------------------------------------------
+
+// The program's tables that the file fills, parents before their rows.
+const QStringList& filledTables() {
+    static const QStringList names{
+        "1Clients", "2Jewelry",         "3GemStones",        "3Instruments",     "3Metals",
+        "3Miscs",   "3Pearls",          "3Printed_Components", "3Watches",       "4Enhancements",
+        "4Girdles", "4Incl_Blems",      "4Pearl_Enhancements", "4Precious_Metals",
+        "4Watch_Components"};
+    return names;
+}
+
+// Every table whose rows the cases hold to what was written: the filled ones, the version row's
+// and the program's own list of its fields.
+const QStringList& checkedTables() {
+    static const QStringList names =
+        QStringList{"0Parameter_Rec", "_quillon_fields"} + filledTables();
+    return names;
+}
+
+struct Column {
+    QString name, type;
+    bool key;
+};
+
+std::vector<Column> columnsOf(sqlite3* db, const QString& table) {
+    std::vector<Column> out;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "PRAGMA table_info(\"" + table.toUtf8() + "\")";
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.push_back({columnVariant(st, 1).toString(), columnVariant(st, 2).toString().toUpper(),
+                       sqlite3_column_int(st, 5) > 0});
+    sqlite3_finalize(st);
+    return out;
+}
+
+// Adds a row to `table` with every column filled as the program fills it: `parents` gives
+// the keys of the rows it belongs to, the other columns a value of their type made from `n`.
+// The new row's id.
+qint64 addRow(sqlite3* db, const QString& table, const std::map<QString, qint64>& parents,
+              int n, std::mt19937& rng) {
+    const std::vector<Column> columns = columnsOf(db, table);
+    QStringList names, marks;
+    for (const Column& c : columns)
+        if (!c.key) {
+            names << QLatin1Char('"') + c.name + QLatin1Char('"');
+            marks << QStringLiteral("?");
+        }
+    const QByteArray sql = "INSERT INTO \"" + table.toUtf8() + "\" (" +
+                           names.join(QLatin1Char(',')).toUtf8() + ") VALUES (" +
+                           marks.join(QLatin1Char(',')).toUtf8() + ")";
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sql.data();
+    int index = 0;
+    for (const Column& c : columns) {
+        if (c.key)
+            continue;
+        ++index;
+        const auto parent = std::find_if(parents.begin(), parents.end(), [&](const auto& p) {
+            return p.first.compare(c.name, Qt::CaseInsensitive) == 0;
+        });
+        if (parent != parents.end()) {
+            sqlite3_bind_int64(st, index, parent->second);
+        } else if (c.type == QLatin1String("BOOLEAN")) {
+            sqlite3_bind_int(st, index, (n + index) % 2 ? -1 : 0);
+        } else if (c.type.contains(QLatin1String("INT"))) {
+            sqlite3_bind_int(st, index, int(rng() % 60));
+        } else if (c.type == QLatin1String("FLOAT")) {
+            sqlite3_bind_double(st, index, double(rng() % 400000) / 4.0);
+        } else if (c.type == QLatin1String("DATETEXT")) {
+            const QByteArray date = QStringLiteral("20%1-%2-%3")
+                                        .arg(10 + rng() % 15)
+                                        .arg(1 + rng() % 12, 2, 10, QLatin1Char('0'))
+                                        .arg(1 + rng() % 28, 2, 10, QLatin1Char('0'))
+                                        .toUtf8();
+            sqlite3_bind_text(st, index, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+        } else if (c.type.contains(QLatin1String("BLOB"))) {
+            if (rng() % 8 == 0) {
+                const QByteArray photo = test::somePictureBytes(int(3000 + rng() % 12000), n);
+                sqlite3_bind_blob(st, index, photo.constData(), int(photo.size()),
+                                  SQLITE_TRANSIENT);
+            }
+        } else if (rng() % 5 != 0) {
+            const int width = c.type.startsWith(QLatin1String("VARCHAR"))
+                                  ? c.type.mid(8).chopped(1).toInt()
+                                  : 400;
+            QByteArray text = c.name.mid(3).toUtf8() + ' ' + QByteArray::number(n);
+            if (width >= 100)
+                text += " of the appraisal, with words " + QByteArray::number(rng() % 100000);
+            if (c.type == QLatin1String("LONGTEXT"))
+                text = text.repeated(int(1 + rng() % 6));
+            text = text.left(width);
+            sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << table.toStdString();
+    sqlite3_finalize(st);
+    return sqlite3_last_insert_rowid(db);
+}
+
+struct Fixture {
+    QByteArray bytes; // the latest state
+    QByteArray older; // the same file before its last changes
+    Tables written;
+    std::set<std::pair<QString, qint64>> deleted;
+    std::vector<Page> pages;
+    std::map<QString, QString> columns; // by table, its columns' names
+    std::vector<platform::dao::RepairTable> definitions;
+    QVariantList versionRow;
+};
+
+std::map<QString, QString> columnNames(const QString& path) {
+    const Raw raw(path);
+    std::map<QString, QString> out;
+    for (const QString& t : filledTables())
+        for (const Column& c : columnsOf(raw.db, t))
+            out[t] += c.name + QLatin1Char(' ');
+    return out;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// 160 clients with three items each and every kind of row below an item, photos over pages of
+// their own, half of the items written before an upgrade added a column; then changes: items
+// rewritten, rows deleted (left on the pages they lay on), more clients.
+Fixture makeFixture(const QString& path) {
+    data::CreateAppraisalDatabase(path, data::schema::kAppraisalVersion);
+    std::mt19937 rng(77);
+    Fixture f;
+    {
+        const Raw raw(path, true);
+        raw.exec("PRAGMA secure_delete = OFF");
+        raw.exec("BEGIN");
+        raw.exec("ALTER TABLE \"2Jewelry\" DROP COLUMN \"numGrand_Total_Value\"");
+        int n = 0;
+        const auto client = [&](int c) {
+            const qint64 id = addRow(raw.db, "1Clients", {}, c, rng);
+            for (int i = 0; i < 3; ++i) {
+                ++n;
+                if (n == 240)
+                    raw.exec("ALTER TABLE \"2Jewelry\" ADD COLUMN \"numGrand_Total_Value\" FLOAT");
+                std::map<QString, qint64> keys{{"numClient_Id", id}};
+                keys["numJewelry_Id"] = addRow(raw.db, "2Jewelry", keys, n, rng);
+                for (int g = 0; g < 2; ++g) {
+                    auto gem = keys;
+                    gem["numDiamond_Rec"] = g ? 0 : -1;
+                    gem["numGem_Id"] = addRow(raw.db, "3GemStones", gem, n, rng);
+                    for (const char* t : {"4Enhancements", "4Girdles", "4Incl_Blems"})
+                        addRow(raw.db, t, gem, n, rng);
+                }
+                auto metal = keys;
+                metal["numMetal_Id"] = addRow(raw.db, "3Metals", keys, n, rng);
+                addRow(raw.db, "4Precious_Metals", metal, n, rng);
+                addRow(raw.db, "3Instruments", keys, n, rng);
+                addRow(raw.db, "3Printed_Components", keys, n, rng);
+                if (n % 3 == 0)
+                    addRow(raw.db, "3Miscs", keys, n, rng);
+                if (n % 4 == 0) {
+                    auto pearl = keys;
+                    pearl["numPearl_Id"] = addRow(raw.db, "3Pearls", keys, n, rng);
+                    addRow(raw.db, "4Pearl_Enhancements", pearl, n, rng);
+                }
+                if (n % 5 == 0) {
+                    auto watch = keys;
+                    watch["numWatch_Id"] = addRow(raw.db, "3Watches", keys, n, rng);
+                    for (int w = 0; w < 2; ++w)
+                        addRow(raw.db, "4Watch_Components", watch, n, rng);
+                }
+            }
+        };
+        for (int c = 1; c <= 160; ++c)
+            client(c);
+        raw.exec("COMMIT");
+    }
+    f.older = fileBytes(path);
+    {
+        const Tables before = readTables(path, filledTables());
+        const Raw raw(path, true);
+        raw.exec("PRAGMA secure_delete = OFF");
+        raw.exec("BEGIN");
+        raw.exec("UPDATE \"2Jewelry\" SET txtDesc = txtDesc || ' (revised)', numTax = numTax + 1 "
+                 "WHERE numJewelry_ID % 5 = 2");
+        raw.exec("DELETE FROM \"3Metals\" WHERE numMetal_Id % 9 = 4");
+        raw.exec("DELETE FROM \"4Girdles\" WHERE numGirdle_Id % 7 = 1");
+        raw.exec("DELETE FROM \"2Jewelry\" WHERE numJewelry_ID % 23 = 5");
+        raw.exec("COMMIT");
+        const Tables after = readTables(path, filledTables());
+        for (const auto& [table, rows] : before)
+            for (const auto& [id, row] : rows)
+                if (!after.at(table).count(id))
+                    f.deleted.insert({table, id});
+    }
+    f.bytes = fileBytes(path);
+    f.written = readTables(path, checkedTables());
+    f.pages = test::pagesOf(path);
+    f.columns = columnNames(path);
+    f.definitions = data::RepairDefinitions(path);
+    f.versionRow = readTables(path, {"0Parameter_Rec"}).at("0Parameter_Rec").begin()->second;
+    return f;
+}
+
+// ---- The kinds of damage -------------------------------------------------------------------
+
+// What a damage may use: the sound file's pages by what they hold, and the older state.
+struct Context {
+    const Fixture& f;
+    std::mt19937_64& rng;
+    quint64 below(quint64 n) const { return n ? rng() % n : 0; }
+    template <class T> T pick(const std::vector<T>& v) const { return v[below(v.size())]; }
+    qint64 pages() const { return f.bytes.size() / kPage; }
+    // The pages of the trees (of the table list too), of one kind when given.
+    std::vector<Page> treePages(const char* type = nullptr) const {
+        std::vector<Page> out;
+        for (const Page& p : f.pages)
+            if ((p.type == QLatin1String("leaf") || p.type == QLatin1String("internal")) &&
+                (!type || p.type == QLatin1String(type)))
+                out.push_back(p);
+        return out;
+    }
+    std::vector<Page> overflowPages() const {
+        std::vector<Page> out;
+        for (const Page& p : f.pages)
+            if (p.type == QLatin1String("overflow"))
+                out.push_back(p);
+        return out;
+    }
+    const Page* pageNumbered(qint64 number) const {
+        for (const Page& p : f.pages)
+            if (p.number == number)
+                return &p;
+        return nullptr;
+    }
+    // The cells of the table leaves that run onto overflow pages: the offset of each cell.
+    std::vector<qint64> overflowCells() const {
+        std::vector<qint64> out;
+        for (const Page& p : treePages("leaf")) {
+            if (uchar(f.bytes[headerAt(p.number)]) != 0x0d)
+                continue;
+            for (qint64 ptr : cellPointers(f.bytes, p.number)) {
+                const LeafCell c = leafCell(f.bytes, cellAt(f.bytes, p.number, ptr));
+                if (c.local < c.size)
+                    out.push_back(cellAt(f.bytes, p.number, ptr));
+            }
+        }
+        return out;
+    }
+    // The cells of the table list.
+    std::vector<LeafCell> schemaCells() const {
+        std::vector<LeafCell> out;
+        for (const Page& p : treePages("leaf"))
+            if (p.name == QLatin1String("sqlite_schema"))
+                for (qint64 ptr : cellPointers(f.bytes, p.number))
+                    out.push_back(leafCell(f.bytes, cellAt(f.bytes, p.number, ptr)));
+        return out;
+    }
+};
+
+using Apply = std::function<void(const Context&, QByteArray&)>;
+
+// The cells of the table leaves: the offset of each.
+std::vector<qint64> tableLeafCells(const Context& c, const QByteArray& b) {
+    std::vector<qint64> cells;
+    for (const Page& p : c.treePages("leaf"))
+        if (uchar(b[headerAt(p.number)]) == 0x0d)
+            for (qint64 ptr : cellPointers(b, p.number))
+                cells.push_back(cellAt(b, p.number, ptr));
+    return cells;
+}
+
+struct Kind {
+    const char* name;
+    bool on;          // in the suite's runs
+    bool valueDamage; // may change a stored value so that no reader can tell
+    const char* note; // why it is off
+    Apply apply;
+};
+
+void flipBit(QByteArray& b, qint64 at, int bit) { b[at] = char(uchar(b[at]) ^ (1u << bit)); }
+
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> table = {
+        {"bits", false, true, "now and then a row whose value changed is kept silently where stock SQLite cannot read it (scan-place: rows in doubt); seeds 1142, 1201",
+         [](const Context& c, QByteArray& b) {
+             for (quint64 i = 0, n = 1 + c.below(3); i < n; ++i)
+                 flipBit(b, qint64(c.below(quint64(b.size()))), int(c.below(8)));
+         }},
+        {"bytes", false, true, "now and then a changed row kept silently (scan-place: rows in doubt), or an intact row dropped; seeds 1171, 1208",
+         [](const Context& c, QByteArray& b) {
+             const qint64 page = 1 + qint64(c.below(quint64(c.pages())));
+             for (quint64 i = 0, n = 1 + c.below(14); i < n; ++i)
+                 b[(page - 1) * kPage + qint64(c.below(kPage))] = char(c.rng());
+         }},
+        {"sector zeroed", false, false, "a value's bytes zeroed is kept silently, not in doubt; losses counted from a damaged index page (scan-place: rows in doubt; scan-ties: losses from the table)",
+         [](const Context& c, QByteArray& b) {
+             const qint64 at = qint64(c.below(quint64(b.size() / 512))) * 512;
+             for (qint64 i = 0; i < 512; ++i)
+                 b[at + i] = 0;
+         }},
+        {"sector random", false, false, "a text's last bytes random is kept silently, not in doubt; losses counted from a damaged index page (scan-place: rows in doubt; scan-ties: losses from the table)",
+         [](const Context& c, QByteArray& b) {
+             const qint64 at = qint64(c.below(quint64(b.size() / 512))) * 512;
+             for (qint64 i = 0; i < 512; ++i)
+                 b[at + i] = char(c.rng());
+         }},
+        {"torn page", false, false, "rows of two states of a page kept, and deleted rows back (scan-place: rows in doubt from torn pages)",
+         [](const Context& c, QByteArray& b) {
+             // A page whose older state differs, its first or last sectors from that state.
+             std::vector<qint64> changed;
+             for (qint64 p = 1; p * kPage <= c.f.older.size(); ++p)
+                 if (c.f.older.mid((p - 1) * kPage, kPage) != b.mid((p - 1) * kPage, kPage))
+                     changed.push_back(p);
+             if (changed.empty())
+                 return;
+             const qint64 page = c.pick(changed);
+             const qint64 sectors = 1 + qint64(c.below(kPage / 512 - 1));
+             const qint64 from = c.below(2) ? 0 : kPage - sectors * 512;
+             const qint64 at = (page - 1) * kPage + from;
+             b.replace(at, sectors * 512, c.f.older.mid(at, sectors * 512));
+         }},
+        {"header field", false, false, "page size, reserved bytes or encoding trusted alone: whole tables lost (scan-place: header fields)",
+         [](const Context& c, QByteArray& b) {
+             // offset and size of each field of the file's first 100 bytes
+             static const std::vector<std::pair<int, int>> fields = {
+                 {0, 16}, {16, 2}, {18, 1}, {19, 1}, {20, 1}, {21, 1}, {22, 1}, {23, 1},
+                 {24, 4}, {28, 4}, {32, 4}, {36, 4}, {40, 4}, {44, 4}, {48, 4}, {52, 4},
+                 {56, 4}, {60, 4}, {64, 4}, {68, 4}, {92, 4}, {96, 4}};
+             const auto [at, size] = c.pick(fields);
+             flipBit(b, at + qint64(c.below(quint64(size))), int(c.below(8)));
+         }},
+        {"page type", true, false, "",
+         [](const Context& c, QByteArray& b) {
+             const Page& p = c.pick(c.treePages());
+             flipBit(b, headerAt(p.number), int(c.below(8)));
+         }},
+        {"cell pointer", false, false, "two cells with one id, or one id out of order: the intact row dropped (scan-ties: two cells with one id)",
+         [](const Context& c, QByteArray& b) {
+             const Page& p = c.pick(c.treePages());
+             const auto pointers = cellPointers(b, p.number);
+             if (!pointers.empty())
+                 flipBit(b, c.pick(pointers) + qint64(c.below(2)), int(c.below(8)));
+         }},
+        {"cell count", false, false, "the cells that a larger count adds, and the deleted rows a damaged index leaf names, are counted as lost (scan-ties: losses from the table); seeds 1172, 1202",
+         [](const Context& c, QByteArray& b) {
+             const Page& p = c.pick(c.treePages());
+             flipBit(b, headerAt(p.number) + 3 + qint64(c.below(2)), int(c.below(8)));
+         }},
+        {"child pointer to another tree", false, false, "a subtree that two trees reach ties and is dropped whole, though its own tree reaches it through keys that agree (scan-ties: ties between claims); seed 1007",
+         [](const Context& c, QByteArray& b) {
+             const Page& p = c.pick(c.treePages("internal"));
+             const auto pointers = cellPointers(b, p.number);
+             std::vector<Page> others;
+             for (const Page& o : c.treePages())
+                 if (o.name != p.name)
+                     others.push_back(o);
+             const quint32 to = quint32(c.pick(others).number);
+             if (c.below(4) == 0 || pointers.empty())
+                 put4(b, headerAt(p.number) + 8, to); // the rightmost child
+             else
+                 put4(b, cellAt(b, p.number, c.pick(pointers)), to);
+         }},
+        {"overflow pointer elsewhere", false, false, "two chains that tie: the photo row dropped (scan-ties: ties between claims)",
+         [](const Context& c, QByteArray& b) {
+             const auto cells = c.overflowCells();
+             if (cells.empty())
+                 return;
+             const LeafCell cell = leafCell(b, c.pick(cells));
+             const bool toTree = c.below(2);
+             const quint32 to = quint32(toTree ? c.pick(c.treePages()).number
+                                               : c.pick(c.overflowPages()).number);
+             put4(b, cell.payload + cell.local, to);
+         }},
+        {"row id", true, false, "",
+         [](const Context& c, QByteArray& b) {
+             // One bit of a row's id (of its last byte, above the lowest three): the row out
+             // of the order of its page.
+             const qint64 cell = c.pick(tableLeafCells(c, b));
+             const LeafCell row = leafCell(b, cell);
+             flipBit(b, row.payload - 1, 3 + int(c.below(4)));
+         }},
+        {"record header bit", false, true, "a serial type's bit: rows stock SQLite reads whole are dropped (seeds 1036, 1060 with this kind alone)",
+         [](const Context& c, QByteArray& b) {
+             const LeafCell cell = leafCell(b, c.pick(tableLeafCells(c, b)));
+             const auto [headerSize, n] = varint(b, cell.payload);
+             if (qint64(headerSize) > n && cell.payload + qint64(headerSize) < cell.payload + cell.local)
+                 flipBit(b, cell.payload + n + qint64(c.below(headerSize - quint64(n))),
+                         int(c.below(8)));
+         }},
+        {"record sizes past 2^64", true, false, "",
+         [](const Context& c, QByteArray& b) {
+             // Three values of sizes near 2^64 / 3 with a short text between the first two:
+             // their sizes add up past 2^64 to the payload's size; a reader that lets the sum
+             // wrap finds the text 2^62 bytes away.
+             const LeafCell cell = leafCell(b, c.pick(tableLeafCells(c, b)));
+             constexpr qint64 kHeader = 1 + 9 + 1 + 9 + 9;
+             if (cell.local < kHeader + 8 || cell.local < cell.size)
+                 return;
+             const quint64 big = ~quint64(0) / 3 - c.below(1000);
+             const quint64 last = quint64(cell.size - kHeader - 3) - 2 * big; // wraps on purpose
+             const auto type = [](QByteArray& rec, quint64 size) {
+                 const quint64 t = 2 * size + 12;
+                 for (int i = 0; i < 8; ++i)
+                     rec.append(char(0x80 | ((t >> (57 - 7 * i)) & 0x7f)));
+                 rec.append(char(t & 0xff));
+             };
+             QByteArray rec(1, char(kHeader));
+             type(rec, big);
+             rec.append(char(2 * 3 + 13)); // a text of three bytes
+             type(rec, big);
+             type(rec, last);
+             b.replace(cell.payload, rec.size(), rec);
+         }},
+        {"table list root page", false, false, "trees placed by a damaged rootpage: deleted rows back, tables lost (scan-place: trees placed by the tables)",
+         [](const Context& c, QByteArray& b) {
+             const auto cells = c.schemaCells();
+             const LeafCell cell = c.pick(cells);
+             const auto [at, size] = valueAt(b, cell, 3);
+             if (at < 0 || size == 0 || at + size > cell.payload + cell.local)
+                 return;
+             if (c.below(2)) {
+                 flipBit(b, at + size - 1 - qint64(c.below(quint64(size))), int(c.below(8)));
+                 return;
+             }
+             // Another entry's root page, as two roots swapped leave it.
+             const LeafCell other = c.pick(cells);
+             const auto [from, otherSize] = valueAt(b, other, 3);
+             if (from >= 0 && otherSize == size && from + size <= other.payload + other.local)
+                 b.replace(at, size, b.mid(from, size));
+         }},
+        {"table list text", true, false, "",
+         [](const Context& c, QByteArray& b) {
+             const LeafCell cell = c.pick(c.schemaCells());
+             const int value = c.below(3) ? 4 : int(c.below(3)); // the statement, or a name
+             const auto [at, size] = valueAt(b, cell, value);
+             const qint64 onPage = std::min(at + size, cell.payload + cell.local) - at;
+             if (at >= 0 && onPage > 0)
+                 flipBit(b, at + qint64(c.below(quint64(onPage))), int(c.below(8)));
+         }},
+    };
+    return table;
+}
+
+// ---- The cases ---------------------------------------------------------------------------
+
+QString envText(const char* name) { return qEnvironmentVariable(name); }
+
+bool kindOn(const Kind& k) {
+    const QString chosen = envText("QUILLON_DAMAGE_KINDS");
+    if (chosen.isEmpty())
+        return k.on;
+    return chosen == QLatin1String("all") ||
+           chosen.split(QLatin1Char(',')).contains(QLatin1String(k.name));
+}
+
+// The totals of a run with SQLite's own recovery beside ours.
+struct Comparison {
+    qint64 cases = 0, whole = 0, ours = 0, theirs = 0, lostAndFound = 0, onlyOurs = 0,
+           onlyTheirs = 0;
+};
+
+class RandomDamage : public test::DataFixture, public ::testing::WithParamInterface<int> {
+protected:
+    static const Fixture& fixture(const QString& path) {
+        static const Fixture f = makeFixture(path);
+        return f;
+    }
+    const Fixture& fix() const { return fixture(scratch(QStringLiteral("fixture.mdb"))); }
+
+    // The files of the cases: in memory (/dev/shm) where there is one, as the engine's
+    // flushes to a disk cost more than the cases themselves.
+    QString scratch(const QString& name) const {
+        static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                     ? QStringLiteral("/dev/shm/quillon-damage-XXXXXX")
+                                     : QDir::tempPath() + QStringLiteral("/quillon-damage-XXXXXX"));
+        return dir.filePath(name);
+    }
+
+    // Runs the case of `seed`, adding its figures to `compare` when given.
+    void runCase(quint64 seed, Comparison* compare);
+};
+
+void RandomDamage::runCase(quint64 seed, Comparison* compare) {
+    const Fixture& f = fix();
+    std::mt19937_64 rng(seed);
+    std::vector<const Kind*> on;
+    for (const Kind& k : kinds())
+        if (kindOn(k))
+            on.push_back(&k);
+    if (on.empty())
+        return;
+    QByteArray bytes = f.bytes;
+    const Context context{f, rng};
+    // One damage mostly, two or three at times.
+    QStringList names;
+    bool valueDamage = false;
+    for (quint64 i = 0, n = rng() % 4 == 0 ? 2 + rng() % 2 : 1; i < n; ++i) {
+        const Kind& k = *on[rng() % on.size()];
+        k.apply(context, bytes);
+        names << QLatin1String(k.name);
+        valueDamage = valueDamage || k.valueDamage;
+    }
+    const std::string trace = "seed " + std::to_string(seed) + " (" +
+                              names.join(QStringLiteral(", ")).toStdString() +
+                              "): replay with QUILLON_DAMAGE_SEED=" + std::to_string(seed);
+    SCOPED_TRACE(trace);
+    // Named before it runs: a case that ends the process names its seed too.
+    std::printf("seed %llu: %s\n", static_cast<unsigned long long>(seed),
+                qPrintable(names.join(QStringLiteral(", "))));
+    std::fflush(stdout);
+
+    const QString damaged = scratch(QStringLiteral("case.mdb"));
+    {
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    }
+    const QString fresh = scratch(QStringLiteral("fresh.mdb"));
+    QFile::remove(fresh);
+    const Tables read = rowsById(damaged, f.written);
+    RepairReport report;
+    try {
+        report = Engine::copyReadableRows(damaged, fresh, f.definitions);
+    } catch (const DaoError& e) {
+        ADD_FAILURE() << "refused: " << e.what();
+        return;
+    }
+    EXPECT_TRUE(Engine::checkIntegrity(fresh).isEmpty());
+    EXPECT_EQ(columnNames(fresh), f.columns);
+    const Tables kept = readTables(fresh, checkedTables());
+    std::set<QString> doubtful(report.doubtfulRows.begin(), report.doubtfulRows.end());
+    qint64 lost = 0, keptEqual = 0, whole = 0;
+    for (const auto& [table, rows] : f.written) {
+        const Rows& k = kept.at(table);
+        const auto r = read.find(table);
+        for (const auto& [id, row] : rows) {
+            const auto keptRow = k.find(id);
+            const bool byId = r != read.end() && r->second.count(id);
+            const bool readWhole = byId && r->second.at(id) == row;
+            whole += readWhole;
+            if (keptRow == k.end()) {
+                ++lost;
+                EXPECT_FALSE(readWhole) << "dropped: " << table.toStdString() << " " << id;
+                continue;
+            }
+            if (keptRow->second == row) {
+                ++keptEqual;
+                continue;
+            }
+            // Kept, but not as written: named in doubt, or the stored value itself changed
+            // (stock SQLite reads it so) by a damage that may do that unseen.
+            const bool named = doubtful.count(table + QLatin1Char(' ') + QString::number(id));
+            const bool unseen = valueDamage && byId && r->second.at(id) == keptRow->second;
+            EXPECT_TRUE(named || unseen) << "kept not as written: " << table.toStdString() << " "
+                                         << id;
+        }
+        for (const auto& [id, row] : k)
+            EXPECT_TRUE(rows.count(id)) << (f.deleted.count({table, id}) ? "deleted row back: "
+                                                                         : "never written: ")
+                                        << table.toStdString() << " " << id;
+    }
+    EXPECT_EQ(report.rowsDamaged + report.rowsLost, lost)
+        << report.problems.join(QLatin1Char('\n')).toStdString();
+    // The rebuilt file opens in the program (its version row written again as the repair
+    // writes it when it was lost), and its items load.
+    {
+        const Raw raw(fresh, true);
+        if (readTables(fresh, {"0Parameter_Rec"}).at("0Parameter_Rec").empty()) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(raw.db, "INSERT INTO \"0Parameter_Rec\" VALUES (?, ?)", -1, &st,
+                               nullptr);
+            for (int i = 0; i < 2; ++i) {
+                const QByteArray v = f.versionRow.value(i).toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+            }
+            sqlite3_step(st);
+            sqlite3_finalize(st);
+        }
+    }
+    OpenAppraisalDatabase(fresh);
+    int loaded = 0;
+    for (const auto& [id, row] : kept.at(QStringLiteral("2Jewelry"))) {
+        if (id % 29 != 3)
+            continue;
+        CurrentClient.numClient_Id = int32_t(row.at(0).toLongLong());
+        CurrentJewelry.numJewelry_Id = int32_t(id);
+        EXPECT_TRUE(LoadJewelryItem()) << "item " << id;
+        ++loaded;
+    }
+    CloseAppraisalDatabase();
+    EXPECT_TRUE(box.calls.empty()) << box.codes().join(QLatin1Char(',')).toStdString();
+    box.clear();
+
+    if (compare) {
+        // SQLite's own recovery of the same copy: the rows it puts into their own tables,
+        // equal to what was written, and those it puts into "lost_and_found".
+        const QString theirs = scratch(QStringLiteral("recovered.mdb"));
+        QFile::remove(theirs);
+        QProcess::execute(envText("QUILLON_SQLITE_RECOVER"), {damaged, theirs});
+        const Tables recovered = readTables(theirs, checkedTables());
+        const Tables found = readTables(theirs, {"lost_and_found"});
+        ++compare->cases;
+        compare->whole += whole;
+        compare->ours += keptEqual;
+        compare->lostAndFound += qint64(found.at("lost_and_found").size());
+        for (const auto& [table, rows] : f.written) {
+            const auto t = recovered.find(table);
+            for (const auto& [id, row] : rows) {
+                const bool ours = kept.at(table).count(id) && kept.at(table).at(id) == row;
+                const bool it = t != recovered.end() && t->second.count(id) &&
+                                t->second.at(id) == row;
+                compare->theirs += it;
+                compare->onlyOurs += ours && !it;
+                compare->onlyTheirs += it && !ours;
+            }
+        }
+    }
+    EXPECT_GT(loaded + int(kept.at(QStringLiteral("2Jewelry")).size() < 29), 0);
+}
+
+// The failures recorded so far in the running test.
+int failures() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+TEST_P(RandomDamage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
+    const QString only = envText("QUILLON_DAMAGE_SEED");
+    const QString count = envText("QUILLON_DAMAGE_COUNT");
+    const bool comparing = !envText("QUILLON_SQLITE_RECOVER").isEmpty();
+    std::vector<quint64> seeds;
+    if (!only.isEmpty()) {
+        if (GetParam() == 0)
+            seeds.push_back(only.toULongLong());
+    } else {
+        const quint64 cases = count.isEmpty() ? kCasesPerShard : count.toULongLong() / kShards;
+        for (quint64 i = 0; i < cases; ++i)
+            seeds.push_back(kFirstSeed + i * kShards + quint64(GetParam()));
+    }
+    if (seeds.empty())
+        return;
+    std::printf("random damage: %zu cases, seeds %llu to %llu in steps of %d\n", seeds.size(),
+                static_cast<unsigned long long>(seeds.front()),
+                static_cast<unsigned long long>(seeds.back()), kShards);
+    Comparison totals;
+    QStringList failing;
+    for (quint64 seed : seeds) {
+        const int before = failures();
+        runCase(seed, comparing ? &totals : nullptr);
+        if (failures() > before)
+            failing << QString::number(seed);
+        if (failing.size() > 20)
+            break;
+    }
+    if (!failing.isEmpty())
+        std::printf("failing seeds: %s\n", qPrintable(failing.join(QLatin1Char(' '))));
+    if (comparing)
+        std::printf("with SQLite's recovery: %lld cases, %lld rows stock SQLite reads whole by "
+                    "id; kept equal into their own tables: ours %lld, SQLite's recovery %lld "
+                    "(only ours %lld, only SQLite's %lld); rows it put into lost_and_found: "
+                    "%lld\n",
+                    static_cast<long long>(totals.cases), static_cast<long long>(totals.whole),
+                    static_cast<long long>(totals.ours), static_cast<long long>(totals.theirs),
+                    static_cast<long long>(totals.onlyOurs),
+                    static_cast<long long>(totals.onlyTheirs),
+                    static_cast<long long>(totals.lostAndFound));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, RandomDamage, ::testing::Range(0, kShards));
+
+} // namespace
