@@ -142,7 +142,7 @@ bool makeIndexKeepingIndexedRows(PageScan& scan, sqlite3* dst, const QString& sq
     // What the damaged file's own index holds of each of those rows.
     std::map<qint64, std::vector<QVariantList>> entries;
     const int encoding = scan.textEncoding();
-    const bool whole = scan.walkIndex(damagedRoot, [&](const std::vector<StoredValue>& v) {
+    scan.walkIndex(damagedRoot, [&](const std::vector<StoredValue>& v) {
         if (v.size() != size_t(columns.size()) + 1 || v.back().kind != StoredValue::Kind::Integer ||
             !groupOf.count(v.back().integer))
             return;
@@ -215,9 +215,9 @@ bool makeIndexKeepingIndexedRows(PageScan& scan, sqlite3* dst, const QString& sq
                                 .arg(id)
                                 .arg(name, stored.join(QStringLiteral(", ")));
                 leftOut.push_back(out);
-                // Counted here unless the index, read whole, counts it as a row it names.
-                if (!whole || !entries.count(id))
-                    ++counted;
+                // Counted here: the table's copy read it whole, so no account of the table's
+                // own losses counts it.
+                ++counted;
             }
         exec(dst, sql);
     } catch (const DaoError&) {

@@ -952,8 +952,7 @@ TEST_F(DamagedSalvage, TheRepairSaysWhatItLeftOutRowByRowAndTheFileOpens) {
         const QStringList lines = text.split(QLatin1Char('\r'));
         const qsizetype at = countsLine(lines);
         ASSERT_GE(at, 0) << text.toStdString();
-        EXPECT_EQ(lines[at].split(QStringLiteral(": ")).value(5), QStringLiteral("1"))
-            << "one row in doubt";
+        EXPECT_EQ(countIn(lines[at], lbl::RepairCountRowsInDoubt), 1) << "one row in doubt";
         const qint64 client = f.written.at(kJewelry).at(5).at(0).toLongLong();
         EXPECT_TRUE(lines.contains(QStringLiteral("client %1, item 5").arg(client)))
             << text.toStdString();

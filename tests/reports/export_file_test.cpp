@@ -352,7 +352,8 @@ TEST_F(ExportFileTest, AGrandTotalOutOfReachIsNotListed) {
         openList({}, false);
         EXPECT_EQ(box.codes(), refused);
         EXPECT_TRUE(box.last().text.contains(QStringLiteral("C-101")));
-        EXPECT_TRUE(box.last().text.contains(QStringLiteral("numGrand_Total_Value")));
+        // The field is named by the caption the screens show it under.
+        EXPECT_TRUE(box.last().text.contains(QStringLiteral("Total value")));
         ASSERT_NE(list(), nullptr);
         EXPECT_EQ(SelectedItemCount, 100);
         QBuffer buffer;
