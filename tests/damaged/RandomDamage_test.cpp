@@ -454,7 +454,7 @@ void flipBit(QByteArray& b, qint64 at, int bit) { b[at] = char(uchar(b[at]) ^ (1
 
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> table = {
-        {"bits", false, true, "now and then a row whose value changed is kept silently where stock SQLite cannot read it (scan-place: rows in doubt); seeds 1142, 1201",
+        {"bits", true, true, "",
          [](const Context& c, QByteArray& b) {
              for (quint64 i = 0, n = 1 + c.below(3); i < n; ++i)
                  flipBit(b, qint64(c.below(quint64(b.size()))), int(c.below(8)));
