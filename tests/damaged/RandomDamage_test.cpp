@@ -465,13 +465,13 @@ const std::vector<Kind>& kinds() {
              for (quint64 i = 0, n = 1 + c.below(14); i < n; ++i)
                  b[(page - 1) * kPage + qint64(c.below(kPage))] = char(c.rng());
          }},
-        {"sector zeroed", false, false, "a value's bytes zeroed is kept silently, not in doubt; losses counted from a damaged index page (scan-place: rows in doubt; scan-ties: losses from the table)",
+        {"sector zeroed", true, false, "",
          [](const Context& c, QByteArray& b) {
              const qint64 at = qint64(c.below(quint64(b.size() / 512))) * 512;
              for (qint64 i = 0; i < 512; ++i)
                  b[at + i] = 0;
          }},
-        {"sector random", false, false, "a text's last bytes random is kept silently, not in doubt; losses counted from a damaged index page (scan-place: rows in doubt; scan-ties: losses from the table)",
+        {"sector random", true, false, "",
          [](const Context& c, QByteArray& b) {
              const qint64 at = qint64(c.below(quint64(b.size() / 512))) * 512;
              for (qint64 i = 0; i < 512; ++i)
@@ -616,6 +616,20 @@ const std::vector<Kind>& kinds() {
 
 // ---- The cases ---------------------------------------------------------------------------
 
+// Whether two states of a row differ only inside pictures of one length: bytes that carry no
+// check of their own, so that a sector over a picture's page changes the stored value unseen.
+bool onlyPictureBytes(const Row& written, const Row& kept) {
+    if (written.size() != kept.size())
+        return false;
+    for (int i = 0; i < written.size(); ++i)
+        if (written[i] != kept[i] &&
+            (written[i].typeId() != QMetaType::QByteArray ||
+             kept[i].typeId() != QMetaType::QByteArray ||
+             written[i].toByteArray().size() != kept[i].toByteArray().size()))
+            return false;
+    return true;
+}
+
 QString envText(const char* name) { return qEnvironmentVariable(name); }
 
 bool kindOn(const Kind& k) {
@@ -721,9 +735,11 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
                 continue;
             }
             // Kept, but not as written: named in doubt, or the stored value itself changed
-            // (stock SQLite reads it so) by a damage that may do that unseen.
+            // (stock SQLite reads it so) by a damage that may do that unseen, or inside a
+            // picture's bytes, which any damage may reach.
             const bool named = doubtful.count(table + QLatin1Char(' ') + QString::number(id));
-            const bool unseen = valueDamage && byId && r->second.at(id) == keptRow->second;
+            const bool unseen = (valueDamage || onlyPictureBytes(row, keptRow->second)) &&
+                                byId && r->second.at(id) == keptRow->second;
             EXPECT_TRUE(named || unseen) << "kept not as written: " << table.toStdString() << " "
                                          << id;
         }
