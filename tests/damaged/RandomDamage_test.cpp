@@ -584,7 +584,7 @@ const std::vector<Kind>& kinds() {
              type(rec, last);
              b.replace(cell.payload, rec.size(), rec);
          }},
-        {"table list root page", false, false, "trees placed by a damaged rootpage: deleted rows back, tables lost (scan-place: trees placed by the tables)",
+        {"table list root page", true, false, "",
          [](const Context& c, QByteArray& b) {
              const auto cells = c.schemaCells();
              const LeafCell cell = c.pick(cells);
