@@ -878,4 +878,23 @@ TEST_P(RandomDamage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomDamage, ::testing::Range(0, kShards));
 
+// Cases that found a fault of the scan, run every time whatever the suite's kinds draw: the
+// kinds and the seed.
+TEST_F(RandomDamage, CasesThatFoundFaults) {
+    static const std::vector<std::pair<const char*, quint64>> cases = {
+        // A child pointer of the fields' list sent to another table's empty root leaf: the
+        // leaf it no longer reaches held 17 rows, lost uncounted.
+        {"child pointer to another tree", 1072},
+    };
+    const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
+    for (const auto& [kinds, seed] : cases) {
+        qputenv("QUILLON_DAMAGE_KINDS", kinds);
+        runCase(seed, nullptr);
+    }
+    if (chosen.isEmpty())
+        qunsetenv("QUILLON_DAMAGE_KINDS");
+    else
+        qputenv("QUILLON_DAMAGE_KINDS", chosen);
+}
+
 } // namespace
