@@ -532,6 +532,18 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             quint32 winner = kNone;
             IdBounds winnerIds;
             std::vector<std::pair<quint32, IdBounds>> level; // the claims of the best score
+            // A page without cells is no lower page of a tree (SQLite takes such a page out
+            // of its tree): the tree whose root it is holds it.
+            const auto first = claims.begin() + std::ptrdiff_t(i);
+            const auto end = claims.begin() + std::ptrdiff_t(j);
+            const auto own =
+                std::find_if(first, end, [number](const Claim& c) { return c.root == number; });
+            if (cellCount(p, hdr) == 0 && own != end) {
+                owner_[number] = number;
+                bounds_[number] = own->ids;
+                i = j;
+                continue;
+            }
             for (size_t k = i; k < j; ++k) {
                 const IdBounds& b = claims[k].ids;
                 qint64 score = 0;

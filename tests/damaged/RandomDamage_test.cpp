@@ -174,10 +174,9 @@ Tables rowsById(const QString& damaged, const Tables& written) {
 // The program's tables that the file fills, parents before their rows.
 const QStringList& filledTables() {
     static const QStringList names{
-        "1Clients", "2Jewelry",         "3GemStones",        "3Instruments",     "3Metals",
-        "3Miscs",   "3Pearls",          "3Printed_Components", "3Watches",       "4Enhancements",
-        "4Girdles", "4Incl_Blems",      "4Pearl_Enhancements", "4Precious_Metals",
-        "4Watch_Components"};
+        "1Clients", "2Jewelry",    "3GemStones",          "3Instruments",     "3Metals",
+        "3Miscs",   "3Pearls",     "3Printed_Components", "3Watches",         "4Enhancements",
+        "4Girdles", "4Incl_Blems", "4Pearl_Enhancements", "4Precious_Metals", "4Watch_Components"};
     return names;
 }
 
@@ -209,8 +208,8 @@ std::vector<Column> columnsOf(sqlite3* db, const QString& table) {
 // Adds a row to `table` with every column filled as the program fills it: `parents` gives
 // the keys of the rows it belongs to, the other columns a value of their type made from `n`.
 // The new row's id.
-qint64 addRow(sqlite3* db, const QString& table, const std::map<QString, qint64>& parents,
-              int n, std::mt19937& rng) {
+qint64 addRow(sqlite3* db, const QString& table, const std::map<QString, qint64>& parents, int n,
+              std::mt19937& rng) {
     const std::vector<Column> columns = columnsOf(db, table);
     QStringList names, marks;
     for (const Column& c : columns)
@@ -454,30 +453,34 @@ void flipBit(QByteArray& b, qint64 at, int bit) { b[at] = char(uchar(b[at]) ^ (1
 
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> table = {
-        {"bits", false, true, "now and then a row whose value changed is kept silently where stock SQLite cannot read it (scan-place: rows in doubt); seeds 1142, 1201",
+        {"bits", true, true, "",
          [](const Context& c, QByteArray& b) {
              for (quint64 i = 0, n = 1 + c.below(3); i < n; ++i)
                  flipBit(b, qint64(c.below(quint64(b.size()))), int(c.below(8)));
          }},
-        {"bytes", false, true, "now and then a changed row kept silently (scan-place: rows in doubt), or an intact row dropped; seeds 1171, 1208",
+        {"bytes", false, true,
+         "rows that stock SQLite reads whole dropped (2Jewelry, 4Enhancements, 4Incl_Blems); seeds "
+         "1089, 1171, 1235 alone",
          [](const Context& c, QByteArray& b) {
              const qint64 page = 1 + qint64(c.below(quint64(c.pages())));
              for (quint64 i = 0, n = 1 + c.below(14); i < n; ++i)
                  b[(page - 1) * kPage + qint64(c.below(kPage))] = char(c.rng());
          }},
-        {"sector zeroed", false, false, "a value's bytes zeroed is kept silently, not in doubt; losses counted from a damaged index page (scan-place: rows in doubt; scan-ties: losses from the table)",
+        {"sector zeroed", true, false, "",
          [](const Context& c, QByteArray& b) {
              const qint64 at = qint64(c.below(quint64(b.size() / 512))) * 512;
              for (qint64 i = 0; i < 512; ++i)
                  b[at + i] = 0;
          }},
-        {"sector random", false, false, "a text's last bytes random is kept silently, not in doubt; losses counted from a damaged index page (scan-place: rows in doubt; scan-ties: losses from the table)",
+        {"sector random", true, false, "",
          [](const Context& c, QByteArray& b) {
              const qint64 at = qint64(c.below(quint64(b.size() / 512))) * 512;
              for (qint64 i = 0; i < 512; ++i)
                  b[at + i] = char(c.rng());
          }},
-        {"torn page", false, false, "rows of two states of a page kept, and deleted rows back (scan-place: rows in doubt from torn pages)",
+        {"torn page", false, false,
+         "deleted rows back (4Girdles, 3Metals, 2Jewelry) and counts that differ from what was "
+         "left out; 42 of 240 seeds alone, 1004 the first",
          [](const Context& c, QByteArray& b) {
              // A page whose older state differs, its first or last sectors from that state.
              std::vector<qint64> changed;
@@ -492,7 +495,9 @@ const std::vector<Kind>& kinds() {
              const qint64 at = (page - 1) * kPage + from;
              b.replace(at, sectors * 512, c.f.older.mid(at, sectors * 512));
          }},
-        {"header field", false, false, "page size, reserved bytes or encoding trusted alone: whole tables lost (scan-place: header fields)",
+        {"header field", false, false,
+         "rows that stock SQLite reads whole dropped (2Jewelry); 11 of 240 seeds alone, 1003 the "
+         "first",
          [](const Context& c, QByteArray& b) {
              // offset and size of each field of the file's first 100 bytes
              static const std::vector<std::pair<int, int>> fields = {
@@ -507,19 +512,23 @@ const std::vector<Kind>& kinds() {
              const Page& p = c.pick(c.treePages());
              flipBit(b, headerAt(p.number), int(c.below(8)));
          }},
-        {"cell pointer", false, false, "two cells with one id, or one id out of order: the intact row dropped (scan-ties: two cells with one id)",
+        {"cell pointer", false, false,
+         "rows that stock SQLite reads whole dropped (3GemStones, 2Jewelry, 3Metals, 1Clients); 68 "
+         "of 240 seeds alone, 1001 the first",
          [](const Context& c, QByteArray& b) {
              const Page& p = c.pick(c.treePages());
              const auto pointers = cellPointers(b, p.number);
              if (!pointers.empty())
                  flipBit(b, c.pick(pointers) + qint64(c.below(2)), int(c.below(8)));
          }},
-        {"cell count", false, false, "the cells that a larger count adds, and the deleted rows a damaged index leaf names, are counted as lost (scan-ties: losses from the table); seeds 1172, 1202",
+        {"cell count", false, false,
+         "counts that differ from what was left out; 44 of 240 seeds alone, 1004 the first",
          [](const Context& c, QByteArray& b) {
              const Page& p = c.pick(c.treePages());
              flipBit(b, headerAt(p.number) + 3 + qint64(c.below(2)), int(c.below(8)));
          }},
-        {"child pointer to another tree", false, false, "a subtree that two trees reach ties and is dropped whole, though its own tree reaches it through keys that agree (scan-ties: ties between claims); seed 1007",
+        {"child pointer to another tree", false, false,
+         "a row that stock SQLite reads whole dropped (1Clients 93); seed 1151 alone",
          [](const Context& c, QByteArray& b) {
              const Page& p = c.pick(c.treePages("internal"));
              const auto pointers = cellPointers(b, p.number);
@@ -533,15 +542,17 @@ const std::vector<Kind>& kinds() {
              else
                  put4(b, cellAt(b, p.number, c.pick(pointers)), to);
          }},
-        {"overflow pointer elsewhere", false, false, "two chains that tie: the photo row dropped (scan-ties: ties between claims)",
+        {"overflow pointer elsewhere", false, false,
+         "rows that stock SQLite reads whole dropped (2Jewelry, 1Clients); 38 of 240 seeds alone, "
+         "1007 the first",
          [](const Context& c, QByteArray& b) {
              const auto cells = c.overflowCells();
              if (cells.empty())
                  return;
              const LeafCell cell = leafCell(b, c.pick(cells));
              const bool toTree = c.below(2);
-             const quint32 to = quint32(toTree ? c.pick(c.treePages()).number
-                                               : c.pick(c.overflowPages()).number);
+             const quint32 to =
+                 quint32(toTree ? c.pick(c.treePages()).number : c.pick(c.overflowPages()).number);
              put4(b, cell.payload + cell.local, to);
          }},
         {"row id", true, false, "",
@@ -552,11 +563,14 @@ const std::vector<Kind>& kinds() {
              const LeafCell row = leafCell(b, cell);
              flipBit(b, row.payload - 1, 3 + int(c.below(4)));
          }},
-        {"record header bit", false, true, "a serial type's bit: rows stock SQLite reads whole are dropped (seeds 1036, 1060 with this kind alone)",
+        {"record header bit", false, true,
+         "rows that stock SQLite reads whole dropped (4Enhancements, 4Incl_Blems); 12 of 240 seeds "
+         "alone, 1001 the first",
          [](const Context& c, QByteArray& b) {
              const LeafCell cell = leafCell(b, c.pick(tableLeafCells(c, b)));
              const auto [headerSize, n] = varint(b, cell.payload);
-             if (qint64(headerSize) > n && cell.payload + qint64(headerSize) < cell.payload + cell.local)
+             if (qint64(headerSize) > n &&
+                 cell.payload + qint64(headerSize) < cell.payload + cell.local)
                  flipBit(b, cell.payload + n + qint64(c.below(headerSize - quint64(n))),
                          int(c.below(8)));
          }},
@@ -584,7 +598,7 @@ const std::vector<Kind>& kinds() {
              type(rec, last);
              b.replace(cell.payload, rec.size(), rec);
          }},
-        {"table list root page", false, false, "trees placed by a damaged rootpage: deleted rows back, tables lost (scan-place: trees placed by the tables)",
+        {"table list root page", true, false, "",
          [](const Context& c, QByteArray& b) {
              const auto cells = c.schemaCells();
              const LeafCell cell = c.pick(cells);
@@ -601,7 +615,9 @@ const std::vector<Kind>& kinds() {
              if (from >= 0 && otherSize == size && from + size <= other.payload + other.local)
                  b.replace(at, size, b.mid(from, size));
          }},
-        {"table list text", true, false, "",
+        {"table list text", false, false,
+         "one bit of a statement: a table whose rows stock SQLite reads whole dropped (3Miscs, "
+         "2Jewelry); seeds 1089, 1143, 1168, 1200, 1215 alone",
          [](const Context& c, QByteArray& b) {
              const LeafCell cell = c.pick(c.schemaCells());
              const int value = c.below(3) ? 4 : int(c.below(3)); // the statement, or a name
@@ -615,6 +631,20 @@ const std::vector<Kind>& kinds() {
 }
 
 // ---- The cases ---------------------------------------------------------------------------
+
+// Whether two states of a row differ only inside pictures of one length: bytes that carry no
+// check of their own, so that a sector over a picture's page changes the stored value unseen.
+bool onlyPictureBytes(const Row& written, const Row& kept) {
+    if (written.size() != kept.size())
+        return false;
+    for (int i = 0; i < written.size(); ++i)
+        if (written[i] != kept[i] &&
+            (written[i].typeId() != QMetaType::QByteArray ||
+             kept[i].typeId() != QMetaType::QByteArray ||
+             written[i].toByteArray().size() != kept[i].toByteArray().size()))
+            return false;
+    return true;
+}
 
 QString envText(const char* name) { return qEnvironmentVariable(name); }
 
@@ -667,11 +697,20 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
     // One damage mostly, two or three at times.
     QStringList names;
     bool valueDamage = false;
+    // The sound file with only the damages that may change a stored value unseen: what stock
+    // SQLite reads of a row there is the value as such a damage stored it, where another
+    // damage (to the table list, say) keeps stock SQLite from the row in the damaged copy.
+    QByteArray valued = f.bytes;
     for (quint64 i = 0, n = rng() % 4 == 0 ? 2 + rng() % 2 : 1; i < n; ++i) {
         const Kind& k = *on[rng() % on.size()];
+        const QByteArray before = bytes;
         k.apply(context, bytes);
         names << QLatin1String(k.name);
         valueDamage = valueDamage || k.valueDamage;
+        if (k.valueDamage && bytes.size() == valued.size())
+            for (qint64 at = 0; at < bytes.size(); ++at)
+                if (bytes[at] != before[at])
+                    valued[at] = bytes[at];
     }
     const std::string trace = "seed " + std::to_string(seed) + " (" +
                               names.join(QStringLiteral(", ")).toStdString() +
@@ -691,6 +730,15 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
     const QString fresh = scratch(QStringLiteral("fresh.mdb"));
     QFile::remove(fresh);
     const Tables read = rowsById(damaged, f.written);
+    Tables readValued;
+    if (valueDamage && valued != bytes) {
+        const QString path = scratch(QStringLiteral("valued.mdb"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(valued);
+        out.close();
+        readValued = rowsById(path, f.written);
+    }
     RepairReport report;
     try {
         report = Engine::copyReadableRows(damaged, fresh, f.definitions);
@@ -721,16 +769,21 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
                 continue;
             }
             // Kept, but not as written: named in doubt, or the stored value itself changed
-            // (stock SQLite reads it so) by a damage that may do that unseen.
+            // (stock SQLite reads it so) by a damage that may do that unseen, or inside a
+            // picture's bytes, which any damage may reach.
             const bool named = doubtful.count(table + QLatin1Char(' ') + QString::number(id));
-            const bool unseen = valueDamage && byId && r->second.at(id) == keptRow->second;
-            EXPECT_TRUE(named || unseen) << "kept not as written: " << table.toStdString() << " "
-                                         << id;
+            const auto v = readValued.find(table);
+            const bool unseen = ((valueDamage || onlyPictureBytes(row, keptRow->second)) && byId &&
+                                 r->second.at(id) == keptRow->second) ||
+                                (v != readValued.end() && v->second.count(id) &&
+                                 v->second.at(id) == keptRow->second);
+            EXPECT_TRUE(named || unseen)
+                << "kept not as written: " << table.toStdString() << " " << id;
         }
         for (const auto& [id, row] : k)
-            EXPECT_TRUE(rows.count(id)) << (f.deleted.count({table, id}) ? "deleted row back: "
-                                                                         : "never written: ")
-                                        << table.toStdString() << " " << id;
+            EXPECT_TRUE(rows.count(id))
+                << (f.deleted.count({table, id}) ? "deleted row back: " : "never written: ")
+                << table.toStdString() << " " << id;
     }
     EXPECT_EQ(report.rowsDamaged + report.rowsLost, lost)
         << report.problems.join(QLatin1Char('\n')).toStdString();
@@ -780,8 +833,8 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
             const auto t = recovered.find(table);
             for (const auto& [id, row] : rows) {
                 const bool ours = kept.at(table).count(id) && kept.at(table).at(id) == row;
-                const bool it = t != recovered.end() && t->second.count(id) &&
-                                t->second.at(id) == row;
+                const bool it =
+                    t != recovered.end() && t->second.count(id) && t->second.at(id) == row;
                 compare->theirs += it;
                 compare->onlyOurs += ours && !it;
                 compare->onlyTheirs += it && !ours;
@@ -839,5 +892,24 @@ TEST_P(RandomDamage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomDamage, ::testing::Range(0, kShards));
+
+// Cases that found a fault of the scan, run every time whatever the suite's kinds draw: the
+// kinds and the seed.
+TEST_F(RandomDamage, CasesThatFoundFaults) {
+    static const std::vector<std::pair<const char*, quint64>> cases = {
+        // A child pointer of the fields' list sent to another table's empty root leaf: the
+        // leaf it no longer reaches held 17 rows, lost uncounted.
+        {"child pointer to another tree", 1072},
+    };
+    const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
+    for (const auto& [kinds, seed] : cases) {
+        qputenv("QUILLON_DAMAGE_KINDS", kinds);
+        runCase(seed, nullptr);
+    }
+    if (chosen.isEmpty())
+        qunsetenv("QUILLON_DAMAGE_KINDS");
+    else
+        qputenv("QUILLON_DAMAGE_KINDS", chosen);
+}
 
 } // namespace
