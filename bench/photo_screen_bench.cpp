@@ -158,8 +158,7 @@ int main(int argc, char** argv) {
     const double held = heldWhileOpenMb;
     std::printf("  most held while open, over the memory before it opened: %.1f MB  goal <= "
                 "%.0f MB: %s\n",
-                held, kOpenGoalMb,
-                held <= kOpenGoalMb ? "met" : "MISSED");
+                held, kOpenGoalMb, held <= kOpenGoalMb ? "met" : "MISSED");
     const double growth = openLast.resident - openFirst.resident;
     std::printf("  growth while open, first to %dth, %.1f MB  goal <= %.0f MB: %s\n", kOpenings,
                 growth, kGoalMb, growth <= kGoalMb ? "met" : "MISSED");

@@ -425,10 +425,11 @@ void checkSameWork() {
             throw std::runtime_error("VACUUM INTO of the sound file holds other rows");
         std::printf("Torn file: the repair says %s and keeps %lld of %lld items; VACUUM INTO of "
                     "it copies %lld, so the plain side is VACUUM INTO of the sound file\n",
-                    repaired.code.c_str(), kept.at("2Jewelry").first,
-                    expected.at("2Jewelry").first, tornItems);
-        for (const QString& f : {p, p + QStringLiteral(".damaged"), p + QStringLiteral(".damaged.txt"),
-                                 p + QStringLiteral(".v"), p + QStringLiteral(".v.vacuumed")})
+                    repaired.code.c_str(), kept.at("2Jewelry").first, expected.at("2Jewelry").first,
+                    tornItems);
+        for (const QString& f :
+             {p, p + QStringLiteral(".damaged"), p + QStringLiteral(".damaged.txt"),
+              p + QStringLiteral(".v"), p + QStringLiteral(".v.vacuumed")})
             QFile::remove(f);
     }
     std::printf("Checked: %zu tables, %lld clients, %lld items alike on every side\n",

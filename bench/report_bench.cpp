@@ -557,15 +557,11 @@ void listAtOnce(benchmark::State& state, Listers& listers, int count, const char
         state.SetIterationTime(*std::max_element(times.begin(), times.end()) / 1000.0);
     }
 }
-void BM_OneListLayer(benchmark::State& state) {
-    listAtOnce(state, *layerListers, 1, "one layer");
-}
+void BM_OneListLayer(benchmark::State& state) { listAtOnce(state, *layerListers, 1, "one layer"); }
 void BM_ThreeListsLayer(benchmark::State& state) {
     listAtOnce(state, *layerListers, kAtOnce, "three layer");
 }
-void BM_OneListPlain(benchmark::State& state) {
-    listAtOnce(state, *plainListers, 1, "one plain");
-}
+void BM_OneListPlain(benchmark::State& state) { listAtOnce(state, *plainListers, 1, "one plain"); }
 void BM_ThreeListsPlain(benchmark::State& state) {
     listAtOnce(state, *plainListers, kAtOnce, "three plain");
 }
@@ -685,9 +681,8 @@ void startListers() {
     constexpr int kWarm = 3;
     layerListers = std::make_unique<Listers>("layer", kAtOnce);
     plainListers = std::make_unique<Listers>("plain", kAtOnce);
-    for (auto& [side, listers] :
-         {std::pair<std::string, Listers*>{"layer", layerListers.get()},
-          std::pair<std::string, Listers*>{"plain", plainListers.get()}}) {
+    for (auto& [side, listers] : {std::pair<std::string, Listers*>{"layer", layerListers.get()},
+                                  std::pair<std::string, Listers*>{"plain", plainListers.get()}}) {
         for (int i = 0; i < kAtOnce; ++i) {
             for (int k = 0; k <= kWarm; ++k) {
                 listers->go(i, 1);
@@ -728,7 +723,8 @@ void printAtOnce() {
         std::printf("  three at once, layer / plain: %.2fx  goal <= 1.5x: %s\n",
                     layerThree / plainThree, layerThree / plainThree <= 1.5 ? "met" : "MISSED");
     const int failures = layerListers->failures + plainListers->failures;
-    std::printf("  lists that failed: %d  goal 0: %s\n", failures, failures == 0 ? "met" : "MISSED");
+    std::printf("  lists that failed: %d  goal 0: %s\n", failures,
+                failures == 0 ? "met" : "MISSED");
     for (const char* side : {"layer", "plain"}) {
         const double first = medianOf(firstFindMs[side]);
         const double warm = medianOf(warmFindMs[side]);

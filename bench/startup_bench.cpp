@@ -248,8 +248,9 @@ int main(int argc, char** argv) {
             // The plain side draws the same first screen in a window of the same size.
             if (std::strcmp(side, "plain") == 0 &&
                 windowSizeIn(run.output) != quillonWindowSize()) {
-                std::fprintf(stderr, "the plain program's first window is not quillon's size "
-                                     "(output: %s)\n",
+                std::fprintf(stderr,
+                             "the plain program's first window is not quillon's size "
+                             "(output: %s)\n",
                              run.output.c_str());
                 return 1;
             }

@@ -30,15 +30,14 @@ double ItemTax(int16_t type, const QString& percent, double base) {
 ItemTotals ComputeItemTotals(const ItemTotalInputs& in) {
     const auto sub = [&in](ItemKind k) { return in.subtotals[size_t(k)]; };
     ItemTotals t;
-    t.computedValue = printedSum(sub(ItemKind::ColoredStones), sub(ItemKind::Diamonds),
-                                 sub(ItemKind::Metals), sub(ItemKind::Pearls),
-                                 sub(ItemKind::Watches), sub(ItemKind::Others));
+    t.computedValue =
+        printedSum(sub(ItemKind::ColoredStones), sub(ItemKind::Diamonds), sub(ItemKind::Metals),
+                   sub(ItemKind::Pearls), sub(ItemKind::Watches), sub(ItemKind::Others));
     t.beforeTaxValue = in.taxType > 0 || in.tax2Type > 0
                            ? printedSum(t.computedValue, in.manualValue, in.additionalCosts)
                            : 0.0;
     t.tax = in.keptTax ? *in.keptTax : ItemTax(in.taxType, in.taxPercent, t.beforeTaxValue);
     t.tax2 = in.keptTax2 ? *in.keptTax2 : ItemTax(in.tax2Type, in.taxPercent2, t.beforeTaxValue);
-    t.grandTotal =
-        printedSum(t.computedValue, in.manualValue, in.additionalCosts, t.tax, t.tax2);
+    t.grandTotal = printedSum(t.computedValue, in.manualValue, in.additionalCosts, t.tax, t.tax2);
     return t;
 }

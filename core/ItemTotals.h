@@ -35,7 +35,7 @@ struct ItemTotalInputs {
 };
 
 struct ItemTotals {
-    double computedValue = 0; // the priced components
+    double computedValue = 0;  // the priced components
     double beforeTaxValue = 0; // 0 when no tax is charged
     double tax = 0;
     double tax2 = 0;

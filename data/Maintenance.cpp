@@ -371,8 +371,7 @@ QString appendStopCause(int number, bool source) {
 // computer or another) waits at most for one client's rows.
 void showAppendStopped(int copied, const QString& failure) {
     ShowErrorMessage(msg::DB32, GetLabelText(lbl::AppendClientsCopied).arg(copied) +
-                                    QLatin1Char('\r') +
-                                    GetLabelText(lbl::AppendGoOnWithoutTwice) +
+                                    QLatin1Char('\r') + GetLabelText(lbl::AppendGoOnWithoutTwice) +
                                     QLatin1Char('\r') + failure);
 }
 
@@ -450,8 +449,8 @@ std::vector<platform::dao::RepairTable::Values> valuesWritten(const schema::Tabl
         };
         switch (c.type) {
         case schema::Type::Long:
-            out.push_back({name, Kind::Integer, c.autoNumber ? 1.0 : double(INT32_MIN),
-                           double(INT32_MAX)});
+            out.push_back(
+                {name, Kind::Integer, c.autoNumber ? 1.0 : double(INT32_MIN), double(INT32_MAX)});
             break;
         case schema::Type::Integer: {
             const double datePart = part("Year", 9999) + part("Month", 12) + part("Day", 31);
@@ -776,9 +775,9 @@ void AppendAppraisalDatabase() {
             }
         } catch (const SourceFailure& e) {
             // Before the first client nothing is appended: the source's cause as it stands.
-            failure = (copied == 0 ? appendSourceCause(e.number())
-                                   : appendStopCause(e.number(), true)) +
-                      QLatin1Char('\r') + ChosenDbPath;
+            failure =
+                (copied == 0 ? appendSourceCause(e.number()) : appendStopCause(e.number(), true)) +
+                QLatin1Char('\r') + ChosenDbPath;
             nothingCopied = copied == 0;
         } catch (const DaoError& e) {
             failure = appendStopCause(e.number(), false) + QLatin1Char('\r') + DatabasePath;

@@ -17,8 +17,8 @@
 
 namespace params = data::schema::parameterNames;
 
-using platform::dao::Database;
 using platform::dao::DaoError;
+using platform::dao::Database;
 using platform::dao::DBEngine;
 using platform::dao::Recordset;
 
@@ -30,12 +30,13 @@ QString latin(std::string_view s) { return QString::fromLatin1(s.data(), qsizety
 // The version text of the open database; nullopt when its row is missing.
 std::optional<QString> versionText(const Database& db, DataFile kind) {
     const bool parameters = kind == DataFile::Parameters;
-    const QString table = parameters ? latin(params::Parameters) : latin(schema::names::ParameterRec);
+    const QString table =
+        parameters ? latin(params::Parameters) : latin(schema::names::ParameterRec);
     if (!db.hasTable(table))
         return std::nullopt;
-    Recordset rs = db.openRecordset(
-        table, parameters ? QStringLiteral("Parameter_Id = 'FileId'")
-                          : QStringLiteral("Parmameter_Id = 'Version'"));
+    Recordset rs =
+        db.openRecordset(table, parameters ? QStringLiteral("Parameter_Id = 'FileId'")
+                                           : QStringLiteral("Parmameter_Id = 'Version'"));
     if (rs.eof())
         return std::nullopt;
     return rs.getText(parameters ? "Version" : "Last_Client");
@@ -93,9 +94,12 @@ struct ListWords {
     LabelKey label;
 };
 constexpr ListWords kListWords[] = {
-    {params::PrintLabels, lbl::SettingPrintLabel}, {params::ScreenLabels, lbl::SettingScreenLabel},
-    {params::JewelryTypes, lbl::SettingJewelryType}, {params::Shapes, lbl::SettingShape},
-    {params::Stones, lbl::SettingStone},           {params::InsertNames, lbl::SettingInsert},
+    {params::PrintLabels, lbl::SettingPrintLabel},
+    {params::ScreenLabels, lbl::SettingScreenLabel},
+    {params::JewelryTypes, lbl::SettingJewelryType},
+    {params::Shapes, lbl::SettingShape},
+    {params::Stones, lbl::SettingStone},
+    {params::InsertNames, lbl::SettingInsert},
     {params::WatchBrands, lbl::RepairPutBackBrand},
 };
 
@@ -146,7 +150,8 @@ QString withValue(const QString& word, const QString& value) {
 
 void addRow(const Database& db, const QString& table,
             const std::vector<seed::ColumnValue>& columns) {
-    Recordset rs = db.openRecordset(table, QStringLiteral("Parameter_Id IS NULL AND Parameter_Id IS NOT NULL"));
+    Recordset rs = db.openRecordset(
+        table, QStringLiteral("Parameter_Id IS NULL AND Parameter_Id IS NOT NULL"));
     rs.addNew();
     for (const auto& [column, value] : columns)
         rs.setValue(column, value);
@@ -164,7 +169,8 @@ QStringList neededRows(const Database& db, bool write) {
         const QString id = row.columns.front().second.toString();
         if (id == QLatin1String("FileId")) // the version row: the gate's own
             continue;
-        if (db.countRows(table, QStringLiteral("Parameter_Id = ") + platform::dao::quoteText(id)) > 0)
+        if (db.countRows(table, QStringLiteral("Parameter_Id = ") + platform::dao::quoteText(id)) >
+            0)
             continue;
         named << namedRowWord(row.table, id);
         if (write)
@@ -195,7 +201,8 @@ QStringList neededRows(const Database& db, bool write) {
             named << GetLabelText(lbl::RepairPutBackCount).arg(entryWord(list.table, 0)) +
                          QStringLiteral(": ") + QString::number(n);
             if (write)
-                addRow(db, table, {{"Parameter_Id", int(kListCountRow)}, {"Txt_Value", QString::number(n)}});
+                addRow(db, table,
+                       {{"Parameter_Id", int(kListCountRow)}, {"Txt_Value", QString::number(n)}});
         }
         n = std::min(n, int(kListCountRow));
         for (int k = 0; k < n; ++k) {
@@ -225,7 +232,8 @@ bool VersionRowDamaged(const Database& db, DataFile kind) {
     if (isCurrentVersion(*text, kind))
         return false;
     // An older version's number: no version of the program wrote it with these tables.
-    const int current = kind == DataFile::Parameters ? kParameterDbVersion : schema::kAppraisalVersion;
+    const int current =
+        kind == DataFile::Parameters ? kParameterDbVersion : schema::kAppraisalVersion;
     const std::optional<double> v = ReadVersionText(*text);
     if (v && *v < double(current))
         return true;

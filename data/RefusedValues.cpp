@@ -38,14 +38,14 @@ constexpr Caption kItemCaptions[] = {
 };
 // A line's price, as the price screens name it.
 constexpr Caption kPriceCaptions[] = {
-    {"numType_Of_Price", "Pricing method"},  {"numCost_Price", "Cost/Wholesale price"},
-    {"numDiscount", "Discount/Deduction"},   {"numMarkup", "Markup"},
-    {"numRetail_Price", "Retail price"},     {"numQuantity", "Quantity"},
+    {"numType_Of_Price", "Pricing method"}, {"numCost_Price", "Cost/Wholesale price"},
+    {"numDiscount", "Discount/Deduction"},  {"numMarkup", "Markup"},
+    {"numRetail_Price", "Retail price"},    {"numQuantity", "Quantity"},
     {"numTotal_Weight", "Total weight"},
 };
 // The lines, as the details screen's tabs name them.
 constexpr Caption kLineTitles[] = {
-    {"3GemStones", "Gems"}, {"3Metals", "Metals"}, {"3Pearls", "Pearls"},
+    {"3GemStones", "Gems"},  {"3Metals", "Metals"}, {"3Pearls", "Pearls"},
     {"3Watches", "Watches"}, {"3Miscs", "Other"},
 };
 

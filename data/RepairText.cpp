@@ -70,8 +70,8 @@ public:
         auto it = clients_.find(id);
         if (it == clients_.end()) {
             const QVariantMap row = readRow(schema::names::Clients, "numClient_Id", id);
-            it = clients_.insert(id, data::clientName(knownValue(row, "txtLast"),
-                                                      knownValue(row, "txtFirst")));
+            it = clients_.insert(
+                id, data::clientName(knownValue(row, "txtLast"), knownValue(row, "txtFirst")));
         }
         return *it;
     }
@@ -136,8 +136,7 @@ QString FlatName(const QString& input, int maxLength) {
     bool blank = false;
     for (qsizetype i = 0; i < input.size() && qsizetype(flat.size()) <= maxLength; ++i) {
         char32_t c = input.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < input.size() &&
-            input.at(i + 1).isLowSurrogate()) {
+        if (QChar::isHighSurrogate(c) && i + 1 < input.size() && input.at(i + 1).isLowSurrogate()) {
             c = QChar::surrogateToUcs4(input.at(i), input.at(i + 1));
             ++i;
         } else if (QChar::isSurrogate(c)) {
@@ -213,8 +212,8 @@ QStringList RepairedAppraisals(const RepairReport& r, const QString& repaired) {
             continue;
         const int level = table->level();
         if (level == 1) {
-            const QString name = clientName(knownValue(row.known, "txtLast"),
-                                            knownValue(row.known, "txtFirst"));
+            const QString name =
+                clientName(knownValue(row.known, "txtLast"), knownValue(row.known, "txtFirst"));
             add(GetLabelText(lbl::RepairLostClientRecord).arg(clientPart(row.id, name)));
             continue;
         }
@@ -232,9 +231,8 @@ QStringList RepairedAppraisals(const RepairReport& r, const QString& repaired) {
         if (certificate.isEmpty())
             certificate = FlatName(knownValue(row.known, "txtCertNo").toString());
         const QString itemPart =
-            certificate.isEmpty()
-                ? GetLabelText(lbl::RepairLostLoneItem).arg(itemId.toLongLong())
-                : GetLabelText(lbl::RepairLostCertificate).arg(certificate);
+            certificate.isEmpty() ? GetLabelText(lbl::RepairLostLoneItem).arg(itemId.toLongLong())
+                                  : GetLabelText(lbl::RepairLostCertificate).arg(certificate);
         add(client.isNull() ? itemPart
                             : GetLabelText(lbl::RepairLostAppraisal)
                                   .arg(clientPart(client.toLongLong(), QString()), itemPart));

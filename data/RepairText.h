@@ -38,8 +38,7 @@ QByteArray RepairListText(const QString& path, const QString& damaged,
 
 // The extra text of "DB42": the counts in words, the first appraisals that lost something
 // (and how many more the list names), the damaged copy kept and the list beside it.
-QString RepairMessageText(const platform::dao::RepairReport& report,
-                          const QStringList& appraisals, const QString& damaged,
-                          const QString& list);
+QString RepairMessageText(const platform::dao::RepairReport& report, const QStringList& appraisals,
+                          const QString& damaged, const QString& list);
 
 } // namespace data

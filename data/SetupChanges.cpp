@@ -287,9 +287,9 @@ bool blank(char32_t c) {
 
 // The check box settings of the setup screens (-1 ticked, 0 not).
 bool isYesNo(const SetupKey& key) {
-    static const char* const columns[] = {"Printme",           "FontBold",        "FontItalic",
-                                          "No_SI3",            "SubTitle_New_Line",
-                                          "Line_Under_Header", "Signature_Line"};
+    static const char* const columns[] = {"Printme",       "FontBold",          "FontItalic",
+                                          "No_SI3",        "SubTitle_New_Line", "Line_Under_Header",
+                                          "Signature_Line"};
     for (const char* c : columns)
         if (key.column == QLatin1String(c))
             return true;

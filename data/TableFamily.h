@@ -139,8 +139,7 @@ void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f, Column c
             name = QString::fromLatin1(column);
         if (!NoteRefusedValue(rs, name, e))
             throw;
-        std::visit([&](auto m) { rec.*m = std::remove_reference_t<decltype(rec.*m)>{}; },
-                   f.member);
+        std::visit([&](auto m) { rec.*m = std::remove_reference_t<decltype(rec.*m)>{}; }, f.member);
     }
 }
 template <class Rec> void ReadField(const dao::Recordset& rs, Rec& rec, const Field<Rec>& f) {

@@ -172,11 +172,11 @@ bool AskAboutConflicts(std::vector<Conflict> conflicts,
         else if (lines.size() == kListed)
             lines << GetLabelText(lbl::SettingsMore).arg(qsizetype(conflicts.size()) - kListed);
     }
-    const int answer = ShowMessageByCode(
-        msg::Sav5, lines.join(QLatin1Char('\r')),
-        platform::MsgStyle::YesNoCancel | platform::MsgStyle::Question |
-            platform::MsgStyle::DefaultButton3,
-        details.join(QLatin1Char('\n')));
+    const int answer =
+        ShowMessageByCode(msg::Sav5, lines.join(QLatin1Char('\r')),
+                          platform::MsgStyle::YesNoCancel | platform::MsgStyle::Question |
+                              platform::MsgStyle::DefaultButton3,
+                          details.join(QLatin1Char('\n')));
     if (answer != platform::MsgResult::Yes && answer != platform::MsgResult::No)
         return false;
     for (const Conflict& c : conflicts)

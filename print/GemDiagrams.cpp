@@ -268,8 +268,8 @@ void PrintGemDiagrams() {
             UseElementFont(TextElement);
             const double textLine = LineHeight;
             UseElementFont(LabelElement);
-            keptLine = int(std::ceil(std::max(textLine, LineHeight) + RoomKeptAtFootNow())) +
-                       PictureGap;
+            keptLine =
+                int(std::ceil(std::max(textLine, LineHeight) + RoomKeptAtFootNow())) + PictureGap;
         }
         const LimitRaised raised(keptLine);
         const int lines = Margins.Min_Diagram_Plot;

@@ -161,8 +161,7 @@ void PrintColoredStone(int count, int index) {
             printStoneWeight();
     });
     const auto firstLine = [&] {
-        PrintSubTitleLine(ComponentNumberLabel(count, index) + PrintLabel(R::GemStone),
-                          g.txtStone);
+        PrintSubTitleLine(ComponentNumberLabel(count, index) + PrintLabel(R::GemStone), g.txtStone);
     };
     KeepDiagramsWithFirstLine(firstLine);
     PrintGemDiagrams();

@@ -78,7 +78,7 @@ private:
     void showItemCommands();
 
     int16_t itemCount_ = 0;
-    std::vector<Jewelry_Rec> items_{1}; // entry 0 unused
+    std::vector<Jewelry_Rec> items_{1};     // entry 0 unused
     std::vector<bool> valueRefused_{false}; // by row: a stored value of the item was refused
     RowMarker marker_{nullptr};
     bool multi_ = false;

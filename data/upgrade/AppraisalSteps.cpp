@@ -576,9 +576,9 @@ void convertLines(const platform::dao::Database& db, const LineTable& t,
         const bool isDiamond =
             diamond >= 0 && !rs.isNull(diamond) && rs.value(diamond).toLongLong() == kTrue;
         const ItemKind kind = isDiamond ? ItemKind::Diamonds : t.kind;
-        ItemLines* lines = rs.isNull(item) ? nullptr
-                                           : &items[{rs.value(client).toLongLong(),
-                                                     rs.value(item).toLongLong()}];
+        ItemLines* lines =
+            rs.isNull(item) ? nullptr
+                            : &items[{rs.value(client).toLongLong(), rs.value(item).toLongLong()}];
         // The amounts as they are to be stored; none keeps the stored value.
         std::array<std::optional<double>, PricePartCount> target;
         std::array<std::optional<float>, PricePartCount> single;
@@ -612,10 +612,9 @@ void convertLines(const platform::dao::Database& db, const LineTable& t,
         } else {
             for (int p = 0; p < PricePartCount; ++p)
                 if (single[size_t(p)])
-                    target[size_t(p)] =
-                        singleAmount(*single[size_t(p)], p == Cost || p == Retail
-                                                             ? rs.value(text[size_t(p)])
-                                                             : QVariant());
+                    target[size_t(p)] = singleAmount(
+                        *single[size_t(p)],
+                        p == Cost || p == Retail ? rs.value(text[size_t(p)]) : QVariant());
         }
 
         bool editing = false;
@@ -626,10 +625,10 @@ void convertLines(const platform::dao::Database& db, const LineTable& t,
                 continue;
             if (!target[size_t(p)]) {
                 if (lines)
-                    lines->kept.push_back({QStringLiteral("%1: %2").arg(
-                                               QLatin1String(t.title),
-                                               QLatin1String(kPriceCaption[p])),
-                                           stored.toDouble()});
+                    lines->kept.push_back(
+                        {QStringLiteral("%1: %2").arg(QLatin1String(t.title),
+                                                      QLatin1String(kPriceCaption[p])),
+                         stored.toDouble()});
                 continue;
             }
             if (*target[size_t(p)] == stored.toDouble())
@@ -762,9 +761,8 @@ void convertItems(const platform::dao::Database& db, std::map<ItemKey, ItemLines
         bool editing = false;
         QStringList named;
         for (const KeptAmount& k : lines.kept)
-            named << QStringLiteral("%1 = %2").arg(k.caption, QLocale::c().toString(
-                                                                  k.value, 'g',
-                                                                  QLocale::FloatingPointShortest));
+            named << QStringLiteral("%1 = %2").arg(
+                k.caption, QLocale::c().toString(k.value, 'g', QLocale::FloatingPointShortest));
         for (int c = 0; c < ColumnCount; ++c) {
             if (!single[size_t(c)])
                 continue;

@@ -121,7 +121,7 @@ inline constexpr int FieldExists = 3191;
 inline constexpr int DatabaseExists = 3204;         // createDatabase over an existing file
 inline constexpr int OperationInTransaction = 3246; // open / close / compact inside one
 inline constexpr int InvalidFieldType = 3259;
-inline constexpr int Locked = 3260;       // another program holds the file
+inline constexpr int Locked = 3260; // another program holds the file
 // Changes that another program keeps in a log beside the file could not be taken into it.
 inline constexpr int ChangesBesideFile = 3261;
 inline constexpr int ItemNotFound = 3265; // unknown column or index name
@@ -472,7 +472,7 @@ struct RepairReport {
     // Rows kept from trees that no sound entry of the table list led to, each placed in the one
     // table the program's definitions, the file's indexes and its counters allow.
     qint64 rowsPlaced = 0;
-    QStringList problems;     // one line per table or range that could not be read
+    QStringList problems; // one line per table or range that could not be read
     // True when every row, table and index of the damaged file was carried over, none in
     // doubt (pages may have been lost whose rows were all found again).
     bool complete() const {

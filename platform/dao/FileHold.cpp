@@ -87,8 +87,9 @@ bool writeAheadMode(const QString& path) {
 void leaveWriteAheadMode(const QString& path) {
     sqlite3* db = nullptr;
     QString mode;
-    int rc = sqlite3_open_v2(fileUri(path, "rw").constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(fileUri(path, "rw").constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kWaitMs);

@@ -325,7 +325,7 @@ struct EngineCore {
     bool readTrans = false; // the outermost transaction is a read transaction
     // Told once in each wait for another program's lock that lasts beyond kLockNoticeMs.
     std::function<void()> lockWaitNotice;
-    quint64 dataGen = 1;    // changes whenever stored rows may have changed
+    quint64 dataGen = 1; // changes whenever stored rows may have changed
     // The latest change whose rows are not known (a rollback, a schema change, a table with
     // triggers), and the latest change of each table (by its qualified name) otherwise.
     quint64 wideGen = 1;

@@ -354,13 +354,16 @@ public:
             StoredValue idValue;
             idValue.kind = StoredValue::Kind::Integer;
             idValue.integer = id;
-            const StoredValue* v = int(i) == alias_ ? &idValue : i < values.size() ? &values[i] : nullptr;
+            const StoredValue* v = int(i) == alias_    ? &idValue
+                                   : i < values.size() ? &values[i]
+                                                       : nullptr;
             refused = v && refusedValue(*rules_[i], *v, scan_.textEncoding());
         }
         if (refused) {
             QVariantMap& known = doubtful_[id];
             for (size_t i = 0; i < values.size() && i < size_t(columns_.size()); ++i) {
-                const QString name = columns_[qsizetype(i)].mid(1, columns_[qsizetype(i)].size() - 2);
+                const QString name =
+                    columns_[qsizetype(i)].mid(1, columns_[qsizetype(i)].size() - 2);
                 if (values[i].kind == StoredValue::Kind::Integer &&
                     name.endsWith(QLatin1String("_Id"), Qt::CaseInsensitive))
                     known.insert(name, QVariant(values[i].integer));
@@ -670,7 +673,7 @@ indexConfirm(PageScan& scan, sqlite3* dst, const QString& table,
             key.kind = StoredValue::Kind::Integer;
             key.integer = id;
             for (int c : t.columns)
-                entry.push_back(c == alias                 ? key
+                entry.push_back(c == alias                  ? key
                                 : size_t(c) < values.size() ? values[size_t(c)]
                                                             : StoredValue{});
             entry.push_back(key);

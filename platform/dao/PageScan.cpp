@@ -334,8 +334,7 @@ void PageScan::kindFromParent(const std::vector<std::pair<quint32, IdBounds>>& c
     if (std::max(leaves, interiors) < 2 || std::max(leaves, interiors) * 2 <= int(children.size()))
         return;
     for (const auto& [number, ids] : children) {
-        if (number < 2 || number > pageCount_ || kind_[number] ||
-            firstByte(number) == kind)
+        if (number < 2 || number > pageCount_ || kind_[number] || firstByte(number) == kind)
             continue;
         if (!readsAs(number, kind, ids))
             kind_[number] = 0;
@@ -617,8 +616,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             // Of two cells that reach one chain: the one whose tree reaches it through keys
             // that agree with its id, then the one whose chain ends where its row's values
             // end, with nothing after it, then the one whose size fits the chain's last page.
-            const bool placed =
-                owner_[number] != kNone && (!table || bounds_[number].holds(c.id));
+            const bool placed = owner_[number] != kNone && (!table || bounds_[number].holds(c.id));
             const int score = complete ? 1000 + (placed ? 100 : 0) +
                                              (next == 0 || c.needed < c.size ? 10 : 0) +
                                              chainFit(c, last)
@@ -657,8 +655,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
 
 // The payload's first `count` bytes: those on the page, then those of its overflow pages,
 // each of which must be of this cell's chain.
-bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out,
-                            bool* tied) {
+bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out, bool* tied) {
     if (count > c.size)
         return false;
     const qint64 local = std::min(c.local, count);
@@ -933,8 +930,7 @@ bool PageScan::isTableRoot(quint32 number) {
 std::vector<quint32> PageScan::unreachedTableRoots() {
     std::vector<uint8_t> child(size_t(pageCount_) + 1, 0);
     const auto unreached = [&](quint32 n) {
-        return owner_[n] == kNone && !free_[n] && chain_[n] == 0 &&
-               isTablePage(firstByte(n));
+        return owner_[n] == kNone && !free_[n] && chain_[n] == 0 && isTablePage(firstByte(n));
     };
     for (quint32 n = 2; n <= pageCount_; ++n) {
         if (!unreached(n) || firstByte(n) != kInteriorTable)

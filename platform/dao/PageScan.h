@@ -122,8 +122,7 @@ public:
 
     // True when the indexes of the table whose tree begins at `root` hold a row of this id
     // with these values: decides a page that two tables' trees reach alike.
-    std::function<bool(quint32 root, qint64 id, const std::vector<StoredValue>& values)>
-        confirmRow;
+    std::function<bool(quint32 root, qint64 id, const std::vector<StoredValue>& values)> confirmRow;
 
     // Called once for each page when it is first parsed.
     std::function<void()> onPage;

@@ -96,7 +96,7 @@ TreeWeigher::Weight TreeWeigher::weigh(quint32 root, const std::vector<TableMark
             for (const TableMarks::Index& index : tables[t].indexes) {
                 values.clear();
                 for (int c : index.columns)
-                    values.push_back(c == TableMarks::kRowId                     ? &idValue
+                    values.push_back(c == TableMarks::kRowId          ? &idValue
                                      : c >= 0 && size_t(c) < v.size() ? &v[size_t(c)]
                                                                       : &null);
                 const std::vector<size_t>& e = entries(index);

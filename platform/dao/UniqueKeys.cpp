@@ -83,7 +83,8 @@ bool makeIndexKeepingIndexedRows(PageScan& scan, sqlite3* dst, const QString& sq
     if (tryExec(dst, sql))
         return true;
     static const QRegularExpression unique(
-        QStringLiteral(R"(^\s*CREATE\s+UNIQUE\s+INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?("(?:[^"]|"")*"|[\w$]+))"),
+        QStringLiteral(
+            R"(^\s*CREATE\s+UNIQUE\s+INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?("(?:[^"]|"")*"|[\w$]+))"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = unique.match(sql);
     if (!m.hasMatch() || damagedRoot == 0)
@@ -187,8 +188,10 @@ bool makeIndexKeepingIndexedRows(PageScan& scan, sqlite3* dst, const QString& sq
     QStringList problems;
     qint64 counted = 0;
     try {
-        Statement all(dst, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoteIdent(table)));
-        Statement remove(dst, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(table)));
+        Statement all(dst,
+                      QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoteIdent(table)));
+        Statement remove(dst,
+                         QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(table)));
         for (const auto& [first, ids] : groups)
             for (qint64 id : ids) {
                 if (id == kept[first])

@@ -148,8 +148,8 @@ TEST_F(DamagedAppend, ADamagedSourceIsNamedWithItsCauseAndTheProgramGoesOn) {
         EXPECT_TRUE(text.startsWith(QLatin1String(c.code) + QLatin1Char('|')))
             << text.toStdString();
         const bool partway = !c.copied.isEmpty();
-        EXPECT_TRUE(text.endsWith((partway ? stoppedAtDamage : sourceDamaged) +
-                                  QLatin1Char('\r') + source))
+        EXPECT_TRUE(
+            text.endsWith((partway ? stoppedAtDamage : sourceDamaged) + QLatin1Char('\r') + source))
             << text.toStdString();
         if (partway) {
             EXPECT_TRUE(text.contains(QLatin1Char('\r') +

@@ -46,8 +46,8 @@ inline void MakeDamagedAppraisal(const QString& path, const QString& last, int o
                                  QByteArray::number(owner) + ", 1, printf('%.30000c', 'm'))";
         raw.exec(metal.constData());
     }
-    const auto chain = photoPages(
-        path, lost == LostPage::MetalText ? QStringLiteral("3Metals") : QStringLiteral("2Jewelry"));
+    const auto chain = photoPages(path, lost == LostPage::MetalText ? QStringLiteral("3Metals")
+                                                                    : QStringLiteral("2Jewelry"));
     ASSERT_GE(chain.size(), size_t(4));
     damagePage(path, lost == LostPage::ItemPhotoMiddle ? chain[chain.size() / 2] : chain.back());
 }

@@ -118,14 +118,15 @@ TEST_F(DamagedMaintenance, RepairOfABrokenPhotoCountsAndNamesItsOneRow) {
     const QString damaged = dbPath + QStringLiteral(".damaged");
     const QStringList lines = box.calls[0].text.split(QLatin1Char('\r'));
     ASSERT_GE(lines.size(), 4) << box.calls[0].text.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Rows kept: [1-9][0-9]*\\. Rows left out: 1\\.$"))
-                    .match(lines[lines.size() - 4])
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Rows kept: [1-9][0-9]*\\. Rows left out: 1\\.$"))
+            .match(lines[lines.size() - 4])
+            .hasMatch())
         << lines[lines.size() - 4].toStdString();
-    EXPECT_EQ(lines.mid(lines.size() - 3),
-              QStringList({QStringLiteral("Adams, item 1"),
-                           GetLabelText(lbl::RepairKeptAs).arg(damaged),
-                           GetLabelText(lbl::RepairListAt).arg(damaged + QStringLiteral(".txt"))}));
+    EXPECT_EQ(
+        lines.mid(lines.size() - 3),
+        QStringList({QStringLiteral("Adams, item 1"), GetLabelText(lbl::RepairKeptAs).arg(damaged),
+                     GetLabelText(lbl::RepairListAt).arg(damaged + QStringLiteral(".txt"))}));
     EXPECT_TRUE(fileBytes(damaged + QStringLiteral(".txt")).contains("\n2Jewelry 1"));
     EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
     const QString compacted = messageOf([this] { CompactDatabaseFile(dbPath); });

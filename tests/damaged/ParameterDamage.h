@@ -30,8 +30,8 @@ inline bool changePagesOf(const QString& path, const QString& table,
     const qint64 size = pageSizeOf(path);
     std::vector<qint64> numbers;
     for (const Page& p : pagesOf(path))
-        if (p.name == table || (table == QLatin1String("sqlite_schema") &&
-                                p.name == QLatin1String("sqlite_master")))
+        if (p.name == table ||
+            (table == QLatin1String("sqlite_schema") && p.name == QLatin1String("sqlite_master")))
             numbers.push_back(p.number);
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))

@@ -147,10 +147,9 @@ TEST_F(ParameterRepair, AVersionTextWithOneFlippedBitIsDamageThatRepairMends) {
             data::CreateParameterDatabase(path);
         else
             data::CreateAppraisalDatabase(path, 5);
-        ASSERT_TRUE(replaceBytes(path,
-                                 c.parameters ? QStringLiteral("0Parameters")
-                                              : QStringLiteral("0Parameter_Rec"),
-                                 c.from, c.to));
+        ASSERT_TRUE(replaceBytes(
+            path, c.parameters ? QStringLiteral("0Parameters") : QStringLiteral("0Parameter_Rec"),
+            c.from, c.to));
         const auto open = [&] {
             if (c.parameters) {
                 OpenParameterDatabase(path);

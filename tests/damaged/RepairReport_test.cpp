@@ -53,9 +53,7 @@ protected:
         return text.mid(at + 2).split(QLatin1Char('\r'));
     }
 
-    QStringList dataEntries() const {
-        return FolderEntries(QFileInfo(dbPath).absolutePath());
-    }
+    QStringList dataEntries() const { return FolderEntries(QFileInfo(dbPath).absolutePath()); }
 };
 
 // True when `text` holds a character that breaks or turns a line: a control character, a
@@ -86,9 +84,8 @@ TEST_F(RepairReport, DB42NamesTheAppraisalByClientAndCertificateInWords) {
     const QString counts = GetLabelText(lbl::RepairCountRowsKept).arg(QStringLiteral("(\\d+)")) +
                            QStringLiteral("\\. ") +
                            GetLabelText(lbl::RepairCountRowsLeftOut).arg(1) + QStringLiteral("\\.");
-    EXPECT_TRUE(QRegularExpression(QLatin1Char('^') + counts + QLatin1Char('$'))
-                    .match(lines[0])
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QLatin1Char('^') + counts + QLatin1Char('$')).match(lines[0]).hasMatch())
         << lines[0].toStdString();
     EXPECT_FALSE(lines[0].contains(QStringLiteral(": 0"))) << "a count of 0 is left out";
     EXPECT_EQ(lines[1], QStringLiteral("Adams, Anna, certificate 2024-0157"));
@@ -111,8 +108,7 @@ TEST_F(RepairReport, AHostileClientNameIsOneBoundedPlainLine) {
     ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString().substr(0, 400);
     const QString& named = lines[1];
     EXPECT_FALSE(breaksTheLine(named)) << named.toStdString();
-    EXPECT_TRUE(named.startsWith(QStringLiteral("Smith Jones [31m Red")))
-        << named.toStdString();
+    EXPECT_TRUE(named.startsWith(QStringLiteral("Smith Jones [31m Red"))) << named.toStdString();
     EXPECT_TRUE(named.endsWith(QStringLiteral(", certificate C -9"))) << named.toStdString();
     EXPECT_LE(named.size(), 2 * data::kShownNameLength + 20) << named.toStdString();
     for (const QString& line : lines)
@@ -162,9 +158,9 @@ TEST_F(RepairReport, ARepairStoppedDeadIsSettledByTheNextStartOrRepair) {
             RemoveLeftoverFiles(true);
             if (repaired) {
                 ASSERT_EQ(box.codes(), QStringList{QStringLiteral("DB226")});
-                EXPECT_TRUE(box.last().text.endsWith(
-                    GetLabelText(lbl::RepairKeptAs).arg(damaged) + QLatin1Char('\r') +
-                    GetLabelText(lbl::RepairListAt).arg(list)))
+                EXPECT_TRUE(box.last().text.endsWith(GetLabelText(lbl::RepairKeptAs).arg(damaged) +
+                                                     QLatin1Char('\r') +
+                                                     GetLabelText(lbl::RepairListAt).arg(list)))
                     << box.last().text.toStdString();
                 box.clear();
                 RemoveLeftoverFiles(true);
@@ -176,14 +172,15 @@ TEST_F(RepairReport, ARepairStoppedDeadIsSettledByTheNextStartOrRepair) {
             box.clear();
         }
         RepairAppraisalDatabase(dbPath);
-        EXPECT_EQ(box.codes(), repaired ? (c.start ? QStringList{QStringLiteral("DB8")}
-                                                   : QStringList{QStringLiteral("DB226"),
-                                                                 QStringLiteral("DB8")})
-                                        : QStringList{QStringLiteral("DB42")});
+        EXPECT_EQ(box.codes(),
+                  repaired ? (c.start ? QStringList{QStringLiteral("DB8")}
+                                      : QStringList{QStringLiteral("DB226"), QStringLiteral("DB8")})
+                           : QStringList{QStringLiteral("DB42")});
         EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
         // One kept copy with its list, holding the damaged bytes; nothing else left.
         QStringList expected = before;
-        expected << QStringLiteral("DUDIVERU.MDB.damaged") << QStringLiteral("DUDIVERU.MDB.damaged.txt");
+        expected << QStringLiteral("DUDIVERU.MDB.damaged")
+                 << QStringLiteral("DUDIVERU.MDB.damaged.txt");
         expected.sort();
         EXPECT_EQ(dataEntries(), expected);
         EXPECT_EQ(fileBytes(damaged), damagedBytes);
@@ -213,11 +210,10 @@ TEST(FlatName, IsTheNameWithoutBreaksOrTurnsCutToItsBound) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
-    const std::vector<char32_t> pool = {U'a',    U'Z',    U' ',    U'\t',   U'\r',   U'\n',
-                                        0x1b,    0x7f,    0x85,    0x9b,    0xa0,    0x200e,
-                                        0x200f,  0x202a,  0x202e,  0x2066,  0x2069,  0x061c,
-                                        0x2028,  0x2029,  0x3000,  0xe9,    0x5d0,   0x1f48e,
-                                        0x10ffff, 0xfeff, 0x200d,  0x0301};
+    const std::vector<char32_t> pool = {U'a',   U'Z',   U' ',    U'\t',    U'\r',  U'\n',  0x1b,
+                                        0x7f,   0x85,   0x9b,    0xa0,     0x200e, 0x200f, 0x202a,
+                                        0x202e, 0x2066, 0x2069,  0x061c,   0x2028, 0x2029, 0x3000,
+                                        0xe9,   0x5d0,  0x1f48e, 0x10ffff, 0xfeff, 0x200d, 0x0301};
     // The reference: over whole characters, breaks to one blank, turns out, blanks trimmed.
     const auto reference = [](const std::u32string& in) {
         std::u32string out;
@@ -266,8 +262,7 @@ TEST(FlatName, IsTheNameWithoutBreaksOrTurnsCutToItsBound) {
                 expected += char32_t(0x2026);
             }
             const QString got = data::FlatName(input, bound);
-            ASSERT_EQ(got, text(expected))
-                << "round " << round << ", bound " << bound;
+            ASSERT_EQ(got, text(expected)) << "round " << round << ", bound " << bound;
         }
     }
 }

@@ -262,14 +262,13 @@ protected:
             raw.exec(sql.constData());
         }
         for (int w = 1; w <= 260; ++w) {
-            const QByteArray sql = "INSERT INTO \"4Watch_Components\" (numClient_Id, "
-                                   "numJewelry_Id, numWatch_Id, numComponent_Type, numComponent, "
-                                   "txtComponent) VALUES (" +
-                                   QByteArray::number(1 + w % 30) + ", " +
-                                   QByteArray::number(1 + w % 70) + ", " +
-                                   QByteArray::number(w / 4) + ", " + QByteArray::number(w % 3) +
-                                   ", " + QByteArray::number(w % 9) + ", 'Crown " +
-                                   QByteArray::number(w) + "')";
+            const QByteArray sql =
+                "INSERT INTO \"4Watch_Components\" (numClient_Id, "
+                "numJewelry_Id, numWatch_Id, numComponent_Type, numComponent, "
+                "txtComponent) VALUES (" +
+                QByteArray::number(1 + w % 30) + ", " + QByteArray::number(1 + w % 70) + ", " +
+                QByteArray::number(w / 4) + ", " + QByteArray::number(w % 3) + ", " +
+                QByteArray::number(w % 9) + ", 'Crown " + QByteArray::number(w) + "')";
             raw.exec(sql.constData());
         }
         raw.exec("COMMIT");
@@ -758,7 +757,8 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
              const QByteArray other = file.readAll();
              ASSERT_EQ(uchar(other[(leaf - 1) * kPage]), 0x0d);
              b.replace(int((leaf - 1) * kPage), 1024, other.mid(int((leaf - 1) * kPage), 1024));
-             ASSERT_NE(b.mid(int((leaf - 1) * kPage), 1024), f.bytes.mid(int((leaf - 1) * kPage), 1024));
+             ASSERT_NE(b.mid(int((leaf - 1) * kPage), 1024),
+                       f.bytes.mid(int((leaf - 1) * kPage), 1024));
          },
          true},
     };
@@ -1056,8 +1056,8 @@ protected:
                     sqlite3_bind_int(st, 3, id);
                     if (st == girdle)
                         sqlite3_bind_int(st, 4, id);
-                    sqlite3_bind_text(st, st == girdle ? 5 : 4, text.constData(),
-                                      int(text.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_text(st, st == girdle ? 5 : 4, text.constData(), int(text.size()),
+                                      SQLITE_TRANSIENT);
                     EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
                     sqlite3_reset(st);
                 }

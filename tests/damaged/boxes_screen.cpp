@@ -50,8 +50,8 @@ protected:
 } // namespace
 
 TEST_F(Boxes, DB42WithAHostileNameAndDB32FitTheScreen) {
-    QString hostile = QStringLiteral("Smith\r\nJones\x1b[31m\tRed") + QChar(0x202E) +
-                      QStringLiteral("evil");
+    QString hostile =
+        QStringLiteral("Smith\r\nJones\x1b[31m\tRed") + QChar(0x202E) + QStringLiteral("evil");
     while (hostile.size() < 5000)
         hostile += QStringLiteral("x\n");
     MakeDamagedAppraisal(dbPath, hostile.left(5000), 1, QStringLiteral("C-1"),

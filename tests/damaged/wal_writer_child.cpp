@@ -6,11 +6,11 @@
 //
 // Its commits stay in the log, never taken into the file by a checkpoint of its own (as when
 // such a program is stopped). Says "ready" once it has committed its first row "Wal 0" (the
-// file is then in write-ahead mode, the row in the log), waits for a line on its input, then adds the clients "Wal 1" ..
-// "Wal <count>", each in a transaction of its own: opening the file for each one (keep open
-// 0, as a program that opens the file for each save) or on one connection (1). For each it
-// says "ok <n>" when the commit was stored, "refused <n> <code>" when it was not, and pauses
-// <pause ms> before the next (a program does other work between two saves). Then "done".
+// file is then in write-ahead mode, the row in the log), waits for a line on its input, then adds
+// the clients "Wal 1" .. "Wal <count>", each in a transaction of its own: opening the file for each
+// one (keep open 0, as a program that opens the file for each save) or on one connection (1). For
+// each it says "ok <n>" when the commit was stored, "refused <n> <code>" when it was not, and
+// pauses <pause ms> before the next (a program does other work between two saves). Then "done".
 #include <sqlite3.h>
 
 #include <chrono>
@@ -44,7 +44,8 @@ int add(sqlite3* db, int n) {
     int rc = exec(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK)
         return sqlite3_extended_errcode(db);
-    const std::string sql = "INSERT INTO \"1Clients\" (txtLast) VALUES ('Wal " + std::to_string(n) + "')";
+    const std::string sql =
+        "INSERT INTO \"1Clients\" (txtLast) VALUES ('Wal " + std::to_string(n) + "')";
     rc = exec(db, sql.c_str());
     if (rc == SQLITE_OK)
         rc = exec(db, "COMMIT");

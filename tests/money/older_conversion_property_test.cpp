@@ -147,20 +147,16 @@ protected:
                 const int32_t id = test::older::AddRow(db, "2Jewelry", values);
                 ids.push_back(id);
                 for (const OlderLine& l : item.lines) {
-                    test::older::Values line = {{"numClient_Id", client},
-                                                {"numJewelry_Id", id},
-                                                {"numType_Of_Price", l.method},
-                                                {"numQuantity", l.quantity},
-                                                {"txtCost_Price", l.cost},
-                                                {"numCost_Price", l.stored[0]},
-                                                {"txtDiscount", l.discount},
-                                                {"numDiscount", l.stored[1]},
-                                                {"txtMarkup", l.markup},
-                                                {"numMarkup", l.stored[2]},
-                                                {"txtRetail_Price", l.retail},
-                                                {"numRetail_Price", l.stored[3]}};
+                    test::older::Values line = {
+                        {"numClient_Id", client},       {"numJewelry_Id", id},
+                        {"numType_Of_Price", l.method}, {"numQuantity", l.quantity},
+                        {"txtCost_Price", l.cost},      {"numCost_Price", l.stored[0]},
+                        {"txtDiscount", l.discount},    {"numDiscount", l.stored[1]},
+                        {"txtMarkup", l.markup},        {"numMarkup", l.stored[2]},
+                        {"txtRetail_Price", l.retail},  {"numRetail_Price", l.stored[3]}};
                     if (l.line == pricing::PricedLine::Stone) {
-                        line.push_back({"numDiamond_Rec", l.kind == ItemKind::Diamonds ? kTrue : 0});
+                        line.push_back(
+                            {"numDiamond_Rec", l.kind == ItemKind::Diamonds ? kTrue : 0});
                         line.push_back({"numTotal_Weight", double(l.weight)});
                     }
                     if (l.line == pricing::PricedLine::Metal)
@@ -387,14 +383,15 @@ TEST_F(OlderConversion, EveryItemIsWhatTheProgramComputesFromTheTypedTexts) {
     std::printf("seed %llu (replay with QUILLON_SEED)\n", static_cast<unsigned long long>(seed));
     SCOPED_TRACE(seed);
     std::mt19937_64 rng(seed);
-    const int perFactor = std::getenv("QUILLON_ITEMS") ? std::atoi(std::getenv("QUILLON_ITEMS")) : 6;
+    const int perFactor =
+        std::getenv("QUILLON_ITEMS") ? std::atoi(std::getenv("QUILLON_ITEMS")) : 6;
     for (int16_t factor : {-2, -1, 0, 1, 2}) {
         SCOPED_TRACE(factor);
         Factors.Value_Rounding_Factor = factor;
         std::vector<OlderItem> items;
         for (int i = 0; i < perFactor; ++i)
-            items.push_back(randomItem(rng, QStringLiteral("P%1-%2").arg(factor).arg(i),
-                                       i == perFactor - 1));
+            items.push_back(
+                randomItem(rng, QStringLiteral("P%1-%2").arg(factor).arg(i), i == perFactor - 1));
         const std::vector<int32_t> ids = convert(items);
         const QString notice = keptNotice();
         // Each item with an amount beyond the largest is named once, by its certificate
@@ -420,7 +417,7 @@ OlderLine olderLine(const char* cost, const char* retail = "", int16_t method = 
     // The older screens computed in double precision and rounded to units, then kept a single.
     l.stored[0] = single(ParseLocaleAmount(l.cost));
     l.stored[3] = single(l.retail.isEmpty() ? std::round(ParseLocaleAmount(l.cost))
-                                               : ParseLocaleAmount(l.retail));
+                                            : ParseLocaleAmount(l.retail));
     return l;
 }
 OlderItem olderItem(const char* cert, std::vector<OlderLine> lines) {

@@ -55,8 +55,8 @@ protected:
 // The words of the message file.
 using SetupConflictValues = ServicesFixture;
 
-const QString kLetterStart = QStringLiteral(
-    "Dear client, thank you for entrusting us with the appraisal of your jewelry. ");
+const QString kLetterStart =
+    QStringLiteral("Dear client, thank you for entrusting us with the appraisal of your jewelry. ");
 
 } // namespace
 
@@ -205,8 +205,8 @@ TEST_F(SetupConflictsTest, ListRowsInOrderCancelWritesNothingAndSav1NamesWhatWas
 // left to write, and no "Sav1" says that something was saved.
 TEST_F(SetupConflictsTest, NoWithNothingLeftToWriteShowsNoSav1) {
     customizeAndChange([] { ShapeNames[2] = QStringLiteral("Mine three"); });
-    otherStores(QStringLiteral(
-        "UPDATE \"7Shapes\" SET Txt_Value = 'Theirs three' WHERE Parameter_Id = 2"));
+    otherStores(
+        QStringLiteral("UPDATE \"7Shapes\" SET Txt_Value = 'Theirs three' WHERE Parameter_Id = 2"));
     box.answerNo();
     ASSERT_TRUE(finish());
     EXPECT_EQ(box.codes(), QStringList{QStringLiteral("Sav5")});
@@ -224,10 +224,10 @@ TEST_F(SetupConflictsTest, TheQuestionWithLongAndHostileValuesFitsTheScreen) {
         CoverLetterText = kLetterStart.repeated(4) + QStringLiteral("Your piece is a ring.");
         ShapeNames[0] = hostile;
     });
-    otherStoresText("Txt0",
-                    kLetterStart.repeated(4) + QStringLiteral("Your piece is a brooch, not a ring."));
-    otherStores(QStringLiteral(
-        "UPDATE \"7Shapes\" SET Txt_Value = 'Cushion' WHERE Parameter_Id = 0"));
+    otherStoresText("Txt0", kLetterStart.repeated(4) +
+                                QStringLiteral("Your piece is a brooch, not a ring."));
+    otherStores(
+        QStringLiteral("UPDATE \"7Shapes\" SET Txt_Value = 'Cushion' WHERE Parameter_Id = 0"));
     const QString before = dump(parameterDb());
 
     const platform::ServiceOverride<platform::IMessageBox> realBox(nullptr);

@@ -99,8 +99,8 @@ TEST_F(RefusedValuePrint, TheItemIsNamedAndTheOthersPrint) {
         const std::vector<Jewelry_Rec> chosen = SelectedItems;
         ComposeDocument(host); // a refusal let through would end the test here
         ASSERT_EQ(box.codes(), QStringList({QStringLiteral("Prn11")}));
-        EXPECT_TRUE(box.last().text.contains(QStringLiteral("A-2: ") +
-                                             QString::fromLatin1(c.caption)))
+        EXPECT_TRUE(
+            box.last().text.contains(QStringLiteral("A-2: ") + QString::fromLatin1(c.caption)))
             << box.last().text.toStdString();
         const QStringList texts = surface.Texts();
         EXPECT_TRUE(texts.contains(QStringLiteral("Item A-1")));

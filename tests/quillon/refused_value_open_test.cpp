@@ -116,10 +116,11 @@ protected:
         sqlite3* db = nullptr;
         sqlite3_open(dbPath.toUtf8(), &db);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT quote(numGrand_Total_Value) || ' ' || quote(numAdditional_Costs) "
-                           "FROM \"2Jewelry\" WHERE txtCertNo = 'AB-2/26'",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "SELECT quote(numGrand_Total_Value) || ' ' || quote(numAdditional_Costs) "
+            "FROM \"2Jewelry\" WHERE txtCertNo = 'AB-2/26'",
+            -1, &st, nullptr);
         QString out;
         if (sqlite3_step(st) == SQLITE_ROW)
             out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
@@ -168,8 +169,7 @@ TEST_F(RefusedValueOpen, TheAppraisalOpensNamesTheValuesAndIsMendedBySaving) {
     list->cmdUpdate_Click();
     ASSERT_EQ(box.codes(), QStringList({QStringLiteral("DB234")}));
     const QString named = box.last().text;
-    EXPECT_TRUE(named.contains(QStringLiteral("\rTotal value")))
-        << named.toStdString();
+    EXPECT_TRUE(named.contains(QStringLiteral("\rTotal value"))) << named.toStdString();
     EXPECT_TRUE(named.contains(QStringLiteral("\rAdditional costs (such as labor)")))
         << named.toStdString();
     EXPECT_FALSE(named.contains(QStringLiteral("numGrand"))) << "no column names";
@@ -177,8 +177,8 @@ TEST_F(RefusedValueOpen, TheAppraisalOpensNamesTheValuesAndIsMendedBySaving) {
     if (const char* keep = std::getenv("QUILLON_SCREENSHOT_DIR")) {
         // For a look: the list with the empty value, and the message as a box shows it.
         list->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/refused_list.png"));
-        QMessageBox shown(QMessageBox::Warning, box.last().title, named.split(QLatin1Char('\r'))
-                                                                       .join(QLatin1Char('\n')));
+        QMessageBox shown(QMessageBox::Warning, box.last().title,
+                          named.split(QLatin1Char('\r')).join(QLatin1Char('\n')));
         shown.show();
         QCoreApplication::processEvents();
         shown.grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/refused_message.png"));

@@ -176,7 +176,7 @@ TEST_F(LeftOutClientsTest, AnAppraisalWithARefusedValueOpensInTheAppraisalProgra
     ASSERT_TRUE(start());
     const QString advice = GetMessageText(msg::DB211);
     end();
-    EXPECT_TRUE(advice.contains(QStringLiteral("Open each appraisal in the appraisal program")))
+    EXPECT_TRUE(advice.contains(QStringLiteral("Open each in the appraisal program")))
         << advice.toStdString();
     EXPECT_FALSE(advice.contains(QStringLiteral("use Repair"))) << advice.toStdString();
     EXPECT_FALSE(advice.contains(QStringLiteral("backup copy"))) << advice.toStdString();

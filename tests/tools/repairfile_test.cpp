@@ -102,8 +102,7 @@ TEST(RepairFile, ASoundFileIsInOrderAndADamagedOneIsRebuiltBesideItsKeptCopy) {
     // The report's message with what was left out, the appraisal it touches, the kept copy and
     // the list beside it, which names the row.
     EXPECT_TRUE(rebuilt.out.contains(QStringLiteral("DB42: "))) << rebuilt.out.toStdString();
-    EXPECT_TRUE(rebuilt.out.contains(QStringLiteral("Adams, item 1")))
-        << rebuilt.out.toStdString();
+    EXPECT_TRUE(rebuilt.out.contains(QStringLiteral("Adams, item 1"))) << rebuilt.out.toStdString();
     EXPECT_TRUE(rebuilt.out.contains(file + QStringLiteral(".damaged")));
     const QString listed = file + QStringLiteral(".damaged.txt");
     EXPECT_TRUE(rebuilt.out.contains(listed)) << rebuilt.out.toStdString();

@@ -75,8 +75,8 @@ TEST_F(ReportBuildsTest, ThreeProgramsListAtOnceAndASaveMeanwhileIsNeverRefused)
     addClients(0, kClients);
     const int32_t writerClient = addClient(QStringLiteral("Writer"));
     closeDb();
-    const std::string everyRow = "built " + std::to_string(kClients) + " listed " +
-                                 std::to_string(kClients) + " error 0";
+    const std::string everyRow =
+        "built " + std::to_string(kClients) + " listed " + std::to_string(kClients) + " error 0";
 
     const QString db = appraisalDb();
     const QStringList together{db, QStringLiteral("L"), QStringLiteral("together")};

@@ -3,12 +3,12 @@
 // one is rebuilt from every readable row, the damaged file being kept beside it
 // (FILE.damaged, ...). A file named pagewright.MDB (in any letter case), or any file with
 // --parameters, is repaired as the parameter file (its tables and the rows the programs need
-// from the program's own definitions and defaults); any other as an appraisal file. Every message that the repair shows is printed as text on the
-// standard output (its code, then its text and what it names: the counts, the rows, the kept
-// copy); the texts come from DUDIVERU.QTX of the program folder (the build's by default).
-// Exits 0 when the repair ran to its end (the file was in order, or it was rebuilt), 1 when it
-// failed (the repair's fatal message), 2 on a wrong command line, 3 when another program went
-// on writing the file (nothing was changed).
+// from the program's own definitions and defaults); any other as an appraisal file. Every message
+// that the repair shows is printed as text on the standard output (its code, then its text and what
+// it names: the counts, the rows, the kept copy); the texts come from DUDIVERU.QTX of the program
+// folder (the build's by default). Exits 0 when the repair ran to its end (the file was in order,
+// or it was rebuilt), 1 when it failed (the repair's fatal message), 2 on a wrong command line, 3
+// when another program went on writing the file (nothing was changed).
 #include "core/modIniErr.h"
 #include "core/records.h"
 #include "data/Maintenance.h"
@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
 
     // The repair knows the parameter file by its path.
     if (parser.isSet(parametersOpt) ||
-        QFileInfo(file).fileName().compare(QLatin1String("pagewright.MDB"), Qt::CaseInsensitive) == 0)
+        QFileInfo(file).fileName().compare(QLatin1String("pagewright.MDB"), Qt::CaseInsensitive) ==
+            0)
         ParameterDbPath = file;
 
     // A failure ends the process through the program's own fatal exit (code 1).

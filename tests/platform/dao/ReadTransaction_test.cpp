@@ -20,13 +20,16 @@ protected:
     }
     // The copy of every stored line into the private table "4Work".
     int copyLines() const {
-        RowCopy copy{QStringLiteral("3Lines"), QString(), {}, QStringLiteral("numLine_Id"),
-                     QString(),                QString(), {}};
+        RowCopy copy{QStringLiteral("3Lines"),
+                     QString(),
+                     {},
+                     QStringLiteral("numLine_Id"),
+                     QString(),
+                     QString(),
+                     {}};
         for (const char* column : {"numClient_Id", "numJewelry_Id", "txtLast"})
-            copy.columns.push_back({QLatin1String(column),
-                                    CopiedColumn::From::Source,
-                                    {QLatin1String(column)},
-                                    {}});
+            copy.columns.push_back(
+                {QLatin1String(column), CopiedColumn::From::Source, {QLatin1String(column)}, {}});
         return db.appendRows(u"4Work", copy);
     }
 };
@@ -72,7 +75,9 @@ TEST_F(ReadTransaction, FillsThePrivateTablesWithoutTheFilesWriteLock) {
     EXPECT_EQ(other.run("INSERT INTO \"3Lines\" (numClient_Id, numJewelry_Id) VALUES (7, 7)"),
               SQLITE_OK);
     // and the file itself stays refused to this read.
-    EXPECT_EQ(errorOf([&] { addLine(db, {5, 5, false, QStringLiteral("x"), {}, 0}); }),
+    EXPECT_EQ(errorOf([&] {
+                  addLine(db, {5, 5, false, QStringLiteral("x"), {}, 0});
+              }),
               errors::Unexpected);
     EXPECT_EQ(errorOf([&] { db.deleteRows(u"3Lines"); }), errors::Unexpected);
     EXPECT_EQ(errorOf([&] { db.createTable(linesDef(QStringLiteral("5More"))); }),

@@ -50,7 +50,8 @@ inline std::vector<Line> bodyLines(const std::vector<K>& ops, const Geometry& g)
     }
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.y < b.y; });
     for (Line& l : lines)
-        std::sort(l.texts.begin(), l.texts.end(), [](const K* a, const K* b) { return a->x < b->x; });
+        std::sort(l.texts.begin(), l.texts.end(),
+                  [](const K* a, const K* b) { return a->x < b->x; });
     return lines;
 }
 
@@ -87,9 +88,9 @@ inline double summaryColumnEnd(const Geometry& g, double x) {
 // The faults of the rules above on the last job on `s`; `itemNumbers` are the certificate
 // numbers of its items, `source` the text the documents were made of, `isPhoto` tells the
 // item's photos among the pictures.
-inline std::vector<std::string> CheckKeeps(const print::RecordingSurface& s, const Geometry& g,
-                                           const QStringList& itemNumbers, const QString& source,
-                                           const std::function<bool(const print::RecordedOp&)>& isPhoto) {
+inline std::vector<std::string>
+CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringList& itemNumbers,
+           const QString& source, const std::function<bool(const print::RecordedOp&)>& isPhoto) {
     using keeps::K;
     std::vector<std::string> faults;
     const auto fault = [&](int page, const std::string& what) {
@@ -134,9 +135,9 @@ inline std::vector<std::string> CheckKeeps(const print::RecordingSurface& s, con
                        f.bold == (TextElement.FontBold != 0) &&
                        f.italic == (TextElement.FontItalic != 0);
             };
-            const bool fontsAlike = textFont({LabelElement.FontName, LabelElement.FontSize,
-                                              LabelElement.FontBold != 0,
-                                              LabelElement.FontItalic != 0, false});
+            const bool fontsAlike =
+                textFont({LabelElement.FontName, LabelElement.FontSize, LabelElement.FontBold != 0,
+                          LabelElement.FontItalic != 0, false});
             if (std::all_of(last.texts.begin(), last.texts.end(), [&](const K* t) {
                     return !t->signature && captions.contains(t->text.trimmed()) &&
                            (fontsAlike || !textFont(t->font));
@@ -207,14 +208,13 @@ inline std::vector<std::string> CheckKeeps(const print::RecordingSurface& s, con
         if (!isPhoto(p) && next != all.end() && next->page != p.page)
             fault(p.page, std::string(isPhoto(p) ? "a photo" : "a diagram") + " at (" +
                               std::to_string(int(p.rect.left())) + ", " +
-                              std::to_string(int(p.rect.top())) +
-                              ") ends the page, its text (\"" +
+                              std::to_string(int(p.rect.top())) + ") ends the page, its text (\"" +
                               next->text.trimmed().left(40).toStdString() + "\") on the next");
         if (!isPhoto(p))
             continue;
-        const auto before = std::find_if(
-            std::make_reverse_iterator(all.begin() + ptrdiff_t(k)), all.rend(),
-            [](const K& o) { return !o.furniture && keeps::inked(o); });
+        const auto before =
+            std::find_if(std::make_reverse_iterator(all.begin() + ptrdiff_t(k)), all.rend(),
+                         [](const K& o) { return !o.furniture && keeps::inked(o); });
         if (before != all.rend() && before->page != p.page)
             fault(p.page, "a photo at (" + std::to_string(int(p.rect.left())) + ", " +
                               std::to_string(int(p.rect.top())) +

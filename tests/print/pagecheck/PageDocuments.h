@@ -43,8 +43,8 @@ namespace pagecheck {
 // Paper in twips, portrait.
 inline constexpr double kLetterWidth = 12240;
 inline constexpr double kLetterHeight = 15840;
-inline constexpr double kA4Width = 11906;  // 210 mm
-inline constexpr double kA4Height = 16838; // 297 mm
+inline constexpr double kA4Width = 11906;     // 210 mm
+inline constexpr double kA4Height = 16838;    // 297 mm
 inline constexpr double kLegalHeight = 20160; // 14 in (as wide as Letter)
 
 enum class MarginSize {

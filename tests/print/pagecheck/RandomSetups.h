@@ -192,12 +192,15 @@ protected:
             "%s %s, %s, margins %.3f/%.3f/%.3f/%.3f (room %.2f x %.2f in), indent "
             "%.3f, %g pt %s(sections %g/%g/%g), frame %d, logo %d, store %d+%d chars, "
             "%s, signature line %d, subtitles %s",
-            s.a4 ? "A4" : s.legal ? "Legal" : "Letter", s.landscape ? "landscape" : "portrait", s.cm ? "cm" : "in",
-            Margins.Left_Margin, Margins.Right_Margin, Margins.Top_Margin, Margins.Bottom_Margin,
-            left.width / 1440, left.height / 1440, Margins.SubTitle_Indent, s.fontSize,
-            family ? (std::string(family) + " ").c_str() : "",
-            SectionElements[0].FontSize, SectionElements[1].FontSize, SectionElements[2].FontSize,
-            s.frame, int(logo), int(CompanyElement.Value.size()), int(AddressElement.Value.size()),
+            s.a4      ? "A4"
+            : s.legal ? "Legal"
+                      : "Letter",
+            s.landscape ? "landscape" : "portrait", s.cm ? "cm" : "in", Margins.Left_Margin,
+            Margins.Right_Margin, Margins.Top_Margin, Margins.Bottom_Margin, left.width / 1440,
+            left.height / 1440, Margins.SubTitle_Indent, s.fontSize,
+            family ? (std::string(family) + " ").c_str() : "", SectionElements[0].FontSize,
+            SectionElements[1].FontSize, SectionElements[2].FontSize, s.frame, int(logo),
+            int(CompanyElement.Value.size()), int(AddressElement.Value.size()),
             signedIn ? "signed in" : "nobody signed in", Margins.Signature_Line,
             s.newLine ? "on a new line" : "on the same line");
         about = line;
@@ -220,7 +223,12 @@ protected:
         j.txtDesc = wide && chance(4) ? QString() : description(2000);
         if (wide) {
             static const QStringList kinds = {
-                "Brooch", "Necklace", "Finger Ring", "Bracelet", "Pendant", "Earrings",
+                "Brooch",
+                "Necklace",
+                "Finger Ring",
+                "Bracelet",
+                "Pendant",
+                "Earrings",
                 "Convertible pendant brooch with detachable enhancer bail"};
             j.txtJewelry = kinds.at(pick(kinds.size()));
         }
@@ -335,8 +343,7 @@ protected:
         add(CheckMoneyBlocks(surface, numbers));
         add(CheckCutWords(surface, g, SourceText()));
         add(CheckMoneyBlocksWhole(surface, g));
-        QStringList closing =
-            ClosingLines(CoverLetterText) + ClosingLines(AppendixText);
+        QStringList closing = ClosingLines(CoverLetterText) + ClosingLines(AppendixText);
         for (const QString& t : LimitingConditionsTexts)
             closing += ClosingLines(t);
         add(CheckClosings(surface, closing));
@@ -391,4 +398,3 @@ protected:
 };
 
 } // namespace pagecheck
-
