@@ -523,14 +523,16 @@ protected:
             wrapCharByChar(true, false, ValueColumnX, c.narrow);
         else
             PrintWrappedText(true, false, ValueColumnX, c.narrow);
-        // No line of more than one character ends past its room.
-        const double limit = c.narrow ? FullLineWidth(0, true) : RightX;
+        // No line of more than one character ends past its room; in a narrow column a line of
+        // one word may run on to RightX.
         for (const RecordedOp& o : device.Ops()) {
             QString ink = o.text;
             while (!ink.isEmpty() && ink.back() == QLatin1Char(' '))
                 ink.chop(1);
             if (o.kind != RecordedOp::Text || ink.size() < 2)
                 continue;
+            const bool oneWord = !LeftTrimmed(ink).contains(QLatin1Char(' '));
+            const double limit = c.narrow && !oneWord ? FullLineWidth(0, true) : RightX;
             device.SetFont(o.font);
             EXPECT_LE(o.x + device.TextWidth(ink), limit + 0.5)
                 << (scan ? "scan: " : "wrap: ") << ink.toStdString();
@@ -621,6 +623,15 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"long words beside a picture", repeated(QString(45, QLatin1Char('q')) + " ", 8),
                  12, true},
         SameCase{"narrow", repeated(paragraph, 2), 12, false, true},
+        SameCase{"words longer than a narrow column",
+                 "Gold ring " + QString(30, QLatin1Char('h')) + " with   " +
+                     QString(34, QLatin1Char('k')) + " " + QString(60, QLatin1Char('W')) + " and " +
+                     QString(30, QLatin1Char('e')),
+                 12, false, true},
+        SameCase{"centred words longer than a narrow column",
+                 "Gold " + QString(36, QLatin1Char(':')) + "d ring € with blanks   " +
+                     QString(30, QLatin1Char('h')) + "   ",
+                 12, false, true, 2},
         SameCase{"right aligned", paragraph + cr + paragraph, 12, false, false, 1},
         SameCase{"centred", paragraph, 12, false, false, 2},
         SameCase{"tabs and other scripts",

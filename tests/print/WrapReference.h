@@ -56,6 +56,7 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
     QString line;
     QString word;
     QChar previous;
+    bool runOn = false; // a word that runs on whole past a narrow column: not measured again
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
         const QChar before = previous;
@@ -65,12 +66,14 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
             nextLine();
             line.clear();
             word.clear();
+            runOn = false;
         } else if (ch == QChar(10)) {
         } else if (ch == QLatin1Char(' ')) {
             line += word + QLatin1Char(' ');
             word.clear();
+            runOn = false;
         } else {
-            while (device.TextWidth(line + word + ch) > width) {
+            while (!runOn && device.TextWidth(line + word + ch) > width) {
                 if (!LeftTrimmed(line).isEmpty()) { // a word on the line: break before this one
                     printLine(line);
                     line.clear();
@@ -90,6 +93,13 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
                     MoveBelowPicture();
                     width = AvailableLineWidth(narrow);
                     continue;
+                }
+                // In a narrow column a word longer than the column but not than a line to RightX
+                // runs on whole; the next word starts a new line.
+                if (narrow && whole.size() > 1 &&
+                    device.TextWidth(whole) <= FullLineWidth(x0, false)) {
+                    runOn = true;
+                    break;
                 }
                 // A number with its unit goes to the next line whole, unless it begins the word.
                 const QString wordAndRest = word + text.mid(i);
