@@ -623,6 +623,8 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"long words beside a picture", repeated(QString(45, QLatin1Char('q')) + " ", 8),
                  12, true},
         SameCase{"narrow", repeated(paragraph, 2), 12, false, true},
+        SameCase{"empty lines beside a picture in large print",
+                 QStringLiteral("  ") + repeated(cr, 20) + "   ." + cr + "x", 21, true, true},
         SameCase{"words longer than a narrow column",
                  "Gold ring " + QString(30, QLatin1Char('h')) + " with   " +
                      QString(34, QLatin1Char('k')) + " " + QString(60, QLatin1Char('W')) + " and " +

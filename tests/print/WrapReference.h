@@ -24,6 +24,8 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
         text = QStringLiteral(" ");
     }
     KeepCaptionWithValue(text, minX, narrow);
+    // The caption's page is the wrap's rule, not the lines': the same rule, rehearsed on this scan.
+    KeepCaptionWithValueLine([&] { wrapCharByChar(newLineAfter, skipWhenBlank, minX, narrow); });
     PrintElement(LabelElement);
     if (device.CurrentX < minX)
         device.CurrentX = minX;
