@@ -5,7 +5,7 @@
 // afterwards; a write that the repair holds off is refused to that program, never lost.
 #include "core/modIniErr.h"
 #include "data/Maintenance.h"
-#include "tests/data/DataFixture.h"
+#include "tests/data/OtherProgramFixture.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -17,59 +17,9 @@ using namespace test;
 
 namespace {
 
-void exec(sqlite3* db, const char* sql) {
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-}
-
-// The last names of the clients as any program reads them (the log beside the file included).
-QStringList lastNames(const QString& path) {
-    sqlite3* db = nullptr;
-    QStringList out;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT txtLast FROM \"1Clients\" ORDER BY numClient_ID", -1,
-                               &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
-
-class RepairWalTest : public DataFixture {
+class RepairWalTest : public OtherProgramFixture {
 protected:
-    // An appraisal database with one client and an index that no longer matches its rows:
-    // damaged in the integrity check's eyes, every row readable.
-    RepairWalTest() {
-        data::CreateAppraisalDatabase(dbPath, 5);
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(dbPath.toUtf8().constData(), &db), SQLITE_OK);
-        exec(db, "INSERT INTO \"1Clients\" (txtLast) VALUES ('Adams')");
-        exec(db, "CREATE TABLE \"9Notes\" (id INTEGER PRIMARY KEY, code INTEGER)");
-        exec(db, "INSERT INTO \"9Notes\" (code) VALUES (10), (20)");
-        exec(db, "CREATE UNIQUE INDEX \"9Notes_code\" ON \"9Notes\" (code)");
-        exec(db, "PRAGMA writable_schema = ON");
-        exec(db, "UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX \"9Notes_code\" ON "
-                 "\"9Notes\" (id)' WHERE name = '9Notes_code'");
-        exec(db, "PRAGMA writable_schema = OFF");
-        sqlite3_close(db);
-    }
-
-    ~RepairWalTest() override {
-        data::SetRepairSwapHook({});
-        other.closeWriteChannel();
-        other.waitForFinished(30000);
-    }
-
-    QByteArray answer() {
-        while (!other.canReadLine())
-            if (!other.waitForReadyRead(30000))
-                return {};
-        return other.readLine().trimmed();
-    }
+    ~RepairWalTest() override { data::SetRepairSwapHook({}); }
 
     // Repairs the file while the other program commits `count` clients, and holds the result
     // to what that program was told: every row stored is in the file. The repair's messages.
@@ -105,7 +55,7 @@ protected:
         for (QByteArray line = answer(); !line.isEmpty() && line != "done"; line = answer())
             take(line);
         EXPECT_TRUE(other.waitForFinished(30000));
-        const QStringList names = lastNames(dbPath);
+        const QStringList names = lastNames(dbPath, Reading::WithItsLog);
         for (const QString& name : stored)
             EXPECT_TRUE(names.contains(name)) << "lost: " << name.toStdString();
         EXPECT_EQ(names.size(), stored.size()) << "no row that was refused is there";
@@ -116,8 +66,6 @@ protected:
         }
         return box.codes();
     }
-
-    QProcess other;
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 // goes on with them through the handle it has, and the kept damaged copy is never written.
 #include "core/modIniErr.h"
 #include "data/Maintenance.h"
-#include "tests/data/DataFixture.h"
+#include "tests/data/OtherProgramFixture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -17,47 +17,8 @@ using namespace test;
 
 namespace {
 
-void exec(sqlite3* db, const char* sql) {
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-}
-
-// The last names of the clients of the file as it lies, by stock SQLite.
-QStringList lastNames(const QString& path) {
-    sqlite3* db = nullptr;
-    const QByteArray uri = "file:" + QFile::encodeName(path) + "?immutable=1";
-    QStringList out;
-    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT txtLast FROM \"1Clients\" ORDER BY numClient_ID", -1,
-                               &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
-
-class RepairHoldTest : public DataFixture {
+class RepairHoldTest : public OtherProgramFixture {
 protected:
-    // An appraisal database with one client and an index that no longer matches its rows:
-    // damaged in the integrity check's eyes, every row readable.
-    RepairHoldTest() {
-        data::CreateAppraisalDatabase(dbPath, 5);
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(dbPath.toUtf8().constData(), &db), SQLITE_OK);
-        exec(db, "INSERT INTO \"1Clients\" (txtLast) VALUES ('Adams')");
-        exec(db, "CREATE TABLE \"9Notes\" (id INTEGER PRIMARY KEY, code INTEGER)");
-        exec(db, "INSERT INTO \"9Notes\" (code) VALUES (10), (20)");
-        exec(db, "CREATE UNIQUE INDEX \"9Notes_code\" ON \"9Notes\" (code)");
-        exec(db, "PRAGMA writable_schema = ON");
-        exec(db, "UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX \"9Notes_code\" ON "
-                 "\"9Notes\" (id)' WHERE name = '9Notes_code'");
-        exec(db, "PRAGMA writable_schema = OFF");
-        sqlite3_close(db);
-    }
-
     // The other program, in the middle of a write that it ends after `holdMs`; it waits
     // `waitMs` for a lock.
     void startOther(int holdMs, int waitMs = 3000) {
@@ -67,20 +28,6 @@ protected:
         ASSERT_TRUE(other.waitForStarted(10000));
         ASSERT_EQ(answer(), QByteArray("ready"));
     }
-
-    QByteArray answer() {
-        while (!other.canReadLine())
-            if (!other.waitForReadyRead(30000))
-                return {};
-        return other.readLine().trimmed();
-    }
-
-    ~RepairHoldTest() override {
-        other.closeWriteChannel();
-        other.waitForFinished(30000);
-    }
-
-    QProcess other;
 };
 
 } // namespace
@@ -98,7 +45,7 @@ TEST_F(RepairHoldTest, RepairWaitsForTheOtherProgramsWriteAndNothingReachesTheKe
     EXPECT_GE(tookMs, 500) << "the repair waited for the other program's write";
 
     EXPECT_EQ(answer(), QByteArray("first 0"));
-    EXPECT_EQ(lastNames(dbPath), QStringList({"Adams", "Held"}))
+    EXPECT_EQ(lastNames(dbPath, Reading::FileAsItLies), QStringList({"Adams", "Held"}))
         << "the write that the repair waited for is in the repaired file";
 
     // The other program writes again through the handle it opened before the repair: the
@@ -106,9 +53,9 @@ TEST_F(RepairHoldTest, RepairWaitsForTheOtherProgramsWriteAndNothingReachesTheKe
     // file, and the kept damaged copy is not written.
     other.write("go\n");
     EXPECT_EQ(answer(), QByteArray("second 0"));
-    EXPECT_EQ(lastNames(dbPath), QStringList({"Adams", "Held", "After"}));
+    EXPECT_EQ(lastNames(dbPath, Reading::FileAsItLies), QStringList({"Adams", "Held", "After"}));
     EXPECT_EQ(fileBytes(kept), keptBytes) << "nothing is written into the kept damaged copy";
-    EXPECT_FALSE(lastNames(kept).contains(QStringLiteral("After")));
+    EXPECT_FALSE(lastNames(kept, Reading::FileAsItLies).contains(QStringLiteral("After")));
     EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
 }
 
@@ -127,7 +74,7 @@ TEST_F(RepairHoldTest, AnotherProgramCannotWriteWhileTheRepairedRowsAreWrittenOv
     EXPECT_EQ(box.codes(), QStringList({"DB38"}));
     EXPECT_EQ(first, QByteArray("first ") + QByteArray::number(SQLITE_BUSY))
         << "the other program's write waited and was refused, not lost";
-    EXPECT_EQ(lastNames(dbPath), QStringList({"Adams"}));
+    EXPECT_EQ(lastNames(dbPath, Reading::FileAsItLies), QStringList({"Adams"}));
     EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
 }
 
@@ -140,7 +87,7 @@ TEST_F(RepairHoldTest, AWriteBetweenTheHoldAndTheLockLeavesTheFileAsThatWriteLef
             return;
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(dbPath.toUtf8().constData(), &db), SQLITE_OK);
-        exec(db, "INSERT INTO \"1Clients\" (txtLast) VALUES ('Slipped')");
+        execOk(db, "INSERT INTO \"1Clients\" (txtLast) VALUES ('Slipped')");
         sqlite3_close(db);
     });
     RepairAppraisalDatabase(dbPath);
@@ -148,13 +95,13 @@ TEST_F(RepairHoldTest, AWriteBetweenTheHoldAndTheLockLeavesTheFileAsThatWriteLef
     ASSERT_EQ(box.codes(), QStringList({"DB203"}));
     EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral(".damaged")));
     EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral(".repairing")));
-    EXPECT_EQ(lastNames(dbPath), QStringList({"Adams", "Slipped"}));
+    EXPECT_EQ(lastNames(dbPath, Reading::FileAsItLies), QStringList({"Adams", "Slipped"}));
     EXPECT_FALSE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
     // The next repair, with no other program about, mends it.
     box.calls.clear();
     RepairAppraisalDatabase(dbPath);
     EXPECT_EQ(box.codes(), QStringList({"DB38"}));
-    EXPECT_EQ(lastNames(dbPath), QStringList({"Adams", "Slipped"}));
+    EXPECT_EQ(lastNames(dbPath, Reading::FileAsItLies), QStringList({"Adams", "Slipped"}));
     EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
 }
 
@@ -171,7 +118,7 @@ TEST_F(RepairHoldTest, RepairGivesTheLockMessageWhileTheOtherProgramGoesOnWritin
     EXPECT_EQ(fileBytes(dbPath), before) << "the file is left as it was";
     // The other program's write ends in the file, which stays the damaged original.
     EXPECT_EQ(answer(), QByteArray("first 0"));
-    EXPECT_EQ(lastNames(dbPath), QStringList({"Adams", "Held"}));
+    EXPECT_EQ(lastNames(dbPath, Reading::FileAsItLies), QStringList({"Adams", "Held"}));
     EXPECT_FALSE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
 }
 
@@ -191,6 +138,7 @@ TEST_F(RepairHoldTest, AnotherProgramCannotWriteWhileTheRepairedCopyIsPutInPlace
     ASSERT_TRUE(QFileInfo::exists(dbPath + QStringLiteral(".damaged")));
     EXPECT_EQ(first, QByteArray("first ") + QByteArray::number(SQLITE_BUSY))
         << "the other program's write waited and was refused, not lost";
-    EXPECT_EQ(lastNames(dbPath), QStringList({"Adams"}));
-    EXPECT_EQ(lastNames(dbPath + QStringLiteral(".damaged")), QStringList({"Adams"}));
+    EXPECT_EQ(lastNames(dbPath, Reading::FileAsItLies), QStringList({"Adams"}));
+    EXPECT_EQ(lastNames(dbPath + QStringLiteral(".damaged"), Reading::FileAsItLies),
+              QStringList({"Adams"}));
 }
