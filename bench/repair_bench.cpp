@@ -398,7 +398,8 @@ void checkSameWork() {
         throw std::runtime_error("the repair changed the rows");
     const auto report = dao::Engine::copyReadableRows(original(), file("check-rebuilt.mdb"));
     if (!report.complete())
-        throw std::runtime_error("the rebuild left something out");
+        throw std::runtime_error("the rebuild left something out: " +
+                                 report.problems.mid(0, 3).join(QLatin1Char(' ')).toStdString());
     if (digest(file("check-rebuilt.mdb")) != expected)
         throw std::runtime_error("the rebuild holds other rows");
     // The torn file: the repair rebuilds it and keeps every row but those of the torn page

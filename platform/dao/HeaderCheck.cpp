@@ -37,6 +37,8 @@ constexpr uchar kLeafIndex = 0x0a;
 constexpr uchar kLeafTable = 0x0d;
 // Of a page's pages read to find its layout: enough to tell, few enough to take no time.
 constexpr qint64 kPagesLooked = 4096;
+// The stretch of a file whose pages tell its page size.
+constexpr qint64 kBytesLooked = qint64(64) << 20;
 
 bool isTreePage(uchar t) {
     return t == kInteriorIndex || t == kInteriorTable || t == kLeafIndex || t == kLeafTable;
@@ -62,12 +64,13 @@ qint64 leafCellBytes(const uchar* cell, const uchar* end, qint64 usable) {
     return std::max<qint64>(n1 + n2 + local + extra, 4);
 }
 
-// How many of the first pages read as pages of a tree when the file's pages are `size` bytes,
-// and whether the file is made of whole such pages.
-std::pair<qint64, bool> shapesAt(const uchar* data, qint64 bytes, int size) {
-    const qint64 pages = bytes / size;
+// How many of the chunks of `size` bytes at the multiples of `size` (the first chunk left out)
+// read as pages of a tree, over the first kBytesLooked bytes: the same stretch of the file for
+// every size, so that the counts of two sizes can be held against each other.
+qint64 treeShapesAt(const uchar* data, qint64 bytes, int size) {
+    const qint64 pages = std::min(bytes, kBytesLooked) / size;
     qint64 count = 0;
-    for (qint64 n = 2; n <= std::min(pages, kPagesLooked); ++n) {
+    for (qint64 n = 2; n <= pages; ++n) {
         const uchar* p = data + (n - 1) * size;
         const uchar t = p[0];
         if (!isTreePage(t))
@@ -83,7 +86,7 @@ std::pair<qint64, bool> shapesAt(const uchar* data, qint64 bytes, int size) {
         }
         count += ok ? 1 : 0;
     }
-    return {count, bytes % size == 0};
+    return count;
 }
 
 // True when the cells of the table leaves run into the last `reserved` bytes of their pages:
@@ -118,21 +121,27 @@ FileLayout checkLayout(const uchar* data, qint64 size) {
     FileLayout out;
     if (size < 512)
         return out;
+    // Over one stretch of the file, the true size reads the most pages: half of them lie at
+    // the odd multiples of the size that twice it skips, and a smaller size meets its pages
+    // with their cells past its end (cells lie at a page's end).
+    int bestSize = 0;
+    qint64 best = 0, statedCount = 0;
     int stated = int(get2(data + 16));
     if (stated == 1)
         stated = 65536;
-    const bool statedOk = stated >= 512 && stated <= 65536 && (stated & (stated - 1)) == 0 &&
-                          stated - data[20] >= 480 && stated <= size;
-    std::pair<qint64, bool> best{-1, false};
-    int bestSize = 0;
     for (int s = 512; s <= 65536 && size / s >= 2; s *= 2) {
-        const auto score = shapesAt(data, size, s);
-        if (score.first > 0 && score > best) {
-            best = score;
+        const qint64 count = treeShapesAt(data, size, s);
+        if (count > best) {
+            best = count;
             bestSize = s;
         }
+        if (s == stated)
+            statedCount = count;
     }
-    if (statedOk && (bestSize == 0 || shapesAt(data, size, stated) >= best)) {
+    const bool statedOk = stated >= 512 && stated <= 65536 && (stated & (stated - 1)) == 0 &&
+                          stated - data[20] >= 480 && stated <= size;
+    // The first page's size stands unless another reads clearly more pages.
+    if (statedOk && statedCount * 8 >= best * 7) {
         out.pageSize = stated;
         out.reserved = data[20];
         if (out.reserved > 0 && cellsInReserved(data, size, stated, out.reserved)) {
