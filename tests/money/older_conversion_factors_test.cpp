@@ -16,6 +16,7 @@
 #include "quillon/frmIntro.h"
 #include "reports/frmIntro.h"
 #include "tests/support/FakeScreenServices.h"
+#include "tests/support/FileQuery.h"
 #include "tests/support/OlderFiles.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SharedRecords.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
-#include <sqlite3.h>
 
 namespace {
 
@@ -66,22 +66,10 @@ protected:
     }
 
     static void run(const QString& path, const char* sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-        sqlite3_close(db);
+        ASSERT_TRUE(test::RunOnFile(path, sql)) << sql;
     }
     static QString value(const QString& path, const char* sql) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8(), &db);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        QString out;
-        if (sqlite3_step(st) == SQLITE_ROW)
-            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return out;
+        return test::TextOnFile(path, sql);
     }
 
     // A version-4 file with one client, one item and its one metal line, as that version

@@ -27,6 +27,7 @@
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"
 #include "tests/quillon/ScreenFixture.h"
+#include "tests/support/FileQuery.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +37,6 @@
 #include <QToolButton>
 #include <QPixmap>
 #include <cstdlib>
-#include <sqlite3.h>
 
 namespace {
 
@@ -111,27 +111,13 @@ protected:
     }
     // Runs `sql` on the file, as another tool would.
     void onFile(const QString& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(dbPath.toUtf8(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        ASSERT_TRUE(test::RunOnFile(dbPath, sql.toUtf8().constData())) << sql.toStdString();
     }
     // The stored values of item AB-2/26, as the file holds them.
     QString storedOnFile() {
-        sqlite3* db = nullptr;
-        sqlite3_open(dbPath.toUtf8(), &db);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "SELECT quote(numGrand_Total_Value) || ' ' || quote(numAdditional_Costs) "
-            "FROM \"2Jewelry\" WHERE txtCertNo = 'AB-2/26'",
-            -1, &st, nullptr);
-        QString out;
-        if (sqlite3_step(st) == SQLITE_ROW)
-            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return out;
+        return test::TextOnFile(
+            dbPath, "SELECT quote(numGrand_Total_Value) || ' ' || quote(numAdditional_Costs) "
+                    "FROM \"2Jewelry\" WHERE txtCertNo = 'AB-2/26'");
     }
     // The items of the client that the reports program's list takes, and those it leaves out.
     std::pair<int32_t, size_t> reportsList() {
