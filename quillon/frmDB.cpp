@@ -75,6 +75,20 @@ frmDB::frmDB() {
     connect(cmdNext, &QPushButton::clicked, this, &frmDB::cmdNext_Click);
 }
 
+namespace {
+
+// The conversion of an older file, which opening a database here may begin, computes as the
+// price and details screens do: it reads the typed amounts with the locale's separators and
+// rounds retail prices by the value rounding factor of the print setup. Both are read first,
+// as for an appraisal, whatever was read before (this screen opens before any appraisal).
+// False when the setup could not be read (its message shown).
+bool ReadWhatAConversionComputesWith() {
+    ReadLocaleSettings();
+    return data::OpenedUnlessVersionRowDamaged([] { LoadPrintSetup(); }, msg::DB222);
+}
+
+} // namespace
+
 void frmDB::Form_Load() { pnlDB->setText(GetPathPart(1, AppraisalDbPath)); }
 
 void frmDB::cmdCompact_Click() {
@@ -106,11 +120,7 @@ void frmDB::cmdAppend_Click() {
         return;
     if (!ConfirmLabelWithPath(lbl::ConvertDatabaseConfirm, ChosenDbPath))
         return;
-    // The conversion of an older file, which either database may need, reads the typed amounts
-    // with the locale's separators and adds an item's lines as the money format prints them:
-    // both are read first, as for an appraisal.
-    ReadLocaleSettings();
-    if (!data::OpenedUnlessVersionRowDamaged([] { LoadPrintSetup(); }, msg::DB222))
+    if (!ReadWhatAConversionComputesWith())
         return;
     struct KeepDatesWhileAppending {
         KeepDatesWhileAppending() { KeepUpdateDates = kTrue; }
@@ -125,6 +135,8 @@ void frmDB::cmdDeleteAll_Click() {
     if (!ConfirmLabel(lbl::DeleteAllReally))
         return;
     const platform::Hourglass hourglass;
+    if (!ReadWhatAConversionComputesWith())
+        return;
     DeleteAllClients();
 }
 

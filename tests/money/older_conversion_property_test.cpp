@@ -15,6 +15,7 @@
 #include "data/modDB.h"
 #include "data/modPM.h"
 #include "quillon/frmDetails.h"
+#include "quillon/pricing/PriceScreen.h"
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"
 #include "tests/data/ItemFixture.h"
@@ -200,6 +201,7 @@ protected:
         if (FormStackTop < 0)
             GoToForm(screens::frmMain);
         box.clear();
+        expectPriceScreensUnchanged();
         CallForm(screens::frmDetails, 3);
         QCoreApplication::processEvents();
         auto* details = qobject_cast<quillon::frmDetails*>(CurrentForm());
@@ -218,6 +220,36 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_TRUE(box.questions().isEmpty()) << "no discard question";
         EXPECT_NE(CurrentForm(), details) << "the screen closed without a question";
+    }
+
+    // The price screen of each line of the item loaded, shown and activated over the menu,
+    // computes the amounts stored: confirming it would store nothing new.
+    void expectPriceScreensUnchanged() {
+        const auto check = [this](const char* screen, auto& current, const auto& lines,
+                                  int16_t count) {
+            for (int16_t i = 1; i <= count; ++i) {
+                SCOPED_TRACE(std::string(screen) + " " + std::to_string(i));
+                // A line whose price was never set has nothing to confirm: its screen asks
+                // for a method first.
+                if (lines[size_t(i)].numType_Of_Price < 0)
+                    continue;
+                current = lines[size_t(i)];
+                CallForm(screen, 0);
+                QCoreApplication::processEvents();
+                auto* price = qobject_cast<quillon::pricing::PriceScreen*>(CurrentForm());
+                ASSERT_NE(price, nullptr);
+                EXPECT_FALSE(price->IsPriceChangedForStore())
+                    << current.txtCost_Price.toStdString() << " "
+                    << current.txtRetail_Price.toStdString() << " stored "
+                    << current.numRetail_Price;
+                CloseFormCancel();
+                QCoreApplication::processEvents();
+            }
+        };
+        check(screens::frmMetalPrc, CurrentMetal, Metals, MetalCount);
+        check(screens::frmMiscPrc, CurrentMisc, Miscs, MiscCount);
+        check(screens::frmGemPrice, CurrentGem, Diamonds, DiamondCount);
+        check(screens::frmGemPrice, CurrentGem, ColoredStones, ColoredStoneCount);
     }
 
     // The program's amounts for the converted item: its lines by the price calculator, its

@@ -1,8 +1,11 @@
 // An appraisal with stored values that their reading refuses (an infinite total, a text in a
 // money column: what a flipped bit or another tool leaves) lists in the appraisal program and
-// opens: "DB234" names each value by its caption on the screens, the values show empty, the
-// file keeps them until the appraiser saves, and the appraiser types them again and finishes;
-// the reports program's list then lists the appraisal again.
+// opens: "DB234" names each value by its caption on the screens, the values show empty (or as
+// typed, where their typed text is kept), the file keeps them until the appraiser saves, and the
+// appraiser types them again and finishes. The walk is the appraiser's, through the program's
+// own screens in its shown main window: the client found, the item chosen from the item list,
+// the details screen activated, a value typed, Finish; what is stored is what the screen
+// computed. The item list and the reports program's list then list the appraisal again.
 #include "common/ScreenNames.h"
 #include "common/frmMDIMain.h"
 #include "common/modDispatch.h"
@@ -14,6 +17,8 @@
 #include "data/modDB.h"
 #include "platform/widgets/FlexGrid.h"
 #include "quillon/frmCertype.h"
+#include "quillon/frmClient.h"
+#include "quillon/frmClients.h"
 #include "quillon/frmDetails.h"
 #include "quillon/frmJPhotos.h"
 #include "quillon/frmJewelry.h"
@@ -22,6 +27,7 @@
 #include "quillon/modGemCatalogue.h"
 #include "quillon/modReturn.h"
 #include "tests/quillon/ScreenFixture.h"
+#include "tests/support/FileQuery.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +37,6 @@
 #include <QToolButton>
 #include <QPixmap>
 #include <cstdlib>
-#include <sqlite3.h>
 
 namespace {
 
@@ -59,13 +64,13 @@ protected:
         SelectedItemCount = 0;
         LoadGemCatalogue();
 
+        // The program's own screens, registered as it registers them, in its main window
+        // shown as it shows it: each screen is activated once it is shown.
         main_ = new frmMDIMain;
         quillon::RegisterQuillonForms();
-        // The client search and the print step only need to exist; the item screens and the
-        // details screen are the program's own.
-        for (const char* name : {screens::frmClients, screens::frmPrint})
-            RegisterForm(QString::fromLatin1(name), [] { return new platform::Form; });
+        main_->show();
         GoToForm(screens::frmMain);
+        QCoreApplication::processEvents();
         CurrentClient = Client_Rec{};
         CurrentClient.numClient_Id = -1;
         CurrentClient.txtFirst = QStringLiteral("Ada");
@@ -106,27 +111,13 @@ protected:
     }
     // Runs `sql` on the file, as another tool would.
     void onFile(const QString& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(dbPath.toUtf8(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        ASSERT_TRUE(test::RunOnFile(dbPath, sql.toUtf8().constData())) << sql.toStdString();
     }
     // The stored values of item AB-2/26, as the file holds them.
     QString storedOnFile() {
-        sqlite3* db = nullptr;
-        sqlite3_open(dbPath.toUtf8(), &db);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "SELECT quote(numGrand_Total_Value) || ' ' || quote(numAdditional_Costs) "
-            "FROM \"2Jewelry\" WHERE txtCertNo = 'AB-2/26'",
-            -1, &st, nullptr);
-        QString out;
-        if (sqlite3_step(st) == SQLITE_ROW)
-            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return out;
+        return test::TextOnFile(
+            dbPath, "SELECT quote(numGrand_Total_Value) || ' ' || quote(numAdditional_Costs) "
+                    "FROM \"2Jewelry\" WHERE txtCertNo = 'AB-2/26'");
     }
     // The items of the client that the reports program's list takes, and those it leaves out.
     std::pair<int32_t, size_t> reportsList() {
@@ -152,6 +143,21 @@ TEST_F(RefusedValueOpen, TheAppraisalOpensNamesTheValuesAndIsMendedBySaving) {
     const QString damaged = storedOnFile();
     ASSERT_EQ(damaged, QStringLiteral("Inf 'abc'"));
     EXPECT_EQ(reportsList(), std::make_pair(int32_t(1), size_t(1))) << "left out of the list";
+
+    // The appraiser finds the client, as every day: Client, Find, Select, OK.
+    ResetClientRecord();
+    ResetJewelryRecord();
+    menu()->cmdClient_Click();
+    ASSERT_EQ(topName(), screens::frmClients);
+    top<quillon::frmClients>()->txtLast->setText(QStringLiteral("Lovelace"));
+    top<quillon::frmClients>()->cmdFind_Click();
+    ASSERT_EQ(top<quillon::frmClients>()->listedCount(), 1);
+    top<quillon::frmClients>()->cmdUpdate_Click();
+    ASSERT_EQ(topName(), screens::frmClient);
+    top<quillon::frmClient>()->cmdOk_Click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(topName(), screens::frmMain);
+    ASSERT_TRUE(menu()->cmdJewelry->isEnabled());
 
     // The appraisal program lists both items, the damaged total empty.
     menu()->cmdJewelry_Click();
@@ -205,19 +211,40 @@ TEST_F(RefusedValueOpen, TheAppraisalOpensNamesTheValuesAndIsMendedBySaving) {
     ASSERT_NE(details, nullptr) << topName().toStdString();
     EXPECT_TRUE(details->cmdOK->isEnabled());
     QCoreApplication::processEvents(); // the screen's activation
+    ASSERT_GE(details->activationCount(), 1);
+    ASSERT_FALSE(details->Loading());
+    // The costs show as they were typed (their typed text is sound), the total as the screen
+    // computes it from them.
+    EXPECT_EQ(details->txtAdditionalCosts->text(), QStringLiteral("250"));
+    EXPECT_EQ(details->pnlGrandTotalValue->text(), QStringLiteral("$250.00"));
+    if (const char* keep = std::getenv("QUILLON_SCREENSHOT_DIR"))
+        details->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/refused_opened.png"));
     details->txtAdditionalCosts->setText(QStringLiteral("275"));
-    // (The screen's activation, which ends its loading and lets typing recompute the totals,
-    // is not delivered under this stack offscreen: the total is the one computed at the load,
-    // from the typed text of $250.)
+    // What the screen computes from what was typed.
+    EXPECT_EQ(details->pnlGrandTotalValue->text(), QStringLiteral("$275.00"));
     if (const char* keep = std::getenv("QUILLON_SCREENSHOT_DIR"))
         details->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/refused_details.png"));
     details->cmdOK_Click();
     QCoreApplication::processEvents();
     EXPECT_EQ(FormStackTop, 0);
     EXPECT_TRUE(box.codes().contains(QStringLiteral("DB2"))) << "saved";
-    EXPECT_EQ(storedOnFile(), QStringLiteral("250.0 275.0")) << "sound values, written";
+    EXPECT_EQ(storedOnFile(), QStringLiteral("275.0 275.0")) << "sound values, written";
 
-    // The reports list lists it again.
+    // The item list lists it with the total the screens computed, and opens it with nothing
+    // named; the reports list lists it again.
+    box.clear();
+    menu()->cmdJewelry_Click();
+    list = top<frmJewelrys>();
+    ASSERT_NE(list, nullptr) << topName().toStdString();
+    ASSERT_EQ(list->itemCount(), 2);
+    EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 4), QStringLiteral("AB-2/26"));
+    EXPECT_EQ(list->grdJewelrys->TextMatrix(2, 5), QStringLiteral("$275.00"));
+    list->grdJewelrys->setRow(2);
+    list->grdJewelrys_Click();
+    list->cmdUpdate_Click();
+    EXPECT_TRUE(box.codes().isEmpty()) << box.codes().join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(topName(), screens::frmCertype);
+    EXPECT_EQ(CurrentJewelry.numGrand_Total_Value, 275.0);
     EXPECT_EQ(reportsList(), std::make_pair(int32_t(2), size_t(0)));
 }
 
