@@ -169,7 +169,7 @@ private:
     const uchar* data_ = nullptr;
     QByteArray copy_; // the file's bytes when it cannot be mapped
     bool mapped_ = false;
-    static constexpr qint64 kWindow = qint64(4) << 20; // bytes read before they are given back
+    static constexpr qint64 kWindow = qint64(32) << 20; // bytes read before they are given back
     qint64 charged_ = 0;
     qint64 size_ = 0;
     int pageSize_ = 0;
