@@ -184,7 +184,16 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                     continue;
                 const QString joinedWords =
                     detail::rightTrimmed(a.text) + QLatin1Char(' ') + detail::firstToken(b.text);
-                if (!source.contains(joinedWords.trimmed()))
+                // Read with the line before (as printed: a line broken at a blank ends with
+                // it), so that the same words in another description, or elsewhere in this one,
+                // do not hide a paragraph's end.
+                QString phrase = joinedWords;
+                if (k > 0) {
+                    const K& before = *described[k - 1];
+                    if (before.font == a.font && a.y > before.y && a.y - before.y <= 1.5 * line)
+                        phrase = before.text + joinedWords;
+                }
+                if (!source.contains(phrase.trimmed()))
                     continue; // a paragraph ends there
                 const QFontMetricsF m(print::TwipFont(a.font));
                 if (a.x + m.horizontalAdvance(joinedWords) <=
