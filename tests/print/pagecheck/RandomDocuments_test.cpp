@@ -46,6 +46,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
             "the next"},
         {34, "the same, Legal at the limit; a summary paragraph's end read as a line broken "
              "early"},
+        {11, "17 pt Courier at the limit: a stone's diagrams kept with their heading, its "
+             "number's caption and value wrapped over three lines on the next page"},
         {13, "a summary paragraph's end read as a line broken early (its words stand together "
              "in another description)"},
     };
