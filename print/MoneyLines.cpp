@@ -274,8 +274,11 @@ void printSummaryLine() {
 } // namespace
 
 void PrintSummaryItem() {
-    // The amount stays on the page of its item's number.
+    // The amount stays on the page of its item's number; a line taller than the room left
+    // and than a page, at least not its number alone at the page's foot.
     keepTogether(printSummaryLine);
+    LabelElement.Value = CurrentJewelry.txtCertNo;
+    KeepCaptionWithValueLine(printSummaryLine);
     printSummaryLine();
     NewLine();
 

@@ -156,6 +156,9 @@ inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurf
                     faults.push_back("the printed lines add up to " + money::text(running) +
                                      ", the total prints " + money::text(*amount) + where);
                 itemTotals.push_back(*amount);
+                // The summary's lines follow the last item's total (an amount of the cover
+                // letter before the items, alone on its line, is none of them).
+                summaryAmounts.clear();
                 running = 0;
                 lines = 0;
                 break;
