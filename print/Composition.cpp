@@ -243,11 +243,10 @@ void KeepNumberWithItem() {
     }
     if (OutputDevice->CurrentY + numberLine + 3 * nextLine <= BottomLimit)
         return;
-    const std::vector<print::RecordedOp> ops =
-        print::Rehearse([](const print::RecordingSurface&) {
-            PrintCertificateNumber();
-            PrintJewelryType();
-        });
+    const std::vector<print::RecordedOp> ops = print::Rehearse([](const print::RecordingSurface&) {
+        PrintCertificateNumber();
+        PrintJewelryType();
+    });
     std::vector<const print::RecordedOp*> inked;
     for (const print::RecordedOp& o : ops)
         if (!o.furniture && o.kind == print::RecordedOp::Text && !LeftTrimmed(o.text).isEmpty())

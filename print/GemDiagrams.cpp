@@ -317,9 +317,9 @@ void PrintGemDiagrams() {
             UseElementFont(TextElement);
             const double textLine = LineHeight;
             UseElementFont(LabelElement);
-            keptLine = int(std::ceil(std::max({textLine, LineHeight, valueLine}) +
-                                     RoomKeptAtFootNow())) +
-                       PictureGap;
+            keptLine =
+                int(std::ceil(std::max({textLine, LineHeight, valueLine}) + RoomKeptAtFootNow())) +
+                PictureGap;
         }
         const LimitRaised raised(keptLine);
         const int lines = Margins.Min_Diagram_Plot;
