@@ -25,6 +25,7 @@
 #include "print/PrinterSurface.h"
 #include "print/MoneyLines.h"
 #include "print/PrintLabelRoles.h"
+#include "print/RecordingSurface.h"
 #include "print/SectionText.h"
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
@@ -36,6 +37,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -223,7 +225,9 @@ bool PrintComponents(float divisor) {
 
 // An item of a combined certificate opens with its number: when the number's line and the
 // line after it would not both fit on the page, the item starts on the next page, so that its
-// number never stands alone at a page's foot.
+// number never stands alone at a page's foot. Near the foot the number and the jewelry's line
+// are rehearsed: a caption that takes a line of its own keeps its value, and would leave the
+// number behind.
 void KeepNumberWithItem() {
     if (CertNoElement.Printme != kTrue || !print::BreakAllowed())
         return;
@@ -233,7 +237,21 @@ void KeepNumberWithItem() {
     double nextLine = LineHeight;
     UseElementFont(TextElement);
     nextLine = std::max(nextLine, LineHeight);
-    if (OutputDevice->CurrentY + numberLine + nextLine > BottomLimit)
+    if (OutputDevice->CurrentY + numberLine + nextLine > BottomLimit) {
+        OutputDevice->CurrentY = BottomLimit + 1;
+        return;
+    }
+    if (OutputDevice->CurrentY + numberLine + 3 * nextLine <= BottomLimit)
+        return;
+    const std::vector<print::RecordedOp> ops = print::Rehearse([](const print::RecordingSurface&) {
+        PrintCertificateNumber();
+        PrintJewelryType();
+    });
+    std::vector<const print::RecordedOp*> inked;
+    for (const print::RecordedOp& o : ops)
+        if (!o.furniture && o.kind == print::RecordedOp::Text && !LeftTrimmed(o.text).isEmpty())
+            inked.push_back(&o);
+    if (inked.size() >= 2 && inked[1]->page > inked[0]->page)
         OutputDevice->CurrentY = BottomLimit + 1;
 }
 

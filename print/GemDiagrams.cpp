@@ -5,6 +5,7 @@
 #include "core/records.h"
 #include "print/ComponentSections.h"
 #include "print/MarkFont.h"
+#include "print/RecordingSurface.h"
 #include "print/Surface.h"
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
@@ -214,6 +215,46 @@ void unmark(Outline* outline) {
 
 // The next diagrams follow their section's heading on a page chosen for both.
 bool keptWithHeading = false;
+// The height of the stone's first lines down to the foot of their first value line, as
+// KeepDiagramsWithFirstLine measured them for the next diagrams; 0 when not measured.
+double firstValueLine = 0;
+
+// The height from the cursor to the foot of the first value line that `firstLines` prints:
+// the first text in the Text font after the caption's first piece (where the two fonts are
+// alike, the first text on a line below it).
+double firstValueLineOf(const std::function<void()>& firstLines) {
+    print::Surface& device = *OutputDevice;
+    const double startY = device.CurrentY;
+    const print::FontSpec font = device.Font();
+    const double lineHeight = LineHeight;
+    UseElementFont(TextElement);
+    const print::FontSpec text = device.Font();
+    UseElementFont(LabelElement);
+    const bool alike = device.Font() == text;
+    const std::vector<print::RecordedOp> ops =
+        print::Rehearse([&firstLines](const print::RecordingSurface&) {
+            const print::HeldPageBreak held;
+            firstLines();
+        });
+    const print::RecordedOp* caption = nullptr;
+    double foot = 0;
+    for (const print::RecordedOp& o : ops) {
+        if (o.furniture || o.kind != print::RecordedOp::Text || LeftTrimmed(o.text).isEmpty())
+            continue;
+        if (caption == nullptr) {
+            caption = &o;
+            continue;
+        }
+        if (alike ? o.y > caption->y + 0.5 : o.font == text) {
+            device.SetFont(o.font);
+            foot = o.y + device.TextHeight(o.text) - startY;
+            break;
+        }
+    }
+    device.SetFont(font);
+    LineHeight = lineHeight;
+    return foot;
+}
 
 // BottomLimit raised by a height while one lives.
 class LimitRaised {
@@ -232,7 +273,10 @@ private:
 void KeepNextDiagramsWithHeading() { keptWithHeading = true; }
 
 void KeepDiagramsWithFirstLine(const std::function<void()>& firstLines) {
+    firstValueLine = 0;
     // The first stone's diagrams follow their heading on a page chosen for both.
+    if (keptWithHeading && print::BreakAllowed())
+        firstValueLine = firstValueLineOf(firstLines);
     if (keptWithHeading || !print::BreakAllowed())
         return;
     const int height = GemDiagramsHeight(); // (in the Label font)
@@ -244,8 +288,10 @@ void KeepDiagramsWithFirstLine(const std::function<void()>& firstLines) {
                 PrintGemDiagrams();
                 firstLines();
             },
-            false))
+            false)) {
         keptWithHeading = true;
+        firstValueLine = firstValueLineOf(firstLines);
+    }
 }
 
 void PrintGemDiagrams() {
@@ -260,8 +306,11 @@ void PrintGemDiagrams() {
     Outline* marked[2] = {};
     {
         std::optional<print::HeldPageBreak> held;
-        // Held on their heading's page, they shrink to the room left there less a line, so that
-        // the stone's first line follows them on the page even where it must go below them.
+        // Held on their heading's page, they shrink to the room left there less the stone's
+        // first lines down to their first value line (at least a line), so that those follow
+        // them on the page even where they must go below them (a caption is never left
+        // without its value's first line).
+        const double valueLine = std::exchange(firstValueLine, 0);
         int keptLine = 0;
         if (withHeading) {
             held.emplace();
@@ -269,7 +318,8 @@ void PrintGemDiagrams() {
             const double textLine = LineHeight;
             UseElementFont(LabelElement);
             keptLine =
-                int(std::ceil(std::max(textLine, LineHeight) + RoomKeptAtFootNow())) + PictureGap;
+                int(std::ceil(std::max({textLine, LineHeight, valueLine}) + RoomKeptAtFootNow())) +
+                PictureGap;
         }
         const LimitRaised raised(keptLine);
         const int lines = Margins.Min_Diagram_Plot;

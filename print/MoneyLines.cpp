@@ -3,6 +3,7 @@
 #include "core/modService.h"
 #include "core/records.h"
 #include "print/ComponentSections.h"
+#include "print/Furniture.h"
 #include "print/PrintLabelRoles.h"
 #include "print/RecordingSurface.h"
 #include "print/TextFlow.h"
@@ -40,6 +41,8 @@ void captionAndAmount(const QString& caption, double amount, double reference,
     };
     LabelElement.Value = caption;
     KeepCaptionWithValueLine(line);
+    // (A closing kept with the last lines before it takes the caption with its amount.)
+    const print::KeptWhole whole;
     line();
 }
 
@@ -271,8 +274,11 @@ void printSummaryLine() {
 } // namespace
 
 void PrintSummaryItem() {
-    // The amount stays on the page of its item's number.
+    // The amount stays on the page of its item's number; a line taller than the room left
+    // and than a page, at least not its number alone at the page's foot.
     keepTogether(printSummaryLine);
+    LabelElement.Value = CurrentJewelry.txtCertNo;
+    KeepCaptionWithValueLine(printSummaryLine);
     printSummaryLine();
     NewLine();
 

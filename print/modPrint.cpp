@@ -594,8 +594,9 @@ void PrintAmount(double amount, bool showLabel, double reference) {
     place();
     // What would run into the text already on the line goes to the next line (beside the
     // picture still, when it is there); a caption and amount wider than the text area take a
-    // line each.
-    if (print::TextEndOnLine() + PictureGap > firstX) {
+    // line each. (A line without text has nothing to run into, however far left a caption and
+    // amount wider than the paper would begin.)
+    if (print::TextEndOnLine() >= 0 && print::TextEndOnLine() + PictureGap > firstX) {
         device.CurrentY += LineHeight;
         place();
     }

@@ -2,7 +2,8 @@
 // The rules of what a page keeps together, checked on the recording of a job beside those of
 // PageRules.h, LayoutRules.h and ReadingRules.h:
 //   - no page ends with a line of captions alone (a caption, a section heading, a combined
-//     certificate's item number): what they caption follows them on their page;
+//     certificate's item number behind its caption), nor with an item's number alone: what
+//     they caption or open follows them on their page;
 //   - the summary's descriptions run in a column of two thirds of the text area: no line of one
 //     breaks before a word that its column holds;
 //   - no text starts left of the text area;
@@ -144,6 +145,10 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                 }))
                 fault(page, "ends with the caption \"" + keeps::joined(last).toStdString() +
                                 "\" alone, what it captions on the next page");
+            // An item's number opens its item: never alone at a page's foot.
+            if (last.texts.size() == 1 && itemNumbers.contains(last.texts.front()->text.trimmed()))
+                fault(page, "ends with the item number \"" + keeps::joined(last).toStdString() +
+                                "\" alone, its item on the next page");
         }
         // No page begins with an amount.
         if (!lines.empty() &&
@@ -184,7 +189,16 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                     continue;
                 const QString joinedWords =
                     detail::rightTrimmed(a.text) + QLatin1Char(' ') + detail::firstToken(b.text);
-                if (!source.contains(joinedWords.trimmed()))
+                // Read with the line before (as printed: a line broken at a blank ends with
+                // it), so that the same words in another description, or elsewhere in this one,
+                // do not hide a paragraph's end.
+                QString phrase = joinedWords;
+                if (k > 0) {
+                    const K& before = *described[k - 1];
+                    if (before.font == a.font && a.y > before.y && a.y - before.y <= 1.5 * line)
+                        phrase = before.text + joinedWords;
+                }
+                if (!source.contains(phrase.trimmed()))
                     continue; // a paragraph ends there
                 const QFontMetricsF m(print::TwipFont(a.font));
                 if (a.x + m.horizontalAdvance(joinedWords) <=

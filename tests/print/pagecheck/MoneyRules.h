@@ -25,7 +25,8 @@ namespace pagecheck {
 namespace money {
 
 // The amount of a printed money text in units of its last decimal (cents), or none when the
-// text is no whole amount of the money format.
+// text is no whole amount of the money format (a sentence's "$12.50," is none: no thousands
+// separator follows the decimals).
 inline std::optional<int64_t> units(const QString& printed) {
     const QString t = printed.trimmed();
     if (!t.startsWith(CurrencySymbol))
@@ -39,7 +40,7 @@ inline std::optional<int64_t> units(const QString& printed) {
                 ++decimals;
         } else if (QString(c) == DecimalSeparator && decimals < 0) {
             decimals = 0;
-        } else if (QString(c) != ThousandsSeparator) {
+        } else if (QString(c) != ThousandsSeparator || decimals >= 0) {
             return std::nullopt;
         }
     }
@@ -155,6 +156,9 @@ inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurf
                     faults.push_back("the printed lines add up to " + money::text(running) +
                                      ", the total prints " + money::text(*amount) + where);
                 itemTotals.push_back(*amount);
+                // The summary's lines follow the last item's total (an amount of the cover
+                // letter before the items, alone on its line, is none of them).
+                summaryAmounts.clear();
                 running = 0;
                 lines = 0;
                 break;

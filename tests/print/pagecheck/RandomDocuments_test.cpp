@@ -42,6 +42,14 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {9, "a photo on the page after its item's heading"},
         {66, "a total's amount moved below its caption onto the next page"},
         {38, "the cover letter's \"(Brooch):.\" for an item without a description"},
+        {5, "the combined total's caption ending the page before the signature, its amount on "
+            "the next"},
+        {34, "the same, Legal at the limit; a summary paragraph's end read as a line broken "
+             "early"},
+        {11, "17 pt Courier at the limit: a stone's diagrams kept with their heading, its "
+             "number's caption and value wrapped over three lines on the next page"},
+        {13, "a summary paragraph's end read as a line broken early (its words stand together "
+             "in another description)"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);

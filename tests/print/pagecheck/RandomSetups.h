@@ -9,6 +9,7 @@
 // families, combined certificates of up to six items with their summary and cover letter, and
 // the rules of what a page keeps together (KeepRules.h). Each seed is named in its faults;
 // QUILLON_PAGECHECK_SEEDS=first[-last] runs those seeds instead of the suite's.
+// QUILLON_PAGECHECK_PNG=folder with QUILLON_PAGECHECK_PAGES=first[-last] paints those pages.
 #include "tests/print/pagecheck/KeepRules.h"
 #include "tests/print/pagecheck/LayoutRules.h"
 #include "tests/print/pagecheck/MoneyRules.h"
@@ -334,6 +335,28 @@ protected:
                     std::printf("page %d %s(%5d, %5d) %s\n", o.page,
                                 o.furniture ? "furniture " : (o.signature ? "signature " : ""),
                                 int(o.x), int(o.y), qPrintable(o.text));
+        // QUILLON_PAGECHECK_PNG=folder with QUILLON_PAGECHECK_PAGES=first[-last] paints those
+        // pages of the last job, as printed, to folder/seed-N-page-P.png (at 96 dpi).
+        if (const char* folder = std::getenv("QUILLON_PAGECHECK_PNG"); folder && *folder) {
+            const auto [from, to] = range(std::getenv("QUILLON_PAGECHECK_PAGES"), 1, 1);
+            const QSizeF paper = surface.PaperSize();
+            for (uint32_t page = from; page <= to && int(page) <= surface.PagesOfLastJob();
+                 ++page) {
+                QImage image(int(paper.width() / 15), int(paper.height() / 15),
+                             QImage::Format_RGB32);
+                image.fill(Qt::white);
+                {
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.scale(1.0 / 15, 1.0 / 15);
+                    surface.ReplayPage(painter, int(page));
+                }
+                image.save(QStringLiteral("%1/seed-%2-page-%3.png")
+                               .arg(QString::fromLocal8Bit(folder))
+                               .arg(seed)
+                               .arg(page));
+            }
+        }
         const auto add = [&faults](std::vector<std::string> more) {
             faults.insert(faults.end(), more.begin(), more.end());
         };
@@ -362,7 +385,11 @@ protected:
 
     // The seeds to run: the suite's, or those of QUILLON_PAGECHECK_SEEDS=first[-last].
     static std::pair<uint32_t, uint32_t> seeds(uint32_t firstSeed, uint32_t count) {
-        const char* asked = std::getenv("QUILLON_PAGECHECK_SEEDS");
+        return range(std::getenv("QUILLON_PAGECHECK_SEEDS"), firstSeed, count);
+    }
+    // "first[-last]" as asked, or `count` from `firstSeed` when not asked.
+    static std::pair<uint32_t, uint32_t> range(const char* asked, uint32_t firstSeed,
+                                               uint32_t count) {
         if (asked == nullptr || *asked == 0)
             return {firstSeed, firstSeed + count - 1};
         char* end = nullptr;
