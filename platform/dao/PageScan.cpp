@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <tuple>
 
 #ifdef Q_OS_UNIX
@@ -570,6 +571,9 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     settleTies(ties);
     // The overflow pages: of the row whose chain they are.
     std::vector<std::tuple<quint32, int, quint64>> chainClaims; // page, score, cell
+    std::vector<ChainStart> starts;                              // the whole chains' cells
+    redirect_.clear();
+    doubt_.clear();
     std::vector<quint32> seen(size_t(pageCount_) + 1, 0);
     quint32 chainRound = 0;
     for (quint32 number = 1; number <= pageCount_; ++number) {
@@ -623,6 +627,8 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
                                        : 0;
             for (quint32 pg : pages)
                 chainClaims.emplace_back(pg, score, cellRef(number, i));
+            if (complete && table)
+                starts.push_back({owner_[number], c.id, c.overflow, cellRef(number, i), count});
         }
     }
     std::sort(chainClaims.begin(), chainClaims.end(),
@@ -651,6 +657,160 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
         i = j;
     }
     std::sort(tied_.begin(), tied_.end());
+    settleChainTies(starts);
+}
+
+// A whole chain that two cells of one table reach alike, of the length both need: one cell's
+// pointer was sent to the other's chain, and its own chain lies where no cell reaches it any
+// more (an orphan of the same length). Nothing in the chains tells which is which; the file's
+// order does where the tables' other rows show it: a table written row after row gives each
+// row's chain pages after those of the rows before it. Where exactly one way of giving the
+// two chains to the two rows puts each among the chains of its neighbours by id (which rise
+// with their ids), each row takes its chain that way; both are named in doubt (the order of
+// the pages is what decided). Else the chain stays neither's.
+void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
+    if (tied_.empty())
+        return;
+    const auto isTied = [this](quint32 page, quint64 ref) {
+        return std::binary_search(tied_.begin(), tied_.end(), std::pair{page, ref});
+    };
+    const auto nextOf = [this](quint32 n) {
+        charge();
+        return get4(data_ + qint64(n - 1) * pageSize_);
+    };
+    // The pages no tree, no free list and no cell's chain holds, and the heads of the chains
+    // they make: those no other of them points to.
+    std::vector<uint8_t> reached(size_t(pageCount_) + 1, 0), orphan(reached), pointed(reached);
+    for (const auto& [page, ref] : tied_)
+        reached[page] = 1;
+    for (quint32 n = 2; n <= pageCount_; ++n)
+        orphan[n] = owner_[n] == kNone && !free_[n] && chain_[n] == 0 && !reached[n];
+    for (quint32 n = 2; n <= pageCount_; ++n) {
+        const quint32 next = orphan[n] ? nextOf(n) : 0;
+        if (next >= 2 && next <= pageCount_)
+            pointed[next] = 1;
+    }
+    // The pages of the chain of `count` pages from `head`, ending there; empty when there is
+    // none such of pages of `allowed`.
+    const auto chainFrom = [&](quint32 head, qint64 count, const std::vector<uint8_t>& allowed) {
+        std::vector<quint32> pages;
+        for (quint32 next = head; qint64(pages.size()) < count; next = nextOf(pages.back())) {
+            if (next < 2 || next > pageCount_ || !allowed[next] ||
+                std::find(pages.begin(), pages.end(), next) != pages.end())
+                return std::vector<quint32>{};
+            pages.push_back(next);
+        }
+        if (pages.empty() || nextOf(pages.back()) != 0)
+            return std::vector<quint32>{};
+        return pages;
+    };
+    // The orphan chains that end where they should (a last "next" of 0), each page in one:
+    // their first pages and lengths.
+    std::vector<std::pair<quint32, qint64>> orphans;
+    {
+        std::vector<uint8_t> walked(size_t(pageCount_) + 1, 0);
+        for (quint32 head = 2; head <= pageCount_; ++head) {
+            if (!orphan[head] || pointed[head])
+                continue;
+            qint64 length = 0;
+            quint32 next = head;
+            while (next >= 2 && next <= pageCount_ && orphan[next] && !walked[next]) {
+                walked[next] = 1;
+                ++length;
+                next = nextOf(next);
+            }
+            if (next == 0)
+                orphans.emplace_back(head, length);
+        }
+    }
+    // Each table's rows whose chains are theirs alone, by id: the order they show.
+    std::vector<std::pair<quint32, std::pair<qint64, quint32>>> order; // root, (id, head)
+    for (const ChainStart& s : starts)
+        if (s.root != kNone && chain_[s.head] == s.ref)
+            order.push_back({s.root, {s.id, s.head}});
+    std::sort(order.begin(), order.end());
+    // True when the chain from `head` lies in the table's order for a row of `id`: the pages
+    // of the chains of the (up to) two rows before it and two after it, and its own, rise
+    // with their ids, and there are such rows on either side or two on one.
+    const auto inOrder = [&](const ChainStart& row, quint32 head) {
+        const auto from = std::lower_bound(order.begin(), order.end(),
+                                           std::pair{row.root, std::pair{qint64(0), 0u}});
+        const auto to = std::upper_bound(
+            order.begin(), order.end(),
+            std::pair{row.root, std::pair{std::numeric_limits<qint64>::max(), ~0u}});
+        const auto at = std::lower_bound(from, to, std::pair{row.root, std::pair{row.id, 0u}});
+        std::vector<std::pair<qint64, quint32>> near;
+        for (auto it = at - std::min<std::ptrdiff_t>(2, at - from); it != at; ++it)
+            near.push_back(it->second);
+        const size_t before = near.size();
+        near.emplace_back(row.id, head);
+        for (auto it = at; it != to && it - at < 2; ++it)
+            near.push_back(it->second);
+        const size_t after = near.size() - before - 1;
+        if (before + after < 2)
+            return false;
+        for (size_t i = 1; i < near.size(); ++i)
+            if (near[i].first <= near[i - 1].first || near[i].second <= near[i - 1].second)
+                return false;
+        return true;
+    };
+    std::vector<uint8_t> settled(size_t(pageCount_) + 1, 0);
+    for (const ChainStart& x : starts) {
+        if (x.root == kNone || settled[x.head] || !isTied(x.head, x.ref))
+            continue;
+        settled[x.head] = 1;
+        std::vector<const ChainStart*> claims;
+        for (const ChainStart& s : starts)
+            if (s.head == x.head && isTied(s.head, s.ref))
+                claims.push_back(&s);
+        if (claims.size() != 2 || claims[1]->root == kNone || claims[0]->count != x.count ||
+            claims[1]->count != x.count)
+            continue;
+        const std::vector<quint32> shared = chainFrom(x.head, x.count, reached);
+        if (shared.empty())
+            continue;
+        // Of the orphan chains of the same length, the ways that keep the order.
+        int ways = 0;
+        quint32 own = 0;   // the orphan chain of the way found
+        size_t sharer = 0; // which of the two claims keeps the shared chain
+        for (const auto& [head, length] : orphans) {
+            if (length != x.count || !orphan[head])
+                continue;
+            for (size_t k = 0; k < 2; ++k) {
+                // Two rows of one table: in the order of their ids with each other too.
+                const ChainStart& a = *claims[k];
+                const ChainStart& b = *claims[1 - k];
+                if (a.root == b.root && (a.id < b.id) != (x.head < head))
+                    continue;
+                if (inOrder(a, x.head) && inOrder(b, head)) {
+                    ++ways;
+                    own = head;
+                    sharer = k;
+                }
+            }
+        }
+        if (ways != 1)
+            continue;
+        const ChainStart& keeper = *claims[sharer];
+        const ChainStart& other = *claims[1 - sharer];
+        for (quint32 page : shared)
+            chain_[page] = keeper.ref;
+        for (quint32 page : chainFrom(own, x.count, orphan)) {
+            chain_[page] = other.ref;
+            orphan[page] = 0;
+        }
+        redirect_.emplace_back(other.ref, own);
+        doubt_.push_back(keeper.ref);
+        doubt_.push_back(other.ref);
+        tied_.erase(std::remove_if(tied_.begin(), tied_.end(),
+                                   [&](const auto& t) {
+                                       return std::find(shared.begin(), shared.end(), t.first) !=
+                                              shared.end();
+                                   }),
+                    tied_.end());
+    }
+    std::sort(redirect_.begin(), redirect_.end());
+    std::sort(doubt_.begin(), doubt_.end());
 }
 
 // The payload's first `count` bytes: those on the page, then those of its overflow pages,
@@ -667,6 +827,10 @@ bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray
     std::memcpy(to, c.payload, size_t(local));
     qint64 done = local;
     quint32 next = c.overflow;
+    // A cell whose pointer was found sent to another row's chain: its own chain.
+    const auto own = std::lower_bound(redirect_.begin(), redirect_.end(), std::pair{ref, 0u});
+    if (own != redirect_.end() && own->first == ref)
+        next = own->second;
     const uchar* last = nullptr;
     qint64 lastUsed = 0;
     while (done < count) {
@@ -862,7 +1026,9 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                 if (row.whole && row.tied && visit.tiedRow) {
                     visit.tiedRow(*row.id, row.values);
                 } else if (row.whole && !row.tied) {
-                    if (i < doubts.size() && doubts[i])
+                    if (visit.inDoubt &&
+                        ((i < doubts.size() && doubts[i]) ||
+                         std::binary_search(doubt_.begin(), doubt_.end(), cellRef(s.page, int(i)))))
                         visit.inDoubt(*row.id);
                     if (visit.row)
                         visit.row(*row.id, row.values);

@@ -148,6 +148,15 @@ private:
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,
                        std::vector<ScannedRow>& out);
+    // The cell of a whole overflow chain: its table's tree, its id, its first page, the cell.
+    struct ChainStart {
+        quint32 root;
+        qint64 id;
+        quint32 head;
+        quint64 ref;
+        qint64 count; // the pages its values take
+    };
+    void settleChainTies(const std::vector<ChainStart>& starts);
     void settleTies(
         const std::vector<std::pair<quint32, std::vector<std::pair<quint32, IdBounds>>>>& ties);
     // The page's kind: its own type byte, or the kind its parent gave it.
@@ -184,6 +193,10 @@ private:
     std::vector<quint64> chain_;   // by page number: the cell whose overflow it is, 0 none
     // The overflow pages that two cells reach alike, each with either cell: (page, cell).
     std::vector<std::pair<quint32, quint64>> tied_;
+    // The cells whose pointer was found sent to another row's chain, with their own chain's
+    // first page; and the cells whose chain was decided so (their rows are in doubt).
+    std::vector<std::pair<quint64, quint32>> redirect_;
+    std::vector<quint64> doubt_;
     std::vector<uchar> kind_;      // by page number: the kind its parent gave it, 0 its own
     std::vector<IdBounds> bounds_; // by page number: the ids its tree's parents allow it
 };
