@@ -571,7 +571,8 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     settleTies(ties);
     // The overflow pages: of the row whose chain they are.
     std::vector<std::tuple<quint32, int, quint64>> chainClaims; // page, score, cell
-    std::vector<ChainStart> starts;                              // the whole chains' cells
+    std::vector<ChainStart> starts;                             // the whole chains' cells
+    std::vector<std::pair<size_t, size_t>> heads; // the whole chains in chainClaims: from, count
     redirect_.clear();
     doubt_.clear();
     std::vector<quint32> seen(size_t(pageCount_) + 1, 0);
@@ -617,7 +618,8 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
                 last = page(next);
                 next = get4(last);
             }
-            // Of two cells that reach one chain: the one whose tree reaches it through keys
+            // Of two cells that reach one chain: the one that enters it at its first page
+            // (below), then the one whose tree reaches it through keys
             // that agree with its id, then the one whose chain ends where its row's values
             // end, with nothing after it, then the one whose size fits the chain's last page.
             const bool placed = owner_[number] != kNone && (!table || bounds_[number].holds(c.id));
@@ -625,11 +627,28 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
                                              (next == 0 || c.needed < c.size ? 10 : 0) +
                                              chainFit(c, last)
                                        : 0;
+            if (complete)
+                heads.emplace_back(chainClaims.size(), pages.size());
             for (quint32 pg : pages)
                 chainClaims.emplace_back(pg, score, cellRef(number, i));
             if (complete && table)
                 starts.push_back({owner_[number], c.id, c.overflow, cellRef(number, i), count});
         }
+    }
+    // A chain entered at its first page, not at a page that another chain's page leads to
+    // (a damaged pointer sent into the middle of another row's chain): before all else.
+    {
+        std::vector<uint8_t> ledTo(size_t(pageCount_) + 1, 0);
+        for (const auto& [page, score, ref] : chainClaims) {
+            charge();
+            const quint32 next = get4(data_ + qint64(page - 1) * pageSize_);
+            if (next >= 1 && next <= pageCount_)
+                ledTo[next] = 1;
+        }
+        for (const auto& [first, count] : heads)
+            if (!ledTo[std::get<0>(chainClaims[first])])
+                for (size_t k = first; k < first + count; ++k)
+                    std::get<1>(chainClaims[k]) += 1000;
     }
     std::sort(chainClaims.begin(), chainClaims.end(),
               [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
@@ -650,7 +669,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
         }
         chain_[std::get<0>(chainClaims[i])] = winner;
         // A whole chain that two cells reach alike is neither's: each may still read it.
-        if (winner == 0 && best >= 1000)
+        if (winner == 0 && best >= 1000) // a whole chain
             for (size_t k = i; k < j; ++k)
                 if (std::get<1>(chainClaims[k]) == best)
                     tied_.emplace_back(std::get<0>(chainClaims[k]), std::get<2>(chainClaims[k]));
@@ -660,10 +679,38 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     settleChainTies(starts);
 }
 
-// A whole chain that two cells of one table reach alike, of the length both need: one cell's
-// pointer was sent to the other's chain, and its own chain lies where no cell reaches it any
-// more (an orphan of the same length). Nothing in the chains tells which is which; the file's
-// order does where the tables' other rows show it: a table written row after row gives each
+// True when the cell of `row` reads whole through `pages` and its texts are as the program
+// writes them (UTF-8 without a zero byte).
+bool PageScan::readsThrough(const ChainStart& row, const std::vector<quint32>& pages) {
+    const quint32 number = quint32(row.ref >> 17);
+    const uchar* p = page(number);
+    Cell c;
+    if (pages.empty() || !p ||
+        !parseCell(p, headerOffset(number), int(row.ref & 0x1ffff) - 1, true, c))
+        return false;
+    readHeader(c);
+    const qint64 per = usable_ - 4;
+    if (!c.ok || c.needed > c.local + qint64(pages.size()) * per)
+        return false;
+    QByteArray bytes(reinterpret_cast<const char*>(c.payload), qsizetype(c.local));
+    for (quint32 n : pages)
+        bytes.append(reinterpret_cast<const char*>(page(n) + 4), qsizetype(per));
+    std::vector<StoredValue> values;
+    qint64 needed = 0;
+    if (!decodeRecord(reinterpret_cast<const uchar*>(bytes.constData()), c.needed, &values,
+                      &needed))
+        return false;
+    return encoding_ != 1 || std::all_of(values.begin(), values.end(), [](const StoredValue& v) {
+               return v.kind != StoredValue::Kind::Text ||
+                      (!v.bytes.contains('\0') && QByteArrayView(v.bytes).isValidUtf8());
+           });
+}
+
+// A whole chain that two cells reach alike, of the length both need: one cell's pointer was
+// sent to the other's chain, and its own chain lies where no cell reaches it any more (an
+// orphan of the same length). The row whose texts do not read as the program writes them
+// through the chain is not its. Else the file's order tells where the tables' other rows
+// show it: a table written row after row gives each
 // row's chain pages after those of the rows before it. Where exactly one way of giving the
 // two chains to the two rows puts each among the chains of its neighbours by id (which rise
 // with their ids), each row takes its chain that way; both are named in doubt (the order of
@@ -729,9 +776,25 @@ void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
         if (s.root != kNone && chain_[s.head] == s.ref)
             order.push_back({s.root, {s.id, s.head}});
     std::sort(order.begin(), order.end());
-    // True when the chain from `head` lies in the table's order for a row of `id`: the pages
-    // of the chains of the (up to) two rows before it and two after it, and its own, rise
-    // with their ids, and there are such rows on either side or two on one.
+    // A row rewritten after the rows around it has its chain out of their order: of each
+    // table's rows, those of the longest run whose chains rise with their ids show it.
+    {
+        std::vector<std::pair<quint32, std::pair<qint64, quint32>>> rising;
+        for (size_t i = 0; i < order.size();) {
+            size_t j = i;
+            std::vector<qint64> heads;
+            for (; j < order.size() && order[j].first == order[i].first; ++j)
+                heads.push_back(order[j].second.second);
+            for (size_t k : longestRising(heads))
+                rising.push_back(order[i + k]);
+            i = j;
+        }
+        order.swap(rising);
+    }
+    // True when the chain from `head` lies in the table's order for a row of `id`: after the
+    // chain of the row before it and before that of the row after it; where it has no row on
+    // one side, the two on the other rise with it. (A row rewritten later has its chain out
+    // of that order: next to such a row nothing is decided.)
     const auto inOrder = [&](const ChainStart& row, quint32 head) {
         const auto from = std::lower_bound(order.begin(), order.end(),
                                            std::pair{row.root, std::pair{qint64(0), 0u}});
@@ -740,15 +803,16 @@ void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
             std::pair{row.root, std::pair{std::numeric_limits<qint64>::max(), ~0u}});
         const auto at = std::lower_bound(from, to, std::pair{row.root, std::pair{row.id, 0u}});
         std::vector<std::pair<qint64, quint32>> near;
-        for (auto it = at - std::min<std::ptrdiff_t>(2, at - from); it != at; ++it)
-            near.push_back(it->second);
-        const size_t before = near.size();
-        near.emplace_back(row.id, head);
-        for (auto it = at; it != to && it - at < 2; ++it)
-            near.push_back(it->second);
-        const size_t after = near.size() - before - 1;
-        if (before + after < 2)
+        const std::ptrdiff_t below = at - from, above = to - at;
+        if (below == 0 && above < 2)
             return false;
+        if (above == 0 && below < 2)
+            return false;
+        for (auto it = at - std::min<std::ptrdiff_t>(below, above ? 1 : 2); it != at; ++it)
+            near.push_back(it->second);
+        near.emplace_back(row.id, head);
+        for (auto it = at; it != at + std::min<std::ptrdiff_t>(above, below ? 1 : 2); ++it)
+            near.push_back(it->second);
         for (size_t i = 1; i < near.size(); ++i)
             if (near[i].first <= near[i - 1].first || near[i].second <= near[i - 1].second)
                 return false;
@@ -769,39 +833,63 @@ void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
         const std::vector<quint32> shared = chainFrom(x.head, x.count, reached);
         if (shared.empty())
             continue;
-        // Of the orphan chains of the same length, the ways that keep the order.
+        // The row whose values do not read as the program writes them through the chain is
+        // not its; else the row among whose neighbours' chains it lies, where only one does.
+        int keeper = -1;
+        bool byOrder = false;
+        const bool reads[2] = {readsThrough(*claims[0], shared), readsThrough(*claims[1], shared)};
+        if (reads[0] != reads[1]) {
+            keeper = reads[0] ? 0 : 1;
+        } else if (reads[0]) {
+            const bool fits[2] = {inOrder(*claims[0], x.head), inOrder(*claims[1], x.head)};
+            if (fits[0] != fits[1])
+                keeper = fits[0] ? 0 : 1;
+            byOrder = true;
+        }
+        // The other row's own chain: the one orphan chain of its length among its neighbours'
+        // chains (and in the order of the two rows' ids when they are of one table). Where
+        // the shared chain is not decided yet, the one way of giving the two that keeps the
+        // order decides both.
+        const bool open = keeper < 0;
+        if (open && !reads[0])
+            continue;
         int ways = 0;
-        quint32 own = 0;   // the orphan chain of the way found
-        size_t sharer = 0; // which of the two claims keeps the shared chain
+        quint32 own = 0;
+        int found = keeper;
         for (const auto& [head, length] : orphans) {
             if (length != x.count || !orphan[head])
                 continue;
-            for (size_t k = 0; k < 2; ++k) {
-                // Two rows of one table: in the order of their ids with each other too.
-                const ChainStart& a = *claims[k];
-                const ChainStart& b = *claims[1 - k];
-                if (a.root == b.root && (a.id < b.id) != (x.head < head))
+            for (int k = 0; k < 2; ++k) {
+                const ChainStart& a = *claims[size_t(k)];
+                const ChainStart& b = *claims[size_t(1 - k)];
+                if ((!open && k != keeper) ||
+                    (a.root == b.root && (a.id < b.id) != (x.head < head)))
                     continue;
-                if (inOrder(a, x.head) && inOrder(b, head)) {
+                if ((!open || inOrder(a, x.head)) && inOrder(b, head) &&
+                    readsThrough(b, chainFrom(head, x.count, orphan))) {
                     ++ways;
                     own = head;
-                    sharer = k;
+                    found = k;
                 }
             }
         }
-        if (ways != 1)
+        if (open && ways != 1)
             continue;
-        const ChainStart& keeper = *claims[sharer];
-        const ChainStart& other = *claims[1 - sharer];
+        keeper = found;
+        const ChainStart& keeps = *claims[size_t(keeper)];
+        const ChainStart& other = *claims[size_t(1 - keeper)];
         for (quint32 page : shared)
-            chain_[page] = keeper.ref;
-        for (quint32 page : chainFrom(own, x.count, orphan)) {
-            chain_[page] = other.ref;
-            orphan[page] = 0;
+            chain_[page] = keeps.ref;
+        if (byOrder || open)
+            doubt_.push_back(keeps.ref);
+        if (ways == 1) {
+            for (quint32 page : chainFrom(own, x.count, orphan)) {
+                chain_[page] = other.ref;
+                orphan[page] = 0;
+            }
+            redirect_.emplace_back(other.ref, own);
+            doubt_.push_back(other.ref);
         }
-        redirect_.emplace_back(other.ref, own);
-        doubt_.push_back(keeper.ref);
-        doubt_.push_back(other.ref);
         tied_.erase(std::remove_if(tied_.begin(), tied_.end(),
                                    [&](const auto& t) {
                                        return std::find(shared.begin(), shared.end(), t.first) !=

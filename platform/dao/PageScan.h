@@ -157,6 +157,7 @@ private:
         qint64 count; // the pages its values take
     };
     void settleChainTies(const std::vector<ChainStart>& starts);
+    bool readsThrough(const ChainStart& row, const std::vector<quint32>& pages);
     void settleTies(
         const std::vector<std::pair<quint32, std::vector<std::pair<quint32, IdBounds>>>>& ties);
     // The page's kind: its own type byte, or the kind its parent gave it.

@@ -542,9 +542,7 @@ const std::vector<Kind>& kinds() {
              else
                  put4(b, cellAt(b, p.number, c.pick(pointers)), to);
          }},
-        {"overflow pointer elsewhere", false, false,
-         "rows that stock SQLite reads whole dropped (2Jewelry, 1Clients); 38 of 240 seeds alone, "
-         "1007 the first",
+        {"overflow pointer elsewhere", true, false, "",
          [](const Context& c, QByteArray& b) {
              const auto cells = c.overflowCells();
              if (cells.empty())
@@ -900,6 +898,15 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // A child pointer of the fields' list sent to another table's empty root leaf: the
         // leaf it no longer reaches held 17 rows, lost uncounted.
         {"child pointer to another tree", 1072},
+        // An item's photo pointer sent to a client's chain of one page (and a client's into an
+        // item's chain): the client that stock SQLite reads whole was left out on the tie.
+        {"overflow pointer elsewhere", 1007},
+        // A pointer sent into the middle of another item's chain, whose last pages it then
+        // reaches alike: that item was left out.
+        {"overflow pointer elsewhere", 1015},
+        // A client's pointer sent to an item's chain that lies among the client's neighbours'
+        // chains as well: the item was left out.
+        {"overflow pointer elsewhere", 1078},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
