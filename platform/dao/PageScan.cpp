@@ -386,11 +386,25 @@ void PageScan::settleTies(
         if (!p || typeOf(p, 0) != kLeafTable)
             continue;
         std::vector<int> held(level.size(), 0);
+        QByteArray prefix;
         for (int i = 0, n = cellCount(p, 0); i < n; ++i) {
             Cell c;
             qint64 needed = 0;
-            if (!parseCell(p, 0, i, true, c) || !c.ok || c.local < c.size ||
-                !decodeRecord(c.payload, c.local, &values, &needed))
+            if (!parseCell(p, 0, i, true, c) || !c.ok)
+                continue;
+            // A row whose values run onto overflow pages (whose owner is not decided yet):
+            // the values on its page, those after them read as zeros (which no entry of an
+            // index holds with its id).
+            if (c.local < c.size) {
+                readHeader(c);
+                if (c.needed > c.size)
+                    continue;
+                prefix.fill('\0', qsizetype(c.needed));
+                std::memcpy(prefix.data(), c.payload, size_t(std::min(c.local, c.needed)));
+            }
+            const uchar* record =
+                c.local < c.size ? reinterpret_cast<const uchar*>(prefix.constData()) : c.payload;
+            if (!decodeRecord(record, c.local < c.size ? c.needed : c.local, &values, &needed))
                 continue;
             for (size_t k = 0; k < level.size(); ++k)
                 held[k] += confirmRow(level[k].first, c.id, values) ? 1 : 0;

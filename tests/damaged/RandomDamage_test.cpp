@@ -527,8 +527,7 @@ const std::vector<Kind>& kinds() {
              const Page& p = c.pick(c.treePages());
              flipBit(b, headerAt(p.number) + 3 + qint64(c.below(2)), int(c.below(8)));
          }},
-        {"child pointer to another tree", false, false,
-         "a row that stock SQLite reads whole dropped (1Clients 93); seed 1151 alone",
+        {"child pointer to another tree", true, false, "",
          [](const Context& c, QByteArray& b) {
              const Page& p = c.pick(c.treePages("internal"));
              const auto pointers = cellPointers(b, p.number);
@@ -901,6 +900,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // An item's photo pointer sent to a client's chain of one page (and a client's into an
         // item's chain): the client that stock SQLite reads whole was left out on the tie.
         {"overflow pointer elsewhere", 1007},
+        // The items' tree's last child pointer sent to the clients' root: below it, a leaf of
+        // one client whose values run onto an overflow page, which both trees reach through
+        // keys that agree, and whose row the indexes were not asked about: the client was
+        // left out.
+        {"child pointer to another tree", 1151},
         // A pointer sent into the middle of another item's chain, whose last pages it then
         // reaches alike: that item was left out.
         {"overflow pointer elsewhere", 1015},

@@ -411,6 +411,8 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
     ASSERT_GE(chains.size(), size_t(5));
     const qint64 middleClients = clientLeaves[clientLeaves.size() / 2];
     const qint64 middleItems = itemLeaves[itemLeaves.size() / 2];
+    const std::vector<qint64> metalIndexLeaves = indexLeaves(kMetals);
+    ASSERT_FALSE(metalIndexLeaves.empty());
 
     const Damage damages[] = {
         {"a sector of a leaf zeroed", -1,
@@ -443,6 +445,19 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
                  }
              }
              FAIL() << "no description to shorten";
+         }},
+        // A cell whose size and id read 0, while the metals' index, the pointer to its last
+        // entry sent off its page, no longer counts the table: the index names the row as
+        // missing, and it is the damaged cell of id 0, one row, not two.
+        {"a metal's cell zeroed and an entry of the metals' index", 1,
+         [&](QByteArray& b, auto&) {
+             const LeafCell c = leafCells(b, pagesOf(kMetals, "leaf").front())[3];
+             b[c.cell] = 0;
+             b[c.cell + 1] = 0;
+             const qint64 index = (metalIndexLeaves.back() - 1) * kPage;
+             const qint64 last = index + 8 + 2 * (get2(b, index + 3) - 1);
+             b[last] = char(0xff);
+             b[last + 1] = char(0xff);
          }},
         {"a row id", 1,
          [&](QByteArray& b, auto&) {
