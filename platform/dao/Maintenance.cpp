@@ -196,6 +196,7 @@ public:
             leaveOutWhole(id, values);
         };
         visit.confirm = confirm_;
+        visit.alias = alias_;
         visit.damagedPage = [this](quint32 page, const IdBounds& ids) {
             lost_.push_back(ids);
             ++report_.unreadableParts;
@@ -795,8 +796,9 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
         // (their ids damaged with them) may be rows the indexes name as missing: each is
         // one of them, not one more.
         qint64 spare = 0;
+        const QString& name = table;
         const auto copier = std::find_if(copiers.begin(), copiers.end(),
-                                         [&table](const auto& c) { return c->name() == table; });
+                                         [&name](const auto& c) { return c->name() == name; });
         if (!isCounted && copier != copiers.end()) {
             spare = (*copier)->damagedCount();
             for (qint64 id : (*copier)->damagedIds())

@@ -1036,6 +1036,20 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
                                          row.payload.size(), &row.values, &needed);
             }
         }
+        // A record whose last value is the row id's column: stock SQLite never reads its
+        // type, and reads the row whole when the other values fill the payload exactly.
+        const size_t alias = visit ? size_t(visit->alias) : 0;
+        if (visit && visit->alias >= 0 && c.ok && !c.clamped && c.local == c.size &&
+            (!row.whole || (row.values.size() == alias + 1 &&
+                            row.values.back().kind != StoredValue::Kind::Null))) {
+            qint64 needed = 0;
+            std::vector<StoredValue> values;
+            if (decodeRecord(c.payload, c.local, &values, &needed, visit->alias) &&
+                needed == c.size && values.size() == alias + 1) {
+                row.values.swap(values);
+                row.whole = true;
+            }
+        }
         if (!row.whole) {
             row.tied = false;
             row.values.clear();
@@ -1275,7 +1289,7 @@ bool PageScan::walkIndex(quint32 root,
 // or, with `out`, when the values do not fit in them. A value's bytes are not copied: they
 // stay where `p` holds them.
 bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue>* out,
-                            qint64* needed) {
+                            qint64* needed, qsizetype ignoreFrom) {
     const uchar* end = p + size;
     quint64 headerSize = 0;
     const int n = getVarint(p, end, headerSize);
@@ -1290,7 +1304,7 @@ bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue
     for (const uchar* h = p + n; h < headerEnd; ++count) {
         quint64 t = 0;
         const int m = getVarint(h, headerEnd, t);
-        const qint64 s = m ? serialSize(t) : -1;
+        const qint64 s = m == 0 ? -1 : ignoreFrom >= 0 && count >= ignoreFrom ? 0 : serialSize(t);
         if (s < 0 || quint64(s) > kLimit - total)
             return false;
         total += quint64(s);
@@ -1309,6 +1323,8 @@ bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue
     for (const uchar* h = p + n; h < headerEnd; ++value) {
         quint64 t = 0;
         h += getVarint(h, headerEnd, t);
+        if (ignoreFrom >= 0 && value - out->data() >= ignoreFrom)
+            t = 0;
         const qint64 s = serialSize(t);
         if (t >= 1 && t <= 6) {
             qint64 x = (v[0] & 0x80) ? -1 : 0;

@@ -100,6 +100,10 @@ public:
         // Called just before `row` for a row whose page's bytes are not of one write (its
         // cells and free space do not add up): its values may be of two.
         std::function<void(qint64 id)> inDoubt;
+        // The table's column that names the row id, -1 for none: its stored value is never
+        // read (it is Null), so that a damaged type of it, when it is the record's last, is
+        // no damage to the row, as stock SQLite reads it.
+        int alias = -1;
         // Asked after each leaf: true ends the walk there.
         std::function<bool()> enough;
     };
@@ -172,8 +176,10 @@ private:
     // How well the last page of a chain fits the cell's stated size: 2 its bytes end where
     // the payload ends (zeros after a last byte that is not), 1 zeros follow, 0 neither.
     int chainFit(const Cell& c, const uchar* last) const;
+    // `ignoreFrom`: the values from this one on are taken for Null, whatever their types say
+    // (no reader reads them).
     static bool decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue>* out,
-                             qint64* needed);
+                             qint64* needed, qsizetype ignoreFrom = -1);
 
     QFile file_;
     const uchar* data_ = nullptr;

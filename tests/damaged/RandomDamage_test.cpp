@@ -561,8 +561,8 @@ const std::vector<Kind>& kinds() {
              flipBit(b, row.payload - 1, 3 + int(c.below(4)));
          }},
         {"record header bit", false, true,
-         "rows that stock SQLite reads whole dropped (4Enhancements, 4Incl_Blems); 12 of 240 seeds "
-         "alone, 1001 the first",
+         "rows that stock SQLite reads whole dropped (4Girdles, 4Enhancements, "
+         "3Printed_Components, 3Instruments); 4 of 240 seeds alone: 1018, 1077, 1133, 1234",
          [](const Context& c, QByteArray& b) {
              const LeafCell cell = leafCell(b, c.pick(tableLeafCells(c, b)));
              const auto [headerSize, n] = varint(b, cell.payload);
@@ -905,6 +905,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // keys that agree, and whose row the indexes were not asked about: the client was
         // left out.
         {"child pointer to another tree", 1151},
+        // A bit of the type of a record's last value, the column that names the row id (whose
+        // stored value stock SQLite never reads): the row was left out as damaged (1001), or
+        // as holding a value in that column (1045).
+        {"record header bit", 1001},
+        {"record header bit", 1045},
         // A pointer sent into the middle of another item's chain, whose last pages it then
         // reaches alike: that item was left out.
         {"overflow pointer elsewhere", 1015},
