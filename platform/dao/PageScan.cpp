@@ -1,5 +1,6 @@
 #include "platform/dao/PageScan.h"
 
+#include "platform/dao/FileBytes.h"
 #include "platform/dao/HeaderCheck.h"
 #include "platform/dao/Internal.h"
 
@@ -16,29 +17,6 @@ namespace platform::dao::detail {
 
 namespace {
 
-quint32 get2(const uchar* p) { return quint32(p[0]) << 8 | p[1]; }
-quint32 get4(const uchar* p) {
-    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
-}
-
-// A variable-length integer of the file format at `p`, not reading at or past `end`; the
-// number of bytes it took, 0 when it runs past `end`.
-int getVarint(const uchar* p, const uchar* end, quint64& v) {
-    v = 0;
-    for (int i = 0; i < 9; ++i) {
-        if (p + i >= end)
-            return 0;
-        if (i == 8) {
-            v = (v << 8) | p[i];
-            return 9;
-        }
-        v = (v << 7) | (p[i] & 0x7f);
-        if (!(p[i] & 0x80))
-            return i + 1;
-    }
-    return 0;
-}
-
 // The size of a value of serial type `t`; -1 for the two types that are never stored.
 qint64 serialSize(quint64 t) {
     static const int fixed[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, -1, -1};
@@ -47,14 +25,8 @@ qint64 serialSize(quint64 t) {
     return qint64((t - 12) / 2);
 }
 
-constexpr uchar kInteriorIndex = 0x02;
-constexpr uchar kInteriorTable = 0x05;
-constexpr uchar kLeafIndex = 0x0a;
-constexpr uchar kLeafTable = 0x0d;
-
 bool isTablePage(uchar t) { return t == kInteriorTable || t == kLeafTable; }
 bool isIndexPage(uchar t) { return t == kInteriorIndex || t == kLeafIndex; }
-bool isInterior(uchar t) { return t == kInteriorTable || t == kInteriorIndex; }
 int pageHeaderSize(uchar t) { return isInterior(t) ? 12 : 8; }
 
 // No payload of this format is larger (SQLite's own limit on a value is below it).
