@@ -1,5 +1,6 @@
 #include "platform/dao/HeaderCheck.h"
 
+#include "platform/dao/FileBytes.h"
 #include "platform/dao/PageScan.h"
 
 #include <algorithm>
@@ -11,30 +12,6 @@ namespace platform::dao::detail {
 
 namespace {
 
-quint32 get2(const uchar* p) { return quint32(p[0]) << 8 | p[1]; }
-
-// A variable-length integer of the file format at `p`, not reading at or past `end`; the
-// bytes it took, 0 when it runs past `end`.
-int varint(const uchar* p, const uchar* end, quint64& v) {
-    v = 0;
-    for (int i = 0; i < 9; ++i) {
-        if (p + i >= end)
-            return 0;
-        if (i == 8) {
-            v = (v << 8) | p[i];
-            return 9;
-        }
-        v = (v << 7) | (p[i] & 0x7f);
-        if (!(p[i] & 0x80))
-            return i + 1;
-    }
-    return 0;
-}
-
-constexpr uchar kInteriorIndex = 0x02;
-constexpr uchar kInteriorTable = 0x05;
-constexpr uchar kLeafIndex = 0x0a;
-constexpr uchar kLeafTable = 0x0d;
 // Of a page's pages read to find its layout: enough to tell, few enough to take no time.
 constexpr qint64 kPagesLooked = 4096;
 // The stretch of a file whose pages tell its page size.
@@ -43,14 +20,13 @@ constexpr qint64 kBytesLooked = qint64(64) << 20;
 bool isTreePage(uchar t) {
     return t == kInteriorIndex || t == kInteriorTable || t == kLeafIndex || t == kLeafTable;
 }
-bool isInterior(uchar t) { return t == kInteriorTable || t == kInteriorIndex; }
 
 // The bytes a cell of a table leaf takes on its page, whose `usable` bytes are used; 0 when
 // its sizes run past `end`.
 qint64 leafCellBytes(const uchar* cell, const uchar* end, qint64 usable) {
     quint64 size = 0, id = 0;
-    const int n1 = varint(cell, end, size);
-    const int n2 = n1 ? varint(cell + n1, end, id) : 0;
+    const int n1 = getVarint(cell, end, size);
+    const int n2 = n1 ? getVarint(cell + n1, end, id) : 0;
     if (!n2 || size > 0x7fffffff)
         return 0;
     const qint64 payload = qint64(size), maxLocal = usable - 35;

@@ -196,6 +196,7 @@ public:
             leaveOutWhole(id, values);
         };
         visit.confirm = confirm_;
+        visit.alias = alias_;
         visit.damagedPage = [this](quint32 page, const IdBounds& ids) {
             lost_.push_back(ids);
             ++report_.unreadableParts;
@@ -694,6 +695,7 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
                       RepairReport& report) {
     std::map<QString, std::map<qint64, QVariantMap>> missing; // by table, by id
     std::set<QString> counted;                                // tables an index reads whole
+    std::map<QString, std::set<qint64>> indexed;              // by table, the ids indexes name
     std::set<std::pair<QString, qint64>> doubtful;
     const int enc = scan.textEncoding();
     const EntryDigest digest(enc);
@@ -730,11 +732,13 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
         std::sort(kept.begin(), kept.end());
         std::set<std::pair<QString, qint64>> contradicted;
         qint64 entries = 0;
+        std::set<qint64>& ids = indexed[table];
         const bool whole = scan.walkIndex(ix.root, [&](const std::vector<StoredValue>& v) {
             ++entries;
             if (v.size() != size_t(columns.size()) + 1 ||
                 v.back().kind != StoredValue::Kind::Integer)
                 return;
+            ids.insert(v.back().integer);
             if (std::binary_search(kept.begin(), kept.end(), digest.of(v)))
                 return;
             const qint64 id = v.back().integer;
@@ -788,6 +792,18 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
     }
     for (const auto& [table, byId] : missing) {
         const bool isCounted = counted.count(table) > 0;
+        // Where no index reads the table whole, its damaged rows whose ids no index names
+        // (their ids damaged with them) may be rows the indexes name as missing: each is
+        // one of them, not one more.
+        qint64 spare = 0;
+        const QString& name = table;
+        const auto copier = std::find_if(copiers.begin(), copiers.end(),
+                                         [&name](const auto& c) { return c->name() == name; });
+        if (!isCounted && copier != copiers.end()) {
+            spare = (*copier)->damagedCount();
+            for (qint64 id : (*copier)->damagedIds())
+                spare -= indexed[table].count(id) ? 1 : 0;
+        }
         for (const auto& [id, known] : byId) {
             const qint64 rowId = id;
             const QString& rowTable = table;
@@ -801,7 +817,9 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
                         named->known.insert(it.key(), it.value());
                 continue;
             }
-            if (!isCounted)
+            if (!isCounted && spare > 0)
+                --spare;
+            else if (!isCounted)
                 ++report.rowsLost;
             report.leftOut.push_back({table, id, known});
             report.problems << QStringLiteral("Table '%1': the row with id %2 lay on a page that "

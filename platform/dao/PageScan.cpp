@@ -1,10 +1,12 @@
 #include "platform/dao/PageScan.h"
 
+#include "platform/dao/FileBytes.h"
 #include "platform/dao/HeaderCheck.h"
 #include "platform/dao/Internal.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <tuple>
 
 #ifdef Q_OS_UNIX
@@ -15,29 +17,6 @@ namespace platform::dao::detail {
 
 namespace {
 
-quint32 get2(const uchar* p) { return quint32(p[0]) << 8 | p[1]; }
-quint32 get4(const uchar* p) {
-    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
-}
-
-// A variable-length integer of the file format at `p`, not reading at or past `end`; the
-// number of bytes it took, 0 when it runs past `end`.
-int getVarint(const uchar* p, const uchar* end, quint64& v) {
-    v = 0;
-    for (int i = 0; i < 9; ++i) {
-        if (p + i >= end)
-            return 0;
-        if (i == 8) {
-            v = (v << 8) | p[i];
-            return 9;
-        }
-        v = (v << 7) | (p[i] & 0x7f);
-        if (!(p[i] & 0x80))
-            return i + 1;
-    }
-    return 0;
-}
-
 // The size of a value of serial type `t`; -1 for the two types that are never stored.
 qint64 serialSize(quint64 t) {
     static const int fixed[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, -1, -1};
@@ -46,14 +25,8 @@ qint64 serialSize(quint64 t) {
     return qint64((t - 12) / 2);
 }
 
-constexpr uchar kInteriorIndex = 0x02;
-constexpr uchar kInteriorTable = 0x05;
-constexpr uchar kLeafIndex = 0x0a;
-constexpr uchar kLeafTable = 0x0d;
-
 bool isTablePage(uchar t) { return t == kInteriorTable || t == kLeafTable; }
 bool isIndexPage(uchar t) { return t == kInteriorIndex || t == kLeafIndex; }
-bool isInterior(uchar t) { return t == kInteriorTable || t == kInteriorIndex; }
 int pageHeaderSize(uchar t) { return isInterior(t) ? 12 : 8; }
 
 // No payload of this format is larger (SQLite's own limit on a value is below it).
@@ -385,11 +358,25 @@ void PageScan::settleTies(
         if (!p || typeOf(p, 0) != kLeafTable)
             continue;
         std::vector<int> held(level.size(), 0);
+        QByteArray prefix;
         for (int i = 0, n = cellCount(p, 0); i < n; ++i) {
             Cell c;
             qint64 needed = 0;
-            if (!parseCell(p, 0, i, true, c) || !c.ok || c.local < c.size ||
-                !decodeRecord(c.payload, c.local, &values, &needed))
+            if (!parseCell(p, 0, i, true, c) || !c.ok)
+                continue;
+            // A row whose values run onto overflow pages (whose owner is not decided yet):
+            // the values on its page, those after them read as zeros (which no entry of an
+            // index holds with its id).
+            if (c.local < c.size) {
+                readHeader(c);
+                if (c.needed > c.size)
+                    continue;
+                prefix.fill('\0', qsizetype(c.needed));
+                std::memcpy(prefix.data(), c.payload, size_t(std::min(c.local, c.needed)));
+            }
+            const uchar* record =
+                c.local < c.size ? reinterpret_cast<const uchar*>(prefix.constData()) : c.payload;
+            if (!decodeRecord(record, c.local < c.size ? c.needed : c.local, &values, &needed))
                 continue;
             for (size_t k = 0; k < level.size(); ++k)
                 held[k] += confirmRow(level[k].first, c.id, values) ? 1 : 0;
@@ -570,6 +557,10 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     settleTies(ties);
     // The overflow pages: of the row whose chain they are.
     std::vector<std::tuple<quint32, int, quint64>> chainClaims; // page, score, cell
+    std::vector<ChainStart> starts;                             // the whole chains' cells
+    std::vector<std::pair<size_t, size_t>> heads; // the whole chains in chainClaims: from, count
+    redirect_.clear();
+    doubt_.clear();
     std::vector<quint32> seen(size_t(pageCount_) + 1, 0);
     quint32 chainRound = 0;
     for (quint32 number = 1; number <= pageCount_; ++number) {
@@ -613,7 +604,8 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
                 last = page(next);
                 next = get4(last);
             }
-            // Of two cells that reach one chain: the one whose tree reaches it through keys
+            // Of two cells that reach one chain: the one that enters it at its first page
+            // (below), then the one whose tree reaches it through keys
             // that agree with its id, then the one whose chain ends where its row's values
             // end, with nothing after it, then the one whose size fits the chain's last page.
             const bool placed = owner_[number] != kNone && (!table || bounds_[number].holds(c.id));
@@ -621,9 +613,28 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
                                              (next == 0 || c.needed < c.size ? 10 : 0) +
                                              chainFit(c, last)
                                        : 0;
+            if (complete)
+                heads.emplace_back(chainClaims.size(), pages.size());
             for (quint32 pg : pages)
                 chainClaims.emplace_back(pg, score, cellRef(number, i));
+            if (complete && table)
+                starts.push_back({owner_[number], c.id, c.overflow, cellRef(number, i), count});
         }
+    }
+    // A chain entered at its first page, not at a page that another chain's page leads to
+    // (a damaged pointer sent into the middle of another row's chain): before all else.
+    {
+        std::vector<uint8_t> ledTo(size_t(pageCount_) + 1, 0);
+        for (const auto& [page, score, ref] : chainClaims) {
+            charge();
+            const quint32 next = get4(data_ + qint64(page - 1) * pageSize_);
+            if (next >= 1 && next <= pageCount_)
+                ledTo[next] = 1;
+        }
+        for (const auto& [first, count] : heads)
+            if (!ledTo[std::get<0>(chainClaims[first])])
+                for (size_t k = first; k < first + count; ++k)
+                    std::get<1>(chainClaims[k]) += 1000;
     }
     std::sort(chainClaims.begin(), chainClaims.end(),
               [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
@@ -644,13 +655,236 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
         }
         chain_[std::get<0>(chainClaims[i])] = winner;
         // A whole chain that two cells reach alike is neither's: each may still read it.
-        if (winner == 0 && best >= 1000)
+        if (winner == 0 && best >= 1000) // a whole chain
             for (size_t k = i; k < j; ++k)
                 if (std::get<1>(chainClaims[k]) == best)
                     tied_.emplace_back(std::get<0>(chainClaims[k]), std::get<2>(chainClaims[k]));
         i = j;
     }
     std::sort(tied_.begin(), tied_.end());
+    settleChainTies(starts);
+}
+
+// True when the cell of `row` reads whole through `pages` and its texts are as the program
+// writes them (UTF-8 without a zero byte).
+bool PageScan::readsThrough(const ChainStart& row, const std::vector<quint32>& pages) {
+    const quint32 number = quint32(row.ref >> 17);
+    const uchar* p = page(number);
+    Cell c;
+    if (pages.empty() || !p ||
+        !parseCell(p, headerOffset(number), int(row.ref & 0x1ffff) - 1, true, c))
+        return false;
+    readHeader(c);
+    const qint64 per = usable_ - 4;
+    if (!c.ok || c.needed > c.local + qint64(pages.size()) * per)
+        return false;
+    QByteArray bytes(reinterpret_cast<const char*>(c.payload), qsizetype(c.local));
+    for (quint32 n : pages)
+        bytes.append(reinterpret_cast<const char*>(page(n) + 4), qsizetype(per));
+    std::vector<StoredValue> values;
+    qint64 needed = 0;
+    if (!decodeRecord(reinterpret_cast<const uchar*>(bytes.constData()), c.needed, &values,
+                      &needed))
+        return false;
+    return encoding_ != 1 || std::all_of(values.begin(), values.end(), [](const StoredValue& v) {
+               return v.kind != StoredValue::Kind::Text ||
+                      (!v.bytes.contains('\0') && QByteArrayView(v.bytes).isValidUtf8());
+           });
+}
+
+// A whole chain that two cells reach alike, of the length both need: one cell's pointer was
+// sent to the other's chain, and its own chain lies where no cell reaches it any more (an
+// orphan of the same length). The row whose texts do not read as the program writes them
+// through the chain is not its. Else the file's order tells where the tables' other rows
+// show it: a table written row after row gives each
+// row's chain pages after those of the rows before it. Where exactly one way of giving the
+// two chains to the two rows puts each among the chains of its neighbours by id (which rise
+// with their ids), each row takes its chain that way; both are named in doubt (the order of
+// the pages is what decided). Else the chain stays neither's.
+void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
+    if (tied_.empty())
+        return;
+    const auto isTied = [this](quint32 page, quint64 ref) {
+        return std::binary_search(tied_.begin(), tied_.end(), std::pair{page, ref});
+    };
+    const auto nextOf = [this](quint32 n) {
+        charge();
+        return get4(data_ + qint64(n - 1) * pageSize_);
+    };
+    // The pages no tree, no free list and no cell's chain holds, and the heads of the chains
+    // they make: those no other of them points to.
+    std::vector<uint8_t> reached(size_t(pageCount_) + 1, 0), orphan(reached), pointed(reached);
+    for (const auto& [page, ref] : tied_)
+        reached[page] = 1;
+    for (quint32 n = 2; n <= pageCount_; ++n)
+        orphan[n] = owner_[n] == kNone && !free_[n] && chain_[n] == 0 && !reached[n];
+    for (quint32 n = 2; n <= pageCount_; ++n) {
+        const quint32 next = orphan[n] ? nextOf(n) : 0;
+        if (next >= 2 && next <= pageCount_)
+            pointed[next] = 1;
+    }
+    // The pages of the chain of `count` pages from `head`, ending there; empty when there is
+    // none such of pages of `allowed`.
+    const auto chainFrom = [&](quint32 head, qint64 count, const std::vector<uint8_t>& allowed) {
+        std::vector<quint32> pages;
+        for (quint32 next = head; qint64(pages.size()) < count; next = nextOf(pages.back())) {
+            if (next < 2 || next > pageCount_ || !allowed[next] ||
+                std::find(pages.begin(), pages.end(), next) != pages.end())
+                return std::vector<quint32>{};
+            pages.push_back(next);
+        }
+        if (pages.empty() || nextOf(pages.back()) != 0)
+            return std::vector<quint32>{};
+        return pages;
+    };
+    // The orphan chains that end where they should (a last "next" of 0), each page in one:
+    // their first pages and lengths.
+    std::vector<std::pair<quint32, qint64>> orphans;
+    {
+        std::vector<uint8_t> walked(size_t(pageCount_) + 1, 0);
+        for (quint32 head = 2; head <= pageCount_; ++head) {
+            if (!orphan[head] || pointed[head])
+                continue;
+            qint64 length = 0;
+            quint32 next = head;
+            while (next >= 2 && next <= pageCount_ && orphan[next] && !walked[next]) {
+                walked[next] = 1;
+                ++length;
+                next = nextOf(next);
+            }
+            if (next == 0)
+                orphans.emplace_back(head, length);
+        }
+    }
+    // Each table's rows whose chains are theirs alone, by id: the order they show.
+    std::vector<std::pair<quint32, std::pair<qint64, quint32>>> order; // root, (id, head)
+    for (const ChainStart& s : starts)
+        if (s.root != kNone && chain_[s.head] == s.ref)
+            order.push_back({s.root, {s.id, s.head}});
+    std::sort(order.begin(), order.end());
+    // A row rewritten after the rows around it has its chain out of their order: of each
+    // table's rows, those of the longest run whose chains rise with their ids show it.
+    {
+        std::vector<std::pair<quint32, std::pair<qint64, quint32>>> rising;
+        for (size_t i = 0; i < order.size();) {
+            size_t j = i;
+            std::vector<qint64> heads;
+            for (; j < order.size() && order[j].first == order[i].first; ++j)
+                heads.push_back(order[j].second.second);
+            for (size_t k : longestRising(heads))
+                rising.push_back(order[i + k]);
+            i = j;
+        }
+        order.swap(rising);
+    }
+    // True when the chain from `head` lies in the table's order for a row of `id`: after the
+    // chain of the row before it and before that of the row after it; where it has no row on
+    // one side, the two on the other rise with it. (A row rewritten later has its chain out
+    // of that order: next to such a row nothing is decided.)
+    const auto inOrder = [&](const ChainStart& row, quint32 head) {
+        const auto from = std::lower_bound(order.begin(), order.end(),
+                                           std::pair{row.root, std::pair{qint64(0), 0u}});
+        const auto to = std::upper_bound(
+            order.begin(), order.end(),
+            std::pair{row.root, std::pair{std::numeric_limits<qint64>::max(), ~0u}});
+        const auto at = std::lower_bound(from, to, std::pair{row.root, std::pair{row.id, 0u}});
+        std::vector<std::pair<qint64, quint32>> near;
+        const std::ptrdiff_t below = at - from, above = to - at;
+        if (below == 0 && above < 2)
+            return false;
+        if (above == 0 && below < 2)
+            return false;
+        for (auto it = at - std::min<std::ptrdiff_t>(below, above ? 1 : 2); it != at; ++it)
+            near.push_back(it->second);
+        near.emplace_back(row.id, head);
+        for (auto it = at; it != at + std::min<std::ptrdiff_t>(above, below ? 1 : 2); ++it)
+            near.push_back(it->second);
+        for (size_t i = 1; i < near.size(); ++i)
+            if (near[i].first <= near[i - 1].first || near[i].second <= near[i - 1].second)
+                return false;
+        return true;
+    };
+    std::vector<uint8_t> settled(size_t(pageCount_) + 1, 0);
+    for (const ChainStart& x : starts) {
+        if (x.root == kNone || settled[x.head] || !isTied(x.head, x.ref))
+            continue;
+        settled[x.head] = 1;
+        std::vector<const ChainStart*> claims;
+        for (const ChainStart& s : starts)
+            if (s.head == x.head && isTied(s.head, s.ref))
+                claims.push_back(&s);
+        if (claims.size() != 2 || claims[1]->root == kNone || claims[0]->count != x.count ||
+            claims[1]->count != x.count)
+            continue;
+        const std::vector<quint32> shared = chainFrom(x.head, x.count, reached);
+        if (shared.empty())
+            continue;
+        // The row whose values do not read as the program writes them through the chain is
+        // not its; else the row among whose neighbours' chains it lies, where only one does.
+        int keeper = -1;
+        bool byOrder = false;
+        const bool reads[2] = {readsThrough(*claims[0], shared), readsThrough(*claims[1], shared)};
+        if (reads[0] != reads[1]) {
+            keeper = reads[0] ? 0 : 1;
+        } else if (reads[0]) {
+            const bool fits[2] = {inOrder(*claims[0], x.head), inOrder(*claims[1], x.head)};
+            if (fits[0] != fits[1])
+                keeper = fits[0] ? 0 : 1;
+            byOrder = true;
+        }
+        // The other row's own chain: the one orphan chain of its length among its neighbours'
+        // chains (and in the order of the two rows' ids when they are of one table). Where
+        // the shared chain is not decided yet, the one way of giving the two that keeps the
+        // order decides both.
+        const bool open = keeper < 0;
+        if (open && !reads[0])
+            continue;
+        int ways = 0;
+        quint32 own = 0;
+        int found = keeper;
+        for (const auto& [head, length] : orphans) {
+            if (length != x.count || !orphan[head])
+                continue;
+            for (int k = 0; k < 2; ++k) {
+                const ChainStart& a = *claims[size_t(k)];
+                const ChainStart& b = *claims[size_t(1 - k)];
+                if ((!open && k != keeper) ||
+                    (a.root == b.root && (a.id < b.id) != (x.head < head)))
+                    continue;
+                if ((!open || inOrder(a, x.head)) && inOrder(b, head) &&
+                    readsThrough(b, chainFrom(head, x.count, orphan))) {
+                    ++ways;
+                    own = head;
+                    found = k;
+                }
+            }
+        }
+        if (open && ways != 1)
+            continue;
+        keeper = found;
+        const ChainStart& keeps = *claims[size_t(keeper)];
+        const ChainStart& other = *claims[size_t(1 - keeper)];
+        for (quint32 page : shared)
+            chain_[page] = keeps.ref;
+        if (byOrder || open)
+            doubt_.push_back(keeps.ref);
+        if (ways == 1) {
+            for (quint32 page : chainFrom(own, x.count, orphan)) {
+                chain_[page] = other.ref;
+                orphan[page] = 0;
+            }
+            redirect_.emplace_back(other.ref, own);
+            doubt_.push_back(other.ref);
+        }
+        tied_.erase(std::remove_if(tied_.begin(), tied_.end(),
+                                   [&](const auto& t) {
+                                       return std::find(shared.begin(), shared.end(), t.first) !=
+                                              shared.end();
+                                   }),
+                    tied_.end());
+    }
+    std::sort(redirect_.begin(), redirect_.end());
+    std::sort(doubt_.begin(), doubt_.end());
 }
 
 // The payload's first `count` bytes: those on the page, then those of its overflow pages,
@@ -667,6 +901,10 @@ bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray
     std::memcpy(to, c.payload, size_t(local));
     qint64 done = local;
     quint32 next = c.overflow;
+    // A cell whose pointer was found sent to another row's chain: its own chain.
+    const auto own = std::lower_bound(redirect_.begin(), redirect_.end(), std::pair{ref, 0u});
+    if (own != redirect_.end() && own->first == ref)
+        next = own->second;
     const uchar* last = nullptr;
     qint64 lastUsed = 0;
     while (done < count) {
@@ -770,6 +1008,20 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
                                          row.payload.size(), &row.values, &needed);
             }
         }
+        // A record whose last value is the row id's column: stock SQLite never reads its
+        // type, and reads the row whole when the other values fill the payload exactly.
+        const size_t alias = visit ? size_t(visit->alias) : 0;
+        if (visit && visit->alias >= 0 && c.ok && !c.clamped && c.local == c.size &&
+            (!row.whole || (row.values.size() == alias + 1 &&
+                            row.values.back().kind != StoredValue::Kind::Null))) {
+            qint64 needed = 0;
+            std::vector<StoredValue> values;
+            if (decodeRecord(c.payload, c.local, &values, &needed, visit->alias) &&
+                needed == c.size && values.size() == alias + 1) {
+                row.values.swap(values);
+                row.whole = true;
+            }
+        }
         if (!row.whole) {
             row.tied = false;
             row.values.clear();
@@ -862,7 +1114,9 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                 if (row.whole && row.tied && visit.tiedRow) {
                     visit.tiedRow(*row.id, row.values);
                 } else if (row.whole && !row.tied) {
-                    if (i < doubts.size() && doubts[i])
+                    if (visit.inDoubt &&
+                        ((i < doubts.size() && doubts[i]) ||
+                         std::binary_search(doubt_.begin(), doubt_.end(), cellRef(s.page, int(i)))))
                         visit.inDoubt(*row.id);
                     if (visit.row)
                         visit.row(*row.id, row.values);
@@ -1007,7 +1261,7 @@ bool PageScan::walkIndex(quint32 root,
 // or, with `out`, when the values do not fit in them. A value's bytes are not copied: they
 // stay where `p` holds them.
 bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue>* out,
-                            qint64* needed) {
+                            qint64* needed, qsizetype ignoreFrom) {
     const uchar* end = p + size;
     quint64 headerSize = 0;
     const int n = getVarint(p, end, headerSize);
@@ -1022,7 +1276,7 @@ bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue
     for (const uchar* h = p + n; h < headerEnd; ++count) {
         quint64 t = 0;
         const int m = getVarint(h, headerEnd, t);
-        const qint64 s = m ? serialSize(t) : -1;
+        const qint64 s = m == 0 ? -1 : ignoreFrom >= 0 && count >= ignoreFrom ? 0 : serialSize(t);
         if (s < 0 || quint64(s) > kLimit - total)
             return false;
         total += quint64(s);
@@ -1041,6 +1295,8 @@ bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue
     for (const uchar* h = p + n; h < headerEnd; ++value) {
         quint64 t = 0;
         h += getVarint(h, headerEnd, t);
+        if (ignoreFrom >= 0 && value - out->data() >= ignoreFrom)
+            t = 0;
         const qint64 s = serialSize(t);
         if (t >= 1 && t <= 6) {
             qint64 x = (v[0] & 0x80) ? -1 : 0;

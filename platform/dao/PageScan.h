@@ -100,6 +100,10 @@ public:
         // Called just before `row` for a row whose page's bytes are not of one write (its
         // cells and free space do not add up): its values may be of two.
         std::function<void(qint64 id)> inDoubt;
+        // The table's column that names the row id, -1 for none: its stored value is never
+        // read (it is Null), so that a damaged type of it, when it is the record's last, is
+        // no damage to the row, as stock SQLite reads it.
+        int alias = -1;
         // Asked after each leaf: true ends the walk there.
         std::function<bool()> enough;
     };
@@ -148,6 +152,16 @@ private:
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,
                        std::vector<ScannedRow>& out);
+    // The cell of a whole overflow chain: its table's tree, its id, its first page, the cell.
+    struct ChainStart {
+        quint32 root;
+        qint64 id;
+        quint32 head;
+        quint64 ref;
+        qint64 count; // the pages its values take
+    };
+    void settleChainTies(const std::vector<ChainStart>& starts);
+    bool readsThrough(const ChainStart& row, const std::vector<quint32>& pages);
     void settleTies(
         const std::vector<std::pair<quint32, std::vector<std::pair<quint32, IdBounds>>>>& ties);
     // The page's kind: its own type byte, or the kind its parent gave it.
@@ -162,8 +176,10 @@ private:
     // How well the last page of a chain fits the cell's stated size: 2 its bytes end where
     // the payload ends (zeros after a last byte that is not), 1 zeros follow, 0 neither.
     int chainFit(const Cell& c, const uchar* last) const;
+    // `ignoreFrom`: the values from this one on are taken for Null, whatever their types say
+    // (no reader reads them).
     static bool decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue>* out,
-                             qint64* needed);
+                             qint64* needed, qsizetype ignoreFrom = -1);
 
     QFile file_;
     const uchar* data_ = nullptr;
@@ -184,6 +200,10 @@ private:
     std::vector<quint64> chain_;   // by page number: the cell whose overflow it is, 0 none
     // The overflow pages that two cells reach alike, each with either cell: (page, cell).
     std::vector<std::pair<quint32, quint64>> tied_;
+    // The cells whose pointer was found sent to another row's chain, with their own chain's
+    // first page; and the cells whose chain was decided so (their rows are in doubt).
+    std::vector<std::pair<quint64, quint32>> redirect_;
+    std::vector<quint64> doubt_;
     std::vector<uchar> kind_;      // by page number: the kind its parent gave it, 0 its own
     std::vector<IdBounds> bounds_; // by page number: the ids its tree's parents allow it
 };

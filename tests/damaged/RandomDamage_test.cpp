@@ -527,8 +527,7 @@ const std::vector<Kind>& kinds() {
              const Page& p = c.pick(c.treePages());
              flipBit(b, headerAt(p.number) + 3 + qint64(c.below(2)), int(c.below(8)));
          }},
-        {"child pointer to another tree", false, false,
-         "a row that stock SQLite reads whole dropped (1Clients 93); seed 1151 alone",
+        {"child pointer to another tree", true, false, "",
          [](const Context& c, QByteArray& b) {
              const Page& p = c.pick(c.treePages("internal"));
              const auto pointers = cellPointers(b, p.number);
@@ -542,9 +541,7 @@ const std::vector<Kind>& kinds() {
              else
                  put4(b, cellAt(b, p.number, c.pick(pointers)), to);
          }},
-        {"overflow pointer elsewhere", false, false,
-         "rows that stock SQLite reads whole dropped (2Jewelry, 1Clients); 38 of 240 seeds alone, "
-         "1007 the first",
+        {"overflow pointer elsewhere", true, false, "",
          [](const Context& c, QByteArray& b) {
              const auto cells = c.overflowCells();
              if (cells.empty())
@@ -564,8 +561,8 @@ const std::vector<Kind>& kinds() {
              flipBit(b, row.payload - 1, 3 + int(c.below(4)));
          }},
         {"record header bit", false, true,
-         "rows that stock SQLite reads whole dropped (4Enhancements, 4Incl_Blems); 12 of 240 seeds "
-         "alone, 1001 the first",
+         "rows that stock SQLite reads whole dropped (4Girdles, 4Enhancements, "
+         "3Printed_Components, 3Instruments); 4 of 240 seeds alone: 1018, 1077, 1133, 1234",
          [](const Context& c, QByteArray& b) {
              const LeafCell cell = leafCell(b, c.pick(tableLeafCells(c, b)));
              const auto [headerSize, n] = varint(b, cell.payload);
@@ -900,6 +897,25 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // A child pointer of the fields' list sent to another table's empty root leaf: the
         // leaf it no longer reaches held 17 rows, lost uncounted.
         {"child pointer to another tree", 1072},
+        // An item's photo pointer sent to a client's chain of one page (and a client's into an
+        // item's chain): the client that stock SQLite reads whole was left out on the tie.
+        {"overflow pointer elsewhere", 1007},
+        // The items' tree's last child pointer sent to the clients' root: below it, a leaf of
+        // one client whose values run onto an overflow page, which both trees reach through
+        // keys that agree, and whose row the indexes were not asked about: the client was
+        // left out.
+        {"child pointer to another tree", 1151},
+        // A bit of the type of a record's last value, the column that names the row id (whose
+        // stored value stock SQLite never reads): the row was left out as damaged (1001), or
+        // as holding a value in that column (1045).
+        {"record header bit", 1001},
+        {"record header bit", 1045},
+        // A pointer sent into the middle of another item's chain, whose last pages it then
+        // reaches alike: that item was left out.
+        {"overflow pointer elsewhere", 1015},
+        // A client's pointer sent to an item's chain that lies among the client's neighbours'
+        // chains as well: the item was left out.
+        {"overflow pointer elsewhere", 1078},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {

@@ -411,6 +411,8 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
     ASSERT_GE(chains.size(), size_t(5));
     const qint64 middleClients = clientLeaves[clientLeaves.size() / 2];
     const qint64 middleItems = itemLeaves[itemLeaves.size() / 2];
+    const std::vector<qint64> metalIndexLeaves = indexLeaves(kMetals);
+    ASSERT_FALSE(metalIndexLeaves.empty());
 
     const Damage damages[] = {
         {"a sector of a leaf zeroed", -1,
@@ -443,6 +445,19 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
                  }
              }
              FAIL() << "no description to shorten";
+         }},
+        // A cell whose size and id read 0, while the metals' index, the pointer to its last
+        // entry sent off its page, no longer counts the table: the index names the row as
+        // missing, and it is the damaged cell of id 0, one row, not two.
+        {"a metal's cell zeroed and an entry of the metals' index", 1,
+         [&](QByteArray& b, auto&) {
+             const LeafCell c = leafCells(b, pagesOf(kMetals, "leaf").front())[3];
+             b[c.cell] = 0;
+             b[c.cell + 1] = 0;
+             const qint64 index = (metalIndexLeaves.back() - 1) * kPage;
+             const qint64 last = index + 8 + 2 * (get2(b, index + 3) - 1);
+             b[last] = char(0xff);
+             b[last + 1] = char(0xff);
          }},
         {"a row id", 1,
          [&](QByteArray& b, auto&) {
@@ -979,8 +994,40 @@ TEST_F(DamagedSalvage, TheRepairSaysWhatItLeftOutRowByRowAndTheFileOpens) {
 namespace {
 
 // Two photo chains of one length (the last page of either full): a damaged pointer of one
-// item reaches the other item's chain, which then reads whole for either, and nothing in the
-// file tells whose it is. Neither row goes into the repaired file with a photo that may be
+// item reaches the other item's chain, which then reads whole for either. The item's own
+// chain, that no cell reaches any more, lies where the order of the file's pages puts the
+// photo of an item of its id (the items' photos were written in the order of their ids):
+// each item takes its own, both named in doubt, nothing lost. Either item's pointer.
+TEST_F(DamagedSalvage, TwoRowsReachingOnePhotoChainTakeTheirOwnByTheFilesOrder) {
+    const Fixture& f = fix();
+    const auto [shorter, longer] = equalChains(f.bytes);
+    for (const bool lowerDamaged : {true, false}) {
+        QByteArray b = f.bytes;
+        const LeafCell a = cellOfChain(b, shorter.front());
+        const LeafCell c = cellOfChain(b, longer.front());
+        const LeafCell& from = (a.id < c.id) == lowerDamaged ? a : c;
+        const LeafCell& to = &from == &a ? c : a;
+        const qint64 toChain = &to == &a ? shorter.front() : longer.front();
+        put4(b, from.payload + localSize(from.size), quint32(toChain));
+        SCOPED_TRACE(from.id);
+        const QString damaged = programDir.write(QStringLiteral("order.mdb"), b);
+        const QString fresh = programDir.file(QStringLiteral("order-fresh.mdb"));
+        QFile::remove(fresh);
+        const Tables read = readTables(damaged, {kJewelry});
+        ASSERT_EQ(read.at(kJewelry).at(to.id), f.written.at(kJewelry).at(to.id));
+        const RepairReport report = Engine::copyReadableRows(damaged, fresh, f.definitions);
+        const Tables kept = readTables(fresh, {kClients, kJewelry, kMetals});
+        EXPECT_EQ(kept.at(kJewelry).size(), f.written.at(kJewelry).size());
+        EXPECT_TRUE(kept.at(kJewelry) == f.written.at(kJewelry));
+        EXPECT_EQ(report.rowsDamaged + report.rowsLost, 0);
+        for (const qint64 id : {from.id, to.id})
+            EXPECT_TRUE(report.doubtfulRows.contains(QStringLiteral("%1 %2").arg(kJewelry).arg(id)))
+                << id;
+    }
+}
+
+// The same, with the item's own chain gone too (its first page zeroed): nothing in the file
+// tells whose the chain is. Neither row goes into the repaired file with a photo that may be
 // the other's, neither is lost: both are listed with every value they hold.
 TEST_F(DamagedSalvage, TwoRowsReachingOnePhotoChainAreBothListedWhole) {
     const Fixture& f = fix();
@@ -989,6 +1036,7 @@ TEST_F(DamagedSalvage, TwoRowsReachingOnePhotoChainAreBothListedWhole) {
     const LeafCell from = cellOfChain(b, shorter.front());
     const LeafCell to = cellOfChain(b, longer.front());
     put4(b, from.payload + localSize(from.size), quint32(longer.front()));
+    b.replace((shorter.front() - 1) * kPage, kPage, QByteArray(kPage, '\0'));
     const QString damaged = programDir.write(QStringLiteral("tie.mdb"), b);
     const QString fresh = programDir.file(QStringLiteral("tie-fresh.mdb"));
     const RepairReport report = Engine::copyReadableRows(damaged, fresh, f.definitions);
