@@ -6,10 +6,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <vector>
 
@@ -47,6 +49,60 @@ struct Raw {
         ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     }
 };
+
+// The rows of a file as stock SQLite reads them: by table name, then by row id.
+using Row = QVariantList;
+using Rows = std::map<qint64, Row>;
+using Tables = std::map<QString, Rows>;
+
+// Every row of each of `names` as stock SQLite reads the file as it lies, in the order of the
+// ids; a table it cannot read has none.
+inline Tables readTables(const QString& path, const QStringList& names) {
+    const Raw raw(path);
+    Tables out;
+    for (const QString& table : names) {
+        Rows& rows = out[table];
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT rowid, * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+        if (sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                Row row;
+                for (int i = 1; i < sqlite3_column_count(st); ++i)
+                    row << columnVariant(st, i);
+                rows[sqlite3_column_int64(st, 0)] = row;
+            }
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
+// The rows of `written` that the file at `path` (damaged) gives when each is looked up by its
+// id alone, as it gives them; with `whole`, only those it gives as they were written.
+inline Tables rowsById(const QString& path, const Tables& written, bool whole) {
+    const Raw raw(path);
+    Tables out;
+    for (const auto& [table, rows] : written) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" WHERE rowid = ?";
+        if (sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            continue;
+        }
+        for (const auto& [id, row] : rows) {
+            sqlite3_reset(st);
+            sqlite3_bind_int64(st, 1, id);
+            if (sqlite3_step(st) != SQLITE_ROW)
+                continue;
+            Row read;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                read << columnVariant(st, i);
+            if (!whole || read == row)
+                out[table][id] = read;
+        }
+        sqlite3_finalize(st);
+    }
+    return out;
+}
 
 // The pages of the file by what they hold, as SQLite's own page statistics name them.
 struct Page {

@@ -40,9 +40,10 @@ using platform::dao::RepairReport;
 using test::columnVariant;
 using test::Page;
 using test::Raw;
-using Row = QVariantList;
-using Rows = std::map<qint64, Row>;
-using Tables = std::map<QString, Rows>;
+using test::readTables;
+using test::Row;
+using test::Rows;
+using test::Tables;
 
 constexpr int kPage = 4096;
 constexpr int kShards = 4;
@@ -122,52 +123,6 @@ std::pair<qint64, qint64> valueAt(const QByteArray& b, const LeafCell& c, int i)
 }
 
 // ---- Stock SQLite's view -----------------------------------------------------------------
-
-Tables readTables(const QString& path, const QStringList& names) {
-    const Raw raw(path);
-    Tables out;
-    for (const QString& table : names) {
-        Rows& rows = out[table];
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = "SELECT rowid, * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
-        if (sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                Row row;
-                for (int i = 1; i < sqlite3_column_count(st); ++i)
-                    row << columnVariant(st, i);
-                rows[sqlite3_column_int64(st, 0)] = row;
-            }
-        sqlite3_finalize(st);
-    }
-    return out;
-}
-
-// The rows of `written` that the damaged file gives whole, each looked up by its id, as the
-// file gives them (equal to what was written or not).
-Tables rowsById(const QString& damaged, const Tables& written) {
-    const Raw raw(damaged);
-    Tables out;
-    for (const auto& [table, rows] : written) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" WHERE rowid = ?";
-        if (sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            continue;
-        }
-        for (const auto& [id, row] : rows) {
-            sqlite3_reset(st);
-            sqlite3_bind_int64(st, 1, id);
-            if (sqlite3_step(st) != SQLITE_ROW)
-                continue;
-            Row read;
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                read << columnVariant(st, i);
-            out[table][id] = read;
-        }
-        sqlite3_finalize(st);
-    }
-    return out;
-}
 
 // ---- The filled file ---------------------------------------------------------------------
 
@@ -726,7 +681,7 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
     }
     const QString fresh = scratch(QStringLiteral("fresh.mdb"));
     QFile::remove(fresh);
-    const Tables read = rowsById(damaged, f.written);
+    const Tables read = test::rowsById(damaged, f.written, false);
     Tables readValued;
     if (valueDamage && valued != bytes) {
         const QString path = scratch(QStringLiteral("valued.mdb"));
@@ -734,7 +689,7 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(valued);
         out.close();
-        readValued = rowsById(path, f.written);
+        readValued = test::rowsById(path, f.written, false);
     }
     RepairReport report;
     try {

@@ -25,9 +25,9 @@ using test::columnVariant;
 using test::Page;
 using test::pagesOf;
 using test::Raw;
-using Row = QVariantList;
-using Rows = std::map<qint64, Row>;     // by row id
-using Tables = std::map<QString, Rows>; // by table name
+using test::Row;
+using test::Rows;
+using test::Tables;
 
 const QString kJewelry = QStringLiteral("2Jewelry");
 
@@ -61,34 +61,6 @@ Tables readAll(const QString& path) {
             rows[sqlite3_column_int64(st, 0)] = row;
         }
         EXPECT_EQ(rc, SQLITE_DONE) << table.toStdString();
-        sqlite3_finalize(st);
-    }
-    return out;
-}
-
-// The rows of `original` that the damaged file still gives whole, each looked up by its id
-// alone: a lookup that fails or reads other values than were written does not.
-Tables wholeRows(const QString& damaged, const Tables& original) {
-    const Raw raw(damaged);
-    Tables out;
-    for (const auto& [table, rows] : original) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" WHERE rowid = ?";
-        if (sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            continue;
-        }
-        for (const auto& [id, row] : rows) {
-            sqlite3_reset(st);
-            sqlite3_bind_int64(st, 1, id);
-            if (sqlite3_step(st) != SQLITE_ROW)
-                continue;
-            Row read;
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                read << columnVariant(st, i);
-            if (read == row)
-                out[table][id] = row;
-        }
         sqlite3_finalize(st);
     }
     return out;
@@ -234,7 +206,7 @@ TEST_F(DamagedRepair, EveryRowThatCanBeReadIsKeptAndTheRestCounted) {
             const QString damaged = programDir.write(QStringLiteral("case.mdb"), bytes);
             const QString fresh = programDir.file(QStringLiteral("fresh.mdb"));
             QFile::remove(fresh);
-            const Tables whole = wholeRows(damaged, original);
+            const Tables whole = test::rowsById(damaged, original, true);
 
             // Each round of the repair reads at least one page it has not read before.
             qint64 rounds = 0;

@@ -34,9 +34,10 @@ using platform::dao::RepairReport;
 using test::columnVariant;
 using test::Page;
 using test::Raw;
-using Row = QVariantList;
-using Rows = std::map<qint64, Row>;
-using Tables = std::map<QString, Rows>;
+using test::readTables;
+using test::Row;
+using test::Rows;
+using test::Tables;
 
 const QString kClients = QStringLiteral("1Clients");
 const QString kJewelry = QStringLiteral("2Jewelry");
@@ -46,28 +47,6 @@ const QString kWatchParts = QStringLiteral("4Watch_Components");
 // The tables whose rows every case holds to what was written.
 const QStringList kHeld{kClients, kJewelry, kMetals, kGirdles, kWatchParts};
 constexpr int kPage = 4096;
-
-Tables readTables(const QString& path, const QStringList& names) {
-    const Raw raw(path);
-    Tables out;
-    for (const QString& table : names) {
-        Rows& rows = out[table];
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = "SELECT rowid, * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
-        if (sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            continue;
-        }
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            Row row;
-            for (int i = 1; i < sqlite3_column_count(st); ++i)
-                row << columnVariant(st, i);
-            rows[sqlite3_column_int64(st, 0)] = row;
-        }
-        sqlite3_finalize(st);
-    }
-    return out;
-}
 
 // The names of the columns of each table.
 std::map<QString, std::string> columnNames(const QString& path, const QStringList& tables) {
@@ -79,33 +58,6 @@ std::map<QString, std::string> columnNames(const QString& path, const QStringLis
         sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW)
             out[table] += columnVariant(st, 1).toString().toStdString() + " ";
-        sqlite3_finalize(st);
-    }
-    return out;
-}
-
-// The rows of `written` that the damaged file still gives whole, each looked up by its id.
-Tables wholeRows(const QString& damaged, const Tables& written) {
-    const Raw raw(damaged);
-    Tables out;
-    for (const auto& [table, rows] : written) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" WHERE rowid = ?";
-        if (sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            continue;
-        }
-        for (const auto& [id, row] : rows) {
-            sqlite3_reset(st);
-            sqlite3_bind_int64(st, 1, id);
-            if (sqlite3_step(st) != SQLITE_ROW)
-                continue;
-            Row read;
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                read << columnVariant(st, i);
-            if (read == row)
-                out[table][id] = row;
-        }
         sqlite3_finalize(st);
     }
     return out;
@@ -789,7 +741,7 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
         Tables written = f.written;
         for (const auto& [table, id] : deleted)
             written[table].erase(id);
-        const Tables whole = wholeRows(damaged, written);
+        const Tables whole = test::rowsById(damaged, written, true);
         RepairReport report;
         try {
             report = Engine::copyReadableRows(damaged, fresh, f.definitions);
