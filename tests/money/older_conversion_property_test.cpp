@@ -225,8 +225,7 @@ protected:
     // The price screen of each line of the item loaded, shown and activated over the menu,
     // computes the amounts stored: confirming it would store nothing new.
     void expectPriceScreensUnchanged() {
-        const auto check = [this](const char* screen, auto& current, const auto& lines,
-                                  int16_t count) {
+        const auto check = [](const char* screen, auto& current, const auto& lines, int16_t count) {
             for (int16_t i = 1; i <= count; ++i) {
                 SCOPED_TRACE(std::string(screen) + " " + std::to_string(i));
                 // A line whose price was never set has nothing to confirm: its screen asks
