@@ -842,6 +842,202 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
     }
 }
 
+// An entry of a damaged file's table list, as far as it could be read.
+struct ListEntry {
+    QString type, name, sql;
+    quint32 root = 0;
+    QString table; // the table of an index
+};
+
+// The damaged file's table list, read from its first page's tree; where that is damaged, also
+// from the trees of the list's own pages that its first page no longer leads to. The list's
+// loss is counted and said in `report`.
+std::vector<ListEntry> readTableList(PageScan& scan, const std::vector<RepairTable>& known,
+                                     RepairReport& report) {
+    std::vector<ListEntry> schema;
+    bool complete = true;
+    PageScan::Visitor visit;
+    visit.row = [&](qint64, const std::vector<StoredValue>& v) {
+        if (v.size() < 5) {
+            complete = false;
+            return;
+        }
+        const int enc = scan.textEncoding();
+        const qint64 root = v[3].kind == StoredValue::Kind::Integer ? v[3].integer : 0;
+        schema.push_back({storedText(v[0], enc), storedText(v[1], enc), storedText(v[4], enc),
+                          root > 0 && root <= qint64(scan.pageCount()) ? quint32(root) : 0,
+                          storedText(v[2], enc)});
+    };
+    visit.damagedRow = [&](std::optional<qint64>) { complete = false; };
+    visit.damagedPage = [&](quint32, const IdBounds&) { complete = false; };
+    scan.mapTrees({1});
+    settleHeader(scan, report.problems);
+    scan.walkTable(1, visit);
+    if (!complete) {
+        // The list's own pages that its damaged first page no longer leads to: trees
+        // that no tree reaches and whose rows all are entries of the list.
+        for (quint32 found : scan.unreachedTableRoots()) {
+            bool entries = true;
+            qint64 rows = 0;
+            PageScan::Visitor probe;
+            probe.row = [&](qint64, const std::vector<StoredValue>& v) {
+                ++rows;
+                static const QStringList kinds{QStringLiteral("table"), QStringLiteral("index"),
+                                               QStringLiteral("view"), QStringLiteral("trigger")};
+                entries = entries && v.size() == 5 && v[0].kind == StoredValue::Kind::Text &&
+                          kinds.contains(storedText(v[0], scan.textEncoding())) &&
+                          v[3].kind == StoredValue::Kind::Integer;
+            };
+            scan.mapTrees({1}, {found});
+            scan.walkTable(found, probe);
+            if (entries && rows > 0) {
+                std::vector<ListEntry> before = schema;
+                scan.walkTable(found, visit);
+                // Each entry once.
+                for (size_t i = before.size(); i < schema.size();)
+                    if (std::any_of(before.begin(), before.end(),
+                                    [&](const ListEntry& e) { return e.name == schema[i].name; }))
+                        schema.erase(schema.begin() + qsizetype(i));
+                    else
+                        ++i;
+            }
+        }
+        if (known.empty())
+            ++report.tablesLeftOut;
+        report.problems << QStringLiteral("The list of tables could not be read completely.");
+    }
+    return schema;
+}
+
+// A table made in the fresh file: from the list's entry, or from the program's definition.
+struct MadeTable {
+    QString name;
+    quint32 root = 0;           // 0: no entry leads to it
+    const RepairTable* defined; // the program's, or nullptr
+    bool fromDefinition = false;
+};
+
+struct MadeTables {
+    std::vector<MadeTable> made;
+    // False when a table of the file holds its columns in another order than the program's
+    // (a converted file): a table made from the program's definition then knows the order of
+    // its first version's columns only.
+    bool definitionOrder = true;
+    std::vector<quint32> roots;          // the first pages of the trees to map
+    const ListEntry* sequence = nullptr; // the auto-number counters' entry
+};
+
+// The tables to make in the fresh file `db`: each entry of the file's list whose statement
+// makes the table it names, with the columns the program defines for it (when it defines
+// it); else, and for each table of the program that the list lacks, the program's own
+// definition. With the first pages of their trees and of the list's indexes.
+MadeTables makeTables(sqlite3* db, const std::vector<ListEntry>& schema,
+                      const std::vector<RepairTable>& known, RepairReport& report) {
+    MadeTables out;
+    const auto definition = [&known](const QString& name) -> const RepairTable* {
+        for (const RepairTable& t : known)
+            if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &t;
+        return nullptr;
+    };
+    out.definitionOrder = true;
+    out.roots = {1};
+    std::vector<uint8_t> entryUsed(schema.size(), 0);
+    for (size_t i = 0; i < schema.size(); ++i) {
+        const ListEntry& e = schema[i];
+        if (e.type != QLatin1String("table"))
+            continue;
+        if (e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0) {
+            out.sequence = &e;
+            if (e.root)
+                out.roots.push_back(e.root);
+        }
+        if (e.sql.isEmpty() || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            continue;
+        const RepairTable* def = definition(e.name);
+        if (std::any_of(out.made.begin(), out.made.end(), [&](const MadeTable& m) {
+                return m.name.compare(e.name, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        // The entry's own statement keeps the order of the file's columns (an upgrade adds
+        // its columns last). Every column must be one the program knows: a damaged name is
+        // given back its own where the statement lacks as many of the program's columns as
+        // it names unknown ones (in their order); else the program's statement is taken.
+        bool ok = false;
+        QString sql = e.sql;
+        for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+            QStringList unknown, missing;
+            try {
+                exec(db, QStringLiteral("SAVEPOINT entry"));
+                exec(db, sql);
+                const QStringList columns = columnsOf(db, e.name);
+                ok = !columns.isEmpty();
+                if (ok && def) {
+                    for (const QString& c : columns)
+                        if (!def->columns.contains(c, Qt::CaseInsensitive))
+                            unknown << c;
+                    for (const QString& c : def->columns)
+                        if (!columns.contains(c, Qt::CaseInsensitive))
+                            missing << c;
+                    ok = unknown.isEmpty();
+                }
+            } catch (const DaoError&) {
+                ok = false;
+            }
+            exec(db, ok ? QStringLiteral("RELEASE entry")
+                        : QStringLiteral("ROLLBACK TO entry; RELEASE entry"));
+            if (ok || unknown.isEmpty() || unknown.size() != missing.size())
+                break;
+            for (qsizetype k = 0; k < unknown.size(); ++k)
+                sql.replace(quoteIdent(unknown[k]), quoteIdent(missing[k]));
+            report.problems << QStringLiteral("Table '%1': the list of tables names columns "
+                                              "that are not the program's; they were given "
+                                              "their names again.")
+                                   .arg(e.name);
+        }
+        if (ok && def) {
+            const QStringList columns = columnsOf(db, e.name);
+            for (qsizetype k = 0; k < columns.size() && k < def->columns.size(); ++k)
+                if (columns[k].compare(def->columns[k], Qt::CaseInsensitive) != 0)
+                    out.definitionOrder = false;
+        }
+        if (ok) {
+            out.made.push_back({e.name, e.root, def, false});
+            entryUsed[i] = 1;
+            if (e.root)
+                out.roots.push_back(e.root);
+        } else if (!def) {
+            ++report.tablesLeftOut;
+            report.problems << QStringLiteral("Table '%1' could not be out.made.").arg(e.name);
+        }
+    }
+    for (const RepairTable& t : known) {
+        if (std::any_of(out.made.begin(), out.made.end(), [&](const MadeTable& m) {
+                return m.name.compare(t.name, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        // The list's entry (when there is one) holds its first page even when its statement
+        // is damaged.
+        quint32 root = 0;
+        for (const ListEntry& e : schema)
+            if (e.type == QLatin1String("table") &&
+                e.name.compare(t.name, Qt::CaseInsensitive) == 0)
+                root = e.root;
+        exec(db, t.sql);
+        out.made.push_back({t.name, root, &t, true});
+        if (root)
+            out.roots.push_back(root);
+        ++report.tablesFromDefinitions;
+        report.problems << QStringLiteral("Table '%1' was out.made from the program's own "
+                                          "definition.")
+                               .arg(t.name);
+    }
+    for (size_t i = 0; i < schema.size(); ++i)
+        if (schema[i].type == QLatin1String("index") && schema[i].root)
+            out.roots.push_back(schema[i].root);
+    return out;
+}
+
 } // namespace
 
 void Engine::setRepairRoundHook(std::function<void()> hook) { gRepairRoundHook = std::move(hook); }
@@ -890,81 +1086,16 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     // own row.
     PageScan scan(damagedPath);
     scan.onPage = repairRound;
-    struct Entry {
-        QString type, name, sql;
-        quint32 root = 0;
-        QString table; // the table of an index
-    };
-    std::vector<Entry> schema;
     RepairReport report;
-    {
-        bool complete = true;
-        PageScan::Visitor visit;
-        visit.row = [&](qint64, const std::vector<StoredValue>& v) {
-            if (v.size() < 5) {
-                complete = false;
-                return;
-            }
-            const int enc = scan.textEncoding();
-            const qint64 root = v[3].kind == StoredValue::Kind::Integer ? v[3].integer : 0;
-            schema.push_back({storedText(v[0], enc), storedText(v[1], enc), storedText(v[4], enc),
-                              root > 0 && root <= qint64(scan.pageCount()) ? quint32(root) : 0,
-                              storedText(v[2], enc)});
-        };
-        visit.damagedRow = [&](std::optional<qint64>) { complete = false; };
-        visit.damagedPage = [&](quint32, const IdBounds&) { complete = false; };
-        scan.mapTrees({1});
-        settleHeader(scan, report.problems);
-        scan.walkTable(1, visit);
-        if (!complete) {
-            // The list's own pages that its damaged first page no longer leads to: trees
-            // that no tree reaches and whose rows all are entries of the list.
-            for (quint32 found : scan.unreachedTableRoots()) {
-                bool entries = true;
-                qint64 rows = 0;
-                PageScan::Visitor probe;
-                probe.row = [&](qint64, const std::vector<StoredValue>& v) {
-                    ++rows;
-                    static const QStringList kinds{QStringLiteral("table"), QStringLiteral("index"),
-                                                   QStringLiteral("view"),
-                                                   QStringLiteral("trigger")};
-                    entries = entries && v.size() == 5 && v[0].kind == StoredValue::Kind::Text &&
-                              kinds.contains(storedText(v[0], scan.textEncoding())) &&
-                              v[3].kind == StoredValue::Kind::Integer;
-                };
-                scan.mapTrees({1}, {found});
-                scan.walkTable(found, probe);
-                if (entries && rows > 0) {
-                    std::vector<Entry> before = schema;
-                    scan.walkTable(found, visit);
-                    // Each entry once.
-                    for (size_t i = before.size(); i < schema.size();)
-                        if (std::any_of(before.begin(), before.end(),
-                                        [&](const Entry& e) { return e.name == schema[i].name; }))
-                            schema.erase(schema.begin() + qsizetype(i));
-                        else
-                            ++i;
-                }
-            }
-            if (known.empty())
-                ++report.tablesLeftOut;
-            report.problems << QStringLiteral("The list of tables could not be read completely.");
-        }
-    }
+    std::vector<ListEntry> schema = readTableList(scan, known, report);
     // The fresh file names only what stock SQLite has: columns of an earlier build that
     // named our collation get NOCASE (a unique index stays unique: NOCASE tells apart at
     // least what our collation tells apart).
     static const QRegularExpression ours(
         QStringLiteral("\\bCOLLATE\\s+\"?%1\"?(?![\\w\"])").arg(QLatin1String(kCollation)),
         QRegularExpression::CaseInsensitiveOption);
-    for (Entry& e : schema)
+    for (ListEntry& e : schema)
         e.sql.replace(ours, QStringLiteral("COLLATE ") + QLatin1String(kFileCollation));
-    const auto definition = [&known](const QString& name) -> const RepairTable* {
-        for (const RepairTable& t : known)
-            if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &t;
-        return nullptr;
-    };
     createDatabaseFile(newPath);
     Connection dst(openPrivate(newPath, true));
     // The fresh file is written in one transaction, its rows in the order of their ids: a
@@ -973,122 +1104,18 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     exec(dst.db, QStringLiteral("PRAGMA cache_size = -16384"));
     exec(dst.db, QStringLiteral("BEGIN"));
 
-    // The tables to make: each entry of the file's list whose statement makes the table it
-    // names, with the columns the program defines for it (when it defines it); else, and for
-    // each table of the program that the list lacks, the program's own definition.
-    struct Made {
-        QString name;
-        quint32 root = 0;           // 0: no entry leads to it
-        const RepairTable* defined; // the program's, or nullptr
-        bool fromDefinition = false;
-    };
-    std::vector<Made> made;
-    // False when a table of the file holds its columns in another order than the program's
-    // (a converted file): a table made from the program's definition then knows the order of
-    // its first version's columns only.
-    bool definitionOrder = true;
-    std::vector<quint32> roots{1};
-    std::vector<uint8_t> entryUsed(schema.size(), 0);
-    const Entry* sequence = nullptr;
-    for (size_t i = 0; i < schema.size(); ++i) {
-        const Entry& e = schema[i];
-        if (e.type != QLatin1String("table"))
-            continue;
-        if (e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0) {
-            sequence = &e;
-            if (e.root)
-                roots.push_back(e.root);
-        }
-        if (e.sql.isEmpty() || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-            continue;
-        const RepairTable* def = definition(e.name);
-        if (std::any_of(made.begin(), made.end(), [&](const Made& m) {
-                return m.name.compare(e.name, Qt::CaseInsensitive) == 0;
-            }))
-            continue;
-        // The entry's own statement keeps the order of the file's columns (an upgrade adds
-        // its columns last). Every column must be one the program knows: a damaged name is
-        // given back its own where the statement lacks as many of the program's columns as
-        // it names unknown ones (in their order); else the program's statement is taken.
-        bool ok = false;
-        QString sql = e.sql;
-        for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
-            QStringList unknown, missing;
-            try {
-                exec(dst.db, QStringLiteral("SAVEPOINT entry"));
-                exec(dst.db, sql);
-                const QStringList columns = columnsOf(dst.db, e.name);
-                ok = !columns.isEmpty();
-                if (ok && def) {
-                    for (const QString& c : columns)
-                        if (!def->columns.contains(c, Qt::CaseInsensitive))
-                            unknown << c;
-                    for (const QString& c : def->columns)
-                        if (!columns.contains(c, Qt::CaseInsensitive))
-                            missing << c;
-                    ok = unknown.isEmpty();
-                }
-            } catch (const DaoError&) {
-                ok = false;
-            }
-            exec(dst.db, ok ? QStringLiteral("RELEASE entry")
-                            : QStringLiteral("ROLLBACK TO entry; RELEASE entry"));
-            if (ok || unknown.isEmpty() || unknown.size() != missing.size())
-                break;
-            for (qsizetype k = 0; k < unknown.size(); ++k)
-                sql.replace(quoteIdent(unknown[k]), quoteIdent(missing[k]));
-            report.problems << QStringLiteral("Table '%1': the list of tables names columns "
-                                              "that are not the program's; they were given "
-                                              "their names again.")
-                                   .arg(e.name);
-        }
-        if (ok && def) {
-            const QStringList columns = columnsOf(dst.db, e.name);
-            for (qsizetype k = 0; k < columns.size() && k < def->columns.size(); ++k)
-                if (columns[k].compare(def->columns[k], Qt::CaseInsensitive) != 0)
-                    definitionOrder = false;
-        }
-        if (ok) {
-            made.push_back({e.name, e.root, def, false});
-            entryUsed[i] = 1;
-            if (e.root)
-                roots.push_back(e.root);
-        } else if (!def) {
-            ++report.tablesLeftOut;
-            report.problems << QStringLiteral("Table '%1' could not be made.").arg(e.name);
-        }
-    }
-    for (const RepairTable& t : known) {
-        if (std::any_of(made.begin(), made.end(), [&](const Made& m) {
-                return m.name.compare(t.name, Qt::CaseInsensitive) == 0;
-            }))
-            continue;
-        // The list's entry (when there is one) holds its first page even when its statement
-        // is damaged.
-        quint32 root = 0;
-        for (const Entry& e : schema)
-            if (e.type == QLatin1String("table") &&
-                e.name.compare(t.name, Qt::CaseInsensitive) == 0)
-                root = e.root;
-        exec(dst.db, t.sql);
-        made.push_back({t.name, root, &t, true});
-        if (root)
-            roots.push_back(root);
-        ++report.tablesFromDefinitions;
-        report.problems << QStringLiteral("Table '%1' was made from the program's own "
-                                          "definition.")
-                               .arg(t.name);
-    }
-    for (size_t i = 0; i < schema.size(); ++i)
-        if (schema[i].type == QLatin1String("index") && schema[i].root)
-            roots.push_back(schema[i].root);
+    MadeTables tables = makeTables(dst.db, schema, known, report);
+    std::vector<MadeTable>& made = tables.made;
+    std::vector<quint32>& roots = tables.roots;
+    const bool definitionOrder = tables.definitionOrder;
+    const ListEntry* sequence = tables.sequence;
     // What the indexes of each table hold: decides between two cells of one id, and a page
     // that two tables' trees reach alike.
     std::vector<std::function<bool(qint64, const std::vector<StoredValue>&)>> confirms;
     std::map<quint32, size_t> confirmOf; // by a table's first page
-    for (const Made& m : made) {
+    for (const MadeTable& m : made) {
         std::vector<std::pair<quint32, QString>> own;
-        for (const Entry& e : schema)
+        for (const ListEntry& e : schema)
             if (e.type == QLatin1String("index") && e.root != 0 && !e.sql.isEmpty() &&
                 e.table.compare(m.name, Qt::CaseInsensitive) == 0)
                 own.emplace_back(e.root, e.sql);
@@ -1103,7 +1130,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     // Every page to its own tree, decided from the pointers of all of them at once.
     scan.mapTrees(roots);
     std::vector<std::unique_ptr<TableCopier>> copiers;
-    for (const Made& m : made) {
+    for (const MadeTable& m : made) {
         copiers.push_back(std::make_unique<TableCopier>(scan, dst.db, m.name, report));
         copiers.back()->setRules(m.defined);
         copiers.back()->setConfirm(confirms[copiers.size() - 1]);
@@ -1113,7 +1140,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     std::vector<TableMarks> marks;
     {
         std::vector<std::tuple<QString, quint32, QString, QString>> indexes;
-        for (const Entry& e : schema)
+        for (const ListEntry& e : schema)
             if (e.type == QLatin1String("index"))
                 indexes.emplace_back(e.name, e.root, e.sql, e.table);
         const std::map<QString, qint64> counters =
@@ -1124,7 +1151,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     TreeWeigher weigher(scan);
     {
         std::vector<quint32> entryRoots;
-        for (const Made& m : made)
+        for (const MadeTable& m : made)
             entryRoots.push_back(m.fromDefinition || !m.defined ? 0 : m.root);
         const std::vector<size_t> misled = misledEntries(scan, weigher, marks, entryRoots);
         for (size_t t : misled) {
@@ -1144,10 +1171,10 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             roots.assign({1});
             if (sequence && sequence->root)
                 roots.push_back(sequence->root);
-            for (const Made& m : made)
+            for (const MadeTable& m : made)
                 if (m.root)
                     roots.push_back(m.root);
-            for (const Entry& e : schema)
+            for (const ListEntry& e : schema)
                 if (e.type == QLatin1String("index") && e.root)
                     roots.push_back(e.root);
             scan.mapTrees(roots);
@@ -1159,7 +1186,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         scan.mapTrees(roots, orphans);
 
     for (size_t t = 0; t < made.size(); ++t) {
-        const Made& m = made[t];
+        const MadeTable& m = made[t];
         if (m.root) {
             copiers[t]->run(m.root);
             ++report.tablesCopied;
@@ -1255,7 +1282,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             continue;
         }
         TableCopier& to = *copiers[fit.front()];
-        const Made& target = made[fit.front()];
+        const MadeTable& target = made[fit.front()];
         const bool lostStretch = target.root != 0;
         const bool firstOrder = !lostStretch && !definitionOrder && target.fromDefinition &&
                                 target.defined &&
@@ -1287,12 +1314,12 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         }
     }
     std::vector<IndexTree> indexTrees;
-    for (const Entry& e : schema)
+    for (const ListEntry& e : schema)
         if (e.type == QLatin1String("index") && e.root != 0)
             indexTrees.push_back({e.name, e.table, e.root});
     // The indexes: the file's own where they can be made, else the program's.
     QStringList indexesMade;
-    for (const Entry& e : schema) {
+    for (const ListEntry& e : schema) {
         if (e.type == QLatin1String("table") || e.sql.isEmpty())
             continue;
         try {
@@ -1323,7 +1350,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
                 while (have.step())
                     made = made || sql.contains(quoteIdent(have.value(0).toString()));
             }
-            for (const Entry& e : schema)
+            for (const ListEntry& e : schema)
                 if (e.type == QLatin1String("index") && sql.contains(quoteIdent(e.name)))
                     root = e.root;
             try {
