@@ -85,16 +85,7 @@ void bindStored(sqlite3_stmt* st, int index, const StoredValue& v, int encoding)
 QString storedText(const StoredValue& v, int encoding) {
     if (v.kind == StoredValue::Kind::Integer)
         return QString::number(v.integer);
-    if (v.kind != StoredValue::Kind::Text)
-        return {};
-    if (encoding == 1)
-        return QString::fromUtf8(v.bytes);
-    QByteArray units = v.bytes;
-    if (encoding == 3)
-        for (qsizetype i = 0; i + 1 < units.size(); i += 2)
-            std::swap(units[i], units[i + 1]);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
-                              units.size() / 2);
+    return v.kind == StoredValue::Kind::Text ? textOf(v, encoding) : QString();
 }
 
 // The columns of `table` in the file of `db`.

@@ -59,6 +59,17 @@ std::vector<size_t> longestRising(const std::vector<qint64>& ids) {
 
 } // namespace
 
+QString textOf(const StoredValue& v, int encoding) {
+    if (encoding == 1)
+        return QString::fromUtf8(v.bytes);
+    QByteArray units = v.bytes;
+    if (encoding == 3)
+        for (qsizetype i = 0; i + 1 < units.size(); i += 2)
+            std::swap(units[i], units[i + 1]);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
+                              units.size() / 2);
+}
+
 // Where the parts of one cell lie, each checked against the page.
 struct PageScan::Cell {
     bool hasId = false;

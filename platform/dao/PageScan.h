@@ -31,6 +31,9 @@ struct StoredValue {
     QByteArray bytes;
 };
 
+// The text of a stored text value in the file's encoding (1 UTF-8, 2 UTF-16le, 3 UTF-16be).
+QString textOf(const StoredValue& v, int encoding);
+
 // The ids a page of a table's tree may hold, as its parents' keys allow: low < id <= high.
 struct IdBounds {
     bool hasLow = false, hasHigh = false;

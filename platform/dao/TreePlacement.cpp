@@ -35,18 +35,6 @@ size_t digestOf(const std::vector<const StoredValue*>& values, qint64 id) {
     return qHashBits(key.constData(), size_t(key.size()), 0x5eed);
 }
 
-// The text of a stored text in the file's encoding.
-QString textOf(const StoredValue& v, int encoding) {
-    if (encoding == 1)
-        return QString::fromUtf8(v.bytes);
-    QByteArray units = v.bytes;
-    if (encoding == 3)
-        for (qsizetype i = 0; i + 1 < units.size(); i += 2)
-            std::swap(units[i], units[i + 1]);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
-                              units.size() / 2);
-}
-
 } // namespace
 
 const std::vector<size_t>& TreeWeigher::entries(const TableMarks::Index& index) {
