@@ -472,16 +472,23 @@ void keepBlockWithBody(const std::function<void()>& body, const std::function<vo
     // a line: a long store name at the margins' limit), the two lines with the block's
     // beginning (the signature; its company line runs on), else the last line with it, unless
     // the block begins beside the body as it comes.
+    // A break that leaves a single line of the body alone at its page's top is the last choice.
+    const auto leavesOneLine = [&](double y) {
+        return std::count_if(lines.begin(), lines.end(), [y](double l) { return l < y - 1; }) == 1;
+    };
     for (const bool whole : {true, false}) {
         if (!whole && beginsWithBody)
             return;
-        for (size_t take = std::min<size_t>(2, lines.size()); take >= 1; --take) {
-            const std::optional<double> y = breakAt(lines[lines.size() - take]);
-            if (y && withBody(rehearse(bodyPage, *y), whole)) {
-                print::BreakPageAt(firstPage + bodyPage - 1, *y);
-                return;
+        for (const bool lone : {false, true})
+            for (size_t take = std::min<size_t>(2, lines.size()); take >= 1; --take) {
+                const std::optional<double> y = breakAt(lines[lines.size() - take]);
+                if (y && leavesOneLine(*y) != lone)
+                    continue;
+                if (y && withBody(rehearse(bodyPage, *y), whole)) {
+                    print::BreakPageAt(firstPage + bodyPage - 1, *y);
+                    return;
+                }
             }
-        }
     }
 }
 } // namespace
