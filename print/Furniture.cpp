@@ -521,6 +521,40 @@ KeptWhole::~KeptWhole() {
 } // namespace print
 
 namespace print {
+CaptionKeptWithLine::CaptionKeptWithLine()
+    : from_(rehearsalKeptWhole != nullptr && OutputDevice == rehearsalKeptWhole
+                ? rehearsalKeptWhole->Ops().size()
+                : size_t(-1)),
+      caption_(LabelElement.Value.trimmed()) {}
+CaptionKeptWithLine::~CaptionKeptWithLine() {
+    if (from_ == size_t(-1) || rehearsalKeptWhole == nullptr ||
+        OutputDevice != rehearsalKeptWhole || caption_.isEmpty())
+        return;
+    // The lines printed, by the tops of their texts: the caption's alone, then the value's.
+    const std::vector<RecordedOp>& ops = rehearsalKeptWhole->Ops();
+    QStringList first;
+    const RecordedOp* caption = nullptr;
+    for (size_t k = from_; k < ops.size(); ++k) {
+        const RecordedOp& o = ops[k];
+        if (o.furniture || o.kind != RecordedOp::Text || o.text.trimmed().isEmpty())
+            continue;
+        if (caption == nullptr || (o.page == caption->page && std::abs(o.y - caption->y) < 1)) {
+            caption = caption == nullptr ? &o : caption;
+            first << o.text.trimmed();
+            continue;
+        }
+        if (first.join(QLatin1Char(' ')) != caption_)
+            return;
+        size_t to = k;
+        while (to < ops.size() && ops[to].page == o.page && std::abs(ops[to].y - o.y) < 1)
+            ++to;
+        rangesKeptWhole.emplace_back(from_, to);
+        return;
+    }
+}
+} // namespace print
+
+namespace print {
 LogoAreaKept::LogoAreaKept()
     : left_(logoArea.left), right_(logoArea.right), top_(logoArea.top), bottom_(logoArea.bottom),
       page_(logoArea.page) {}
