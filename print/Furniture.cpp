@@ -472,9 +472,11 @@ void keepBlockWithBody(const std::function<void()>& body, const std::function<vo
     // a line: a long store name at the margins' limit), the two lines with the block's
     // beginning (the signature; its company line runs on), else the last line with it, unless
     // the block begins beside the body as it comes.
-    // A break that leaves a single line of the body alone at its page's top is the last choice.
+    // A break that leaves a single line of the body alone at its page's top is the last choice
+    // (a page the body began after the rehearsal's first: its lines are all the page holds).
     const auto leavesOneLine = [&](double y) {
-        return std::count_if(lines.begin(), lines.end(), [y](double l) { return l < y - 1; }) == 1;
+        return bodyPage > 1 &&
+               std::count_if(lines.begin(), lines.end(), [y](double l) { return l < y - 1; }) == 1;
     };
     for (const bool whole : {true, false}) {
         if (!whole && beginsWithBody)
