@@ -472,16 +472,25 @@ void keepBlockWithBody(const std::function<void()>& body, const std::function<vo
     // a line: a long store name at the margins' limit), the two lines with the block's
     // beginning (the signature; its company line runs on), else the last line with it, unless
     // the block begins beside the body as it comes.
+    // A break that leaves a single line of the body alone at its page's top is the last choice
+    // (a page the body began after the rehearsal's first: its lines are all the page holds).
+    const auto leavesOneLine = [&](double y) {
+        return bodyPage > 1 &&
+               std::count_if(lines.begin(), lines.end(), [y](double l) { return l < y - 1; }) == 1;
+    };
     for (const bool whole : {true, false}) {
         if (!whole && beginsWithBody)
             return;
-        for (size_t take = std::min<size_t>(2, lines.size()); take >= 1; --take) {
-            const std::optional<double> y = breakAt(lines[lines.size() - take]);
-            if (y && withBody(rehearse(bodyPage, *y), whole)) {
-                print::BreakPageAt(firstPage + bodyPage - 1, *y);
-                return;
+        for (const bool lone : {false, true})
+            for (size_t take = std::min<size_t>(2, lines.size()); take >= 1; --take) {
+                const std::optional<double> y = breakAt(lines[lines.size() - take]);
+                if (y && leavesOneLine(*y) != lone)
+                    continue;
+                if (y && withBody(rehearse(bodyPage, *y), whole)) {
+                    print::BreakPageAt(firstPage + bodyPage - 1, *y);
+                    return;
+                }
             }
-        }
     }
 }
 } // namespace
@@ -510,6 +519,40 @@ KeptWhole::KeptWhole()
 KeptWhole::~KeptWhole() {
     if (from_ != size_t(-1) && rehearsalKeptWhole != nullptr && OutputDevice == rehearsalKeptWhole)
         rangesKeptWhole.emplace_back(from_, rehearsalKeptWhole->Ops().size());
+}
+} // namespace print
+
+namespace print {
+CaptionKeptWithLine::CaptionKeptWithLine()
+    : from_(rehearsalKeptWhole != nullptr && OutputDevice == rehearsalKeptWhole
+                ? rehearsalKeptWhole->Ops().size()
+                : size_t(-1)),
+      caption_(LabelElement.Value.trimmed()) {}
+CaptionKeptWithLine::~CaptionKeptWithLine() {
+    if (from_ == size_t(-1) || rehearsalKeptWhole == nullptr ||
+        OutputDevice != rehearsalKeptWhole || caption_.isEmpty())
+        return;
+    // The lines printed, by the tops of their texts: the caption's alone, then the value's.
+    const std::vector<RecordedOp>& ops = rehearsalKeptWhole->Ops();
+    QStringList first;
+    const RecordedOp* caption = nullptr;
+    for (size_t k = from_; k < ops.size(); ++k) {
+        const RecordedOp& o = ops[k];
+        if (o.furniture || o.kind != RecordedOp::Text || o.text.trimmed().isEmpty())
+            continue;
+        if (caption == nullptr || (o.page == caption->page && std::abs(o.y - caption->y) < 1)) {
+            caption = caption == nullptr ? &o : caption;
+            first << o.text.trimmed();
+            continue;
+        }
+        if (first.join(QLatin1Char(' ')) != caption_)
+            return;
+        size_t to = k;
+        while (to < ops.size() && ops[to].page == o.page && std::abs(ops[to].y - o.y) < 1)
+            ++to;
+        rangesKeptWhole.emplace_back(from_, to);
+        return;
+    }
 }
 } // namespace print
 

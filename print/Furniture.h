@@ -90,6 +90,20 @@ public:
 private:
     size_t from_;
 };
+// The same for a caption that stands alone on its line (LabelElement's Value, printed while
+// one lives) and the first line of its value below it: the lines that go with the signature
+// never begin with that value line.
+class CaptionKeptWithLine {
+public:
+    CaptionKeptWithLine();
+    ~CaptionKeptWithLine();
+    CaptionKeptWithLine(const CaptionKeptWithLine&) = delete;
+    CaptionKeptWithLine& operator=(const CaptionKeptWithLine&) = delete;
+
+private:
+    size_t from_;
+    QString caption_;
+};
 // Keeps the place of the logo painted on the current page (the header lines run beside it) and
 // puts it back when it ends, for the rehearsal of lines on a scratch surface.
 class LogoAreaKept {

@@ -217,6 +217,7 @@ void PrintMetalPrices() {
     LabelElement.Value = PrintLabel(PrintLabelRole::TodaysPrices);
     LabelElement.Align = 0;
     TextElement.Value = prices.join(QStringLiteral("; "));
+    const print::CaptionKeptWithLine kept;
     PrintWrappedText(true, true, ValueColumnX, false);
 }
 

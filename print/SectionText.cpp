@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "print/Furniture.h"
 #include "print/MoneyLines.h"
+#include "print/RecordingSurface.h"
 #include "print/TextFlow.h"
 #include "print/modPrint.h"
 
@@ -274,6 +275,58 @@ int ClosingParagraphs(const QString& text) {
     return closing;
 }
 
+namespace {
+
+// Whether `closing`, printed below the last line of `lastBody` (with the empty lines between
+// them) at the top of a page, runs onto the page after: no page break keeps it whole with the
+// body (big fonts at the margins' limit).
+bool closingTallerThanPage(const QString& lastBody, const QString& closing) {
+    qsizetype end = lastBody.size();
+    while (end > 0 && isLineBreak(lastBody.at(end - 1)))
+        --end;
+    const QString line = QStringLiteral("x") + lastBody.mid(end);
+    const std::vector<print::RecordedOp> ops =
+        print::Rehearse([&line, &closing](const print::RecordingSurface&) {
+            PageBreak();
+            PrintWrappedParagraphs(line, LeftX);
+            PrintWrappedParagraphs(closing, LeftX);
+        });
+    int first = 0, last = 0;
+    for (const print::RecordedOp& o : ops)
+        if (!o.furniture && o.kind == print::RecordedOp::Text && !o.text.trimmed().isEmpty()) {
+            first = first == 0 ? o.page : first;
+            last = o.page;
+        }
+    return last > first;
+}
+
+// A closing taller than a page less a line of the body breaks once: its sign-off (its first
+// paragraph) stays with the body's last lines, and the signing space, the signer and the
+// store start the next page together (running on from there when a page cannot hold them).
+// False, with nothing printed, for a closing that a page holds with the body's last line.
+bool printClosingApart(const QString& lastBody, const QString& closing) {
+    qsizetype end = 0;
+    while (end < closing.size() && !isLineBreak(closing.at(end)))
+        ++end;
+    if (end == closing.size() || !closingTallerThanPage(lastBody, closing))
+        return false;
+    const QString signOff = closing.left(end);
+    if (closing.at(end) == QLatin1Char('\r') && end + 1 < closing.size() &&
+        closing.at(end + 1) == QLatin1Char('\n'))
+        ++end;
+    const QString rest = closing.mid(end + 1);
+    KeepClosingWithBody([&lastBody] { PrintWrappedParagraphs(lastBody, LeftX); },
+                        [&signOff] { PrintWrappedParagraphs(signOff, LeftX); });
+    PrintWrappedParagraphs(lastBody, LeftX);
+    print::ForgetPageBreakAt();
+    PrintWrappedParagraphs(signOff, LeftX);
+    PageBreak();
+    PrintWrappedParagraphs(rest, LeftX);
+    return true;
+}
+
+} // namespace
+
 void PrintSectionBody(const QString& text, int closingParagraphs) {
     LabelElement.Value = QString();
     LabelElement.Align = 0;
@@ -299,6 +352,8 @@ void PrintSectionBody(const QString& text, int closingParagraphs) {
         PrintElement(LabelElement);
         lastBody = LeftTrimmed(before + lastBody);
     }
+    if (printClosingApart(lastBody, closing))
+        return;
     KeepClosingWithBody([&lastBody] { PrintWrappedParagraphs(lastBody, LeftX); },
                         [&closing] { PrintWrappedParagraphs(closing, LeftX); });
     PrintWrappedParagraphs(lastBody, LeftX);

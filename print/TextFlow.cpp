@@ -414,7 +414,9 @@ namespace {
 // nextX, each line put by the element's own alignment (text aligned right or centred is placed
 // between LeftX and RightX; the room is measured from x0 all the same). The room of each line is
 // AvailableLineWidth(narrow). The last line ends with NewLine when
-// `endWithNewLine`, else the cursor stays at its end.
+// `endWithNewLine`, else the cursor stays at its end. A paragraph's last line never starts a
+// page alone: the line before it goes with it (a paragraph's first line only where the text
+// stands under no caption, `captioned` false, and not the text's first line).
 //
 // A paragraph runs to the next CR or LF. A line breaks at the first non-blank character that
 // makes it wider than the room (blanks are never measured): before the word that holds that
@@ -436,8 +438,21 @@ void leaveRowOfPictures(double x) {
         MoveBelowPicture();
 }
 
+// Breaks the page before the line about to print, the page's last, so that the last
+// line of its paragraph (`after`, the rest of the paragraph, on one line from nextX) does not
+// start the next page alone.
+void breakBeforeWidow(const QStringView after, double nextX, bool narrow) {
+    print::Surface& device = *OutputDevice;
+    const double foot = BottomLimit - RoomKeptAtFootNow();
+    if (!print::BreakAllowed() || IsBesidePicture() || device.CurrentY + LineHeight > foot ||
+        device.CurrentY + 2 * LineHeight <= foot || after.trimmed().isEmpty() ||
+        device.TextWidth(after.trimmed().toString()) > FullLineWidth(nextX, narrow))
+        return;
+    PageBreak();
+}
+
 void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX, bool narrow,
-               bool endWithNewLine) {
+               bool endWithNewLine, bool captioned = true) {
     print::Surface& device = *OutputDevice;
     // The width of a whole line from nextX: the room a word has below a picture.
     const double fullRoom = FullLineWidth(nextX, narrow);
@@ -542,6 +557,10 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
             for (qsizetype i = lineStart; i < wordStart && !wordOnLine; ++i)
                 wordOnLine = text[i] != QLatin1Char(' ');
             if (wordOnLine) { // up to and including the last blank; the word moves on
+                // (A paragraph's last line goes with the line before it.)
+                if (lineStart > start || (!captioned && !firstLine))
+                    breakBeforeWidow(QStringView(text).mid(wordStart, end - wordStart), nextX,
+                                     narrow);
                 printLine(text.mid(lineStart, wordStart - lineStart));
                 lineStart = wordStart;
                 nextLine();
@@ -658,7 +677,7 @@ void PrintWrappedParagraphs(const QString& text, int minX) {
     element.Value = text;
     UseElementFont(element);
     const double x0 = placed ? double(minX) : double(AlignedX(element));
-    wrapLines(element, text, x0, x0, false, true);
+    wrapLines(element, text, x0, x0, false, true, false);
 }
 
 bool ValueStartsBelow(const QString& text, double x0, int minX, bool narrow) {

@@ -243,6 +243,29 @@ TEST_F(TextFlow, ANumberWithItsUnitIsNeverCut) {
               (Lines{{QString(42, QLatin1Char('7')), 3000}, {QString(8, QLatin1Char('7')), 3240}}));
 }
 
+TEST_F(TextFlow, AParagraphsLastLineNeverStartsAPageAlone) {
+    // Six words a line: a paragraph of three lines started where the page holds two.
+    QStringList words;
+    for (int k = 1; k <= 14; ++k)
+        words << QStringLiteral("word%1").arg(k, 2, 10, QLatin1Char('0'));
+    const QString paragraph = words.join(QLatin1Char(' '));
+    // The texts drawn in the body, with their pages.
+    const auto body = [this] {
+        std::vector<std::pair<QString, int>> out;
+        for (const RecordedOp& o : surface.Ops())
+            if (o.kind == RecordedOp::Text && !o.furniture && !o.text.trimmed().isEmpty())
+                out.emplace_back(o.text.trimmed(), o.page);
+        return out;
+    };
+    using Pages = std::vector<std::pair<QString, int>>;
+    // The second line goes with the last onto the next page.
+    OutputDevice->CurrentY = BottomLimit - 2 * 240;
+    wrap(paragraph);
+    EXPECT_EQ(body(), (Pages{{"word01 word02 word03 word04 word05 word06", 1},
+                             {"word07 word08 word09 word10 word11 word12", 2},
+                             {"word13 word14", 2}}));
+}
+
 TEST_F(TextFlow, AColumnBesideAPictureTooNarrowToReadGoesBelowIt) {
     // The picture leaves 1800 twips (15 characters) beside the value column: less than the
     // 20 characters that read as text.

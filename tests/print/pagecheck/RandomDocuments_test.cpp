@@ -50,6 +50,13 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
              "number's caption and value wrapped over three lines on the next page"},
         {13, "a summary paragraph's end read as a line broken early (its words stand together "
              "in another description)"},
+        {33, "13 pt Times at the limit: a letter's closing of eight lines on a page of seven, "
+             "the end of the store's address alone on a page"},
+        {20, "14 pt Times at the limit: the same, the signing space, the signer and the store "
+             "taller than a page; a store address's last word alone on a page"},
+        {21, "\"Today's prices:\" ending the page before the signature; the instruments' last "
+             "word alone on a page"},
+        {28, "the limiting conditions' last word alone on a page"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);

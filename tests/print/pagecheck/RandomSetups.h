@@ -366,10 +366,10 @@ protected:
         add(CheckMoneyBlocks(surface, numbers));
         add(CheckCutWords(surface, g, SourceText()));
         add(CheckMoneyBlocksWhole(surface, g));
-        QStringList closing = ClosingLines(CoverLetterText) + ClosingLines(AppendixText);
+        std::vector<Closing> closings = {ClosingOf(CoverLetterText), ClosingOf(AppendixText)};
         for (const QString& t : LimitingConditionsTexts)
-            closing += ClosingLines(t);
-        add(CheckClosings(surface, closing));
+            closings.push_back(ClosingOf(t));
+        add(CheckClosings(surface, g, closings));
         add(CheckClientLine(surface));
         add(CheckValueLines(surface, g));
         if (wide)

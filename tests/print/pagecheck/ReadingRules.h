@@ -7,7 +7,10 @@
 //   - no page ends between an item's subtotal and its total, unless the lines from the one to
 //     the other are taller than the room of the page they continue on;
 //   - no page holds only its furniture and the closing of a text (its sign-off and the lines
-//     merged from placeholders after it: the appraiser, the store's name and address);
+//     merged from placeholders after it: the appraiser, the store's name and address), except
+//     where the closing is taller than a page less a line of the body: then the page ends with
+//     the body's last line and the sign-off, and the next begins with the signing space whole
+//     and the signer (the rest running on from there when a page cannot hold it);
 //   - the client's name on a certificate has one blank between its parts, and none before it;
 //   - a component's value stands on its caption's line ("Replacement Value:" and the amount).
 #include "print/PrintLabelRoles.h"
@@ -167,16 +170,21 @@ inline std::vector<std::string> CheckMoneyBlocksWhole(const print::RecordingSurf
 
 // The closing lines of a text as they print: its last paragraphs made of placeholders only
 // (merged: the appraiser, the store's name and address) and the short paragraph before them
-// (its sign-off).
-inline QStringList ClosingLines(const QString& text) {
+// (its sign-off), last first; `signOff` gets the sign-off and `signingSpace` the empty
+// paragraphs after it.
+inline QStringList ClosingLines(const QString& text, QString* signOff = nullptr,
+                                int* signingSpace = nullptr) {
     static const QRegularExpression placeholder(QStringLiteral("<<[^<>]*>>"));
     QStringList paragraphs = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     QStringList closing;
     bool merged = false;
+    int empty = 0; // empty paragraphs since the last paragraph with text
     while (!paragraphs.isEmpty()) {
         const QString p = paragraphs.takeLast();
-        if (p.trimmed().isEmpty())
+        if (p.trimmed().isEmpty()) {
+            ++empty;
             continue;
+        }
         QString rest = p;
         rest.remove(placeholder);
         if (p.contains(placeholder) &&
@@ -192,20 +200,103 @@ inline QStringList ClosingLines(const QString& text) {
             if (!value.trimmed().isEmpty())
                 closing << value.trimmed();
             merged = true;
+            empty = 0;
             continue;
         }
-        if (merged && p.trimmed().size() <= 40)
+        if (merged && p.trimmed().size() <= 40) {
             closing << p.trimmed();
+            if (signOff != nullptr)
+                *signOff = p.trimmed();
+            if (signingSpace != nullptr)
+                *signingSpace = empty;
+        }
         break;
     }
     return closing;
 }
 
-// A page of the last job on `s` that holds only its furniture and pieces of `closing` (the
-// closing lines of the texts composed). Pages with a signature block are the signature rule's.
-inline std::vector<std::string> CheckClosings(const print::RecordingSurface& s,
-                                              const QStringList& closing) {
+// The closing of a text as it prints: its lines (ClosingLines, last first), its sign-off and
+// the empty lines after it (the signing space).
+struct Closing {
+    QStringList lines;
+    QString signOff;
+    int signingSpace = 0;
+};
+inline Closing ClosingOf(const QString& text) {
+    Closing c;
+    c.lines = ClosingLines(text, &c.signOff, &c.signingSpace);
+    return c;
+}
+
+namespace reading {
+
+// Whether page `page` of `s` begins the rest of a closing of `closings` broken after its
+// sign-off, as a closing taller than a page less a line of the body breaks: the page before
+// ends with a line of the body and the sign-off; this one begins with the signing space whole
+// and the signer; and the closing, from its sign-off, and a line of the body would not fit on
+// a page.
+inline bool restOfClosing(const print::RecordingSurface& s, int page, const Geometry& g,
+                          const std::vector<Closing>& closings) {
+    if (page < 2)
+        return false;
+    const std::vector<print::RecordedOp> before = s.DrawnOnPage(page - 1);
+    const std::vector<print::RecordedOp> here = s.DrawnOnPage(page);
+    const auto lowest = [](const std::vector<const print::RecordedOp*>& texts) {
+        return *std::max_element(texts.begin(), texts.end(),
+                                 [](const auto* a, const auto* b) { return a->y < b->y; });
+    };
+    const auto highest = [](const std::vector<const print::RecordedOp*>& texts) {
+        return *std::min_element(texts.begin(), texts.end(),
+                                 [](const auto* a, const auto* b) { return a->y < b->y; });
+    };
+    const auto bodyBefore = bodyTexts(before);
+    const auto bodyHere = bodyTexts(here);
+    if (bodyBefore.empty() || bodyHere.empty())
+        return false;
+    const print::RecordedOp& signOff = *lowest(bodyBefore);
+    const print::RecordedOp& signer = *highest(bodyHere);
+    const double top = highest(bodyBefore)->y;
+    const double line = signOff.y2 - signOff.y;
+    double end = 0;
+    for (const auto* t : bodyHere)
+        end = std::max(end, t->y2);
+    for (const Closing& c : closings) {
+        if (c.signOff.isEmpty() || c.lines.size() < 2 || signOff.text.trimmed() != c.signOff)
+            continue;
+        // The body's last line, above the sign-off on its page.
+        const print::RecordedOp* body = nullptr;
+        for (const auto* t : bodyBefore)
+            if (t->y < signOff.y - kSlack && (body == nullptr || t->y > body->y) &&
+                std::none_of(c.lines.begin(), c.lines.end(),
+                             [&](const QString& l) { return l.contains(t->text.trimmed()); }))
+                body = t;
+        if (body == nullptr)
+            continue;
+        const bool signerFirst = c.lines.at(c.lines.size() - 2).startsWith(signer.text.trimmed());
+        const bool spaceWhole = signer.y >= top + c.signingSpace * line - kSlack;
+        // The body's last line, the sign-off and the rest, from the top of a page.
+        const double height = (signOff.y2 - body->y) + (end - top);
+        if (signerFirst && spaceWhole && height > g.bottomLimit - top + kSlack)
+            return true;
+    }
+    return false;
+}
+
+} // namespace reading
+
+// A page of the last job on `s` that holds only its furniture and pieces of `closings` (the
+// closings of the texts composed), but for the rest of a closing broken after its sign-off
+// (reading::restOfClosing) and the pages it runs on to. Pages with a signature block are the
+// signature rule's.
+inline std::vector<std::string> CheckClosings(const print::RecordingSurface& s, const Geometry& g,
+                                              const std::vector<Closing>& closings) {
     std::vector<std::string> faults;
+    QStringList closing;
+    for (const Closing& c : closings)
+        closing += c.lines;
+    // The page before held the rest of a broken closing to its foot (but for the line that goes
+    // with the last line of its paragraph).
+    bool runsOn = false;
     for (int page = 1; page <= s.PagesOfLastJob(); ++page) {
         const std::vector<print::RecordedOp> ops = s.DrawnOnPage(page);
         bool any = false, only = true;
@@ -224,6 +315,13 @@ inline std::vector<std::string> CheckClosings(const print::RecordingSurface& s,
             seen << t;
             only = only && std::any_of(closing.begin(), closing.end(),
                                        [&](const QString& c) { return c.contains(t); });
+        }
+        const bool rest = any && only && (runsOn || reading::restOfClosing(s, page, g, closings));
+        runsOn = false;
+        if (rest) {
+            for (const auto* t : reading::bodyTexts(ops))
+                runsOn = runsOn || t->y2 + 2 * (t->y2 - t->y) > g.bottomLimit - kSlack;
+            continue;
         }
         if (any && only)
             faults.push_back("page " + std::to_string(page) +
