@@ -85,6 +85,13 @@ struct PageScan::Cell {
     bool clamped = false;           // the size says more than the page holds
 };
 
+struct PageScan::Spilling {
+    uchar kind = 0;
+    std::vector<std::pair<int, Cell>> cells;
+};
+
+PageScan::~PageScan() = default;
+
 PageScan::PageScan(const QString& path) : file_(path) {
     if (!file_.open(QIODevice::ReadOnly))
         fail(errors::CannotOpenFile,
@@ -133,6 +140,8 @@ void PageScan::init(const QString& name) {
     chain_.assign(size_t(pageCount_) + 1, 0);
     kind_.assign(size_t(pageCount_) + 1, 0);
     bounds_.assign(size_t(pageCount_) + 1, IdBounds{});
+    spilling_.assign(size_t(pageCount_) + 1, Spilling{});
+    readPageHeads();
     // A first page whose page size alone is contradicted still tells where its free pages
     // are (each trunk is checked as it is read): rows deleted from them stay deleted.
     if (magicOk)
@@ -168,27 +177,76 @@ const uchar* PageScan::page(quint32 number) {
         if (onPage)
             onPage();
     }
-    charge();
+    charge(number);
     return data_ + qint64(number - 1) * pageSize_;
 }
 
 uchar PageScan::firstByte(quint32 number) {
-    charge();
+    if (number >= 2 && number <= pageCount_)
+        return heads_[number].kind;
+    charge(number);
     return data_[qint64(number - 1) * pageSize_];
 }
 
-// The pages of a mapped file that were read count against a fixed window: when it is full,
-// they are given back to the system (they stay mapped, and are read again from the file
-// where they are needed), so that a scan holds no more of a large file at once.
-void PageScan::charge() {
-    charged_ += pageSize_;
-    if (charged_ < kWindow)
+// The kind byte and the first 4 bytes of every page, read in order in large blocks (a mapped
+// file is read with plain reads, not page by page through the mapping, and what the layout's
+// check read of the mapping is given back).
+void PageScan::readPageHeads() {
+    heads_.assign(size_t(pageCount_) + 1, Head{});
+    const auto take = [this](quint32 number, const uchar* p) {
+        int last = usable_ - 1;
+        while (last >= 4 && p[last] == 0)
+            --last;
+        heads_[number] = {p[headerOffset(number)], get4(p), last};
+    };
+    if (!mapped_) {
+        for (quint32 n = 1; n <= pageCount_; ++n)
+            take(n, data_ + qint64(n - 1) * pageSize_);
         return;
+    }
+    held_.assign(size_t((size_ + kStretch - 1) / kStretch), 0);
     charged_ = 0;
 #ifdef Q_OS_UNIX
-    if (mapped_)
+    madvise(const_cast<uchar*>(data_), size_t(size_), MADV_DONTNEED);
+#endif
+    const qint64 perBlock = std::max<qint64>(1, (qint64(1) << 20) / pageSize_);
+    QByteArray block(qsizetype(perBlock * pageSize_), '\0');
+    for (quint32 n = 1; n <= pageCount_;) {
+        const qint64 count = std::min<qint64>(perBlock, qint64(pageCount_) - n + 1);
+        if (!file_.seek(qint64(n - 1) * pageSize_) ||
+            file_.read(block.data(), count * pageSize_) != count * pageSize_) {
+            // The file cannot be read so: through the mapping.
+            for (; n <= pageCount_; ++n) {
+                charge(n);
+                take(n, data_ + qint64(n - 1) * pageSize_);
+            }
+            return;
+        }
+        const auto* bytes = reinterpret_cast<const uchar*>(block.constData());
+        for (qint64 k = 0; k < count; ++k, ++n)
+            take(n, bytes + k * pageSize_);
+    }
+}
+
+// The stretch of the mapped file that holds the page counts against a fixed window when it
+// is first read: when the window is full, what was read is given back to the system (it
+// stays mapped, and is read again from the file where it is needed), so that a scan holds
+// no more of a large file at once.
+void PageScan::charge(quint32 number) {
+    if (!mapped_)
+        return;
+    const size_t stretch = size_t(qint64(number - 1) * pageSize_ / kStretch);
+    if (stretch >= held_.size() || held_[stretch])
+        return;
+    charged_ += kStretch;
+    if (charged_ > kWindow) {
+#ifdef Q_OS_UNIX
         madvise(const_cast<uchar*>(data_), size_t(size_), MADV_DONTNEED);
 #endif
+        std::fill(held_.begin(), held_.end(), 0);
+        charged_ = kStretch;
+    }
+    held_[stretch] = 1;
 }
 
 // The number of cell pointers the page can hold of those its header counts.
@@ -278,8 +336,12 @@ void PageScan::readHeader(Cell& c) {
 
 uchar PageScan::typeOf(const uchar* p, int pageHeader) const {
     const qint64 number = (p - data_) / pageSize_ + 1;
-    const uchar given = number >= 1 && number <= qint64(pageCount_) ? kind_[size_t(number)] : 0;
-    return given ? given : p[pageHeader];
+    const bool within = number >= 1 && number <= qint64(pageCount_);
+    const uchar given = within ? kind_[size_t(number)] : 0;
+    if (given)
+        return given;
+    return within && pageHeader == headerOffset(quint32(number)) ? heads_[size_t(number)].kind
+                                                                 : p[pageHeader];
 }
 
 std::vector<std::pair<quint32, IdBounds>> PageScan::childrenOf(const uchar* p, int pageHeader,
@@ -407,10 +469,11 @@ int PageScan::chainFit(const Cell& c, const uchar* last) const {
     const qint64 per = usable_ - 4;
     const qint64 rest = c.size - c.local;
     const qint64 used = rest - (rest - 1) / per * per; // on the last page, 1 to per
-    const uchar* end = last + 4 + per;
-    if (!std::all_of(last + 4 + used, end, [](uchar x) { return x == 0; }))
+    // The page's bytes are not read again: where its last byte that is not 0 lies tells.
+    const int lastByte = heads_[size_t((last - data_) / pageSize_ + 1)].lastByte;
+    if (lastByte >= 4 + used)
         return 0;
-    return last[4 + used - 1] != 0 ? 2 : 1;
+    return lastByte == 4 + used - 1 ? 2 : 1;
 }
 
 void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<quint32>& found) {
@@ -576,7 +639,6 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     quint32 chainRound = 0;
     for (quint32 number = 1; number <= pageCount_; ++number) {
         const int hdr = headerOffset(number);
-        charge();
         const uchar* p = data_ + qint64(number - 1) * pageSize_;
         const uchar t = typeOf(p, hdr);
         const bool unreachedLeaf = owner_[number] == kNone && t == kLeafTable && !free_[number];
@@ -586,19 +648,10 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             continue;
         if (t == kInteriorTable)
             continue;
-        page(number);
         const bool table = isTablePage(t);
-        for (int i = 0, n = cellCount(p, hdr); i < n; ++i) {
-            Cell c;
-            if (!parseCell(p, hdr, i, table, c) || !c.ok || c.local >= c.size)
-                continue;
-            readHeader(c);
-            if (c.local >= c.needed || c.needed > c.size)
-                continue;
+        for (const auto& [i, c] : spillingCells(number, t)) {
             const qint64 per = usable_ - 4;
             const qint64 count = (c.needed - c.local + per - 1) / per;
-            if (count > qint64(pageCount_))
-                continue;
             ++chainRound;
             std::vector<quint32> pages;
             quint32 next = c.overflow;
@@ -612,9 +665,10 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
                 }
                 seen[next] = chainRound;
                 pages.push_back(next);
-                last = page(next);
-                next = get4(last);
+                next = nextOf(next);
             }
+            if (complete)
+                last = data_ + qint64(pages.back() - 1) * pageSize_;
             // Of two cells that reach one chain: the one that enters it at its first page
             // (below), then the one whose tree reaches it through keys
             // that agree with its id, then the one whose chain ends where its row's values
@@ -637,8 +691,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     {
         std::vector<uint8_t> ledTo(size_t(pageCount_) + 1, 0);
         for (const auto& [page, score, ref] : chainClaims) {
-            charge();
-            const quint32 next = get4(data_ + qint64(page - 1) * pageSize_);
+            const quint32 next = nextOf(page);
             if (next >= 1 && next <= pageCount_)
                 ledTo[next] = 1;
         }
@@ -674,6 +727,33 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     }
     std::sort(tied_.begin(), tied_.end());
     settleChainTies(starts);
+}
+
+// The cells of a page (read as of `kind`) whose values, as their records' headers say, run
+// onto overflow pages of no more pages than the file has, each with its place in the page.
+const std::vector<std::pair<int, PageScan::Cell>>& PageScan::spillingCells(quint32 number,
+                                                                           uchar kind) {
+    Spilling& known = spilling_[number];
+    if (known.kind == kind)
+        return known.cells;
+    known.kind = kind;
+    known.cells.clear();
+    const uchar* p = page(number);
+    const int hdr = headerOffset(number);
+    const bool table = isTablePage(kind);
+    for (int i = 0, n = cellCount(p, hdr); i < n; ++i) {
+        Cell c;
+        if (!parseCell(p, hdr, i, table, c) || !c.ok || c.local >= c.size)
+            continue;
+        readHeader(c);
+        if (c.local >= c.needed || c.needed > c.size)
+            continue;
+        const qint64 per = usable_ - 4;
+        if ((c.needed - c.local + per - 1) / per > qint64(pageCount_))
+            continue;
+        known.cells.emplace_back(i, c);
+    }
+    return known.cells;
 }
 
 // True when the cell of `row` reads whole through `pages` and its texts are as the program
@@ -717,10 +797,6 @@ void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
         return;
     const auto isTied = [this](quint32 page, quint64 ref) {
         return std::binary_search(tied_.begin(), tied_.end(), std::pair{page, ref});
-    };
-    const auto nextOf = [this](quint32 n) {
-        charge();
-        return get4(data_ + qint64(n - 1) * pageSize_);
     };
     // The pages no tree, no free list and no cell's chain holds, and the heads of the chains
     // they make: those no other of them points to.

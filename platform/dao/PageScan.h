@@ -59,6 +59,7 @@ public:
     // is no reason to refuse: the page size is then found from the other pages.
     explicit PageScan(const QString& path);
     explicit PageScan(QByteArray bytes);
+    ~PageScan();
     PageScan(const PageScan&) = delete;
     PageScan& operator=(const PageScan&) = delete;
 
@@ -141,7 +142,11 @@ private:
     void readFreeList();
     const uchar* page(quint32 number);
     uchar firstByte(quint32 number); // of a page within the file
-    void charge();
+    // Counts the page against the window of the file's bytes held at once.
+    void charge(quint32 number);
+    // Each page's first bytes into heads_, read once in order.
+    void readPageHeads();
+    quint32 nextOf(quint32 number) const { return heads_[number].next; } // its first 4 bytes
     int headerOffset(quint32 number) const { return number == 1 ? 100 : 0; }
     bool parseCell(const uchar* p, int pageHeader, int index, bool table, Cell& out) const;
     int cellCount(const uchar* p, int pageHeader) const;
@@ -190,6 +195,25 @@ private:
     bool mapped_ = false;
     static constexpr qint64 kWindow = qint64(32) << 20; // bytes read before they are given back
     qint64 charged_ = 0;
+    // The file is held in stretches of this many bytes: the system reads a mapped file's
+    // pages a stretch at a time. Those held since the window was last given back, by number.
+    static constexpr qint64 kStretch = qint64(64) << 10;
+    std::vector<uint8_t> held_;
+    // Of each page: its kind byte (at its header) and its first 4 bytes (an overflow or
+    // free-list page's next), read once, so that the walks that only look at them do not
+    // read the page again.
+    struct Head {
+        uchar kind = 0;
+        quint32 next = 0;
+        int lastByte = 0; // the offset of its last byte that is not 0 below its usable end
+    };
+    std::vector<Head> heads_;
+    // The cells of a page whose values run onto overflow pages, as its kind reads them, and
+    // that kind (0 when not read yet): the walk for the overflow pages' owners reads each
+    // page once, however often the trees are decided.
+    struct Spilling;
+    const std::vector<std::pair<int, Cell>>& spillingCells(quint32 number, uchar kind);
+    std::vector<Spilling> spilling_;
     qint64 size_ = 0;
     int pageSize_ = 0;
     int usable_ = 0;
