@@ -94,6 +94,11 @@ public:
         // A leaf of the tree some of whose cells are not whole rows of it: the ids it may
         // have held (its other rows are read).
         std::function<void(quint32 page, const IdBounds& ids)> damagedLeaf;
+        // A row that a leaf's bytes hold whole outside its cells, beyond its cells' ids but
+        // inside its parents' keys: hidden by a cell count from an older state of the page.
+        std::function<void(qint64 id)> hiddenRow;
+        // Every leaf read: the ids its parents' keys give it.
+        std::function<void(const IdBounds& ids)> leafRead;
         // True when the file's own indexes hold this id with these values (an index's entry
         // holds the indexed values and the id): decides between two cells of one id.
         std::function<bool(qint64 id, const std::vector<StoredValue>& values)> confirm;
