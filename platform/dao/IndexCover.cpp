@@ -67,22 +67,23 @@ bool recordFits(const uchar* at, const uchar* end, quint64 size) {
 
 } // namespace
 
-std::vector<qint64> rowsHiddenOnLeaf(const uchar* p, int header, int usable, const IdBounds& ids,
-                                     const std::vector<ScannedRow>& rows) {
+std::vector<IdBounds> stretchesHidingRows(const uchar* p, int header, int usable,
+                                          const IdBounds& ids,
+                                          const std::vector<ScannedRow>& rows) {
     std::optional<qint64> first, last;
     for (const ScannedRow& r : rows)
         if (r.id) {
             first = std::min(first.value_or(*r.id), *r.id);
             last = std::max(last.value_or(*r.id), *r.id);
         }
-    std::vector<qint64> out;
-    const bool below = first && ids.hasLow && *first - 1 > ids.low;
-    const bool above = last && ids.hasHigh && ids.high > *last;
+    std::vector<IdBounds> out;
+    bool below = first && ids.hasLow && *first - 1 > ids.low;
+    bool above = last && ids.hasHigh && ids.high > *last;
     if (!below && !above)
         return out;
     const uchar* end = p + usable;
     const int cells = (p[header + 3] << 8) | p[header + 4];
-    for (const uchar* at = p + header + 8 + 2 * cells; at < end; ++at) {
+    for (const uchar* at = p + header + 8 + 2 * cells; at < end && (below || above); ++at) {
         int n = 0, m = 0;
         const auto size = varintAt(at, end, n);
         if (!size || *size == 0)
@@ -91,13 +92,16 @@ std::vector<qint64> rowsHiddenOnLeaf(const uchar* p, int header, int usable, con
         if (!id)
             continue;
         const qint64 v = qint64(*id);
-        if (!((below && v > ids.low && v < *first) || (above && v > *last && v <= ids.high)))
+        const bool isBelow = below && v > ids.low && v < *first;
+        const bool isAbove = above && v > *last && v <= ids.high;
+        if ((!isBelow && !isAbove) || !recordFits(at + n + m, end, *size))
             continue;
-        if (recordFits(at + n + m, end, *size))
-            out.push_back(v);
+        if (isBelow)
+            out.push_back({true, true, ids.low, *first - 1});
+        else
+            out.push_back({true, true, *last, ids.high});
+        (isBelow ? below : above) = false;
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

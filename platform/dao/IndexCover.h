@@ -18,11 +18,12 @@ namespace platform::dao::detail {
 // rows: then it is not, as it stands, an index of the table's rows.
 std::vector<qint64> rowsNoEntryNames(sqlite3* dst, const QString& table, std::vector<qint64> named);
 
-// The ids of rows that the bytes of the table leaf at `p` (its page header at `header`, `usable`
-// bytes of it used) hold whole outside its cells, beyond the first and the last id of its cells
-// (`rows`) and inside what its parents' keys give it (`ids`): rows that a page torn between two
-// writes, its cell count from the older one, hides.
-std::vector<qint64> rowsHiddenOnLeaf(const uchar* p, int header, int usable, const IdBounds& ids,
-                                     const std::vector<ScannedRow>& rows);
+// The stretches of ids beyond the first and the last id of the cells (`rows`) of the table leaf
+// at `p` (its page header at `header`, `usable` bytes of it used) and inside what its parents'
+// keys give it (`ids`), each where the leaf's bytes hold a row whole outside its cells: a page
+// torn between two writes, its cell count from the older one, hides rows of the newer one
+// there, and may hide more whose bytes the older one overwrote.
+std::vector<IdBounds> stretchesHidingRows(const uchar* p, int header, int usable,
+                                          const IdBounds& ids, const std::vector<ScannedRow>& rows);
 
 } // namespace platform::dao::detail

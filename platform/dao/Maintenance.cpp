@@ -185,7 +185,7 @@ public:
             leaveOut(id, "could not be read whole");
         };
         visit.damagedLeaf = [this](quint32, const IdBounds& ids) { suspect_.push_back(ids); };
-        visit.hiddenRow = [this](qint64 id) { suspect_.push_back({true, true, id - 1, id}); };
+        visit.hiddenRows = [this](const IdBounds& ids) { suspect_.push_back(ids); };
         // A cell that is not a row of this table (a page torn between two writes reads so)
         // may stand where a row of it stood.
         visit.leafRead = [this](const IdBounds& ids) {

@@ -1140,9 +1140,9 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
             }
             if (damaged && visit.damagedLeaf)
                 visit.damagedLeaf(s.page, s.ids);
-            if (visit.hiddenRow)
-                for (qint64 id : rowsHiddenOnLeaf(p, hdr, usable_, s.ids, rows))
-                    visit.hiddenRow(id);
+            if (visit.hiddenRows)
+                for (const IdBounds& ids : stretchesHidingRows(p, hdr, usable_, s.ids, rows))
+                    visit.hiddenRows(ids);
             if (visit.leafRead)
                 visit.leafRead(s.ids);
             if (visit.enough && visit.enough())

@@ -94,9 +94,9 @@ public:
         // A leaf of the tree some of whose cells are not whole rows of it: the ids it may
         // have held (its other rows are read).
         std::function<void(quint32 page, const IdBounds& ids)> damagedLeaf;
-        // A row that a leaf's bytes hold whole outside its cells, beyond its cells' ids but
-        // inside its parents' keys: hidden by a cell count from an older state of the page.
-        std::function<void(qint64 id)> hiddenRow;
+        // Ids beyond a leaf's cells' ids but inside its parents' keys, where its bytes hold a
+        // row whole outside its cells: rows hidden by a cell count from an older state.
+        std::function<void(const IdBounds& ids)> hiddenRows;
         // Every leaf read: the ids its parents' keys give it.
         std::function<void(const IdBounds& ids)> leafRead;
         // True when the file's own indexes hold this id with these values (an index's entry

@@ -911,6 +911,9 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // An item's leaf whose first sectors, the cell of a deleted item among them, are from
         // an older state: the item written over it was lost and not counted.
         {"torn page", 1166},
+        // An item's leaf whose cell count is from before three items moved onto it, the first
+        // two of them written over by the older state: only the third was counted lost.
+        {"torn page", 1234},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
