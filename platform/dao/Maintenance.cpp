@@ -840,24 +840,20 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
     for (const auto& c : copiers)
         if (counted.count(c->name()))
             report.unreadableParts -= c->lostStretches();
-    for (const auto& [table, id] : doubtful) {
+    const auto nameInDoubt = [&report](const QString& table, qint64 id, const QString& why) {
         report.doubtfulRows << QStringLiteral("%1 %2").arg(table).arg(id);
-        report.problems << QStringLiteral("Table '%1': the row with id %2 holds values that the "
-                                          "file's own index contradicts; it was kept, but may "
-                                          "be wrong.")
-                               .arg(table)
-                               .arg(id);
-    }
-    for (const auto& [table, id] : unindexed) {
-        if (doubtful.count({table, id}))
-            continue;
-        report.doubtfulRows << QStringLiteral("%1 %2").arg(table).arg(id);
-        report.problems << QStringLiteral("Table '%1': the row with id %2 is not in the file's "
-                                          "own index of the table, as a row that was deleted "
-                                          "would not be; it was kept, but may be wrong.")
-                               .arg(table)
-                               .arg(id);
-    }
+        report.problems << QStringLiteral("Table '%1': the row with id %2 %3; it was kept, but "
+                                          "may be wrong.")
+                               .arg(table, QString::number(id), why);
+    };
+    for (const auto& [table, id] : doubtful)
+        nameInDoubt(table, id,
+                    QStringLiteral("holds values that the file's own index contradicts"));
+    for (const auto& [table, id] : unindexed)
+        if (!doubtful.count({table, id}))
+            nameInDoubt(table, id,
+                        QStringLiteral("is not in the file's own index of the table, as a row "
+                                       "that was deleted would not be"));
 }
 
 // An entry of a damaged file's table list, as far as it could be read.

@@ -434,8 +434,11 @@ const std::vector<Kind>& kinds() {
                  b[at + i] = char(c.rng());
          }},
         {"torn page", false, false,
-         "deleted rows back (4Girdles, 3Metals, 2Jewelry) and counts that differ from what was "
-         "left out; 42 of 240 seeds alone, 1004 the first",
+         "losses not counted where a leaf's cell count from the older state hides rows whose "
+         "bytes that state overwrote, nothing else on the page showing it (1285, 1359), or "
+         "counted one too many where an index leaf is torn as well (1143, 1 of 240 seeds "
+         "alone); items that stock SQLite reads whole dropped where a freed photo page, torn, "
+         "reaches their photo chain again (2Jewelry 372, 112: 1259, 1403); 24 of 1000 seeds",
          [](const Context& c, QByteArray& b) {
              // A page whose older state differs, its first or last sectors from that state.
              std::vector<qint64> changed;
