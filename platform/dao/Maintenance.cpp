@@ -1,6 +1,7 @@
 // Maintenance of database files: compaction, integrity check, copying the readable rows of
 // a damaged file, online backup. Each works on its own connection.
 #include "platform/dao/HeaderCheck.h"
+#include "platform/dao/IndexCover.h"
 #include "platform/dao/Internal.h"
 #include "platform/dao/PageScan.h"
 #include "platform/dao/UniqueKeys.h"
@@ -173,9 +174,10 @@ public:
     void run(quint32 root) {
         PageScan::Visitor visit;
         visit.row = [this](qint64 id, const std::vector<StoredValue>& values) {
-            if (!fits(values, 0))
+            if (!fits(values, 0)) {
                 leaveOut(id, "does not hold the values of this table");
-            else if (!keep(id, values))
+                refusedOnLeaf_ = true;
+            } else if (!keep(id, values))
                 lost();
         };
         visit.inDoubt = [this](qint64 id) { markTorn(id); };
@@ -183,6 +185,14 @@ public:
             leaveOut(id, "could not be read whole");
         };
         visit.damagedLeaf = [this](quint32, const IdBounds& ids) { suspect_.push_back(ids); };
+        visit.hiddenRows = [this](const IdBounds& ids) { suspect_.push_back(ids); };
+        // A cell that is not a row of this table (a page torn between two writes reads so)
+        // may stand where a row of it stood.
+        visit.leafRead = [this](const IdBounds& ids) {
+            if (refusedOnLeaf_)
+                suspect_.push_back(ids);
+            refusedOnLeaf_ = false;
+        };
         visit.tiedRow = [this](qint64 id, const std::vector<StoredValue>& values) {
             leaveOutWhole(id, values);
         };
@@ -436,6 +446,7 @@ private:
     std::map<int, std::unique_ptr<Statement>> inserts_;
     std::map<QString, std::unique_ptr<Statement>> named_;
     qint64 damaged_ = 0, lostCount_ = 0;
+    bool refusedOnLeaf_ = false; // a cell of the leaf being read is not a row of this table
     std::set<qint64> damagedIds_;
     std::vector<const RepairTable::Values*> rules_; // by column
     std::optional<qint64> torn_;
@@ -688,6 +699,7 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
     std::set<QString> counted;                                // tables an index reads whole
     std::map<QString, std::set<qint64>> indexed;              // by table, the ids indexes name
     std::set<std::pair<QString, qint64>> doubtful;
+    std::set<std::pair<QString, qint64>> unindexed; // kept rows an index read whole lacks
     const int enc = scan.textEncoding();
     const EntryDigest digest(enc);
     for (const IndexTree& ix : indexes) {
@@ -724,12 +736,14 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
         std::set<std::pair<QString, qint64>> contradicted;
         qint64 entries = 0;
         std::set<qint64>& ids = indexed[table];
+        std::vector<qint64> named;
         const bool whole = scan.walkIndex(ix.root, [&](const std::vector<StoredValue>& v) {
             ++entries;
             if (v.size() != size_t(columns.size()) + 1 ||
                 v.back().kind != StoredValue::Kind::Integer)
                 return;
             ids.insert(v.back().integer);
+            named.push_back(v.back().integer);
             if (std::binary_search(kept.begin(), kept.end(), digest.of(v)))
                 return;
             const qint64 id = v.back().integer;
@@ -757,6 +771,9 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
             doubtful.insert(contradicted.begin(), contradicted.end());
         if (whole)
             counted.insert(table);
+        if (whole)
+            for (qint64 id : rowsNoEntryNames(dst, table, std::move(named)))
+                unindexed.insert({table, id});
     }
     // A table an index counts: its rows left out are exactly the ids the index names that no
     // kept row has (a damaged cell whose id was damaged too is one of them, not one more).
@@ -823,14 +840,20 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
     for (const auto& c : copiers)
         if (counted.count(c->name()))
             report.unreadableParts -= c->lostStretches();
-    for (const auto& [table, id] : doubtful) {
+    const auto nameInDoubt = [&report](const QString& table, qint64 id, const QString& why) {
         report.doubtfulRows << QStringLiteral("%1 %2").arg(table).arg(id);
-        report.problems << QStringLiteral("Table '%1': the row with id %2 holds values that the "
-                                          "file's own index contradicts; it was kept, but may "
-                                          "be wrong.")
-                               .arg(table)
-                               .arg(id);
-    }
+        report.problems << QStringLiteral("Table '%1': the row with id %2 %3; it was kept, but "
+                                          "may be wrong.")
+                               .arg(table, QString::number(id), why);
+    };
+    for (const auto& [table, id] : doubtful)
+        nameInDoubt(table, id,
+                    QStringLiteral("holds values that the file's own index contradicts"));
+    for (const auto& [table, id] : unindexed)
+        if (!doubtful.count({table, id}))
+            nameInDoubt(table, id,
+                        QStringLiteral("is not in the file's own index of the table, as a row "
+                                       "that was deleted would not be"));
 }
 
 // An entry of a damaged file's table list, as far as it could be read.

@@ -2,6 +2,7 @@
 
 #include "platform/dao/FileBytes.h"
 #include "platform/dao/HeaderCheck.h"
+#include "platform/dao/IndexCover.h"
 #include "platform/dao/Internal.h"
 
 #include <algorithm>
@@ -1215,6 +1216,11 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
             }
             if (damaged && visit.damagedLeaf)
                 visit.damagedLeaf(s.page, s.ids);
+            if (visit.hiddenRows)
+                for (const IdBounds& ids : stretchesHidingRows(p, hdr, usable_, s.ids, rows))
+                    visit.hiddenRows(ids);
+            if (visit.leafRead)
+                visit.leafRead(s.ids);
             if (visit.enough && visit.enough())
                 return;
             continue;

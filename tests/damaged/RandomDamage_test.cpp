@@ -434,8 +434,11 @@ const std::vector<Kind>& kinds() {
                  b[at + i] = char(c.rng());
          }},
         {"torn page", false, false,
-         "deleted rows back (4Girdles, 3Metals, 2Jewelry) and counts that differ from what was "
-         "left out; 42 of 240 seeds alone, 1004 the first",
+         "losses not counted where a leaf's cell count from the older state hides rows whose "
+         "bytes that state overwrote, nothing else on the page showing it (1285, 1359), or "
+         "counted one too many where an index leaf is torn as well (1143, 1 of 240 seeds "
+         "alone); items that stock SQLite reads whole dropped where a freed photo page, torn, "
+         "reaches their photo chain again (2Jewelry 372, 112: 1259, 1403); 24 of 1000 seeds",
          [](const Context& c, QByteArray& b) {
              // A page whose older state differs, its first or last sectors from that state.
              std::vector<qint64> changed;
@@ -598,6 +601,30 @@ bool onlyPictureBytes(const Row& written, const Row& kept) {
     return true;
 }
 
+// Of the rows in `deleted`, those stock SQLite reads from the file at `path`: by id, or going
+// through its table's tree (which a page torn out of order can hide from a search by id).
+std::set<std::pair<QString, qint64>>
+deletedRowsRead(const QString& path, const std::set<std::pair<QString, qint64>>& deleted) {
+    Tables byId;
+    for (const auto& [table, id] : deleted)
+        byId[table][id] = Row();
+    std::set<std::pair<QString, qint64>> out;
+    for (const auto& [table, rows] : test::rowsById(path, byId, false))
+        for (const auto& [id, row] : rows)
+            out.insert({table, id});
+    const Raw raw(path);
+    for (const auto& [table, rows] : byId) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT rowid FROM \"" + table.toUtf8() + "\" NOT INDEXED";
+        if (sqlite3_prepare_v2(raw.db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (deleted.count({table, sqlite3_column_int64(st, 0)}))
+                    out.insert({table, sqlite3_column_int64(st, 0)});
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
 QString envText(const char* name) { return qEnvironmentVariable(name); }
 
 bool kindOn(const Kind& k) {
@@ -682,6 +709,7 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
     const QString fresh = scratch(QStringLiteral("fresh.mdb"));
     QFile::remove(fresh);
     const Tables read = test::rowsById(damaged, f.written, false);
+    const std::set<std::pair<QString, qint64>> readDeleted = deletedRowsRead(damaged, f.deleted);
     Tables readValued;
     if (valueDamage && valued != bytes) {
         const QString path = scratch(QStringLiteral("valued.mdb"));
@@ -732,8 +760,13 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
             EXPECT_TRUE(named || unseen)
                 << "kept not as written: " << table.toStdString() << " " << id;
         }
+        // A deleted row comes back only where stock SQLite reads it from the damaged copy
+        // too (a page torn between the write that deleted it and an older one), and never
+        // silently: it is named in doubt.
         for (const auto& [id, row] : k)
-            EXPECT_TRUE(rows.count(id))
+            EXPECT_TRUE(rows.count(id) ||
+                        (readDeleted.count({table, id}) &&
+                         doubtful.count(table + QLatin1Char(' ') + QString::number(id))))
                 << (f.deleted.count({table, id}) ? "deleted row back: " : "never written: ")
                 << table.toStdString() << " " << id;
     }
@@ -871,6 +904,19 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // A client's pointer sent to an item's chain that lies among the client's neighbours'
         // chains as well: the item was left out.
         {"overflow pointer elsewhere", 1078},
+        // A leaf of girdles whose first sector, its cell pointers among them, is from before
+        // rows were deleted: the deleted rows that those pointers still reach came back, not
+        // named in doubt, though the table's own index holds none of them.
+        {"torn page", 1021},
+        // An item's leaf whose cell count is from before two items moved onto it: the page's
+        // bytes hold both rows whole, and the index names them, but the loss was not counted.
+        {"torn page", 1114},
+        // An item's leaf whose first sectors, the cell of a deleted item among them, are from
+        // an older state: the item written over it was lost and not counted.
+        {"torn page", 1166},
+        // An item's leaf whose cell count is from before three items moved onto it, the first
+        // two of them written over by the older state: only the third was counted lost.
+        {"torn page", 1234},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
