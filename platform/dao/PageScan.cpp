@@ -1287,7 +1287,12 @@ bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue
     for (const uchar* h = p + n; h < headerEnd; ++count) {
         quint64 t = 0;
         const int m = getVarint(h, headerEnd, t);
-        const qint64 s = m == 0 ? -1 : ignoreFrom >= 0 && count >= ignoreFrom ? 0 : serialSize(t);
+        // A type never read may run past the header, as its reader never reads it.
+        if (ignoreFrom >= 0 && count >= ignoreFrom) {
+            h = m ? h + m : headerEnd;
+            continue;
+        }
+        const qint64 s = m == 0 ? -1 : serialSize(t);
         if (s < 0 || quint64(s) > kLimit - total)
             return false;
         total += quint64(s);
@@ -1305,7 +1310,8 @@ bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue
     StoredValue* value = out->data();
     for (const uchar* h = p + n; h < headerEnd; ++value) {
         quint64 t = 0;
-        h += getVarint(h, headerEnd, t);
+        const int m = getVarint(h, headerEnd, t);
+        h = m ? h + m : headerEnd;
         if (ignoreFrom >= 0 && value - out->data() >= ignoreFrom)
             t = 0;
         const qint64 s = serialSize(t);

@@ -515,9 +515,7 @@ const std::vector<Kind>& kinds() {
              const LeafCell row = leafCell(b, cell);
              flipBit(b, row.payload - 1, 3 + int(c.below(4)));
          }},
-        {"record header bit", false, true,
-         "rows that stock SQLite reads whole dropped (4Girdles, 4Enhancements, "
-         "3Printed_Components, 3Instruments); 4 of 240 seeds alone: 1018, 1077, 1133, 1234",
+        {"record header bit", true, true, "",
          [](const Context& c, QByteArray& b) {
              const LeafCell cell = leafCell(b, c.pick(tableLeafCells(c, b)));
              const auto [headerSize, n] = varint(b, cell.payload);
@@ -567,9 +565,7 @@ const std::vector<Kind>& kinds() {
              if (from >= 0 && otherSize == size && from + size <= other.payload + other.local)
                  b.replace(at, size, b.mid(from, size));
          }},
-        {"table list text", false, false,
-         "one bit of a statement: a table whose rows stock SQLite reads whole dropped (3Miscs, "
-         "2Jewelry); seeds 1089, 1143, 1168, 1200, 1215 alone",
+        {"table list text", true, false, "",
          [](const Context& c, QByteArray& b) {
              const LeafCell cell = c.pick(c.schemaCells());
              const int value = c.below(3) ? 4 : int(c.below(3)); // the statement, or a name
@@ -871,6 +867,17 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // A client's pointer sent to an item's chain that lies among the client's neighbours'
         // chains as well: the item was left out.
         {"overflow pointer elsewhere", 1078},
+        // One bit of a column's type in a table's statement ("LONGT\xc5XT", "VARCHCR"): the
+        // column took another affinity, its rows no longer fit the table and its tree was
+        // taken for another's; every row of 3Miscs was left out (1089). One bit of a column's
+        // name that changes only its letter case: the repaired table named it so (1143).
+        {"table list text", 1089},
+        {"table list text", 1143},
+        // One bit of the type of a row's id column, which stock SQLite never reads: a type
+        // of no size in the middle of the record (1077), or one that runs past the record's
+        // header where the column is its last value (1234); the row was left out.
+        {"record header bit", 1077},
+        {"record header bit", 1234},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
