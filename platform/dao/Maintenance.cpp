@@ -948,6 +948,11 @@ std::vector<ListEntry> readTableList(PageScan& scan, const std::vector<RepairTab
         report.problems << QStringLiteral("The list of tables could not be read completely.");
     }
     mendEntryNames(schema, known, report);
+    // An index's first page is a page of an index: one that reads as a table's page is
+    // another tree's, where a damaged entry leads.
+    for (ListEntry& e : schema)
+        if (e.type == QLatin1String("index") && e.root && scan.isTableRoot(e.root))
+            e.root = 0;
     return schema;
 }
 

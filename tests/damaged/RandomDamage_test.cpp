@@ -414,8 +414,9 @@ const std::vector<Kind>& kinds() {
                  flipBit(b, qint64(c.below(quint64(b.size()))), int(c.below(8)));
          }},
         {"bytes", false, true,
-         "rows that stock SQLite reads whole dropped (2Jewelry, 4Enhancements, 4Incl_Blems); seeds "
-         "1089, 1171, 1235 alone",
+         "passes alone; with the kinds that are on, the suite's draw of seeds 1036 (overflow "
+         "pointer elsewhere: a row whose chain another row's pointer reaches left out) and 1190 "
+         "(row id, record sizes past 2^64: a row never written kept) fails",
          [](const Context& c, QByteArray& b) {
              const qint64 page = 1 + qint64(c.below(quint64(c.pages())));
              for (quint64 i = 0, n = 1 + c.below(14); i < n; ++i)
@@ -690,6 +691,17 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
     RepairReport report;
     try {
         report = Engine::copyReadableRows(damaged, fresh, f.definitions);
+        if (qEnvironmentVariableIsSet("SH_DEBUG")) { // DEBUGTMP
+            QFile::remove("/tmp/sh-case.mdb");
+            QFile::copy(damaged, "/tmp/sh-case.mdb");
+            QFile::remove("/tmp/sh-fresh.mdb");
+            QFile::copy(fresh, "/tmp/sh-fresh.mdb");
+            QFile o("/tmp/sh-orig.mdb");
+            if (!o.exists() && o.open(QIODevice::WriteOnly))
+                o.write(f.bytes);
+        }
+        if (qEnvironmentVariableIsSet("SH_DEBUG"))
+            std::printf("%s\n", qPrintable(report.problems.join(QLatin1Char('\n')))); // DEBUGTMP
     } catch (const DaoError& e) {
         ADD_FAILURE() << "refused: " << e.what();
         return;
@@ -878,6 +890,13 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // header where the column is its last value (1234); the row was left out.
         {"record header bit", 1077},
         {"record header bit", 1234},
+        // Random bytes over an interior page of the items' tree: one key of it far larger than
+        // the next ones, which then bounded no child after it; 149 items that stock SQLite
+        // reads whole were left out.
+        {"bytes", 1235},
+        // An index's first page sent to a leaf of the fields' list: the index's tree claimed
+        // the leaf alike, and its rows were left out.
+        {"table list root page", 1308},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
