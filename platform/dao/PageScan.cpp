@@ -134,30 +134,23 @@ void PageScan::init(const QString& name) {
     kind_.assign(size_t(pageCount_) + 1, 0);
     bounds_.assign(size_t(pageCount_) + 1, IdBounds{});
     // A first page whose page size alone is contradicted still tells where its free pages
-    // are (each trunk is checked as it is read): rows deleted from them stay deleted.
-    if (magicOk)
-        readFreeList();
+    // are (each trunk is checked as it is read, the list against the count of free pages):
+    // rows deleted from them stay deleted.
+    readFreeList(magicOk);
 }
 
 // The free pages: trunk pages from the header on, each listing free leaf pages. A trunk
 // that lists more leaves than it can hold is no trunk of the list (the first page's pointer
-// or the page is damaged): neither it nor what it lists is taken for free.
-void PageScan::readFreeList() {
-    std::vector<uint8_t> seen(size_t(pageCount_) + 1, 0);
-    for (quint32 trunk = get4(data_ + 32); trunk >= 2 && trunk <= pageCount_ && !seen[trunk];) {
-        seen[trunk] = 1;
-        const uchar* p = page(trunk);
-        const quint32 count = get4(p + 4);
-        if (count > quint32(usable_ / 4 - 2))
-            break;
-        free_[trunk] = 1;
-        for (quint32 i = 0; i < count; ++i) {
-            const quint32 leaf = get4(p + 8 + 4 * i);
-            if (leaf >= 2 && leaf <= pageCount_)
-                free_[leaf] = 1;
-        }
-        trunk = get4(p);
-    }
+// or the page is damaged): neither it nor what it lists is taken for free. A first page that
+// is not a database's by its first bytes is trusted only for a list of as many pages as it
+// counts.
+void PageScan::readFreeList(bool headerOk) {
+    bool confirmed = false;
+    const std::vector<quint32> pages = freePages(data_, pageCount_, pageSize_, usable_, confirmed);
+    if (!headerOk && !confirmed)
+        return;
+    for (quint32 n : pages)
+        free_[n] = 1;
 }
 
 const uchar* PageScan::page(quint32 number) {

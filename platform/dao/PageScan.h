@@ -138,7 +138,7 @@ private:
     enum Owner : quint32 { kNone = 0 };
     struct Cell; // where a cell's parts lie
     void init(const QString& name);
-    void readFreeList();
+    void readFreeList(bool headerOk);
     const uchar* page(quint32 number);
     uchar firstByte(quint32 number); // of a page within the file
     void charge();

@@ -413,10 +413,7 @@ const std::vector<Kind>& kinds() {
              for (quint64 i = 0, n = 1 + c.below(3); i < n; ++i)
                  flipBit(b, qint64(c.below(quint64(b.size()))), int(c.below(8)));
          }},
-        {"bytes", false, true,
-         "passes alone; with the kinds that are on, the suite's draw of seeds 1036 (overflow "
-         "pointer elsewhere: a row whose chain another row's pointer reaches left out) and 1190 "
-         "(row id, record sizes past 2^64: a row never written kept) fails",
+        {"bytes", true, true, "",
          [](const Context& c, QByteArray& b) {
              const qint64 page = 1 + qint64(c.below(quint64(c.pages())));
              for (quint64 i = 0, n = 1 + c.below(14); i < n; ++i)
@@ -451,9 +448,7 @@ const std::vector<Kind>& kinds() {
              const qint64 at = (page - 1) * kPage + from;
              b.replace(at, sectors * 512, c.f.older.mid(at, sectors * 512));
          }},
-        {"header field", false, false,
-         "rows that stock SQLite reads whole dropped (2Jewelry); 11 of 240 seeds alone, 1003 the "
-         "first",
+        {"header field", true, false, "",
          [](const Context& c, QByteArray& b) {
              // offset and size of each field of the file's first 100 bytes
              static const std::vector<std::pair<int, int>> fields = {
@@ -897,6 +892,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // An index's first page sent to a leaf of the fields' list: the index's tree claimed
         // the leaf alike, and its rows were left out.
         {"table list root page", 1308},
+        // One bit of the first page's pointer to the free list: pages of the items' tree were
+        // taken for free, or the free pages for no one's, their deleted rows with them; an
+        // item that stock SQLite reads whole was left out (1003, 1021).
+        {"header field", 1003},
+        {"header field", 1021},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
