@@ -686,17 +686,6 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
     RepairReport report;
     try {
         report = Engine::copyReadableRows(damaged, fresh, f.definitions);
-        if (qEnvironmentVariableIsSet("SH_DEBUG")) { // DEBUGTMP
-            QFile::remove("/tmp/sh-case.mdb");
-            QFile::copy(damaged, "/tmp/sh-case.mdb");
-            QFile::remove("/tmp/sh-fresh.mdb");
-            QFile::copy(fresh, "/tmp/sh-fresh.mdb");
-            QFile o("/tmp/sh-orig.mdb");
-            if (!o.exists() && o.open(QIODevice::WriteOnly))
-                o.write(f.bytes);
-        }
-        if (qEnvironmentVariableIsSet("SH_DEBUG"))
-            std::printf("%s\n", qPrintable(report.problems.join(QLatin1Char('\n')))); // DEBUGTMP
     } catch (const DaoError& e) {
         ADD_FAILURE() << "refused: " << e.what();
         return;
