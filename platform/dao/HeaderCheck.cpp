@@ -91,7 +91,62 @@ bool cellsInReserved(const uchar* data, qint64 bytes, int size, int reserved) {
     return into >= 2 || (into >= 1 && into == holding);
 }
 
+// The pages of the free list from the trunk `trunk` on; `whole` false where a trunk is
+// out of the file, met twice, lists more leaves than it can hold or lists a page out of it.
+std::vector<quint32> freeChain(const uchar* data, quint32 pages, int pageSize, int usable,
+                               quint32 trunk, bool& whole) {
+    std::vector<quint32> out;
+    std::vector<uint8_t> seen(size_t(pages) + 1, 0);
+    whole = true;
+    while (trunk != 0) {
+        if (trunk < 2 || trunk > pages || seen[trunk]) {
+            whole = false;
+            break;
+        }
+        seen[trunk] = 1;
+        const uchar* p = data + qint64(trunk - 1) * pageSize;
+        const quint32 count = get4(p + 4);
+        if (count > quint32(usable / 4 - 2)) {
+            whole = false;
+            break;
+        }
+        out.push_back(trunk);
+        for (quint32 i = 0; i < count; ++i) {
+            const quint32 leaf = get4(p + 8 + 4 * i);
+            if (leaf >= 2 && leaf <= pages)
+                out.push_back(leaf);
+            else
+                whole = false;
+        }
+        trunk = get4(p);
+    }
+    return out;
+}
+
 } // namespace
+
+std::vector<quint32> freePages(const uchar* data, quint32 pages, int pageSize, int usable,
+                               bool& confirmed) {
+    const quint32 stated = get4(data + 32);
+    const quint32 count = get4(data + 36);
+    bool whole = false;
+    std::vector<quint32> list = freeChain(data, pages, pageSize, usable, stated, whole);
+    confirmed = whole && list.size() == count;
+    if (confirmed)
+        return list;
+    std::vector<quint32> found;
+    int matches = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        std::vector<quint32> other =
+            freeChain(data, pages, pageSize, usable, stated ^ (quint32(1) << bit), whole);
+        if (whole && other.size() == count) {
+            found.swap(other);
+            ++matches;
+        }
+    }
+    confirmed = matches == 1;
+    return confirmed ? found : list;
+}
 
 FileLayout checkLayout(const uchar* data, qint64 size) {
     FileLayout out;

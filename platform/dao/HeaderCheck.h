@@ -29,6 +29,14 @@ FileLayout checkLayout(const uchar* data, qint64 size);
 // another. `kinds` holds the first value of each entry, as stored.
 int encodingOfEntries(const std::vector<QByteArray>& kinds, int stated);
 
+// The pages of the file's free list (trunks and leaves) as its first page names them, held
+// against the count of free pages it gives: the list from the first trunk it names where that
+// list holds as many pages; else from the one trunk that a damaged bit of that pointer leaves
+// it one bit away from, whose list holds as many. `confirmed` tells whether the count agreed;
+// where it did not, the list as far as its trunks read as trunks of a list.
+std::vector<quint32> freePages(const uchar* data, quint32 pages, int pageSize, int usable,
+                               bool& confirmed);
+
 // Reads the table list (its tree mapped) for the encoding its entries read under and sets it
 // on `scan`; with a line in `problems` for each field of the first page that the other pages
 // contradicted.

@@ -4,6 +4,7 @@
 #include "platform/dao/IndexCover.h"
 #include "platform/dao/Internal.h"
 #include "platform/dao/PageScan.h"
+#include "platform/dao/TableStatement.h"
 #include "platform/dao/UniqueKeys.h"
 #include "platform/dao/TreePlacement.h"
 
@@ -259,7 +260,9 @@ public:
             if (strict && affinities_[i] != Affinity::Text && affinities_[i] != Affinity::Blob &&
                 (k == StoredValue::Kind::Text || k == StoredValue::Kind::Blob))
                 return false;
-            if (int(i) == alias_ && k != StoredValue::Kind::Null)
+            // The row id's column stores Null; what else a damaged type makes of it, the
+            // row's reader never reads (its id stands there).
+            if (strict && int(i) == alias_ && k != StoredValue::Kind::Null)
                 return false;
             if (affinities_[i] == Affinity::Text && k != StoredValue::Kind::Text &&
                 k != StoredValue::Kind::Null)
@@ -863,6 +866,53 @@ struct ListEntry {
     QString table; // the table of an index
 };
 
+// The entries of the list whose kind or name is a damaged byte away from one of the program's
+// tables (and no other entry is that table's): that table's.
+void mendEntryNames(std::vector<ListEntry>& schema, const std::vector<RepairTable>& known,
+                    RepairReport& report) {
+    static const QStringList kinds{QStringLiteral("table"), QStringLiteral("index"),
+                                   QStringLiteral("view"), QStringLiteral("trigger")};
+    const auto isKnown = [&known](const QString& name) {
+        return std::any_of(known.begin(), known.end(), [&name](const RepairTable& t) {
+            return t.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    const auto nearest = [&known](const QString& name) {
+        QString out;
+        int near = 0;
+        for (const RepairTable& t : known)
+            if (oneByteApart(name, t.name)) {
+                out = t.name;
+                ++near;
+            }
+        return near == 1 ? out : QString();
+    };
+    for (ListEntry& e : schema) {
+        if (!kinds.contains(e.type))
+            for (const QString& kind : kinds)
+                if (oneByteApart(e.type, kind))
+                    e.type = kind;
+        if (!isKnown(e.table)) {
+            const QString table = nearest(e.table);
+            if (!table.isEmpty())
+                e.table = table;
+        }
+        if (e.type != QLatin1String("table") || isKnown(e.name))
+            continue;
+        const QString name = nearest(e.name);
+        if (name.isEmpty() ||
+            std::any_of(schema.begin(), schema.end(), [&name](const ListEntry& o) {
+                return o.type == QLatin1String("table") &&
+                       o.name.compare(name, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        report.problems << QStringLiteral("The list of tables names a table '%1', which was read "
+                                          "as the program's table '%2'.")
+                               .arg(e.name, name);
+        e.name = name;
+    }
+}
+
 // The damaged file's table list, read from its first page's tree; where that is damaged, also
 // from the trees of the list's own pages that its first page no longer leads to. The list's
 // loss is counted and said in `report`.
@@ -920,6 +970,12 @@ std::vector<ListEntry> readTableList(PageScan& scan, const std::vector<RepairTab
             ++report.tablesLeftOut;
         report.problems << QStringLiteral("The list of tables could not be read completely.");
     }
+    mendEntryNames(schema, known, report);
+    // An index's first page is a page of an index: one that reads as a table's page is
+    // another tree's, where a damaged entry leads.
+    for (ListEntry& e : schema)
+        if (e.type == QLatin1String("index") && e.root && scan.isTableRoot(e.root))
+            e.root = 0;
     return schema;
 }
 
@@ -979,6 +1035,10 @@ MadeTables makeTables(sqlite3* db, const std::vector<ListEntry>& schema,
         // it names unknown ones (in their order); else the program's statement is taken.
         bool ok = false;
         QString sql = e.sql;
+        // A table the program knows is made as the program makes it, in the file's order of
+        // its columns: a damaged byte of the statement changes none of them.
+        if (def)
+            sql = programStatement(e.sql, *def).value_or(e.sql);
         for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
             QStringList unknown, missing;
             try {

@@ -144,30 +144,23 @@ void PageScan::init(const QString& name) {
     spilling_.assign(size_t(pageCount_) + 1, Spilling{});
     readPageHeads();
     // A first page whose page size alone is contradicted still tells where its free pages
-    // are (each trunk is checked as it is read): rows deleted from them stay deleted.
-    if (magicOk)
-        readFreeList();
+    // are (each trunk is checked as it is read, the list against the count of free pages):
+    // rows deleted from them stay deleted.
+    readFreeList(magicOk);
 }
 
 // The free pages: trunk pages from the header on, each listing free leaf pages. A trunk
 // that lists more leaves than it can hold is no trunk of the list (the first page's pointer
-// or the page is damaged): neither it nor what it lists is taken for free.
-void PageScan::readFreeList() {
-    std::vector<uint8_t> seen(size_t(pageCount_) + 1, 0);
-    for (quint32 trunk = get4(data_ + 32); trunk >= 2 && trunk <= pageCount_ && !seen[trunk];) {
-        seen[trunk] = 1;
-        const uchar* p = page(trunk);
-        const quint32 count = get4(p + 4);
-        if (count > quint32(usable_ / 4 - 2))
-            break;
-        free_[trunk] = 1;
-        for (quint32 i = 0; i < count; ++i) {
-            const quint32 leaf = get4(p + 8 + 4 * i);
-            if (leaf >= 2 && leaf <= pageCount_)
-                free_[leaf] = 1;
-        }
-        trunk = get4(p);
-    }
+// or the page is damaged): neither it nor what it lists is taken for free. A first page that
+// is not a database's by its first bytes is trusted only for a list of as many pages as it
+// counts.
+void PageScan::readFreeList(bool headerOk) {
+    bool confirmed = false;
+    const std::vector<quint32> pages = freePages(data_, pageCount_, pageSize_, usable_, confirmed);
+    if (!headerOk && !confirmed)
+        return;
+    for (quint32 n : pages)
+        free_[n] = 1;
 }
 
 const uchar* PageScan::page(quint32 number) {
@@ -345,22 +338,77 @@ uchar PageScan::typeOf(const uchar* p, int pageHeader) const {
                                                                  : p[pageHeader];
 }
 
-std::vector<std::pair<quint32, IdBounds>> PageScan::childrenOf(const uchar* p, int pageHeader,
-                                                               const IdBounds& ids) const {
+std::vector<std::pair<quint32, IdBounds>>
+PageScan::childrenOf(const uchar* p, int pageHeader, const IdBounds& ids,
+                     std::vector<uint8_t>* afterLost) const {
     std::vector<std::pair<quint32, IdBounds>> out;
-    IdBounds left = ids;
+    std::vector<quint32> children;
+    std::vector<qint64> keys;
+    std::vector<uint8_t> lostBefore; // by key: a cell before it (since the last) not read
+    bool skipped = false;
     for (int i = 0, n = cellCount(p, pageHeader); i < n; ++i) {
         Cell c;
-        if (!parseCell(p, pageHeader, i, true, c) || !left.holds(c.id))
+        if (!parseCell(p, pageHeader, i, true, c) || !ids.holds(c.id)) {
+            skipped = true;
             continue;
+        }
+        children.push_back(c.child);
+        keys.push_back(c.id);
+        lostBefore.push_back(skipped);
+        skipped = false;
+    }
+    // The keys rise from cell to cell: a key out of the order of the others is damaged (one
+    // key of the page never bounds the children after it). The keys taken are those from the
+    // first cell on that each rise above the last taken, unless more of them rise apart from
+    // some. A child whose key is not taken, when it is none of the others', holds ids between
+    // the taken keys around it.
+    std::vector<uint8_t> rising(keys.size(), 0);
+    size_t inOrder = 0;
+    for (size_t k = 0, last = 0; k < keys.size(); ++k)
+        if (inOrder == 0 || keys[k] > keys[last]) {
+            rising[k] = 1;
+            last = k;
+            ++inOrder;
+        }
+    const std::vector<size_t> longest = longestRising(keys);
+    if (longest.size() > inOrder) {
+        std::fill(rising.begin(), rising.end(), 0);
+        for (size_t k : longest)
+            rising[k] = 1;
+    }
+    IdBounds left = ids;
+    skipped = false;
+    for (size_t k = 0; k < keys.size(); ++k) {
         IdBounds child = left;
-        child.hasHigh = true;
-        child.high = c.id;
-        out.emplace_back(c.child, child);
-        left.hasLow = true;
-        left.low = c.id;
+        skipped = skipped || lostBefore[k];
+        if (rising[k]) {
+            child.hasHigh = true;
+            child.high = keys[k];
+            left.hasLow = true;
+            left.low = keys[k];
+        } else {
+            bool other = false;
+            for (size_t j = 0; j < keys.size(); ++j)
+                other = other || (rising[j] && children[j] == children[k]);
+            if (other || children[k] < 2 || children[k] > pageCount_) {
+                skipped = true;
+                continue;
+            }
+            for (size_t j = k + 1; j < keys.size(); ++j)
+                if (rising[j]) {
+                    child.hasHigh = true;
+                    child.high = keys[j];
+                    break;
+                }
+        }
+        out.emplace_back(children[k], child);
+        if (afterLost)
+            afterLost->push_back(skipped);
+        skipped = false;
     }
     out.emplace_back(get4(p + pageHeader + 8), left);
+    if (afterLost)
+        afterLost->push_back(skipped);
     return out;
 }
 
@@ -525,28 +573,21 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             claims.push_back({s.page, root, s.ids});
             if (!isInterior(t) || s.depth >= kMaxDepth)
                 continue;
-            if (table)
-                kindFromParent(childrenOf(p, hdr, s.ids));
-            IdBounds left = s.ids;
+            if (table) {
+                const std::vector<std::pair<quint32, IdBounds>> children =
+                    childrenOf(p, hdr, s.ids);
+                kindFromParent(children);
+                for (const auto& [child, ids] : children)
+                    stack.push_back({child, ids, s.depth + 1});
+                continue;
+            }
             const int cells = cellCount(p, hdr);
             for (int i = 0; i < cells; ++i) {
                 Cell c;
-                if (!parseCell(p, hdr, i, table, c))
-                    continue;
-                if (table) {
-                    if (!left.holds(c.id))
-                        continue;
-                    IdBounds child = left;
-                    child.hasHigh = true;
-                    child.high = c.id;
-                    stack.push_back({c.child, child, s.depth + 1});
-                    left.hasLow = true;
-                    left.low = c.id;
-                } else {
+                if (parseCell(p, hdr, i, table, c))
                     stack.push_back({c.child, IdBounds{}, s.depth + 1});
-                }
             }
-            stack.push_back({get4(p + hdr + 8), left, s.depth + 1});
+            stack.push_back({get4(p + hdr + 8), IdBounds{}, s.depth + 1});
         }
     }
     // A page that two trees reach belongs to the one whose parent's keys it fits best: its
@@ -1230,27 +1271,14 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
             continue;
         }
         std::vector<Step> children;
-        IdBounds left = s.ids;
-        bool skipped = false;
-        for (int i = 0, n = cellCount(p, hdr); i < n; ++i) {
-            Cell c;
-            if (!parseCell(p, hdr, i, true, c) || !left.holds(c.id)) {
-                skipped = true;
-                continue;
-            }
-            IdBounds child = left;
-            child.hasHigh = true;
-            child.high = c.id;
-            if (skipped)
-                lost(s.page, child); // a child whose pointer cannot be read lies in here
-            skipped = false;
-            children.push_back({c.child, child, s.depth + 1});
-            left.hasLow = true;
-            left.low = c.id;
+        std::vector<uint8_t> afterLost;
+        const std::vector<std::pair<quint32, IdBounds>> read =
+            childrenOf(p, hdr, s.ids, &afterLost);
+        for (size_t k = 0; k < read.size(); ++k) {
+            if (afterLost[k])
+                lost(s.page, read[k].second); // a child whose pointer cannot be read lies in here
+            children.push_back({read[k].first, read[k].second, s.depth + 1});
         }
-        if (skipped)
-            lost(s.page, left);
-        children.push_back({get4(p + hdr + 8), left, s.depth + 1});
         // Left to right: pushed in reverse so that the leftmost is read first.
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
@@ -1369,7 +1397,12 @@ bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue
     for (const uchar* h = p + n; h < headerEnd; ++count) {
         quint64 t = 0;
         const int m = getVarint(h, headerEnd, t);
-        const qint64 s = m == 0 ? -1 : ignoreFrom >= 0 && count >= ignoreFrom ? 0 : serialSize(t);
+        // A type never read may run past the header, as its reader never reads it.
+        if (ignoreFrom >= 0 && count >= ignoreFrom) {
+            h = m ? h + m : headerEnd;
+            continue;
+        }
+        const qint64 s = m == 0 ? -1 : serialSize(t);
         if (s < 0 || quint64(s) > kLimit - total)
             return false;
         total += quint64(s);
@@ -1387,7 +1420,8 @@ bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue
     StoredValue* value = out->data();
     for (const uchar* h = p + n; h < headerEnd; ++value) {
         quint64 t = 0;
-        h += getVarint(h, headerEnd, t);
+        const int m = getVarint(h, headerEnd, t);
+        h = m ? h + m : headerEnd;
         if (ignoreFrom >= 0 && value - out->data() >= ignoreFrom)
             t = 0;
         const qint64 s = serialSize(t);

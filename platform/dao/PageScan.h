@@ -144,7 +144,7 @@ private:
     enum Owner : quint32 { kNone = 0 };
     struct Cell; // where a cell's parts lie
     void init(const QString& name);
-    void readFreeList();
+    void readFreeList(bool headerOk);
     const uchar* page(quint32 number);
     uchar firstByte(quint32 number); // of a page within the file
     // Counts the page against the window of the file's bytes held at once.
@@ -182,9 +182,11 @@ private:
     // The children of an interior table page whose own type byte disagrees with their
     // siblings' and whose cells read as their siblings' kind are taken for that kind.
     void kindFromParent(const std::vector<std::pair<quint32, IdBounds>>& children);
-    // The children of an interior table page and the ids each may hold.
-    std::vector<std::pair<quint32, IdBounds>> childrenOf(const uchar* p, int pageHeader,
-                                                         const IdBounds& ids) const;
+    // The children of an interior table page and the ids each may hold; with `afterLost`,
+    // for each of them whether a cell before it (since the one before) could not be read.
+    std::vector<std::pair<quint32, IdBounds>>
+    childrenOf(const uchar* p, int pageHeader, const IdBounds& ids,
+               std::vector<uint8_t>* afterLost = nullptr) const;
     bool readsAs(quint32 number, uchar type, const IdBounds& b);
     // How well the last page of a chain fits the cell's stated size: 2 its bytes end where
     // the payload ends (zeros after a last byte that is not), 1 zeros follow, 0 neither.

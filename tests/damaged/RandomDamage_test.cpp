@@ -413,9 +413,7 @@ const std::vector<Kind>& kinds() {
              for (quint64 i = 0, n = 1 + c.below(3); i < n; ++i)
                  flipBit(b, qint64(c.below(quint64(b.size()))), int(c.below(8)));
          }},
-        {"bytes", false, true,
-         "rows that stock SQLite reads whole dropped (2Jewelry, 4Enhancements, 4Incl_Blems); seeds "
-         "1089, 1171, 1235 alone",
+        {"bytes", true, true, "",
          [](const Context& c, QByteArray& b) {
              const qint64 page = 1 + qint64(c.below(quint64(c.pages())));
              for (quint64 i = 0, n = 1 + c.below(14); i < n; ++i)
@@ -453,9 +451,7 @@ const std::vector<Kind>& kinds() {
              const qint64 at = (page - 1) * kPage + from;
              b.replace(at, sectors * 512, c.f.older.mid(at, sectors * 512));
          }},
-        {"header field", false, false,
-         "rows that stock SQLite reads whole dropped (2Jewelry); 11 of 240 seeds alone, 1003 the "
-         "first",
+        {"header field", true, false, "",
          [](const Context& c, QByteArray& b) {
              // offset and size of each field of the file's first 100 bytes
              static const std::vector<std::pair<int, int>> fields = {
@@ -518,9 +514,7 @@ const std::vector<Kind>& kinds() {
              const LeafCell row = leafCell(b, cell);
              flipBit(b, row.payload - 1, 3 + int(c.below(4)));
          }},
-        {"record header bit", false, true,
-         "rows that stock SQLite reads whole dropped (4Girdles, 4Enhancements, "
-         "3Printed_Components, 3Instruments); 4 of 240 seeds alone: 1018, 1077, 1133, 1234",
+        {"record header bit", true, true, "",
          [](const Context& c, QByteArray& b) {
              const LeafCell cell = leafCell(b, c.pick(tableLeafCells(c, b)));
              const auto [headerSize, n] = varint(b, cell.payload);
@@ -570,9 +564,7 @@ const std::vector<Kind>& kinds() {
              if (from >= 0 && otherSize == size && from + size <= other.payload + other.local)
                  b.replace(at, size, b.mid(from, size));
          }},
-        {"table list text", false, false,
-         "one bit of a statement: a table whose rows stock SQLite reads whole dropped (3Miscs, "
-         "2Jewelry); seeds 1089, 1143, 1168, 1200, 1215 alone",
+        {"table list text", true, false, "",
          [](const Context& c, QByteArray& b) {
              const LeafCell cell = c.pick(c.schemaCells());
              const int value = c.below(3) ? 4 : int(c.below(3)); // the statement, or a name
@@ -917,6 +909,29 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // An item's leaf whose cell count is from before three items moved onto it, the first
         // two of them written over by the older state: only the third was counted lost.
         {"torn page", 1234},
+        // One bit of a column's type in a table's statement ("LONGT\xc5XT", "VARCHCR"): the
+        // column took another affinity, its rows no longer fit the table and its tree was
+        // taken for another's; every row of 3Miscs was left out (1089). One bit of a column's
+        // name that changes only its letter case: the repaired table named it so (1143).
+        {"table list text", 1089},
+        {"table list text", 1143},
+        // One bit of the type of a row's id column, which stock SQLite never reads: a type
+        // of no size in the middle of the record (1077), or one that runs past the record's
+        // header where the column is its last value (1234); the row was left out.
+        {"record header bit", 1077},
+        {"record header bit", 1234},
+        // Random bytes over an interior page of the items' tree: one key of it far larger than
+        // the next ones, which then bounded no child after it; 149 items that stock SQLite
+        // reads whole were left out.
+        {"bytes", 1235},
+        // An index's first page sent to a leaf of the fields' list: the index's tree claimed
+        // the leaf alike, and its rows were left out.
+        {"table list root page", 1308},
+        // One bit of the first page's pointer to the free list: pages of the items' tree were
+        // taken for free, or the free pages for no one's, their deleted rows with them; an
+        // item that stock SQLite reads whole was left out (1003, 1021).
+        {"header field", 1003},
+        {"header field", 1021},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
