@@ -187,6 +187,10 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                 const double line = a.y2 - a.y;
                 if (!(a.font == b.font) || b.y <= a.y || b.y - a.y > 1.5 * line)
                     continue;
+                // A line broken at a blank ends with it: one without ends its paragraph (or is
+                // cut, which the cut rules judge), at a page's top as anywhere.
+                if (!a.text.endsWith(QLatin1Char(' ')))
+                    continue;
                 const QString joinedWords =
                     detail::rightTrimmed(a.text) + QLatin1Char(' ') + detail::firstToken(b.text);
                 // Read with the line before (as printed: a line broken at a blank ends with
