@@ -204,9 +204,11 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                 }
                 if (!source.contains(phrase.trimmed()))
                     continue; // a paragraph ends there
+                // (Held by the column with a twip to spare: the wrap's column ends at a whole
+                // twip, and words that pass its end by a rounding are rightly on the next line.)
                 const QFontMetricsF m(print::TwipFont(a.font));
                 if (a.x + m.horizontalAdvance(joinedWords) <=
-                    keeps::summaryColumnEnd(g, a.x) + kSlack + 1)
+                    keeps::summaryColumnEnd(g, a.x) - kSlack)
                     fault(page, "the summary's description breaks before \"" +
                                     detail::firstToken(b.text).toStdString() +
                                     "\", which its column holds after \"" +
