@@ -50,11 +50,10 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
              "number's caption and value wrapped over three lines on the next page"},
         {13, "a summary paragraph's end read as a line broken early (its words stand together "
              "in another description)"},
-        {1, "9 pt Courier at the limit: a description's \"Numbering System:\" ending a page, its "
-            "words on the next; a summary paragraph's end at a page's top read as a line broken "
-            "early"},
-        {25, "18 pt Courier, Legal landscape at the limit: \"Min.Diameter-6.41mm;\" cut at the "
-             "summary's column inside its word, not where a whole line ends"},
+        {19, "a summary paragraph's end at a page's top read as a line broken early"},
+        {43, "20 pt Arial at the limit: amounts wider than the text area drawn across the "
+             "frame; a value's amount at a page's top, its caption wrapped over two lines on the "
+             "page before"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
