@@ -47,18 +47,28 @@ QString averaged(int label) {
 }
 
 // The weight caption and the total weight from the value column (no line end).
+// The caption, wrapped where it is long ("Natural; [F] Extra Facet Weight:"), never ends a page
+// without the weight.
 void printStoneWeight() {
     const Gem_Rec& g = CurrentGem;
-    OutputDevice->CurrentX = ValueColumnX;
     QString caption = g.txtActual_Estimated;
     if (!caption.isEmpty())
         caption += QLatin1Char(' ');
-    LabelElement.Value = caption + PrintLabel(R::StoneWeight);
-    LabelElement.Align = 3;
-    PrintElement(LabelElement);
-    TextElement.Value = FormatByDisplayFactor(g.numTotal_Weight, Factors.Carat_Display_Factor) +
-                        QLatin1Char(' ') + ScreenLabel(ScreenLabelRole::Carats);
-    PrintElement(TextElement);
+    caption += PrintLabel(R::StoneWeight);
+    const QString weight = FormatByDisplayFactor(g.numTotal_Weight, Factors.Carat_Display_Factor) +
+                           QLatin1Char(' ') + ScreenLabel(ScreenLabelRole::Carats);
+    const auto line = [&caption, &weight] {
+        OutputDevice->CurrentX = ValueColumnX;
+        LabelElement.Value = caption;
+        LabelElement.Align = 3;
+        PrintElement(LabelElement);
+        TextElement.Value = weight;
+        PrintElement(TextElement);
+    };
+    OutputDevice->CurrentX = ValueColumnX;
+    LabelElement.Value = caption;
+    KeepCaptionWithValueLine(line);
+    line();
 }
 
 // The stone's last lines and its value; a line ends where no value prints.

@@ -451,6 +451,30 @@ void breakBeforeWidow(const QStringView after, double nextX, bool narrow) {
     PageBreak();
 }
 
+// A line that ends with a colon reads as a caption ("Numbering System:"): it never ends a page
+// when more of its text follows (`more`), the line after it comes onto the same page. Before the
+// line's Value is set (a page break's furniture prints its own).
+void keepColonLineWithNext(const Layout_Rec& element, const QString& line, bool more) {
+    if (!more || !line.trimmed().endsWith(QLatin1Char(':')))
+        return;
+    UseElementFont(element);
+    KeepLinesTogether(2.0 * LineHeight);
+}
+
+// Where a word that no line holds whole is cut in a narrow column: where a whole line from the
+// line's start ends (the word runs on past the column, as a shorter one does), not at the
+// column's end. `lo` indexes the first measured character the column does not hold, of the word
+// ending at wordEnd; gives the first one the whole line does not hold (never past the word's
+// last character).
+size_t cutOfOverlongWord(const QString& text, const std::vector<qsizetype>& measured,
+                         qsizetype lineStart, size_t lo, qsizetype wordEnd, int fullWidth) {
+    print::Surface& device = *OutputDevice;
+    while (lo + 1 < measured.size() && measured[lo + 1] < wordEnd &&
+           device.TextWidth(text.mid(lineStart, measured[lo] - lineStart + 1)) <= fullWidth)
+        ++lo;
+    return lo;
+}
+
 void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX, bool narrow,
                bool endWithNewLine, bool captioned = true) {
     print::Surface& device = *OutputDevice;
@@ -470,11 +494,19 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
     // A line placed by its alignment is placed by what it prints: a blank at its end would move
     // it left by the blank's width (left of the text area, for a line that fills it).
     const bool placed = element.Align == 1 || element.Align == 2;
-    auto printLine = [&](const QString& s) {
+    // The text's last printed character: a line ending before it has more of the text after it.
+    qsizetype lastInk = text.size() - 1;
+    while (lastInk >= 0 && (text[lastInk] == QLatin1Char(' ') || text[lastInk] == QChar(13) ||
+                            text[lastInk] == QChar(10)))
+        --lastInk;
+    // The line `s`, which ends before the text's character at `after`.
+    auto printLine = [&](const QString& s, qsizetype after) {
         device.CurrentX = lineX; // the page break keeps this X
         qsizetype ink = s.size();
         while (placed && ink > 0 && s.at(ink - 1) == QLatin1Char(' '))
             --ink;
+        keepColonLineWithNext(element, s, after <= lastInk);
+        device.CurrentX = lineX;
         element.Value = s.left(ink);
         ApplyElementFont(element);
         device.CurrentX = AlignedX(element);
@@ -549,8 +581,8 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
             }
             if (lo == measured.size())
                 break;
-            const qsizetype at = measured[lo];
-            qsizetype wordStart = at;
+            const qsizetype firstAt = measured[lo];
+            qsizetype wordStart = firstAt;
             while (wordStart > lineStart && text[wordStart - 1] != QLatin1Char(' '))
                 --wordStart;
             bool wordOnLine = false; // a word before wordStart on the line
@@ -561,17 +593,17 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
                 if (lineStart > start || (!captioned && !firstLine))
                     breakBeforeWidow(QStringView(text).mid(wordStart, end - wordStart), nextX,
                                      narrow);
-                printLine(text.mid(lineStart, wordStart - lineStart));
+                printLine(text.mid(lineStart, wordStart - lineStart), wordStart);
                 lineStart = wordStart;
                 nextLine();
                 // What came before `at` fitted on the longer line; `at` is measured again, unless
                 // it starts the line.
-                next = at == wordStart ? lo + 1 : lo;
+                next = firstAt == wordStart ? lo + 1 : lo;
                 continue;
             }
             // The line holds only this word: cut it, unless it fits whole below a picture or on
             // the next line.
-            qsizetype wordEnd = at;
+            qsizetype wordEnd = firstAt;
             while (wordEnd < end && text[wordEnd] != QLatin1Char(' '))
                 ++wordEnd;
             const bool fitsWhole =
@@ -599,23 +631,30 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
                     ++after;
                 if (after == end)
                     break; // the paragraph's last word: the rest of the line
-                printLine(text.mid(lineStart, after - lineStart));
+                printLine(text.mid(lineStart, after - lineStart), after);
                 lineStart = after;
                 nextLine();
                 next = measuredFrom(lineStart);
                 continue;
             }
+            // In a narrow column the word no line holds whole is cut where the whole line ends.
+            qsizetype at = firstAt;
+            if (narrow) {
+                lo = cutOfOverlongWord(text, measured, lineStart, lo, wordEnd,
+                                       FullLineWidth(lineX, false));
+                at = measured[lo];
+            }
             // A number with its unit is never cut: it goes to the next line whole, unless it
             // begins the line.
             const qsizetype number = NumberWithUnitStart(text, wordStart, at);
             if (number > wordStart) {
-                printLine(text.mid(lineStart, number - lineStart));
+                printLine(text.mid(lineStart, number - lineStart), number);
                 lineStart = number;
                 nextLine();
                 next = lo; // what came before `at` fitted on the line before; `at` is measured
                 continue;
             }
-            printLine(text.mid(lineStart, at - lineStart));
+            printLine(text.mid(lineStart, at - lineStart), at);
             lineStart = at;
             nextLine();
             next = lo + 1;
@@ -624,13 +663,13 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
         const QString rest = text.mid(lineStart, end - lineStart);
         if (end == n) {
             if (!rest.isEmpty()) {
-                printLine(rest);
+                printLine(rest, n);
                 if (endWithNewLine)
                     NewLine();
             }
             break;
         }
-        printLine(rest);
+        printLine(rest, end);
         nextLine();
         start = end + 1;
         if (text[end] == QChar(13) && start < n && text[start] == QChar(10))

@@ -555,6 +555,47 @@ void PrintSubTitleLine(const QString& label, const QString& value) {
     NewLine();
 }
 
+namespace {
+
+// The Text element's size at which `amount` fits the text area: its own, or where the amount is
+// wider than the text area, the largest half point below it that fits (an amount is never cut
+// nor drawn past the text area). The element's font is applied after.
+float amountSizeThatFits(const QString& amount) {
+    print::Surface& device = *OutputDevice;
+    Layout_Rec element = TextElement;
+    UseElementFont(element);
+    const double room = RightX - LeftX;
+    if (device.TextWidth(amount) <= room)
+        return element.FontSize;
+    float size = std::floor(element.FontSize * float(room / device.TextWidth(amount)) * 2) / 2;
+    for (; size > 1; size -= 0.5f) {
+        element.FontSize = size;
+        UseElementFont(element);
+        if (device.TextWidth(amount) <= room)
+            break;
+    }
+    return std::max(size, 1.0f);
+}
+
+// The height that the caption takes on lines of its own from LeftX (wrapped where it is wider
+// than the text area) with the line of the amount below it, `amountLine` high.
+double captionAboveAmountHeight(const QString& caption, double amountLine) {
+    const double startY = OutputDevice->CurrentY;
+    double endY = startY;
+    print::Rehearse([&](const print::RecordingSurface&) {
+        const print::HeldPageBreak held;
+        Layout_Rec label = LabelElement;
+        label.Value = caption;
+        label.Align = 3;
+        OutputDevice->CurrentX = LeftX;
+        PrintElement(label);
+        endY = OutputDevice->CurrentY + LineHeight;
+    });
+    return endY - startY + amountLine;
+}
+
+} // namespace
+
 void PrintAmount(double amount, bool showLabel, double reference) {
     print::Surface& device = *OutputDevice;
     LabelElement.Value = PrintLabel(PrintLabelRole::ReplacementValue);
@@ -562,6 +603,11 @@ void PrintAmount(double amount, bool showLabel, double reference) {
     ApplyElementFont(LabelElement);
     const double labelWidth = ElementTextWidth;
     TextElement.Value = FormatMoney(amount);
+    // An amount wider than the text area prints smaller, on a line of its own.
+    const float textSize = TextElement.FontSize;
+    UseElementFont(TextElement);
+    const double textLine = LineHeight; // the line of the Text element's own size
+    TextElement.FontSize = amountSizeThatFits(TextElement.Value);
     ApplyElementFont(TextElement);
     const double referenceWidth = device.TextWidth(FormatMoney(reference));
     // The amount column in the middle of the value area; every amount ends where the reference
@@ -597,7 +643,7 @@ void PrintAmount(double amount, bool showLabel, double reference) {
     // line each. (A line without text has nothing to run into, however far left a caption and
     // amount wider than the paper would begin.)
     if (print::TextEndOnLine() >= 0 && print::TextEndOnLine() + PictureGap > firstX) {
-        device.CurrentY += LineHeight;
+        device.CurrentY += std::max<double>(LineHeight, textLine);
         place();
     }
     // Where no line beside the picture has the room, the value line goes below it whole.
@@ -607,6 +653,11 @@ void PrintAmount(double amount, bool showLabel, double reference) {
         place();
     }
     if (showLabel && column < LeftX) {
+        // A line each: the amount's line on the caption's page.
+        if (print::BreakAllowed()) {
+            UseElementFont(TextElement);
+            KeepLinesTogether(captionAboveAmountHeight(LabelElement.Value, LineHeight));
+        }
         device.CurrentX = LeftX;
         PrintElement(LabelElement);
         device.CurrentY += LineHeight;
@@ -619,6 +670,7 @@ void PrintAmount(double amount, bool showLabel, double reference) {
     ApplyElementFont(TextElement);
     device.CurrentX = toTwips(std::max<double>(amountX, LeftX));
     print::PrintLine(TextElement);
+    TextElement.FontSize = textSize;
 }
 
 RoomKeptAtFoot::RoomKeptAtFoot(double height) : height_(std::max(0.0, height)) {
@@ -640,15 +692,22 @@ double ValueLineHeight(double amount) {
     const double captionLine = LineHeight;
     const double captionWidth =
         device.TextWidth(PrintLabel(PrintLabelRole::ReplacementValue).left(3000));
-    UseElementFont(TextElement);
+    // (An amount wider than the text area prints smaller.)
+    Layout_Rec text = TextElement;
+    text.FontSize = amountSizeThatFits(FormatMoney(amount));
+    UseElementFont(text);
     const double amountLine = LineHeight;
     const double referenceWidth =
         device.TextWidth(FormatMoney(CurrentJewelry.numGrand_Total_Value));
     const double column = std::min<double>(toTwips((RightX - ValueColumnX) / 2.0 + ValueColumnX),
                                            RightX - referenceWidth - captionWidth);
+    const double height =
+        column < LeftX
+            ? captionAboveAmountHeight(PrintLabel(PrintLabelRole::ReplacementValue), amountLine)
+            : std::max(captionLine, amountLine);
     device.SetFont(font);
     LineHeight = lineHeight;
-    return column < LeftX ? captionLine + amountLine : std::max(captionLine, amountLine);
+    return height;
 }
 
 ValueKeptWithComponent::ValueKeptWithComponent(double amount, std::function<void()> lastLines)

@@ -286,6 +286,36 @@ TEST_F(StoneSections, ColoredStonesAreNumberedBeforeTheirCaption) {
     EXPECT_TRUE(printedLine(QStringLiteral("(2) GemStone: Ruby")));
 }
 
+TEST_F(StoneSections, AWrappedWeightCaptionNeverEndsAPageWithoutTheWeight) {
+    // The caption wraps over two lines from the value column (n characters each), its second
+    // line full, so that the weight takes a third; wherever the section starts near the page's
+    // foot, the caption's last line ("... Weight:") stands on the weight's page.
+    const int n = (RightX - ValueColumnX) / 120;
+    Gem_Rec g = diamond();
+    g.txtActual_Estimated =
+        QString(n - 2, QLatin1Char('N')) + " " + QString(n - 9, QLatin1Char('x'));
+    for (int y = BottomLimit - 8 * 240; y <= BottomLimit - 240; y += 40) {
+        SCOPED_TRACE("from y " + std::to_string(y));
+        surface.Clear();
+        PageNumber = 1;
+        OutputDevice->CurrentY = y;
+        printDiamonds({g});
+        const print::RecordedOp* caption = nullptr;
+        const print::RecordedOp* weight = nullptr;
+        for (const print::RecordedOp& o : surface.Ops()) {
+            if (o.kind != print::RecordedOp::Text)
+                continue;
+            if (o.text.contains(QStringLiteral("Weight:")))
+                caption = &o;
+            if (o.text.contains(QStringLiteral("1.02")))
+                weight = &o;
+        }
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(weight, nullptr);
+        EXPECT_EQ(caption->page, weight->page);
+    }
+}
+
 TEST_F(StoneSections, GrandTotalOnlySuppressesTheStoneValues) {
     CurrentJewelry.numGrand_Total_Only = kTrue;
     Gem_Rec g = diamond();

@@ -121,6 +121,36 @@ TEST_F(TextFlow, NarrowLinesEndAtTwoThirdsOfTheTextArea) {
     }
 }
 
+TEST_F(TextFlow, AWordNoLineHoldsIsCutWhereTheWholeLineEndsInANarrowColumn) {
+    // 48 characters: longer than the column (20) and than a line to RightX (42). It is cut
+    // where the line ends, not at the column's end, its measurement kept whole.
+    wrap("ab " + QString(40, QLatin1Char('W')) + QStringLiteral("-6.41mm; cd"), true, true);
+    EXPECT_EQ(
+        lines(),
+        (Lines{{"ab ", 3000}, {QString(40, QLatin1Char('W')) + "-", 3240}, {"6.41mm; cd", 3480}}));
+}
+
+TEST_F(TextFlow, ALineEndingWithAColonNeverEndsAPage) {
+    // Room for one more line: "Numbering System:" goes onto the next page with its value.
+    wrap(QStringLiteral("page one"));
+    surface.Clear();
+    OutputDevice->CurrentY = BottomLimit - 240;
+    wrap(QStringLiteral("Numbering System: ") + QString(30, QLatin1Char('r')));
+    const auto texts = ofKind(RecordedOp::Text);
+    ASSERT_FALSE(texts.empty());
+    for (const RecordedOp& o : texts) {
+        if (!o.furniture) {
+            EXPECT_EQ(o.page, 2) << o.text.toStdString();
+        }
+    }
+    // A line without a colon takes the room.
+    surface.Clear();
+    OutputDevice->CurrentY = BottomLimit - 240;
+    wrap(QStringLiteral("Numbering System ") + QString(30, QLatin1Char('r')));
+    EXPECT_EQ(ofKind(RecordedOp::Text).front().text, QStringLiteral("Numbering System "));
+    EXPECT_EQ(ofKind(RecordedOp::Text).front().y, BottomLimit - 240);
+}
+
 TEST_F(TextFlow, TextBesideARightPhotoEndsTwoGapsBeforeItAndWidensBelow) {
     // 100 x 100 pixels, 4 caption lines: 960 x 960 at RightX - 960 = 8400, from y 3000 to 3960.
     int y = 3000;
@@ -661,7 +691,13 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"centred", paragraph, 12, false, false, 2},
         SameCase{"tabs and other scripts",
                  QStringLiteral("Tab\there, \u00e9meraude \u00e0 facettes, ") + QChar(0xD83D) +
-                     QChar(0xDC8E) + QStringLiteral(" \u8ff7\u4f60\u94bb\u77f3 ") + paragraph}),
+                     QChar(0xDC8E) + QStringLiteral(" \u8ff7\u4f60\u94bb\u77f3 ") + paragraph},
+        SameCase{"captions ending lines past the page end, measurements no line holds",
+                 repeated(QStringLiteral("Numbering System: Roman Max.Diameter") +
+                              QString(30, QLatin1Char('W')) + "-6.49mm; " +
+                              QString(90, QLatin1Char('e')) + " a:" + cr + "b: " + paragraph,
+                          14),
+                 12, false, true}),
     [](const auto& info) {
         QString n = QString::fromLatin1(info.param.name);
         n.replace(QLatin1Char(' '), QLatin1Char('_'))

@@ -38,18 +38,34 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
     LeaveNarrowRoomBesidePicture(x0, needed, narrow, FirstParagraph(text));
     device.CurrentX = x0;
     int width = AvailableLineWidth(narrow);
-    auto printLine = [&](const QString& s) { // one line, as it is: no wrap of its own
+    qsizetype lastInk = text.size() - 1; // the text's last printed character
+    while (lastInk >= 0 && (text[lastInk] == QLatin1Char(' ') || text[lastInk] == QChar(13) ||
+                            text[lastInk] == QChar(10)))
+        --lastInk;
+    // One line, as it is (no wrap of its own), ending before the text's character at `after`.
+    auto printLine = [&](const QString& s, qsizetype after) {
         device.CurrentX = x0;
         // A placed line without its trailing blanks: placed by what it prints.
         QString ink = s;
         while (placed && ink.endsWith(QLatin1Char(' ')))
             ink.chop(1);
+        // A line ending with a colon reads as a caption: the line after it on its page, when
+        // more of the text follows.
+        if (after <= lastInk && s.trimmed().endsWith(QLatin1Char(':'))) {
+            UseElementFont(element);
+            KeepLinesTogether(2.0 * LineHeight);
+            device.CurrentX = x0;
+        }
         element.Value = ink;
         ApplyElementFont(element);
         device.CurrentX = AlignedX(element);
         print::PrintLine(element);
     };
+    // A word wider than a whole line, in a narrow column: measured against the whole line (it
+    // runs on past the column and is cut where the line ends).
+    bool wideCut = false;
     auto nextLine = [&] {
+        wideCut = false;
         NewLine();
         LeaveNarrowRoomBesidePicture(x0, needed, narrow, QString());
         device.CurrentX = x0;
@@ -64,20 +80,23 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
         const QChar before = previous;
         previous = ch;
         if (ch == QChar(13) || (ch == QChar(10) && before != QChar(13))) {
-            printLine(line + word);
+            printLine(line + word, i);
             nextLine();
             line.clear();
             word.clear();
             runOn = false;
+            wideCut = false;
         } else if (ch == QChar(10)) {
         } else if (ch == QLatin1Char(' ')) {
             line += word + QLatin1Char(' ');
             word.clear();
             runOn = false;
+            wideCut = false;
         } else {
-            while (!runOn && device.TextWidth(line + word + ch) > width) {
+            while (!runOn && device.TextWidth(line + word + ch) >
+                                 (wideCut ? FullLineWidth(x0, false) : width)) {
                 if (!LeftTrimmed(line).isEmpty()) { // a word on the line: break before this one
-                    printLine(line);
+                    printLine(line, i - word.size());
                     line.clear();
                     nextLine();
                     if (word.isEmpty())
@@ -103,17 +122,21 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
                     runOn = true;
                     break;
                 }
+                if (narrow && !wideCut && whole.size() > 1) {
+                    wideCut = true; // no line holds it: cut where the whole line ends
+                    continue;
+                }
                 // A number with its unit goes to the next line whole, unless it begins the word.
                 const QString wordAndRest = word + text.mid(i);
                 const qsizetype number = NumberWithUnitStart(wordAndRest, 0, word.size());
                 if (number > 0) {
-                    printLine(line + word.left(number));
+                    printLine(line + word.left(number), i - word.size() + number);
                     line.clear();
                     word = word.mid(number);
                     nextLine();
                     continue; // measured on its new line
                 }
-                printLine(line + word); // cut
+                printLine(line + word, i); // cut
                 line.clear();
                 word.clear();
                 nextLine();
@@ -123,7 +146,7 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
         }
     }
     if (!(line + word).isEmpty()) {
-        printLine(line + word);
+        printLine(line + word, text.size());
         NewLine();
     }
     if (newLineAfter)

@@ -233,6 +233,36 @@ TEST_F(PageEngine, AmountsShareOneRightEdge) {
     EXPECT_EQ(surface.Texts().count(QStringLiteral("Value: ")), 2);
 }
 
+TEST_F(PageEngine, AnAmountWiderThanTheTextAreaPrintsSmallerBelowItsCaption) {
+    setup();
+    // "$1,234,567,890,123": 18 characters, 9000 twips at 50 pt in a text area of 7920; at
+    // 44 pt, 7920.
+    TextElement.FontSize = 50;
+    const double amount = 1234567890123;
+    const QString printed = QStringLiteral("$1,234,567,890,123");
+    CurrentJewelry.numGrand_Total_Value = amount;
+    OutputDevice->CurrentY = 3000;
+    PrintAmount(amount, true, amount);
+    const RecordedOp& caption = text(QStringLiteral("Value: "));
+    const RecordedOp& a = text(printed);
+    EXPECT_EQ(a.font.size, 44);
+    EXPECT_GE(a.x, 1440);
+    EXPECT_LE(a.x2, 9360);
+    EXPECT_GE(a.y, caption.y2);
+    EXPECT_EQ(TextElement.FontSize, 50); // the element keeps its size
+    EXPECT_EQ(ValueLineHeight(amount), a.y2 - caption.y);
+
+    // Where the page holds the caption's line but not the amount's: both on the next page.
+    surface.Clear();
+    OutputDevice->CurrentY = 3000;
+    TextElement.Value = QStringLiteral("page one");
+    PrintElement(TextElement); // something on the page: it may break
+    OutputDevice->CurrentY = BottomLimit - 300;
+    PrintAmount(amount, true, amount);
+    EXPECT_EQ(text(QStringLiteral("Value: ")).page, 2);
+    EXPECT_EQ(text(printed).page, 2);
+}
+
 TEST_F(PageEngine, AValueLineBesideADiagramEndsBeforeItWithItsCaption) {
     // Caption "Value: " (840) and "$12,345" (840) from the column 6840 end at 8520.
     const float reference = 12345;

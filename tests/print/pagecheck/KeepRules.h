@@ -187,6 +187,10 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                 const double line = a.y2 - a.y;
                 if (!(a.font == b.font) || b.y <= a.y || b.y - a.y > 1.5 * line)
                     continue;
+                // A line broken at a blank ends with it: one without ends its paragraph (or is
+                // cut, which the cut rules judge), at a page's top as anywhere.
+                if (!a.text.endsWith(QLatin1Char(' ')))
+                    continue;
                 const QString joinedWords =
                     detail::rightTrimmed(a.text) + QLatin1Char(' ') + detail::firstToken(b.text);
                 // Read with the line before (as printed: a line broken at a blank ends with
@@ -200,9 +204,11 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                 }
                 if (!source.contains(phrase.trimmed()))
                     continue; // a paragraph ends there
+                // (Held by the column with a twip to spare: the wrap's column ends at a whole
+                // twip, and words that pass its end by a rounding are rightly on the next line.)
                 const QFontMetricsF m(print::TwipFont(a.font));
                 if (a.x + m.horizontalAdvance(joinedWords) <=
-                    keeps::summaryColumnEnd(g, a.x) + kSlack + 1)
+                    keeps::summaryColumnEnd(g, a.x) - kSlack)
                     fault(page, "the summary's description breaks before \"" +
                                     detail::firstToken(b.text).toStdString() +
                                     "\", which its column holds after \"" +

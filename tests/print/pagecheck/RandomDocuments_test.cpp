@@ -57,6 +57,10 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {21, "\"Today's prices:\" ending the page before the signature; the instruments' last "
              "word alone on a page"},
         {28, "the limiting conditions' last word alone on a page"},
+        {19, "a summary paragraph's end at a page's top read as a line broken early"},
+        {43, "20 pt Arial at the limit: amounts wider than the text area drawn across the "
+             "frame; a value's amount at a page's top, its caption wrapped over two lines on the "
+             "page before"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
