@@ -177,7 +177,7 @@ std::vector<uint8_t> leafDoubts(const uchar* p, int header, int usable,
                                 const std::vector<uint8_t>& readable) {
     constexpr qint64 kSector = 512;
     const uchar* end = p + usable;
-    const int cells = int(get2(p + header + 3));
+    const int cells = int(readable.size());
     std::vector<uint8_t> all(size_t(cells), 1);
     qint64 content = get2(p + header + 5);
     if (content == 0)
