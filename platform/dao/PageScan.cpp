@@ -219,15 +219,8 @@ qint64 PageScan::cellBytes(uchar type, const uchar* cell, const uchar* end) cons
     const int n2 = type == kLeafTable ? getVarint(cell + n1, end, key) : 0;
     if ((type == kLeafTable && !n2) || size > quint64(kMaxPayload))
         return 0;
-    const qint64 payload = qint64(size);
-    const qint64 maxLocal = type == kLeafTable ? usable_ - 35 : (usable_ - 12) * 64 / 255 - 23;
-    const qint64 minLocal = (usable_ - 12) * 32 / 255 - 23;
-    qint64 local = payload, extra = 0;
-    if (payload > maxLocal) {
-        const qint64 k = minLocal + (payload - minLocal) % (usable_ - 4);
-        local = k <= maxLocal ? k : minLocal;
-        extra = 4;
-    }
+    const qint64 local = localBytes(qint64(size), usable_, type == kLeafTable);
+    const qint64 extra = local < qint64(size) ? 4 : 0;
     return std::max<qint64>(child + n1 + n2 + local + extra, 4);
 }
 
