@@ -37,4 +37,15 @@ constexpr uchar kLeafTable = 0x0d;
 
 inline bool isInterior(uchar t) { return t == kInteriorTable || t == kInteriorIndex; }
 
+// The bytes of a payload of `payload` bytes that lie on its page, of `usable` bytes, in a cell
+// of a table's leaf (`tableLeaf`) or of an index; the rest lies on overflow pages.
+inline qint64 localBytes(qint64 payload, qint64 usable, bool tableLeaf) {
+    const qint64 maxLocal = tableLeaf ? usable - 35 : (usable - 12) * 64 / 255 - 23;
+    const qint64 minLocal = (usable - 12) * 32 / 255 - 23;
+    if (payload <= maxLocal)
+        return payload;
+    const qint64 k = minLocal + (payload - minLocal) % (usable - 4);
+    return k <= maxLocal ? k : minLocal;
+}
+
 } // namespace platform::dao::detail

@@ -29,15 +29,8 @@ qint64 leafCellBytes(const uchar* cell, const uchar* end, qint64 usable) {
     const int n2 = n1 ? getVarint(cell + n1, end, id) : 0;
     if (!n2 || size > 0x7fffffff)
         return 0;
-    const qint64 payload = qint64(size), maxLocal = usable - 35;
-    const qint64 minLocal = (usable - 12) * 32 / 255 - 23;
-    qint64 local = payload, extra = 0;
-    if (payload > maxLocal) {
-        const qint64 k = minLocal + (payload - minLocal) % (usable - 4);
-        local = k <= maxLocal ? k : minLocal;
-        extra = 4;
-    }
-    return std::max<qint64>(n1 + n2 + local + extra, 4);
+    const qint64 local = localBytes(qint64(size), usable, true);
+    return std::max<qint64>(n1 + n2 + local + (local < qint64(size) ? 4 : 0), 4);
 }
 
 // How many of the chunks of `size` bytes at the multiples of `size` (the first chunk left out)
@@ -232,7 +225,7 @@ std::vector<uint8_t> leafDoubts(const uchar* p, int header, int usable,
                                 const std::vector<uint8_t>& readable) {
     constexpr qint64 kSector = 512;
     const uchar* end = p + usable;
-    const int cells = int(get2(p + header + 3));
+    const int cells = int(readable.size());
     std::vector<uint8_t> all(size_t(cells), 1);
     qint64 content = get2(p + header + 5);
     if (content == 0)

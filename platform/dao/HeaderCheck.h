@@ -47,8 +47,8 @@ void settleHeader(PageScan& scan, QStringList& problems);
 // None where its cells, free blocks and fragments fill its cell area exactly, none over
 // another, as every write of the engine leaves a page. Else the cells that lie over another,
 // and those that share a sector (512 bytes, what a disk writes at once) with a cell that could
-// not be read (`readable` by cell); every cell where the page's own header is what does not
-// add up.
+// not be read (`readable` by cell, one for each cell the page is read with: its count may be
+// another than its header's); every cell where the page's own header is what does not add up.
 std::vector<uint8_t> leafDoubts(const uchar* p, int header, int usable,
                                 const std::vector<uint8_t>& readable);
 

@@ -235,6 +235,36 @@ public:
     qint64 damagedCount() const { return damaged_; }
     qint64 lostCount() const { return lostCount_; }
     const std::set<qint64>& damagedIds() const { return damagedIds_; }
+    // A damaged cell whose id is that of a row kept is not that row: its id was damaged with
+    // it (a pointer sent into another cell reads a part of it as an id). It stays counted,
+    // named by no id.
+    void unnameKeptIds() {
+        Statement kept(dst_,
+                       QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(quoteIdent(table_)));
+        for (auto id = damagedIds_.begin(); id != damagedIds_.end();) {
+            sqlite3_reset(kept.get());
+            sqlite3_bind_int64(kept.get(), 1, *id);
+            if (!kept.step()) {
+                ++id;
+                continue;
+            }
+            const QString named = QStringLiteral("%1 %2").arg(table_).arg(*id);
+            const QString line =
+                QStringLiteral("Table '%1': the row with id %2 ").arg(table_).arg(*id);
+            report_.damagedRows.removeAll(named);
+            const qint64 gone = *id;
+            report_.leftOut.erase(std::remove_if(report_.leftOut.begin(), report_.leftOut.end(),
+                                                 [&](const RepairReport::LeftOutRow& r) {
+                                                     return r.table == table_ && r.id == gone;
+                                                 }),
+                                  report_.leftOut.end());
+            for (QString& problem : report_.problems)
+                if (problem.startsWith(line))
+                    problem = QStringLiteral("Table '%1': a row whose id cannot be read %2")
+                                  .arg(table_, problem.mid(line.size()));
+            id = damagedIds_.erase(id);
+        }
+    }
     void lost() {
         ++report_.rowsLost;
         ++lostCount_;
@@ -1440,6 +1470,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
                                        .arg(sql);
             }
         }
+    for (const auto& c : copiers)
+        c->unnameKeptIds();
     accountByIndexes(scan, dst.db, indexTrees, copiers, report);
     for (const auto& c : copiers)
         reportDoubts(c->name(), c->doubtful(), report);

@@ -140,6 +140,7 @@ void PageScan::init(const QString& name) {
     owner_.assign(size_t(pageCount_) + 1, kNone);
     chain_.assign(size_t(pageCount_) + 1, 0);
     kind_.assign(size_t(pageCount_) + 1, 0);
+    counts_.assign(size_t(pageCount_) + 1, {0, -1});
     bounds_.assign(size_t(pageCount_) + 1, IdBounds{});
     spilling_.assign(size_t(pageCount_) + 1, Spilling{});
     readPageHeads();
@@ -243,12 +244,101 @@ void PageScan::charge(quint32 number) {
     held_[stretch] = 1;
 }
 
-// The number of cell pointers the page can hold of those its header counts.
+// The number of cells of the page: those its header counts, as many as its pointers can be;
+// another number where only that one adds up with the page's space (a damaged count).
 int PageScan::cellCount(const uchar* p, int pageHeader) const {
-    const int h = pageHeaderSize(typeOf(p, pageHeader));
+    const uchar type = typeOf(p, pageHeader);
+    const int h = pageHeaderSize(type);
     const int cells = int(get2(p + pageHeader + 3));
-    return std::clamp((usable_ - pageHeader - h) / 2, 0, cells);
+    const int fits = std::clamp((usable_ - pageHeader - h) / 2, 0, cells);
+    const qint64 number = (p - data_) / pageSize_ + 1;
+    if (number < 1 || number > qint64(pageCount_) || size_t(number) >= counts_.size())
+        return fits;
+    auto& known = counts_[size_t(number)];
+    if (known.first != type || known.second < 0)
+        known = {type, countFromSpace(p, pageHeader, type, fits)};
+    return known.second;
 }
+
+// The bytes the cell at `cell` takes on a page of kind `type`; 0 when they cannot be read.
+qint64 PageScan::cellBytes(uchar type, const uchar* cell, const uchar* end) const {
+    const int child = isInterior(type) ? 4 : 0;
+    quint64 size = 0, key = 0;
+    const int n1 =
+        end - cell > child ? getVarint(cell + child, end, type == kInteriorTable ? key : size) : 0;
+    if (!n1 || type == kInteriorTable)
+        return n1 ? child + n1 : 0;
+    const int n2 = type == kLeafTable ? getVarint(cell + n1, end, key) : 0;
+    if ((type == kLeafTable && !n2) || size > quint64(kMaxPayload))
+        return 0;
+    const qint64 local = localBytes(qint64(size), usable_, type == kLeafTable);
+    const qint64 extra = local < qint64(size) ? 4 : 0;
+    return std::max<qint64>(child + n1 + n2 + local + extra, 4);
+}
+
+// A page's cells, free blocks and fragments fill its cell area exactly, none over another, as
+// every write of the engine leaves a page. Where they do not with the count its header gives
+// (`stated`, as many as its pointers can be) and do with another, that one is the page's: a
+// count whose bit dropped leaves its last pointers where they were, past the ones it counts;
+// one whose bit rose counts bytes of the cell area as pointers. The cells add bytes, so no two
+// counts add up; where none does, the stated one stays (the damage is elsewhere).
+int PageScan::countFromSpace(const uchar* p, int pageHeader, uchar type, int stated) const {
+    if (!isTablePage(type) && !isIndexPage(type))
+        return stated;
+    const int first = pageHeader + pageHeaderSize(type);
+    qint64 content = get2(p + pageHeader + 5);
+    if (content == 0)
+        content = 65536;
+    if (content > usable_ || content < first)
+        return stated;
+    std::vector<std::pair<qint64, qint64>> spans; // from, to
+    qint64 target = usable_ - content - p[pageHeader + 7];
+    for (qint64 free = get2(p + pageHeader + 1), blocks = 0; free != 0; ++blocks) {
+        if (free < content || free + 4 > usable_ || blocks > usable_ / 4)
+            return stated;
+        const qint64 next = get2(p + free), bytes = get2(p + free + 2);
+        if (bytes < 4 || free + bytes > usable_ || (next != 0 && next <= free + bytes))
+            return stated;
+        spans.emplace_back(free, free + bytes);
+        target -= bytes;
+        free = next;
+    }
+    const uchar* end = p + usable_;
+    const size_t freeBlocks = spans.size();
+    const int room = int((content - first) / 2);
+    qint64 sum = 0;
+    int found = target == 0 ? 0 : -1;
+    for (int i = 0; i < room && sum < target; ++i) {
+        const qint64 off = cellOffset(p + first + 2 * i);
+        const qint64 bytes = off >= content && off < usable_ ? cellBytes(type, p + off, end) : 0;
+        if (bytes == 0 || off + bytes > usable_)
+            break;
+        spans.emplace_back(off, off + bytes);
+        sum += bytes;
+        if (sum == target)
+            found = i + 1;
+    }
+    if (found < 0 || found == stated)
+        return stated;
+    spans.resize(freeBlocks + size_t(found));
+    std::sort(spans.begin(), spans.end());
+    for (size_t k = 1; k < spans.size(); ++k)
+        if (spans[k].first < spans[k - 1].second)
+            return stated;
+    return found;
+}
+
+// The offset a cell pointer gives. A pointer past the page is read within it, as SQLite reads
+// it (the bits of the page size and above left out): one bit of it flipped above the page's
+// size leaves the cell where it was.
+int PageScan::cellOffset(const uchar* pointer) const {
+    return int(get2(pointer)) & (pageSize_ - 1);
+}
+
+// An interior cell whose child lies past the file is no cell of the page (its pointer leads
+// into other bytes): its key is none to trust either, and the stretch of ids it bounds runs
+// on to the next cell's.
+bool PageScan::childInFile(const Cell& c) const { return c.child >= 2 && c.child <= pageCount_; }
 
 bool PageScan::parseCell(const uchar* p, int pageHeader, int index, bool table, Cell& c) const {
     c = Cell{};
@@ -258,7 +348,7 @@ bool PageScan::parseCell(const uchar* p, int pageHeader, int index, bool table, 
     if (index < 0 || index >= cells)
         return false;
     const int first = pageHeader + h + 2 * cells;
-    const int off = int(get2(p + pageHeader + h + 2 * index));
+    const int off = cellOffset(p + pageHeader + h + 2 * index);
     if (off < first || off >= usable_)
         return false;
     const uchar* end = p + usable_;
@@ -348,7 +438,7 @@ PageScan::childrenOf(const uchar* p, int pageHeader, const IdBounds& ids,
     bool skipped = false;
     for (int i = 0, n = cellCount(p, pageHeader); i < n; ++i) {
         Cell c;
-        if (!parseCell(p, pageHeader, i, true, c) || !ids.holds(c.id)) {
+        if (!parseCell(p, pageHeader, i, true, c) || !ids.holds(c.id) || !childInFile(c)) {
             skipped = true;
             continue;
         }
@@ -1092,7 +1182,7 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
     // Where each cell's bytes must end: at the next cell of the page.
     std::vector<qint64> starts;
     for (int i = 0; i < cells; ++i)
-        starts.push_back(get2(p + hdr + 8 + 2 * i));
+        starts.push_back(cellOffset(p + hdr + 8 + 2 * i));
     std::sort(starts.begin(), starts.end());
     const auto nextStart = [&](qint64 offset) {
         const auto it = std::upper_bound(starts.begin(), starts.end(), offset);

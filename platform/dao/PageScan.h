@@ -155,6 +155,10 @@ private:
     int headerOffset(quint32 number) const { return number == 1 ? 100 : 0; }
     bool parseCell(const uchar* p, int pageHeader, int index, bool table, Cell& out) const;
     int cellCount(const uchar* p, int pageHeader) const;
+    int cellOffset(const uchar* pointer) const;
+    int countFromSpace(const uchar* p, int pageHeader, uchar type, int stated) const;
+    qint64 cellBytes(uchar type, const uchar* cell, const uchar* end) const;
+    bool childInFile(const Cell& c) const;
     void readHeader(Cell& c);
     bool payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out,
                       bool* tied = nullptr);
@@ -238,6 +242,8 @@ private:
     // first page; and the cells whose chain was decided so (their rows are in doubt).
     std::vector<std::pair<quint64, quint32>> redirect_;
     std::vector<quint64> doubt_;
+    // By page number: the kind its cells were counted as, and their number (-1 not yet).
+    mutable std::vector<std::pair<uchar, int>> counts_;
     std::vector<uchar> kind_;      // by page number: the kind its parent gave it, 0 its own
     std::vector<IdBounds> bounds_; // by page number: the ids its tree's parents allow it
 };

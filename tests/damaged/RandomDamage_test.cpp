@@ -466,17 +466,14 @@ const std::vector<Kind>& kinds() {
              const Page& p = c.pick(c.treePages());
              flipBit(b, headerAt(p.number), int(c.below(8)));
          }},
-        {"cell pointer", false, false,
-         "rows that stock SQLite reads whole dropped (3GemStones, 2Jewelry, 3Metals, 1Clients); 68 "
-         "of 240 seeds alone, 1001 the first",
+        {"cell pointer", true, false, "",
          [](const Context& c, QByteArray& b) {
              const Page& p = c.pick(c.treePages());
              const auto pointers = cellPointers(b, p.number);
              if (!pointers.empty())
                  flipBit(b, c.pick(pointers) + qint64(c.below(2)), int(c.below(8)));
          }},
-        {"cell count", false, false,
-         "counts that differ from what was left out; 44 of 240 seeds alone, 1004 the first",
+        {"cell count", true, false, "",
          [](const Context& c, QByteArray& b) {
              const Page& p = c.pick(c.treePages());
              flipBit(b, headerAt(p.number) + 3 + qint64(c.below(2)), int(c.below(8)));
@@ -932,6 +929,20 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // item that stock SQLite reads whole was left out (1003, 1021).
         {"header field", 1003},
         {"header field", 1021},
+        // A bit of a cell pointer above the page's size: stock SQLite reads the cell where it
+        // was (the pointer within the page), and the item was left out.
+        {"cell pointer", 1008},
+        // The pointer of the one cell of an interior page sent into the bytes before it: its
+        // child past the file and its key read from a page number. The leaf on its left,
+        // which the tree no longer reaches, was neither placed nor counted (146 rows).
+        {"cell pointer", 1201},
+        // Pointers sent into the middle of other cells read as rows of other ids, kept
+        // elsewhere: those were named as left out and counted besides the rows lost.
+        {"cell pointer", 1897},
+        // A bit of a leaf's cell count dropped: the rows past the count, whose pointers and
+        // cells are still in place, were left out uncounted (16 rows; one).
+        {"cell count", 1032},
+        {"cell count", 1080},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {

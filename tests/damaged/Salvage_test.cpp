@@ -338,6 +338,7 @@ struct Damage {
     // `deleted` (they must not come back).
     std::function<void(QByteArray& bytes, std::set<std::pair<QString, qint64>>& deleted)> apply;
     bool doubt = false; // rows of it are kept in doubt, named
+    bool sure = false;  // no row of it is in doubt
 };
 
 // The byte of the first page of `table` in its entry of the table list (a page below 128).
@@ -728,6 +729,16 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
                        f.bytes.mid(int((leaf - 1) * kPage), 1024));
          },
          true},
+        // Its pointers past the count and their cells are where they were, and they fill the
+        // page's cell area with the others exactly: every row is read, none in doubt.
+        {"one bit of a leaf's cell count dropped", 0,
+         [&](QByteArray& b, auto&) {
+             const qint64 count = (middleItems - 1) * kPage + 3;
+             const quint32 cells = get2(b, count);
+             ASSERT_GE(cells, 2u);
+             b[count + 1] = char(cells & (cells - 1) & 0xff); // its lowest set bit cleared
+         },
+         false, true},
     };
 
     for (const Damage& damage : damages) {
@@ -788,6 +799,10 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
             << report.problems.join(QLatin1Char('\n')).toStdString();
         if (damage.lost >= 0) {
             EXPECT_EQ(lost, damage.lost);
+        }
+        if (damage.sure) {
+            EXPECT_TRUE(report.doubtfulRows.isEmpty())
+                << report.doubtfulRows.join(QLatin1Char(' ')).toStdString();
         }
         // The repaired file opens in the program, and its items load.
         OpenAppraisalDatabase(fresh);
