@@ -168,7 +168,10 @@ inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurf
                     items += t;
                 for (int64_t t : summaryAmounts)
                     summary += t;
-                if (itemTotals.size() > 1 && items != *amount)
+                // (An item of one value prints no total of its own: its items' totals are then
+                // not all there, and the summary's lines stand for them.)
+                if (itemTotals.size() > 1 && itemTotals.size() == summaryAmounts.size() &&
+                    items != *amount)
                     faults.push_back("the items' totals add up to " + money::text(items) +
                                      ", the combined total prints " + money::text(*amount) + where);
                 if (!summaryAmounts.empty() && summary != *amount)
