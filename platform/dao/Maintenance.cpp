@@ -720,6 +720,125 @@ indexConfirm(PageScan& scan, sqlite3* dst, const QString& table,
     };
 }
 
+// A kept row that no index of its table names, whose values every index holds under one id
+// that no kept row has, no kept row lying between the two ids: one bit of the row's cell
+// changed its id, within the stretch its leaf holds. It is kept under the id the indexes
+// give it, and named in doubt. Only where each index of the table reads whole and the two
+// rows pair one to one.
+void rekeyByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>& indexes,
+                    const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                    RepairReport& report) {
+    const int enc = scan.textEncoding();
+    for (const auto& c : copiers) {
+        const QString table = c->name();
+        struct Entries {
+            QStringList columns;
+            std::map<qint64, std::vector<StoredValue>> byId; // empty values: named twice
+        };
+        std::vector<Entries> trees;
+        bool usable = true;
+        for (const IndexTree& ix : indexes) {
+            if (!usable || ix.table.compare(table, Qt::CaseInsensitive) != 0)
+                continue;
+            Entries e;
+            {
+                Statement info(dst,
+                               QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
+                while (info.step())
+                    e.columns << info.value(2).toString();
+            }
+            usable = !e.columns.isEmpty() && !e.columns.contains(QString());
+            if (!usable)
+                break;
+            const size_t n = size_t(e.columns.size());
+            usable = scan.walkIndex(ix.root, [&](const std::vector<StoredValue>& v) {
+                if (v.size() != n + 1 || v.back().kind != StoredValue::Kind::Integer)
+                    return;
+                const auto [at, fresh] =
+                    e.byId.try_emplace(v.back().integer, v.begin(), v.end() - 1);
+                if (!fresh)
+                    at->second.clear();
+            });
+            trees.push_back(std::move(e));
+        }
+        if (!usable || trees.empty())
+            continue;
+        std::vector<qint64> kept, unnamed;
+        {
+            Statement rows(dst, QStringLiteral("SELECT rowid FROM %1").arg(quoteIdent(table)));
+            while (rows.step())
+                kept.push_back(sqlite3_column_int64(rows.get(), 0));
+        }
+        std::sort(kept.begin(), kept.end());
+        for (qint64 id : kept)
+            if (std::none_of(trees.begin(), trees.end(),
+                             [id](const Entries& e) { return e.byId.count(id) > 0; }))
+                unnamed.push_back(id);
+        if (unnamed.empty() || unnamed.size() * 2 > kept.size())
+            continue;
+        std::vector<qint64> missing;
+        for (const auto& [id, values] : trees.front().byId)
+            if (!std::binary_search(kept.begin(), kept.end(), id) &&
+                std::all_of(trees.begin(), trees.end(), [id = id](const Entries& e) {
+                    const auto at = e.byId.find(id);
+                    return at != e.byId.end() && !at->second.empty();
+                }))
+                missing.push_back(id);
+        // Each unnamed row's one candidate, and how many rows take each candidate.
+        std::vector<std::pair<qint64, qint64>> pairs; // from, to
+        std::map<qint64, int> taken;
+        for (qint64 from : unnamed) {
+            std::optional<qint64> to;
+            int found = 0;
+            for (qint64 id : missing) {
+                const auto lo = std::upper_bound(kept.begin(), kept.end(), std::min(from, id));
+                const auto hi = std::lower_bound(kept.begin(), kept.end(), std::max(from, id));
+                if (hi != lo)
+                    continue;
+                bool same = true;
+                for (const Entries& e : trees) {
+                    QStringList quoted;
+                    for (const QString& col : e.columns)
+                        quoted << quoteIdent(col);
+                    Statement row(dst,
+                                  QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                      .arg(quoted.join(QLatin1String(", ")), quoteIdent(table)));
+                    sqlite3_bind_int64(row.get(), 1, from);
+                    const std::vector<StoredValue>& values = e.byId.at(id);
+                    same = same && row.step();
+                    for (int i = 0; same && i < int(values.size()); ++i)
+                        same = sameValue(row.get(), i, values[size_t(i)], enc);
+                }
+                if (same) {
+                    to = id;
+                    ++found;
+                }
+            }
+            if (found == 1) {
+                pairs.emplace_back(from, *to);
+                ++taken[*to];
+            }
+        }
+        for (const auto& [from, to] : pairs) {
+            if (taken[to] != 1)
+                continue;
+            Statement move(
+                dst,
+                QStringLiteral("UPDATE %1 SET rowid = ? WHERE rowid = ?").arg(quoteIdent(table)));
+            sqlite3_bind_int64(move.get(), 1, to);
+            sqlite3_bind_int64(move.get(), 2, from);
+            move.step();
+            report.doubtfulRows << QStringLiteral("%1 %2").arg(table).arg(to);
+            report.problems << QStringLiteral("Table '%1': the row read with id %2 is kept with id "
+                                              "%3, the id the file's own index gives its values; "
+                                              "it was kept, but may be wrong.")
+                                   .arg(table)
+                                   .arg(from)
+                                   .arg(to);
+        }
+    }
+}
+
 // The rows that the damaged file's own indexes name: each entry of an index is a row's id
 // with some of its values. An id that no kept row has is a row left out: counted and named,
 // with what the index holds of it; the stretches of ids lost with a page of a table that an
@@ -1472,6 +1591,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         }
     for (const auto& c : copiers)
         c->unnameKeptIds();
+    rekeyByIndexes(scan, dst.db, indexTrees, copiers, report);
     accountByIndexes(scan, dst.db, indexTrees, copiers, report);
     for (const auto& c : copiers)
         reportDoubts(c->name(), c->doubtful(), report);

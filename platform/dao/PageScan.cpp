@@ -447,6 +447,7 @@ PageScan::childrenOf(const uchar* p, int pageHeader, const IdBounds& ids,
         lostBefore.push_back(skipped);
         skipped = false;
     }
+    const bool lostLast = skipped; // a cell after the last read: in the right child's stretch
     // The keys rise from cell to cell: a key out of the order of the others is damaged (one
     // key of the page never bounds the children after it). The keys taken are those from the
     // first cell on that each rise above the last taken, unless more of them rise apart from
@@ -496,6 +497,7 @@ PageScan::childrenOf(const uchar* p, int pageHeader, const IdBounds& ids,
             afterLost->push_back(skipped);
         skipped = false;
     }
+    skipped = skipped || lostLast;
     out.emplace_back(get4(p + pageHeader + 8), left);
     if (afterLost)
         afterLost->push_back(skipped);

@@ -943,6 +943,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // cells are still in place, were left out uncounted (16 rows; one).
         {"cell count", 1032},
         {"cell count", 1080},
+        // One bit of the last item's id raised it past the table's last id (480 read as
+        // 488): stock SQLite reads the row under the damaged id, which the table's index
+        // does not name; the index names 480 with the row's values. The row was kept under
+        // 488 and 480 not counted lost.
+        {"row id", 1181},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
