@@ -298,15 +298,23 @@ void MoveBelowLeftPicture() {
         MoveBelowPicture();
 }
 
+namespace {
+// A line holds a text up to a twip wider than its room in whole twips: a font's advances, summed,
+// run a fraction of a twip past the width they make together (twelve characters of a fixed
+// font at 20 pt, 2 in, measure 2880.4 twips), and a word that fills a line exactly is not cut
+// for that.
+constexpr int kRoundingTwip = 1;
+} // namespace
+
 int FullLineWidth(double x, bool narrow) {
     if (narrow) {
         // Two thirds into the text area (measured from its left edge, not the paper's, so that
         // a wide left margin does not squeeze the column); where that leaves less than a quarter
         // of the room to RightX (a value column far right), the line runs to RightX.
         const double twoThirds = (RightX - IntegerDivide(RightX - LeftX, 3)) - x;
-        return toTwips(twoThirds < (RightX - x) / 4 ? RightX - x : twoThirds);
+        return toTwips(twoThirds < (RightX - x) / 4 ? RightX - x : twoThirds) + kRoundingTwip;
     }
-    return toTwips(RightX - x);
+    return toTwips(RightX - x) + kRoundingTwip;
 }
 
 int AvailableLineWidth(bool narrow) {
@@ -316,9 +324,9 @@ int AvailableLineWidth(bool narrow) {
     if (IsBesidePicture()) {
         const double beside = LastPictureLeft - x - 2.0 * PictureGap;
         if (beside > 0)
-            return toTwips(beside);
+            return toTwips(beside) + kRoundingTwip;
     }
-    return toTwips(RightX - x);
+    return toTwips(RightX - x) + kRoundingTwip;
 }
 
 Layout_Rec& WrapElement() {

@@ -707,3 +707,20 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+namespace {
+
+// A word that fills the line from the value column to within a twip (a font's advances summed
+// run a fraction of a twip past the width they make) stays whole; one more twip over is cut.
+TEST_F(TextFlow, AWordFillingTheLineToWithinATwipStaysWhole) {
+    RightX = ValueColumnX + 10 * 120 - 1; // ten characters overrun the line by one twip
+    wrap(QStringLiteral("conductiv! ring"));
+    EXPECT_EQ(lines(), (Lines{{"conductiv! ", 3000}, {"ring", 3240}}));
+    surface.Clear();
+    OutputDevice->CurrentY = 3000;
+    RightX = ValueColumnX + 10 * 120 - 2;
+    wrap(QStringLiteral("conductiv! ring"));
+    EXPECT_EQ(lines(), (Lines{{"conductiv", 3000}, {"! ring", 3240}}));
+}
+
+} // namespace

@@ -61,6 +61,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {43, "20 pt Arial at the limit: amounts wider than the text area drawn across the "
              "frame; a value's amount at a page's top, its caption wrapped over two lines on the "
              "page before"},
+        {41, "20 pt Courier at the limit: a word as wide as the line from the value column, to "
+             "a fraction of a twip, cut as \"conductivit / y\""},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
