@@ -61,6 +61,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {43, "20 pt Arial at the limit: amounts wider than the text area drawn across the "
              "frame; a value's amount at a page's top, its caption wrapped over two lines on the "
              "page before"},
+        {54, "16 pt Times at the limit: the page ending between the subtotal and the tax, "
+             "with room on the next for the money block but not for the blank line above it"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
