@@ -100,7 +100,6 @@ void printSubTotalAndTaxes(ItemAmounts& printed, double total) {
     if (item.numTax > 0 || item.numTax2 > 0) {
         // The subtotal is the sum of the lines above it; with none printed, the stored one.
         const double subTotal = printed.count > 0 ? printed.sum.value() : item.numBefore_Tax_Value;
-        NewLine();
         captionAndAmount(PrintLabel(PrintLabelRole::SubTotal), subTotal, total);
         printed = {};
         printed.add(subTotal);
@@ -140,8 +139,10 @@ void PrintCostsAndTaxes() {
         NewLine();
     }
     // Subtotal, taxes and total never part over pages where a page holds them together (a
-    // money block taller than a page parts before its subtotal).
-    if (item.numTax > 0 || item.numTax2 > 0)
+    // money block taller than a page parts before its subtotal). The blank line above the
+    // subtotal is no part of the block: a page that holds the block need not hold it too.
+    if (item.numTax > 0 || item.numTax2 > 0) {
+        NewLine();
         keepTogether([total] {
             ItemAmounts lines = ItemPrintedAmounts;
             printSubTotalAndTaxes(lines, total);
@@ -149,6 +150,7 @@ void PrintCostsAndTaxes() {
             ItemPrintedAmounts = lines;
             PrintGrandTotal();
         });
+    }
     printSubTotalAndTaxes(printed, total);
     if (OutputDevice->CurrentY != startY)
         NewLine();

@@ -365,3 +365,27 @@ TEST_F(MoneyLines, TheSummaryLineKeepsABlankBetweenTheNumberAndTheJewelry) {
 }
 
 } // namespace
+
+// The blank line above the subtotal is no part of the money block: a page with room for the
+// subtotal, the tax and the total, but not for that blank too, holds them together from its top.
+TEST_F(MoneyLines, TheMoneyBlockMovesWholeToAPageWithRoomForItButNotTheBlankAbove) {
+    Jewelry_Rec& item = CurrentJewelry;
+    item.numTax = 83;
+    item.txtTax_Percent = QStringLiteral("8.25");
+    item.numBefore_Tax_Value = 1000;
+    item.numGrand_Total_Value = 1083;
+    double top = 0;
+    print::Rehearse([&top](const print::RecordingSurface&) {
+        PageBreak();
+        top = OutputDevice->CurrentY;
+    });
+    // Subtotal, a blank, tax, a blank, total: 5 lines of 240; the blank above makes 6.
+    BottomLimit = int(top) + 5 * 240 + 120;
+    OutputDevice->CurrentY = BottomLimit - 3 * 240;
+    PrintCostsAndTaxes();
+    PrintGrandTotal();
+    EXPECT_EQ(texts(),
+              (QStringList{"Sub Total:", "$1,000", "Tax (8.25%):", "$83", "Total:", "$1,083"}));
+    EXPECT_EQ(text(QStringLiteral("Sub Total: ")).y, top);
+    EXPECT_EQ(text(QStringLiteral("Total: ")).y, top + 4 * 240);
+}

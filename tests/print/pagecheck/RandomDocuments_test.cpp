@@ -63,6 +63,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
              "page before"},
         {41, "20 pt Courier at the limit: a word as wide as the line from the value column, to "
              "a fraction of a twip, cut as \"conductivit / y\""},
+        {54, "16 pt Times at the limit: the page ending between the subtotal and the tax, "
+             "with room on the next for the money block but not for the blank line above it"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);

@@ -162,8 +162,11 @@ inline std::vector<std::string> CheckMoneyBlocksWhole(const print::RecordingSurf
                 }
             }
         }
+        // (A block over more than two pages counts the whole of every page between.)
         if (open && openPage == page)
             heightBefore = pageBottom - openTop;
+        else if (open && !texts.empty())
+            heightBefore += lineHeight + (pageBottom - pageTop);
     }
     return faults;
 }
