@@ -404,14 +404,19 @@ struct Kind {
     Apply apply;
 };
 
+// (Callers draw the bit first, in a statement of its own, then the byte: the order in which a
+// call's arguments are evaluated is the compiler's, and a seed must damage a file alike in every
+// build.)
 void flipBit(QByteArray& b, qint64 at, int bit) { b[at] = char(uchar(b[at]) ^ (1u << bit)); }
 
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> table = {
         {"bits", true, true, "",
          [](const Context& c, QByteArray& b) {
-             for (quint64 i = 0, n = 1 + c.below(3); i < n; ++i)
-                 flipBit(b, qint64(c.below(quint64(b.size()))), int(c.below(8)));
+             for (quint64 i = 0, n = 1 + c.below(3); i < n; ++i) {
+                 const int bit = int(c.below(8));
+                 flipBit(b, qint64(c.below(quint64(b.size()))), bit);
+             }
          }},
         {"bytes", true, true, "",
          [](const Context& c, QByteArray& b) {
@@ -459,7 +464,8 @@ const std::vector<Kind>& kinds() {
                  {24, 4}, {28, 4}, {32, 4}, {36, 4}, {40, 4}, {44, 4}, {48, 4}, {52, 4},
                  {56, 4}, {60, 4}, {64, 4}, {68, 4}, {92, 4}, {96, 4}};
              const auto [at, size] = c.pick(fields);
-             flipBit(b, at + qint64(c.below(quint64(size))), int(c.below(8)));
+             const int bit = int(c.below(8));
+             flipBit(b, at + qint64(c.below(quint64(size))), bit);
          }},
         {"page type", true, false, "",
          [](const Context& c, QByteArray& b) {
@@ -470,13 +476,17 @@ const std::vector<Kind>& kinds() {
          [](const Context& c, QByteArray& b) {
              const Page& p = c.pick(c.treePages());
              const auto pointers = cellPointers(b, p.number);
-             if (!pointers.empty())
-                 flipBit(b, c.pick(pointers) + qint64(c.below(2)), int(c.below(8)));
+             if (!pointers.empty()) {
+                 const int bit = int(c.below(8));
+                 const qint64 pointer = c.pick(pointers);
+                 flipBit(b, pointer + qint64(c.below(2)), bit);
+             }
          }},
         {"cell count", true, false, "",
          [](const Context& c, QByteArray& b) {
              const Page& p = c.pick(c.treePages());
-             flipBit(b, headerAt(p.number) + 3 + qint64(c.below(2)), int(c.below(8)));
+             const int bit = int(c.below(8));
+             flipBit(b, headerAt(p.number) + 3 + qint64(c.below(2)), bit);
          }},
         {"child pointer to another tree", true, false, "",
          [](const Context& c, QByteArray& b) {
@@ -516,9 +526,10 @@ const std::vector<Kind>& kinds() {
              const LeafCell cell = leafCell(b, c.pick(tableLeafCells(c, b)));
              const auto [headerSize, n] = varint(b, cell.payload);
              if (qint64(headerSize) > n &&
-                 cell.payload + qint64(headerSize) < cell.payload + cell.local)
-                 flipBit(b, cell.payload + n + qint64(c.below(headerSize - quint64(n))),
-                         int(c.below(8)));
+                 cell.payload + qint64(headerSize) < cell.payload + cell.local) {
+                 const int bit = int(c.below(8));
+                 flipBit(b, cell.payload + n + qint64(c.below(headerSize - quint64(n))), bit);
+             }
          }},
         {"record sizes past 2^64", true, false, "",
          [](const Context& c, QByteArray& b) {
@@ -552,7 +563,8 @@ const std::vector<Kind>& kinds() {
              if (at < 0 || size == 0 || at + size > cell.payload + cell.local)
                  return;
              if (c.below(2)) {
-                 flipBit(b, at + size - 1 - qint64(c.below(quint64(size))), int(c.below(8)));
+                 const int bit = int(c.below(8));
+                 flipBit(b, at + size - 1 - qint64(c.below(quint64(size))), bit);
                  return;
              }
              // Another entry's root page, as two roots swapped leave it.
@@ -567,8 +579,10 @@ const std::vector<Kind>& kinds() {
              const int value = c.below(3) ? 4 : int(c.below(3)); // the statement, or a name
              const auto [at, size] = valueAt(b, cell, value);
              const qint64 onPage = std::min(at + size, cell.payload + cell.local) - at;
-             if (at >= 0 && onPage > 0)
-                 flipBit(b, at + qint64(c.below(quint64(onPage))), int(c.below(8)));
+             if (at >= 0 && onPage > 0) {
+                 const int bit = int(c.below(8));
+                 flipBit(b, at + qint64(c.below(quint64(onPage))), bit);
+             }
          }},
     };
     return table;
