@@ -448,12 +448,13 @@ void leaveRowOfPictures(double x) {
 
 // Breaks the page before the line about to print, the page's last, so that the last
 // line of its paragraph (`after`, the rest of the paragraph, on one line from nextX) does not
-// start the next page alone.
+// start the next page alone. Not in a narrow column, whose words may run on past it.
 void breakBeforeWidow(const QStringView after, double nextX, bool narrow) {
     print::Surface& device = *OutputDevice;
     const double foot = BottomLimit - RoomKeptAtFootNow();
-    if (!print::BreakAllowed() || IsBesidePicture() || device.CurrentY + LineHeight > foot ||
-        device.CurrentY + 2 * LineHeight <= foot || after.trimmed().isEmpty() ||
+    if (narrow || !print::BreakAllowed() || IsBesidePicture() ||
+        device.CurrentY + LineHeight > foot || device.CurrentY + 2 * LineHeight <= foot ||
+        after.trimmed().isEmpty() ||
         device.TextWidth(after.trimmed().toString()) > FullLineWidth(nextX, narrow))
         return;
     PageBreak();
@@ -686,6 +687,10 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
 }
 
 } // namespace
+
+void BreakBeforeLoneLastLine(QStringView after, double nextX, bool narrow) {
+    breakBeforeWidow(after, nextX, narrow);
+}
 
 void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow) {
     print::Surface& device = *OutputDevice;

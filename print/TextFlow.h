@@ -172,6 +172,10 @@ Layout_Rec& WrapElement();
 // narrow for the text to read go below it. A section element aligned right or centred wraps to the
 // width from minX to the right limit and places each line by its alignment. May break pages.
 void PrintWrappedText(bool newLineAfter, bool skipWhenBlank, int minX, bool narrow);
+// The wrap's rule for a paragraph's last line: the page breaks before the line about to print,
+// the page's last, where the rest of its paragraph (`after`, on one line from nextX) would
+// otherwise start the next page alone. For the wrap's reference, which keeps the same rule.
+void BreakBeforeLoneLastLine(QStringView after, double nextX, bool narrow);
 // The text word-wrapped as PrintWrappedText wraps it, without a caption and as it stands
 // (leading blanks kept), from the cursor's line: the rest of a text that PrintWrappedText
 // began, paragraphs after paragraphs. Nothing for an empty text.

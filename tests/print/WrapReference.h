@@ -64,8 +64,10 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
     // A word wider than a whole line, in a narrow column: measured against the whole line (it
     // runs on past the column and is cut where the line ends).
     bool wideCut = false;
+    bool paragraphsFirst = true; // the line is its paragraph's first
     auto nextLine = [&] {
         wideCut = false;
+        paragraphsFirst = false;
         NewLine();
         LeaveNarrowRoomBesidePicture(x0, needed, narrow, QString());
         device.CurrentX = x0;
@@ -86,6 +88,7 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
             word.clear();
             runOn = false;
             wideCut = false;
+            paragraphsFirst = true;
         } else if (ch == QChar(10)) {
         } else if (ch == QLatin1Char(' ')) {
             line += word + QLatin1Char(' ');
@@ -96,6 +99,16 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
             while (!runOn && device.TextWidth(line + word + ch) >
                                  (wideCut ? FullLineWidth(x0, false) : width)) {
                 if (!LeftTrimmed(line).isEmpty()) { // a word on the line: break before this one
+                    // (A paragraph's last line goes with the line before it.)
+                    if (!paragraphsFirst) {
+                        qsizetype end = i;
+                        while (end < text.size() && text[end] != QChar(13) &&
+                               text[end] != QChar(10))
+                            ++end;
+                        const qsizetype from = i - word.size();
+                        BreakBeforeLoneLastLine(QStringView(text).mid(from, end - from), x0,
+                                                narrow);
+                    }
                     printLine(line, i - word.size());
                     line.clear();
                     nextLine();
