@@ -642,11 +642,111 @@ private:
     int encoding_;
 };
 
+// The entries of the damaged file's index trees. Once the scan's trees are mapped for good
+// (settle()), each tree is read from its pages once and its entries kept, in their order, for
+// every step that asks again (the choice between two cells of one id, the ids given back by
+// the indexes, the count of the rows left out); before, each asking reads the pages.
+class IndexReadings {
+public:
+    explicit IndexReadings(PageScan& scan) : scan_(scan) {}
+    void settle() { settled_ = true; }
+    // As PageScan::walkIndex: each entry of the tree at `root`, true when it read whole.
+    bool walk(quint32 root, const std::function<void(const std::vector<StoredValue>&)>& entry) {
+        if (!settled_)
+            return scan_.walkIndex(root, entry);
+        auto [at, fresh] = trees_.try_emplace(root);
+        Tree& t = at->second;
+        if (fresh)
+            t.whole =
+                scan_.walkIndex(root, [&t](const std::vector<StoredValue>& v) { keep(t, v); });
+        std::vector<StoredValue> values;
+        const char* p = t.bytes.constData();
+        for (qint64 n = 0; n < t.entries; ++n) {
+            p = take(p, values);
+            if (entry)
+                entry(values);
+        }
+        return t.whole;
+    }
+
+private:
+    // A tree's entries one after the other: the number of values, then each value as its
+    // kind and its integer, real or bytes (their count first).
+    struct Tree {
+        bool whole = false;
+        qint64 entries = 0;
+        QByteArray bytes;
+    };
+    template <typename T> static void put(QByteArray& out, T x) {
+        out.append(reinterpret_cast<const char*>(&x), sizeof x);
+    }
+    template <typename T> static const char* get(const char* p, T& x) {
+        std::memcpy(&x, p, sizeof x);
+        return p + sizeof x;
+    }
+    static void keep(Tree& t, const std::vector<StoredValue>& v) {
+        ++t.entries;
+        put(t.bytes, quint32(v.size()));
+        for (const StoredValue& x : v) {
+            put(t.bytes, quint8(x.kind));
+            switch (x.kind) {
+            case StoredValue::Kind::Null:
+                break;
+            case StoredValue::Kind::Integer:
+                put(t.bytes, x.integer);
+                break;
+            case StoredValue::Kind::Real:
+                put(t.bytes, x.real);
+                break;
+            case StoredValue::Kind::Text:
+            case StoredValue::Kind::Blob:
+                put(t.bytes, qint64(x.bytes.size()));
+                t.bytes.append(x.bytes);
+                break;
+            }
+        }
+    }
+    // The entry at `p` into `values` (its bytes not copied); where the next one begins.
+    static const char* take(const char* p, std::vector<StoredValue>& values) {
+        quint32 n = 0;
+        p = get(p, n);
+        values.assign(n, StoredValue{});
+        for (StoredValue& x : values) {
+            quint8 kind = 0;
+            p = get(p, kind);
+            x.kind = StoredValue::Kind(kind);
+            switch (x.kind) {
+            case StoredValue::Kind::Null:
+                break;
+            case StoredValue::Kind::Integer:
+                p = get(p, x.integer);
+                break;
+            case StoredValue::Kind::Real:
+                p = get(p, x.real);
+                break;
+            case StoredValue::Kind::Text:
+            case StoredValue::Kind::Blob: {
+                qint64 size = 0;
+                p = get(p, size);
+                x.bytes = QByteArray::fromRawData(p, qsizetype(size));
+                p += size;
+                break;
+            }
+            }
+        }
+        return p;
+    }
+
+    PageScan& scan_;
+    bool settled_ = false;
+    std::map<quint32, Tree> trees_;
+};
+
 // Whether the damaged file's indexes of a table hold a row: an id with its values. The
 // entries are read when first asked (two cells of one id are rare). `indexes`: the first
 // page and the statement of each index of the table, whose empty table is in `dst`.
 std::function<bool(qint64, const std::vector<StoredValue>&)>
-indexConfirm(PageScan& scan, sqlite3* dst, const QString& table,
+indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, const QString& table,
              const std::vector<std::pair<quint32, QString>>& indexes) {
     // The column that names the row id: the index holds the id where the row holds Null.
     int alias = -1, keys = 0;
@@ -692,11 +792,12 @@ indexConfirm(PageScan& scan, sqlite3* dst, const QString& table,
         return {};
     const EntryDigest digest(scan.textEncoding());
     auto read = std::make_shared<bool>(false);
-    return [&scan, trees, read, digest, alias](qint64 id, const std::vector<StoredValue>& values) {
+    return [&readings, trees, read, digest, alias](qint64 id,
+                                                   const std::vector<StoredValue>& values) {
         if (!*read) {
             *read = true;
             for (Tree& t : *trees) {
-                scan.walkIndex(t.root, [&](const std::vector<StoredValue>& v) {
+                readings.walk(t.root, [&](const std::vector<StoredValue>& v) {
                     t.entries.push_back(digest.of(v));
                 });
                 std::sort(t.entries.begin(), t.entries.end());
@@ -725,7 +826,8 @@ indexConfirm(PageScan& scan, sqlite3* dst, const QString& table,
 // changed its id, within the stretch its leaf holds. It is kept under the id the indexes
 // give it, and named in doubt. Only where each index of the table reads whole and the two
 // rows pair one to one.
-void rekeyByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>& indexes,
+void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
+                    const std::vector<IndexTree>& indexes,
                     const std::vector<std::unique_ptr<TableCopier>>& copiers,
                     RepairReport& report) {
     const int enc = scan.textEncoding();
@@ -751,7 +853,7 @@ void rekeyByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>& 
             if (!usable)
                 break;
             const size_t n = size_t(e.columns.size());
-            usable = scan.walkIndex(ix.root, [&](const std::vector<StoredValue>& v) {
+            usable = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
                 if (v.size() != n + 1 || v.back().kind != StoredValue::Kind::Integer)
                     return;
                 const auto [at, fresh] =
@@ -787,6 +889,16 @@ void rekeyByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>& 
         // Each unnamed row's one candidate, and how many rows take each candidate.
         std::vector<std::pair<qint64, qint64>> pairs; // from, to
         std::map<qint64, int> taken;
+        // The values of a kept row that each index holds.
+        std::vector<std::unique_ptr<Statement>> rowValues;
+        for (const Entries& e : trees) {
+            QStringList quoted;
+            for (const QString& col : e.columns)
+                quoted << quoteIdent(col);
+            rowValues.push_back(std::make_unique<Statement>(
+                dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                         .arg(quoted.join(QLatin1String(", ")), quoteIdent(table))));
+        }
         for (qint64 from : unnamed) {
             std::optional<qint64> to;
             int found = 0;
@@ -796,15 +908,11 @@ void rekeyByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>& 
                 if (hi != lo)
                     continue;
                 bool same = true;
-                for (const Entries& e : trees) {
-                    QStringList quoted;
-                    for (const QString& col : e.columns)
-                        quoted << quoteIdent(col);
-                    Statement row(dst,
-                                  QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                      .arg(quoted.join(QLatin1String(", ")), quoteIdent(table)));
+                for (size_t k = 0; k < trees.size(); ++k) {
+                    Statement& row = *rowValues[k];
+                    sqlite3_reset(row.get());
                     sqlite3_bind_int64(row.get(), 1, from);
-                    const std::vector<StoredValue>& values = e.byId.at(id);
+                    const std::vector<StoredValue>& values = trees[k].byId.at(id);
                     same = same && row.step();
                     for (int i = 0; same && i < int(values.size()); ++i)
                         same = sameValue(row.get(), i, values[size_t(i)], enc);
@@ -819,12 +927,13 @@ void rekeyByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>& 
                 ++taken[*to];
             }
         }
+        rowValues.clear();
+        Statement move(
+            dst, QStringLiteral("UPDATE %1 SET rowid = ? WHERE rowid = ?").arg(quoteIdent(table)));
         for (const auto& [from, to] : pairs) {
             if (taken[to] != 1)
                 continue;
-            Statement move(
-                dst,
-                QStringLiteral("UPDATE %1 SET rowid = ? WHERE rowid = ?").arg(quoteIdent(table)));
+            sqlite3_reset(move.get());
             sqlite3_bind_int64(move.get(), 1, to);
             sqlite3_bind_int64(move.get(), 2, from);
             move.step();
@@ -844,7 +953,8 @@ void rekeyByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>& 
 // with what the index holds of it; the stretches of ids lost with a page of a table that an
 // index reads whole are so counted row by row. A kept row whose values an entry contradicts
 // is in doubt.
-void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>& indexes,
+void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
+                      const std::vector<IndexTree>& indexes,
                       const std::vector<std::unique_ptr<TableCopier>>& copiers,
                       RepairReport& report) {
     std::map<QString, std::map<qint64, QVariantMap>> missing; // by table, by id
@@ -889,7 +999,7 @@ void accountByIndexes(PageScan& scan, sqlite3* dst, const std::vector<IndexTree>
         qint64 entries = 0;
         std::set<qint64>& ids = indexed[table];
         std::vector<qint64> named;
-        const bool whole = scan.walkIndex(ix.root, [&](const std::vector<StoredValue>& v) {
+        const bool whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
             ++entries;
             if (v.size() != size_t(columns.size()) + 1 ||
                 v.back().kind != StoredValue::Kind::Integer)
@@ -1334,6 +1444,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     const ListEntry* sequence = tables.sequence;
     // What the indexes of each table hold: decides between two cells of one id, and a page
     // that two tables' trees reach alike.
+    IndexReadings readings(scan);
     std::vector<std::function<bool(qint64, const std::vector<StoredValue>&)>> confirms;
     std::map<quint32, size_t> confirmOf; // by a table's first page
     for (const MadeTable& m : made) {
@@ -1342,7 +1453,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
             if (e.type == QLatin1String("index") && e.root != 0 && !e.sql.isEmpty() &&
                 e.table.compare(m.name, Qt::CaseInsensitive) == 0)
                 own.emplace_back(e.root, e.sql);
-        confirms.push_back(indexConfirm(scan, dst.db, m.name, own));
+        confirms.push_back(indexConfirm(scan, readings, dst.db, m.name, own));
         if (m.root && confirms.back())
             confirmOf[m.root] = confirms.size() - 1;
     }
@@ -1407,6 +1518,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     const std::vector<quint32> orphans = scan.unreachedTableRoots();
     if (!orphans.empty())
         scan.mapTrees(roots, orphans);
+    readings.settle();
 
     for (size_t t = 0; t < made.size(); ++t) {
         const MadeTable& m = made[t];
@@ -1591,8 +1703,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         }
     for (const auto& c : copiers)
         c->unnameKeptIds();
-    rekeyByIndexes(scan, dst.db, indexTrees, copiers, report);
-    accountByIndexes(scan, dst.db, indexTrees, copiers, report);
+    rekeyByIndexes(scan, readings, dst.db, indexTrees, copiers, report);
+    accountByIndexes(scan, readings, dst.db, indexTrees, copiers, report);
     for (const auto& c : copiers)
         reportDoubts(c->name(), c->doubtful(), report);
     exec(dst.db, QStringLiteral("COMMIT"));
