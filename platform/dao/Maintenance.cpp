@@ -1371,6 +1371,277 @@ MadeTables makeTables(sqlite3* db, const std::vector<ListEntry>& schema,
     return out;
 }
 
+// An entry of the list that leads its table to another's tree (or to no table's) is
+// damaged: its table is then looked for among the trees that nothing leads to, and the trees
+// are mapped again without it.
+void followMisledEntries(
+    PageScan& scan, TreeWeigher& weigher, const std::vector<TableMarks>& marks,
+    const std::vector<std::function<bool(qint64, const std::vector<StoredValue>&)>>& confirms,
+    MadeTables& tables, const std::vector<ListEntry>& schema, std::map<quint32, size_t>& confirmOf,
+    RepairReport& report) {
+    std::vector<MadeTable>& made = tables.made;
+    std::vector<quint32>& roots = tables.roots;
+    const ListEntry* sequence = tables.sequence;
+    std::vector<quint32> entryRoots;
+    for (const MadeTable& m : made)
+        entryRoots.push_back(m.fromDefinition || !m.defined ? 0 : m.root);
+    const std::vector<size_t> misled = misledEntries(scan, weigher, marks, entryRoots);
+    for (size_t t : misled) {
+        report.problems << QStringLiteral("Table '%1': its entry in the list of tables leads "
+                                          "to page %2, which is not the first page of its "
+                                          "rows; they were looked for by its definition.")
+                               .arg(made[t].name)
+                               .arg(made[t].root);
+        made[t].root = 0;
+    }
+    if (!misled.empty()) {
+        // A misled entry's page belongs to another tree: its indexes no longer speak for it.
+        confirmOf.clear();
+        for (size_t t = 0; t < made.size(); ++t)
+            if (made[t].root && confirms[t])
+                confirmOf[made[t].root] = t;
+        roots.assign({1});
+        if (sequence && sequence->root)
+            roots.push_back(sequence->root);
+        for (const MadeTable& m : made)
+            if (m.root)
+                roots.push_back(m.root);
+        for (const ListEntry& e : schema)
+            if (e.type == QLatin1String("index") && e.root)
+                roots.push_back(e.root);
+        scan.mapTrees(roots);
+    }
+}
+
+// What tells the trees of each table from the others' (see tableMarks()).
+std::vector<TableMarks> marksOfTables(PageScan& scan, sqlite3* dst,
+                                      const std::vector<ListEntry>& schema,
+                                      const std::vector<MadeTable>& made,
+                                      const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                                      const ListEntry* sequence) {
+    std::vector<TableMarks> marks;
+    std::vector<std::tuple<QString, quint32, QString, QString>> indexes;
+    for (const ListEntry& e : schema)
+        if (e.type == QLatin1String("index"))
+            indexes.emplace_back(e.name, e.root, e.sql, e.table);
+    const std::map<QString, qint64> counters = readCounters(scan, sequence ? sequence->root : 0);
+    for (size_t t = 0; t < made.size(); ++t)
+        marks.push_back(tableMarks(*copiers[t], made[t].defined, dst, indexes, counters));
+    return marks;
+}
+
+// The rows of each table whose tree an entry of the list leads to.
+void copyTables(const std::vector<MadeTable>& made,
+                const std::vector<std::unique_ptr<TableCopier>>& copiers, RepairReport& report) {
+    for (size_t t = 0; t < made.size(); ++t) {
+        const MadeTable& m = made[t];
+        if (m.root) {
+            copiers[t]->run(m.root);
+            ++report.tablesCopied;
+        } else if (!m.defined) {
+            ++report.tablesLeftOut;
+            report.problems
+                << QStringLiteral("Table '%1' could not be found in the file.").arg(m.name);
+        }
+    }
+}
+
+// Auto-number counters: never hand out an id that the damaged file gave already (the
+// ids copied raise them as far as the rows kept need).
+void copyCounters(PageScan& scan, sqlite3* dst, const ListEntry* sequence, RepairReport& report) {
+    if (!sequence)
+        return;
+    bool complete = true;
+    PageScan::Visitor visit;
+    visit.row = [&](qint64, const std::vector<StoredValue>& v) {
+        if (v.size() < 2 || v[1].kind != StoredValue::Kind::Integer) {
+            complete = false;
+            return;
+        }
+        const QString name = storedText(v[0], scan.textEncoding());
+        Statement up(
+            dst, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
+        up.bind(1, name);
+        up.bind(2, v[1].integer);
+        up.step();
+        if (sqlite3_changes(dst) == 0) {
+            Statement ins(dst,
+                          QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
+            ins.bind(1, name);
+            ins.bind(2, v[1].integer);
+            ins.step();
+        }
+    };
+    visit.damagedRow = [&](std::optional<qint64>) { complete = false; };
+    visit.damagedPage = [&](quint32, const IdBounds&) { complete = false; };
+    try {
+        if (sequence->root != 0)
+            scan.walkTable(sequence->root, visit);
+    } catch (const DaoError&) {
+        complete = false;
+    }
+    if (!complete || sequence->root == 0) {
+        ++report.indexesLeftOut;
+        report.problems << QStringLiteral("The auto-number counters could not be read "
+                                          "completely.");
+    }
+}
+
+// The trees that nothing leads to: those below a damaged page of a table's tree, and those
+// of tables whose entry in the list is lost. Each goes whole to the one table it can be
+// part of: a table without a tree whose rows they all can be (fewer values allowed as an
+// upgrade's added columns leave them), or a table whose tree lost the stretch of ids they
+// hold; never to a guess between two. A tree that fits no lost stretch held rows that no
+// table has any more (pages freed since, whose rows were deleted): not brought back.
+void placeOrphanTrees(PageScan& scan, TreeWeigher& weigher, const std::vector<quint32>& orphans,
+                      const std::vector<MadeTable>& made,
+                      const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                      const std::vector<TableMarks>& marks, bool definitionOrder,
+                      RepairReport& report) {
+    for (quint32 orphan : orphans) {
+        std::vector<size_t> fit;
+        qint64 whole = 0, damaged = 0;
+        std::vector<uint8_t> possible(made.size(), 1);
+        PageScan::Visitor probe;
+        probe.row = [&](qint64 id, const std::vector<StoredValue>& values) {
+            ++whole;
+            for (size_t t = 0; t < made.size(); ++t) {
+                if (!possible[t])
+                    continue;
+                const TableCopier& c = *copiers[t];
+                const int fewest = made[t].defined ? made[t].defined->fewestValues : 1;
+                const bool place = made[t].root == 0 ? bool(made[t].defined) : c.lostHolds(id);
+                possible[t] = place && c.fits(values, std::max(fewest, 1), true);
+            }
+        };
+        probe.damagedRow = [&](std::optional<qint64>) { ++damaged; };
+        scan.walkTable(orphan, probe);
+        // A page that merely looks like a table's (a damaged page, a photo's page) reads as
+        // cells that are mostly damaged: a table's tree reads whole, or nearly so.
+        if (whole == 0 || whole < 3 * damaged)
+            continue;
+        for (size_t t = 0; t < made.size(); ++t)
+            if (possible[t])
+                fit.push_back(t);
+        if (fit.size() > 1)
+            fit = TreeWeigher::narrow(weigher.weigh(orphan, marks, whole + damaged), fit, marks);
+        if (fit.empty())
+            continue;
+        if (fit.size() > 1) {
+            QStringList names;
+            for (size_t t : fit)
+                names << made[t].name;
+            report.rowsLost += whole;
+            report.problems << QStringLiteral("%1 rows were found on pages that no table leads "
+                                              "to; they can be rows of '%2' and were left out.")
+                                   .arg(whole)
+                                   .arg(names.join(QLatin1String("' or '")));
+            continue;
+        }
+        TableCopier& to = *copiers[fit.front()];
+        const MadeTable& target = made[fit.front()];
+        const bool lostStretch = target.root != 0;
+        const bool firstOrder = !lostStretch && !definitionOrder && target.fromDefinition &&
+                                target.defined &&
+                                target.defined->firstColumns != target.defined->columns;
+        PageScan::Visitor visit;
+        visit.row = [&](qint64 id, const std::vector<StoredValue>& values) {
+            // An id taken already: a copy on a page freed since.
+            if (!firstOrder)
+                to.keep(id, values);
+            else if (values.size() <= size_t(target.defined->firstColumns.size()))
+                to.keep(id, values, target.defined->firstColumns);
+            else
+                to.leaveOut(id, "holds columns whose order the damaged list no longer tells");
+        };
+        visit.inDoubt = [&to](qint64 id) { to.markTorn(id); };
+        const qint64 before = report.rowsCopied;
+        visit.damagedRow = [&](std::optional<qint64> id) {
+            if (!lostStretch || (id && to.lostHolds(*id)))
+                to.leaveOut(id, "could not be read whole");
+        };
+        scan.walkTable(orphan, visit);
+        if (!lostStretch) {
+            ++report.tablesCopied;
+            report.rowsPlaced += report.rowsCopied - before;
+            report.problems << QStringLiteral("Table '%1': %2 rows were found on pages that no "
+                                              "table leads to and placed in it by its definition.")
+                                   .arg(target.name)
+                                   .arg(report.rowsCopied - before);
+        }
+    }
+}
+
+// The indexes: the file's own where they can be made, else the program's.
+void makeIndexes(PageScan& scan, sqlite3* dst, const std::vector<ListEntry>& schema,
+                 const std::vector<RepairTable>& known, RepairReport& report) {
+    QStringList indexesMade;
+    for (const ListEntry& e : schema) {
+        if (e.type == QLatin1String("table") || e.sql.isEmpty())
+            continue;
+        try {
+            if (!makeIndexKeepingIndexedRows(scan, dst, e.sql, e.root, report))
+                exec(dst, e.sql);
+            indexesMade << e.name;
+        } catch (const DaoError& err) {
+            bool defined = false;
+            for (const RepairTable& t : known)
+                for (const QString& sql : t.indexSql)
+                    defined = defined || sql.contains(quoteIdent(e.name));
+            if (defined)
+                continue;
+            ++report.indexesLeftOut;
+            report.problems << QStringLiteral("%1 '%2' could not be made: %3")
+                                   .arg(e.type, e.name, err.description());
+        }
+    }
+    for (const RepairTable& t : known)
+        for (const QString& sql : t.indexSql) {
+            // Made already from the file's own entry; else made now, a unique one whose key kept
+            // rows share keeping the rows the damaged file's own index names; else counted.
+            bool made = false;
+            quint32 root = 0;
+            {
+                Statement have(dst, QStringLiteral("SELECT name FROM sqlite_master WHERE "
+                                                   "type = 'index' AND sql IS NOT NULL"));
+                while (have.step())
+                    made = made || sql.contains(quoteIdent(have.value(0).toString()));
+            }
+            for (const ListEntry& e : schema)
+                if (e.type == QLatin1String("index") && sql.contains(quoteIdent(e.name)))
+                    root = e.root;
+            try {
+                made = made || makeIndexKeepingIndexedRows(scan, dst, sql, root, report);
+            } catch (const DaoError&) {
+                made = false;
+            }
+            if (!made) {
+                ++report.indexesLeftOut;
+                report.problems << QStringLiteral("The index '%1' could not be made: rows kept "
+                                                  "break it, and the file's own index does not "
+                                                  "tell which of them to keep.")
+                                       .arg(sql);
+            }
+        }
+}
+
+// The rows kept, held against the damaged file's own indexes.
+void checkByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
+                    const std::vector<ListEntry>& schema,
+                    const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                    RepairReport& report) {
+    std::vector<IndexTree> indexTrees;
+    for (const ListEntry& e : schema)
+        if (e.type == QLatin1String("index") && e.root != 0)
+            indexTrees.push_back({e.name, e.table, e.root});
+    for (const auto& c : copiers)
+        c->unnameKeptIds();
+    rekeyByIndexes(scan, readings, dst, indexTrees, copiers, report);
+    accountByIndexes(scan, readings, dst, indexTrees, copiers, report);
+    for (const auto& c : copiers)
+        reportDoubts(c->name(), c->doubtful(), report);
+}
+
 } // namespace
 
 void Engine::setRepairRoundHook(std::function<void()> hook) { gRepairRoundHook = std::move(hook); }
@@ -1469,244 +1740,21 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         copiers.back()->setRules(m.defined);
         copiers.back()->setConfirm(confirms[copiers.size() - 1]);
     }
-    // An entry of the list that leads its table to another's tree (or to no table's) is
-    // damaged: its table is then looked for among the trees that nothing leads to.
-    std::vector<TableMarks> marks;
-    {
-        std::vector<std::tuple<QString, quint32, QString, QString>> indexes;
-        for (const ListEntry& e : schema)
-            if (e.type == QLatin1String("index"))
-                indexes.emplace_back(e.name, e.root, e.sql, e.table);
-        const std::map<QString, qint64> counters =
-            readCounters(scan, sequence ? sequence->root : 0);
-        for (size_t t = 0; t < made.size(); ++t)
-            marks.push_back(tableMarks(*copiers[t], made[t].defined, dst.db, indexes, counters));
-    }
+    const std::vector<TableMarks> marks =
+        marksOfTables(scan, dst.db, schema, made, copiers, sequence);
     TreeWeigher weigher(scan);
-    {
-        std::vector<quint32> entryRoots;
-        for (const MadeTable& m : made)
-            entryRoots.push_back(m.fromDefinition || !m.defined ? 0 : m.root);
-        const std::vector<size_t> misled = misledEntries(scan, weigher, marks, entryRoots);
-        for (size_t t : misled) {
-            report.problems << QStringLiteral("Table '%1': its entry in the list of tables leads "
-                                              "to page %2, which is not the first page of its "
-                                              "rows; they were looked for by its definition.")
-                                   .arg(made[t].name)
-                                   .arg(made[t].root);
-            made[t].root = 0;
-        }
-        if (!misled.empty()) {
-            // A misled entry's page belongs to another tree: its indexes no longer speak for it.
-            confirmOf.clear();
-            for (size_t t = 0; t < made.size(); ++t)
-                if (made[t].root && confirms[t])
-                    confirmOf[made[t].root] = t;
-            roots.assign({1});
-            if (sequence && sequence->root)
-                roots.push_back(sequence->root);
-            for (const MadeTable& m : made)
-                if (m.root)
-                    roots.push_back(m.root);
-            for (const ListEntry& e : schema)
-                if (e.type == QLatin1String("index") && e.root)
-                    roots.push_back(e.root);
-            scan.mapTrees(roots);
-        }
-    }
+    followMisledEntries(scan, weigher, marks, confirms, tables, schema, confirmOf, report);
     // The trees that nothing leads to are decided with the others.
     const std::vector<quint32> orphans = scan.unreachedTableRoots();
     if (!orphans.empty())
         scan.mapTrees(roots, orphans);
     readings.settle();
 
-    for (size_t t = 0; t < made.size(); ++t) {
-        const MadeTable& m = made[t];
-        if (m.root) {
-            copiers[t]->run(m.root);
-            ++report.tablesCopied;
-        } else if (!m.defined) {
-            ++report.tablesLeftOut;
-            report.problems
-                << QStringLiteral("Table '%1' could not be found in the file.").arg(m.name);
-        }
-    }
-    // Auto-number counters: never hand out an id that the damaged file gave already (the
-    // ids copied raise them as far as the rows kept need).
-    if (sequence) {
-        bool complete = true;
-        PageScan::Visitor visit;
-        visit.row = [&](qint64, const std::vector<StoredValue>& v) {
-            if (v.size() < 2 || v[1].kind != StoredValue::Kind::Integer) {
-                complete = false;
-                return;
-            }
-            const QString name = storedText(v[0], scan.textEncoding());
-            Statement up(
-                dst.db,
-                QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
-            up.bind(1, name);
-            up.bind(2, v[1].integer);
-            up.step();
-            if (sqlite3_changes(dst.db) == 0) {
-                Statement ins(dst.db, QStringLiteral(
-                                          "INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
-                ins.bind(1, name);
-                ins.bind(2, v[1].integer);
-                ins.step();
-            }
-        };
-        visit.damagedRow = [&](std::optional<qint64>) { complete = false; };
-        visit.damagedPage = [&](quint32, const IdBounds&) { complete = false; };
-        try {
-            if (sequence->root != 0)
-                scan.walkTable(sequence->root, visit);
-        } catch (const DaoError&) {
-            complete = false;
-        }
-        if (!complete || sequence->root == 0) {
-            ++report.indexesLeftOut;
-            report.problems << QStringLiteral("The auto-number counters could not be read "
-                                              "completely.");
-        }
-    }
-    // The trees that nothing leads to: those below a damaged page of a table's tree, and those
-    // of tables whose entry in the list is lost. Each goes whole to the one table it can be
-    // part of: a table without a tree whose rows they all can be (fewer values allowed as an
-    // upgrade's added columns leave them), or a table whose tree lost the stretch of ids they
-    // hold; never to a guess between two. A tree that fits no lost stretch held rows that no
-    // table has any more (pages freed since, whose rows were deleted): not brought back.
-    for (quint32 orphan : orphans) {
-        std::vector<size_t> fit;
-        qint64 whole = 0, damaged = 0;
-        std::vector<uint8_t> possible(made.size(), 1);
-        PageScan::Visitor probe;
-        probe.row = [&](qint64 id, const std::vector<StoredValue>& values) {
-            ++whole;
-            for (size_t t = 0; t < made.size(); ++t) {
-                if (!possible[t])
-                    continue;
-                const TableCopier& c = *copiers[t];
-                const int fewest = made[t].defined ? made[t].defined->fewestValues : 1;
-                const bool place = made[t].root == 0 ? bool(made[t].defined) : c.lostHolds(id);
-                possible[t] = place && c.fits(values, std::max(fewest, 1), true);
-            }
-        };
-        probe.damagedRow = [&](std::optional<qint64>) { ++damaged; };
-        scan.walkTable(orphan, probe);
-        // A page that merely looks like a table's (a damaged page, a photo's page) reads as
-        // cells that are mostly damaged: a table's tree reads whole, or nearly so.
-        if (whole == 0 || whole < 3 * damaged)
-            continue;
-        for (size_t t = 0; t < made.size(); ++t)
-            if (possible[t])
-                fit.push_back(t);
-        if (fit.size() > 1)
-            fit = TreeWeigher::narrow(weigher.weigh(orphan, marks, whole + damaged), fit, marks);
-        if (fit.empty())
-            continue;
-        if (fit.size() > 1) {
-            QStringList names;
-            for (size_t t : fit)
-                names << made[t].name;
-            report.rowsLost += whole;
-            report.problems << QStringLiteral("%1 rows were found on pages that no table leads "
-                                              "to; they can be rows of '%2' and were left out.")
-                                   .arg(whole)
-                                   .arg(names.join(QLatin1String("' or '")));
-            continue;
-        }
-        TableCopier& to = *copiers[fit.front()];
-        const MadeTable& target = made[fit.front()];
-        const bool lostStretch = target.root != 0;
-        const bool firstOrder = !lostStretch && !definitionOrder && target.fromDefinition &&
-                                target.defined &&
-                                target.defined->firstColumns != target.defined->columns;
-        PageScan::Visitor visit;
-        visit.row = [&](qint64 id, const std::vector<StoredValue>& values) {
-            // An id taken already: a copy on a page freed since.
-            if (!firstOrder)
-                to.keep(id, values);
-            else if (values.size() <= size_t(target.defined->firstColumns.size()))
-                to.keep(id, values, target.defined->firstColumns);
-            else
-                to.leaveOut(id, "holds columns whose order the damaged list no longer tells");
-        };
-        visit.inDoubt = [&to](qint64 id) { to.markTorn(id); };
-        const qint64 before = report.rowsCopied;
-        visit.damagedRow = [&](std::optional<qint64> id) {
-            if (!lostStretch || (id && to.lostHolds(*id)))
-                to.leaveOut(id, "could not be read whole");
-        };
-        scan.walkTable(orphan, visit);
-        if (!lostStretch) {
-            ++report.tablesCopied;
-            report.rowsPlaced += report.rowsCopied - before;
-            report.problems << QStringLiteral("Table '%1': %2 rows were found on pages that no "
-                                              "table leads to and placed in it by its definition.")
-                                   .arg(target.name)
-                                   .arg(report.rowsCopied - before);
-        }
-    }
-    std::vector<IndexTree> indexTrees;
-    for (const ListEntry& e : schema)
-        if (e.type == QLatin1String("index") && e.root != 0)
-            indexTrees.push_back({e.name, e.table, e.root});
-    // The indexes: the file's own where they can be made, else the program's.
-    QStringList indexesMade;
-    for (const ListEntry& e : schema) {
-        if (e.type == QLatin1String("table") || e.sql.isEmpty())
-            continue;
-        try {
-            if (!makeIndexKeepingIndexedRows(scan, dst.db, e.sql, e.root, report))
-                exec(dst.db, e.sql);
-            indexesMade << e.name;
-        } catch (const DaoError& err) {
-            bool defined = false;
-            for (const RepairTable& t : known)
-                for (const QString& sql : t.indexSql)
-                    defined = defined || sql.contains(quoteIdent(e.name));
-            if (defined)
-                continue;
-            ++report.indexesLeftOut;
-            report.problems << QStringLiteral("%1 '%2' could not be made: %3")
-                                   .arg(e.type, e.name, err.description());
-        }
-    }
-    for (const RepairTable& t : known)
-        for (const QString& sql : t.indexSql) {
-            // Made already from the file's own entry; else made now, a unique one whose key kept
-            // rows share keeping the rows the damaged file's own index names; else counted.
-            bool made = false;
-            quint32 root = 0;
-            {
-                Statement have(dst.db, QStringLiteral("SELECT name FROM sqlite_master WHERE "
-                                                      "type = 'index' AND sql IS NOT NULL"));
-                while (have.step())
-                    made = made || sql.contains(quoteIdent(have.value(0).toString()));
-            }
-            for (const ListEntry& e : schema)
-                if (e.type == QLatin1String("index") && sql.contains(quoteIdent(e.name)))
-                    root = e.root;
-            try {
-                made = made || makeIndexKeepingIndexedRows(scan, dst.db, sql, root, report);
-            } catch (const DaoError&) {
-                made = false;
-            }
-            if (!made) {
-                ++report.indexesLeftOut;
-                report.problems << QStringLiteral("The index '%1' could not be made: rows kept "
-                                                  "break it, and the file's own index does not "
-                                                  "tell which of them to keep.")
-                                       .arg(sql);
-            }
-        }
-    for (const auto& c : copiers)
-        c->unnameKeptIds();
-    rekeyByIndexes(scan, readings, dst.db, indexTrees, copiers, report);
-    accountByIndexes(scan, readings, dst.db, indexTrees, copiers, report);
-    for (const auto& c : copiers)
-        reportDoubts(c->name(), c->doubtful(), report);
+    copyTables(made, copiers, report);
+    copyCounters(scan, dst.db, sequence, report);
+    placeOrphanTrees(scan, weigher, orphans, made, copiers, marks, definitionOrder, report);
+    makeIndexes(scan, dst.db, schema, known, report);
+    checkByIndexes(scan, readings, dst.db, schema, copiers, report);
     exec(dst.db, QStringLiteral("COMMIT"));
     return report;
 }
