@@ -166,7 +166,7 @@ void copyRows(const schema::Table& table, const Database& from, const Database& 
 // to report.
 bool isDamaged(const QString& path) {
     try {
-        return !Engine::checkIntegrity(path).isEmpty();
+        return !Engine::checkIntegrity(path, 1).isEmpty();
     } catch (const DaoError& e) {
         return e.number() == errors::DatabaseDamaged || e.number() == errors::UnrecognizedFormat;
     }
@@ -605,7 +605,7 @@ void RepairAppraisalDatabase(const QString& path) {
         // page scan finds the layout from the other pages.
         bool broken = false;
         try {
-            broken = !Engine::checkIntegrity(path).isEmpty() || garbledTableList(path);
+            broken = !Engine::checkIntegrity(path, 1).isEmpty() || garbledTableList(path);
         } catch (const DaoError& e) {
             if (e.number() != errors::UnrecognizedFormat)
                 throw;

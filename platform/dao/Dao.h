@@ -551,9 +551,10 @@ public:
     // Maintenance of a database FILE (use them while the file is not open in any program).
     // Compacts the file in place (VACUUM); the file keeps every row.
     static void compactDatabase(const QString& path);
-    // The problems that the integrity check finds; empty when the file is sound. A file
-    // that cannot even be opened throws its error (3343 not a database, 3024 missing).
-    static QStringList checkIntegrity(const QString& path);
+    // The problems that the integrity check finds, at most `most` (the check stops at the
+    // last: 1 only tells whether the file is sound, soonest); empty when the file is sound.
+    // A file that cannot even be opened throws its error (3343 not a database, 3024 missing).
+    static QStringList checkIntegrity(const QString& path, int most = 100);
     // Copies every readable table, row and index of a damaged file into `newPath`, a file
     // that must not exist yet (error 3204). Auto-number counters are carried over so that
     // no id is handed out twice.

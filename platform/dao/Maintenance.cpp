@@ -1655,7 +1655,7 @@ void Engine::compactDatabase(const QString& path) {
     }
 }
 
-QStringList Engine::checkIntegrity(const QString& path) {
+QStringList Engine::checkIntegrity(const QString& path, int most) {
     std::unique_ptr<Connection> c;
     try {
         c = std::make_unique<Connection>(openPrivate(path, true));
@@ -1666,7 +1666,7 @@ QStringList Engine::checkIntegrity(const QString& path) {
     }
     QStringList out;
     try {
-        Statement st(c->db, QStringLiteral("PRAGMA integrity_check"));
+        Statement st(c->db, QStringLiteral("PRAGMA integrity_check(%1)").arg(std::max(most, 1)));
         while (st.step())
             out << st.value(0).toString();
     } catch (const DaoError& e) {
@@ -1704,8 +1704,12 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     Connection dst(openPrivate(newPath, true));
     // The fresh file is written in one transaction, its rows in the order of their ids: a
     // page cache of a fixed size (16 MiB) holds the pages being filled, whatever the size of
-    // the file; the pages filled already are written out once.
+    // the file; the pages filled already are written out once. Its journal (which the
+    // savepoints of the steps need) is kept in memory, so that nothing is synced before the
+    // commit: a copy that is not finished is never used, and the next repair removes it. The
+    // commit syncs the file, which may then take the damaged file's place.
     exec(dst.db, QStringLiteral("PRAGMA cache_size = -16384"));
+    exec(dst.db, QStringLiteral("PRAGMA journal_mode = MEMORY"));
     exec(dst.db, QStringLiteral("BEGIN"));
 
     MadeTables tables = makeTables(dst.db, schema, known, report);

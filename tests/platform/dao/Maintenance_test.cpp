@@ -69,6 +69,8 @@ TEST_F(Maintenance, ADamagedFileIsDetectedAndRepairKeepsEveryReadableRow) {
     }
     const QStringList problems = Engine::checkIntegrity(path());
     EXPECT_FALSE(problems.isEmpty());
+    // Asked only whether the file is sound, the check stops at its first problem.
+    EXPECT_EQ(Engine::checkIntegrity(path(), 1), problems.mid(0, 1));
 
     const QString repaired = dir.file(QStringLiteral("repaired.mdb"));
     const RepairReport report = Engine::copyReadableRows(path(), repaired);
