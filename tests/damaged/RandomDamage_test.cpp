@@ -962,6 +962,18 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // does not name; the index names 480 with the row's values. The row was kept under
         // 488 and 480 not counted lost.
         {"row id", 1181},
+        // A random byte over a record's header made the type of a Null 10, a type the engine
+        // never stores and reads as Null of no size: stock SQLite read the stone whole, and
+        // it was left out as damaged.
+        {"bytes", 1979},
+        // Bits of both the first page's pointer to the free list (sent past the file) and its
+        // count of free pages: the free pages were taken for no one's, and among them an old
+        // copy of a rewritten item's leaf, whose photo chain shares its last pages with item
+        // 372's, took that chain from its first page; the item, which stock SQLite reads
+        // whole, was left out.
+        {"header field", 1247},
+        {"header field", 1500},
+        {"header field", 1635},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
