@@ -17,6 +17,7 @@
 #include "data/AppraisalSchema.h"
 #include "data/Jewelry.h"
 #include "data/Maintenance.h"
+#include "data/RefusedValues.h"
 #include "data/modDB.h"
 #include "platform/dao/Dao.h"
 #include "tests/damaged/DamagedFile.h"
@@ -798,7 +799,19 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
             continue;
         CurrentClient.numClient_Id = int32_t(row.at(0).toLongLong());
         CurrentJewelry.numJewelry_Id = int32_t(id);
+        // As the program's screens open an item: a stored value its readers refuse opens
+        // empty and named, and lies only in a table whose rows the repair named in doubt.
+        const data::RefusedValueScope refused;
         EXPECT_TRUE(LoadJewelryItem()) << "item " << id;
+        for (const data::RefusedValue& r : refused.refused()) {
+            const QString in = QString::fromLatin1(r.table.data(), qsizetype(r.table.size()));
+            EXPECT_TRUE(std::any_of(doubtful.begin(), doubtful.end(),
+                                    [&in](const QString& d) {
+                                        return d.startsWith(in + QLatin1Char(' '));
+                                    }))
+                << "item " << id << " refused " << in.toStdString() << " "
+                << r.column.toStdString();
+        }
         ++loaded;
     }
     CloseAppraisalDatabase();
@@ -974,6 +987,10 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         {"header field", 1247},
         {"header field", 1500},
         {"header field", 1635},
+        // A random byte over the first byte of an item's sale price (4.3e134, past what its
+        // column holds): the item was kept, named in doubt, and its loading threw, where the
+        // program's screens open it with the value empty and named.
+        {"bytes", 1832},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
