@@ -124,6 +124,7 @@ std::vector<quint32> freePages(const uchar* data, quint32 pages, int pageSize, i
     const quint32 count = get4(data + 36);
     bool whole = false;
     std::vector<quint32> list = freeChain(data, pages, pageSize, usable, stated, whole);
+    const bool statedWhole = whole;
     confirmed = whole && list.size() == count;
     if (confirmed)
         return list;
@@ -138,7 +139,28 @@ std::vector<quint32> freePages(const uchar* data, quint32 pages, int pageSize, i
         }
     }
     confirmed = matches == 1;
-    return confirmed ? found : list;
+    if (confirmed || statedWhole)
+        return confirmed ? found : list;
+    // The pointer leads to no list, and no list one bit from it holds as many pages as the
+    // count says: both fields may be damaged. The one list one bit from the pointer that reads
+    // whole is the file's, where the count is past the file's pages or one bit from that
+    // list's size (the count held against the list, not trusted alone).
+    const auto countFits = [count, pages](size_t size) {
+        const quint32 diff = count ^ quint32(size);
+        return count > pages || (diff & (diff - 1)) == 0;
+    };
+    matches = 0;
+    found.clear();
+    for (int bit = 0; bit < 32; ++bit) {
+        std::vector<quint32> other =
+            freeChain(data, pages, pageSize, usable, stated ^ (quint32(1) << bit), whole);
+        if (whole && !other.empty()) {
+            if (countFits(other.size()))
+                found.swap(other);
+            ++matches;
+        }
+    }
+    return matches == 1 && !found.empty() ? found : list;
 }
 
 FileLayout checkLayout(const uchar* data, qint64 size) {

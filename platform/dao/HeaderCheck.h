@@ -33,7 +33,9 @@ int encodingOfEntries(const std::vector<QByteArray>& kinds, int stated);
 // against the count of free pages it gives: the list from the first trunk it names where that
 // list holds as many pages; else from the one trunk that a damaged bit of that pointer leaves
 // it one bit away from, whose list holds as many. `confirmed` tells whether the count agreed;
-// where it did not, the list as far as its trunks read as trunks of a list.
+// where it did not, the list as far as its trunks read as trunks of a list; where the pointer
+// leads to no list at all, the one list one bit from it that reads whole, when the count is
+// past the file's pages or one bit from that list's size.
 std::vector<quint32> freePages(const uchar* data, quint32 pages, int pageSize, int usable,
                                bool& confirmed);
 

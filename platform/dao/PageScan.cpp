@@ -18,9 +18,11 @@ namespace platform::dao::detail {
 
 namespace {
 
-// The size of a value of serial type `t`; -1 for the two types that are never stored.
+// The size of a value of serial type `t`. The two types that are never stored (10 and 11)
+// take no bytes and read as Null, as SQLite reads them: one bit of a Null's type that makes
+// it one of them leaves the row whole.
 qint64 serialSize(quint64 t) {
-    static const int fixed[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, -1, -1};
+    static const int fixed[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
     if (t < 12)
         return fixed[t];
     return qint64((t - 12) / 2);

@@ -17,6 +17,7 @@
 #include "data/AppraisalSchema.h"
 #include "data/Jewelry.h"
 #include "data/Maintenance.h"
+#include "data/RefusedValues.h"
 #include "data/modDB.h"
 #include "platform/dao/Dao.h"
 #include "tests/damaged/DamagedFile.h"
@@ -798,7 +799,19 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
             continue;
         CurrentClient.numClient_Id = int32_t(row.at(0).toLongLong());
         CurrentJewelry.numJewelry_Id = int32_t(id);
+        // As the program's screens open an item: a stored value its readers refuse opens
+        // empty and named, and lies only in a table whose rows the repair named in doubt.
+        const data::RefusedValueScope refused;
         EXPECT_TRUE(LoadJewelryItem()) << "item " << id;
+        for (const data::RefusedValue& r : refused.refused()) {
+            const QString in = QString::fromLatin1(r.table.data(), qsizetype(r.table.size()));
+            EXPECT_TRUE(std::any_of(doubtful.begin(), doubtful.end(),
+                                    [&in](const QString& d) {
+                                        return d.startsWith(in + QLatin1Char(' '));
+                                    }))
+                << "item " << id << " refused " << in.toStdString() << " "
+                << r.column.toStdString();
+        }
         ++loaded;
     }
     CloseAppraisalDatabase();
@@ -962,6 +975,22 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // does not name; the index names 480 with the row's values. The row was kept under
         // 488 and 480 not counted lost.
         {"row id", 1181},
+        // A random byte over a record's header made the type of a Null 10, a type the engine
+        // never stores and reads as Null of no size: stock SQLite read the stone whole, and
+        // it was left out as damaged.
+        {"bytes", 1979},
+        // Bits of both the first page's pointer to the free list (sent past the file) and its
+        // count of free pages: the free pages were taken for no one's, and among them an old
+        // copy of a rewritten item's leaf, whose photo chain shares its last pages with item
+        // 372's, took that chain from its first page; the item, which stock SQLite reads
+        // whole, was left out.
+        {"header field", 1247},
+        {"header field", 1500},
+        {"header field", 1635},
+        // A random byte over the first byte of an item's sale price (4.3e134, past what its
+        // column holds): the item was kept, named in doubt, and its loading threw, where the
+        // program's screens open it with the value empty and named.
+        {"bytes", 1832},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
