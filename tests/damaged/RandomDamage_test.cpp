@@ -232,6 +232,7 @@ struct Fixture {
     std::vector<Page> pages;
     std::map<QString, QString> columns; // by table, its columns' names
     std::vector<platform::dao::RepairTable> definitions;
+    std::vector<bool> rowBytes; // by file offset: a byte of a table's row (its cell, its pages)
     QVariantList versionRow;
 };
 
@@ -322,6 +323,23 @@ Fixture makeFixture(const QString& path) {
     f.bytes = fileBytes(path);
     f.written = readTables(path, checkedTables());
     f.pages = test::pagesOf(path);
+    f.rowBytes.assign(size_t(f.bytes.size()), false);
+    const auto mark = [&](qint64 from, qint64 to) {
+        std::fill(f.rowBytes.begin() + from, f.rowBytes.begin() + to, true);
+    };
+    for (const Page& p : f.pages) {
+        if (p.name == QLatin1String("sqlite_schema"))
+            continue;
+        if (p.type == QLatin1String("overflow")) {
+            mark((p.number - 1) * kPage, p.number * kPage);
+        } else if (p.type == QLatin1String("leaf") && uchar(f.bytes[headerAt(p.number)]) == 0x0d) {
+            for (qint64 ptr : cellPointers(f.bytes, p.number)) {
+                const qint64 cell = cellAt(f.bytes, p.number, ptr);
+                const LeafCell c = leafCell(f.bytes, cell);
+                mark(cell, c.payload + c.local + (c.local < c.size ? 4 : 0));
+            }
+        }
+    }
     f.columns = columnNames(path);
     f.definitions = data::RepairDefinitions(path);
     f.versionRow = readTables(path, {"0Parameter_Rec"}).at("0Parameter_Rec").begin()->second;
@@ -661,46 +679,55 @@ protected:
         return dir.filePath(name);
     }
 
-    // Runs the case of `seed`, adding its figures to `compare` when given.
-    void runCase(quint64 seed, Comparison* compare);
+    // Runs the case of `seed`, adding its figures to `compare` when given; with `crafted`,
+    // those damages in their order instead of the ones the seed draws.
+    void runCase(quint64 seed, Comparison* compare, const std::vector<Kind>& crafted = {});
 };
 
-void RandomDamage::runCase(quint64 seed, Comparison* compare) {
+void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<Kind>& crafted) {
     const Fixture& f = fix();
     std::mt19937_64 rng(seed);
     std::vector<const Kind*> on;
     for (const Kind& k : kinds())
         if (kindOn(k))
             on.push_back(&k);
-    if (on.empty())
+    if (on.empty() && crafted.empty())
         return;
     QByteArray bytes = f.bytes;
     const Context context{f, rng};
     // One damage mostly, two or three at times.
     QStringList names;
     bool valueDamage = false;
-    // The sound file with only the damages that may change a stored value unseen: what stock
-    // SQLite reads of a row there is the value as such a damage stored it, where another
-    // damage (to the table list, say) keeps stock SQLite from the row in the damaged copy.
+    // The sound file with only the damages that may change a stored value unseen, and of those
+    // only their bytes inside the rows: what stock SQLite reads of a row there is the value as
+    // such a damage stored it, where another damage (to the table list, say) keeps stock SQLite
+    // from the row in the damaged copy. (A bit of the same damage in the table list, a page's
+    // header or a tree's interior page would keep it from the row in that copy as well.)
     QByteArray valued = f.bytes;
-    for (quint64 i = 0, n = rng() % 4 == 0 ? 2 + rng() % 2 : 1; i < n; ++i) {
-        const Kind& k = *on[rng() % on.size()];
+    const quint64 n = crafted.empty() ? (rng() % 4 == 0 ? 2 + rng() % 2 : 1) : crafted.size();
+    for (quint64 i = 0; i < n; ++i) {
+        const Kind& k = crafted.empty() ? *on[rng() % on.size()] : crafted[i];
         const QByteArray before = bytes;
         k.apply(context, bytes);
         names << QLatin1String(k.name);
         valueDamage = valueDamage || k.valueDamage;
         if (k.valueDamage && bytes.size() == valued.size())
             for (qint64 at = 0; at < bytes.size(); ++at)
-                if (bytes[at] != before[at])
+                if (bytes[at] != before[at] && f.rowBytes[size_t(at)])
                     valued[at] = bytes[at];
     }
-    const std::string trace = "seed " + std::to_string(seed) + " (" +
+    const std::string trace =
+        crafted.empty() ? "seed " + std::to_string(seed) + " (" +
                               names.join(QStringLiteral(", ")).toStdString() +
-                              "): replay with QUILLON_DAMAGE_SEED=" + std::to_string(seed);
+                              "): replay with QUILLON_DAMAGE_SEED=" + std::to_string(seed)
+                        : "crafted (" + names.join(QStringLiteral(", ")).toStdString() + ")";
     SCOPED_TRACE(trace);
     // Named before it runs: a case that ends the process names its seed too.
-    std::printf("seed %llu: %s\n", static_cast<unsigned long long>(seed),
-                qPrintable(names.join(QStringLiteral(", "))));
+    if (crafted.empty())
+        std::printf("seed %llu: %s\n", static_cast<unsigned long long>(seed),
+                    qPrintable(names.join(QStringLiteral(", "))));
+    else
+        std::printf("%s\n", trace.c_str());
     std::fflush(stdout);
 
     const QString damaged = scratch(QStringLiteral("case.mdb"));
@@ -972,6 +999,68 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         qunsetenv("QUILLON_DAMAGE_KINDS");
     else
         qputenv("QUILLON_DAMAGE_KINDS", chosen);
+}
+
+// The file offset of `text` in a cell of the table list, -1 where none holds it on its page.
+qint64 inTableList(const Context& c, const QByteArray& b, const QByteArray& text) {
+    for (const LeafCell& cell : c.schemaCells()) {
+        const qint64 at = b.indexOf(text, cell.payload);
+        if (at >= 0 && at + text.size() <= cell.payload + cell.local)
+            return at;
+    }
+    return -1;
+}
+
+// A damage that stock SQLite cannot read past, and one bit of a stored value of a stone that
+// nothing can tell from the value written (as seed 1015 drew them when a bit was drawn after
+// its byte): 2Jewelry's statement made unreadable, a bit of another statement and a bit of a
+// stone's amount, both of one random damage that may change a value unseen. The stone is kept
+// with the amount as it is stored: the case holds it to what stock SQLite reads of the sound
+// file with that value's damage alone, not with the statement's too (which stock SQLite cannot
+// read either).
+TEST_F(RandomDamage, AValueChangedBesideADamagedTableList) {
+    const auto flipIn = [](const char* text, qint64 offset, int bit) {
+        return [=](const Context& c, QByteArray& b) {
+            const qint64 at = inTableList(c, b, text);
+            ASSERT_GE(at, 0) << text;
+            flipBit(b, at + offset, bit);
+        };
+    };
+    const std::vector<Kind> damages = {
+        // "... COLLATE" read as "... COLMATE"
+        {"table list text", true, false, "",
+         flipIn("\"txtPicture2\" VARCHAR(255) COLLATE", 30, 0)},
+        // "VARCHAR(20)" read as "VARC\bAR(20)"
+        {"bits", true, true, "", flipIn("\"txtDiameter\" VARCHAR(20)", 18, 6)},
+        {"bits", true, true, "",
+         [](const Context& c, QByteArray& b) {
+             // the first amount (a value of eight bytes, not a whole number) of a stone whose
+             // record lies wholly on its leaf: one bit of its third byte
+             for (const Page& p : c.treePages("leaf")) {
+                 if (p.name != QLatin1String("3GemStones"))
+                     continue;
+                 for (qint64 ptr : cellPointers(b, p.number)) {
+                     const LeafCell cell = leafCell(b, cellAt(b, p.number, ptr));
+                     if (cell.local < cell.size)
+                         continue;
+                     const auto [headerSize, n] = varint(b, cell.payload);
+                     qint64 value = cell.payload + qint64(headerSize);
+                     for (qint64 type = cell.payload + n;
+                          type < cell.payload + qint64(headerSize);) {
+                         const auto [t, m] = varint(b, type);
+                         if (t == 7) {
+                             flipBit(b, value + 2, 0);
+                             return;
+                         }
+                         value += serialSize(t);
+                         type += m;
+                     }
+                 }
+             }
+             ADD_FAILURE() << "no stone with an amount";
+         }},
+    };
+    runCase(1015, nullptr, damages);
 }
 
 } // namespace
