@@ -232,7 +232,7 @@ struct Fixture {
     std::vector<Page> pages;
     std::map<QString, QString> columns; // by table, its columns' names
     std::vector<platform::dao::RepairTable> definitions;
-    std::vector<bool> rowBytes; // by file offset: a byte of a table's row (its cell, its pages)
+    std::vector<bool> recordBytes; // by file offset: a byte of a table's stored record
     QVariantList versionRow;
 };
 
@@ -323,20 +323,21 @@ Fixture makeFixture(const QString& path) {
     f.bytes = fileBytes(path);
     f.written = readTables(path, checkedTables());
     f.pages = test::pagesOf(path);
-    f.rowBytes.assign(size_t(f.bytes.size()), false);
+    // (a record's bytes on its leaf and on its overflow pages past their pointer to the next:
+    // not the size and id in front of the record, nor any pointer)
+    f.recordBytes.assign(size_t(f.bytes.size()), false);
     const auto mark = [&](qint64 from, qint64 to) {
-        std::fill(f.rowBytes.begin() + from, f.rowBytes.begin() + to, true);
+        std::fill(f.recordBytes.begin() + from, f.recordBytes.begin() + to, true);
     };
     for (const Page& p : f.pages) {
         if (p.name == QLatin1String("sqlite_schema"))
             continue;
         if (p.type == QLatin1String("overflow")) {
-            mark((p.number - 1) * kPage, p.number * kPage);
+            mark((p.number - 1) * kPage + 4, p.number * kPage);
         } else if (p.type == QLatin1String("leaf") && uchar(f.bytes[headerAt(p.number)]) == 0x0d) {
             for (qint64 ptr : cellPointers(f.bytes, p.number)) {
-                const qint64 cell = cellAt(f.bytes, p.number, ptr);
-                const LeafCell c = leafCell(f.bytes, cell);
-                mark(cell, c.payload + c.local + (c.local < c.size ? 4 : 0));
+                const LeafCell c = leafCell(f.bytes, cellAt(f.bytes, p.number, ptr));
+                mark(c.payload, c.payload + c.local);
             }
         }
     }
@@ -699,10 +700,11 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
     QStringList names;
     bool valueDamage = false;
     // The sound file with only the damages that may change a stored value unseen, and of those
-    // only their bytes inside the rows: what stock SQLite reads of a row there is the value as
-    // such a damage stored it, where another damage (to the table list, say) keeps stock SQLite
-    // from the row in the damaged copy. (A bit of the same damage in the table list, a page's
-    // header or a tree's interior page would keep it from the row in that copy as well.)
+    // only their bytes inside the records: what stock SQLite reads of a row there is the value
+    // as such a damage stored it, where another damage (to the table list, say) keeps stock
+    // SQLite from the row in the damaged copy. (A byte of the same damage in the table list, a
+    // page's header, a pointer or another cell's id would keep it from the row in that copy as
+    // well: a search by id goes astray on a leaf whose ids are out of order.)
     QByteArray valued = f.bytes;
     const quint64 n = crafted.empty() ? (rng() % 4 == 0 ? 2 + rng() % 2 : 1) : crafted.size();
     for (quint64 i = 0; i < n; ++i) {
@@ -713,7 +715,7 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
         valueDamage = valueDamage || k.valueDamage;
         if (k.valueDamage && bytes.size() == valued.size())
             for (qint64 at = 0; at < bytes.size(); ++at)
-                if (bytes[at] != before[at] && f.rowBytes[size_t(at)])
+                if (bytes[at] != before[at] && f.recordBytes[size_t(at)])
                     valued[at] = bytes[at];
     }
     const std::string trace =
@@ -989,6 +991,14 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // does not name; the index names 480 with the row's values. The row was kept under
         // 488 and 480 not counted lost.
         {"row id", 1181},
+        // Random bytes over a stones' leaf: some of them in a stone's values, one in the id of
+        // the cell before it (1 read as 77; 1800), or random bytes over a leaf of metals, one
+        // of them in the id in front of the row before the one they changed (1547). Stock
+        // SQLite's search by id goes astray on that leaf, in the copy with the value damage
+        // alone too (which took the id's byte as well); the row kept with its stored values
+        // was taken for one kept with values never stored.
+        {"bytes", 1800},
+        {"bits,bytes,record header bit,table list root page,table list text", 1547},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
