@@ -999,6 +999,13 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // was taken for one kept with values never stored.
         {"bytes", 1800},
         {"bits,bytes,record header bit,table list root page,table list text", 1547},
+        // An index's entry in the table list led to another index's tree, whose entries are
+        // of another width (3GemStones.Item to 4Girdles.PrimaryKey's, 1559; 4Enhancements'
+        // to 3Instruments.Item's, 2960), and a bit of a record's header made a row of the
+        // table unreadable: the tree, read whole, was taken to count the table's losses, and
+        // named none; the row left out was not counted.
+        {"bits,bytes,record header bit,table list root page,table list text", 1559},
+        {"bits,bytes,record header bit,table list root page,table list text", 2960},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
