@@ -160,6 +160,17 @@ std::vector<Column> columnsOf(sqlite3* db, const QString& table) {
     return out;
 }
 
+// A number drawn from 0 to 59 for a 16-bit column, as the program writes it there: a month up
+// to 12, a day up to 31; a year, and any other number, as drawn. 0 and 1 stay (SQLite stores
+// them in no bytes), 2 to 59 become 2 to 12 or 2 to 31 (one byte, as before): every record
+// keeps its size and the file its layout, so that a recorded seed damages the same bytes.
+int asWritten(const QString& column, int drawn) {
+    const int high = column.endsWith(QLatin1String("Month"), Qt::CaseInsensitive) ? 12
+                     : column.endsWith(QLatin1String("Day"), Qt::CaseInsensitive) ? 31
+                                                                                    : 0;
+    return high && drawn > 1 ? 2 + (drawn - 2) % (high - 1) : drawn;
+}
+
 // Adds a row to `table` with every column filled as the program fills it: `parents` gives
 // the keys of the rows it belongs to, the other columns a value of their type made from `n`.
 // The new row's id.
@@ -190,7 +201,8 @@ qint64 addRow(sqlite3* db, const QString& table, const std::map<QString, qint64>
         } else if (c.type == QLatin1String("BOOLEAN")) {
             sqlite3_bind_int(st, index, (n + index) % 2 ? -1 : 0);
         } else if (c.type.contains(QLatin1String("INT"))) {
-            sqlite3_bind_int(st, index, int(rng() % 60));
+            const int drawn = int(rng() % 60);
+            sqlite3_bind_int(st, index, asWritten(c.name, drawn));
         } else if (c.type == QLatin1String("FLOAT")) {
             sqlite3_bind_double(st, index, double(rng() % 400000) / 4.0);
         } else if (c.type == QLatin1String("DATETEXT")) {
@@ -1016,6 +1028,27 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         qunsetenv("QUILLON_DAMAGE_KINDS");
     else
         qputenv("QUILLON_DAMAGE_KINDS", chosen);
+}
+
+// The filled file with no damage: every row kept as written and none named in doubt, the
+// ground on which the cases' "named in doubt" check stands (a fixture whose values the repair
+// doubts anyway would let any row be kept with other values).
+TEST_F(RandomDamage, ASoundFileKeepsEveryRowAsWrittenAndNoneInDoubt) {
+    const Fixture& f = fix();
+    const QString sound = scratch(QStringLiteral("sound.mdb"));
+    {
+        QFile out(sound);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(f.bytes);
+    }
+    const QString fresh = scratch(QStringLiteral("sound-repaired.mdb"));
+    QFile::remove(fresh);
+    const RepairReport report = Engine::copyReadableRows(sound, fresh, f.definitions);
+    EXPECT_TRUE(report.doubtfulRows.isEmpty())
+        << report.doubtfulRows.size() << " rows in doubt, the first: "
+        << report.doubtfulRows.mid(0, 5).join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(report.rowsLost + report.rowsDamaged, 0);
+    EXPECT_TRUE(readTables(fresh, checkedTables()) == f.written);
 }
 
 // The file offset of `text` in a cell of the table list, -1 where none holds it on its page.
