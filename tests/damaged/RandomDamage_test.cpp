@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -635,6 +636,24 @@ bool onlyPictureBytes(const Row& written, const Row& kept) {
     return true;
 }
 
+// The values in which a kept row differs from the row written, each as its column's number,
+// the value written and the value kept: what a failing case shows of the row.
+std::string differences(const Row& written, const Row& kept) {
+    std::string out;
+    for (int i = 0; i < std::max(written.size(), kept.size()); ++i) {
+        const QVariant w = written.value(i), k = kept.value(i);
+        if (w == k)
+            continue;
+        const auto shown = [](const QVariant& v) {
+            return v.typeId() == QMetaType::QByteArray
+                       ? QStringLiteral("(%1 bytes)").arg(v.toByteArray().size())
+                       : v.toString().left(40);
+        };
+        out += QStringLiteral(" [%1] %2 -> %3").arg(i).arg(shown(w), shown(k)).toStdString();
+    }
+    return out;
+}
+
 // Of the rows in `deleted`, those stock SQLite reads from the file at `path`: by id, or going
 // through its table's tree (which a page torn out of order can hide from a search by id).
 std::set<std::pair<QString, qint64>>
@@ -718,6 +737,10 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
     // page's header, a pointer or another cell's id would keep it from the row in that copy as
     // well: a search by id goes astray on a leaf whose ids are out of order.)
     QByteArray valued = f.bytes;
+    // The sound file with every damage's bytes inside the records: a picture's bytes carry no
+    // check of their own, so any damage (a sector over a photo's page) changes them unseen,
+    // where another damage may keep stock SQLite from the row in the damaged copy.
+    QByteArray recorded = f.bytes;
     const quint64 n = crafted.empty() ? (rng() % 4 == 0 ? 2 + rng() % 2 : 1) : crafted.size();
     for (quint64 i = 0; i < n; ++i) {
         const Kind& k = crafted.empty() ? *on[rng() % on.size()] : crafted[i];
@@ -725,10 +748,13 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
         k.apply(context, bytes);
         names << QLatin1String(k.name);
         valueDamage = valueDamage || k.valueDamage;
-        if (k.valueDamage && bytes.size() == valued.size())
+        if (bytes.size() == valued.size())
             for (qint64 at = 0; at < bytes.size(); ++at)
-                if (bytes[at] != before[at] && f.recordBytes[size_t(at)])
-                    valued[at] = bytes[at];
+                if (bytes[at] != before[at] && f.recordBytes[size_t(at)]) {
+                    recorded[at] = bytes[at];
+                    if (k.valueDamage)
+                        valued[at] = bytes[at];
+                }
     }
     const std::string trace =
         crafted.empty() ? "seed " + std::to_string(seed) + " (" +
@@ -754,15 +780,21 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
     QFile::remove(fresh);
     const Tables read = test::rowsById(damaged, f.written, false);
     const std::set<std::pair<QString, qint64>> readDeleted = deletedRowsRead(damaged, f.deleted);
-    Tables readValued;
-    if (valueDamage && valued != bytes) {
-        const QString path = scratch(QStringLiteral("valued.mdb"));
+    // What stock SQLite reads, by id, from a copy of the sound file with some of the damage.
+    const auto readCopy = [&](const QByteArray& copy) {
+        const QString path = scratch(QStringLiteral("copy.mdb"));
         QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(valued);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(copy);
         out.close();
-        readValued = test::rowsById(path, f.written, false);
-    }
+        return test::rowsById(path, f.written, false);
+    };
+    const Tables readValued = valueDamage && valued != bytes ? readCopy(valued) : Tables();
+    std::optional<Tables> readRecorded; // read when a row's pictures differ
+    const auto readsAs = [](const Tables& t, const QString& table, qint64 id, const Row& row) {
+        const auto rows = t.find(table);
+        return rows != t.end() && rows->second.count(id) && rows->second.at(id) == row;
+    };
     RepairReport report;
     try {
         report = Engine::copyReadableRows(damaged, fresh, f.definitions);
@@ -796,13 +828,16 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
             // (stock SQLite reads it so) by a damage that may do that unseen, or inside a
             // picture's bytes, which any damage may reach.
             const bool named = doubtful.count(table + QLatin1Char(' ') + QString::number(id));
-            const auto v = readValued.find(table);
-            const bool unseen = ((valueDamage || onlyPictureBytes(row, keptRow->second)) && byId &&
-                                 r->second.at(id) == keptRow->second) ||
-                                (v != readValued.end() && v->second.count(id) &&
-                                 v->second.at(id) == keptRow->second);
+            const bool pictures = onlyPictureBytes(row, keptRow->second);
+            if (pictures && !readRecorded)
+                readRecorded = readCopy(recorded);
+            const bool unseen =
+                ((valueDamage || pictures) && byId && r->second.at(id) == keptRow->second) ||
+                readsAs(readValued, table, id, keptRow->second) ||
+                (pictures && readsAs(*readRecorded, table, id, keptRow->second));
             EXPECT_TRUE(named || unseen)
-                << "kept not as written: " << table.toStdString() << " " << id;
+                << "kept not as written: " << table.toStdString() << " " << id << ":"
+                << differences(row, keptRow->second);
         }
         // A deleted row comes back only where stock SQLite reads it from the damaged copy
         // too (a page torn between the write that deleted it and an older one), and never
