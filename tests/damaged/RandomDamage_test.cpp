@@ -837,7 +837,8 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
                 (pictures && readsAs(*readRecorded, table, id, keptRow->second));
             EXPECT_TRUE(named || unseen)
                 << "kept not as written: " << table.toStdString() << " " << id << ":"
-                << differences(row, keptRow->second);
+                << differences(row, keptRow->second) << "; stock SQLite reads it "
+                << (!byId ? "not at all" : r->second.at(id) == keptRow->second ? "so" : "otherwise");
         }
         // A deleted row comes back only where stock SQLite reads it from the damaged copy
         // too (a page torn between the write that deleted it and an older one), and never
