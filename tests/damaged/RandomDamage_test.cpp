@@ -473,7 +473,10 @@ const std::vector<Kind>& kinds() {
          "bytes that state overwrote, nothing else on the page showing it (1285, 1359), or "
          "counted one too many where an index leaf is torn as well (1143, 1 of 240 seeds "
          "alone); items that stock SQLite reads whole dropped where a freed photo page, torn, "
-         "reaches their photo chain again (2Jewelry 372, 112: 1259, 1403); 24 of 1000 seeds",
+         "reaches their photo chain again (2Jewelry 372, 112: 1259, 1403); 24 of 1000 seeds; "
+         "items kept whole as they were before their last change, not in doubt, where the torn "
+         "sectors hold that state of the row and stock SQLite reads it so (the record rewritten "
+         "in place: 1122, 1129, 1161, 1332, 1967; moved: 1204, 1414, 1679; all kinds drawn)",
          [](const Context& c, QByteArray& b) {
              // A page whose older state differs, its first or last sectors from that state.
              std::vector<qint64> changed;
