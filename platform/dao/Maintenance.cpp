@@ -996,14 +996,17 @@ void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
         }
         std::sort(kept.begin(), kept.end());
         std::set<std::pair<QString, qint64>> contradicted;
-        qint64 entries = 0;
-        std::set<qint64>& ids = indexed[table];
+        qint64 entries = 0, misfits = 0;
+        std::set<qint64> ids;
+        std::map<qint64, QVariantMap> unkept; // by id, what the index holds of the row
         std::vector<qint64> named;
         const bool whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
             ++entries;
             if (v.size() != size_t(columns.size()) + 1 ||
-                v.back().kind != StoredValue::Kind::Integer)
+                v.back().kind != StoredValue::Kind::Integer) {
+                ++misfits;
                 return;
+            }
             ids.insert(v.back().integer);
             named.push_back(v.back().integer);
             if (std::binary_search(kept.begin(), kept.end(), digest.of(v)))
@@ -1015,7 +1018,7 @@ void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                 // A loss the table itself does not show is the index's own damage.
                 if (!(*c)->showsLoss(id))
                     return;
-                QVariantMap& known = missing[table][id];
+                QVariantMap& known = unkept[id];
                 for (qsizetype i = 0; i < columns.size(); ++i)
                     known.insert(columns[i], storedVariant(v[size_t(i)], enc));
                 return;
@@ -1026,6 +1029,15 @@ void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                     break;
                 }
         });
+        // An index most of whose entries are not of its width is another tree (its entry in
+        // the list of tables leads to another index's, or its statement no longer names the
+        // columns it was built on): its ids are not this table's, and it tells nothing of the
+        // rows, neither which were lost nor which are in doubt.
+        if (misfits >= 2 && misfits * 2 > entries)
+            continue;
+        indexed[table].insert(ids.begin(), ids.end());
+        for (auto& [id, known] : unkept)
+            missing[table][id].insert(known);
         // An index that most of its rows contradict is itself what is wrong (its statement
         // no longer names the columns it was built on): it tells nothing of the rows.
         // A damaged index page contradicts rows with what its damage made of its entries.

@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -161,6 +162,17 @@ std::vector<Column> columnsOf(sqlite3* db, const QString& table) {
     return out;
 }
 
+// A number drawn from 0 to 59 for a 16-bit column, as the program writes it there: a month up
+// to 12, a day up to 31; a year, and any other number, as drawn. 0 and 1 stay (SQLite stores
+// them in no bytes), 2 to 59 become 2 to 12 or 2 to 31 (one byte, as before): every record
+// keeps its size and the file its layout, so that a recorded seed damages the same bytes.
+int asWritten(const QString& column, int drawn) {
+    const int high = column.endsWith(QLatin1String("Month"), Qt::CaseInsensitive) ? 12
+                     : column.endsWith(QLatin1String("Day"), Qt::CaseInsensitive) ? 31
+                                                                                    : 0;
+    return high && drawn > 1 ? 2 + (drawn - 2) % (high - 1) : drawn;
+}
+
 // Adds a row to `table` with every column filled as the program fills it: `parents` gives
 // the keys of the rows it belongs to, the other columns a value of their type made from `n`.
 // The new row's id.
@@ -191,7 +203,8 @@ qint64 addRow(sqlite3* db, const QString& table, const std::map<QString, qint64>
         } else if (c.type == QLatin1String("BOOLEAN")) {
             sqlite3_bind_int(st, index, (n + index) % 2 ? -1 : 0);
         } else if (c.type.contains(QLatin1String("INT"))) {
-            sqlite3_bind_int(st, index, int(rng() % 60));
+            const int drawn = int(rng() % 60);
+            sqlite3_bind_int(st, index, asWritten(c.name, drawn));
         } else if (c.type == QLatin1String("FLOAT")) {
             sqlite3_bind_double(st, index, double(rng() % 400000) / 4.0);
         } else if (c.type == QLatin1String("DATETEXT")) {
@@ -233,6 +246,7 @@ struct Fixture {
     std::vector<Page> pages;
     std::map<QString, QString> columns; // by table, its columns' names
     std::vector<platform::dao::RepairTable> definitions;
+    std::vector<bool> recordBytes; // by file offset: a byte of a table's stored record
     QVariantList versionRow;
 };
 
@@ -323,6 +337,24 @@ Fixture makeFixture(const QString& path) {
     f.bytes = fileBytes(path);
     f.written = readTables(path, checkedTables());
     f.pages = test::pagesOf(path);
+    // (a record's bytes on its leaf and on its overflow pages past their pointer to the next:
+    // not the size and id in front of the record, nor any pointer)
+    f.recordBytes.assign(size_t(f.bytes.size()), false);
+    const auto mark = [&](qint64 from, qint64 to) {
+        std::fill(f.recordBytes.begin() + from, f.recordBytes.begin() + to, true);
+    };
+    for (const Page& p : f.pages) {
+        if (p.name == QLatin1String("sqlite_schema"))
+            continue;
+        if (p.type == QLatin1String("overflow")) {
+            mark((p.number - 1) * kPage + 4, p.number * kPage);
+        } else if (p.type == QLatin1String("leaf") && uchar(f.bytes[headerAt(p.number)]) == 0x0d) {
+            for (qint64 ptr : cellPointers(f.bytes, p.number)) {
+                const LeafCell c = leafCell(f.bytes, cellAt(f.bytes, p.number, ptr));
+                mark(c.payload, c.payload + c.local);
+            }
+        }
+    }
     f.columns = columnNames(path);
     f.definitions = data::RepairDefinitions(path);
     f.versionRow = readTables(path, {"0Parameter_Rec"}).at("0Parameter_Rec").begin()->second;
@@ -442,7 +474,10 @@ const std::vector<Kind>& kinds() {
          "bytes that state overwrote, nothing else on the page showing it (1285, 1359), or "
          "counted one too many where an index leaf is torn as well (1143, 1 of 240 seeds "
          "alone); items that stock SQLite reads whole dropped where a freed photo page, torn, "
-         "reaches their photo chain again (2Jewelry 372, 112: 1259, 1403); 24 of 1000 seeds",
+         "reaches their photo chain again (2Jewelry 372, 112: 1259, 1403); 24 of 1000 seeds; "
+         "items kept whole as they were before their last change, not in doubt, where the torn "
+         "sectors hold that state of the row and stock SQLite reads it so (the record rewritten "
+         "in place: 1122, 1129, 1161, 1332, 1967; moved: 1204, 1414, 1679; all kinds drawn)",
          [](const Context& c, QByteArray& b) {
              // A page whose older state differs, its first or last sectors from that state.
              std::vector<qint64> changed;
@@ -605,6 +640,24 @@ bool onlyPictureBytes(const Row& written, const Row& kept) {
     return true;
 }
 
+// The values in which a kept row differs from the row written, each as its column's number,
+// the value written and the value kept: what a failing case shows of the row.
+std::string differences(const Row& written, const Row& kept) {
+    std::string out;
+    for (int i = 0; i < std::max(written.size(), kept.size()); ++i) {
+        const QVariant w = written.value(i), k = kept.value(i);
+        if (w == k)
+            continue;
+        const auto shown = [](const QVariant& v) {
+            return v.typeId() == QMetaType::QByteArray
+                       ? QStringLiteral("(%1 bytes)").arg(v.toByteArray().size())
+                       : v.toString().left(40);
+        };
+        out += QStringLiteral(" [%1] %2 -> %3").arg(i).arg(shown(w), shown(k)).toStdString();
+    }
+    return out;
+}
+
 // Of the rows in `deleted`, those stock SQLite reads from the file at `path`: by id, or going
 // through its table's tree (which a page torn out of order can hide from a search by id).
 std::set<std::pair<QString, qint64>>
@@ -662,46 +715,63 @@ protected:
         return dir.filePath(name);
     }
 
-    // Runs the case of `seed`, adding its figures to `compare` when given.
-    void runCase(quint64 seed, Comparison* compare);
+    // Runs the case of `seed`, adding its figures to `compare` when given; with `crafted`,
+    // those damages in their order instead of the ones the seed draws.
+    void runCase(quint64 seed, Comparison* compare, const std::vector<Kind>& crafted = {});
 };
 
-void RandomDamage::runCase(quint64 seed, Comparison* compare) {
+void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<Kind>& crafted) {
     const Fixture& f = fix();
     std::mt19937_64 rng(seed);
     std::vector<const Kind*> on;
     for (const Kind& k : kinds())
         if (kindOn(k))
             on.push_back(&k);
-    if (on.empty())
+    if (on.empty() && crafted.empty())
         return;
     QByteArray bytes = f.bytes;
     const Context context{f, rng};
     // One damage mostly, two or three at times.
     QStringList names;
     bool valueDamage = false;
-    // The sound file with only the damages that may change a stored value unseen: what stock
-    // SQLite reads of a row there is the value as such a damage stored it, where another
-    // damage (to the table list, say) keeps stock SQLite from the row in the damaged copy.
+    // The sound file with only the damages that may change a stored value unseen, and of those
+    // only their bytes inside the records: what stock SQLite reads of a row there is the value
+    // as such a damage stored it, where another damage (to the table list, say) keeps stock
+    // SQLite from the row in the damaged copy. (A byte of the same damage in the table list, a
+    // page's header, a pointer or another cell's id would keep it from the row in that copy as
+    // well: a search by id goes astray on a leaf whose ids are out of order.)
     QByteArray valued = f.bytes;
-    for (quint64 i = 0, n = rng() % 4 == 0 ? 2 + rng() % 2 : 1; i < n; ++i) {
-        const Kind& k = *on[rng() % on.size()];
+    // The sound file with every damage's bytes inside the records: a picture's bytes carry no
+    // check of their own, so any damage (a sector over a photo's page) changes them unseen,
+    // where another damage may keep stock SQLite from the row in the damaged copy.
+    QByteArray recorded = f.bytes;
+    const quint64 n = crafted.empty() ? (rng() % 4 == 0 ? 2 + rng() % 2 : 1) : crafted.size();
+    for (quint64 i = 0; i < n; ++i) {
+        const Kind& k = crafted.empty() ? *on[rng() % on.size()] : crafted[i];
         const QByteArray before = bytes;
         k.apply(context, bytes);
         names << QLatin1String(k.name);
         valueDamage = valueDamage || k.valueDamage;
-        if (k.valueDamage && bytes.size() == valued.size())
+        if (bytes.size() == valued.size())
             for (qint64 at = 0; at < bytes.size(); ++at)
-                if (bytes[at] != before[at])
-                    valued[at] = bytes[at];
+                if (bytes[at] != before[at] && f.recordBytes[size_t(at)]) {
+                    recorded[at] = bytes[at];
+                    if (k.valueDamage)
+                        valued[at] = bytes[at];
+                }
     }
-    const std::string trace = "seed " + std::to_string(seed) + " (" +
+    const std::string trace =
+        crafted.empty() ? "seed " + std::to_string(seed) + " (" +
                               names.join(QStringLiteral(", ")).toStdString() +
-                              "): replay with QUILLON_DAMAGE_SEED=" + std::to_string(seed);
+                              "): replay with QUILLON_DAMAGE_SEED=" + std::to_string(seed)
+                        : "crafted (" + names.join(QStringLiteral(", ")).toStdString() + ")";
     SCOPED_TRACE(trace);
     // Named before it runs: a case that ends the process names its seed too.
-    std::printf("seed %llu: %s\n", static_cast<unsigned long long>(seed),
-                qPrintable(names.join(QStringLiteral(", "))));
+    if (crafted.empty())
+        std::printf("seed %llu: %s\n", static_cast<unsigned long long>(seed),
+                    qPrintable(names.join(QStringLiteral(", "))));
+    else
+        std::printf("%s\n", trace.c_str());
     std::fflush(stdout);
 
     const QString damaged = scratch(QStringLiteral("case.mdb"));
@@ -714,15 +784,21 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
     QFile::remove(fresh);
     const Tables read = test::rowsById(damaged, f.written, false);
     const std::set<std::pair<QString, qint64>> readDeleted = deletedRowsRead(damaged, f.deleted);
-    Tables readValued;
-    if (valueDamage && valued != bytes) {
-        const QString path = scratch(QStringLiteral("valued.mdb"));
+    // What stock SQLite reads, by id, from a copy of the sound file with some of the damage.
+    const auto readCopy = [&](const QByteArray& copy) {
+        const QString path = scratch(QStringLiteral("copy.mdb"));
         QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(valued);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(copy);
         out.close();
-        readValued = test::rowsById(path, f.written, false);
-    }
+        return test::rowsById(path, f.written, false);
+    };
+    const Tables readValued = valueDamage && valued != bytes ? readCopy(valued) : Tables();
+    std::optional<Tables> readRecorded; // read when a row's pictures differ
+    const auto readsAs = [](const Tables& t, const QString& table, qint64 id, const Row& row) {
+        const auto rows = t.find(table);
+        return rows != t.end() && rows->second.count(id) && rows->second.at(id) == row;
+    };
     RepairReport report;
     try {
         report = Engine::copyReadableRows(damaged, fresh, f.definitions);
@@ -756,13 +832,17 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare) {
             // (stock SQLite reads it so) by a damage that may do that unseen, or inside a
             // picture's bytes, which any damage may reach.
             const bool named = doubtful.count(table + QLatin1Char(' ') + QString::number(id));
-            const auto v = readValued.find(table);
-            const bool unseen = ((valueDamage || onlyPictureBytes(row, keptRow->second)) && byId &&
-                                 r->second.at(id) == keptRow->second) ||
-                                (v != readValued.end() && v->second.count(id) &&
-                                 v->second.at(id) == keptRow->second);
+            const bool pictures = onlyPictureBytes(row, keptRow->second);
+            if (pictures && !readRecorded)
+                readRecorded = readCopy(recorded);
+            const bool unseen =
+                ((valueDamage || pictures) && byId && r->second.at(id) == keptRow->second) ||
+                readsAs(readValued, table, id, keptRow->second) ||
+                (pictures && readsAs(*readRecorded, table, id, keptRow->second));
             EXPECT_TRUE(named || unseen)
-                << "kept not as written: " << table.toStdString() << " " << id;
+                << "kept not as written: " << table.toStdString() << " " << id << ":"
+                << differences(row, keptRow->second) << "; stock SQLite reads it "
+                << (!byId ? "not at all" : r->second.at(id) == keptRow->second ? "so" : "otherwise");
         }
         // A deleted row comes back only where stock SQLite reads it from the damaged copy
         // too (a page torn between the write that deleted it and an older one), and never
@@ -991,6 +1071,21 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // column holds): the item was kept, named in doubt, and its loading threw, where the
         // program's screens open it with the value empty and named.
         {"bytes", 1832},
+        // Random bytes over a stones' leaf: some of them in a stone's values, one in the id of
+        // the cell before it (1 read as 77; 1800), or random bytes over a leaf of metals, one
+        // of them in the id in front of the row before the one they changed (1547). Stock
+        // SQLite's search by id goes astray on that leaf, in the copy with the value damage
+        // alone too (which took the id's byte as well); the row kept with its stored values
+        // was taken for one kept with values never stored.
+        {"bytes", 1800},
+        {"bits,bytes,record header bit,table list root page,table list text", 1547},
+        // An index's entry in the table list led to another index's tree, whose entries are
+        // of another width (3GemStones.Item to 4Girdles.PrimaryKey's, 1559; 4Enhancements'
+        // to 3Instruments.Item's, 2960), and a bit of a record's header made a row of the
+        // table unreadable: the tree, read whole, was taken to count the table's losses, and
+        // named none; the row left out was not counted.
+        {"bits,bytes,record header bit,table list root page,table list text", 1559},
+        {"bits,bytes,record header bit,table list root page,table list text", 2960},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
@@ -1001,6 +1096,89 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         qunsetenv("QUILLON_DAMAGE_KINDS");
     else
         qputenv("QUILLON_DAMAGE_KINDS", chosen);
+}
+
+// The filled file with no damage: every row kept as written and none named in doubt, the
+// ground on which the cases' "named in doubt" check stands (a fixture whose values the repair
+// doubts anyway would let any row be kept with other values).
+TEST_F(RandomDamage, ASoundFileKeepsEveryRowAsWrittenAndNoneInDoubt) {
+    const Fixture& f = fix();
+    const QString sound = scratch(QStringLiteral("sound.mdb"));
+    {
+        QFile out(sound);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(f.bytes);
+    }
+    const QString fresh = scratch(QStringLiteral("sound-repaired.mdb"));
+    QFile::remove(fresh);
+    const RepairReport report = Engine::copyReadableRows(sound, fresh, f.definitions);
+    EXPECT_TRUE(report.doubtfulRows.isEmpty())
+        << report.doubtfulRows.size() << " rows in doubt, the first: "
+        << report.doubtfulRows.mid(0, 5).join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(report.rowsLost + report.rowsDamaged, 0);
+    EXPECT_TRUE(readTables(fresh, checkedTables()) == f.written);
+}
+
+// The file offset of `text` in a cell of the table list, -1 where none holds it on its page.
+qint64 inTableList(const Context& c, const QByteArray& b, const QByteArray& text) {
+    for (const LeafCell& cell : c.schemaCells()) {
+        const qint64 at = b.indexOf(text, cell.payload);
+        if (at >= 0 && at + text.size() <= cell.payload + cell.local)
+            return at;
+    }
+    return -1;
+}
+
+// A damage that stock SQLite cannot read past, and one bit of a stored value of a stone that
+// nothing can tell from the value written (as seed 1015 drew them when a bit was drawn after
+// its byte): 2Jewelry's statement made unreadable, a bit of another statement and a bit of a
+// stone's amount, both of one random damage that may change a value unseen. The stone is kept
+// with the amount as it is stored: the case holds it to what stock SQLite reads of the sound
+// file with that value's damage alone, not with the statement's too (which stock SQLite cannot
+// read either).
+TEST_F(RandomDamage, AValueChangedBesideADamagedTableList) {
+    const auto flipIn = [](const char* text, qint64 offset, int bit) {
+        return [=](const Context& c, QByteArray& b) {
+            const qint64 at = inTableList(c, b, text);
+            ASSERT_GE(at, 0) << text;
+            flipBit(b, at + offset, bit);
+        };
+    };
+    const std::vector<Kind> damages = {
+        // "... COLLATE" read as "... COLMATE"
+        {"table list text", true, false, "",
+         flipIn("\"txtPicture2\" VARCHAR(255) COLLATE", 30, 0)},
+        // "VARCHAR(20)" read as "VARC\bAR(20)"
+        {"bits", true, true, "", flipIn("\"txtDiameter\" VARCHAR(20)", 18, 6)},
+        {"bits", true, true, "",
+         [](const Context& c, QByteArray& b) {
+             // the first amount (a value of eight bytes, not a whole number) of a stone whose
+             // record lies wholly on its leaf: one bit of its third byte
+             for (const Page& p : c.treePages("leaf")) {
+                 if (p.name != QLatin1String("3GemStones"))
+                     continue;
+                 for (qint64 ptr : cellPointers(b, p.number)) {
+                     const LeafCell cell = leafCell(b, cellAt(b, p.number, ptr));
+                     if (cell.local < cell.size)
+                         continue;
+                     const auto [headerSize, n] = varint(b, cell.payload);
+                     qint64 value = cell.payload + qint64(headerSize);
+                     for (qint64 type = cell.payload + n;
+                          type < cell.payload + qint64(headerSize);) {
+                         const auto [t, m] = varint(b, type);
+                         if (t == 7) {
+                             flipBit(b, value + 2, 0);
+                             return;
+                         }
+                         value += serialSize(t);
+                         type += m;
+                     }
+                 }
+             }
+             ADD_FAILURE() << "no stone with an amount";
+         }},
+    };
+    runCase(1015, nullptr, damages);
 }
 
 } // namespace
