@@ -807,7 +807,11 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             // (below), then the one whose tree reaches it through keys
             // that agree with its id, then the one whose chain ends where its row's values
             // end, with nothing after it, then the one whose size fits the chain's last page.
-            const bool placed = owner_[number] != kNone && (!table || bounds_[number].holds(c.id));
+            // A tree of `found` is reached by nothing: as it takes no page of a tree of
+            // `roots`, its cells take no chain that a cell of those reaches (a freed leaf whose
+            // deleted row's chain was given to a live row since, the free list unreadable).
+            const bool placed = owner_[number] != kNone && !isFound(owner_[number]) &&
+                                (!table || bounds_[number].holds(c.id));
             const int score = complete ? 1000 + (placed ? 100 : 0) +
                                              (next == 0 || c.needed < c.size ? 10 : 0) +
                                              chainFit(c, last)
