@@ -857,9 +857,15 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
         }
         chain_[std::get<0>(chainClaims[i])] = winner;
         // A whole chain that two cells reach alike is neither's: each may still read it.
-        if (winner == 0 && best >= 1000) // a whole chain
+        // Where only how their sizes fit its last page tells them apart, that stays the
+        // chain's owner unless more tells (below): a last page that the payload fills tells
+        // nothing, and a page used before keeps what it held past a shorter payload's end.
+        int alike = 0;
+        for (size_t k = i; k < j; ++k)
+            alike += std::get<1>(chainClaims[k]) / 10 == best / 10 ? 1 : 0;
+        if (best >= 1000 && alike > 1) // a whole chain
             for (size_t k = i; k < j; ++k)
-                if (std::get<1>(chainClaims[k]) == best)
+                if (std::get<1>(chainClaims[k]) / 10 == best / 10)
                     tied_.emplace_back(std::get<0>(chainClaims[k]), std::get<2>(chainClaims[k]));
         i = j;
     }
@@ -929,7 +935,8 @@ bool PageScan::readsThrough(const ChainStart& row, const std::vector<quint32>& p
 // row's chain pages after those of the rows before it. Where exactly one way of giving the
 // two chains to the two rows puts each among the chains of its neighbours by id (which rise
 // with their ids), each row takes its chain that way; both are named in doubt (the order of
-// the pages is what decided). Else the chain stays neither's.
+// the pages is what decided). Else the chain stays neither's, or the one's whose size alone
+// fits its last page.
 void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
     if (tied_.empty())
         return;
@@ -984,7 +991,7 @@ void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
     // Each table's rows whose chains are theirs alone, by id: the order they show.
     std::vector<std::pair<quint32, std::pair<qint64, quint32>>> order; // root, (id, head)
     for (const ChainStart& s : starts)
-        if (s.root != kNone && chain_[s.head] == s.ref)
+        if (s.root != kNone && chain_[s.head] == s.ref && !isTied(s.head, s.ref))
             order.push_back({s.root, {s.id, s.head}});
     std::sort(order.begin(), order.end());
     // A row rewritten after the rows around it has its chain out of their order: of each
@@ -1046,6 +1053,10 @@ void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
             continue;
         // The row whose values do not read as the program writes them through the chain is
         // not its; else the row among whose neighbours' chains it lies, where only one does.
+        // Where the last page's fit gave the chain to one already, the order decides only
+        // with the other row's own chain found in it too (a row rewritten since has its chain
+        // out of its neighbours' order).
+        const bool fitted = chain_[x.head] != 0;
         int keeper = -1;
         bool byOrder = false;
         const bool reads[2] = {readsThrough(*claims[0], shared), readsThrough(*claims[1], shared)};
@@ -1053,7 +1064,7 @@ void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
             keeper = reads[0] ? 0 : 1;
         } else if (reads[0]) {
             const bool fits[2] = {inOrder(*claims[0], x.head), inOrder(*claims[1], x.head)};
-            if (fits[0] != fits[1])
+            if (fits[0] != fits[1] && !fitted)
                 keeper = fits[0] ? 0 : 1;
             byOrder = true;
         }
