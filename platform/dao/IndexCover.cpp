@@ -79,7 +79,15 @@ std::vector<IdBounds> stretchesHidingRows(const uchar* p, int header, int usable
     std::vector<IdBounds> out;
     bool below = first && ids.hasLow && *first - 1 > ids.low;
     bool above = last && ids.hasHigh && ids.high > *last;
-    if (!below && !above)
+    // Above its last cell up to its parent's key: the key is an id the leaf held (its largest
+    // when it was last split), and a cell count from an older state may hide rows there whose
+    // bytes that state overwrote, nothing on the page showing them. The file's indexes tell
+    // which ids of the stretch were rows.
+    if (above) {
+        out.push_back({true, true, *last, ids.high});
+        above = false;
+    }
+    if (!below)
         return out;
     const uchar* end = p + usable;
     const int cells = (p[header + 3] << 8) | p[header + 4];

@@ -20,9 +20,10 @@ std::vector<qint64> rowsNoEntryNames(sqlite3* dst, const QString& table, std::ve
 
 // The stretches of ids beyond the first and the last id of the cells (`rows`) of the table leaf
 // at `p` (its page header at `header`, `usable` bytes of it used) and inside what its parents'
-// keys give it (`ids`), each where the leaf's bytes hold a row whole outside its cells: a page
-// torn between two writes, its cell count from the older one, hides rows of the newer one
-// there, and may hide more whose bytes the older one overwrote.
+// keys give it (`ids`): below its first, where the leaf's bytes hold a row whole outside its
+// cells; above its last, up to its parent's key, always. A page torn between two writes, its
+// cell count from the older one, hides rows of the newer one there, and may hide more whose
+// bytes the older one overwrote.
 std::vector<IdBounds> stretchesHidingRows(const uchar* p, int header, int usable,
                                           const IdBounds& ids, const std::vector<ScannedRow>& rows);
 

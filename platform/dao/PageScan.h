@@ -95,8 +95,9 @@ public:
         // A leaf of the tree some of whose cells are not whole rows of it: the ids it may
         // have held (its other rows are read).
         std::function<void(quint32 page, const IdBounds& ids)> damagedLeaf;
-        // Ids beyond a leaf's cells' ids but inside its parents' keys, where its bytes hold a
-        // row whole outside its cells: rows hidden by a cell count from an older state.
+        // Ids beyond a leaf's cells' ids but inside its parents' keys (below its first id
+        // where its bytes hold a row whole outside its cells): rows a cell count from an older
+        // state may hide.
         std::function<void(const IdBounds& ids)> hiddenRows;
         // Every leaf read: the ids its parents' keys give it.
         std::function<void(const IdBounds& ids)> leafRead;
