@@ -436,12 +436,12 @@ const std::vector<Kind>& kinds() {
              for (qint64 i = 0; i < 512; ++i)
                  b[at + i] = char(c.rng());
          }},
-        {"torn page", false, false,
-         "losses not counted where a leaf's cell count from the older state hides rows whose "
-         "bytes that state overwrote, nothing else on the page showing it (1285, 1359), or "
-         "counted one too many where an index leaf is torn as well (1143, 1 of 240 seeds "
-         "alone); items that stock SQLite reads whole dropped where a freed photo page, torn, "
-         "reaches their photo chain again (2Jewelry 372, 112: 1259, 1403); 24 of 1000 seeds",
+        // Left beyond the suite's seeds (13 of 1000 of this kind alone): an overflow page
+        // whose "next" is from the older state leads into another row's chain, which then
+        // goes to the torn chain (1267, 1302, 1403, 1544, 1604, 1729); an index leaf torn
+        // back to before a delete names the deleted row above its table leaf's last id, which
+        // reads as the rows a torn table leaf hides (1517, 1566, 1651); 1589, 1824.
+        {"torn page", true, false, "",
          [](const Context& c, QByteArray& b) {
              // A page whose older state differs, its first or last sectors from that state.
              std::vector<qint64> changed;
@@ -962,6 +962,19 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // does not name; the index names 480 with the row's values. The row was kept under
         // 488 and 480 not counted lost.
         {"row id", 1181},
+        // The free list's trunk torn back to when it was a photo's page: the list could not be
+        // read, a freed leaf was taken for a tree of its own, and its deleted item's photo
+        // chain, given to item 372 since, went to it; 372 was left out.
+        {"torn page", 1259},
+        // An item's leaf whose cell count and first sectors are from before two items (one)
+        // moved onto it, their bytes overwritten: the index names them, the leaf's parent
+        // key spans them, and the loss was not counted.
+        {"torn page", 1285},
+        {"torn page", 1359},
+        // An item's photo pointer sent to another item's chain of the same length: the sent
+        // item's photo fills its last page, which therefore fit it, and the other item was
+        // left out, though the sent item's own chain lay where nothing reached it.
+        {"overflow pointer elsewhere", 1036},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
