@@ -826,6 +826,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     }
     // A chain entered at its first page, not at a page that another chain's page leads to
     // (a damaged pointer sent into the middle of another row's chain): before all else.
+    std::vector<quint64> led; // the cells of whole chains entered where another's leads
     {
         std::vector<uint8_t> ledTo(size_t(pageCount_) + 1, 0);
         for (const auto& [page, score, ref] : chainClaims) {
@@ -833,14 +834,21 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             if (next >= 1 && next <= pageCount_)
                 ledTo[next] = 1;
         }
-        for (const auto& [first, count] : heads)
-            if (!ledTo[std::get<0>(chainClaims[first])])
-                for (size_t k = first; k < first + count; ++k)
-                    std::get<1>(chainClaims[k]) += 1000;
+        for (const auto& [first, count] : heads) {
+            if (ledTo[std::get<0>(chainClaims[first])]) {
+                led.push_back(std::get<2>(chainClaims[first]));
+                continue;
+            }
+            for (size_t k = first; k < first + count; ++k)
+                std::get<1>(chainClaims[k]) += 1000;
+        }
     }
+    std::sort(led.begin(), led.end());
     std::sort(chainClaims.begin(), chainClaims.end(),
               [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
     tied_.clear();
+    shared_.clear();
+    std::vector<quint64> sharedDoubt;
     for (size_t i = 0; i < chainClaims.size();) {
         size_t j = i;
         int best = -1;
@@ -856,6 +864,21 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             }
         }
         chain_[std::get<0>(chainClaims[i])] = winner;
+        // A row's pointer that enters a whole chain at its first page and another row's chain
+        // that leads into it, nothing else telling them apart: the first row's pointer may be
+        // the damaged one (sent into the middle of the other's chain), or the page that leads
+        // in (its "next" from an older state of a torn page). Stock SQLite reads both rows
+        // through it; so does the scan, and names both in doubt.
+        for (size_t k = i; k < j && winner != 0; ++k) {
+            const quint64 ref = std::get<2>(chainClaims[k]);
+            const int score = std::get<1>(chainClaims[k]);
+            if (ref != winner && score >= 1000 && score + 1000 >= best &&
+                std::binary_search(led.begin(), led.end(), ref)) {
+                shared_.emplace_back(std::get<0>(chainClaims[k]), ref);
+                sharedDoubt.push_back(ref);
+                sharedDoubt.push_back(winner);
+            }
+        }
         // A whole chain that two cells reach alike is neither's: each may still read it.
         // Where only how their sizes fit its last page tells them apart, that stays the
         // chain's owner unless more tells (below): a last page that the payload fills tells
@@ -870,7 +893,11 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
         i = j;
     }
     std::sort(tied_.begin(), tied_.end());
+    std::sort(shared_.begin(), shared_.end());
     settleChainTies(starts);
+    doubt_.insert(doubt_.end(), sharedDoubt.begin(), sharedDoubt.end());
+    std::sort(doubt_.begin(), doubt_.end());
+    doubt_.erase(std::unique(doubt_.begin(), doubt_.end()), doubt_.end());
 }
 
 // The cells of a page (read as of `kind`) whose values, as their records' headers say, run
@@ -1146,7 +1173,8 @@ bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray
     while (done < count) {
         if (next < 1 || next > pageCount_)
             return false;
-        if (chain_[next] != ref) {
+        if (chain_[next] != ref &&
+            !std::binary_search(shared_.begin(), shared_.end(), std::pair{next, ref})) {
             if (!tied || chain_[next] != 0 ||
                 !std::binary_search(tied_.begin(), tied_.end(), std::pair{next, ref}))
                 return false;

@@ -239,6 +239,9 @@ private:
     std::vector<quint64> chain_;   // by page number: the cell whose overflow it is, 0 none
     // The overflow pages that two cells reach alike, each with either cell: (page, cell).
     std::vector<std::pair<quint32, quint64>> tied_;
+    // The pages of a whole chain that a row enters at its first page while another row's
+    // chain, leading into it, took it: the first row reads them as well (both in doubt).
+    std::vector<std::pair<quint32, quint64>> shared_;
     // The cells whose pointer was found sent to another row's chain, with their own chain's
     // first page; and the cells whose chain was decided so (their rows are in doubt).
     std::vector<std::pair<quint64, quint32>> redirect_;

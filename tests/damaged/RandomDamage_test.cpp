@@ -436,11 +436,9 @@ const std::vector<Kind>& kinds() {
              for (qint64 i = 0; i < 512; ++i)
                  b[at + i] = char(c.rng());
          }},
-        // Left beyond the suite's seeds (13 of 1000 of this kind alone): an overflow page
-        // whose "next" is from the older state leads into another row's chain, which then
-        // goes to the torn chain (1267, 1302, 1403, 1544, 1604, 1729); an index leaf torn
+        // Left beyond the suite's seeds (7 of 1000 of this kind alone): an index leaf torn
         // back to before a delete names the deleted row above its table leaf's last id, which
-        // reads as the rows a torn table leaf hides (1517, 1566, 1651); 1589, 1824.
+        // reads as the rows a torn table leaf hides (1517, 1566, 1651); 1302, 1589, 1824.
         {"torn page", true, false, "",
          [](const Context& c, QByteArray& b) {
              // A page whose older state differs, its first or last sectors from that state.
@@ -971,6 +969,9 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // key spans them, and the loss was not counted.
         {"torn page", 1285},
         {"torn page", 1359},
+        // An overflow page torn back to when its "next" led to the page that item 112's
+        // photo now fills alone: the torn chain took the page, and item 112 was left out.
+        {"torn page", 1403},
         // An item's photo pointer sent to another item's chain of the same length: the sent
         // item's photo fills its last page, which therefore fit it, and the other item was
         // left out, though the sent item's own chain lay where nothing reached it.
