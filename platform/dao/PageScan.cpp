@@ -328,6 +328,42 @@ int PageScan::countFromSpace(const uchar* p, int pageHeader, uchar type, int sta
     return found;
 }
 
+bool PageScan::addsUp(const uchar* p, int pageHeader, uchar type) const {
+    const int first = pageHeader + pageHeaderSize(type);
+    const int cells = int(get2(p + pageHeader + 3));
+    qint64 content = get2(p + pageHeader + 5);
+    if (content == 0)
+        content = 65536;
+    if (content > usable_ || content < first + 2 * qint64(cells))
+        return false;
+    std::vector<std::pair<qint64, qint64>> spans; // from, to
+    qint64 total = p[pageHeader + 7];
+    for (qint64 free = get2(p + pageHeader + 1), blocks = 0; free != 0; ++blocks) {
+        if (free < content || free + 4 > usable_ || blocks > usable_ / 4)
+            return false;
+        const qint64 next = get2(p + free), bytes = get2(p + free + 2);
+        if (bytes < 4 || free + bytes > usable_)
+            return false;
+        spans.emplace_back(free, free + bytes);
+        free = next;
+    }
+    const uchar* end = p + usable_;
+    for (int i = 0; i < cells; ++i) {
+        const qint64 off = get2(p + first + 2 * i);
+        const qint64 bytes = off >= content && off < usable_ ? cellBytes(type, p + off, end) : 0;
+        if (bytes == 0 || off + bytes > usable_)
+            return false;
+        spans.emplace_back(off, off + bytes);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t k = 0; k < spans.size(); ++k) {
+        if (k > 0 && spans[k].first < spans[k - 1].second)
+            return false;
+        total += spans[k].second - spans[k].first;
+    }
+    return total == usable_ - content;
+}
+
 // The offset a cell pointer gives. A pointer past the page is read within it, as SQLite reads
 // it (the bits of the page size and above left out): one bit of it flipped above the page's
 // size leaves the cell where it was.
@@ -1484,6 +1520,11 @@ bool PageScan::walkIndex(quint32 root,
             complete = false;
             continue;
         }
+        // A page whose cells and free space do not add up holds bytes of two writes (a page
+        // torn back to an older state names rows deleted since) or of damage: its entries
+        // tell nothing (stock SQLite refuses the page), its children are still read.
+        const bool trusted = addsUp(p, hdr, t);
+        complete = complete && trusted;
         for (int i = 0, n = cellCount(p, hdr); i < n; ++i) {
             Cell c;
             if (!parseCell(p, hdr, i, false, c)) {
@@ -1499,7 +1540,7 @@ bool PageScan::walkIndex(quint32 root,
                 (onPage || payloadBytes(c, cellRef(number, i), c.needed, bytes)) &&
                 decodeRecord(onPage ? c.payload : reinterpret_cast<const uchar*>(bytes.constData()),
                              onPage ? c.needed : bytes.size(), &values, &needed)) {
-                if (entry)
+                if (entry && trusted)
                     entry(values);
             } else {
                 complete = false;

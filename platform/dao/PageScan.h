@@ -130,8 +130,9 @@ public:
     std::vector<quint32> unreachedTableRoots();
 
     // The entries of the index whose tree begins at `root`: for each, its values (the indexed
-    // columns, then the row id). Entries that cannot be read whole are skipped; false when
-    // there were such, or pages of the tree that could not be read.
+    // columns, then the row id). Entries that cannot be read whole are skipped, and those of
+    // a page whose cells and free space do not add up; false when there were such, or pages
+    // of the tree that could not be read.
     bool walkIndex(quint32 root, const std::function<void(const std::vector<StoredValue>&)>& entry);
 
     // True when the indexes of the table whose tree begins at `root` hold a row of this id
@@ -158,6 +159,9 @@ private:
     int cellCount(const uchar* p, int pageHeader) const;
     int cellOffset(const uchar* pointer) const;
     int countFromSpace(const uchar* p, int pageHeader, uchar type, int stated) const;
+    // True when the page's cells (as its header counts them), free blocks and fragments fill
+    // its cell area exactly, none over another, as every write of the engine leaves a page.
+    bool addsUp(const uchar* p, int pageHeader, uchar type) const;
     qint64 cellBytes(uchar type, const uchar* cell, const uchar* end) const;
     bool childInFile(const Cell& c) const;
     void readHeader(Cell& c);

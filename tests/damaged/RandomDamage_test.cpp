@@ -436,9 +436,7 @@ const std::vector<Kind>& kinds() {
              for (qint64 i = 0; i < 512; ++i)
                  b[at + i] = char(c.rng());
          }},
-        // Left beyond the suite's seeds (7 of 1000 of this kind alone): an index leaf torn
-        // back to before a delete names the deleted row above its table leaf's last id, which
-        // reads as the rows a torn table leaf hides (1517, 1566, 1651); 1302, 1589, 1824.
+        // Left beyond the suite's seeds (3 of 1000 of this kind alone): 1302, 1589, 1824.
         {"torn page", true, false, "",
          [](const Context& c, QByteArray& b) {
              // A page whose older state differs, its first or last sectors from that state.
@@ -972,6 +970,10 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // An overflow page torn back to when its "next" led to the page that item 112's
         // photo now fills alone: the torn chain took the page, and item 112 was left out.
         {"torn page", 1403},
+        // An index leaf torn back to before two metals were deleted, the last ids of their
+        // leaves: its entries named them, and they were counted lost, though the page's cells
+        // and free space do not add up (stock SQLite refuses it).
+        {"torn page", 1566},
         // An item's photo pointer sent to another item's chain of the same length: the sent
         // item's photo fills its last page, which therefore fit it, and the other item was
         // left out, though the sent item's own chain lay where nothing reached it.
