@@ -436,7 +436,10 @@ const std::vector<Kind>& kinds() {
              for (qint64 i = 0; i < 512; ++i)
                  b[at + i] = char(c.rng());
          }},
-        // Left beyond the suite's seeds (3 of 1000 of this kind alone): 1302, 1589, 1824.
+        // Left beyond the suite's seeds (3 of 1000 of this kind alone): the items' root page
+        // torn, its keys and children past the first sector from the older state, an item
+        // that stock SQLite reads whole left out (1302); three torn pages at once, losses
+        // counted one too many or too few (1589, 1824).
         {"torn page", true, false, "",
          [](const Context& c, QByteArray& b) {
              // A page whose older state differs, its first or last sectors from that state.
