@@ -72,7 +72,7 @@ std::vector<IdBounds> stretchesHidingRows(const uchar* p, int header, int usable
                                           const std::vector<ScannedRow>& rows) {
     std::optional<qint64> first, last;
     for (const ScannedRow& r : rows)
-        if (r.id) {
+        if (r.id && !r.noRow) {
             first = std::min(first.value_or(*r.id), *r.id);
             last = std::max(last.value_or(*r.id), *r.id);
         }

@@ -1336,6 +1336,7 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
         row.tied = false;
         row.values.clear();
         row.payload.clear();
+        row.noRow = c.hasId && c.size == 0 && !b.holds(c.id);
         if (c.hasId)
             row.id = c.id;
         if (inOrder[size_t(i)])
@@ -1421,8 +1422,10 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                     if (visit.row)
                         visit.row(*row.id, row.values);
                 } else {
+                    // A cell that names no row counts none; the leaf's ids stay in question
+                    // (the row whose cell it was may have moved, or been deleted).
                     damaged = true;
-                    if (visit.damagedRow)
+                    if (visit.damagedRow && !row.noRow)
                         visit.damagedRow(row.id);
                 }
             }

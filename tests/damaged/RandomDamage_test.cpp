@@ -981,6 +981,10 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // item's photo fills its last page, which therefore fit it, and the other item was
         // left out, though the sent item's own chain lay where nothing reached it.
         {"overflow pointer elsewhere", 1036},
+        // A metals leaf whose cell count and pointers are from before a metal was deleted:
+        // its freed cell's first bytes (a free block's) read as a row of id 0 and no bytes,
+        // counted lost, though no row of the table ever had that id.
+        {"torn page", 1589},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
