@@ -846,9 +846,13 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             // A tree of `found` is reached by nothing: as it takes no page of a tree of
             // `roots`, its cells take no chain that a cell of those reaches (a freed leaf whose
             // deleted row's chain was given to a live row since, the free list unreadable).
+            // A leaf on the free list that a tree still reaches (through a pointer from an
+            // older state of a torn parent) holds old copies: its cells take a chain over a
+            // tree that nothing reaches, not over a live leaf's row (the chains of rows
+            // deleted from it are reused).
             const bool placed = owner_[number] != kNone && !isFound(owner_[number]) &&
                                 (!table || bounds_[number].holds(c.id));
-            const int score = complete ? 1000 + (placed ? 100 : 0) +
+            const int score = complete ? 1000 + (placed ? (free_[number] ? 50 : 100) : 0) +
                                              (next == 0 || c.needed < c.size ? 10 : 0) +
                                              chainFit(c, last)
                                        : 0;

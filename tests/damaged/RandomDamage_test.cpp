@@ -985,6 +985,10 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // its freed cell's first bytes (a free block's) read as a row of id 0 and no bytes,
         // counted lost, though no row of the table ever had that id.
         {"torn page", 1589},
+        // The items' root page torn, its children past the first sector from the older state:
+        // one led to a leaf freed since (on the free list), whose old row's photo chain is
+        // item 372's now; the freed leaf's row took the chain, and 372 was left out.
+        {"torn page", 1302},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
