@@ -1436,7 +1436,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
             if (damaged && visit.damagedLeaf)
                 visit.damagedLeaf(s.page, s.ids);
             if (visit.hiddenRows)
-                for (const IdBounds& ids : stretchesHidingRows(p, hdr, usable_, s.ids, rows))
+                for (const IdBounds& ids : stretchesHidingRows(s.ids, rows))
                     visit.hiddenRows(ids);
             if (visit.leafRead)
                 visit.leafRead(s.ids);

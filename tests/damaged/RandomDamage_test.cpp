@@ -436,10 +436,6 @@ const std::vector<Kind>& kinds() {
              for (qint64 i = 0; i < 512; ++i)
                  b[at + i] = char(c.rng());
          }},
-        // Left beyond the suite's seeds (3 of 1000 of this kind alone): the items' root page
-        // torn, its keys and children past the first sector from the older state, an item
-        // that stock SQLite reads whole left out (1302); three torn pages at once, losses
-        // counted one too many or too few (1589, 1824).
         {"torn page", true, false, "",
          [](const Context& c, QByteArray& b) {
              // A page whose older state differs, its first or last sectors from that state.
@@ -989,6 +985,13 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // one led to a leaf freed since (on the free list), whose old row's photo chain is
         // item 372's now; the freed leaf's row took the chain, and 372 was left out.
         {"torn page", 1302},
+        // An items' leaf whose first sectors are from before item 227 moved onto it, its
+        // bytes overwritten: below the leaf's first cell, within its parent's keys, the index
+        // names 227, and the loss was not counted. (With a metals index page torn back to
+        // before a metal was deleted, the same stretch must not count the metal its old
+        // entry names: that index lacks a kept row, 1086.)
+        {"torn page", 1824},
+        {"torn page", 1086},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
