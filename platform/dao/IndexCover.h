@@ -18,12 +18,11 @@ namespace platform::dao::detail {
 // rows: then it is not, as it stands, an index of the table's rows.
 std::vector<qint64> rowsNoEntryNames(sqlite3* dst, const QString& table, std::vector<qint64> named);
 
-// The stretches of ids beyond the first and the last id of the cells (`rows`) of the table leaf
-// at `p` (its page header at `header`, `usable` bytes of it used) and inside what its parents'
-// keys give it (`ids`), each where the leaf's bytes hold a row whole outside its cells: a page
-// torn between two writes, its cell count from the older one, hides rows of the newer one
-// there, and may hide more whose bytes the older one overwrote.
-std::vector<IdBounds> stretchesHidingRows(const uchar* p, int header, int usable,
-                                          const IdBounds& ids, const std::vector<ScannedRow>& rows);
+// The stretches of ids beyond the first and the last id of the cells (`rows`) of a table leaf
+// and inside what its parents' keys give it (`ids`): below its first, from its left
+// neighbour's key; above its last, up to its own key. A page torn between two writes, its
+// cell count from the older one, hides rows of the newer one there, and may hide more whose
+// bytes the older one overwrote.
+std::vector<IdBounds> stretchesHidingRows(const IdBounds& ids, const std::vector<ScannedRow>& rows);
 
 } // namespace platform::dao::detail

@@ -186,7 +186,7 @@ public:
             leaveOut(id, "could not be read whole");
         };
         visit.damagedLeaf = [this](quint32, const IdBounds& ids) { suspect_.push_back(ids); };
-        visit.hiddenRows = [this](const IdBounds& ids) { suspect_.push_back(ids); };
+        visit.hiddenRows = [this](const IdBounds& ids) { hidden_.push_back(ids); };
         // A cell that is not a row of this table (a page torn between two writes reads so)
         // may stand where a row of it stood.
         visit.leafRead = [this](const IdBounds& ids) {
@@ -223,6 +223,13 @@ public:
     bool showsLoss(qint64 id) const {
         return !rooted_ || lostHolds(id) || damagedIds_.count(id) ||
                std::any_of(suspect_.begin(), suspect_.end(),
+                           [id](const IdBounds& b) { return b.holds(id); });
+    }
+    // True when only a stretch of ids that a leaf's cells leave out, inside its parents'
+    // keys, may hold a row of this id: rows a cell count from an older state hides, or rows
+    // deleted since. An index names which, where it names every row kept.
+    bool hidesLoss(qint64 id) const {
+        return std::any_of(hidden_.begin(), hidden_.end(),
                            [id](const IdBounds& b) { return b.holds(id); });
     }
     // Tells whether the file's indexes hold a row: decides between two cells of one id.
@@ -474,6 +481,7 @@ private:
     int alias_ = -1;
     std::vector<IdBounds> lost_;
     std::vector<IdBounds> suspect_; // leaves whose cells were not all read
+    std::vector<IdBounds> hidden_;  // stretches a leaf's cells leave out inside its keys
     bool rooted_ = false;           // its tree was read from its first page
     std::function<bool(qint64, const std::vector<StoredValue>&)> confirm_;
     std::map<int, std::unique_ptr<Statement>> inserts_;
@@ -1000,6 +1008,7 @@ void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
         std::set<qint64> ids;
         std::map<qint64, QVariantMap> unkept; // by id, what the index holds of the row
         std::vector<qint64> named;
+        std::map<qint64, QVariantMap> hiddenNamed; // ids only a hidden stretch may hold
         const bool whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
             ++entries;
             if (v.size() != size_t(columns.size()) + 1 ||
@@ -1016,9 +1025,10 @@ void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
             sqlite3_bind_int64(row.get(), 1, id);
             if (!row.step()) {
                 // A loss the table itself does not show is the index's own damage.
-                if (!(*c)->showsLoss(id))
+                const bool hidden = !(*c)->showsLoss(id);
+                if (hidden && !(*c)->hidesLoss(id))
                     return;
-                QVariantMap& known = unkept[id];
+                QVariantMap& known = hidden ? hiddenNamed[id] : unkept[id];
                 for (qsizetype i = 0; i < columns.size(); ++i)
                     known.insert(columns[i], storedVariant(v[size_t(i)], enc));
                 return;
@@ -1045,9 +1055,19 @@ void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
             doubtful.insert(contradicted.begin(), contradicted.end());
         if (whole)
             counted.insert(table);
-        if (whole)
-            for (qint64 id : rowsNoEntryNames(dst, table, std::move(named)))
-                unindexed.insert({table, id});
+        const std::vector<qint64> unnamed =
+            whole ? rowsNoEntryNames(dst, table, std::move(named)) : std::vector<qint64>{};
+        for (qint64 id : unnamed)
+            unindexed.insert({table, id});
+        // An id in a stretch that a leaf's cells leave out is a row lost only where the index
+        // names every row kept: one that lacks a kept row holds entries of an older state
+        // (a page of it torn back), and may name rows deleted since.
+        if (whole && unnamed.empty())
+            for (const auto& [id, known] : hiddenNamed) {
+                QVariantMap& into = missing[table][id];
+                for (auto it = known.begin(); it != known.end(); ++it)
+                    into.insert(it.key(), it.value());
+            }
     }
     // A table an index counts: its rows left out are exactly the ids the index names that no
     // kept row has (a damaged cell whose id was damaged too is one of them, not one more).

@@ -330,6 +330,42 @@ int PageScan::countFromSpace(const uchar* p, int pageHeader, uchar type, int sta
     return found;
 }
 
+bool PageScan::addsUp(const uchar* p, int pageHeader, uchar type) const {
+    const int first = pageHeader + pageHeaderSize(type);
+    const int cells = int(get2(p + pageHeader + 3));
+    qint64 content = get2(p + pageHeader + 5);
+    if (content == 0)
+        content = 65536;
+    if (content > usable_ || content < first + 2 * qint64(cells))
+        return false;
+    std::vector<std::pair<qint64, qint64>> spans; // from, to
+    qint64 total = p[pageHeader + 7];
+    for (qint64 free = get2(p + pageHeader + 1), blocks = 0; free != 0; ++blocks) {
+        if (free < content || free + 4 > usable_ || blocks > usable_ / 4)
+            return false;
+        const qint64 next = get2(p + free), bytes = get2(p + free + 2);
+        if (bytes < 4 || free + bytes > usable_)
+            return false;
+        spans.emplace_back(free, free + bytes);
+        free = next;
+    }
+    const uchar* end = p + usable_;
+    for (int i = 0; i < cells; ++i) {
+        const qint64 off = get2(p + first + 2 * i);
+        const qint64 bytes = off >= content && off < usable_ ? cellBytes(type, p + off, end) : 0;
+        if (bytes == 0 || off + bytes > usable_)
+            return false;
+        spans.emplace_back(off, off + bytes);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t k = 0; k < spans.size(); ++k) {
+        if (k > 0 && spans[k].first < spans[k - 1].second)
+            return false;
+        total += spans[k].second - spans[k].first;
+    }
+    return total == usable_ - content;
+}
+
 // The offset a cell pointer gives. A pointer past the page is read within it, as SQLite reads
 // it (the bits of the page size and above left out): one bit of it flipped above the page's
 // size leaves the cell where it was.
@@ -809,8 +845,16 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             // (below), then the one whose tree reaches it through keys
             // that agree with its id, then the one whose chain ends where its row's values
             // end, with nothing after it, then the one whose size fits the chain's last page.
-            const bool placed = owner_[number] != kNone && (!table || bounds_[number].holds(c.id));
-            const int score = complete ? 1000 + (placed ? 100 : 0) +
+            // A tree of `found` is reached by nothing: as it takes no page of a tree of
+            // `roots`, its cells take no chain that a cell of those reaches (a freed leaf whose
+            // deleted row's chain was given to a live row since, the free list unreadable).
+            // A leaf on the free list that a tree still reaches (through a pointer from an
+            // older state of a torn parent) holds old copies: its cells take a chain over a
+            // tree that nothing reaches, not over a live leaf's row (the chains of rows
+            // deleted from it are reused).
+            const bool placed = owner_[number] != kNone && !isFound(owner_[number]) &&
+                                (!table || bounds_[number].holds(c.id));
+            const int score = complete ? 1000 + (placed ? (free_[number] ? 50 : 100) : 0) +
                                              (next == 0 || c.needed < c.size ? 10 : 0) +
                                              chainFit(c, last)
                                        : 0;
@@ -824,6 +868,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     }
     // A chain entered at its first page, not at a page that another chain's page leads to
     // (a damaged pointer sent into the middle of another row's chain): before all else.
+    std::vector<quint64> led; // the cells of whole chains entered where another's leads
     {
         std::vector<uint8_t> ledTo(size_t(pageCount_) + 1, 0);
         for (const auto& [page, score, ref] : chainClaims) {
@@ -831,14 +876,21 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             if (next >= 1 && next <= pageCount_)
                 ledTo[next] = 1;
         }
-        for (const auto& [first, count] : heads)
-            if (!ledTo[std::get<0>(chainClaims[first])])
-                for (size_t k = first; k < first + count; ++k)
-                    std::get<1>(chainClaims[k]) += 1000;
+        for (const auto& [first, count] : heads) {
+            if (ledTo[std::get<0>(chainClaims[first])]) {
+                led.push_back(std::get<2>(chainClaims[first]));
+                continue;
+            }
+            for (size_t k = first; k < first + count; ++k)
+                std::get<1>(chainClaims[k]) += 1000;
+        }
     }
+    std::sort(led.begin(), led.end());
     std::sort(chainClaims.begin(), chainClaims.end(),
               [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
     tied_.clear();
+    shared_.clear();
+    std::vector<quint64> sharedDoubt;
     for (size_t i = 0; i < chainClaims.size();) {
         size_t j = i;
         int best = -1;
@@ -854,15 +906,40 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             }
         }
         chain_[std::get<0>(chainClaims[i])] = winner;
+        // A row's pointer that enters a whole chain at its first page and another row's chain
+        // that leads into it, nothing else telling them apart: the first row's pointer may be
+        // the damaged one (sent into the middle of the other's chain), or the page that leads
+        // in (its "next" from an older state of a torn page). Stock SQLite reads both rows
+        // through it; so does the scan, and names both in doubt.
+        for (size_t k = i; k < j && winner != 0; ++k) {
+            const quint64 ref = std::get<2>(chainClaims[k]);
+            const int score = std::get<1>(chainClaims[k]);
+            if (ref != winner && score >= 1000 && score + 1000 >= best &&
+                std::binary_search(led.begin(), led.end(), ref)) {
+                shared_.emplace_back(std::get<0>(chainClaims[k]), ref);
+                sharedDoubt.push_back(ref);
+                sharedDoubt.push_back(winner);
+            }
+        }
         // A whole chain that two cells reach alike is neither's: each may still read it.
-        if (winner == 0 && best >= 1000) // a whole chain
+        // Where only how their sizes fit its last page tells them apart, that stays the
+        // chain's owner unless more tells (below): a last page that the payload fills tells
+        // nothing, and a page used before keeps what it held past a shorter payload's end.
+        int alike = 0;
+        for (size_t k = i; k < j; ++k)
+            alike += std::get<1>(chainClaims[k]) / 10 == best / 10 ? 1 : 0;
+        if (best >= 1000 && alike > 1) // a whole chain
             for (size_t k = i; k < j; ++k)
-                if (std::get<1>(chainClaims[k]) == best)
+                if (std::get<1>(chainClaims[k]) / 10 == best / 10)
                     tied_.emplace_back(std::get<0>(chainClaims[k]), std::get<2>(chainClaims[k]));
         i = j;
     }
     std::sort(tied_.begin(), tied_.end());
+    std::sort(shared_.begin(), shared_.end());
     settleChainTies(starts);
+    doubt_.insert(doubt_.end(), sharedDoubt.begin(), sharedDoubt.end());
+    std::sort(doubt_.begin(), doubt_.end());
+    doubt_.erase(std::unique(doubt_.begin(), doubt_.end()), doubt_.end());
 }
 
 // The cells of a page (read as of `kind`) whose values, as their records' headers say, run
@@ -927,7 +1004,8 @@ bool PageScan::readsThrough(const ChainStart& row, const std::vector<quint32>& p
 // row's chain pages after those of the rows before it. Where exactly one way of giving the
 // two chains to the two rows puts each among the chains of its neighbours by id (which rise
 // with their ids), each row takes its chain that way; both are named in doubt (the order of
-// the pages is what decided). Else the chain stays neither's.
+// the pages is what decided). Else the chain stays neither's, or the one's whose size alone
+// fits its last page.
 void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
     if (tied_.empty())
         return;
@@ -982,7 +1060,7 @@ void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
     // Each table's rows whose chains are theirs alone, by id: the order they show.
     std::vector<std::pair<quint32, std::pair<qint64, quint32>>> order; // root, (id, head)
     for (const ChainStart& s : starts)
-        if (s.root != kNone && chain_[s.head] == s.ref)
+        if (s.root != kNone && chain_[s.head] == s.ref && !isTied(s.head, s.ref))
             order.push_back({s.root, {s.id, s.head}});
     std::sort(order.begin(), order.end());
     // A row rewritten after the rows around it has its chain out of their order: of each
@@ -1044,6 +1122,10 @@ void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
             continue;
         // The row whose values do not read as the program writes them through the chain is
         // not its; else the row among whose neighbours' chains it lies, where only one does.
+        // Where the last page's fit gave the chain to one already, the order decides only
+        // with the other row's own chain found in it too (a row rewritten since has its chain
+        // out of its neighbours' order).
+        const bool fitted = chain_[x.head] != 0;
         int keeper = -1;
         bool byOrder = false;
         const bool reads[2] = {readsThrough(*claims[0], shared), readsThrough(*claims[1], shared)};
@@ -1051,7 +1133,7 @@ void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
             keeper = reads[0] ? 0 : 1;
         } else if (reads[0]) {
             const bool fits[2] = {inOrder(*claims[0], x.head), inOrder(*claims[1], x.head)};
-            if (fits[0] != fits[1])
+            if (fits[0] != fits[1] && !fitted)
                 keeper = fits[0] ? 0 : 1;
             byOrder = true;
         }
@@ -1133,7 +1215,8 @@ bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray
     while (done < count) {
         if (next < 1 || next > pageCount_)
             return false;
-        if (chain_[next] != ref) {
+        if (chain_[next] != ref &&
+            !std::binary_search(shared_.begin(), shared_.end(), std::pair{next, ref})) {
             if (!tied || chain_[next] != 0 ||
                 !std::binary_search(tied_.begin(), tied_.end(), std::pair{next, ref}))
                 return false;
@@ -1259,6 +1342,7 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
         row.tied = false;
         row.values.clear();
         row.payload.clear();
+        row.noRow = c.hasId && c.size == 0 && !b.holds(c.id);
         if (c.hasId)
             row.id = c.id;
         if (inOrder[size_t(i)])
@@ -1344,15 +1428,17 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                     if (visit.row)
                         visit.row(*row.id, row.values);
                 } else {
+                    // A cell that names no row counts none; the leaf's ids stay in question
+                    // (the row whose cell it was may have moved, or been deleted).
                     damaged = true;
-                    if (visit.damagedRow)
+                    if (visit.damagedRow && !row.noRow)
                         visit.damagedRow(row.id);
                 }
             }
             if (damaged && visit.damagedLeaf)
                 visit.damagedLeaf(s.page, s.ids);
             if (visit.hiddenRows)
-                for (const IdBounds& ids : stretchesHidingRows(p, hdr, usable_, s.ids, rows))
+                for (const IdBounds& ids : stretchesHidingRows(s.ids, rows))
                     visit.hiddenRows(ids);
             if (visit.leafRead)
                 visit.leafRead(s.ids);
@@ -1443,6 +1529,11 @@ bool PageScan::walkIndex(quint32 root,
             complete = false;
             continue;
         }
+        // A page whose cells and free space do not add up holds bytes of two writes (a page
+        // torn back to an older state names rows deleted since) or of damage: its entries
+        // tell nothing (stock SQLite refuses the page), its children are still read.
+        const bool trusted = addsUp(p, hdr, t);
+        complete = complete && trusted;
         for (int i = 0, n = cellCount(p, hdr); i < n; ++i) {
             Cell c;
             if (!parseCell(p, hdr, i, false, c)) {
@@ -1458,7 +1549,7 @@ bool PageScan::walkIndex(quint32 root,
                 (onPage || payloadBytes(c, cellRef(number, i), c.needed, bytes)) &&
                 decodeRecord(onPage ? c.payload : reinterpret_cast<const uchar*>(bytes.constData()),
                              onPage ? c.needed : bytes.size(), &values, &needed)) {
-                if (entry)
+                if (entry && trusted)
                     entry(values);
             } else {
                 complete = false;

@@ -50,6 +50,10 @@ struct ScannedRow {
     bool tied = false;
     std::vector<StoredValue> values;
     QByteArray payload; // the bytes its values lie in, when they are not all on its page
+    // Its payload is no byte and its id outside what the leaf's parents' keys give it: no
+    // record was ever written there (a free block's first bytes, read through a cell pointer
+    // from an older state of the page). It names no row.
+    bool noRow = false;
 };
 
 class PageScan {
@@ -95,8 +99,9 @@ public:
         // A leaf of the tree some of whose cells are not whole rows of it: the ids it may
         // have held (its other rows are read).
         std::function<void(quint32 page, const IdBounds& ids)> damagedLeaf;
-        // Ids beyond a leaf's cells' ids but inside its parents' keys, where its bytes hold a
-        // row whole outside its cells: rows hidden by a cell count from an older state.
+        // Ids beyond a leaf's cells' ids but inside its parents' keys (below its first id
+        // where its bytes hold a row whole outside its cells): rows a cell count from an older
+        // state may hide.
         std::function<void(const IdBounds& ids)> hiddenRows;
         // Every leaf read: the ids its parents' keys give it.
         std::function<void(const IdBounds& ids)> leafRead;
@@ -129,8 +134,9 @@ public:
     std::vector<quint32> unreachedTableRoots();
 
     // The entries of the index whose tree begins at `root`: for each, its values (the indexed
-    // columns, then the row id). Entries that cannot be read whole are skipped; false when
-    // there were such, or pages of the tree that could not be read.
+    // columns, then the row id). Entries that cannot be read whole are skipped, and those of
+    // a page whose cells and free space do not add up; false when there were such, or pages
+    // of the tree that could not be read.
     bool walkIndex(quint32 root, const std::function<void(const std::vector<StoredValue>&)>& entry);
 
     // True when the indexes of the table whose tree begins at `root` hold a row of this id
@@ -157,6 +163,9 @@ private:
     int cellCount(const uchar* p, int pageHeader) const;
     int cellOffset(const uchar* pointer) const;
     int countFromSpace(const uchar* p, int pageHeader, uchar type, int stated) const;
+    // True when the page's cells (as its header counts them), free blocks and fragments fill
+    // its cell area exactly, none over another, as every write of the engine leaves a page.
+    bool addsUp(const uchar* p, int pageHeader, uchar type) const;
     qint64 cellBytes(uchar type, const uchar* cell, const uchar* end) const;
     bool childInFile(const Cell& c) const;
     void readHeader(Cell& c);
@@ -238,6 +247,9 @@ private:
     std::vector<quint64> chain_;   // by page number: the cell whose overflow it is, 0 none
     // The overflow pages that two cells reach alike, each with either cell: (page, cell).
     std::vector<std::pair<quint32, quint64>> tied_;
+    // The pages of a whole chain that a row enters at its first page while another row's
+    // chain, leading into it, took it: the first row reads them as well (both in doubt).
+    std::vector<std::pair<quint32, quint64>> shared_;
     // The cells whose pointer was found sent to another row's chain, with their own chain's
     // first page; and the cells whose chain was decided so (their rows are in doubt).
     std::vector<std::pair<quint64, quint32>> redirect_;

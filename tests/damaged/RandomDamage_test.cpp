@@ -469,15 +469,7 @@ const std::vector<Kind>& kinds() {
              for (qint64 i = 0; i < 512; ++i)
                  b[at + i] = char(c.rng());
          }},
-        {"torn page", false, false,
-         "losses not counted where a leaf's cell count from the older state hides rows whose "
-         "bytes that state overwrote, nothing else on the page showing it (1285, 1359), or "
-         "counted one too many where an index leaf is torn as well (1143, 1 of 240 seeds "
-         "alone); items that stock SQLite reads whole dropped where a freed photo page, torn, "
-         "reaches their photo chain again (2Jewelry 372, 112: 1259, 1403); 24 of 1000 seeds; "
-         "items kept whole as they were before their last change, not in doubt, where the torn "
-         "sectors hold that state of the row and stock SQLite reads it so (the record rewritten "
-         "in place: 1122, 1129, 1161, 1332, 1967; moved: 1204, 1414, 1679; all kinds drawn)",
+        {"torn page", true, false, "",
          [](const Context& c, QByteArray& b) {
              // A page whose older state differs, its first or last sectors from that state.
              std::vector<qint64> changed;
@@ -1086,6 +1078,41 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // named none; the row left out was not counted.
         {"bits,bytes,record header bit,table list root page,table list text", 1559},
         {"bits,bytes,record header bit,table list root page,table list text", 2960},
+        // The free list's trunk torn back to when it was a photo's page: the list could not be
+        // read, a freed leaf was taken for a tree of its own, and its deleted item's photo
+        // chain, given to item 372 since, went to it; 372 was left out.
+        {"torn page", 1259},
+        // An item's leaf whose cell count and first sectors are from before two items (one)
+        // moved onto it, their bytes overwritten: the index names them, the leaf's parent
+        // key spans them, and the loss was not counted.
+        {"torn page", 1285},
+        {"torn page", 1359},
+        // An overflow page torn back to when its "next" led to the page that item 112's
+        // photo now fills alone: the torn chain took the page, and item 112 was left out.
+        {"torn page", 1403},
+        // An index leaf torn back to before two metals were deleted, the last ids of their
+        // leaves: its entries named them, and they were counted lost, though the page's cells
+        // and free space do not add up (stock SQLite refuses it).
+        {"torn page", 1566},
+        // An item's photo pointer sent to another item's chain of the same length: the sent
+        // item's photo fills its last page, which therefore fit it, and the other item was
+        // left out, though the sent item's own chain lay where nothing reached it.
+        {"overflow pointer elsewhere", 1036},
+        // A metals leaf whose cell count and pointers are from before a metal was deleted:
+        // its freed cell's first bytes (a free block's) read as a row of id 0 and no bytes,
+        // counted lost, though no row of the table ever had that id.
+        {"torn page", 1589},
+        // The items' root page torn, its children past the first sector from the older state:
+        // one led to a leaf freed since (on the free list), whose old row's photo chain is
+        // item 372's now; the freed leaf's row took the chain, and 372 was left out.
+        {"torn page", 1302},
+        // An items' leaf whose first sectors are from before item 227 moved onto it, its
+        // bytes overwritten: below the leaf's first cell, within its parent's keys, the index
+        // names 227, and the loss was not counted. (With a metals index page torn back to
+        // before a metal was deleted, the same stretch must not count the metal its old
+        // entry names: that index lacks a kept row, 1086.)
+        {"torn page", 1824},
+        {"torn page", 1086},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
