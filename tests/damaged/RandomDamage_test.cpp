@@ -169,7 +169,7 @@ std::vector<Column> columnsOf(sqlite3* db, const QString& table) {
 int asWritten(const QString& column, int drawn) {
     const int high = column.endsWith(QLatin1String("Month"), Qt::CaseInsensitive) ? 12
                      : column.endsWith(QLatin1String("Day"), Qt::CaseInsensitive) ? 31
-                                                                                    : 0;
+                                                                                  : 0;
     return high && drawn > 1 ? 2 + (drawn - 2) % (high - 1) : drawn;
 }
 
@@ -242,6 +242,7 @@ struct Fixture {
     QByteArray bytes; // the latest state
     QByteArray older; // the same file before its last changes
     Tables written;
+    Tables earlier; // the rows as the older state holds them
     std::set<std::pair<QString, qint64>> deleted;
     std::vector<Page> pages;
     std::map<QString, QString> columns; // by table, its columns' names
@@ -333,6 +334,7 @@ Fixture makeFixture(const QString& path) {
             for (const auto& [id, row] : rows)
                 if (!after.at(table).count(id))
                     f.deleted.insert({table, id});
+        f.earlier = before;
     }
     f.bytes = fileBytes(path);
     f.written = readTables(path, checkedTables());
@@ -758,6 +760,7 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
                               "): replay with QUILLON_DAMAGE_SEED=" + std::to_string(seed)
                         : "crafted (" + names.join(QStringLiteral(", ")).toStdString() + ")";
     SCOPED_TRACE(trace);
+    const bool torn = names.contains(QLatin1String("torn page"));
     // Named before it runs: a case that ends the process names its seed too.
     if (crafted.empty())
         std::printf("seed %llu: %s\n", static_cast<unsigned long long>(seed),
@@ -827,14 +830,21 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
             const bool pictures = onlyPictureBytes(row, keptRow->second);
             if (pictures && !readRecorded)
                 readRecorded = readCopy(recorded);
+            // A row whole as the older state wrote it, on a page torn back to that state
+            // and read so by stock SQLite: nothing on the page tells the two writes apart.
+            const bool earlier = torn && byId && r->second.at(id) == keptRow->second &&
+                                 readsAs(f.earlier, table, id, keptRow->second);
             const bool unseen =
+                earlier ||
                 ((valueDamage || pictures) && byId && r->second.at(id) == keptRow->second) ||
                 readsAs(readValued, table, id, keptRow->second) ||
                 (pictures && readsAs(*readRecorded, table, id, keptRow->second));
             EXPECT_TRUE(named || unseen)
                 << "kept not as written: " << table.toStdString() << " " << id << ":"
                 << differences(row, keptRow->second) << "; stock SQLite reads it "
-                << (!byId ? "not at all" : r->second.at(id) == keptRow->second ? "so" : "otherwise");
+                << (!byId                                 ? "not at all"
+                    : r->second.at(id) == keptRow->second ? "so"
+                                                          : "otherwise");
         }
         // A deleted row comes back only where stock SQLite reads it from the damaged copy
         // too (a page torn between the write that deleted it and an older one), and never
@@ -877,10 +887,9 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
         EXPECT_TRUE(LoadJewelryItem()) << "item " << id;
         for (const data::RefusedValue& r : refused.refused()) {
             const QString in = QString::fromLatin1(r.table.data(), qsizetype(r.table.size()));
-            EXPECT_TRUE(std::any_of(doubtful.begin(), doubtful.end(),
-                                    [&in](const QString& d) {
-                                        return d.startsWith(in + QLatin1Char(' '));
-                                    }))
+            EXPECT_TRUE(std::any_of(
+                doubtful.begin(), doubtful.end(),
+                [&in](const QString& d) { return d.startsWith(in + QLatin1Char(' ')); }))
                 << "item " << id << " refused " << in.toStdString() << " "
                 << r.column.toStdString();
         }
@@ -1173,8 +1182,7 @@ TEST_F(RandomDamage, AValueChangedBesideADamagedTableList) {
     };
     const std::vector<Kind> damages = {
         // "... COLLATE" read as "... COLMATE"
-        {"table list text", true, false, "",
-         flipIn("\"txtPicture2\" VARCHAR(255) COLLATE", 30, 0)},
+        {"table list text", true, false, "", flipIn("\"txtPicture2\" VARCHAR(255) COLLATE", 30, 0)},
         // "VARCHAR(20)" read as "VARC\bAR(20)"
         {"bits", true, true, "", flipIn("\"txtDiameter\" VARCHAR(20)", 18, 6)},
         {"bits", true, true, "",
