@@ -555,12 +555,7 @@ void PrintSubTitleLine(const QString& label, const QString& value) {
     NewLine();
 }
 
-namespace {
-
-// The Text element's size at which `amount` fits the text area: its own, or where the amount is
-// wider than the text area, the largest half point below it that fits (an amount is never cut
-// nor drawn past the text area). The element's font is applied after.
-float amountSizeThatFits(const QString& amount) {
+float AmountSizeThatFits(const QString& amount) {
     print::Surface& device = *OutputDevice;
     Layout_Rec element = TextElement;
     UseElementFont(element);
@@ -577,9 +572,7 @@ float amountSizeThatFits(const QString& amount) {
     return std::max(size, 1.0f);
 }
 
-// The height that the caption takes on lines of its own from LeftX (wrapped where it is wider
-// than the text area) with the line of the amount below it, `amountLine` high.
-double captionAboveAmountHeight(const QString& caption, double amountLine) {
+double CaptionAboveAmountHeight(const QString& caption, double amountLine) {
     const double startY = OutputDevice->CurrentY;
     double endY = startY;
     print::Rehearse([&](const print::RecordingSurface&) {
@@ -594,8 +587,6 @@ double captionAboveAmountHeight(const QString& caption, double amountLine) {
     return endY - startY + amountLine;
 }
 
-} // namespace
-
 void PrintAmount(double amount, bool showLabel, double reference) {
     print::Surface& device = *OutputDevice;
     LabelElement.Value = PrintLabel(PrintLabelRole::ReplacementValue);
@@ -607,7 +598,7 @@ void PrintAmount(double amount, bool showLabel, double reference) {
     const float textSize = TextElement.FontSize;
     UseElementFont(TextElement);
     const double textLine = LineHeight; // the line of the Text element's own size
-    TextElement.FontSize = amountSizeThatFits(TextElement.Value);
+    TextElement.FontSize = AmountSizeThatFits(TextElement.Value);
     ApplyElementFont(TextElement);
     const double referenceWidth = device.TextWidth(FormatMoney(reference));
     // The amount column in the middle of the value area; every amount ends where the reference
@@ -656,7 +647,7 @@ void PrintAmount(double amount, bool showLabel, double reference) {
         // A line each: the amount's line on the caption's page.
         if (print::BreakAllowed()) {
             UseElementFont(TextElement);
-            KeepLinesTogether(captionAboveAmountHeight(LabelElement.Value, LineHeight));
+            KeepLinesTogether(CaptionAboveAmountHeight(LabelElement.Value, LineHeight));
         }
         device.CurrentX = LeftX;
         PrintElement(LabelElement);
@@ -694,7 +685,7 @@ double ValueLineHeight(double amount) {
         device.TextWidth(PrintLabel(PrintLabelRole::ReplacementValue).left(3000));
     // (An amount wider than the text area prints smaller.)
     Layout_Rec text = TextElement;
-    text.FontSize = amountSizeThatFits(FormatMoney(amount));
+    text.FontSize = AmountSizeThatFits(FormatMoney(amount));
     UseElementFont(text);
     const double amountLine = LineHeight;
     const double referenceWidth =
@@ -703,7 +694,7 @@ double ValueLineHeight(double amount) {
                                            RightX - referenceWidth - captionWidth);
     const double height =
         column < LeftX
-            ? captionAboveAmountHeight(PrintLabel(PrintLabelRole::ReplacementValue), amountLine)
+            ? CaptionAboveAmountHeight(PrintLabel(PrintLabelRole::ReplacementValue), amountLine)
             : std::max(captionLine, amountLine);
     device.SetFont(font);
     LineHeight = lineHeight;

@@ -134,6 +134,13 @@ void PrintSubTitleLine(const QString& label, const QString& value);
 // The amount in the amount column (the middle of the value area), with or without the caption
 // print label 9; it ends where `reference` (as a rule the grand total) would end. No line feed.
 void PrintAmount(double amount, bool showLabel, double reference);
+// The Text element's size at which `amount` fits the text area: its own, or where the amount is
+// wider than the text area, the largest half point below it that fits (an amount is never cut
+// nor drawn past the text area). The element's font is applied after.
+float AmountSizeThatFits(const QString& amount);
+// The height that the caption takes on lines of its own from LeftX (wrapped where it is wider
+// than the text area) with the line of the amount below it, `amountLine` high.
+double CaptionAboveAmountHeight(const QString& caption, double amountLine);
 // The value line of a component: PrintAmount(amount, True, grand total) and NewLine; prints
 // nothing and returns False when grand-total-only is set or the amount is not above 0. A printed
 // amount counts into ItemPrintedAmounts.

@@ -65,6 +65,10 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
              "a fraction of a twip, cut as \"conductivit / y\""},
         {54, "16 pt Times at the limit: the page ending between the subtotal and the tax, "
              "with room on the next for the money block but not for the blank line above it"},
+        {114, "20 pt Courier at the limit: the sale price wrapped as \"$\" / \"27,686,998.7\" / "
+              "\"9\", its last piece alone on a page"},
+        {116, "15 pt Courier at the limit, Legal: the sale price wider than the text area cut, "
+              "its last piece alone on a page"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
