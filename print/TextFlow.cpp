@@ -448,13 +448,13 @@ void leaveRowOfPictures(double x) {
 
 // Breaks the page before the line about to print, the page's last, so that the last
 // line of its paragraph (`after`, the rest of the paragraph, on one line from nextX) does not
-// start the next page alone. Not in a narrow column, whose words may run on past it.
+// start the next page alone. In a narrow column the rest is one line where it fits the column
+// (a rest with a word that would run on past the column is left as it comes).
 void breakBeforeWidow(const QStringView after, double nextX, bool narrow) {
     print::Surface& device = *OutputDevice;
     const double foot = BottomLimit - RoomKeptAtFootNow();
-    if (narrow || !print::BreakAllowed() || IsBesidePicture() ||
-        device.CurrentY + LineHeight > foot || device.CurrentY + 2 * LineHeight <= foot ||
-        after.trimmed().isEmpty() ||
+    if (!print::BreakAllowed() || IsBesidePicture() || device.CurrentY + LineHeight > foot ||
+        device.CurrentY + 2 * LineHeight <= foot || after.trimmed().isEmpty() ||
         device.TextWidth(after.trimmed().toString()) > FullLineWidth(nextX, narrow))
         return;
     PageBreak();
@@ -640,6 +640,8 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
                     ++after;
                 if (after == end)
                     break; // the paragraph's last word: the rest of the line
+                if (lineStart > start || (!captioned && !firstLine))
+                    breakBeforeWidow(QStringView(text).mid(after, end - after), nextX, narrow);
                 printLine(text.mid(lineStart, after - lineStart), after);
                 lineStart = after;
                 nextLine();

@@ -294,6 +294,36 @@ TEST_F(TextFlow, AParagraphsLastLineNeverStartsAPageAlone) {
     EXPECT_EQ(body(), (Pages{{"word01 word02 word03 word04 word05 word06", 1},
                              {"word07 word08 word09 word10 word11 word12", 2},
                              {"word13 word14", 2}}));
+
+    // The same in a narrow column (2400 twips from the value column: three words a line), also
+    // after a word that runs on past the column (24 characters, of the 42 a line holds).
+    const QString runsOn = QStringLiteral("abcdefghijklmnopqrstuvwx");
+    const struct {
+        QString text;
+        Pages pages;
+    } narrow[] = {
+        {words.mid(0, 7).join(QLatin1Char(' ')),
+         {{"word01 word02 word03", 1}, {"word04 word05 word06", 2}, {"word07", 2}}},
+        {QStringLiteral("word01 ") + runsOn + QStringLiteral(" word02"),
+         {{"word01", 1}, {runsOn, 2}, {"word02", 2}}},
+    };
+    for (const auto& c : narrow) {
+        SCOPED_TRACE(c.text.toStdString());
+        surface.Clear();
+        TextElement.Value = QStringLiteral("page one");
+        OutputDevice->CurrentY = 1440;
+        PrintElement(TextElement); // something on the page: it may break
+        surface.Clear();
+        OutputDevice->CurrentY = BottomLimit - 2 * 240;
+        PageNumber = 1;
+        wrap(c.text, true, true);
+        // (A line above where the paragraph started stands on the next page.)
+        std::vector<std::pair<QString, int>> pages;
+        for (const RecordedOp& o : surface.Ops())
+            if (o.kind == RecordedOp::Text && !o.furniture && !o.text.trimmed().isEmpty())
+                pages.emplace_back(o.text.trimmed(), o.y < BottomLimit - 2 * 240 ? 2 : 1);
+        EXPECT_EQ(pages, c.pages);
+    }
 }
 
 TEST_F(TextFlow, AColumnBesideAPictureTooNarrowToReadGoesBelowIt) {

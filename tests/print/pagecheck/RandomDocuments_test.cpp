@@ -69,6 +69,9 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "\"9\", its last piece alone on a page"},
         {116, "15 pt Courier at the limit, Legal: the sale price wider than the text area cut, "
               "its last piece alone on a page"},
+        {103, "8 pt Arial: a summary description's last line alone at a page's top"},
+        {157, "13 pt Courier: the same"},
+        {194, "20 pt Times, Letter landscape: the same"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
