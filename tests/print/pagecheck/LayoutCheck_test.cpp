@@ -5,6 +5,7 @@
 #include "tests/print/pagecheck/LayoutRules.h"
 #include "tests/print/pagecheck/MoneyRules.h"
 #include "tests/print/pagecheck/PageDocuments.h"
+#include "tests/print/pagecheck/ReadingRules.h"
 
 #include <QPainter>
 #include <functional>
@@ -442,6 +443,27 @@ TEST_F(PlantedFaults, AMoneyBlockSplitOverPagesNamesItsItemThere) {
     ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
     EXPECT_EQ(found[0], "page 2: the money of item 1024 continues from page 1 and the page does "
                         "not name the item");
+}
+
+// A word cut over two lines is one the document was made of: a store's name ending "L" above
+// an address "O" is no cut "LO" because "COLOR" stands in a section's text; the same lines
+// are one when "LO" is a word there.
+TEST_F(PlantedFaults, AWordCutIsAWordOfTheSourceNotPartOfOne) {
+    text(1440, 2000, QStringLiteral("Street Jewelry L"));
+    text(1440, 2240, QStringLiteral("O"));
+    s.EndDoc();
+    g.valueColumnX = 1440;
+    const auto cutsOf = [this](const QString& source) {
+        auto found = pagecheck::CheckPages(s, g, source);
+        const auto more = pagecheck::CheckCutWords(s, g, source);
+        found.insert(found.end(), more.begin(), more.end());
+        return found;
+    };
+    EXPECT_TRUE(cutsOf(QStringLiteral("DIAMOND COLOR. On the scale")).empty())
+        << ::testing::PrintToString(cutsOf(QStringLiteral("DIAMOND COLOR. On the scale")));
+    const auto planted = cutsOf(QStringLiteral("Harbour Street Jewelry LO\nnone"));
+    EXPECT_TRUE(has(planted, "\"LO\" is cut after \"L\"")) << ::testing::PrintToString(planted);
+    EXPECT_TRUE(has(planted, "\"LO\" is cut as \"L / O\"")) << ::testing::PrintToString(planted);
 }
 
 TEST_F(PlantedFaults, ACleanPageHasNone) {

@@ -72,6 +72,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {103, "8 pt Arial: a summary description's last line alone at a page's top"},
         {157, "13 pt Courier: the same"},
         {194, "20 pt Times, Letter landscape: the same"},
+        {144, "17 pt Times, Letter landscape: a store's name ending \"L\" above its address \"O\" "
+              "read as the word \"LO\" cut (the end of \"COLOR\")"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
