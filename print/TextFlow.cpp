@@ -396,13 +396,13 @@ qsizetype NumberWithUnitStart(const QString& text, qsizetype wordStart, qsizetyp
     if (inUnit && !(p > wordStart && text[p - 1].isDigit()))
         return -1;
     if (!inUnit) {
-        // Cut after a digit, or after a point or comma between digits.
+        // Cut after a digit (before its decimals, its unit, or the full stop or comma after
+        // it), or after a point or comma between digits.
         const QChar before = text[at - 1];
         const QChar after = text[at];
         const bool afterDigit =
             before.isDigit() && (after.isDigit() || after.isLetter() ||
-                                 ((after == QLatin1Char('.') || after == QLatin1Char(',')) &&
-                                  at + 1 < text.size() && text[at + 1].isDigit()));
+                                 after == QLatin1Char('.') || after == QLatin1Char(','));
         const bool inNumber = (before == QLatin1Char('.') || before == QLatin1Char(',')) &&
                               at - 1 > wordStart && text[at - 2].isDigit() && after.isDigit();
         if (!afterDigit && !inNumber)

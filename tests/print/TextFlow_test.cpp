@@ -265,6 +265,14 @@ TEST_F(TextFlow, ANumberWithItsUnitIsNeverCut) {
         EXPECT_EQ(lines(), (Lines{{QString(40, QLatin1Char('W')), 3000}, {tail, 3240}}))
             << tail.toStdString();
     }
+    // Nor from the full stop or comma after it ("Max.Diameter-6." at a description's end).
+    for (const QString& tail : {QStringLiteral("6."), QStringLiteral("6,")}) {
+        surface.Clear();
+        OutputDevice->CurrentY = 3000;
+        wrap(QString(41, QLatin1Char('W')) + tail);
+        EXPECT_EQ(lines(), (Lines{{QString(41, QLatin1Char('W')), 3000}, {tail, 3240}}))
+            << tail.toStdString();
+    }
     // A number longer than a line is cut all the same.
     surface.Clear();
     OutputDevice->CurrentY = 3000;

@@ -74,6 +74,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {194, "20 pt Times, Letter landscape: the same"},
         {144, "17 pt Times, Letter landscape: a store's name ending \"L\" above its address \"O\" "
               "read as the word \"LO\" cut (the end of \"COLOR\")"},
+        {200, "20 pt Arial at the limit: a description's last word \"Max.Diameter-6.\" longer "
+              "than the line, cut before its full stop"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
