@@ -449,18 +449,23 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine) {
         throw;
     }
     --captionRehearsals;
-    // The caption is the first text with ink (with the pieces of a caption wrapped over lines),
-    // the value's first line the text after it.
-    const QString captionText = LabelElement.Value;
+    // The caption is the first text with ink (with the pieces of a caption wrapped over lines,
+    // each the next part of the caption's text), the value's first line the text after it: a
+    // value that also stands inside the caption ("Ad" of "Additional") is the value all the
+    // same.
+    QString captionLeft = LeftTrimmed(LabelElement.Value);
     const print::RecordedOp* caption = nullptr;
     for (const print::RecordedOp& o : ops) {
         if (o.furniture || o.kind != print::RecordedOp::Text || LeftTrimmed(o.text).isEmpty())
             continue;
+        const QString piece = o.text.trimmed();
+        const bool pieceOfCaption = captionLeft.startsWith(piece);
+        captionLeft = pieceOfCaption ? LeftTrimmed(captionLeft.mid(piece.size())) : QString();
         if (caption == nullptr) {
             caption = &o;
             continue;
         }
-        if (captionText.contains(o.text.trimmed()))
+        if (pieceOfCaption)
             continue;
         if (caption->page == 1 && o.page > 1)
             PageBreak();

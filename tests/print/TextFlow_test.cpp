@@ -281,6 +281,37 @@ TEST_F(TextFlow, ANumberWithItsUnitIsNeverCut) {
               (Lines{{QString(42, QLatin1Char('7')), 3000}, {QString(8, QLatin1Char('7')), 3240}}));
 }
 
+TEST_F(TextFlow, AValueFoundInItsCaptionStillStandsOnTheCaptionsPage) {
+    // The caption fills two lines from the value column, so that its value goes below it; the
+    // value "Ad" also stands inside the caption ("...NAd"). Wherever the caption starts near
+    // the page's foot, its last line and the value share a page.
+    LabelElement.Value =
+        QString(39, QLatin1Char('N')) + "Ad " + QString(40, QLatin1Char('x')) + ": ";
+    const QString caption = LabelElement.Value;
+    for (int y = BottomLimit - 6 * 240; y <= BottomLimit - 240; y += 40) {
+        SCOPED_TRACE("from y " + std::to_string(y));
+        surface.Clear();
+        PageNumber = 1;
+        LabelElement.Value = caption;
+        OutputDevice->CurrentY = y;
+        wrap(QStringLiteral("Ad"));
+        const RecordedOp* last = nullptr;
+        const RecordedOp* value = nullptr;
+        for (const RecordedOp& o : surface.Ops()) {
+            if (o.kind != RecordedOp::Text)
+                continue;
+            if (o.text.contains(QStringLiteral("x:")))
+                last = &o;
+            if (o.text.trimmed() == QStringLiteral("Ad"))
+                value = &o;
+        }
+        ASSERT_NE(last, nullptr);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(last->page, value->page);
+        EXPECT_GT(value->y, last->y);
+    }
+}
+
 TEST_F(TextFlow, AParagraphsLastLineNeverStartsAPageAlone) {
     // Six words a line: a paragraph of three lines started where the page holds two.
     QStringList words;
