@@ -143,9 +143,22 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
             const bool fontsAlike =
                 textFont({LabelElement.FontName, LabelElement.FontSize, LabelElement.FontBold != 0,
                           LabelElement.FontItalic != 0, false});
+            // Nor is the head of a word cut over the page ("Length-" / "18.5in;" of a
+            // description's "Length-18.5in;"), where captions print in the Text element's font.
+            const std::vector<keeps::Line> nextLines =
+                keeps::bodyLines(pages[size_t(page + 1)], g);
+            const auto cutHead = [&](const K* t) {
+                if (nextLines.empty() || nextLines.front().texts.empty() || t->text.isEmpty() ||
+                    t->text.back().isSpace())
+                    return false;
+                const QString tail = nextLines.front().texts.front()->text;
+                return !tail.isEmpty() && !tail.front().isSpace() &&
+                       detail::startsAWordOf(source, detail::lastToken(t->text) +
+                                                         detail::firstToken(tail));
+            };
             if (std::all_of(last.texts.begin(), last.texts.end(), [&](const K* t) {
                     return !t->signature && captions.contains(t->text.trimmed()) &&
-                           (fontsAlike || !textFont(t->font));
+                           (fontsAlike || !textFont(t->font)) && !cutHead(t);
                 }))
                 fault(page, "ends with the caption \"" + keeps::joined(last).toStdString() +
                                 "\" alone, what it captions on the next page");

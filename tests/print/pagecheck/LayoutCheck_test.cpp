@@ -2,6 +2,7 @@
 // with the disclaimer at the foot, a logo at each alignment with a long store name, and long
 // phenomena beside a gem diagram, each held to the page rules (PageRules.h) and the layout
 // rules (LayoutRules.h). The rules themselves are shown to find faults planted on a recording.
+#include "tests/print/pagecheck/KeepRules.h"
 #include "tests/print/pagecheck/LayoutRules.h"
 #include "tests/print/pagecheck/MoneyRules.h"
 #include "tests/print/pagecheck/PageDocuments.h"
@@ -464,6 +465,32 @@ TEST_F(PlantedFaults, AWordCutIsAWordOfTheSourceNotPartOfOne) {
     const auto planted = cutsOf(QStringLiteral("Harbour Street Jewelry LO\nnone"));
     EXPECT_TRUE(has(planted, "\"LO\" is cut after \"L\"")) << ::testing::PrintToString(planted);
     EXPECT_TRUE(has(planted, "\"LO\" is cut as \"L / O\"")) << ::testing::PrintToString(planted);
+}
+
+// Where captions print in the Text element's font, a page that ends with a description's word
+// cut at a caption's text ("Length-" / "18.5in;") ends with no caption; the caption itself
+// ("Length- ", its value on the next page) is found.
+TEST_F(PlantedFaults, AWordCutAtACaptionsTextIsNoCaption) {
+    PrintLabels[40] = QStringLiteral("Length- ");
+    const Layout_Rec keptText = TextElement;
+    const Layout_Rec keptLabel = LabelElement;
+    TextElement.FontName = LabelElement.FontName = s.FontName;
+    TextElement.FontSize = LabelElement.FontSize = s.FontSize;
+    TextElement.FontBold = LabelElement.FontBold = 0;
+    TextElement.FontItalic = LabelElement.FontItalic = 0;
+    for (const QString& end : {QStringLiteral("Length-"), QStringLiteral("Length- ")}) {
+        s.Clear();
+        text(1440, 13700, end);
+        s.NewPage();
+        text(1440, 2000, QStringLiteral("18.5in; cat's-eye"));
+        s.EndDoc();
+        const auto found = pagecheck::CheckKeeps(s, g, {}, QStringLiteral("set Length-18.5in;"),
+                                                 [](const print::RecordedOp&) { return false; });
+        EXPECT_EQ(has(found, "ends with the caption \"Length-\" alone"), end.endsWith(' '))
+            << end.toStdString() << ::testing::PrintToString(found);
+    }
+    TextElement = keptText;
+    LabelElement = keptLabel;
 }
 
 TEST_F(PlantedFaults, ACleanPageHasNone) {
