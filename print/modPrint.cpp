@@ -334,10 +334,15 @@ void SetupPageGeometry() {
         TopY += r;
         BottomLimit -= r;
         FrameInset = r;
-        // The disclaimer lies below the outermost box: the styles with a box further out than
-        // the inset keep that much more room for it.
-        if (DisclaimerElement.Printme != 0)
-            BottomLimit -= FrameBeyondInset();
+        // The styles with a box further out than the inset keep that much more room on every
+        // side: the outermost box lies on the margins, never beyond them towards the paper's
+        // edge (and the disclaimer below it).
+        const int beyond = FrameBeyondInset();
+        LeftX += beyond;
+        RightX -= beyond;
+        ValueColumnX += beyond;
+        TopY += beyond;
+        BottomLimit -= beyond;
     } else {
         FrameInset = 0;
     }

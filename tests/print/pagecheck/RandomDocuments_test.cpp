@@ -76,6 +76,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "read as the word \"LO\" cut (the end of \"COLOR\")"},
         {200, "20 pt Arial at the limit: a description's last word \"Max.Diameter-6.\" longer "
               "than the line, cut before its full stop"},
+        {155, "18 pt Times, frame 7, a top margin of 0.67 cm: the frame's outer box beyond the "
+              "margin, into the paper's border"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
