@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringView>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <vector>
 
@@ -519,6 +520,10 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
         element.Value = s.left(ink);
         ApplyElementFont(element);
         device.CurrentX = AlignedX(element);
+        // Room kept at the foot is for what follows the text: its last line keeps it.
+        std::optional<RoomAtFootLeftToLastLine> toLastLine;
+        if (after <= lastInk)
+            toLastLine.emplace();
         print::PrintLine(element);
         firstLine = false;
     };

@@ -681,6 +681,11 @@ RoomKeptAtFoot::~RoomKeptAtFoot() { roomKeptAtFoot -= height_; }
 
 double RoomKeptAtFootNow() { return roomKeptAtFoot; }
 
+RoomAtFootLeftToLastLine::RoomAtFootLeftToLastLine() : kept_(roomKeptAtFoot) {
+    roomKeptAtFoot = 0;
+}
+RoomAtFootLeftToLastLine::~RoomAtFootLeftToLastLine() { roomKeptAtFoot = kept_; }
+
 double ValueLineHeight(double amount) {
     if (CurrentJewelry.numGrand_Total_Only != 0 || !(amount > 0))
         return 0;

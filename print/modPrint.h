@@ -159,6 +159,18 @@ private:
 };
 // The height that the RoomKeptAtFoot objects alive keep at the page's foot.
 double RoomKeptAtFootNow();
+// While one lives, the room at the foot is not kept: a line of a text that more of the same text
+// follows leaves that room to the text's last line, which the line after the text must follow.
+class RoomAtFootLeftToLastLine {
+public:
+    RoomAtFootLeftToLastLine();
+    ~RoomAtFootLeftToLastLine();
+    RoomAtFootLeftToLastLine(const RoomAtFootLeftToLastLine&) = delete;
+    RoomAtFootLeftToLastLine& operator=(const RoomAtFootLeftToLastLine&) = delete;
+
+private:
+    double kept_;
+};
 // The height the value line of a component with this amount takes (PrintComponentValue): the
 // taller of the caption's and the amount's line, or both where they take a line each; 0 when
 // no value line prints.

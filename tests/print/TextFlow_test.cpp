@@ -312,6 +312,49 @@ TEST_F(TextFlow, AValueFoundInItsCaptionStillStandsOnTheCaptionsPage) {
     }
 }
 
+TEST_F(TextFlow, RoomKeptAtTheFootIsForTheTextsLastLine) {
+    // Room for three lines kept below a caption of two lines and its value of two: only the
+    // value's last line needs the room below it. From anywhere on the page the caption never
+    // ends its page, and the value's last line leaves the room.
+    LabelElement.Value =
+        QString(41, QLatin1Char('N')) + " " + QString(40, QLatin1Char('x')) + ": ";
+    const QString caption = LabelElement.Value;
+    const QString value = QString(40, QLatin1Char('a')) + " " + QString(10, QLatin1Char('b'));
+    // A page that holds five lines below its furniture: the caption, a line of the value and
+    // the room never stand on one page together.
+    PageBreak();
+    BottomLimit = int(OutputDevice->CurrentY) + 5 * 240;
+    for (int y = BottomLimit - 5 * 240; y <= BottomLimit - 240; y += 40) {
+        SCOPED_TRACE("from y " + std::to_string(y));
+        surface.Clear();
+        PageNumber = 1;
+        LabelElement.Value = caption;
+        OutputDevice->CurrentY = y;
+        {
+            const RoomKeptAtFoot room(3 * 240);
+            wrap(value);
+        }
+        const RecordedOp* last = nullptr;
+        const RecordedOp* first = nullptr;
+        const RecordedOp* end = nullptr;
+        for (const RecordedOp& o : surface.Ops()) {
+            if (o.kind != RecordedOp::Text || o.furniture)
+                continue;
+            if (o.text.contains(QStringLiteral("x:")))
+                last = &o;
+            if (o.text.startsWith(QStringLiteral("aaa")))
+                first = &o;
+            if (o.text.startsWith(QStringLiteral("bbb")))
+                end = &o;
+        }
+        ASSERT_NE(last, nullptr);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(last->page, first->page) << "the caption ends its page";
+        EXPECT_LE(end->y + 240, BottomLimit - 3 * 240) << "no room kept below the last line";
+    }
+}
+
 TEST_F(TextFlow, AParagraphsLastLineNeverStartsAPageAlone) {
     // Six words a line: a paragraph of three lines started where the page holds two.
     QStringList words;
