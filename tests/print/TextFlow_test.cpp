@@ -257,20 +257,17 @@ TEST_F(TextFlow, ANumberWithItsUnitIsNeverCut) {
     EXPECT_EQ(lines(), (Lines{{QString(38, QLatin1Char('W')), 3000}, {"6.49mm;", 3240}}));
     surface.Clear();
     OutputDevice->CurrentY = 3000;
-    // Cut between the number and its unit, or in the number's decimals: the same.
-    for (const QString& tail : {QStringLiteral("18.5in;"), QStringLiteral("1,25ct")}) {
+    // Cut between the number and its unit, or in the number's decimals: the same; nor is it cut
+    // from the full stop or comma after it ("Max.Diameter-6." at a description's end).
+    const std::pair<int, QString> tails[] = {{40, QStringLiteral("18.5in;")},
+                                             {40, QStringLiteral("1,25ct")},
+                                             {41, QStringLiteral("6.")},
+                                             {41, QStringLiteral("6,")}};
+    for (const auto& [before, tail] : tails) {
         surface.Clear();
         OutputDevice->CurrentY = 3000;
-        wrap(QString(40, QLatin1Char('W')) + tail);
-        EXPECT_EQ(lines(), (Lines{{QString(40, QLatin1Char('W')), 3000}, {tail, 3240}}))
-            << tail.toStdString();
-    }
-    // Nor from the full stop or comma after it ("Max.Diameter-6." at a description's end).
-    for (const QString& tail : {QStringLiteral("6."), QStringLiteral("6,")}) {
-        surface.Clear();
-        OutputDevice->CurrentY = 3000;
-        wrap(QString(41, QLatin1Char('W')) + tail);
-        EXPECT_EQ(lines(), (Lines{{QString(41, QLatin1Char('W')), 3000}, {tail, 3240}}))
+        wrap(QString(before, QLatin1Char('W')) + tail);
+        EXPECT_EQ(lines(), (Lines{{QString(before, QLatin1Char('W')), 3000}, {tail, 3240}}))
             << tail.toStdString();
     }
     // A number longer than a line is cut all the same.
