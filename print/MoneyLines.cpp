@@ -10,6 +10,7 @@
 #include "print/modPrint.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -189,13 +190,70 @@ void PrintGrandTotal() {
     AdvanceLines(2);
 }
 
+namespace {
+
+// Whether `lines` print `amount` whole, as one text (rehearsed without a page break).
+bool printsWhole(const std::function<void()>& lines, const QString& amount) {
+    const std::vector<print::RecordedOp> ops =
+        print::Rehearse([&lines](const print::RecordingSurface&) {
+            const print::HeldPageBreak held;
+            lines();
+        });
+    return std::any_of(ops.begin(), ops.end(), [&amount](const print::RecordedOp& o) {
+        return !o.furniture && o.kind == print::RecordedOp::Text && o.text.trimmed() == amount;
+    });
+}
+
+// The caption at the left margin and the amount whole on the line below it: at the value
+// column, further left where it would pass RightX, and smaller where it is wider than the text
+// area (as the value lines print such an amount); below a picture it would run into. Ends at
+// the start of the line after the amount.
+void captionAndAmountBelow(const QString& caption, const QString& amount) {
+    print::Surface& device = *OutputDevice;
+    LabelElement.Value = caption;
+    LabelElement.Align = 0;
+    PrintElement(LabelElement);
+    device.CurrentY += LineHeight;
+    const float size = TextElement.FontSize;
+    TextElement.Value = amount;
+    TextElement.FontSize = AmountSizeThatFits(amount);
+    ApplyElementFont(TextElement);
+    const double width = ElementTextWidth;
+    const double x = std::max<double>(LeftX, std::min<double>(ValueColumnX, RightX - width));
+    if (IsBesidePicture() && x + width > LastPictureLeft - 2.0 * PictureGap)
+        MoveBelowPicture();
+    device.CurrentX = std::floor(x);
+    print::PrintLine(TextElement);
+    NewLine();
+    TextElement.FontSize = size;
+    UseElementFont(TextElement);
+}
+
+} // namespace
+
 void PrintSalePrice() {
     if (CurrentJewelry.numType_Of_Sale <= 0)
         return;
-    LabelElement.Value = PrintLabel(PrintLabelRole::ItemSoldByUsFor);
-    LabelElement.Align = 0;
-    TextElement.Value = FormatMoney(CurrentJewelry.numSale_Price);
-    PrintWrappedText(true, true, ValueColumnX, false);
+    const QString caption = PrintLabel(PrintLabelRole::ItemSoldByUsFor);
+    const QString amount = FormatMoney(CurrentJewelry.numSale_Price);
+    const auto wrapped = [&caption, &amount] {
+        LabelElement.Value = caption;
+        LabelElement.Align = 0;
+        TextElement.Value = amount;
+        PrintWrappedText(true, true, ValueColumnX, false);
+    };
+    if (printsWhole(wrapped, amount)) {
+        wrapped();
+        return;
+    }
+    // An amount is never cut: where no line beside its caption holds it, it takes the line
+    // below, on the caption's page.
+    const auto lines = [&caption, &amount] { captionAndAmountBelow(caption, amount); };
+    LabelElement.Value = caption;
+    const print::CaptionKeptWithLine kept;
+    keepTogether(lines);
+    lines();
+    NewLine();
 }
 
 void PrintMetalPrices() {

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringView>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <vector>
 
@@ -396,13 +397,13 @@ qsizetype NumberWithUnitStart(const QString& text, qsizetype wordStart, qsizetyp
     if (inUnit && !(p > wordStart && text[p - 1].isDigit()))
         return -1;
     if (!inUnit) {
-        // Cut after a digit, or after a point or comma between digits.
+        // Cut after a digit (before its decimals, its unit, or the full stop or comma after
+        // it), or after a point or comma between digits.
         const QChar before = text[at - 1];
         const QChar after = text[at];
         const bool afterDigit =
             before.isDigit() && (after.isDigit() || after.isLetter() ||
-                                 ((after == QLatin1Char('.') || after == QLatin1Char(',')) &&
-                                  at + 1 < text.size() && text[at + 1].isDigit()));
+                                 after == QLatin1Char('.') || after == QLatin1Char(','));
         const bool inNumber = (before == QLatin1Char('.') || before == QLatin1Char(',')) &&
                               at - 1 > wordStart && text[at - 2].isDigit() && after.isDigit();
         if (!afterDigit && !inNumber)
@@ -448,13 +449,13 @@ void leaveRowOfPictures(double x) {
 
 // Breaks the page before the line about to print, the page's last, so that the last
 // line of its paragraph (`after`, the rest of the paragraph, on one line from nextX) does not
-// start the next page alone. Not in a narrow column, whose words may run on past it.
+// start the next page alone. In a narrow column the rest is one line where it fits the column
+// (a rest with a word that would run on past the column is left as it comes).
 void breakBeforeWidow(const QStringView after, double nextX, bool narrow) {
     print::Surface& device = *OutputDevice;
     const double foot = BottomLimit - RoomKeptAtFootNow();
-    if (narrow || !print::BreakAllowed() || IsBesidePicture() ||
-        device.CurrentY + LineHeight > foot || device.CurrentY + 2 * LineHeight <= foot ||
-        after.trimmed().isEmpty() ||
+    if (!print::BreakAllowed() || IsBesidePicture() || device.CurrentY + LineHeight > foot ||
+        device.CurrentY + 2 * LineHeight <= foot || after.trimmed().isEmpty() ||
         device.TextWidth(after.trimmed().toString()) > FullLineWidth(nextX, narrow))
         return;
     PageBreak();
@@ -519,6 +520,10 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
         element.Value = s.left(ink);
         ApplyElementFont(element);
         device.CurrentX = AlignedX(element);
+        // Room kept at the foot is for what follows the text: its last line keeps it.
+        std::optional<RoomAtFootLeftToLastLine> toLastLine;
+        if (after <= lastInk)
+            toLastLine.emplace();
         print::PrintLine(element);
         firstLine = false;
     };
@@ -640,6 +645,8 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
                     ++after;
                 if (after == end)
                     break; // the paragraph's last word: the rest of the line
+                if (lineStart > start || (!captioned && !firstLine))
+                    breakBeforeWidow(QStringView(text).mid(after, end - after), nextX, narrow);
                 printLine(text.mid(lineStart, after - lineStart), after);
                 lineStart = after;
                 nextLine();

@@ -141,9 +141,9 @@ private:
 // lines, or with no such picture beside the line.
 void LeaveNarrowRoomBesidePicture(double x, const ReadingRoom& needed, bool narrow,
                                   const QString& whole);
-// Where a number with the unit after it ("6.49mm", "3,5cm", "18K") that a cut at `at` (the
-// first character of the next line) would split begins, in the word from wordStart; -1 when
-// the cut splits none.
+// Where a number with the unit or the stop after it ("6.49mm", "3,5cm", "18K", "6.") that a
+// cut at `at` (the first character of the next line) would split begins, in the word from
+// wordStart; -1 when the cut splits none.
 qsizetype NumberWithUnitStart(const QString& text, qsizetype wordStart, qsizetype at);
 // Where the text of a value printed after its caption starts, the caption having left the
 // cursor at x0: there when the text fits there whole (one paragraph), or when the room from x0

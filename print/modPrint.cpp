@@ -334,10 +334,15 @@ void SetupPageGeometry() {
         TopY += r;
         BottomLimit -= r;
         FrameInset = r;
-        // The disclaimer lies below the outermost box: the styles with a box further out than
-        // the inset keep that much more room for it.
-        if (DisclaimerElement.Printme != 0)
-            BottomLimit -= FrameBeyondInset();
+        // The styles with a box further out than the inset keep that much more room on every
+        // side: the outermost box lies on the margins, never beyond them towards the paper's
+        // edge (and the disclaimer below it).
+        const int beyond = FrameBeyondInset();
+        LeftX += beyond;
+        RightX -= beyond;
+        ValueColumnX += beyond;
+        TopY += beyond;
+        BottomLimit -= beyond;
     } else {
         FrameInset = 0;
     }
@@ -449,18 +454,23 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine) {
         throw;
     }
     --captionRehearsals;
-    // The caption is the first text with ink (with the pieces of a caption wrapped over lines),
-    // the value's first line the text after it.
-    const QString captionText = LabelElement.Value;
+    // The caption is the first text with ink (with the pieces of a caption wrapped over lines,
+    // each the next part of the caption's text), the value's first line the text after it: a
+    // value that also stands inside the caption ("Ad" of "Additional") is the value all the
+    // same.
+    QString captionLeft = LeftTrimmed(LabelElement.Value);
     const print::RecordedOp* caption = nullptr;
     for (const print::RecordedOp& o : ops) {
         if (o.furniture || o.kind != print::RecordedOp::Text || LeftTrimmed(o.text).isEmpty())
             continue;
+        const QString piece = o.text.trimmed();
+        const bool pieceOfCaption = captionLeft.startsWith(piece);
+        captionLeft = pieceOfCaption ? LeftTrimmed(captionLeft.mid(piece.size())) : QString();
         if (caption == nullptr) {
             caption = &o;
             continue;
         }
-        if (captionText.contains(o.text.trimmed()))
+        if (pieceOfCaption)
             continue;
         if (caption->page == 1 && o.page > 1)
             PageBreak();
@@ -555,12 +565,7 @@ void PrintSubTitleLine(const QString& label, const QString& value) {
     NewLine();
 }
 
-namespace {
-
-// The Text element's size at which `amount` fits the text area: its own, or where the amount is
-// wider than the text area, the largest half point below it that fits (an amount is never cut
-// nor drawn past the text area). The element's font is applied after.
-float amountSizeThatFits(const QString& amount) {
+float AmountSizeThatFits(const QString& amount) {
     print::Surface& device = *OutputDevice;
     Layout_Rec element = TextElement;
     UseElementFont(element);
@@ -577,9 +582,7 @@ float amountSizeThatFits(const QString& amount) {
     return std::max(size, 1.0f);
 }
 
-// The height that the caption takes on lines of its own from LeftX (wrapped where it is wider
-// than the text area) with the line of the amount below it, `amountLine` high.
-double captionAboveAmountHeight(const QString& caption, double amountLine) {
+double CaptionAboveAmountHeight(const QString& caption, double amountLine) {
     const double startY = OutputDevice->CurrentY;
     double endY = startY;
     print::Rehearse([&](const print::RecordingSurface&) {
@@ -594,8 +597,6 @@ double captionAboveAmountHeight(const QString& caption, double amountLine) {
     return endY - startY + amountLine;
 }
 
-} // namespace
-
 void PrintAmount(double amount, bool showLabel, double reference) {
     print::Surface& device = *OutputDevice;
     LabelElement.Value = PrintLabel(PrintLabelRole::ReplacementValue);
@@ -607,7 +608,7 @@ void PrintAmount(double amount, bool showLabel, double reference) {
     const float textSize = TextElement.FontSize;
     UseElementFont(TextElement);
     const double textLine = LineHeight; // the line of the Text element's own size
-    TextElement.FontSize = amountSizeThatFits(TextElement.Value);
+    TextElement.FontSize = AmountSizeThatFits(TextElement.Value);
     ApplyElementFont(TextElement);
     const double referenceWidth = device.TextWidth(FormatMoney(reference));
     // The amount column in the middle of the value area; every amount ends where the reference
@@ -656,7 +657,7 @@ void PrintAmount(double amount, bool showLabel, double reference) {
         // A line each: the amount's line on the caption's page.
         if (print::BreakAllowed()) {
             UseElementFont(TextElement);
-            KeepLinesTogether(captionAboveAmountHeight(LabelElement.Value, LineHeight));
+            KeepLinesTogether(CaptionAboveAmountHeight(LabelElement.Value, LineHeight));
         }
         device.CurrentX = LeftX;
         PrintElement(LabelElement);
@@ -680,6 +681,11 @@ RoomKeptAtFoot::~RoomKeptAtFoot() { roomKeptAtFoot -= height_; }
 
 double RoomKeptAtFootNow() { return roomKeptAtFoot; }
 
+RoomAtFootLeftToLastLine::RoomAtFootLeftToLastLine() : kept_(roomKeptAtFoot) {
+    roomKeptAtFoot = 0;
+}
+RoomAtFootLeftToLastLine::~RoomAtFootLeftToLastLine() { roomKeptAtFoot = kept_; }
+
 double ValueLineHeight(double amount) {
     if (CurrentJewelry.numGrand_Total_Only != 0 || !(amount > 0))
         return 0;
@@ -694,7 +700,7 @@ double ValueLineHeight(double amount) {
         device.TextWidth(PrintLabel(PrintLabelRole::ReplacementValue).left(3000));
     // (An amount wider than the text area prints smaller.)
     Layout_Rec text = TextElement;
-    text.FontSize = amountSizeThatFits(FormatMoney(amount));
+    text.FontSize = AmountSizeThatFits(FormatMoney(amount));
     UseElementFont(text);
     const double amountLine = LineHeight;
     const double referenceWidth =
@@ -703,7 +709,7 @@ double ValueLineHeight(double amount) {
                                            RightX - referenceWidth - captionWidth);
     const double height =
         column < LeftX
-            ? captionAboveAmountHeight(PrintLabel(PrintLabelRole::ReplacementValue), amountLine)
+            ? CaptionAboveAmountHeight(PrintLabel(PrintLabelRole::ReplacementValue), amountLine)
             : std::max(captionLine, amountLine);
     device.SetFont(font);
     LineHeight = lineHeight;

@@ -134,6 +134,13 @@ void PrintSubTitleLine(const QString& label, const QString& value);
 // The amount in the amount column (the middle of the value area), with or without the caption
 // print label 9; it ends where `reference` (as a rule the grand total) would end. No line feed.
 void PrintAmount(double amount, bool showLabel, double reference);
+// The Text element's size at which `amount` fits the text area: its own, or where the amount is
+// wider than the text area, the largest half point below it that fits (an amount is never cut
+// nor drawn past the text area). The element's font is applied after.
+float AmountSizeThatFits(const QString& amount);
+// The height that the caption takes on lines of its own from LeftX (wrapped where it is wider
+// than the text area) with the line of the amount below it, `amountLine` high.
+double CaptionAboveAmountHeight(const QString& caption, double amountLine);
 // The value line of a component: PrintAmount(amount, True, grand total) and NewLine; prints
 // nothing and returns False when grand-total-only is set or the amount is not above 0. A printed
 // amount counts into ItemPrintedAmounts.
@@ -152,6 +159,18 @@ private:
 };
 // The height that the RoomKeptAtFoot objects alive keep at the page's foot.
 double RoomKeptAtFootNow();
+// While one lives, the room at the foot is not kept: a line of a text that more of the same text
+// follows leaves that room to the text's last line, which the line after the text must follow.
+class RoomAtFootLeftToLastLine {
+public:
+    RoomAtFootLeftToLastLine();
+    ~RoomAtFootLeftToLastLine();
+    RoomAtFootLeftToLastLine(const RoomAtFootLeftToLastLine&) = delete;
+    RoomAtFootLeftToLastLine& operator=(const RoomAtFootLeftToLastLine&) = delete;
+
+private:
+    double kept_;
+};
 // The height the value line of a component with this amount takes (PrintComponentValue): the
 // taller of the caption's and the amount's line, or both where they take a line each; 0 when
 // no value line prints.

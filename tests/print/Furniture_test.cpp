@@ -100,6 +100,29 @@ INSTANTIATE_TEST_SUITE_P(Furniture, FrameStyles,
                                            FrameCase{6, {{60, 1}, {120, 1}, {180, 1}}},
                                            FrameCase{7, {{120, 1}, {180, 2}}}, FrameCase{8, {}}));
 
+// Every box of every frame style lies within the margins (the text area before the frame moved
+// it in: 1440..9360 across, 1440..12960 down), whether the disclaimer is printed or not: none
+// runs into the paper's edge where a printer cannot print.
+TEST_F(Furniture, EveryFrameStyleLiesWithinTheMargins) {
+    for (int16_t style = 1; style <= 7; ++style)
+        for (const bool disclaimer : {false, true}) {
+            SCOPED_TRACE("style " + std::to_string(style) + (disclaimer ? ", disclaimer" : ""));
+            surface.Clear();
+            Margins.Frame_All_Around = style;
+            DisclaimerElement.Printme = disclaimer ? kTrue : 0;
+            setup();
+            PrintPageFrame();
+            const int bottom = disclaimer ? BottomLimit + FrameInset + FrameBeyondInset() : 12960;
+            for (const RecordedOp& box : ofKind(RecordedOp::Box)) {
+                EXPECT_GE(box.x, 1440);
+                EXPECT_GE(box.y, 1440);
+                EXPECT_LE(box.x2, 9360);
+                EXPECT_LE(box.y2, bottom);
+                EXPECT_LE(box.y2, 12960);
+            }
+        }
+}
+
 TEST_F(Furniture, PageNumberOnAndOff) {
     setup();
     OutputDevice->CurrentY = 3000;

@@ -247,6 +247,49 @@ TEST_F(MoneyLines, SalePriceAtTheValueColumnOnlyForASale) {
     EXPECT_EQ(OutputDevice->CurrentY, 3480);
 }
 
+// A sale price that no line beside its caption holds is never cut: it takes the line below,
+// whole, at the value column or further left to end by RightX, smaller where it is wider than
+// the text area (7920), and on its caption's page. "$1,234,567,890,123" is 18 characters: 5400
+// twips at 30 pt (the value column holds 5040), 9000 at 50 pt (44 pt holds it).
+TEST_F(MoneyLines, ASalePriceWiderThanItsLineIsPrintedWholeBelowItsCaption) {
+    const QString printed = QStringLiteral("$1,234,567,890,123");
+    const struct {
+        float size;
+        double startY;
+        float printedSize;
+        double x;
+        int pagesOn;
+    } cases[] = {
+        {30, 3000, 30, 9360 - 5400, 0},
+        {50, 3000, 44, 1440, 0},
+        // The caption's line fits at the page's foot, the amount's does not: both go on.
+        {30, 15840 - 2880 - 300, 30, 9360 - 5400, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        surface.Clear();
+        PageNumber = 1;
+        TextElement.FontSize = c.size;
+        TextElement.Value = QStringLiteral("page one");
+        OutputDevice->CurrentY = 1440;
+        PrintElement(TextElement); // something on the page: it may break
+        OutputDevice->CurrentY = c.startY;
+        CurrentJewelry.numType_Of_Sale = 1;
+        CurrentJewelry.numSale_Price = 1234567890123;
+        PrintSalePrice();
+        const RecordedOp& caption = text(QStringLiteral("Item sold by us for: "));
+        const RecordedOp& amount = text(printed);
+        EXPECT_EQ(amounts().size(), 1u) << texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(amount.font.size, c.printedSize);
+        EXPECT_EQ(amount.x, c.x);
+        EXPECT_LE(amount.x2, 9360);
+        EXPECT_EQ(amount.y, caption.y + 240);
+        EXPECT_EQ(amount.page, caption.page);
+        EXPECT_EQ(PageNumber, 1 + c.pagesOn);
+        EXPECT_EQ(TextElement.FontSize, c.size); // the element keeps its size
+    }
+}
+
 struct MetalCase {
     const char* name;
     QString gold, platinum, silver;

@@ -257,12 +257,17 @@ TEST_F(TextFlow, ANumberWithItsUnitIsNeverCut) {
     EXPECT_EQ(lines(), (Lines{{QString(38, QLatin1Char('W')), 3000}, {"6.49mm;", 3240}}));
     surface.Clear();
     OutputDevice->CurrentY = 3000;
-    // Cut between the number and its unit, or in the number's decimals: the same.
-    for (const QString& tail : {QStringLiteral("18.5in;"), QStringLiteral("1,25ct")}) {
+    // Cut between the number and its unit, or in the number's decimals: the same; nor is it cut
+    // from the full stop or comma after it ("Max.Diameter-6." at a description's end).
+    const std::pair<int, QString> tails[] = {{40, QStringLiteral("18.5in;")},
+                                             {40, QStringLiteral("1,25ct")},
+                                             {41, QStringLiteral("6.")},
+                                             {41, QStringLiteral("6,")}};
+    for (const auto& [before, tail] : tails) {
         surface.Clear();
         OutputDevice->CurrentY = 3000;
-        wrap(QString(40, QLatin1Char('W')) + tail);
-        EXPECT_EQ(lines(), (Lines{{QString(40, QLatin1Char('W')), 3000}, {tail, 3240}}))
+        wrap(QString(before, QLatin1Char('W')) + tail);
+        EXPECT_EQ(lines(), (Lines{{QString(before, QLatin1Char('W')), 3000}, {tail, 3240}}))
             << tail.toStdString();
     }
     // A number longer than a line is cut all the same.
@@ -271,6 +276,80 @@ TEST_F(TextFlow, ANumberWithItsUnitIsNeverCut) {
     wrap(QString(50, QLatin1Char('7')));
     EXPECT_EQ(lines(),
               (Lines{{QString(42, QLatin1Char('7')), 3000}, {QString(8, QLatin1Char('7')), 3240}}));
+}
+
+TEST_F(TextFlow, AValueFoundInItsCaptionStillStandsOnTheCaptionsPage) {
+    // The caption fills two lines from the value column, so that its value goes below it; the
+    // value "Ad" also stands inside the caption ("...NAd"). Wherever the caption starts near
+    // the page's foot, its last line and the value share a page.
+    LabelElement.Value =
+        QString(39, QLatin1Char('N')) + "Ad " + QString(40, QLatin1Char('x')) + ": ";
+    const QString caption = LabelElement.Value;
+    for (int y = BottomLimit - 6 * 240; y <= BottomLimit - 240; y += 40) {
+        SCOPED_TRACE("from y " + std::to_string(y));
+        surface.Clear();
+        PageNumber = 1;
+        LabelElement.Value = caption;
+        OutputDevice->CurrentY = y;
+        wrap(QStringLiteral("Ad"));
+        const RecordedOp* last = nullptr;
+        const RecordedOp* value = nullptr;
+        for (const RecordedOp& o : surface.Ops()) {
+            if (o.kind != RecordedOp::Text)
+                continue;
+            if (o.text.contains(QStringLiteral("x:")))
+                last = &o;
+            if (o.text.trimmed() == QStringLiteral("Ad"))
+                value = &o;
+        }
+        ASSERT_NE(last, nullptr);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(last->page, value->page);
+        EXPECT_GT(value->y, last->y);
+    }
+}
+
+TEST_F(TextFlow, RoomKeptAtTheFootIsForTheTextsLastLine) {
+    // Room for three lines kept below a caption of two lines and its value of two: only the
+    // value's last line needs the room below it. From anywhere on the page the caption never
+    // ends its page, and the value's last line leaves the room.
+    LabelElement.Value =
+        QString(41, QLatin1Char('N')) + " " + QString(40, QLatin1Char('x')) + ": ";
+    const QString caption = LabelElement.Value;
+    const QString value = QString(40, QLatin1Char('a')) + " " + QString(10, QLatin1Char('b'));
+    // A page that holds five lines below its furniture: the caption, a line of the value and
+    // the room never stand on one page together.
+    PageBreak();
+    BottomLimit = int(OutputDevice->CurrentY) + 5 * 240;
+    for (int y = BottomLimit - 5 * 240; y <= BottomLimit - 240; y += 40) {
+        SCOPED_TRACE("from y " + std::to_string(y));
+        surface.Clear();
+        PageNumber = 1;
+        LabelElement.Value = caption;
+        OutputDevice->CurrentY = y;
+        {
+            const RoomKeptAtFoot room(3 * 240);
+            wrap(value);
+        }
+        const RecordedOp* last = nullptr;
+        const RecordedOp* first = nullptr;
+        const RecordedOp* end = nullptr;
+        for (const RecordedOp& o : surface.Ops()) {
+            if (o.kind != RecordedOp::Text || o.furniture)
+                continue;
+            if (o.text.contains(QStringLiteral("x:")))
+                last = &o;
+            if (o.text.startsWith(QStringLiteral("aaa")))
+                first = &o;
+            if (o.text.startsWith(QStringLiteral("bbb")))
+                end = &o;
+        }
+        ASSERT_NE(last, nullptr);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(last->page, first->page) << "the caption ends its page";
+        EXPECT_LE(end->y + 240, BottomLimit - 3 * 240) << "no room kept below the last line";
+    }
 }
 
 TEST_F(TextFlow, AParagraphsLastLineNeverStartsAPageAlone) {
@@ -294,6 +373,36 @@ TEST_F(TextFlow, AParagraphsLastLineNeverStartsAPageAlone) {
     EXPECT_EQ(body(), (Pages{{"word01 word02 word03 word04 word05 word06", 1},
                              {"word07 word08 word09 word10 word11 word12", 2},
                              {"word13 word14", 2}}));
+
+    // The same in a narrow column (2400 twips from the value column: three words a line), also
+    // after a word that runs on past the column (24 characters, of the 42 a line holds).
+    const QString runsOn = QStringLiteral("abcdefghijklmnopqrstuvwx");
+    const struct {
+        QString text;
+        Pages pages;
+    } narrow[] = {
+        {words.mid(0, 7).join(QLatin1Char(' ')),
+         {{"word01 word02 word03", 1}, {"word04 word05 word06", 2}, {"word07", 2}}},
+        {QStringLiteral("word01 ") + runsOn + QStringLiteral(" word02"),
+         {{"word01", 1}, {runsOn, 2}, {"word02", 2}}},
+    };
+    for (const auto& c : narrow) {
+        SCOPED_TRACE(c.text.toStdString());
+        surface.Clear();
+        TextElement.Value = QStringLiteral("page one");
+        OutputDevice->CurrentY = 1440;
+        PrintElement(TextElement); // something on the page: it may break
+        surface.Clear();
+        OutputDevice->CurrentY = BottomLimit - 2 * 240;
+        PageNumber = 1;
+        wrap(c.text, true, true);
+        // (A line above where the paragraph started stands on the next page.)
+        std::vector<std::pair<QString, int>> pages;
+        for (const RecordedOp& o : surface.Ops())
+            if (o.kind == RecordedOp::Text && !o.furniture && !o.text.trimmed().isEmpty())
+                pages.emplace_back(o.text.trimmed(), o.y < BottomLimit - 2 * 240 ? 2 : 1);
+        EXPECT_EQ(pages, c.pages);
+    }
 }
 
 TEST_F(TextFlow, AColumnBesideAPictureTooNarrowToReadGoesBelowIt) {

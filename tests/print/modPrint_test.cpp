@@ -49,9 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
                       GeometryCase{0, true, 0, 1440, 1440, 12720, 1440, 9360, 4320, 0},
                       GeometryCase{1, true, 0, 567, 567, 14466, 567, 11106, 1701, 0},
                       GeometryCase{0, false, 1, 1440, 1560, 12840, 1560, 9240, 4440, 120},
-                      // Style 7's outer box lies half an inset beyond the inset: the
-                      // disclaimer below it keeps that much more room.
-                      GeometryCase{0, true, 7, 1440, 1560, 12540, 1560, 9240, 4440, 120},
+                      // Style 7's outer box lies half an inset beyond the inset: every side
+                      // (and the disclaimer below it) keeps that much more room, the box on
+                      // the margins.
+                      GeometryCase{0, true, 7, 1440, 1620, 12540, 1620, 9180, 4500, 120},
+                      GeometryCase{0, false, 7, 1440, 1620, 12780, 1620, 9180, 4500, 120},
                       GeometryCase{1, true, 3, 567, 687, 14346, 687, 10986, 1821, 120},
                       GeometryCase{0, false, -1, 1440, 1440, 12960, 1440, 9360, 4320, 0}));
 

@@ -5,7 +5,8 @@
 //     certificate's item number behind its caption), nor with an item's number alone: what
 //     they caption or open follows them on their page;
 //   - the summary's descriptions run in a column of two thirds of the text area: no line of one
-//     breaks before a word that its column holds;
+//     breaks before a word that its column holds, and a paragraph's last line in the column
+//     never starts a page alone after more than one line of its paragraph;
 //   - no text starts left of the text area;
 //   - a gem diagram is followed on its page by its stone's first line, and a photo stands on
 //     the page of its item's heading;
@@ -123,6 +124,9 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
             }
     }
 
+    // The summary's description lines of the page before, and its last line's first text.
+    std::vector<const K*> describedBefore;
+    const K* footBefore = nullptr;
     for (int page = 1; page <= pageCount; ++page) {
         const std::vector<K>& ops = pages[size_t(page)];
         const std::vector<keeps::Line> lines = keeps::bodyLines(ops, g);
@@ -139,9 +143,22 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
             const bool fontsAlike =
                 textFont({LabelElement.FontName, LabelElement.FontSize, LabelElement.FontBold != 0,
                           LabelElement.FontItalic != 0, false});
+            // Nor is the head of a word cut over the page ("Length-" / "18.5in;" of a
+            // description's "Length-18.5in;"), where captions print in the Text element's font.
+            const std::vector<keeps::Line> nextLines =
+                keeps::bodyLines(pages[size_t(page + 1)], g);
+            const auto cutHead = [&](const K* t) {
+                if (nextLines.empty() || nextLines.front().texts.empty() || t->text.isEmpty() ||
+                    t->text.back().isSpace())
+                    return false;
+                const QString tail = nextLines.front().texts.front()->text;
+                return !tail.isEmpty() && !tail.front().isSpace() &&
+                       detail::startsAWordOf(source, detail::lastToken(t->text) +
+                                                         detail::firstToken(tail));
+            };
             if (std::all_of(last.texts.begin(), last.texts.end(), [&](const K* t) {
                     return !t->signature && captions.contains(t->text.trimmed()) &&
-                           (fontsAlike || !textFont(t->font));
+                           (fontsAlike || !textFont(t->font)) && !cutHead(t);
                 }))
                 fault(page, "ends with the caption \"" + keeps::joined(last).toStdString() +
                                 "\" alone, what it captions on the next page");
@@ -181,6 +198,36 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                     if (t == l.texts.front() && std::abs(t->x - g.valueColumnX) <= kSlack &&
                         source.contains(detail::rightTrimmed(t->text).trimmed()))
                         described.push_back(t);
+            // A description's last line never starts a page alone where the line before it
+            // is not its paragraph's first (that line goes with it), unless it runs on past
+            // its column.
+            if (!described.empty() && !lines.empty() &&
+                lines.front().texts.front() == described.front() && describedBefore.size() >= 2 &&
+                describedBefore.back() == footBefore) {
+                const K& top = *described.front();
+                const K& last = *describedBefore.back();
+                const K& second = *describedBefore[describedBefore.size() - 2];
+                const double line = top.y2 - top.y;
+                // `b` continues the paragraph of `a` (a line broken at a blank ends with it).
+                const auto continues = [&source](const K& a, const K& b) {
+                    return a.font == b.font && a.text.endsWith(QLatin1Char(' ')) &&
+                           source.contains(detail::rightTrimmed(a.text) + QLatin1Char(' ') +
+                                           detail::firstToken(b.text));
+                };
+                const bool secondAbove = last.y > second.y && last.y - second.y <= 1.5 * line;
+                const bool endsParagraph =
+                    !top.text.endsWith(QLatin1Char(' ')) &&
+                    (described.size() < 2 || described[1]->y - top.y > 1.5 * line);
+                const QFontMetricsF m(print::TwipFont(top.font));
+                const bool inColumn = top.x + m.horizontalAdvance(detail::rightTrimmed(top.text)) <=
+                                      keeps::summaryColumnEnd(g, top.x) + kSlack;
+                if (continues(last, top) && secondAbove && continues(second, last) &&
+                    endsParagraph && inColumn)
+                    fault(page, "begins with the summary description's last line \"" +
+                                    top.text.trimmed().left(40).toStdString() +
+                                    "\" alone, the rest of its paragraph on the page before");
+            }
+            describedBefore = described;
             for (size_t k = 0; k + 1 < described.size(); ++k) {
                 const K& a = *described[k];
                 const K& b = *described[k + 1];
@@ -214,7 +261,10 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                                     "\", which its column holds after \"" +
                                     detail::rightTrimmed(a.text).right(30).toStdString() + "\"");
             }
+        } else {
+            describedBefore.clear();
         }
+        footBefore = lines.empty() ? nullptr : lines.back().texts.front();
     }
 
     // A picture with its text.

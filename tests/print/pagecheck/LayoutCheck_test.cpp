@@ -2,9 +2,11 @@
 // with the disclaimer at the foot, a logo at each alignment with a long store name, and long
 // phenomena beside a gem diagram, each held to the page rules (PageRules.h) and the layout
 // rules (LayoutRules.h). The rules themselves are shown to find faults planted on a recording.
+#include "tests/print/pagecheck/KeepRules.h"
 #include "tests/print/pagecheck/LayoutRules.h"
 #include "tests/print/pagecheck/MoneyRules.h"
 #include "tests/print/pagecheck/PageDocuments.h"
+#include "tests/print/pagecheck/ReadingRules.h"
 
 #include <QPainter>
 #include <functional>
@@ -442,6 +444,53 @@ TEST_F(PlantedFaults, AMoneyBlockSplitOverPagesNamesItsItemThere) {
     ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
     EXPECT_EQ(found[0], "page 2: the money of item 1024 continues from page 1 and the page does "
                         "not name the item");
+}
+
+// A word cut over two lines is one the document was made of: a store's name ending "L" above
+// an address "O" is no cut "LO" because "COLOR" stands in a section's text; the same lines
+// are one when "LO" is a word there.
+TEST_F(PlantedFaults, AWordCutIsAWordOfTheSourceNotPartOfOne) {
+    text(1440, 2000, QStringLiteral("Street Jewelry L"));
+    text(1440, 2240, QStringLiteral("O"));
+    s.EndDoc();
+    g.valueColumnX = 1440;
+    const auto cutsOf = [this](const QString& source) {
+        auto found = pagecheck::CheckPages(s, g, source);
+        const auto more = pagecheck::CheckCutWords(s, g, source);
+        found.insert(found.end(), more.begin(), more.end());
+        return found;
+    };
+    EXPECT_TRUE(cutsOf(QStringLiteral("DIAMOND COLOR. On the scale")).empty())
+        << ::testing::PrintToString(cutsOf(QStringLiteral("DIAMOND COLOR. On the scale")));
+    const auto planted = cutsOf(QStringLiteral("Harbour Street Jewelry LO\nnone"));
+    EXPECT_TRUE(has(planted, "\"LO\" is cut after \"L\"")) << ::testing::PrintToString(planted);
+    EXPECT_TRUE(has(planted, "\"LO\" is cut as \"L / O\"")) << ::testing::PrintToString(planted);
+}
+
+// Where captions print in the Text element's font, a page that ends with a description's word
+// cut at a caption's text ("Length-" / "18.5in;") ends with no caption; the caption itself
+// ("Length- ", its value on the next page) is found.
+TEST_F(PlantedFaults, AWordCutAtACaptionsTextIsNoCaption) {
+    PrintLabels[40] = QStringLiteral("Length- ");
+    const Layout_Rec keptText = TextElement;
+    const Layout_Rec keptLabel = LabelElement;
+    TextElement.FontName = LabelElement.FontName = s.FontName;
+    TextElement.FontSize = LabelElement.FontSize = s.FontSize;
+    TextElement.FontBold = LabelElement.FontBold = 0;
+    TextElement.FontItalic = LabelElement.FontItalic = 0;
+    for (const QString& end : {QStringLiteral("Length-"), QStringLiteral("Length- ")}) {
+        s.Clear();
+        text(1440, 13700, end);
+        s.NewPage();
+        text(1440, 2000, QStringLiteral("18.5in; cat's-eye"));
+        s.EndDoc();
+        const auto found = pagecheck::CheckKeeps(s, g, {}, QStringLiteral("set Length-18.5in;"),
+                                                 [](const print::RecordedOp&) { return false; });
+        EXPECT_EQ(has(found, "ends with the caption \"Length-\" alone"), end.endsWith(' '))
+            << end.toStdString() << ::testing::PrintToString(found);
+    }
+    TextElement = keptText;
+    LabelElement = keptLabel;
 }
 
 TEST_F(PlantedFaults, ACleanPageHasNone) {

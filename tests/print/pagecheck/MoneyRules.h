@@ -6,6 +6,7 @@
 //     the taxes to its printed total (without a subtotal, the amounts themselves);
 //   - a combined certificate's total is the sum of its items' printed totals, and the sum of the
 //     amounts of its summary lines;
+//   - the price an item was sold for prints whole after its caption;
 //   - in the list report every amount prints whole: the full amount of its row.
 // An amount is a text of its own that reads as CurrencySymbol followed by a number; its caption
 // is the text drawn just before it.
@@ -130,6 +131,11 @@ inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurf
                 continue;
             const std::optional<int64_t> amount = money::units(o.text);
             if (!amount) {
+                // The sale price follows its caption whole, as one text.
+                if (endsWith(caption, soldFor))
+                    faults.push_back("page " + std::to_string(page) + ": the sale price after \"" +
+                                     soldFor.toStdString() + "\" is not printed whole: \"" +
+                                     o.text.simplified().toStdString() + "\"");
                 caption = (caption + QLatin1Char(' ') + o.text).simplified().right(400);
                 piece = o.text.simplified();
                 continue;

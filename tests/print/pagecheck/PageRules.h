@@ -125,6 +125,15 @@ inline QString firstToken(const QString& s) {
     return blank < 0 ? s : s.left(blank);
 }
 
+// Whether `word` (a line's last token joined to the next line's first) begins a word of
+// `source`: a word's end ("LO" of "COLOR") is no word cut in two.
+inline bool startsAWordOf(const QString& source, const QString& word) {
+    for (qsizetype at = source.indexOf(word); at >= 0; at = source.indexOf(word, at + 1))
+        if (at == 0 || !source.at(at - 1).isLetterOrNumber())
+            return true;
+    return false;
+}
+
 } // namespace detail
 
 // The faults of every page of the last job on `s`; `source` is the text the document was made
@@ -203,7 +212,7 @@ inline std::vector<std::string> CheckPages(const print::RecordingSurface& s, con
                 b.text.front().isSpace())
                 continue;
             const QString word = lastToken(a.text) + firstToken(b.text);
-            if (word.size() < 2 || !source.contains(word))
+            if (word.size() < 2 || !startsAWordOf(source, word))
                 continue;
             const QFontMetricsF m(print::TwipFont(b.font));
             if (m.horizontalAdvance(word) <= g.rightX - b.x + kSlack)

@@ -65,6 +65,19 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
              "a fraction of a twip, cut as \"conductivit / y\""},
         {54, "16 pt Times at the limit: the page ending between the subtotal and the tax, "
              "with room on the next for the money block but not for the blank line above it"},
+        {114, "20 pt Courier at the limit: the sale price wrapped as \"$\" / \"27,686,998.7\" / "
+              "\"9\", its last piece alone on a page"},
+        {116, "15 pt Courier at the limit, Legal: the sale price wider than the text area cut, "
+              "its last piece alone on a page"},
+        {103, "8 pt Arial: a summary description's last line alone at a page's top"},
+        {157, "13 pt Courier: the same"},
+        {194, "20 pt Times, Letter landscape: the same"},
+        {144, "17 pt Times, Letter landscape: a store's name ending \"L\" above its address \"O\" "
+              "read as the word \"LO\" cut (the end of \"COLOR\")"},
+        {200, "20 pt Arial at the limit: a description's last word \"Max.Diameter-6.\" longer "
+              "than the line, cut before its full stop"},
+        {155, "18 pt Times, frame 7, a top margin of 0.67 cm: the frame's outer box beyond the "
+              "margin, into the paper's border"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);

@@ -89,7 +89,7 @@ inline std::vector<std::string> CheckCutWords(const print::RecordingSurface& s, 
                 if (piece != texts[k]->text || k + 1 >= texts.size() || !continues(k))
                     break;
             }
-            if (word.size() < 2 || !source.contains(word))
+            if (word.size() < 2 || !detail::startsAWordOf(source, word))
                 continue;
             const print::RecordedOp& b = *texts[i + 1];
             for (qsizetype p = 0; p + 1 < pieces.size(); ++p)
