@@ -402,8 +402,8 @@ qsizetype NumberWithUnitStart(const QString& text, qsizetype wordStart, qsizetyp
         const QChar before = text[at - 1];
         const QChar after = text[at];
         const bool afterDigit =
-            before.isDigit() && (after.isDigit() || after.isLetter() ||
-                                 after == QLatin1Char('.') || after == QLatin1Char(','));
+            before.isDigit() && (after.isDigit() || after.isLetter() || after == QLatin1Char('.') ||
+                                 after == QLatin1Char(','));
         const bool inNumber = (before == QLatin1Char('.') || before == QLatin1Char(',')) &&
                               at - 1 > wordStart && text[at - 2].isDigit() && after.isDigit();
         if (!afterDigit && !inNumber)

@@ -687,9 +687,7 @@ RoomKeptAtFoot::~RoomKeptAtFoot() { roomKeptAtFoot -= height_; }
 
 double RoomKeptAtFootNow() { return roomKeptAtFoot; }
 
-RoomAtFootLeftToLastLine::RoomAtFootLeftToLastLine() : kept_(roomKeptAtFoot) {
-    roomKeptAtFoot = 0;
-}
+RoomAtFootLeftToLastLine::RoomAtFootLeftToLastLine() : kept_(roomKeptAtFoot) { roomKeptAtFoot = 0; }
 RoomAtFootLeftToLastLine::~RoomAtFootLeftToLastLine() { roomKeptAtFoot = kept_; }
 
 double ValueLineHeight(double amount) {

@@ -800,33 +800,33 @@ indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, const QStrin
         return {};
     const EntryDigest digest(scan.textEncoding());
     auto read = std::make_shared<bool>(false);
-    return [&readings, trees, read, digest, alias](qint64 id,
-                                                   const std::vector<StoredValue>& values) {
-        if (!*read) {
-            *read = true;
-            for (Tree& t : *trees) {
-                readings.walk(t.root, [&](const std::vector<StoredValue>& v) {
-                    t.entries.push_back(digest.of(v));
-                });
-                std::sort(t.entries.begin(), t.entries.end());
+    return
+        [&readings, trees, read, digest, alias](qint64 id, const std::vector<StoredValue>& values) {
+            if (!*read) {
+                *read = true;
+                for (Tree& t : *trees) {
+                    readings.walk(t.root, [&](const std::vector<StoredValue>& v) {
+                        t.entries.push_back(digest.of(v));
+                    });
+                    std::sort(t.entries.begin(), t.entries.end());
+                }
             }
-        }
-        std::vector<StoredValue> entry;
-        for (const Tree& t : *trees) {
-            entry.clear();
-            StoredValue key;
-            key.kind = StoredValue::Kind::Integer;
-            key.integer = id;
-            for (int c : t.columns)
-                entry.push_back(c == alias                  ? key
-                                : size_t(c) < values.size() ? values[size_t(c)]
-                                                            : StoredValue{});
-            entry.push_back(key);
-            if (std::binary_search(t.entries.begin(), t.entries.end(), digest.of(entry)))
-                return true;
-        }
-        return false;
-    };
+            std::vector<StoredValue> entry;
+            for (const Tree& t : *trees) {
+                entry.clear();
+                StoredValue key;
+                key.kind = StoredValue::Kind::Integer;
+                key.integer = id;
+                for (int c : t.columns)
+                    entry.push_back(c == alias                  ? key
+                                    : size_t(c) < values.size() ? values[size_t(c)]
+                                                                : StoredValue{});
+                entry.push_back(key);
+                if (std::binary_search(t.entries.begin(), t.entries.end(), digest.of(entry)))
+                    return true;
+            }
+            return false;
+        };
 }
 
 // A kept row that no index of its table names, whose values every index holds under one id

@@ -313,8 +313,7 @@ TEST_F(TextFlow, RoomKeptAtTheFootIsForTheTextsLastLine) {
     // Room for three lines kept below a caption of two lines and its value of two: only the
     // value's last line needs the room below it. From anywhere on the page the caption never
     // ends its page, and the value's last line leaves the room.
-    LabelElement.Value =
-        QString(41, QLatin1Char('N')) + " " + QString(40, QLatin1Char('x')) + ": ";
+    LabelElement.Value = QString(41, QLatin1Char('N')) + " " + QString(40, QLatin1Char('x')) + ": ";
     const QString caption = LabelElement.Value;
     const QString value = QString(40, QLatin1Char('a')) + " " + QString(10, QLatin1Char('b'));
     // A page that holds five lines below its furniture: the caption, a line of the value and

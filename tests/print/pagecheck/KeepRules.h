@@ -145,16 +145,15 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                           LabelElement.FontItalic != 0, false});
             // Nor is the head of a word cut over the page ("Length-" / "18.5in;" of a
             // description's "Length-18.5in;"), where captions print in the Text element's font.
-            const std::vector<keeps::Line> nextLines =
-                keeps::bodyLines(pages[size_t(page + 1)], g);
+            const std::vector<keeps::Line> nextLines = keeps::bodyLines(pages[size_t(page + 1)], g);
             const auto cutHead = [&](const K* t) {
                 if (nextLines.empty() || nextLines.front().texts.empty() || t->text.isEmpty() ||
                     t->text.back().isSpace())
                     return false;
                 const QString tail = nextLines.front().texts.front()->text;
                 return !tail.isEmpty() && !tail.front().isSpace() &&
-                       detail::startsAWordOf(source, detail::lastToken(t->text) +
-                                                         detail::firstToken(tail));
+                       detail::startsAWordOf(source,
+                                             detail::lastToken(t->text) + detail::firstToken(tail));
             };
             if (std::all_of(last.texts.begin(), last.texts.end(), [&](const K* t) {
                     return !t->signature && captions.contains(t->text.trimmed()) &&
