@@ -956,20 +956,26 @@ void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
     }
 }
 
-// The rows that the damaged file's own indexes name: each entry of an index is a row's id
-// with some of its values. An id that no kept row has is a row left out: counted and named,
-// with what the index holds of it; the stretches of ids lost with a page of a table that an
-// index reads whole are so counted row by row. A kept row whose values an entry contradicts
-// is in doubt.
-void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
-                      const std::vector<IndexTree>& indexes,
-                      const std::vector<std::unique_ptr<TableCopier>>& copiers,
-                      RepairReport& report) {
+// What the damaged file's own indexes tell of the kept rows.
+struct IndexAccount {
     std::map<QString, std::map<qint64, QVariantMap>> missing; // by table, by id
     std::set<QString> counted;                                // tables an index reads whole
     std::map<QString, std::set<qint64>> indexed;              // by table, the ids indexes name
     std::set<std::pair<QString, qint64>> doubtful;
     std::set<std::pair<QString, qint64>> unindexed; // kept rows an index read whole lacks
+};
+
+// Each index's entries held against the kept rows: the ids no kept row has, with what the
+// index holds of them; the kept rows an entry contradicts, and those no entry names.
+IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* dst,
+                              const std::vector<IndexTree>& indexes,
+                              const std::vector<std::unique_ptr<TableCopier>>& copiers) {
+    IndexAccount account;
+    auto& missing = account.missing;
+    auto& counted = account.counted;
+    auto& indexed = account.indexed;
+    auto& doubtful = account.doubtful;
+    auto& unindexed = account.unindexed;
     const int enc = scan.textEncoding();
     const EntryDigest digest(enc);
     for (const IndexTree& ix : indexes) {
@@ -1069,8 +1075,17 @@ void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                     into.insert(it.key(), it.value());
             }
     }
-    // A table an index counts: its rows left out are exactly the ids the index names that no
-    // kept row has (a damaged cell whose id was damaged too is one of them, not one more).
+    return account;
+}
+
+// The counts and the rows left out, as the indexes tell them. A table an index counts: its
+// rows left out are exactly the ids the index names that no kept row has (a damaged cell
+// whose id was damaged too is one of them, not one more).
+void countByIndexes(IndexAccount& account, const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                    RepairReport& report) {
+    auto& missing = account.missing;
+    auto& counted = account.counted;
+    auto& indexed = account.indexed;
     for (const auto& c : copiers) {
         if (!counted.count(c->name()))
             continue;
@@ -1134,6 +1149,12 @@ void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
     for (const auto& c : copiers)
         if (counted.count(c->name()))
             report.unreadableParts -= c->lostStretches();
+}
+
+// The kept rows whose values an entry contradicts, or that an index read whole does not name.
+void nameDoubtsByIndexes(const IndexAccount& account, RepairReport& report) {
+    const auto& doubtful = account.doubtful;
+    const auto& unindexed = account.unindexed;
     const auto nameInDoubt = [&report](const QString& table, qint64 id, const QString& why) {
         report.doubtfulRows << QStringLiteral("%1 %2").arg(table).arg(id);
         report.problems << QStringLiteral("Table '%1': the row with id %2 %3; it was kept, but "
@@ -1148,6 +1169,20 @@ void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
             nameInDoubt(table, id,
                         QStringLiteral("is not in the file's own index of the table, as a row "
                                        "that was deleted would not be"));
+}
+
+// The rows that the damaged file's own indexes name: each entry of an index is a row's id
+// with some of its values. An id that no kept row has is a row left out: counted and named,
+// with what the index holds of it; the stretches of ids lost with a page of a table that an
+// index reads whole are so counted row by row. A kept row whose values an entry contradicts
+// is in doubt.
+void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
+                      const std::vector<IndexTree>& indexes,
+                      const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                      RepairReport& report) {
+    IndexAccount account = readIndexAccount(scan, readings, dst, indexes, copiers);
+    countByIndexes(account, copiers, report);
+    nameDoubtsByIndexes(account, report);
 }
 
 // An entry of a damaged file's table list, as far as it could be read.
