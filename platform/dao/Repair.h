@@ -1,0 +1,206 @@
+#pragma once
+// The copy of a damaged file's rows into a fresh file, shared by the files of the repair: the
+// copier of one table's rows, and the readings of the damaged file's own indexes that the
+// kept rows are held against. Not part of the layer's interface.
+#include "platform/dao/Internal.h"
+#include "platform/dao/PageScan.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace platform::dao::detail {
+
+struct TableMarks;
+
+// ---- Copying a table's rows --------------------------------------------------------------
+
+// The text of a value read from the file's pages (the names and definitions of the schema).
+QString storedText(const StoredValue& v, int encoding);
+
+// A value read from the file's pages as the engine gives it.
+QVariant storedVariant(const StoredValue& v, int encoding);
+
+// The type affinity of a declared column type, as SQLite gives it.
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
+// Copies the rows of one table, read from the damaged file's pages, into the same table of
+// the fresh file: each with its own id, every stored column as stored (a row stored before a
+// column was added gives that column its default).
+class TableCopier {
+public:
+    TableCopier(PageScan& scan, sqlite3* dst, const QString& table, RepairReport& report);
+
+    // The values the program writes into each column, as its definition of the table says.
+    void setRules(const RepairTable* def);
+
+    void run(quint32 root);
+
+    // The stretches of ids of the table's tree that could not be read: rows of its lower pages
+    // may still be found on pages that no table leads to.
+    const std::vector<IdBounds>& lost() const { return lost_; }
+    bool lostHolds(qint64 id) const;
+    // True when the table itself shows that a row of this id may be lost: a stretch of its
+    // tree that could not be read, a leaf some of whose cells could not, a damaged row.
+    bool showsLoss(qint64 id) const;
+    // True when only a stretch of ids that a leaf's cells leave out, inside its parents'
+    // keys, may hold a row of this id: rows a cell count from an older state hides, or rows
+    // deleted since. An index names which, where it names every row kept.
+    bool hidesLoss(qint64 id) const;
+    // Tells whether the file's indexes hold a row: decides between two cells of one id.
+    void setConfirm(std::function<bool(qint64, const std::vector<StoredValue>&)> confirm) {
+        confirm_ = std::move(confirm);
+    }
+    const QString& name() const { return table_; }
+    int lostStretches() const { return int(lost_.size()); }
+    // The rows of this table counted as damaged and as lost, and the ids of the damaged.
+    qint64 damagedCount() const { return damaged_; }
+    qint64 lostCount() const { return lostCount_; }
+    const std::set<qint64>& damagedIds() const { return damagedIds_; }
+    // A damaged cell whose id is that of a row kept is not that row: its id was damaged with
+    // it (a pointer sent into another cell reads a part of it as an id). It stays counted,
+    // named by no id.
+    void unnameKeptIds();
+    void lost();
+
+    // True when the values can be a row of this table: not more than its columns (and at
+    // least `fewest`), none that the column's type never holds in a file (a number in a text
+    // column, a value in the column that names the row id), nor what this program never
+    // writes: bytes in a text column, a text that is not whole UTF-8 or holds a zero.
+    bool plausibleText(const QByteArray& bytes) const;
+
+    // With `strict` (a row found where no tree of this table leads), also none that the
+    // program never writes into a column of its type: a text or bytes in a number column.
+    bool fits(const std::vector<StoredValue>& values, int fewest, bool strict = false) const;
+
+    // A damaged row, counted once, named, and left out of the repaired file.
+    void leaveOut(std::optional<qint64> id, const char* why);
+
+    // A row that reads whole through photo pages that another row's cell reaches as well,
+    // nothing telling whose they are: left out, and named with every value it holds (bytes
+    // as a literal of SQL), so that the right one can be put back by hand.
+    void leaveOutWhole(qint64 id, const std::vector<StoredValue>& values);
+
+    // Stores a row; false when its id is taken already (a row of the table's tree, or a copy
+    // of one on a page freed since).
+    // With `names`, the values are those of these columns, in this order.
+    bool store(qint64 id, const std::vector<StoredValue>& values, const QStringList& names = {});
+
+    // Stores a row as store() does, and takes a kept row into doubt when a value of it is one
+    // the program never writes, or its page was written in part (`torn_` names it).
+    bool keep(qint64 id, const std::vector<StoredValue>& values, const QStringList& names = {});
+    // Where the column stands among the table's values: -1 for none, TableMarks::kRowId for
+    // the column that names the row id (which the file stores as Null).
+    int position(const QString& column) const;
+    // The row about to be kept lay on a page written in part.
+    void markTorn(qint64 id) { torn_ = id; }
+    // The kept rows in doubt, by id, with the keys they hold.
+    const std::map<qint64, QVariantMap>& doubtful() const { return doubtful_; }
+
+private:
+    // The alias of the row id among `names`, -1 for none.
+    int aliasIn(const QStringList& names) const;
+
+    sqlite3_stmt* statementFor(const QStringList& names);
+
+    // The insert of a row that stores its first `n` columns.
+    sqlite3_stmt* statementFor(int n);
+
+    PageScan& scan_;
+    sqlite3* dst_;
+    QString table_;
+    RepairReport& report_;
+    QStringList columns_, names_;
+    std::vector<Affinity> affinities_;
+    int alias_ = -1;
+    std::vector<IdBounds> lost_;
+    std::vector<IdBounds> suspect_; // leaves whose cells were not all read
+    std::vector<IdBounds> hidden_;  // stretches a leaf's cells leave out inside its keys
+    bool rooted_ = false;           // its tree was read from its first page
+    std::function<bool(qint64, const std::vector<StoredValue>&)> confirm_;
+    std::map<int, std::unique_ptr<Statement>> inserts_;
+    std::map<QString, std::unique_ptr<Statement>> named_;
+    qint64 damaged_ = 0, lostCount_ = 0;
+    bool refusedOnLeaf_ = false; // a cell of the leaf being read is not a row of this table
+    std::set<qint64> damagedIds_;
+    std::vector<const RepairTable::Values*> rules_; // by column
+    std::optional<qint64> torn_;
+    std::map<qint64, QVariantMap> doubtful_;
+};
+
+// What tells the trees of the table that `copier` fills from the others': the kinds of its
+// values, its indexes among `indexes` (name, first page, statement, each of its table) and
+// its counter among `counters`.
+TableMarks tableMarks(const TableCopier& copier, const RepairTable* def, sqlite3* db,
+                      const std::vector<std::tuple<QString, quint32, QString, QString>>& indexes,
+                      const std::map<QString, qint64>& counters);
+
+// ---- The damaged file's own indexes ------------------------------------------------------
+
+// An index of the damaged file: its name, its table and the first page of its tree.
+struct IndexTree {
+    QString name, table;
+    quint32 root = 0;
+};
+
+// The entries of the damaged file's index trees. Once the scan's trees are mapped for good
+// (settle()), each tree is read from its pages once and its entries kept, in their order, for
+// every step that asks again (the choice between two cells of one id, the ids given back by
+// the indexes, the count of the rows left out); before, each asking reads the pages.
+class IndexReadings {
+public:
+    explicit IndexReadings(PageScan& scan) : scan_(scan) {}
+    void settle() { settled_ = true; }
+    // As PageScan::walkIndex: each entry of the tree at `root`, true when it read whole.
+    bool walk(quint32 root, const std::function<void(const std::vector<StoredValue>&)>& entry);
+
+private:
+    // A tree's entries one after the other: the number of values, then each value as its
+    // kind and its integer, real or bytes (their count first).
+    struct Tree {
+        bool whole = false;
+        qint64 entries = 0;
+        QByteArray bytes;
+    };
+    template <typename T> static void put(QByteArray& out, T x);
+    template <typename T> static const char* get(const char* p, T& x);
+    static void keep(Tree& t, const std::vector<StoredValue>& v);
+    // The entry at `p` into `values` (its bytes not copied); where the next one begins.
+    static const char* take(const char* p, std::vector<StoredValue>& values);
+
+    PageScan& scan_;
+    bool settled_ = false;
+    std::map<quint32, Tree> trees_;
+};
+
+// Whether the damaged file's indexes of a table hold a row: an id with its values. The
+// entries are read when first asked (two cells of one id are rare). `indexes`: the first
+// page and the statement of each index of the table, whose empty table is in `dst`.
+std::function<bool(qint64, const std::vector<StoredValue>&)>
+indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, const QString& table,
+             const std::vector<std::pair<quint32, QString>>& indexes);
+
+// A kept row that no index of its table names, whose values every index holds under one id
+// that no kept row has, no kept row lying between the two ids: one bit of the row's cell
+// changed its id, within the stretch its leaf holds. It is kept under the id the indexes
+// give it, and named in doubt. Only where each index of the table reads whole and the two
+// rows pair one to one.
+void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
+                    const std::vector<IndexTree>& indexes,
+                    const std::vector<std::unique_ptr<TableCopier>>& copiers, RepairReport& report);
+
+// The rows that the damaged file's own indexes name: each entry of an index is a row's id
+// with some of its values. An id that no kept row has is a row left out: counted and named,
+// with what the index holds of it; the stretches of ids lost with a page of a table that an
+// index reads whole are so counted row by row. A kept row whose values an entry contradicts
+// is in doubt.
+void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
+                      const std::vector<IndexTree>& indexes,
+                      const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                      RepairReport& report);
+
+} // namespace platform::dao::detail

@@ -1,0 +1,628 @@
+// The rows kept from a damaged file, held against the file's own indexes: their entries read
+// once, the choice between two cells of one id, the ids a damaged bit changed, and the rows
+// the indexes name that no kept row is.
+#include "platform/dao/Repair.h"
+
+#include "platform/dao/IndexCover.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace platform::dao::detail {
+
+namespace {
+
+// True when column `i` of the current row of `st` holds the value `v` of an index entry.
+bool sameValue(sqlite3_stmt* st, int i, const StoredValue& v, int encoding) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL:
+        return v.kind == StoredValue::Kind::Null;
+    case SQLITE_INTEGER:
+        return v.kind == StoredValue::Kind::Integer && v.integer == sqlite3_column_int64(st, i);
+    case SQLITE_FLOAT:
+        return v.kind == StoredValue::Kind::Real && v.real == sqlite3_column_double(st, i);
+    case SQLITE_TEXT:
+        return v.kind == StoredValue::Kind::Text &&
+               (encoding != 1 ||
+                QByteArrayView(sqlite3_column_text(st, i), sqlite3_column_bytes(st, i)) ==
+                    QByteArrayView(v.bytes));
+    default:
+        return v.kind == StoredValue::Kind::Blob &&
+               QByteArrayView(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                              sqlite3_column_bytes(st, i)) == QByteArrayView(v.bytes);
+    }
+}
+
+// A digest of an index entry: its values as the file holds them, then the row id. Two entries
+// that sameValue() tells apart differ in it but about once in 2^64 (a text of a file in
+// UTF-16 counts by its kind alone, as sameValue() compares it).
+class EntryDigest {
+public:
+    explicit EntryDigest(int encoding) : encoding_(encoding) {}
+    quint64 of(const std::vector<StoredValue>& v) const {
+        quint64 h = kSeed;
+        for (const StoredValue& x : v)
+            switch (x.kind) {
+            case StoredValue::Kind::Null:
+                h = mix(h, 1);
+                break;
+            case StoredValue::Kind::Integer:
+                h = mix(mix(h, 2), quint64(x.integer));
+                break;
+            case StoredValue::Kind::Real:
+                h = mix(mix(h, 3), std::bit_cast<quint64>(x.real));
+                break;
+            case StoredValue::Kind::Text:
+                h = mix(h, 4);
+                if (encoding_ == 1)
+                    h = bytes(h, x.bytes.constData(), x.bytes.size());
+                break;
+            case StoredValue::Kind::Blob:
+                h = bytes(mix(h, 5), x.bytes.constData(), x.bytes.size());
+                break;
+            }
+        return h;
+    }
+    // The same of the first `n` columns of the current row of `st`.
+    quint64 of(sqlite3_stmt* st, int n) const {
+        quint64 h = kSeed;
+        for (int i = 0; i < n; ++i)
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL:
+                h = mix(h, 1);
+                break;
+            case SQLITE_INTEGER:
+                h = mix(mix(h, 2), quint64(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                h = mix(mix(h, 3), std::bit_cast<quint64>(sqlite3_column_double(st, i)));
+                break;
+            case SQLITE_TEXT:
+                h = mix(h, 4);
+                if (encoding_ == 1) {
+                    const auto* text = sqlite3_column_text(st, i);
+                    h = bytes(h, text, sqlite3_column_bytes(st, i));
+                }
+                break;
+            default: {
+                const void* blob = sqlite3_column_blob(st, i);
+                h = bytes(mix(h, 5), blob, sqlite3_column_bytes(st, i));
+            }
+            }
+        return h;
+    }
+
+private:
+    static constexpr quint64 kSeed = 0x9e3779b97f4a7c15ull;
+    static quint64 mix(quint64 h, quint64 x) {
+        quint64 z = h ^ (x + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    static quint64 bytes(quint64 h, const void* p, qsizetype n) {
+        h = mix(h, quint64(n));
+        const auto* b = static_cast<const uchar*>(p);
+        for (qsizetype i = 0; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, b + i, 8);
+            h = mix(h, w);
+        }
+        quint64 tail = 0;
+        if (n % 8)
+            std::memcpy(&tail, b + (n - n % 8), size_t(n % 8));
+        return mix(h, tail);
+    }
+    int encoding_;
+};
+
+} // namespace
+
+bool IndexReadings::walk(quint32 root,
+                         const std::function<void(const std::vector<StoredValue>&)>& entry) {
+    if (!settled_)
+        return scan_.walkIndex(root, entry);
+    auto [at, fresh] = trees_.try_emplace(root);
+    Tree& t = at->second;
+    if (fresh)
+        t.whole = scan_.walkIndex(root, [&t](const std::vector<StoredValue>& v) { keep(t, v); });
+    std::vector<StoredValue> values;
+    const char* p = t.bytes.constData();
+    for (qint64 n = 0; n < t.entries; ++n) {
+        p = take(p, values);
+        if (entry)
+            entry(values);
+    }
+    return t.whole;
+}
+
+template <typename T> void IndexReadings::put(QByteArray& out, T x) {
+    out.append(reinterpret_cast<const char*>(&x), sizeof x);
+}
+
+template <typename T> const char* IndexReadings::get(const char* p, T& x) {
+    std::memcpy(&x, p, sizeof x);
+    return p + sizeof x;
+}
+
+void IndexReadings::keep(Tree& t, const std::vector<StoredValue>& v) {
+    ++t.entries;
+    put(t.bytes, quint32(v.size()));
+    for (const StoredValue& x : v) {
+        put(t.bytes, quint8(x.kind));
+        switch (x.kind) {
+        case StoredValue::Kind::Null:
+            break;
+        case StoredValue::Kind::Integer:
+            put(t.bytes, x.integer);
+            break;
+        case StoredValue::Kind::Real:
+            put(t.bytes, x.real);
+            break;
+        case StoredValue::Kind::Text:
+        case StoredValue::Kind::Blob:
+            put(t.bytes, qint64(x.bytes.size()));
+            t.bytes.append(x.bytes);
+            break;
+        }
+    }
+}
+
+const char* IndexReadings::take(const char* p, std::vector<StoredValue>& values) {
+    quint32 n = 0;
+    p = get(p, n);
+    values.assign(n, StoredValue{});
+    for (StoredValue& x : values) {
+        quint8 kind = 0;
+        p = get(p, kind);
+        x.kind = StoredValue::Kind(kind);
+        switch (x.kind) {
+        case StoredValue::Kind::Null:
+            break;
+        case StoredValue::Kind::Integer:
+            p = get(p, x.integer);
+            break;
+        case StoredValue::Kind::Real:
+            p = get(p, x.real);
+            break;
+        case StoredValue::Kind::Text:
+        case StoredValue::Kind::Blob: {
+            qint64 size = 0;
+            p = get(p, size);
+            x.bytes = QByteArray::fromRawData(p, qsizetype(size));
+            p += size;
+            break;
+        }
+        }
+    }
+    return p;
+}
+
+std::function<bool(qint64, const std::vector<StoredValue>&)>
+indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, const QString& table,
+             const std::vector<std::pair<quint32, QString>>& indexes) {
+    // The column that names the row id: the index holds the id where the row holds Null.
+    int alias = -1, keys = 0;
+    {
+        Statement info(dst, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
+        for (int i = 0; info.step(); ++i)
+            if (info.value(5).toInt() > 0) {
+                ++keys;
+                if (info.value(2).toString().compare(QLatin1String("INTEGER"),
+                                                     Qt::CaseInsensitive) == 0)
+                    alias = i;
+            }
+    }
+    if (keys != 1)
+        alias = -1;
+    struct Tree {
+        quint32 root;
+        std::vector<int> columns; // of the table, by position among its stored values
+        std::vector<quint64> entries;
+    };
+    auto trees = std::make_shared<std::vector<Tree>>();
+    for (const auto& [root, sql] : indexes) {
+        Tree t{root, {}, {}};
+        try {
+            exec(dst, QStringLiteral("SAVEPOINT confirm"));
+            exec(dst, sql);
+            // The index just made: the last entry of the list of tables.
+            Statement last(dst, QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                               "'index' ORDER BY rowid DESC LIMIT 1"));
+            const QString name = last.step() ? last.value(0).toString() : QString();
+            Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(name)));
+            while (info.step())
+                t.columns.push_back(info.value(1).toInt());
+        } catch (const DaoError&) {
+            t.columns.clear();
+        }
+        exec(dst, QStringLiteral("ROLLBACK TO confirm; RELEASE confirm"));
+        if (!t.columns.empty() &&
+            std::all_of(t.columns.begin(), t.columns.end(), [](int c) { return c >= 0; }))
+            trees->push_back(std::move(t));
+    }
+    if (trees->empty())
+        return {};
+    const EntryDigest digest(scan.textEncoding());
+    auto read = std::make_shared<bool>(false);
+    return
+        [&readings, trees, read, digest, alias](qint64 id, const std::vector<StoredValue>& values) {
+            if (!*read) {
+                *read = true;
+                for (Tree& t : *trees) {
+                    readings.walk(t.root, [&](const std::vector<StoredValue>& v) {
+                        t.entries.push_back(digest.of(v));
+                    });
+                    std::sort(t.entries.begin(), t.entries.end());
+                }
+            }
+            std::vector<StoredValue> entry;
+            for (const Tree& t : *trees) {
+                entry.clear();
+                StoredValue key;
+                key.kind = StoredValue::Kind::Integer;
+                key.integer = id;
+                for (int c : t.columns)
+                    entry.push_back(c == alias                  ? key
+                                    : size_t(c) < values.size() ? values[size_t(c)]
+                                                                : StoredValue{});
+                entry.push_back(key);
+                if (std::binary_search(t.entries.begin(), t.entries.end(), digest.of(entry)))
+                    return true;
+            }
+            return false;
+        };
+}
+
+void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
+                    const std::vector<IndexTree>& indexes,
+                    const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                    RepairReport& report) {
+    const int enc = scan.textEncoding();
+    for (const auto& c : copiers) {
+        const QString table = c->name();
+        struct Entries {
+            QStringList columns;
+            std::map<qint64, std::vector<StoredValue>> byId; // empty values: named twice
+        };
+        std::vector<Entries> trees;
+        bool usable = true;
+        for (const IndexTree& ix : indexes) {
+            if (!usable || ix.table.compare(table, Qt::CaseInsensitive) != 0)
+                continue;
+            Entries e;
+            {
+                Statement info(dst,
+                               QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
+                while (info.step())
+                    e.columns << info.value(2).toString();
+            }
+            usable = !e.columns.isEmpty() && !e.columns.contains(QString());
+            if (!usable)
+                break;
+            const size_t n = size_t(e.columns.size());
+            usable = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
+                if (v.size() != n + 1 || v.back().kind != StoredValue::Kind::Integer)
+                    return;
+                const auto [at, fresh] =
+                    e.byId.try_emplace(v.back().integer, v.begin(), v.end() - 1);
+                if (!fresh)
+                    at->second.clear();
+            });
+            trees.push_back(std::move(e));
+        }
+        if (!usable || trees.empty())
+            continue;
+        std::vector<qint64> kept, unnamed;
+        {
+            Statement rows(dst, QStringLiteral("SELECT rowid FROM %1").arg(quoteIdent(table)));
+            while (rows.step())
+                kept.push_back(sqlite3_column_int64(rows.get(), 0));
+        }
+        std::sort(kept.begin(), kept.end());
+        for (qint64 id : kept)
+            if (std::none_of(trees.begin(), trees.end(),
+                             [id](const Entries& e) { return e.byId.count(id) > 0; }))
+                unnamed.push_back(id);
+        if (unnamed.empty() || unnamed.size() * 2 > kept.size())
+            continue;
+        std::vector<qint64> missing;
+        for (const auto& [id, values] : trees.front().byId)
+            if (!std::binary_search(kept.begin(), kept.end(), id) &&
+                std::all_of(trees.begin(), trees.end(), [id = id](const Entries& e) {
+                    const auto at = e.byId.find(id);
+                    return at != e.byId.end() && !at->second.empty();
+                }))
+                missing.push_back(id);
+        // Each unnamed row's one candidate, and how many rows take each candidate.
+        std::vector<std::pair<qint64, qint64>> pairs; // from, to
+        std::map<qint64, int> taken;
+        // The values of a kept row that each index holds.
+        std::vector<std::unique_ptr<Statement>> rowValues;
+        for (const Entries& e : trees) {
+            QStringList quoted;
+            for (const QString& col : e.columns)
+                quoted << quoteIdent(col);
+            rowValues.push_back(std::make_unique<Statement>(
+                dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                         .arg(quoted.join(QLatin1String(", ")), quoteIdent(table))));
+        }
+        for (qint64 from : unnamed) {
+            std::optional<qint64> to;
+            int found = 0;
+            for (qint64 id : missing) {
+                const auto lo = std::upper_bound(kept.begin(), kept.end(), std::min(from, id));
+                const auto hi = std::lower_bound(kept.begin(), kept.end(), std::max(from, id));
+                if (hi != lo)
+                    continue;
+                bool same = true;
+                for (size_t k = 0; k < trees.size(); ++k) {
+                    Statement& row = *rowValues[k];
+                    sqlite3_reset(row.get());
+                    sqlite3_bind_int64(row.get(), 1, from);
+                    const std::vector<StoredValue>& values = trees[k].byId.at(id);
+                    same = same && row.step();
+                    for (int i = 0; same && i < int(values.size()); ++i)
+                        same = sameValue(row.get(), i, values[size_t(i)], enc);
+                }
+                if (same) {
+                    to = id;
+                    ++found;
+                }
+            }
+            if (found == 1) {
+                pairs.emplace_back(from, *to);
+                ++taken[*to];
+            }
+        }
+        rowValues.clear();
+        Statement move(
+            dst, QStringLiteral("UPDATE %1 SET rowid = ? WHERE rowid = ?").arg(quoteIdent(table)));
+        for (const auto& [from, to] : pairs) {
+            if (taken[to] != 1)
+                continue;
+            sqlite3_reset(move.get());
+            sqlite3_bind_int64(move.get(), 1, to);
+            sqlite3_bind_int64(move.get(), 2, from);
+            move.step();
+            report.doubtfulRows << QStringLiteral("%1 %2").arg(table).arg(to);
+            report.problems << QStringLiteral("Table '%1': the row read with id %2 is kept with id "
+                                              "%3, the id the file's own index gives its values; "
+                                              "it was kept, but may be wrong.")
+                                   .arg(table)
+                                   .arg(from)
+                                   .arg(to);
+        }
+    }
+}
+
+namespace {
+
+// What the damaged file's own indexes tell of the kept rows.
+struct IndexAccount {
+    std::map<QString, std::map<qint64, QVariantMap>> missing; // by table, by id
+    std::set<QString> counted;                                // tables an index reads whole
+    std::map<QString, std::set<qint64>> indexed;              // by table, the ids indexes name
+    std::set<std::pair<QString, qint64>> doubtful;
+    std::set<std::pair<QString, qint64>> unindexed; // kept rows an index read whole lacks
+};
+
+// Each index's entries held against the kept rows: the ids no kept row has, with what the
+// index holds of them; the kept rows an entry contradicts, and those no entry names.
+IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* dst,
+                              const std::vector<IndexTree>& indexes,
+                              const std::vector<std::unique_ptr<TableCopier>>& copiers) {
+    IndexAccount account;
+    auto& missing = account.missing;
+    auto& counted = account.counted;
+    auto& indexed = account.indexed;
+    auto& doubtful = account.doubtful;
+    auto& unindexed = account.unindexed;
+    const int enc = scan.textEncoding();
+    const EntryDigest digest(enc);
+    for (const IndexTree& ix : indexes) {
+        const auto c = std::find_if(copiers.begin(), copiers.end(), [&](const auto& t) {
+            return t->name().compare(ix.table, Qt::CaseInsensitive) == 0;
+        });
+        if (c == copiers.end())
+            continue;
+        QStringList columns;
+        {
+            Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
+            while (info.step())
+                columns << info.value(2).toString();
+        }
+        if (columns.isEmpty() || columns.contains(QString()))
+            continue; // not made, or on an expression
+        QStringList quoted;
+        for (const QString& col : columns)
+            quoted << quoteIdent(col);
+        Statement row(dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                               .arg(quoted.join(QLatin1String(", ")), quoteIdent((*c)->name())));
+        const QString table = (*c)->name();
+        // The entries of the same index of the repaired file, read from that index alone: an
+        // entry of the damaged file found among them names a kept row that agrees with it.
+        std::vector<quint64> kept;
+        {
+            Statement entry(dst, QStringLiteral("SELECT %1, rowid FROM %2 INDEXED BY %3")
+                                     .arg(quoted.join(QLatin1String(", ")),
+                                          quoteIdent((*c)->name()), quoteIdent(ix.name)));
+            while (entry.step())
+                kept.push_back(digest.of(entry.get(), int(columns.size()) + 1));
+        }
+        std::sort(kept.begin(), kept.end());
+        std::set<std::pair<QString, qint64>> contradicted;
+        qint64 entries = 0, misfits = 0;
+        std::set<qint64> ids;
+        std::map<qint64, QVariantMap> unkept; // by id, what the index holds of the row
+        std::vector<qint64> named;
+        std::map<qint64, QVariantMap> hiddenNamed; // ids only a hidden stretch may hold
+        const bool whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
+            ++entries;
+            if (v.size() != size_t(columns.size()) + 1 ||
+                v.back().kind != StoredValue::Kind::Integer) {
+                ++misfits;
+                return;
+            }
+            ids.insert(v.back().integer);
+            named.push_back(v.back().integer);
+            if (std::binary_search(kept.begin(), kept.end(), digest.of(v)))
+                return;
+            const qint64 id = v.back().integer;
+            sqlite3_reset(row.get());
+            sqlite3_bind_int64(row.get(), 1, id);
+            if (!row.step()) {
+                // A loss the table itself does not show is the index's own damage.
+                const bool hidden = !(*c)->showsLoss(id);
+                if (hidden && !(*c)->hidesLoss(id))
+                    return;
+                QVariantMap& known = hidden ? hiddenNamed[id] : unkept[id];
+                for (qsizetype i = 0; i < columns.size(); ++i)
+                    known.insert(columns[i], storedVariant(v[size_t(i)], enc));
+                return;
+            }
+            for (int i = 0; i < int(columns.size()); ++i)
+                if (!sameValue(row.get(), i, v[size_t(i)], enc)) {
+                    contradicted.insert({table, id});
+                    break;
+                }
+        });
+        // An index most of whose entries are not of its width is another tree (its entry in
+        // the list of tables leads to another index's, or its statement no longer names the
+        // columns it was built on): its ids are not this table's, and it tells nothing of the
+        // rows, neither which were lost nor which are in doubt.
+        if (misfits >= 2 && misfits * 2 > entries)
+            continue;
+        indexed[table].insert(ids.begin(), ids.end());
+        for (auto& [id, known] : unkept)
+            missing[table][id].insert(known);
+        // An index that most of its rows contradict is itself what is wrong (its statement
+        // no longer names the columns it was built on): it tells nothing of the rows.
+        // A damaged index page contradicts rows with what its damage made of its entries.
+        if (whole && (contradicted.size() < 2 || qint64(contradicted.size()) * 2 <= entries))
+            doubtful.insert(contradicted.begin(), contradicted.end());
+        if (whole)
+            counted.insert(table);
+        const std::vector<qint64> unnamed =
+            whole ? rowsNoEntryNames(dst, table, std::move(named)) : std::vector<qint64>{};
+        for (qint64 id : unnamed)
+            unindexed.insert({table, id});
+        // An id in a stretch that a leaf's cells leave out is a row lost only where the index
+        // names every row kept: one that lacks a kept row holds entries of an older state
+        // (a page of it torn back), and may name rows deleted since.
+        if (whole && unnamed.empty())
+            for (const auto& [id, known] : hiddenNamed) {
+                QVariantMap& into = missing[table][id];
+                for (auto it = known.begin(); it != known.end(); ++it)
+                    into.insert(it.key(), it.value());
+            }
+    }
+    return account;
+}
+
+// The counts and the rows left out, as the indexes tell them. A table an index counts: its
+// rows left out are exactly the ids the index names that no kept row has (a damaged cell
+// whose id was damaged too is one of them, not one more).
+void countByIndexes(IndexAccount& account, const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                    RepairReport& report) {
+    auto& missing = account.missing;
+    auto& counted = account.counted;
+    auto& indexed = account.indexed;
+    for (const auto& c : copiers) {
+        if (!counted.count(c->name()))
+            continue;
+        const auto& byId = missing[c->name()];
+        report.rowsDamaged -= c->damagedCount();
+        report.rowsLost -= c->lostCount();
+        for (const auto& [id, known] : byId)
+            ++(c->damagedIds().count(id) ? report.rowsDamaged : report.rowsLost);
+        const auto notNamed = [&](const QString& table, qint64 id) {
+            return table == c->name() && !byId.count(id);
+        };
+        report.leftOut.erase(std::remove_if(report.leftOut.begin(), report.leftOut.end(),
+                                            [&](const RepairReport::LeftOutRow& r) {
+                                                return notNamed(r.table, r.id);
+                                            }),
+                             report.leftOut.end());
+        report.damagedRows.removeIf([&](const QString& r) {
+            return notNamed(r.section(QLatin1Char(' '), 0, -2),
+                            r.section(QLatin1Char(' '), -1).toLongLong());
+        });
+    }
+    for (const auto& [table, byId] : missing) {
+        const bool isCounted = counted.count(table) > 0;
+        // Where no index reads the table whole, its damaged rows whose ids no index names
+        // (their ids damaged with them) may be rows the indexes name as missing: each is
+        // one of them, not one more.
+        qint64 spare = 0;
+        const QString& name = table;
+        const auto copier = std::find_if(copiers.begin(), copiers.end(),
+                                         [&name](const auto& c) { return c->name() == name; });
+        if (!isCounted && copier != copiers.end()) {
+            spare = (*copier)->damagedCount();
+            for (qint64 id : (*copier)->damagedIds())
+                spare -= indexed[table].count(id) ? 1 : 0;
+        }
+        for (const auto& [id, known] : byId) {
+            const qint64 rowId = id;
+            const QString& rowTable = table;
+            auto named = std::find_if(report.leftOut.begin(), report.leftOut.end(),
+                                      [&rowId, &rowTable](const RepairReport::LeftOutRow& r) {
+                                          return r.id == rowId && r.table == rowTable;
+                                      });
+            if (named != report.leftOut.end()) {
+                for (auto it = known.begin(); it != known.end(); ++it)
+                    if (!named->known.contains(it.key()))
+                        named->known.insert(it.key(), it.value());
+                continue;
+            }
+            if (!isCounted && spare > 0)
+                --spare;
+            else if (!isCounted)
+                ++report.rowsLost;
+            report.leftOut.push_back({table, id, known});
+            report.problems << QStringLiteral("Table '%1': the row with id %2 lay on a page that "
+                                              "could not be read and was left out.")
+                                   .arg(table)
+                                   .arg(id);
+        }
+    }
+    // The stretches of tables whose rows an index counted are counted as rows.
+    for (const auto& c : copiers)
+        if (counted.count(c->name()))
+            report.unreadableParts -= c->lostStretches();
+}
+
+// The kept rows whose values an entry contradicts, or that an index read whole does not name.
+void nameDoubtsByIndexes(const IndexAccount& account, RepairReport& report) {
+    const auto& doubtful = account.doubtful;
+    const auto& unindexed = account.unindexed;
+    const auto nameInDoubt = [&report](const QString& table, qint64 id, const QString& why) {
+        report.doubtfulRows << QStringLiteral("%1 %2").arg(table).arg(id);
+        report.problems << QStringLiteral("Table '%1': the row with id %2 %3; it was kept, but "
+                                          "may be wrong.")
+                               .arg(table, QString::number(id), why);
+    };
+    for (const auto& [table, id] : doubtful)
+        nameInDoubt(table, id,
+                    QStringLiteral("holds values that the file's own index contradicts"));
+    for (const auto& [table, id] : unindexed)
+        if (!doubtful.count({table, id}))
+            nameInDoubt(table, id,
+                        QStringLiteral("is not in the file's own index of the table, as a row "
+                                       "that was deleted would not be"));
+}
+
+} // namespace
+
+void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
+                      const std::vector<IndexTree>& indexes,
+                      const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                      RepairReport& report) {
+    IndexAccount account = readIndexAccount(scan, readings, dst, indexes, copiers);
+    countByIndexes(account, copiers, report);
+    nameDoubtsByIndexes(account, report);
+}
+
+} // namespace platform::dao::detail
