@@ -1,0 +1,468 @@
+// The rows and index entries of a scanned file: payloads read through their chains, the cells
+// of a table leaf, the walks of a table's and an index's tree, and the values of a record.
+#include "platform/dao/HeaderCheck.h"
+#include "platform/dao/IndexCover.h"
+#include "platform/dao/PageScanInternal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::dao::detail {
+
+namespace {
+
+// The size of a value of serial type `t`. The two types that are never stored (10 and 11)
+// take no bytes and read as Null, as SQLite reads them: one bit of a Null's type that makes
+// it one of them leaves the row whole.
+qint64 serialSize(quint64 t) {
+    static const int fixed[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
+    if (t < 12)
+        return fixed[t];
+    return qint64((t - 12) / 2);
+}
+
+} // namespace
+
+// The payload's first `count` bytes: those on the page, then those of its overflow pages,
+// each of which must be of this cell's chain.
+bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out, bool* tied) {
+    if (count > c.size)
+        return false;
+    const qint64 local = std::min(c.local, count);
+    const qint64 per = usable_ - 4;
+    if (count - local > qint64(pageCount_) * per)
+        return false;
+    out.resize(qsizetype(count));
+    char* to = out.data();
+    std::memcpy(to, c.payload, size_t(local));
+    qint64 done = local;
+    quint32 next = c.overflow;
+    // A cell whose pointer was found sent to another row's chain: its own chain.
+    const auto own = std::lower_bound(redirect_.begin(), redirect_.end(), std::pair{ref, 0u});
+    if (own != redirect_.end() && own->first == ref)
+        next = own->second;
+    const uchar* last = nullptr;
+    qint64 lastUsed = 0;
+    while (done < count) {
+        if (next < 1 || next > pageCount_)
+            return false;
+        if (chain_[next] != ref &&
+            !std::binary_search(shared_.begin(), shared_.end(), std::pair{next, ref})) {
+            if (!tied || chain_[next] != 0 ||
+                !std::binary_search(tied_.begin(), tied_.end(), std::pair{next, ref}))
+                return false;
+            *tied = true;
+        }
+        const uchar* p = page(next);
+        const qint64 n = std::min<qint64>(per, count - done);
+        std::memcpy(to + done, p + 4, size_t(n));
+        done += n;
+        next = get4(p);
+        last = p;
+        lastUsed = n;
+    }
+    // The page that ends the payload ends the chain. SQLite reads the row without looking;
+    // here a "next" pointer that is not 0 is taken for a damaged pointer of a whole page only
+    // when that is all it can be: one bit flipped, or the page's unused rest as SQLite leaves
+    // it (zeros); else the page itself may be damaged, and the bytes read from it with it.
+    if (last && count == c.size && next != 0) {
+        const bool oneBit = (next & (next - 1)) == 0;
+        const qint64 rest = per - lastUsed;
+        const bool zeroRest = rest >= 8 && std::all_of(last + 4 + lastUsed, last + 4 + per,
+                                                       [](uchar b) { return b == 0; });
+        return oneBit || zeroRest;
+    }
+    return true;
+}
+
+void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<ScannedRow>& out,
+                             const Visitor* visit) {
+    const uchar* p = page(number);
+    if (!p) {
+        out.clear();
+        return;
+    }
+    const int hdr = headerOffset(number);
+    const int cells = cellCount(p, hdr);
+    std::vector<Cell> parsed(static_cast<size_t>(cells));
+    std::vector<qint64> ids;
+    std::vector<int> at; // the cell of each of `ids`
+    std::vector<uint8_t> inOrder(size_t(cells), 0);
+    for (int i = 0; i < cells; ++i) {
+        if (parseCell(p, hdr, i, true, parsed[size_t(i)]) && b.holds(parsed[size_t(i)].id)) {
+            ids.push_back(parsed[size_t(i)].id);
+            at.push_back(i);
+        }
+    }
+    // The ids rise through the page: a cell out of that order is damaged, not its neighbours.
+    for (size_t k : longestRising(ids))
+        inOrder[size_t(at[k])] = 1;
+    // Where each cell's bytes must end: at the next cell of the page.
+    std::vector<qint64> starts;
+    for (int i = 0; i < cells; ++i)
+        starts.push_back(cellOffset(p + hdr + 8 + 2 * i));
+    std::sort(starts.begin(), starts.end());
+    const auto nextStart = [&](qint64 offset) {
+        const auto it = std::upper_bound(starts.begin(), starts.end(), offset);
+        return it == starts.end() ? qint64(usable_) : *it;
+    };
+    // The rows of an earlier page are filled anew: their lists of values keep their room.
+    out.resize(size_t(cells));
+    const auto fill = [&](int i) {
+        Cell& c = parsed[size_t(i)];
+        ScannedRow& row = out[size_t(i)];
+        row.whole = false;
+        row.tied = false;
+        // A record that lies whole on its page is read once: its header and values at once.
+        bool read = false;
+        if (c.ok && !c.clamped && c.local == c.size) {
+            qint64 needed = 0;
+            read = decodeRecord(c.payload, c.local, &row.values, &needed);
+            if (needed == 0) // its header cannot be read
+                needed = c.size;
+            c.needed = needed;
+        } else {
+            readHeader(c);
+        }
+        // A record whose values take fewer bytes than its stated size is read as SQLite reads
+        // it only when the size is what is wrong: a size that runs into the next cell, values
+        // that end before it. Else a value's size in its header is wrong, and the row damaged.
+        bool sizeFits = c.needed == c.size && !c.clamped;
+        if (c.ok && c.needed < c.size) {
+            const qint64 next = nextStart(c.offset - 1);
+            sizeFits =
+                c.offset + c.needed <= next && c.offset + std::min(c.size, c.local + 4) > next;
+        }
+        if (sizeFits && c.ok && c.needed <= c.size) {
+            if (c.needed <= c.local && c.local == c.size && !c.clamped) {
+                row.whole = read;
+            } else if (c.needed <= c.local) {
+                qint64 needed = 0;
+                row.whole = decodeRecord(c.payload, c.needed, &row.values, &needed);
+            } else if (payloadBytes(c, cellRef(number, i), c.needed, row.payload, &row.tied)) {
+                qint64 needed = 0;
+                row.whole = decodeRecord(reinterpret_cast<const uchar*>(row.payload.constData()),
+                                         row.payload.size(), &row.values, &needed);
+            }
+        }
+        // A record whose last value is the row id's column: stock SQLite never reads its
+        // type, and reads the row whole when the other values fill the payload exactly.
+        const size_t alias = visit ? size_t(visit->alias) : 0;
+        if (visit && visit->alias >= 0 && c.ok && !c.clamped && c.local == c.size &&
+            (!row.whole || (row.values.size() == alias + 1 &&
+                            row.values.back().kind != StoredValue::Kind::Null))) {
+            qint64 needed = 0;
+            std::vector<StoredValue> values;
+            if (decodeRecord(c.payload, c.local, &values, &needed, visit->alias) &&
+                needed == c.size && values.size() == alias + 1) {
+                row.values.swap(values);
+                row.whole = true;
+            }
+        }
+        if (!row.whole) {
+            row.tied = false;
+            row.values.clear();
+            row.payload.clear();
+        }
+    };
+    for (int i = 0; i < cells; ++i) {
+        const Cell& c = parsed[size_t(i)];
+        ScannedRow& row = out[size_t(i)];
+        row.id.reset();
+        row.whole = false;
+        row.tied = false;
+        row.values.clear();
+        row.payload.clear();
+        row.noRow = c.hasId && c.size == 0 && !b.holds(c.id);
+        if (c.hasId)
+            row.id = c.id;
+        if (inOrder[size_t(i)])
+            fill(i);
+    }
+    if (visit && visit->confirm)
+        settleSameIds(parsed, inOrder, *visit, fill, out);
+}
+
+void PageScan::settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
+                             const Visitor& visit, const std::function<void(int)>& fill,
+                             std::vector<ScannedRow>& out) {
+    // A cell left out of the order whose id is that of a row read: one of the two took the
+    // other's id. The row is the one the indexes hold with its values; where they hold
+    // neither or both, the cell in the order of the page's ids stays.
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        if (inOrder[i] || !parsed[i].hasId)
+            continue;
+        for (size_t j = 0; j < parsed.size(); ++j) {
+            if (!inOrder[j] || !parsed[j].hasId || parsed[j].id != parsed[i].id)
+                continue;
+            const bool kept = out[j].whole && visit.confirm(parsed[j].id, out[j].values);
+            if (kept)
+                break;
+            fill(int(i));
+            if (out[i].whole && visit.confirm(parsed[i].id, out[i].values)) {
+                out[j].whole = false;
+                out[j].values.clear();
+                out[j].payload.clear();
+            } else {
+                out[i].whole = false;
+                out[i].values.clear();
+                out[i].payload.clear();
+            }
+            break;
+        }
+    }
+}
+
+void PageScan::walkTable(quint32 root, const Visitor& visit) {
+    const auto lost = [&](quint32 number, const IdBounds& ids) {
+        if (visit.damagedPage)
+            visit.damagedPage(number, ids);
+    };
+    struct Step {
+        quint32 page;
+        IdBounds ids;
+        int depth;
+    };
+    std::vector<Step> stack{{root, IdBounds{}, 0}};
+    std::vector<uint8_t> visited(size_t(pageCount_) + 1, 0); // a page twice: a loop of pointers
+    std::vector<ScannedRow> rows;
+    while (!stack.empty()) {
+        const Step s = stack.back();
+        stack.pop_back();
+        const uchar* p = page(s.page);
+        if (!p || owner_[s.page] != root || s.depth > kMaxDepth || visited[s.page]) {
+            lost(s.page, s.ids);
+            continue;
+        }
+        visited[s.page] = 1;
+        const int hdr = headerOffset(s.page);
+        const uchar t = typeOf(p, hdr);
+        if (t == kLeafTable) {
+            readLeafCells(s.page, s.ids, rows, &visit);
+            std::vector<uint8_t> doubts;
+            if (visit.inDoubt) {
+                std::vector<uint8_t> readable;
+                for (const ScannedRow& row : rows)
+                    readable.push_back(row.whole);
+                doubts = leafDoubts(p, hdr, usable_, readable);
+            }
+            bool damaged = false;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const ScannedRow& row = rows[i];
+                if (row.whole && row.tied && visit.tiedRow) {
+                    visit.tiedRow(*row.id, row.values);
+                } else if (row.whole && !row.tied) {
+                    if (visit.inDoubt &&
+                        ((i < doubts.size() && doubts[i]) ||
+                         std::binary_search(doubt_.begin(), doubt_.end(), cellRef(s.page, int(i)))))
+                        visit.inDoubt(*row.id);
+                    if (visit.row)
+                        visit.row(*row.id, row.values);
+                } else {
+                    // A cell that names no row counts none; the leaf's ids stay in question
+                    // (the row whose cell it was may have moved, or been deleted).
+                    damaged = true;
+                    if (visit.damagedRow && !row.noRow)
+                        visit.damagedRow(row.id);
+                }
+            }
+            if (damaged && visit.damagedLeaf)
+                visit.damagedLeaf(s.page, s.ids);
+            if (visit.hiddenRows)
+                for (const IdBounds& ids : stretchesHidingRows(s.ids, rows))
+                    visit.hiddenRows(ids);
+            if (visit.leafRead)
+                visit.leafRead(s.ids);
+            if (visit.enough && visit.enough())
+                return;
+            continue;
+        }
+        if (t != kInteriorTable) {
+            lost(s.page, s.ids);
+            continue;
+        }
+        std::vector<Step> children;
+        std::vector<uint8_t> afterLost;
+        const std::vector<std::pair<quint32, IdBounds>> read =
+            childrenOf(p, hdr, s.ids, &afterLost);
+        for (size_t k = 0; k < read.size(); ++k) {
+            if (afterLost[k])
+                lost(s.page, read[k].second); // a child whose pointer cannot be read lies in here
+            children.push_back({read[k].first, read[k].second, s.depth + 1});
+        }
+        // Left to right: pushed in reverse so that the leftmost is read first.
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+}
+
+void PageScan::walkUnreachedLeaves(
+    const std::function<void(quint32 page, std::vector<ScannedRow>& rows)>& leaf) {
+    for (quint32 number = 2; number <= pageCount_; ++number) {
+        if (owner_[number] != kNone || free_[number] || chain_[number] != 0 ||
+            firstByte(number) != kLeafTable)
+            continue;
+        std::vector<ScannedRow> rows;
+        readLeafCells(number, IdBounds{}, rows);
+        if (leaf)
+            leaf(number, rows);
+    }
+}
+
+bool PageScan::isTableRoot(quint32 number) {
+    const uchar* p = page(number);
+    return p && isTablePage(p[headerOffset(number)]);
+}
+
+std::vector<quint32> PageScan::unreachedTableRoots() {
+    std::vector<uint8_t> child(size_t(pageCount_) + 1, 0);
+    const auto unreached = [&](quint32 n) {
+        return owner_[n] == kNone && !free_[n] && chain_[n] == 0 && isTablePage(firstByte(n));
+    };
+    for (quint32 n = 2; n <= pageCount_; ++n) {
+        if (!unreached(n) || firstByte(n) != kInteriorTable)
+            continue;
+        const uchar* p = page(n);
+        for (int i = 0, cells = cellCount(p, 0); i < cells; ++i) {
+            Cell c;
+            if (parseCell(p, 0, i, true, c) && c.child >= 1 && c.child <= pageCount_)
+                child[c.child] = 1;
+        }
+        const quint32 right = get4(p + 8);
+        if (right >= 1 && right <= pageCount_)
+            child[right] = 1;
+    }
+    std::vector<quint32> out;
+    for (quint32 n = 2; n <= pageCount_; ++n)
+        if (unreached(n) && !child[n])
+            out.push_back(n);
+    return out;
+}
+
+bool PageScan::walkIndex(quint32 root,
+                         const std::function<void(const std::vector<StoredValue>&)>& entry) {
+    bool complete = true;
+    QByteArray bytes;
+    std::vector<StoredValue> values;
+    std::vector<std::pair<quint32, int>> stack{{root, 0}};
+    std::vector<uint8_t> visited(size_t(pageCount_) + 1, 0);
+    while (!stack.empty()) {
+        const auto [number, depth] = stack.back();
+        stack.pop_back();
+        const uchar* p = page(number);
+        if (!p || owner_[number] != root || depth > kMaxDepth || visited[number]) {
+            complete = false;
+            continue;
+        }
+        visited[number] = 1;
+        const int hdr = headerOffset(number);
+        const uchar t = p[hdr];
+        if (!isIndexPage(t)) {
+            complete = false;
+            continue;
+        }
+        // A page whose cells and free space do not add up holds bytes of two writes (a page
+        // torn back to an older state names rows deleted since) or of damage: its entries
+        // tell nothing (stock SQLite refuses the page), its children are still read.
+        const bool trusted = addsUp(p, hdr, t);
+        complete = complete && trusted;
+        for (int i = 0, n = cellCount(p, hdr); i < n; ++i) {
+            Cell c;
+            if (!parseCell(p, hdr, i, false, c)) {
+                complete = false;
+                continue;
+            }
+            readHeader(c);
+            if (t == kInteriorIndex)
+                stack.emplace_back(c.child, depth + 1);
+            qint64 needed = 0;
+            const bool onPage = c.ok && c.needed <= c.local;
+            if (c.ok && c.needed <= c.size &&
+                (onPage || payloadBytes(c, cellRef(number, i), c.needed, bytes)) &&
+                decodeRecord(onPage ? c.payload : reinterpret_cast<const uchar*>(bytes.constData()),
+                             onPage ? c.needed : bytes.size(), &values, &needed)) {
+                if (entry && trusted)
+                    entry(values);
+            } else {
+                complete = false;
+            }
+        }
+        if (t == kInteriorIndex)
+            stack.emplace_back(get4(p + hdr + 8), depth + 1);
+    }
+    return complete;
+}
+
+// Reads the record of `size` bytes at `p`. `needed` becomes the bytes its header and values
+// take (they may take fewer than `size`, never more), as soon as its header can be read;
+// with `out`, the values are read too. False when the header cannot be read in `size` bytes,
+// or, with `out`, when the values do not fit in them. A value's bytes are not copied: they
+// stay where `p` holds them.
+bool PageScan::decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue>* out,
+                            qint64* needed, qsizetype ignoreFrom) {
+    const uchar* end = p + size;
+    quint64 headerSize = 0;
+    const int n = getVarint(p, end, headerSize);
+    if (n == 0 || headerSize < quint64(n) || headerSize > quint64(size))
+        return false;
+    // The sum of the sizes stays below this, far from overflowing: a record larger than a
+    // payload can be is damaged.
+    constexpr quint64 kLimit = quint64(kMaxPayload) * 2;
+    const uchar* headerEnd = p + headerSize;
+    quint64 total = headerSize;
+    qsizetype count = 0;
+    for (const uchar* h = p + n; h < headerEnd; ++count) {
+        quint64 t = 0;
+        const int m = getVarint(h, headerEnd, t);
+        // A type never read may run past the header, as its reader never reads it.
+        if (ignoreFrom >= 0 && count >= ignoreFrom) {
+            h = m ? h + m : headerEnd;
+            continue;
+        }
+        const qint64 s = m == 0 ? -1 : serialSize(t);
+        if (s < 0 || quint64(s) > kLimit - total)
+            return false;
+        total += quint64(s);
+        h += m;
+    }
+    *needed = qint64(total);
+    if (!out)
+        return true;
+    if (total > quint64(size))
+        return false;
+    // Every type and size was read and checked above; the values lie within `size`.
+    out->clear();
+    out->resize(size_t(count));
+    const uchar* v = headerEnd;
+    StoredValue* value = out->data();
+    for (const uchar* h = p + n; h < headerEnd; ++value) {
+        quint64 t = 0;
+        const int m = getVarint(h, headerEnd, t);
+        h = m ? h + m : headerEnd;
+        if (ignoreFrom >= 0 && value - out->data() >= ignoreFrom)
+            t = 0;
+        const qint64 s = serialSize(t);
+        if (t >= 1 && t <= 6) {
+            qint64 x = (v[0] & 0x80) ? -1 : 0;
+            for (qint64 i = 0; i < s; ++i)
+                x = qint64(quint64(x) << 8 | v[i]);
+            value->kind = StoredValue::Kind::Integer;
+            value->integer = x;
+        } else if (t == 7) {
+            quint64 bits = 0;
+            for (int i = 0; i < 8; ++i)
+                bits = bits << 8 | v[i];
+            value->kind = StoredValue::Kind::Real;
+            std::memcpy(&value->real, &bits, sizeof bits);
+        } else if (t == 8 || t == 9) {
+            value->kind = StoredValue::Kind::Integer;
+            value->integer = qint64(t - 8);
+        } else if (t >= 12) {
+            value->kind = (t % 2) ? StoredValue::Kind::Text : StoredValue::Kind::Blob;
+            value->bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(v), qsizetype(s));
+        }
+        v += s;
+    }
+    return true;
+}
+
+} // namespace platform::dao::detail
