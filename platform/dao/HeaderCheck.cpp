@@ -263,16 +263,23 @@ std::vector<uint8_t> leafDoubts(const uchar* p, int header, int usable,
     used.reserve(size_t(cells) + 8);
     std::vector<uint8_t> badSector(size_t(usable / kSector) + 1, 0);
     bool broken = false;
+    // Cells that the header places inside its own cell area but whose bytes there read as no
+    // row: where there are two or more, the pointers are of another write than the bytes they
+    // lead to (a page torn between two states), and the rows that do read may be of either.
+    int strays = 0;
     for (int i = 0; i < cells; ++i) {
         const qint64 off = get2(p + header + 8 + 2 * i);
         const qint64 bytes = off < usable ? leafCellBytes(p + off, end, usable) : 0;
+        const bool unread = size_t(i) < readable.size() && !readable[size_t(i)];
+        if (off >= content && off < usable && unread)
+            ++strays;
         if (off < content || bytes == 0 || off + bytes > usable) {
             broken = true;
             if (off < usable)
                 badSector[size_t(off / kSector)] = 1;
             continue;
         }
-        if (size_t(i) < readable.size() && !readable[size_t(i)])
+        if (unread)
             badSector[size_t(off / kSector)] = 1;
         used.push_back({off, off + bytes, i});
     }
@@ -315,7 +322,7 @@ std::vector<uint8_t> leafDoubts(const uchar* p, int header, int usable,
     if (!broken && total == usable - content)
         return {};
     // Nothing but the count of the free space is wrong: the header itself does not add up.
-    if (!broken)
+    if (!broken || strays >= 2)
         return all;
     std::vector<uint8_t> out(size_t(cells), 0);
     for (const Span& s : used) {

@@ -50,7 +50,8 @@ void settleHeader(PageScan& scan, QStringList& problems);
 // another, as every write of the engine leaves a page. Else the cells that lie over another,
 // and those that share a sector (512 bytes, what a disk writes at once) with a cell that could
 // not be read (`readable` by cell, one for each cell the page is read with: its count may be
-// another than its header's); every cell where the page's own header is what does not add up.
+// another than its header's); every cell where the page's own header is what does not add up,
+// or where two cells or more that it places in its cell area read as no row there.
 std::vector<uint8_t> leafDoubts(const uchar* p, int header, int usable,
                                 const std::vector<uint8_t>& readable);
 
