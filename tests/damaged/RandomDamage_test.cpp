@@ -5,8 +5,9 @@
 // and held to what stock SQLite still reads from it, row by row by its id: every row it reads
 // whole is kept and equal; no kept row differs from what was written unless it is named in
 // doubt (or the damage changed the stored value itself, which nothing can tell: a value that
-// stock SQLite reads so); no row that was deleted comes back; the counts equal what was left
-// out; the rebuilt file opens in the program and its items load.
+// stock SQLite reads so, a page torn so that the file still passes SQLite's integrity check
+// among them); no row that was deleted comes back; the counts equal what was left out; the
+// rebuilt file opens in the program and its items load.
 //
 // Each case prints its seed when it fails. QUILLON_DAMAGE_SEED=<seed> runs that one case alone,
 // QUILLON_DAMAGE_COUNT=<n> runs n cases instead of the suite's, QUILLON_DAMAGE_KINDS=all (or
@@ -739,20 +740,47 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
     // check of their own, so any damage (a sector over a photo's page) changes them unseen,
     // where another damage may keep stock SQLite from the row in the damaged copy.
     QByteArray recorded = f.bytes;
+    // Whether the sound file with only the bytes that one damage changed (from `before` to
+    // `after`) still passes SQLite's integrity check: a page torn so is one that a write
+    // could have left, every structure of it whole; the values it changed (an older write's
+    // bytes under a newer record's header, or the reverse) are changed unseen, as a value
+    // damage changes them, and the program's repair leaves such a file as it is.
+    const auto soundWith = [&](const QByteArray& before, const QByteArray& after) {
+        QByteArray alone = f.bytes;
+        for (qint64 at = 0; at < after.size(); ++at)
+            if (after[at] != before[at])
+                alone[at] = after[at];
+        const QString path = scratch(QStringLiteral("alone.mdb"));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        out.write(alone);
+        out.close();
+        return Engine::checkIntegrity(path, 1).isEmpty();
+    };
     const quint64 n = crafted.empty() ? (rng() % 4 == 0 ? 2 + rng() % 2 : 1) : crafted.size();
     for (quint64 i = 0; i < n; ++i) {
         const Kind& k = crafted.empty() ? *on[rng() % on.size()] : crafted[i];
         const QByteArray before = bytes;
         k.apply(context, bytes);
         names << QLatin1String(k.name);
-        valueDamage = valueDamage || k.valueDamage;
-        if (bytes.size() == valued.size())
-            for (qint64 at = 0; at < bytes.size(); ++at)
-                if (bytes[at] != before[at] && f.recordBytes[size_t(at)]) {
+        const bool sameSize = bytes.size() == valued.size();
+        const bool soundTear = sameSize && bytes != before &&
+                               QLatin1String(k.name) == QLatin1String("torn page") &&
+                               soundWith(before, bytes);
+        valueDamage = valueDamage || k.valueDamage || soundTear;
+        if (sameSize)
+            for (qint64 at = 0; at < bytes.size(); ++at) {
+                if (bytes[at] == before[at])
+                    continue;
+                if (soundTear)
+                    valued[at] = bytes[at];
+                if (f.recordBytes[size_t(at)]) {
                     recorded[at] = bytes[at];
                     if (k.valueDamage)
                         valued[at] = bytes[at];
                 }
+            }
     }
     const std::string trace =
         crafted.empty() ? "seed " + std::to_string(seed) + " (" +
@@ -1122,6 +1150,18 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // entry names: that index lacks a kept row, 1086.)
         {"torn page", 1824},
         {"torn page", 1086},
+        // Two items' leaves torn back to an older state, one's cell pointers of that state
+        // leading into the newer bytes, where four of them read as no row: item 7 was kept as
+        // it stood before its last change, not named in doubt (stock SQLite cannot read the
+        // page).
+        {"torn page", 1344},
+        // An item's leaf torn so that the file still passes SQLite's integrity check: its
+        // record's header of one write over values of the other, its first page of values
+        // with the chain of another write (1590), or with another torn page that breaks the
+        // file beside it (1842). The page is one a write could have left, every structure of
+        // it whole: the values it changed are changed unseen, and held as a value damage's.
+        {"torn page", 1590},
+        {"torn page", 1842},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
