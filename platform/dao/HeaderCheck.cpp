@@ -244,7 +244,8 @@ void settleHeader(PageScan& scan, QStringList& problems) {
 }
 
 std::vector<uint8_t> leafDoubts(const uchar* p, int header, int usable,
-                                const std::vector<uint8_t>& readable) {
+                                const std::vector<uint8_t>& readable,
+                                const std::vector<uint8_t>& foreign) {
     constexpr qint64 kSector = 512;
     const uchar* end = p + usable;
     const int cells = int(readable.size());
@@ -263,16 +264,18 @@ std::vector<uint8_t> leafDoubts(const uchar* p, int header, int usable,
     used.reserve(size_t(cells) + 8);
     std::vector<uint8_t> badSector(size_t(usable / kSector) + 1, 0);
     bool broken = false;
-    // Cells that the header places inside its own cell area but whose bytes there read as no
-    // row: where there are two or more, the pointers are of another write than the bytes they
-    // lead to (a page torn between two states), and the rows that do read may be of either.
-    int strays = 0;
+    // The sectors in which the header places a cell inside its own cell area whose bytes
+    // there read as no row of this leaf (an id its keys do not hold): where they lie in two
+    // sectors or more, the pointers are of another write than the bytes they lead to (a page
+    // torn between two states), and the rows that do read may be of either. (One damaged
+    // sector, zeroed or random, makes only the cells that begin in it read so.)
+    std::vector<uint8_t> straySector(size_t(usable / kSector) + 1, 0);
     for (int i = 0; i < cells; ++i) {
         const qint64 off = get2(p + header + 8 + 2 * i);
         const qint64 bytes = off < usable ? leafCellBytes(p + off, end, usable) : 0;
         const bool unread = size_t(i) < readable.size() && !readable[size_t(i)];
-        if (off >= content && off < usable && unread)
-            ++strays;
+        if (off >= content && off < usable && size_t(i) < foreign.size() && foreign[size_t(i)])
+            straySector[size_t(off / kSector)] = 1;
         if (off < content || bytes == 0 || off + bytes > usable) {
             broken = true;
             if (off < usable)
@@ -322,7 +325,7 @@ std::vector<uint8_t> leafDoubts(const uchar* p, int header, int usable,
     if (!broken && total == usable - content)
         return {};
     // Nothing but the count of the free space is wrong: the header itself does not add up.
-    if (!broken || strays >= 2)
+    if (!broken || std::count(straySector.begin(), straySector.end(), 1) >= 2)
         return all;
     std::vector<uint8_t> out(size_t(cells), 0);
     for (const Span& s : used) {

@@ -51,8 +51,10 @@ void settleHeader(PageScan& scan, QStringList& problems);
 // and those that share a sector (512 bytes, what a disk writes at once) with a cell that could
 // not be read (`readable` by cell, one for each cell the page is read with: its count may be
 // another than its header's); every cell where the page's own header is what does not add up,
-// or where two cells or more that it places in its cell area read as no row there.
+// or where cells that it places in its cell area, in two sectors or more, read as rows that the
+// leaf cannot hold (`foreign` by cell: an id outside its parents' keys).
 std::vector<uint8_t> leafDoubts(const uchar* p, int header, int usable,
-                                const std::vector<uint8_t>& readable);
+                                const std::vector<uint8_t>& readable,
+                                const std::vector<uint8_t>& foreign);
 
 } // namespace platform::dao::detail

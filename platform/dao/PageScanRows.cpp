@@ -241,10 +241,12 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
             readLeafCells(s.page, s.ids, rows, &visit);
             std::vector<uint8_t> doubts;
             if (visit.inDoubt) {
-                std::vector<uint8_t> readable;
-                for (const ScannedRow& row : rows)
+                std::vector<uint8_t> readable, foreign;
+                for (const ScannedRow& row : rows) {
                     readable.push_back(row.whole);
-                doubts = leafDoubts(p, hdr, usable_, readable);
+                    foreign.push_back(!row.whole && !row.noRow && row.id && !s.ids.holds(*row.id));
+                }
+                doubts = leafDoubts(p, hdr, usable_, readable, foreign);
             }
             bool damaged = false;
             for (size_t i = 0; i < rows.size(); ++i) {

@@ -1,7 +1,7 @@
 // Which rows of a table leaf a repair names in doubt: none where the leaf's cells and free space
 // add up; where they do not, the cells over another and beside one that reads as no row; every
-// row where the leaf's pointers lead to several cells that read as no row (a page torn between
-// two writes, its pointers of one and its bytes of the other).
+// row where the leaf's pointers lead, in several sectors, to bytes that read as no row of it (a
+// page torn between two writes, its pointers of one and its bytes of the other).
 #include "platform/dao/HeaderCheck.h"
 
 #include <gtest/gtest.h>
@@ -60,30 +60,43 @@ void stray(QByteArray& p, const std::vector<int>& at, int i, int into) {
     p[9 + 2 * i] = char(to & 0xff);
 }
 
-TEST(LeafDoubts, OneStrayPointerDoubtsItsNeighboursSeveralDoubtTheWholeLeaf) {
+TEST(LeafDoubts, StrayPointersInSeveralSectorsDoubtTheWholeLeaf) {
     std::vector<int> at;
     const QByteArray sound = leaf(at);
-    std::vector<uint8_t> readable(kCells, 1);
-    const auto doubts = [&](const QByteArray& p) {
-        return leafDoubts(reinterpret_cast<const uchar*>(p.constData()), 0, kPage, readable);
+    const auto doubts = [](const QByteArray& p, const std::vector<uint8_t>& readable,
+                           const std::vector<uint8_t>& foreign) {
+        return leafDoubts(reinterpret_cast<const uchar*>(p.constData()), 0, kPage, readable,
+                          foreign);
     };
-    EXPECT_TRUE(doubts(sound).empty());
+    const std::vector<uint8_t> all(kCells, 1), none(kCells, 0);
+    EXPECT_TRUE(doubts(sound, all, none).empty());
 
-    // One damaged pointer: the cell it leads to lies over another; the rows elsewhere on the
-    // page are of the one write that laid them out.
-    QByteArray one = sound;
-    stray(one, at, 0, kCells - 1);
-    readable[0] = 0;
-    const std::vector<uint8_t> some = doubts(one);
-    ASSERT_EQ(some.size(), size_t(kCells));
-    EXPECT_EQ(some[kCells - 1], 1);
-    EXPECT_EQ(some[3], 0);
-
-    // Two: the pointers are of another write than the bytes they lead to.
-    QByteArray two = one;
-    stray(two, at, 1, kCells - 2);
-    readable[1] = 0;
-    EXPECT_EQ(doubts(two), std::vector<uint8_t>(kCells, 1));
+    // Cells whose pointers are sent into other cells' texts (ids the leaf cannot hold): the
+    // cells they lie over and those beside them in their sector are in doubt; where they lie
+    // in two sectors or more, the pointers are of another write than the bytes, and every row.
+    struct Case {
+        std::vector<std::pair<int, int>> sent; // (cell, into)
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {{{0, kCells - 1}}, false},
+        {{{0, kCells - 1}, {1, kCells - 2}}, false}, // both in one sector: one damaged sector
+        {{{0, kCells - 1}, {1, kCells - 4}}, true},
+    };
+    for (const Case& c : cases) {
+        QByteArray p = sound;
+        std::vector<uint8_t> readable = all, foreign = none;
+        for (const auto& [cell, into] : c.sent) {
+            stray(p, at, cell, into);
+            readable[size_t(cell)] = 0;
+            foreign[size_t(cell)] = 1;
+        }
+        const std::vector<uint8_t> out = doubts(p, readable, foreign);
+        SCOPED_TRACE(c.sent.size());
+        ASSERT_EQ(out.size(), size_t(kCells));
+        EXPECT_EQ(out[size_t(c.sent.front().second)], 1);
+        EXPECT_EQ(out[2], c.whole ? 1 : 0); // a cell that no stray one lies over or beside
+    }
 }
 
 } // namespace
