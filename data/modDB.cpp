@@ -204,16 +204,24 @@ platform::dao::TableDef AppraisalTableDef(const schema::Table& table, int16_t ve
 }
 
 void CreateAppraisalDatabase(const QString& path, int16_t version) {
-    Database db = DBEngine().createDatabase(path);
+    // Every table in one transaction (one sync of the new file, not one per table), on an
+    // engine of its own: no database the program has open is locked meanwhile.
+    platform::dao::Engine engine;
+    Database db = engine.createDatabase(path);
     try {
+        engine.beginTrans();
         for (const schema::Table& table : schema::AppraisalTables())
             if (table.since <= version)
                 db.createTable(AppraisalTableDef(table, version));
         if (version > 0)
             writeNamedValue(db, kVersionRow, version);
-        DBEngine().closeDatabase(db);
+        engine.commitTrans();
+        engine.closeDatabase(db);
     } catch (...) {
-        closeQuietly(db);
+        if (engine.transactionLevel() > 0)
+            engine.rollback();
+        engine.closeAllDatabases();
+        db = Database();
         QFile::remove(path);
         throw;
     }

@@ -641,12 +641,13 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     createDatabaseFile(newPath);
     Connection dst(openPrivate(newPath, true));
     // The fresh file is written in one transaction, its rows in the order of their ids: a
-    // page cache of a fixed size (16 MiB) holds the pages being filled, whatever the size of
-    // the file; the pages filled already are written out once. Its journal (which the
+    // page cache of a fixed size (4 MiB) holds the pages being filled, whatever the size of
+    // the file; the pages filled already are written out once (a larger cache only takes
+    // longer to fill). Its journal (which the
     // savepoints of the steps need) is kept in memory, so that nothing is synced before the
     // commit: a copy that is not finished is never used, and the next repair removes it. The
     // commit syncs the file, which may then take the damaged file's place.
-    exec(dst.db, QStringLiteral("PRAGMA cache_size = -16384"));
+    exec(dst.db, QStringLiteral("PRAGMA cache_size = -4096"));
     exec(dst.db, QStringLiteral("PRAGMA journal_mode = MEMORY"));
     exec(dst.db, QStringLiteral("BEGIN"));
 

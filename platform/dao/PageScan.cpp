@@ -161,6 +161,15 @@ void PageScan::readPageHeads() {
     }
     held_.assign(size_t((size_ + kStretch - 1) / kStretch), 0);
     charged_ = 0;
+    // A file that the window holds whole is read through the mapping: the layout's check has
+    // just read its pages, and none is ever given back.
+    if (size_ <= kWindow) {
+        for (quint32 n = 1; n <= pageCount_; ++n) {
+            charge(n);
+            take(n, data_ + qint64(n - 1) * pageSize_);
+        }
+        return;
+    }
 #ifdef Q_OS_UNIX
     madvise(const_cast<uchar*>(data_), size_t(size_), MADV_DONTNEED);
 #endif

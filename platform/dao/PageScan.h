@@ -213,7 +213,7 @@ private:
     const uchar* data_ = nullptr;
     QByteArray copy_; // the file's bytes when it cannot be mapped
     bool mapped_ = false;
-    static constexpr qint64 kWindow = qint64(32) << 20; // bytes read before they are given back
+    static constexpr qint64 kWindow = qint64(64) << 20; // bytes read before they are given back
     qint64 charged_ = 0;
     // The file is held in stretches of this many bytes: the system reads a mapped file's
     // pages a stretch at a time. Those held since the window was last given back, by number.
