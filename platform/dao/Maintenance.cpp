@@ -279,7 +279,7 @@ MadeTables makeTables(sqlite3* db, const std::vector<ListEntry>& schema,
                 out.roots.push_back(e.root);
         } else if (!def) {
             ++report.tablesLeftOut;
-            report.problems << QStringLiteral("Table '%1' could not be out.made.").arg(e.name);
+            report.problems << QStringLiteral("Table '%1' could not be made.").arg(e.name);
         }
     }
     for (const RepairTable& t : known) {
@@ -299,7 +299,7 @@ MadeTables makeTables(sqlite3* db, const std::vector<ListEntry>& schema,
         if (root)
             out.roots.push_back(root);
         ++report.tablesFromDefinitions;
-        report.problems << QStringLiteral("Table '%1' was out.made from the program's own "
+        report.problems << QStringLiteral("Table '%1' was made from the program's own "
                                           "definition.")
                                .arg(t.name);
     }

@@ -797,6 +797,13 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
         }
         EXPECT_EQ(report.rowsDamaged + report.rowsLost, lost)
             << report.problems.join(QLatin1Char('\n')).toStdString();
+        // A table the list lacked is made anew, and the list says so in plain words.
+        if (report.tablesFromDefinitions > 0) {
+            EXPECT_TRUE(
+                report.problems.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("was made from the program's own definition.")))
+                << report.problems.join(QLatin1Char('\n')).toStdString();
+        }
         if (damage.lost >= 0) {
             EXPECT_EQ(lost, damage.lost);
         }
