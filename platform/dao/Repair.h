@@ -100,6 +100,8 @@ public:
     void markTorn(qint64 id) { torn_ = id; }
     // The kept rows in doubt, by id, with the keys they hold.
     const std::map<qint64, QVariantMap>& doubtful() const { return doubtful_; }
+    // A row in doubt that was left out after all.
+    void forgetDoubt(qint64 id) { doubtful_.erase(id); }
 
 private:
     // The alias of the row id among `names`, -1 for none.

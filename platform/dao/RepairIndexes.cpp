@@ -325,7 +325,9 @@ void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
             if (std::none_of(trees.begin(), trees.end(),
                              [id](const Entries& e) { return e.byId.count(id) > 0; }))
                 unnamed.push_back(id);
-        if (unnamed.empty() || unnamed.size() * 2 > kept.size())
+        // (Most rows unnamed: the index is another tree. A row alone unnamed, as the one row of
+        // a table of named values may be, is paired only with an entry that holds its values.)
+        if (unnamed.empty() || (unnamed.size() > 1 && unnamed.size() * 2 > kept.size()))
             continue;
         std::vector<qint64> missing;
         for (const auto& [id, values] : trees.front().byId)
@@ -406,6 +408,13 @@ struct IndexAccount {
     std::map<QString, std::set<qint64>> indexed;              // by table, the ids indexes name
     std::set<std::pair<QString, qint64>> doubtful;
     std::set<std::pair<QString, qint64>> unindexed; // kept rows an index read whole lacks
+    // By table: whether every index of it read whole names exactly the kept rows but those
+    // it lacks (no other id, none twice, no value an entry contradicts), and those rows.
+    struct Cover {
+        bool exact = true;
+        std::optional<std::vector<qint64>> unnamed; // as every index lacks them alike
+    };
+    std::map<QString, Cover> covers;
 };
 
 // Each index's entries held against the kept rows: the ids no kept row has, with what the
@@ -458,6 +467,7 @@ IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* 
         std::map<qint64, QVariantMap> unkept; // by id, what the index holds of the row
         std::vector<qint64> named;
         std::map<qint64, QVariantMap> hiddenNamed; // ids only a hidden stretch may hold
+        qint64 unknown = 0;                        // entries naming an id no kept row has
         const bool whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
             ++entries;
             if (v.size() != size_t(columns.size()) + 1 ||
@@ -473,6 +483,7 @@ IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* 
             sqlite3_reset(row.get());
             sqlite3_bind_int64(row.get(), 1, id);
             if (!row.step()) {
+                ++unknown;
                 // A loss the table itself does not show is the index's own damage.
                 const bool hidden = !(*c)->showsLoss(id);
                 if (hidden && !(*c)->hidesLoss(id))
@@ -492,8 +503,10 @@ IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* 
         // the list of tables leads to another index's, or its statement no longer names the
         // columns it was built on): its ids are not this table's, and it tells nothing of the
         // rows, neither which were lost nor which are in doubt.
-        if (misfits >= 2 && misfits * 2 > entries)
+        if (misfits >= 2 && misfits * 2 > entries) {
+            account.covers[table].exact = false;
             continue;
+        }
         indexed[table].insert(ids.begin(), ids.end());
         for (auto& [id, known] : unkept)
             missing[table][id].insert(known);
@@ -504,10 +517,15 @@ IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* 
             doubtful.insert(contradicted.begin(), contradicted.end());
         if (whole)
             counted.insert(table);
+        const bool once = ids.size() == named.size(); // no id named twice
         const std::vector<qint64> unnamed =
             whole ? rowsNoEntryNames(dst, table, std::move(named)) : std::vector<qint64>{};
         for (qint64 id : unnamed)
             unindexed.insert({table, id});
+        IndexAccount::Cover& cover = account.covers[table];
+        cover.exact = cover.exact && whole && misfits == 0 && unknown == 0 &&
+                      contradicted.empty() && once && (!cover.unnamed || *cover.unnamed == unnamed);
+        cover.unnamed = unnamed;
         // An id in a stretch that a leaf's cells leave out is a row lost only where the index
         // names every row kept: one that lacks a kept row holds entries of an older state
         // (a page of it torn back), and may name rows deleted since.
@@ -594,6 +612,54 @@ void countByIndexes(IndexAccount& account, const std::vector<std::unique_ptr<Tab
             report.unreadableParts -= c->lostStretches();
 }
 
+// The kept rows that no index of their table names, where every index of it reads whole and
+// names every other kept row, and no id besides (no row of the table lost, none contradicted):
+// rows deleted from the table, on a page of it that holds an older state (torn back to it, or
+// a write of it lost). They are left out, as the table held them last; not counted, as no
+// row the file held was lost; each listed with its values.
+void leaveOutDeleted(IndexAccount& account, sqlite3* dst,
+                     const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                     RepairReport& report) {
+    for (const auto& [table, cover] : account.covers) {
+        if (!cover.exact || !cover.unnamed || cover.unnamed->empty())
+            continue;
+        const auto copier = std::find_if(copiers.begin(), copiers.end(),
+                                         [&](const auto& c) { return c->name() == table; });
+        Statement values(dst,
+                         QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoteIdent(table)));
+        Statement remove(dst,
+                         QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(table)));
+        for (qint64 id : *cover.unnamed) {
+            QStringList held;
+            sqlite3_bind_int64(values.get(), 1, id);
+            if (values.step())
+                for (int i = 0; i < sqlite3_column_count(values.get()); ++i)
+                    held << QStringLiteral("%1=%2").arg(
+                        QString::fromUtf8(sqlite3_column_name(values.get(), i)),
+                        sqlite3_column_type(values.get(), i) == SQLITE_BLOB
+                            ? QStringLiteral("(%1 bytes)")
+                                  .arg(sqlite3_column_bytes(values.get(), i))
+                            : values.value(i).toString());
+            sqlite3_reset(values.get());
+            sqlite3_bind_int64(remove.get(), 1, id);
+            remove.step();
+            sqlite3_reset(remove.get());
+            if (sqlite3_changes(dst) == 0)
+                continue;
+            --report.rowsCopied;
+            account.unindexed.erase({table, id});
+            if (copier != copiers.end())
+                (*copier)->forgetDoubt(id);
+            report.problems << QStringLiteral("Table '%1': the row with id %2 is in none of the "
+                                              "file's own indexes of the table, which hold every "
+                                              "other row: a row deleted from a page that holds "
+                                              "an older state. It was left out: %3")
+                                   .arg(table, QString::number(id),
+                                        held.join(QStringLiteral(", ")));
+        }
+    }
+}
+
 // The kept rows whose values an entry contradicts, or that an index read whole does not name.
 void nameDoubtsByIndexes(const IndexAccount& account, RepairReport& report) {
     const auto& doubtful = account.doubtful;
@@ -622,6 +688,7 @@ void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                       RepairReport& report) {
     IndexAccount account = readIndexAccount(scan, readings, dst, indexes, copiers);
     countByIndexes(account, copiers, report);
+    leaveOutDeleted(account, dst, copiers, report);
     nameDoubtsByIndexes(account, report);
 }
 

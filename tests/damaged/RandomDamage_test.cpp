@@ -1122,6 +1122,13 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // entry names: that index lacks a kept row, 1086.)
         {"torn page", 1824},
         {"torn page", 1086},
+        // A metals leaf torn back whole to before a metal was deleted (its cell and pointer
+        // back, the page adding up), beside a damage that keeps stock SQLite from the file (a
+        // bit of the page count in the file's header, 1267; a bit of a statement, 1495): the
+        // deleted metal came back, in doubt, though the table's one index, read whole, names
+        // every other metal and no id besides.
+        {"all", 1267},
+        {"all", 1495},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
@@ -1214,6 +1221,28 @@ TEST_F(RandomDamage, AValueChangedBesideADamagedTableList) {
          }},
     };
     runCase(1015, nullptr, damages);
+}
+
+// The one row of the table of named values (the version row) whose id a bit changed (1 read
+// as 9, as 65): the table's index holds its name under id 1, and no other row stands between.
+// It was kept under the damaged id, nothing said, and id 1 not counted lost.
+TEST_F(RandomDamage, TheOneNamedValueKeepsTheIdItsIndexGives) {
+    for (const int bit : {3, 6}) {
+        const std::vector<Kind> damages = {
+            {"row id", true, false, "",
+             [bit](const Context& c, QByteArray& b) {
+                 int cells = 0;
+                 for (const Page& p : c.treePages("leaf"))
+                     if (p.name == QLatin1String("0Parameter_Rec"))
+                         for (qint64 ptr : cellPointers(b, p.number)) {
+                             flipBit(b, leafCell(b, cellAt(b, p.number, ptr)).payload - 1, bit);
+                             ++cells;
+                         }
+                 ASSERT_EQ(cells, 1);
+             }},
+        };
+        runCase(quint64(bit), nullptr, damages);
+    }
 }
 
 } // namespace
