@@ -612,16 +612,94 @@ void countByIndexes(IndexAccount& account, const std::vector<std::unique_ptr<Tab
             report.unreadableParts -= c->lostStretches();
 }
 
+// Of the kept rows `unnamed` of `table` that the index at `root` lacks, those whose entry
+// would lie on a leaf of it that holds a row of a larger id. Ids rise as rows are added (the
+// engine gives a new row an id past every id the table holds), so such a leaf was written
+// after the row was added: a row it lacks was deleted, not added after an older state of the
+// leaf. Where the row's entry would lie on a leaf of smaller ids alone, nothing tells which of
+// the two pages holds the older state. None where the repaired file lacks the index (it tells
+// nothing then, as in the index's account).
+std::optional<std::set<qint64>> lackedByNewerLeaf(PageScan& scan, sqlite3* dst,
+                                                  const QString& table, const IndexTree& ix,
+                                                  const std::vector<qint64>& unnamed) {
+    {
+        QStringList columns;
+        Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
+        while (info.step())
+            columns << info.value(2).toString();
+        if (columns.isEmpty() || columns.contains(QString()))
+            return std::nullopt;
+    }
+    std::map<qint64, std::pair<quint32, bool>> pageOf; // by id: its entry's page, a leaf
+    std::map<quint32, qint64> largest;                 // by leaf: the largest id it holds
+    scan.walkIndexPages(ix.root, [&](quint32 page, bool leaf, const std::vector<StoredValue>& v) {
+        if (v.empty() || v.back().kind != StoredValue::Kind::Integer)
+            return;
+        const qint64 id = v.back().integer;
+        pageOf[id] = {page, leaf};
+        if (leaf)
+            largest[page] = std::max(largest[page], id);
+    });
+    // The kept rows in the index's order, as the repaired file's own copy of it holds them.
+    std::vector<qint64> order;
+    Statement rows(dst, QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2")
+                            .arg(quoteIdent(table), quoteIdent(ix.name)));
+    while (rows.step())
+        order.push_back(sqlite3_column_int64(rows.get(), 0));
+    const std::set<qint64> lacked(unnamed.begin(), unnamed.end());
+    std::set<qint64> out;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (!lacked.count(order[i]))
+            continue;
+        // The leaves of its neighbours in that order that the index names.
+        std::set<quint32> leaves;
+        for (const int step : {-1, 1})
+            for (size_t k = i; k + step < order.size();) {
+                k += size_t(step);
+                if (lacked.count(order[k]))
+                    continue;
+                const auto at = pageOf.find(order[k]);
+                if (at != pageOf.end() && at->second.second)
+                    leaves.insert(at->second.first);
+                break;
+            }
+        if (!leaves.empty() && std::all_of(leaves.begin(), leaves.end(),
+                                           [&](quint32 leaf) { return largest[leaf] > order[i]; }))
+            out.insert(order[i]);
+    }
+    return out;
+}
+
 // The kept rows that no index of their table names, where every index of it reads whole and
-// names every other kept row, and no id besides (no row of the table lost, none contradicted):
-// rows deleted from the table, on a page of it that holds an older state (torn back to it, or
-// a write of it lost). They are left out, as the table held them last; not counted, as no
-// row the file held was lost; each listed with its values.
-void leaveOutDeleted(IndexAccount& account, sqlite3* dst,
+// names every other kept row, and no id besides (no row of the table lost, none contradicted),
+// and each index's leaf that would hold the row holds a row added after it: rows deleted from
+// the table, on a page of it that holds an older state (torn back to it, or a write of it
+// lost). They are left out, as the table held them last; not counted, as no row the file held
+// was lost; each listed with its values.
+void leaveOutDeleted(PageScan& scan, IndexAccount& account, sqlite3* dst,
+                     const std::vector<IndexTree>& indexes,
                      const std::vector<std::unique_ptr<TableCopier>>& copiers,
                      RepairReport& report) {
     for (const auto& [table, cover] : account.covers) {
         if (!cover.exact || !cover.unnamed || cover.unnamed->empty())
+            continue;
+        std::optional<std::set<qint64>> deleted;
+        for (const IndexTree& ix : indexes) {
+            if (ix.table.compare(table, Qt::CaseInsensitive) != 0)
+                continue;
+            std::optional<std::set<qint64>> lacked =
+                lackedByNewerLeaf(scan, dst, table, ix, *cover.unnamed);
+            if (!lacked)
+                continue;
+            if (deleted) {
+                std::set<qint64> both;
+                std::set_intersection(deleted->begin(), deleted->end(), lacked->begin(),
+                                      lacked->end(), std::inserter(both, both.end()));
+                lacked = std::move(both);
+            }
+            deleted = std::move(lacked);
+        }
+        if (!deleted || deleted->empty())
             continue;
         const auto copier = std::find_if(copiers.begin(), copiers.end(),
                                          [&](const auto& c) { return c->name() == table; });
@@ -629,7 +707,7 @@ void leaveOutDeleted(IndexAccount& account, sqlite3* dst,
                          QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoteIdent(table)));
         Statement remove(dst,
                          QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(table)));
-        for (qint64 id : *cover.unnamed) {
+        for (qint64 id : *deleted) {
             QStringList held;
             sqlite3_bind_int64(values.get(), 1, id);
             if (values.step())
@@ -688,7 +766,7 @@ void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                       RepairReport& report) {
     IndexAccount account = readIndexAccount(scan, readings, dst, indexes, copiers);
     countByIndexes(account, copiers, report);
-    leaveOutDeleted(account, dst, copiers, report);
+    leaveOutDeleted(scan, account, dst, indexes, copiers, report);
     nameDoubtsByIndexes(account, report);
 }
 

@@ -1223,6 +1223,45 @@ TEST_F(RandomDamage, AValueChangedBesideADamagedTableList) {
     runCase(1015, nullptr, damages);
 }
 
+// The other page of the two older: the metals index's leaf as it stood before the newest metal
+// was added (its entry not yet there; made by deleting the metal from a copy and taking that
+// copy's index leaf), the metal's own leaf current. Nothing tells the index's leaf from one
+// written after a delete: its ids are all older than the metal's. Stock SQLite reads the metal
+// whole; it is kept (named in doubt), never left out as deleted.
+TEST_F(RandomDamage, ARowAnOlderIndexLeafLacksIsKept) {
+    const std::vector<Kind> damages = {
+        {"torn page", true, false, "",
+         [](const Context& c, QByteArray& b) {
+             QTemporaryDir dir;
+             const QString path = dir.filePath(QStringLiteral("older.mdb"));
+             {
+                 QFile out(path);
+                 ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                 out.write(b);
+             }
+             {
+                 const Raw raw(path, true);
+                 raw.exec("PRAGMA secure_delete = OFF");
+                 raw.exec("DELETE FROM \"3Metals\" WHERE numMetal_Id = "
+                          "(SELECT max(numMetal_Id) FROM \"3Metals\")");
+             }
+             const QByteArray older = ::fileBytes(path);
+             ASSERT_EQ(older.size(), b.size());
+             int taken = 0;
+             for (const Page& p : c.treePages("leaf")) {
+                 const qint64 at = (p.number - 1) * kPage;
+                 if (p.name == QLatin1String("3Metals.Item") &&
+                     older.mid(at, kPage) != b.mid(at, kPage)) {
+                     b.replace(at, kPage, older.mid(at, kPage));
+                     ++taken;
+                 }
+             }
+             ASSERT_EQ(taken, 1);
+         }},
+    };
+    runCase(1, nullptr, damages);
+}
+
 // The one row of the table of named values (the version row) whose id a bit changed (1 read
 // as 9, as 65): the table's index holds its name under id 1, and no other row stands between.
 // It was kept under the damaged id, nothing said, and id 1 not counted lost.
