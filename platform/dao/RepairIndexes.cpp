@@ -761,6 +761,58 @@ void nameDoubtsByIndexes(const IndexAccount& account, RepairReport& report) {
 
 } // namespace
 
+std::vector<IndexTree> ownIndexTrees(IndexReadings& readings, sqlite3* dst, int encoding,
+                                     std::vector<IndexTree> indexes) {
+    std::map<quint32, int> entriesOf; // by first page: the entries of the list that lead there
+    for (const IndexTree& ix : indexes)
+        ++entriesOf[ix.root];
+    // True when the tree's entries name every kept row of the index's table with its values,
+    // and nothing else.
+    const auto fits = [&](const IndexTree& ix) {
+        QStringList quoted;
+        {
+            Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
+            while (info.step())
+                quoted << quoteIdent(info.value(2).toString());
+        }
+        if (quoted.isEmpty() || quoted.contains(QStringLiteral("\"\"")))
+            return false;
+        Statement row(dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                               .arg(quoted.join(QLatin1String(", ")), quoteIdent(ix.table)));
+        qint64 matched = 0;
+        bool other = false;
+        const bool whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
+            if (other || v.size() != size_t(quoted.size()) + 1 ||
+                v.back().kind != StoredValue::Kind::Integer) {
+                other = true;
+                return;
+            }
+            sqlite3_reset(row.get());
+            sqlite3_bind_int64(row.get(), 1, v.back().integer);
+            bool same = row.step();
+            for (int i = 0; same && i < int(quoted.size()); ++i)
+                same = sameValue(row.get(), i, v[size_t(i)], encoding);
+            other = !same;
+            matched += same;
+        });
+        Statement count(dst, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(ix.table)));
+        return whole && !other && count.step() && sqlite3_column_int64(count.get(), 0) == matched;
+    };
+    std::map<quint32, std::vector<IndexTree>> fitting;
+    for (const IndexTree& ix : indexes)
+        if (entriesOf[ix.root] > 1 && fits(ix))
+            fitting[ix.root].push_back(ix);
+    indexes.erase(std::remove_if(indexes.begin(), indexes.end(),
+                                 [&](const IndexTree& ix) {
+                                     if (entriesOf[ix.root] < 2)
+                                         return false;
+                                     const auto& f = fitting[ix.root];
+                                     return f.size() != 1 || f.front().name != ix.name;
+                                 }),
+                  indexes.end());
+    return indexes;
+}
+
 void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                       const std::vector<IndexTree>& indexes,
                       const std::vector<std::unique_ptr<TableCopier>>& copiers,

@@ -1129,6 +1129,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // every other metal and no id besides.
         {"all", 1267},
         {"all", 1495},
+        // The table list's root page of the metals' index sent to the instruments' index
+        // (one per item, the same columns and ids): the metals deleted since were named by it
+        // as lost (8 rows), though the tree is the instruments' index, which the list leads
+        // to as well and whose entries hold every instrument kept and nothing else.
+        {"all", 3643},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
