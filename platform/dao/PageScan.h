@@ -138,6 +138,10 @@ public:
     // a page whose cells and free space do not add up; false when there were such, or pages
     // of the tree that could not be read.
     bool walkIndex(quint32 root, const std::function<void(const std::vector<StoredValue>&)>& entry);
+    // The same, with the page each entry lies on and whether that page is a leaf.
+    bool walkIndexPages(
+        quint32 root,
+        const std::function<void(quint32 page, bool leaf, const std::vector<StoredValue>&)>& entry);
 
     // True when the indexes of the table whose tree begins at `root` hold a row of this id
     // with these values: decides a page that two tables' trees reach alike.

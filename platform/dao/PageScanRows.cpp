@@ -342,6 +342,15 @@ std::vector<quint32> PageScan::unreachedTableRoots() {
 
 bool PageScan::walkIndex(quint32 root,
                          const std::function<void(const std::vector<StoredValue>&)>& entry) {
+    return walkIndexPages(root, [&entry](quint32, bool, const std::vector<StoredValue>& v) {
+        if (entry)
+            entry(v);
+    });
+}
+
+bool PageScan::walkIndexPages(
+    quint32 root,
+    const std::function<void(quint32 page, bool leaf, const std::vector<StoredValue>&)>& entry) {
     bool complete = true;
     QByteArray bytes;
     std::vector<StoredValue> values;
@@ -383,7 +392,7 @@ bool PageScan::walkIndex(quint32 root,
                 decodeRecord(onPage ? c.payload : reinterpret_cast<const uchar*>(bytes.constData()),
                              onPage ? c.needed : bytes.size(), &values, &needed)) {
                 if (entry && trusted)
-                    entry(values);
+                    entry(number, t == kLeafIndex, values);
             } else {
                 complete = false;
             }

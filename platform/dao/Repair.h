@@ -100,6 +100,8 @@ public:
     void markTorn(qint64 id) { torn_ = id; }
     // The kept rows in doubt, by id, with the keys they hold.
     const std::map<qint64, QVariantMap>& doubtful() const { return doubtful_; }
+    // A row in doubt that was left out after all.
+    void forgetDoubt(qint64 id) { doubtful_.erase(id); }
 
 private:
     // The alias of the row id among `names`, -1 for none.
@@ -189,6 +191,12 @@ indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, const QStrin
 // changed its id, within the stretch its leaf holds. It is kept under the id the indexes
 // give it, and named in doubt. Only where each index of the table reads whole and the two
 // rows pair one to one.
+// Of index trees that two entries of the table list lead to (a damaged root page of one of
+// them), only the one whose entries hold exactly the kept rows of its own table: the tree is
+// that index's, and tells nothing of the other's table. `indexes` without the others.
+std::vector<IndexTree> ownIndexTrees(IndexReadings& readings, sqlite3* dst, int encoding,
+                                     std::vector<IndexTree> indexes);
+
 void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                     const std::vector<IndexTree>& indexes,
                     const std::vector<std::unique_ptr<TableCopier>>& copiers, RepairReport& report);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 namespace platform::dao::detail {
 
@@ -325,7 +326,9 @@ void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
             if (std::none_of(trees.begin(), trees.end(),
                              [id](const Entries& e) { return e.byId.count(id) > 0; }))
                 unnamed.push_back(id);
-        if (unnamed.empty() || unnamed.size() * 2 > kept.size())
+        // (Most rows unnamed: the index is another tree. A row alone unnamed, as the one row of
+        // a table of named values may be, is paired only with an entry that holds its values.)
+        if (unnamed.empty() || (unnamed.size() > 1 && unnamed.size() * 2 > kept.size()))
             continue;
         std::vector<qint64> missing;
         for (const auto& [id, values] : trees.front().byId)
@@ -406,6 +409,13 @@ struct IndexAccount {
     std::map<QString, std::set<qint64>> indexed;              // by table, the ids indexes name
     std::set<std::pair<QString, qint64>> doubtful;
     std::set<std::pair<QString, qint64>> unindexed; // kept rows an index read whole lacks
+    // By table: whether every index of it read whole names exactly the kept rows but those
+    // it lacks (no other id, none twice, no value an entry contradicts), and those rows.
+    struct Cover {
+        bool exact = true;
+        std::optional<std::vector<qint64>> unnamed; // as every index lacks them alike
+    };
+    std::map<QString, Cover> covers;
 };
 
 // Each index's entries held against the kept rows: the ids no kept row has, with what the
@@ -458,6 +468,7 @@ IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* 
         std::map<qint64, QVariantMap> unkept; // by id, what the index holds of the row
         std::vector<qint64> named;
         std::map<qint64, QVariantMap> hiddenNamed; // ids only a hidden stretch may hold
+        qint64 unknown = 0;                        // entries naming an id no kept row has
         const bool whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
             ++entries;
             if (v.size() != size_t(columns.size()) + 1 ||
@@ -473,6 +484,7 @@ IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* 
             sqlite3_reset(row.get());
             sqlite3_bind_int64(row.get(), 1, id);
             if (!row.step()) {
+                ++unknown;
                 // A loss the table itself does not show is the index's own damage.
                 const bool hidden = !(*c)->showsLoss(id);
                 if (hidden && !(*c)->hidesLoss(id))
@@ -492,8 +504,10 @@ IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* 
         // the list of tables leads to another index's, or its statement no longer names the
         // columns it was built on): its ids are not this table's, and it tells nothing of the
         // rows, neither which were lost nor which are in doubt.
-        if (misfits >= 2 && misfits * 2 > entries)
+        if (misfits >= 2 && misfits * 2 > entries) {
+            account.covers[table].exact = false;
             continue;
+        }
         indexed[table].insert(ids.begin(), ids.end());
         for (auto& [id, known] : unkept)
             missing[table][id].insert(known);
@@ -504,10 +518,15 @@ IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* 
             doubtful.insert(contradicted.begin(), contradicted.end());
         if (whole)
             counted.insert(table);
+        const bool once = ids.size() == named.size(); // no id named twice
         const std::vector<qint64> unnamed =
             whole ? rowsNoEntryNames(dst, table, std::move(named)) : std::vector<qint64>{};
         for (qint64 id : unnamed)
             unindexed.insert({table, id});
+        IndexAccount::Cover& cover = account.covers[table];
+        cover.exact = cover.exact && whole && misfits == 0 && unknown == 0 &&
+                      contradicted.empty() && once && (!cover.unnamed || *cover.unnamed == unnamed);
+        cover.unnamed = unnamed;
         // An id in a stretch that a leaf's cells leave out is a row lost only where the index
         // names every row kept: one that lacks a kept row holds entries of an older state
         // (a page of it torn back), and may name rows deleted since.
@@ -594,6 +613,132 @@ void countByIndexes(IndexAccount& account, const std::vector<std::unique_ptr<Tab
             report.unreadableParts -= c->lostStretches();
 }
 
+// Of the kept rows `unnamed` of `table` that the index at `root` lacks, those whose entry
+// would lie on a leaf of it that holds a row of a larger id. Ids rise as rows are added (the
+// engine gives a new row an id past every id the table holds), so such a leaf was written
+// after the row was added: a row it lacks was deleted, not added after an older state of the
+// leaf. Where the row's entry would lie on a leaf of smaller ids alone, nothing tells which of
+// the two pages holds the older state. None where the repaired file lacks the index (it tells
+// nothing then, as in the index's account).
+std::optional<std::set<qint64>> lackedByNewerLeaf(PageScan& scan, sqlite3* dst,
+                                                  const QString& table, const IndexTree& ix,
+                                                  const std::vector<qint64>& unnamed) {
+    {
+        QStringList columns;
+        Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
+        while (info.step())
+            columns << info.value(2).toString();
+        if (columns.isEmpty() || columns.contains(QString()))
+            return std::nullopt;
+    }
+    std::map<qint64, std::pair<quint32, bool>> pageOf; // by id: its entry's page, a leaf
+    std::map<quint32, qint64> largest;                 // by leaf: the largest id it holds
+    scan.walkIndexPages(ix.root, [&](quint32 page, bool leaf, const std::vector<StoredValue>& v) {
+        if (v.empty() || v.back().kind != StoredValue::Kind::Integer)
+            return;
+        const qint64 id = v.back().integer;
+        pageOf[id] = {page, leaf};
+        if (leaf)
+            largest[page] = std::max(largest[page], id);
+    });
+    // The kept rows in the index's order, as the repaired file's own copy of it holds them.
+    std::vector<qint64> order;
+    Statement rows(dst, QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2")
+                            .arg(quoteIdent(table), quoteIdent(ix.name)));
+    while (rows.step())
+        order.push_back(sqlite3_column_int64(rows.get(), 0));
+    const std::set<qint64> lacked(unnamed.begin(), unnamed.end());
+    std::set<qint64> out;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (!lacked.count(order[i]))
+            continue;
+        // The leaves of its neighbours in that order that the index names.
+        std::set<quint32> leaves;
+        for (const int step : {-1, 1})
+            for (size_t k = i; k + step < order.size();) {
+                k += size_t(step);
+                if (lacked.count(order[k]))
+                    continue;
+                const auto at = pageOf.find(order[k]);
+                if (at != pageOf.end() && at->second.second)
+                    leaves.insert(at->second.first);
+                break;
+            }
+        if (!leaves.empty() && std::all_of(leaves.begin(), leaves.end(),
+                                           [&](quint32 leaf) { return largest[leaf] > order[i]; }))
+            out.insert(order[i]);
+    }
+    return out;
+}
+
+// The kept rows that no index of their table names, where every index of it reads whole and
+// names every other kept row, and no id besides (no row of the table lost, none contradicted),
+// and each index's leaf that would hold the row holds a row added after it: rows deleted from
+// the table, on a page of it that holds an older state (torn back to it, or a write of it
+// lost). They are left out, as the table held them last; not counted, as no row the file held
+// was lost; each listed with its values.
+void leaveOutDeleted(PageScan& scan, IndexAccount& account, sqlite3* dst,
+                     const std::vector<IndexTree>& indexes,
+                     const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                     RepairReport& report) {
+    for (const auto& [table, cover] : account.covers) {
+        if (!cover.exact || !cover.unnamed || cover.unnamed->empty())
+            continue;
+        std::optional<std::set<qint64>> deleted;
+        for (const IndexTree& ix : indexes) {
+            if (ix.table.compare(table, Qt::CaseInsensitive) != 0)
+                continue;
+            std::optional<std::set<qint64>> lacked =
+                lackedByNewerLeaf(scan, dst, table, ix, *cover.unnamed);
+            if (!lacked)
+                continue;
+            if (deleted) {
+                std::set<qint64> both;
+                std::set_intersection(deleted->begin(), deleted->end(), lacked->begin(),
+                                      lacked->end(), std::inserter(both, both.end()));
+                lacked = std::move(both);
+            }
+            deleted = std::move(lacked);
+        }
+        if (!deleted || deleted->empty())
+            continue;
+        const auto copier = std::find_if(copiers.begin(), copiers.end(),
+                                         [&](const auto& c) { return c->name() == table; });
+        Statement values(dst,
+                         QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoteIdent(table)));
+        Statement remove(dst,
+                         QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(table)));
+        for (qint64 id : *deleted) {
+            QStringList held;
+            sqlite3_bind_int64(values.get(), 1, id);
+            if (values.step())
+                for (int i = 0; i < sqlite3_column_count(values.get()); ++i)
+                    held << QStringLiteral("%1=%2").arg(
+                        QString::fromUtf8(sqlite3_column_name(values.get(), i)),
+                        sqlite3_column_type(values.get(), i) == SQLITE_BLOB
+                            ? QStringLiteral("(%1 bytes)")
+                                  .arg(sqlite3_column_bytes(values.get(), i))
+                            : values.value(i).toString());
+            sqlite3_reset(values.get());
+            sqlite3_bind_int64(remove.get(), 1, id);
+            remove.step();
+            sqlite3_reset(remove.get());
+            if (sqlite3_changes(dst) == 0)
+                continue;
+            --report.rowsCopied;
+            account.unindexed.erase({table, id});
+            if (copier != copiers.end())
+                (*copier)->forgetDoubt(id);
+            report.problems << QStringLiteral("Table '%1': the row with id %2 is in none of the "
+                                              "file's own indexes of the table, which hold every "
+                                              "other row: a row deleted from a page that holds "
+                                              "an older state. It was left out: %3")
+                                   .arg(table, QString::number(id),
+                                        held.join(QStringLiteral(", ")));
+        }
+    }
+}
+
 // The kept rows whose values an entry contradicts, or that an index read whole does not name.
 void nameDoubtsByIndexes(const IndexAccount& account, RepairReport& report) {
     const auto& doubtful = account.doubtful;
@@ -616,12 +761,65 @@ void nameDoubtsByIndexes(const IndexAccount& account, RepairReport& report) {
 
 } // namespace
 
+std::vector<IndexTree> ownIndexTrees(IndexReadings& readings, sqlite3* dst, int encoding,
+                                     std::vector<IndexTree> indexes) {
+    std::map<quint32, int> entriesOf; // by first page: the entries of the list that lead there
+    for (const IndexTree& ix : indexes)
+        ++entriesOf[ix.root];
+    // True when the tree's entries name every kept row of the index's table with its values,
+    // and nothing else.
+    const auto fits = [&](const IndexTree& ix) {
+        QStringList quoted;
+        {
+            Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
+            while (info.step())
+                quoted << quoteIdent(info.value(2).toString());
+        }
+        if (quoted.isEmpty() || quoted.contains(QStringLiteral("\"\"")))
+            return false;
+        Statement row(dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                               .arg(quoted.join(QLatin1String(", ")), quoteIdent(ix.table)));
+        qint64 matched = 0;
+        bool other = false;
+        const bool whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
+            if (other || v.size() != size_t(quoted.size()) + 1 ||
+                v.back().kind != StoredValue::Kind::Integer) {
+                other = true;
+                return;
+            }
+            sqlite3_reset(row.get());
+            sqlite3_bind_int64(row.get(), 1, v.back().integer);
+            bool same = row.step();
+            for (int i = 0; same && i < int(quoted.size()); ++i)
+                same = sameValue(row.get(), i, v[size_t(i)], encoding);
+            other = !same;
+            matched += same;
+        });
+        Statement count(dst, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(ix.table)));
+        return whole && !other && count.step() && sqlite3_column_int64(count.get(), 0) == matched;
+    };
+    std::map<quint32, std::vector<IndexTree>> fitting;
+    for (const IndexTree& ix : indexes)
+        if (entriesOf[ix.root] > 1 && fits(ix))
+            fitting[ix.root].push_back(ix);
+    indexes.erase(std::remove_if(indexes.begin(), indexes.end(),
+                                 [&](const IndexTree& ix) {
+                                     if (entriesOf[ix.root] < 2)
+                                         return false;
+                                     const auto& f = fitting[ix.root];
+                                     return f.size() != 1 || f.front().name != ix.name;
+                                 }),
+                  indexes.end());
+    return indexes;
+}
+
 void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                       const std::vector<IndexTree>& indexes,
                       const std::vector<std::unique_ptr<TableCopier>>& copiers,
                       RepairReport& report) {
     IndexAccount account = readIndexAccount(scan, readings, dst, indexes, copiers);
     countByIndexes(account, copiers, report);
+    leaveOutDeleted(scan, account, dst, indexes, copiers, report);
     nameDoubtsByIndexes(account, report);
 }
 

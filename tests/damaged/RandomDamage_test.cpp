@@ -1162,6 +1162,18 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // it whole: the values it changed are changed unseen, and held as a value damage's.
         {"torn page", 1590},
         {"torn page", 1842},
+        // A metals leaf torn back whole to before a metal was deleted (its cell and pointer
+        // back, the page adding up), beside a damage that keeps stock SQLite from the file (a
+        // bit of the page count in the file's header, 1267; a bit of a statement, 1495): the
+        // deleted metal came back, in doubt, though the table's one index, read whole, names
+        // every other metal and no id besides.
+        {"all", 1267},
+        {"all", 1495},
+        // The table list's root page of the metals' index sent to the instruments' index
+        // (one per item, the same columns and ids): the metals deleted since were named by it
+        // as lost (8 rows), though the tree is the instruments' index, which the list leads
+        // to as well and whose entries hold every instrument kept and nothing else.
+        {"all", 3643},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
@@ -1254,6 +1266,67 @@ TEST_F(RandomDamage, AValueChangedBesideADamagedTableList) {
          }},
     };
     runCase(1015, nullptr, damages);
+}
+
+// The other page of the two older: the metals index's leaf as it stood before the newest metal
+// was added (its entry not yet there; made by deleting the metal from a copy and taking that
+// copy's index leaf), the metal's own leaf current. Nothing tells the index's leaf from one
+// written after a delete: its ids are all older than the metal's. Stock SQLite reads the metal
+// whole; it is kept (named in doubt), never left out as deleted.
+TEST_F(RandomDamage, ARowAnOlderIndexLeafLacksIsKept) {
+    const std::vector<Kind> damages = {
+        {"torn page", true, false, "",
+         [](const Context& c, QByteArray& b) {
+             QTemporaryDir dir;
+             const QString path = dir.filePath(QStringLiteral("older.mdb"));
+             {
+                 QFile out(path);
+                 ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                 out.write(b);
+             }
+             {
+                 const Raw raw(path, true);
+                 raw.exec("PRAGMA secure_delete = OFF");
+                 raw.exec("DELETE FROM \"3Metals\" WHERE numMetal_Id = "
+                          "(SELECT max(numMetal_Id) FROM \"3Metals\")");
+             }
+             const QByteArray older = ::fileBytes(path);
+             ASSERT_EQ(older.size(), b.size());
+             int taken = 0;
+             for (const Page& p : c.treePages("leaf")) {
+                 const qint64 at = (p.number - 1) * kPage;
+                 if (p.name == QLatin1String("3Metals.Item") &&
+                     older.mid(at, kPage) != b.mid(at, kPage)) {
+                     b.replace(at, kPage, older.mid(at, kPage));
+                     ++taken;
+                 }
+             }
+             ASSERT_EQ(taken, 1);
+         }},
+    };
+    runCase(1, nullptr, damages);
+}
+
+// The one row of the table of named values (the version row) whose id a bit changed (1 read
+// as 9, as 65): the table's index holds its name under id 1, and no other row stands between.
+// It was kept under the damaged id, nothing said, and id 1 not counted lost.
+TEST_F(RandomDamage, TheOneNamedValueKeepsTheIdItsIndexGives) {
+    for (const int bit : {3, 6}) {
+        const std::vector<Kind> damages = {
+            {"row id", true, false, "",
+             [bit](const Context& c, QByteArray& b) {
+                 int cells = 0;
+                 for (const Page& p : c.treePages("leaf"))
+                     if (p.name == QLatin1String("0Parameter_Rec"))
+                         for (qint64 ptr : cellPointers(b, p.number)) {
+                             flipBit(b, leafCell(b, cellAt(b, p.number, ptr)).payload - 1, bit);
+                             ++cells;
+                         }
+                 ASSERT_EQ(cells, 1);
+             }},
+        };
+        runCase(quint64(bit), nullptr, damages);
+    }
 }
 
 } // namespace
