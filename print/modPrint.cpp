@@ -179,6 +179,10 @@ PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& ma
     const Margin_Rec keptMargins = Margins;
     const int16_t mode = CompositionMode;
     const int16_t numbers = CurrentJewelry.numPage_Numbers;
+    // The page after the first page break, whatever page the last document ended on: a page
+    // number of more digits could take another line, and the room of one setup would change
+    // with what was printed before.
+    const int16_t page = PageNumber;
     // The geometry and the furniture write into these working registers; the setup program
     // shows their stored values (the Layout screen's sample text).
     const Layout_Rec keptText = TextElement;
@@ -188,6 +192,7 @@ PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& ma
     Margins = margins;
     CompositionMode = ModeSingleCertificate;
     CurrentJewelry.numPage_Numbers = kTrue;
+    PageNumber = 2;
     PageRoom room;
     {
         FurnitureScope furniture;
@@ -204,6 +209,7 @@ PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& ma
     Margins = keptMargins;
     CompositionMode = mode;
     CurrentJewelry.numPage_Numbers = numbers;
+    PageNumber = page;
     TextElement = keptText;
     LabelElement = keptLabel;
     CertNoElement = keptCertNo;

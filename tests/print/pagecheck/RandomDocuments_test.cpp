@@ -25,6 +25,30 @@ TEST_F(RandomDocuments, EveryWideSetupAndItsItemsKeepThePageRules) {
         checkSeed(seed);
 }
 
+// An appraiser prints many documents in one session: a document composes after a long one as
+// it would alone. (Seed 191's documents end on page 208; seed 192's setup, drawn with the room
+// of its margins measured after them, came out otherwise than alone.)
+TEST_F(RandomDocuments, ADocumentAfterAnotherComposesAsAlone) {
+    const auto pages = [this](uint32_t seed) {
+        std::string about;
+        check(seed, about);
+        std::vector<std::string> drawn{about};
+        for (const print::RecordedOp& o : surface.Drawn())
+            if (o.kind == print::RecordedOp::Text)
+                drawn.push_back(std::to_string(o.page) + " " + std::to_string(int(o.x)) + " " +
+                                std::to_string(int(o.y)) + " " + o.text.toStdString());
+        return drawn;
+    };
+    const std::vector<std::string> alone = pages(192);
+    pages(191);
+    const std::vector<std::string> after = pages(192);
+    EXPECT_EQ(after.front(), alone.front());
+    EXPECT_EQ(after.size(), alone.size());
+    const auto [a, b] = std::mismatch(alone.begin(), alone.end(), after.begin(), after.end());
+    if (a != alone.end())
+        ADD_FAILURE() << "alone: " << *a << "\nafter seed 191: " << (b != after.end() ? *b : "");
+}
+
 // Setups of the wider range that showed each fault before it was mended, kept as they were
 // drawn.
 TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
