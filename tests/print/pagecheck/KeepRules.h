@@ -12,7 +12,8 @@
 //     the page of its item's heading;
 //   - no page begins with an amount: an amount stays on the page of its caption or number;
 //   - no page holds a single word and its furniture alone;
-//   - no sentence reads "):." (the caption of a merged description that is empty).
+//   - no sentence reads "):." (the caption of a merged description that is empty);
+//   - no line begins with a stop cut from the word at the end of the line above.
 #include "print/PrintLabelRoles.h"
 #include "print/ComponentSections.h"
 #include "tests/print/pagecheck/MoneyRules.h"
@@ -124,6 +125,8 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
             }
     }
 
+    // The text printed last before, on a line above (the page before's last, at a page's top).
+    const K* above = nullptr;
     // The summary's description lines of the page before, and its last line's first text.
     std::vector<const K*> describedBefore;
     const K* footBefore = nullptr;
@@ -179,6 +182,20 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
         for (const K& o : ops) {
             if (o.kind != K::Text)
                 continue;
+            // A word keeps its stop: no line begins with the stop cut from the word above it
+            // ("cathedral-set" / ".").
+            if (!o.furniture && keeps::inked(o)) {
+                const QString t = o.text.trimmed();
+                if (above != nullptr && (o.page > above->page || o.y > above->y + kSlack) &&
+                    QStringLiteral(".,;:!?").contains(t.front()) &&
+                    !above->text.endsWith(QLatin1Char(' ')) &&
+                    source.contains(detail::lastToken(above->text) + t.front()))
+                    fault(page, "a line begins with \"" + t.left(20).toStdString() +
+                                    "\", the stop of \"" +
+                                    detail::lastToken(above->text).toStdString() +
+                                    "\" on the line above");
+                above = &o;
+            }
             // Nothing left of the text area.
             const QRectF ink = detail::extent(o);
             if (!ink.isNull() && ink.left() < g.leftX - kSlack)
