@@ -102,6 +102,9 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "than the line, cut before its full stop"},
         {155, "18 pt Times, frame 7, a top margin of 0.67 cm: the frame's outer box beyond the "
               "margin, into the paper's border"},
+        {139, "18 pt Courier at the limit: a word longer than the line cut before its stop "
+              "(\"cathedral-set\" / \".\"); a description's last line alone on a page before "
+              "the diamond section that needs the next page whole"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
