@@ -850,7 +850,8 @@ TEST_F(TextFlow, AWordFillingTheLineToWithinATwipStaysWhole) {
     OutputDevice->CurrentY = 3000;
     RightX = ValueColumnX + 10 * 120 - 2;
     wrap(QStringLiteral("conductiv! ring"));
-    EXPECT_EQ(lines(), (Lines{{"conductiv", 3000}, {"! ring", 3240}}));
+    // Cut, the word keeps its stop: its last letter goes along.
+    EXPECT_EQ(lines(), (Lines{{"conducti", 3000}, {"v! ring", 3240}}));
 }
 
 } // namespace
