@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 print::Surface* OutputDevice = nullptr;
 int16_t CompositionMode = ModeCoverLetter;
@@ -48,6 +49,7 @@ struct PendingBreak {
     double y = 0;
 };
 PendingBreak pendingBreak;
+bool breakBeforeBlock = false;
 
 void forgetLineText() {
     lineTextY = -1;
@@ -103,6 +105,8 @@ SignatureScope::~SignatureScope() { --signatureDepth; }
 
 void BreakPageAt(int page, double y) { pendingBreak = {page, y}; }
 void ForgetPageBreakAt() { pendingBreak = {}; }
+void BreakPageBeforeBlock() { breakBeforeBlock = true; }
+bool TakeBreakBeforeBlock() { return std::exchange(breakBeforeBlock, false); }
 
 ItemNamedOnBreak::ItemNamedOnBreak() { ++itemNamedDepth; }
 ItemNamedOnBreak::~ItemNamedOnBreak() { --itemNamedDepth; }
@@ -235,6 +239,7 @@ std::vector<RecordedOp> Rehearse(const std::function<void(const RecordingSurface
     const bool fresh = freshAfterBreak;
     const double textY = lineTextY, textEnd = lineTextEnd;
     const PendingBreak pending = pendingBreak;
+    const bool blockBreak = breakBeforeBlock;
     const std::array<Layout_Rec, 7> elements = {LabelElement,    TextElement,    CertNoElement,
                                                 TitleElement,    CompanyElement, AddressElement,
                                                 SignatureElement};
@@ -242,6 +247,7 @@ std::vector<RecordedOp> Rehearse(const std::function<void(const RecordingSurface
     const LogoAreaKept logo;
     const FontSpec font = device->Font();
     pendingBreak = {};
+    breakBeforeBlock = false;
     OutputDevice = &scratch;
     try {
         what(scratch);
@@ -272,6 +278,7 @@ std::vector<RecordedOp> Rehearse(const std::function<void(const RecordingSurface
     lineTextY = textY;
     lineTextEnd = textEnd;
     pendingBreak = pending;
+    breakBeforeBlock = blockBreak;
     LabelElement = elements[0];
     TextElement = elements[1];
     CertNoElement = elements[2];
@@ -314,6 +321,7 @@ void SetupPageGeometry() {
     furnitureDepth = 0;
     freshAfterBreak = false;
     pendingBreak = {};
+    breakBeforeBlock = false;
     forgetLineText();
     ForgetPictures();
 

@@ -11,11 +11,13 @@
 //   - a gem diagram is followed on its page by its stone's first line, and a photo stands on
 //     the page of its item's heading;
 //   - no page begins with an amount: an amount stays on the page of its caption or number;
-//   - no page holds a single word and its furniture alone;
+//   - no page holds a single word and its furniture alone (but a signature block whole on a
+//     page of its own, LayoutRules.h);
 //   - no sentence reads "):." (the caption of a merged description that is empty);
 //   - no line begins with a stop cut from the word at the end of the line above.
 #include "print/PrintLabelRoles.h"
 #include "print/ComponentSections.h"
+#include "tests/print/pagecheck/LayoutRules.h"
 #include "tests/print/pagecheck/MoneyRules.h"
 #include "tests/print/pagecheck/PageRules.h"
 
@@ -176,7 +178,9 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
             fault(page, "begins with the amount \"" + keeps::joined(lines.front()).toStdString() +
                             "\", apart from its caption or number on the page before");
         // No page of one word.
-        if (lines.size() == 1 && keeps::joined(lines.front()).split(QLatin1Char(' ')).size() == 1)
+        if (lines.size() == 1 && keeps::joined(lines.front()).split(QLatin1Char(' ')).size() == 1 &&
+            !layout::blockWholeApart(pages[size_t(page - 1)], ops,
+                                     page < pageCount ? pages[size_t(page + 1)] : pages[0], g))
             fault(page, "holds its furniture and the one word \"" +
                             keeps::joined(lines.front()).toStdString() + "\" alone");
         for (const K& o : ops) {

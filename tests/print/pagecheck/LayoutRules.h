@@ -5,7 +5,8 @@
 //   - no page whose last line of text is a section heading alone;
 //   - no page of furniture only (header, frame, page number, disclaimer, and nothing else);
 //   - no page where the signature block begins that holds only its furniture and the block:
-//     the signature follows what it signs;
+//     the signature follows what it signs, unless the block stands whole there because no page
+//     holds it with a line of the body;
 //   - no page that holds only its furniture and the rest of a signature block begun on the page
 //     before, unless the block is too tall to stand whole on a page with two lines of the body
 //     (then it begins beside the body's last lines, and only its own last lines run on);
@@ -83,6 +84,58 @@ inline bool blockTooTall(const std::vector<print::RecordedOp>& before,
         return false;
     const double height = (endBefore - bodyBottom) + (bottom - top);
     return height + 2 * bodyLine > g.bottomLimit - top + kSlack;
+}
+
+// Whether `ops` (a page) holds nothing but its furniture and a signature block that begins and
+// ends there because no page holds the block with a line of its body: printed after the body's
+// last line (the lowest of `before`, the page before) and the blank line that parts them, it
+// would pass the foot of a page whose body begins where that of `before` does. (At a page's top
+// the blank line is not printed.) Lines are measured from top to top, as the engine steps.
+inline bool blockWholeApart(const std::vector<print::RecordedOp>& before,
+                            const std::vector<print::RecordedOp>& ops,
+                            const std::vector<print::RecordedOp>& after, const Geometry& g) {
+    using detail::extent;
+    const auto shown = [](const print::RecordedOp& o) {
+        return (o.kind == K::Text || o.kind == K::Line || o.kind == K::Box ||
+                o.kind == K::Picture) &&
+               !extent(o).isNull();
+    };
+    const auto signs = [&shown](const print::RecordedOp& o) {
+        return !o.furniture && o.signature && shown(o);
+    };
+    if (std::any_of(before.begin(), before.end(), signs) ||
+        std::any_of(after.begin(), after.end(), signs) ||
+        std::any_of(ops.begin(), ops.end(), [&](const print::RecordedOp& o) {
+            return !o.furniture && !o.signature && shown(o);
+        }))
+        return false;
+    // The tops of the lines of texts, in order; a line's height is the step to the next, the
+    // last one's that before it (or its text's height, alone).
+    const auto tops = [&shown, &g](const std::vector<print::RecordedOp>& page, bool signature,
+                                   double& height) {
+        std::vector<double> ys;
+        height = 0;
+        for (const auto& o : page)
+            if (!o.furniture && o.signature == signature && o.kind == K::Text && shown(o) &&
+                o.y < g.bottomLimit - kSlack) {
+                if (std::none_of(ys.begin(), ys.end(),
+                                 [&o](double y) { return std::abs(y - o.y) <= kSlack; }))
+                    ys.push_back(o.y);
+                height = std::max(height, extent(o).height());
+            }
+        std::sort(ys.begin(), ys.end());
+        if (ys.size() >= 2)
+            height = ys.back() - ys[ys.size() - 2];
+        return ys;
+    };
+    double bodyLine = 0, blockLine = 0;
+    const std::vector<double> body = tops(before, false, bodyLine);
+    const std::vector<double> block = tops(ops, true, blockLine);
+    if (body.empty() || block.empty())
+        return false;
+    const double top = body.front();
+    // The body's last line, the blank line after it, then the block as it stands from the top.
+    return top + 2 * bodyLine + (block.back() + blockLine - top) > g.bottomLimit + kSlack;
 }
 
 } // namespace layout
@@ -189,10 +242,17 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
         else if (signs(page) && std::all_of(ops.begin(), ops.end(), [](const auto& o) {
                      return o.furniture || o.signature;
                  })) {
-            if (!signs(page - 1))
-                fault(page,
-                      "holds only its furniture and the signature block: \"" + texts() + "\"");
-            else if (!layout::blockTooTall(pages.at(page - 1), ops, g))
+            static const std::vector<print::RecordedOp> none;
+            const auto at = [&pages](int p) -> const std::vector<print::RecordedOp>& {
+                const auto it = pages.find(p);
+                return it != pages.end() ? it->second : none;
+            };
+            if (!signs(page - 1)) {
+                if (!layout::blockWholeApart(at(page - 1), ops, at(page + 1), g))
+                    fault(page, "holds only its furniture and the signature block, which a page "
+                                "holds with a line of the body: \"" +
+                                    texts() + "\"");
+            } else if (!layout::blockTooTall(pages.at(page - 1), ops, g))
                 fault(page, "holds only its furniture and the rest of the signature block, "
                             "which a page holds whole with two lines of the body: \"" +
                                 texts() + "\"");
