@@ -90,7 +90,8 @@ inline bool blockTooTall(const std::vector<print::RecordedOp>& before,
 // ends there because no page holds the block with a line of its body: printed after the body's
 // last line (the lowest of `before`, the page before) and the blank line that parts them, it
 // would pass the foot of a page whose body begins where that of `before` does. (At a page's top
-// the blank line is not printed.) Lines are measured from top to top, as the engine steps.
+// the blank line is not printed.) A line is as high as its font's line spacing, as the engine
+// steps.
 inline bool blockWholeApart(const std::vector<print::RecordedOp>& before,
                             const std::vector<print::RecordedOp>& ops,
                             const std::vector<print::RecordedOp>& after, const Geometry& g) {
@@ -109,33 +110,33 @@ inline bool blockWholeApart(const std::vector<print::RecordedOp>& before,
             return !o.furniture && !o.signature && shown(o);
         }))
         return false;
-    // The tops of the lines of texts, in order; a line's height is the step to the next, the
-    // last one's that before it (or its text's height, alone).
-    const auto tops = [&shown, &g](const std::vector<print::RecordedOp>& page, bool signature,
-                                   double& height) {
-        std::vector<double> ys;
+    // The top of the last line of texts, and that line's height in the tallest of its fonts.
+    const auto lastLine = [&shown, &g](const std::vector<print::RecordedOp>& page, bool signature,
+                                       double& y, double& height) {
+        y = -1;
         height = 0;
         for (const auto& o : page)
             if (!o.furniture && o.signature == signature && o.kind == K::Text && shown(o) &&
-                o.y < g.bottomLimit - kSlack) {
-                if (std::none_of(ys.begin(), ys.end(),
-                                 [&o](double y) { return std::abs(y - o.y) <= kSlack; }))
-                    ys.push_back(o.y);
-                height = std::max(height, extent(o).height());
+                o.y < g.bottomLimit - kSlack && o.y > y + kSlack) {
+                y = o.y;
+                height = 0;
             }
-        std::sort(ys.begin(), ys.end());
-        if (ys.size() >= 2)
-            height = ys.back() - ys[ys.size() - 2];
-        return ys;
+        for (const auto& o : page)
+            if (!o.furniture && o.signature == signature && o.kind == K::Text && shown(o) &&
+                std::abs(o.y - y) <= kSlack)
+                height = std::max(height, QFontMetricsF(print::TwipFont(o.font)).lineSpacing());
     };
-    double bodyLine = 0, blockLine = 0;
-    const std::vector<double> body = tops(before, false, bodyLine);
-    const std::vector<double> block = tops(ops, true, blockLine);
-    if (body.empty() || block.empty())
+    double bodyY = 0, bodyLine = 0, blockY = 0, blockLine = 0;
+    lastLine(before, false, bodyY, bodyLine);
+    lastLine(ops, true, blockY, blockLine);
+    double top = -1;
+    for (const auto& o : before)
+        if (!o.furniture && o.kind == K::Text && shown(o) && (top < 0 || o.y < top))
+            top = o.y;
+    if (bodyY < 0 || blockY < 0 || top < 0)
         return false;
-    const double top = body.front();
     // The body's last line, the blank line after it, then the block as it stands from the top.
-    return top + 2 * bodyLine + (block.back() + blockLine - top) > g.bottomLimit + kSlack;
+    return top + 2 * bodyLine + (blockY + blockLine - top) > g.bottomLimit + kSlack;
 }
 
 } // namespace layout

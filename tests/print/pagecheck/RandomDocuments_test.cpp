@@ -105,6 +105,11 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {139, "18 pt Courier at the limit: a word longer than the line cut before its stop "
               "(\"cathedral-set\" / \".\"); a description's last line alone on a page before "
               "the diamond section that needs the next page whole"},
+        {147, "19 pt Courier at the limit, signature line 1: the metal prices' \"ounce\" alone on "
+              "a page, the store's name alone on the next; no page holds the block with a line "
+              "of the body"},
+        {192, "19 pt Courier at the limit, A4 portrait: the signature block begun on a page of "
+              "its own without its signing space"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
