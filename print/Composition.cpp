@@ -274,6 +274,74 @@ void PrintItemLines() {
     MoveBelowPicture();
 }
 
+// The first component section that prints, alone.
+void PrintFirstComponentSection() {
+    if (WatchCount > 0)
+        PrintWatchSection();
+    else if (DiamondCount > 0)
+        PrintDiamondSection();
+    else if (ColoredStoneCount > 0)
+        PrintColoredStoneSection();
+    else if (PearlCount > 0)
+        PrintPearlSection();
+    else if (MetalCount > 0)
+        PrintMetalSection();
+    else if (MiscCount > 0)
+        PrintMiscItemSection();
+}
+
+// The item's identification before its components. The first section keeps its heading with
+// what follows it (a stone's diagrams and first lines), which may need the next page: where
+// the identification's last line would then stand alone on a page, the page breaks a line
+// earlier, so that the line before goes with it.
+void PrintItemLinesBeforeComponents() {
+    using print::RecordedOp;
+    size_t textEnd = 0;
+    // (The rehearsal prints the photos as the item will: kept on the page where they are.)
+    const bool photosKept = NextPhotosKeptOnPage();
+    const std::vector<RecordedOp> ops =
+        print::Rehearse([&textEnd](const print::RecordingSurface& s) {
+            PrintItemLines();
+            textEnd = s.Ops().size();
+            PrintFirstComponentSection();
+        });
+    if (photosKept)
+        KeepNextPhotosOnPage();
+    std::vector<std::pair<int, double>> lines; // the identification's lines: page, y
+    int sectionPage = 0;
+    for (size_t k = 0; k < ops.size(); ++k) {
+        const RecordedOp& o = ops[k];
+        if (o.furniture)
+            continue;
+        const bool text = o.kind == RecordedOp::Text && !o.text.trimmed().isEmpty();
+        if (k >= textEnd) {
+            if (text || o.kind == RecordedOp::Picture) {
+                sectionPage = o.page;
+                break;
+            }
+            continue;
+        }
+        if (text && std::none_of(lines.begin(), lines.end(), [&o](const auto& l) {
+                return l.first == o.page && std::abs(l.second - o.y) < 1;
+            }))
+            lines.emplace_back(o.page, o.y);
+    }
+    std::sort(lines.begin(), lines.end());
+    const auto onPage = [&lines](int page) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [page](const auto& l) { return l.first == page; });
+    };
+    if (lines.size() >= 3 && sectionPage > lines.back().first && lines.back().first >= 2 &&
+        onPage(lines.back().first) == 1 && onPage(lines.back().first - 1) >= 2) {
+        const auto before = lines.end() - 2;
+        print::BreakPageAt(PageNumber + before->first - 1, before->second);
+        PrintItemLines();
+        print::ForgetPageBreakAt();
+        return;
+    }
+    PrintItemLines();
+}
+
 // Before an item's identification (after its number, with `withNumber` the number too): the
 // photos stand on the page of the item's heading, with the text that follows them.
 void KeepPhotosWithHeading(bool withNumber) {
@@ -416,7 +484,7 @@ void ComposeSingleCertificate() {
         return;
     }
     KeepPhotosWithHeading(false);
-    PrintItemLines();
+    PrintItemLinesBeforeComponents();
     if (StepDone(5))
         return;
     if (PrintComponents(1))
@@ -531,7 +599,7 @@ void ComposeItemBody() {
     KeepNumberWithItem();
     KeepPhotosWithHeading(true);
     PrintCertificateNumber();
-    PrintItemLines();
+    PrintItemLinesBeforeComponents();
     if (StepDone(5 / fn))
         return;
     if (PrintComponents(fn))

@@ -295,8 +295,12 @@ void PrintPageNumberAndClientName() {
 void PrintSignatureBlock() {
     // A break asked for ahead of the block has happened by now, or is no longer wanted.
     print::ForgetPageBreakAt();
+    const bool ownPage = print::TakeBreakBeforeBlock();
     if (SignatureElement.Printme != kTrue)
         return;
+    // A block that no page holds with a line of its body starts a page, whole.
+    if (ownPage && print::BreakAllowed())
+        PageBreak();
     const print::SignatureScope signatureBlock;
     print::Surface& device = *OutputDevice;
     ApplyElementFont(SignatureElement);
@@ -359,7 +363,10 @@ std::vector<std::pair<size_t, size_t>> rangesKeptWhole;
 
 // The last lines of `body` (printed next) go with `block` (printed after it) where the block
 // would otherwise stand alone on its page (see KeepSignatureWithBody).
-void keepBlockWithBody(const std::function<void()>& body, const std::function<void()>& block) {
+// With `ownPage` (the signature block), a block that no page holds with a line of the body goes
+// whole to a page of its own where a page holds it (print::BreakPageBeforeBlock).
+void keepBlockWithBody(bool ownPage, const std::function<void()>& body,
+                       const std::function<void()>& block) {
     using print::RecordedOp;
     const auto inked = [](const RecordedOp& o) {
         return !o.furniture && ((o.kind == RecordedOp::Text && !o.text.trimmed().isEmpty()) ||
@@ -373,7 +380,7 @@ void keepBlockWithBody(const std::function<void()>& body, const std::function<vo
     };
     const int firstPage = PageNumber;
     std::vector<std::pair<size_t, size_t>> wholeRanges;
-    const auto rehearse = [&](int breakPage, double breakY) {
+    const auto rehearse = [&](int breakPage, double breakY, bool blockApart = false) {
         Rehearsal r;
         const print::RecordingSurface* outer = rehearsalKeptWhole;
         const std::vector<std::pair<size_t, size_t>> outerRanges = rangesKeptWhole;
@@ -384,9 +391,11 @@ void keepBlockWithBody(const std::function<void()>& body, const std::function<vo
                 print::BreakPageAt(firstPage + breakPage - 1, breakY);
             body();
             r.signatureFrom = s.Ops().size();
+            if (blockApart)
+                print::BreakPageBeforeBlock();
             block();
         });
-        if (breakPage == 0)
+        if (breakPage == 0 && !blockApart)
             wholeRanges = rangesKeptWhole;
         rehearsalKeptWhole = outer;
         rangesKeptWhole = outerRanges;
@@ -478,9 +487,7 @@ void keepBlockWithBody(const std::function<void()>& body, const std::function<vo
         return bodyPage > 1 &&
                std::count_if(lines.begin(), lines.end(), [y](double l) { return l < y - 1; }) == 1;
     };
-    for (const bool whole : {true, false}) {
-        if (!whole && beginsWithBody)
-            return;
+    const auto keptWithLines = [&](bool whole) {
         for (const bool lone : {false, true})
             for (size_t take = std::min<size_t>(2, lines.size()); take >= 1; --take) {
                 const std::optional<double> y = breakAt(lines[lines.size() - take]);
@@ -488,23 +495,43 @@ void keepBlockWithBody(const std::function<void()>& body, const std::function<vo
                     continue;
                 if (y && withBody(rehearse(bodyPage, *y), whole)) {
                     print::BreakPageAt(firstPage + bodyPage - 1, *y);
-                    return;
+                    return true;
                 }
             }
+        return false;
+    };
+    if (keptWithLines(true))
+        return;
+    // No page holds the block whole with a line of the body: whole on a page of its own, where
+    // one holds it, rather than a piece of it alone.
+    if (ownPage) {
+        const Rehearsal apart = rehearse(0, 0, true);
+        int first = 0, last = 0;
+        for (size_t k = apart.signatureFrom; k < apart.ops.size(); ++k)
+            if (inked(apart.ops[k])) {
+                first = first == 0 ? apart.ops[k].page : first;
+                last = apart.ops[k].page;
+            }
+        if (first != 0 && first == last) {
+            print::BreakPageBeforeBlock();
+            return;
+        }
     }
+    if (!beginsWithBody)
+        keptWithLines(false);
 }
 } // namespace
 
 void KeepSignatureWithBody(const std::function<void()>& body) {
     if (SignatureElement.Printme != kTrue || print::InFurniture())
         return;
-    keepBlockWithBody(body, [] { PrintSignatureBlock(); });
+    keepBlockWithBody(true, body, [] { PrintSignatureBlock(); });
 }
 
 void KeepClosingWithBody(const std::function<void()>& body, const std::function<void()>& closing) {
     if (print::InFurniture())
         return;
-    keepBlockWithBody(body, [&closing] {
+    keepBlockWithBody(false, body, [&closing] {
         // A break asked for ahead of the closing has happened by now, or is no longer wanted.
         print::ForgetPageBreakAt();
         closing();

@@ -64,9 +64,10 @@ void PrintSignatureBlock();
 // the page of the body's last lines, arranges that the page breaks before the last two lines
 // of the body on the page before it (the last line, when the body put only one there, or when
 // the next page cannot hold two with the block), so that the signature follows what it signs.
-// A block that no page holds whole with a line of the body begins beside the last lines of
-// the body, and only its own last lines run on. The lines that `body` prints in a
-// print::KeptWhole (an item's money block) move whole with the block, or stay.
+// A block that no page holds whole with a line of the body starts a page of its own, whole
+// (the blank line above it stays behind at the break); only a block taller than a page begins
+// beside the last lines of the body, and its own last lines run on. The lines that `body` prints in
+// a print::KeptWhole (an item's money block) move whole with the block, or stay.
 void KeepSignatureWithBody(const std::function<void()>& body);
 // The same for the closing of a text (its sign-off, the appraiser, the store's name and
 // address), which `closing` prints after `body`: the closing never stands on a page of its own

@@ -81,6 +81,7 @@ bool photosKeptOnPage = false;
 } // namespace
 
 void KeepNextPhotosOnPage() { photosKeptOnPage = true; }
+bool NextPhotosKeptOnPage() { return photosKeptOnPage; }
 
 void PrintJewelryPhotos() {
     std::optional<print::HeldPageBreak> held;

@@ -20,6 +20,8 @@ void PrintJewelryPhotos();
 // The next PrintJewelryPhotos breaks no page: the photos stay on the page of the item's heading,
 // shrunk to the room left there (no page holds them with the heading at their size).
 void KeepNextPhotosOnPage();
+// Whether KeepNextPhotosOnPage holds for the next PrintJewelryPhotos.
+bool NextPhotosKeptOnPage();
 // The description, word-wrapped from the value column, and an empty line; nothing when empty.
 void PrintDescription();
 // The checked instruments joined by "; ", word-wrapped, and an empty line; nothing when none.

@@ -417,6 +417,28 @@ qsizetype NumberWithUnitStart(const QString& text, qsizetype wordStart, qsizetyp
     return p;
 }
 
+qsizetype KeptPieceStart(const QString& text, qsizetype wordStart, qsizetype at) {
+    const qsizetype number = NumberWithUnitStart(text, wordStart, at);
+    if (number > wordStart || at <= wordStart + 1 || at >= text.size())
+        return number;
+    static const QString stops = QStringLiteral(".,;:!?");
+    if (!stops.contains(text[at]))
+        return -1;
+    // The word keeps its stops (":." as well): the cut goes after a hyphen or slash of the word
+    // before them, else takes the word's last character along (and never splits a number with
+    // its unit there).
+    qsizetype cut = at;
+    while (cut > wordStart + 1 && stops.contains(text[cut - 1]))
+        --cut;
+    for (qsizetype p = cut - 1; p > wordStart; --p)
+        if (text[p - 1] == QLatin1Char('-') || text[p - 1] == QLatin1Char('/'))
+            return p;
+    if (cut - 1 <= wordStart)
+        return -1;
+    const qsizetype earlier = NumberWithUnitStart(text, wordStart, cut - 1);
+    return earlier > wordStart ? earlier : cut - 1;
+}
+
 namespace {
 
 // Wraps `text` in the element's font (applied): the first line from x0, every further line from
@@ -661,8 +683,8 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
                 at = measured[lo];
             }
             // A number with its unit is never cut: it goes to the next line whole, unless it
-            // begins the line.
-            const qsizetype number = NumberWithUnitStart(text, wordStart, at);
+            // begins the line; nor is a word cut before its stop.
+            const qsizetype number = KeptPieceStart(text, wordStart, at);
             if (number > wordStart) {
                 printLine(text.mid(lineStart, number - lineStart), number);
                 lineStart = number;

@@ -145,6 +145,11 @@ void LeaveNarrowRoomBesidePicture(double x, const ReadingRoom& needed, bool narr
 // cut at `at` (the first character of the next line) would split begins, in the word from
 // wordStart; -1 when the cut splits none.
 qsizetype NumberWithUnitStart(const QString& text, qsizetype wordStart, qsizetype at);
+// Where a word that a cut at `at` would split must be cut instead: before the number with its
+// unit that the cut would split (NumberWithUnitStart), or where the cut would leave the word's
+// stop ("era" / ".") to begin the next line alone, after a hyphen or slash of the word before it,
+// else one character earlier; -1 when the cut may stay.
+qsizetype KeptPieceStart(const QString& text, qsizetype wordStart, qsizetype at);
 // Where the text of a value printed after its caption starts, the caption having left the
 // cursor at x0: there when the text fits there whole (one paragraph), or when the room from x0
 // reads as text and holds the text's widest word (RoomToReadAsText); else the cursor goes to the

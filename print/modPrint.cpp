@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 print::Surface* OutputDevice = nullptr;
 int16_t CompositionMode = ModeCoverLetter;
@@ -48,6 +49,7 @@ struct PendingBreak {
     double y = 0;
 };
 PendingBreak pendingBreak;
+bool breakBeforeBlock = false;
 
 void forgetLineText() {
     lineTextY = -1;
@@ -103,6 +105,8 @@ SignatureScope::~SignatureScope() { --signatureDepth; }
 
 void BreakPageAt(int page, double y) { pendingBreak = {page, y}; }
 void ForgetPageBreakAt() { pendingBreak = {}; }
+void BreakPageBeforeBlock() { breakBeforeBlock = true; }
+bool TakeBreakBeforeBlock() { return std::exchange(breakBeforeBlock, false); }
 
 ItemNamedOnBreak::ItemNamedOnBreak() { ++itemNamedDepth; }
 ItemNamedOnBreak::~ItemNamedOnBreak() { --itemNamedDepth; }
@@ -179,6 +183,10 @@ PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& ma
     const Margin_Rec keptMargins = Margins;
     const int16_t mode = CompositionMode;
     const int16_t numbers = CurrentJewelry.numPage_Numbers;
+    // The page after the first page break, whatever page the last document ended on: a page
+    // number of more digits could take another line, and the room of one setup would change
+    // with what was printed before.
+    const int16_t page = PageNumber;
     // The geometry and the furniture write into these working registers; the setup program
     // shows their stored values (the Layout screen's sample text).
     const Layout_Rec keptText = TextElement;
@@ -188,6 +196,7 @@ PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& ma
     Margins = margins;
     CompositionMode = ModeSingleCertificate;
     CurrentJewelry.numPage_Numbers = kTrue;
+    PageNumber = 2;
     PageRoom room;
     {
         FurnitureScope furniture;
@@ -204,6 +213,7 @@ PageRoom RoomOnPaper(double paperWidth, double paperHeight, const Margin_Rec& ma
     Margins = keptMargins;
     CompositionMode = mode;
     CurrentJewelry.numPage_Numbers = numbers;
+    PageNumber = page;
     TextElement = keptText;
     LabelElement = keptLabel;
     CertNoElement = keptCertNo;
@@ -229,6 +239,7 @@ std::vector<RecordedOp> Rehearse(const std::function<void(const RecordingSurface
     const bool fresh = freshAfterBreak;
     const double textY = lineTextY, textEnd = lineTextEnd;
     const PendingBreak pending = pendingBreak;
+    const bool blockBreak = breakBeforeBlock;
     const std::array<Layout_Rec, 7> elements = {LabelElement,    TextElement,    CertNoElement,
                                                 TitleElement,    CompanyElement, AddressElement,
                                                 SignatureElement};
@@ -236,6 +247,7 @@ std::vector<RecordedOp> Rehearse(const std::function<void(const RecordingSurface
     const LogoAreaKept logo;
     const FontSpec font = device->Font();
     pendingBreak = {};
+    breakBeforeBlock = false;
     OutputDevice = &scratch;
     try {
         what(scratch);
@@ -266,6 +278,7 @@ std::vector<RecordedOp> Rehearse(const std::function<void(const RecordingSurface
     lineTextY = textY;
     lineTextEnd = textEnd;
     pendingBreak = pending;
+    breakBeforeBlock = blockBreak;
     LabelElement = elements[0];
     TextElement = elements[1];
     CertNoElement = elements[2];
@@ -308,6 +321,7 @@ void SetupPageGeometry() {
     furnitureDepth = 0;
     freshAfterBreak = false;
     pendingBreak = {};
+    breakBeforeBlock = false;
     forgetLineText();
     ForgetPictures();
 
@@ -731,12 +745,160 @@ ValueKeptWithComponent::ValueKeptWithComponent(double amount, std::function<void
 
 ValueKeptWithComponent::~ValueKeptWithComponent() = default;
 
+namespace {
+// One line of a component's last lines and value line as rehearsed.
+struct BlockLine {
+    int page = 1;
+    double y = 0;
+    bool caption = true; // every text on it a caption's (Label font, no amount)
+    bool value = false;  // the value line's
+};
+
+// The keep rules that a rehearsal of a component's last lines and value line breaks: a page
+// after the first holding a single line of them (a line left alone, or the value line apart
+// from its component), a page ending with a caption whose value is on the next, a value line
+// that begins a page. Gives their weight (a value line whole at a page's top reads as what it
+// is, a line or a caption alone does not: where the lines cannot all stand together, that
+// is the lesser fault) and the first place to mend: the page to break earlier
+// on and the lines on it before that page's end (`target`, 0 when none).
+struct BlockFaults {
+    int count = 0;
+    int targetPage = 0;
+    std::vector<double> targetLines; // the lines of the target page, top to bottom
+};
+
+BlockFaults blockFaults(const std::vector<print::RecordedOp>& ops, size_t valueStart) {
+    const print::FontSpec label{LabelElement.FontName, double(LabelElement.FontSize),
+                                LabelElement.FontBold != 0, LabelElement.FontItalic != 0,
+                                LabelElement.Underline != 0};
+    const print::FontSpec text{TextElement.FontName, double(TextElement.FontSize),
+                               TextElement.FontBold != 0, TextElement.FontItalic != 0, false};
+    const bool fontsAlike = label.name == text.name && label.size == text.size &&
+                            label.bold == text.bold && label.italic == text.italic;
+    const auto captionText = [&](const print::RecordedOp& o) {
+        if (o.font.name != label.name || o.font.size != label.size || o.font.bold != label.bold ||
+            o.font.italic != label.italic)
+            return false;
+        const QString t = o.text.trimmed();
+        if (!fontsAlike)
+            return true;
+        return std::any_of(PrintLabels.begin(), PrintLabels.end(),
+                           [&t](const QString& l) { return l.contains(t); });
+    };
+    std::vector<BlockLine> lines;
+    for (size_t k = 0; k < ops.size(); ++k) {
+        const print::RecordedOp& o = ops[k];
+        if (o.furniture || o.kind != print::RecordedOp::Text || o.text.trimmed().isEmpty())
+            continue;
+        auto it = std::find_if(lines.begin(), lines.end(), [&o](const BlockLine& l) {
+            return l.page == o.page && std::abs(l.y - o.y) <= kLineSlack;
+        });
+        if (it == lines.end()) {
+            lines.push_back({o.page, o.y, true, false});
+            it = lines.end() - 1;
+        }
+        it->caption = it->caption && captionText(o);
+        it->value = it->value || k >= valueStart;
+    }
+    std::sort(lines.begin(), lines.end(), [](const BlockLine& a, const BlockLine& b) {
+        return a.page != b.page ? a.page < b.page : a.y < b.y;
+    });
+    BlockFaults faults;
+    if (lines.empty())
+        return faults;
+    const int lastPage = lines.back().page;
+    const auto onPage = [&lines](int page) {
+        std::vector<double> ys;
+        for (const BlockLine& l : lines)
+            if (l.page == page)
+                ys.push_back(l.y);
+        return ys;
+    };
+    const auto fault = [&](int page, int weight) {
+        if (faults.targetPage == 0 && page >= 1) {
+            faults.targetPage = page;
+            faults.targetLines = onPage(page);
+        }
+        faults.count += weight;
+    };
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const BlockLine& l = lines[k];
+        const bool firstOfPage = k == 0 || lines[k - 1].page != l.page;
+        const bool lastOfPage = k + 1 == lines.size() || lines[k + 1].page != l.page;
+        if (l.page >= 2 && firstOfPage && lastOfPage)
+            fault(l.page - 1, 2);
+        if (l.page < lastPage && lastOfPage && l.caption)
+            fault(l.page, 2);
+        if (l.page >= 2 && firstOfPage && l.value && (k == 0 || !lines[k - 1].value))
+            fault(l.page - 1, 1);
+    }
+    return faults;
+}
+} // namespace
+
 bool ValueKeptWithComponent::PrintLastLinesAndValue() {
     room_.reset();
-    {
-        const RoomKeptAtFoot room(valueLine_);
-        lastLines_();
+    // The last lines keep room for the value line at the page's foot. Where that, with the keeps
+    // of the last lines themselves (a caption with its value, a paragraph's last line with the
+    // line before), would leave a line alone on a page, a caption at a page's foot or the value
+    // at a page's top, as they would be printed, the page breaks a line or a few earlier, or the
+    // room is not kept, whichever keeps the rules; where none does, the fewest are broken.
+    struct Way {
+        double room = 0;
+        int breakPage = 0; // the engine's page to break earlier on, 0 for none
+        double breakY = 0;
+    };
+    const auto printLastLines = [this](const Way& way) {
+        if (way.breakPage != 0)
+            print::BreakPageAt(way.breakPage, way.breakY);
+        {
+            const RoomKeptAtFoot room(way.room);
+            lastLines_();
+        }
+        print::ForgetPageBreakAt();
+    };
+    Way chosen{valueLine_, 0, 0};
+    if (valueLine_ > 0 && print::BreakAllowed()) {
+        const auto faultsOf = [&](const Way& way) {
+            size_t valueStart = 0;
+            const std::vector<print::RecordedOp> ops =
+                print::Rehearse([&](const print::RecordingSurface& s) {
+                    printLastLines(way);
+                    valueStart = s.Ops().size();
+                    PrintComponentValue(amount_);
+                });
+            return blockFaults(ops, valueStart);
+        };
+        int fewest = -1;
+        for (const double room : {valueLine_, 0.0}) {
+            const Way plain{room, 0, 0};
+            const BlockFaults first = faultsOf(plain);
+            if (fewest < 0 || first.count < fewest) {
+                fewest = first.count;
+                chosen = plain;
+            }
+            if (fewest == 0)
+                break;
+            // A line, two or three earlier on the page to mend (never before its first line
+            // but on the page the lines begin on).
+            const int lines = int(first.targetLines.size());
+            for (int back = 1; back <= 3 && fewest > 0 && first.targetPage > 0; ++back) {
+                const int at = lines - back;
+                if (at < (first.targetPage == 1 ? 0 : 1))
+                    break;
+                const Way earlier{room, PageNumber + first.targetPage - 1,
+                                  first.targetLines[size_t(at)]};
+                const int count = faultsOf(earlier).count;
+                if (count < fewest) {
+                    fewest = count;
+                    chosen = earlier;
+                }
+            }
+            if (fewest == 0)
+                break;
+        }
     }
+    printLastLines(chosen);
     return PrintComponentValue(amount_);
 }
 

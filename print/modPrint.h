@@ -260,6 +260,11 @@ public:
 // them go with it. Forgotten by ForgetPageBreakAt and by SetupPageGeometry.
 void BreakPageAt(int page, double y);
 void ForgetPageBreakAt();
+// The signature block printed next starts a page of its own (once): KeepSignatureWithBody asks
+// for it where no page holds the block with a line of the body. Forgotten by SetupPageGeometry.
+void BreakPageBeforeBlock();
+// Whether a break before the block was asked for; forgets it.
+bool TakeBreakBeforeBlock();
 // While one lives, a page break in the body of an item of a combined certificate prints the
 // item's certificate number under the new page's furniture, so that the page names the item
 // it continues (a certificate of one item names it on every page).

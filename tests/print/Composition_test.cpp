@@ -11,6 +11,7 @@
 #include "print/CanvasSurface.h"
 #include "print/Composition.h"
 #include "print/ListReport.h"
+#include "print/PrintLabelRoles.h"
 #include "print/SectionText.h"
 #include "print/modPrintPreview.h"
 #include "tests/print/PrintFixture.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 using print::RecordedOp;
 
@@ -194,6 +196,52 @@ TEST_F(Composition, AnItemWithoutAValidTypeGetsAnEmptyConditionsBody) {
         EXPECT_TRUE(page(1).contains(QStringLiteral("Insurance Page 1")));
         EXPECT_EQ(LastFormOk, kTrue);
     }
+}
+
+// A description whose last paragraph is one line, followed by a diamond section whose heading
+// goes with its first lines and value (a caption of ten lines): that block needs a page of its
+// own. However long the description, its last line never stands alone on the page before the
+// section's: the line before it goes along.
+TEST_F(Composition, ADescriptionsLastLineIsNotLeftAloneByTheSectionAfterIt) {
+    // Two inches of room below the furniture of a page after a break: twelve lines.
+    surface.SetPaperSize(12240, 7920);
+    parts({Certificate});
+    PrintLabels[PrintLabelRole::Description] = QStringLiteral("Description: ");
+    PrintLabels[PrintLabelRole::DiamondsHeader] = QStringLiteral("Diamond(s): ");
+    PrintLabels[PrintLabelRole::StoneShape] = QStringLiteral("Shape: ");
+    PrintLabels[PrintLabelRole::ReplacementValue] =
+        QString(10, QLatin1Char('R')).repeated(60) + QStringLiteral(": ");
+    Gem_Rec stone;
+    stone.numStone = kDiamondSpecies;
+    stone.numQuantity = 1;
+    stone.txtShape = QStringLiteral("Round");
+    stone.numRetail_Price = 75;
+    Diamonds = {Gem_Rec{}, stone};
+    DiamondCount = 1;
+    for (int n = 1; n <= 40; ++n) {
+        SCOPED_TRACE("a description of " + std::to_string(n) + " lines");
+        reset();
+        QStringList desc;
+        for (int l = 0; l < n; ++l)
+            desc << QStringLiteral("d%1").arg(l);
+        CurrentJewelry.txtDesc = desc.join(QStringLiteral("\r\n"));
+        compose();
+        const RecordedOp* heading = surface.FindText(QStringLiteral("Diamond(s): "));
+        ASSERT_NE(heading, nullptr);
+        std::set<double> before; // the lines of the page before the heading's
+        bool lastLineThere = false;
+        for (const RecordedOp& o : surface.Ops())
+            if (o.kind == RecordedOp::Text && !o.furniture && !o.text.trimmed().isEmpty() &&
+                o.page == heading->page - 1) {
+                before.insert(o.y);
+                lastLineThere = lastLineThere || o.text.trimmed() == desc.back();
+            }
+        EXPECT_FALSE(lastLineThere && before.size() == 1)
+            << "\"" << desc.back().toStdString() << "\" alone on page " << heading->page - 1;
+        for (const QString& d : desc)
+            EXPECT_TRUE(surface.FindText(d) != nullptr) << d.toStdString();
+    }
+    DiamondCount = 0;
 }
 
 // ---- Margins without room ---------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "tests/print/SectionLines.h"
 
 #include <functional>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -329,3 +331,60 @@ TEST_F(StoneSections, GrandTotalOnlySuppressesTheStoneValues) {
 }
 
 } // namespace
+
+// On a page of five lines, a stone's last lines (the description's, the weight's, both wrapped)
+// and its value line keep their rules together wherever the stone starts: no page holds a
+// single line of the section, no page ends with a caption, and every word prints once.
+TEST_F(StoneSections, TheLastLinesAndValueLeaveNoLineAloneOnASmallPage) {
+    // A value area of twelve characters, a page of five lines; the value's caption and amount
+    // take a line each, the caption wrapped over two.
+    surface.SetPaperSize(5760, 1440 + 5 * 240 + 2880);
+    Margins.SubTitle_Indent = 0;
+    setup();
+    PrintLabels[9] = QStringLiteral("Replacement Value: ");
+    CurrentJewelry.numGrand_Total_Value = 20424591;
+    Gem_Rec g = diamond();
+    g.txtShape = QStringLiteral("Round");
+    g.txtMounted_Unmounted.clear();
+    g.txtClarity.clear();
+    g.numGirdleVisible = 0;
+    g.txtActual_Estimated = QStringLiteral("Estimated");
+    g.numRetail_Price = 20424591;
+    const QStringList words = {QStringLiteral("milgrain"), QStringLiteral("with"),
+                               QStringLiteral("polish"), QStringLiteral("cathedral-set"),
+                               QStringLiteral("6.49mm")};
+    for (qsizetype count = 1; count <= words.size(); ++count)
+        for (int line = 0; line < 5; ++line) {
+            g.txtDesc = QStringList(words.mid(words.size() - count)).join(QLatin1Char(' '));
+            SCOPED_TRACE(g.txtDesc.toStdString() + ", from line " + std::to_string(line));
+            surface.Clear();
+            PageNumber = 1;
+            OutputDevice->CurrentY = TopY + line * 240;
+            printDiamonds({g});
+            std::map<int, std::set<double>> linesOf;
+            QStringList printed;
+            for (const print::RecordedOp& o : surface.Ops())
+                if (o.kind == print::RecordedOp::Text && !o.text.trimmed().isEmpty()) {
+                    linesOf[o.page].insert(o.y);
+                    printed << o.text.trimmed();
+                }
+            for (const auto& [page, ys] : linesOf)
+                EXPECT_TRUE(page == linesOf.begin()->first || ys.size() > 1)
+                    << "page " << page << " holds one line";
+            // (A word longer than the line is cut over two lines.)
+            const QString all = printed.join(QString());
+            for (const QString& w : words.mid(words.size() - count))
+                EXPECT_EQ(all.count(w), 1) << w.toStdString() << " in " << all.toStdString();
+            // The last text of every page but the last is no caption alone.
+            for (const auto& [page, ys] : linesOf) {
+                if (page == linesOf.rbegin()->first)
+                    continue;
+                QString last;
+                for (const print::RecordedOp& o : surface.Ops())
+                    if (o.kind == print::RecordedOp::Text && o.page == page && o.y == *ys.rbegin())
+                        last += o.text;
+                EXPECT_FALSE(last.trimmed().endsWith(QLatin1Char(':')))
+                    << "page " << page << " ends with \"" << last.toStdString() << "\"";
+            }
+        }
+}

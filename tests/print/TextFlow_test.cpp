@@ -278,6 +278,28 @@ TEST_F(TextFlow, ANumberWithItsUnitIsNeverCut) {
               (Lines{{QString(42, QLatin1Char('7')), 3000}, {QString(8, QLatin1Char('7')), 3240}}));
 }
 
+TEST_F(TextFlow, AWordLongerThanALineKeepsItsStop) {
+    // A line holds 42 characters: the word fills it to its stop, which no line begins with
+    // alone; the cut goes after the word's hyphen, else takes its last letter along.
+    const struct {
+        QString word;
+        QString first, second;
+    } cases[] = {
+        {QString(32, 'W') + "-Victorian.", QString(32, 'W') + "-", "Victorian."},
+        {QString(42, 'W') + ":.", QString(41, 'W'), "W:."},
+        {QString(42, 'W') + ",", QString(41, 'W'), "W,"},
+        {QString(41, 'W') + "6mm;", QString(41, 'W'), "6mm;"},
+        {QString(42, 'W') + "!?", QString(41, 'W'), "W!?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word.toStdString());
+        surface.Clear();
+        OutputDevice->CurrentY = 3000;
+        wrap(c.word + " next");
+        EXPECT_EQ(lines(), (Lines{{c.first, 3000}, {c.second + " next", 3240}}));
+    }
+}
+
 TEST_F(TextFlow, AValueFoundInItsCaptionStillStandsOnTheCaptionsPage) {
     // The caption fills two lines from the value column, so that its value goes below it; the
     // value "Ad" also stands inside the caption ("...NAd"). Wherever the caption starts near
@@ -828,7 +850,8 @@ TEST_F(TextFlow, AWordFillingTheLineToWithinATwipStaysWhole) {
     OutputDevice->CurrentY = 3000;
     RightX = ValueColumnX + 10 * 120 - 2;
     wrap(QStringLiteral("conductiv! ring"));
-    EXPECT_EQ(lines(), (Lines{{"conductiv", 3000}, {"! ring", 3240}}));
+    // Cut, the word keeps its stop: its last letter goes along.
+    EXPECT_EQ(lines(), (Lines{{"conducti", 3000}, {"v! ring", 3240}}));
 }
 
 } // namespace

@@ -139,9 +139,10 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
                     wideCut = true; // no line holds it: cut where the whole line ends
                     continue;
                 }
-                // A number with its unit goes to the next line whole, unless it begins the word.
+                // A number with its unit goes to the next line whole, unless it begins the word;
+                // a word keeps its stop.
                 const QString wordAndRest = word + text.mid(i);
-                const qsizetype number = NumberWithUnitStart(wordAndRest, 0, word.size());
+                const qsizetype number = KeptPieceStart(wordAndRest, 0, word.size());
                 if (number > 0) {
                     printLine(line + word.left(number), i - word.size() + number);
                     line.clear();

@@ -11,10 +11,13 @@
 //   - a gem diagram is followed on its page by its stone's first line, and a photo stands on
 //     the page of its item's heading;
 //   - no page begins with an amount: an amount stays on the page of its caption or number;
-//   - no page holds a single word and its furniture alone;
-//   - no sentence reads "):." (the caption of a merged description that is empty).
+//   - no page holds a single word and its furniture alone (but a signature block whole on a
+//     page of its own, LayoutRules.h);
+//   - no sentence reads "):." (the caption of a merged description that is empty);
+//   - no line begins with a stop cut from the word at the end of the line above.
 #include "print/PrintLabelRoles.h"
 #include "print/ComponentSections.h"
+#include "tests/print/pagecheck/LayoutRules.h"
 #include "tests/print/pagecheck/MoneyRules.h"
 #include "tests/print/pagecheck/PageRules.h"
 
@@ -124,6 +127,8 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
             }
     }
 
+    // The text printed last before, on a line above (the page before's last, at a page's top).
+    const K* above = nullptr;
     // The summary's description lines of the page before, and its last line's first text.
     std::vector<const K*> describedBefore;
     const K* footBefore = nullptr;
@@ -173,12 +178,28 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
             fault(page, "begins with the amount \"" + keeps::joined(lines.front()).toStdString() +
                             "\", apart from its caption or number on the page before");
         // No page of one word.
-        if (lines.size() == 1 && keeps::joined(lines.front()).split(QLatin1Char(' ')).size() == 1)
+        if (lines.size() == 1 && keeps::joined(lines.front()).split(QLatin1Char(' ')).size() == 1 &&
+            !layout::blockWholeApart(pages[size_t(page - 1)], ops,
+                                     page < pageCount ? pages[size_t(page + 1)] : pages[0], g))
             fault(page, "holds its furniture and the one word \"" +
                             keeps::joined(lines.front()).toStdString() + "\" alone");
         for (const K& o : ops) {
             if (o.kind != K::Text)
                 continue;
+            // A word keeps its stop: no line begins with the stop cut from the word above it
+            // ("cathedral-set" / ".").
+            if (!o.furniture && keeps::inked(o)) {
+                const QString t = o.text.trimmed();
+                if (above != nullptr && (o.page > above->page || o.y > above->y + kSlack) &&
+                    QStringLiteral(".,;:!?").contains(t.front()) &&
+                    !above->text.endsWith(QLatin1Char(' ')) &&
+                    source.contains(detail::lastToken(above->text) + t.front()))
+                    fault(page, "a line begins with \"" + t.left(20).toStdString() +
+                                    "\", the stop of \"" +
+                                    detail::lastToken(above->text).toStdString() +
+                                    "\" on the line above");
+                above = &o;
+            }
             // Nothing left of the text area.
             const QRectF ink = detail::extent(o);
             if (!ink.isNull() && ink.left() < g.leftX - kSlack)

@@ -493,6 +493,40 @@ TEST_F(PlantedFaults, AWordCutAtACaptionsTextIsNoCaption) {
     LabelElement = keptLabel;
 }
 
+// A signature block whole on a page of its own, after a page the body fills: no fault where the
+// body's last line, the blank line after it and the block are taller than a page (five lines
+// here); a fault where a page holds them.
+TEST_F(PlantedFaults, ASignatureBlockWholeAloneOnlyWhereNoPageHoldsItWithALineOfTheBody) {
+    const double line = 240, top = 1920;
+    g.bottomLimit = top + 5 * line;
+    const struct {
+        int spaceLines; // the signing space above the signer
+        int companyLines;
+        bool fault;
+    } cases[] = {{2, 2, false}, {2, 1, false}, {0, 1, true}, {1, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.spaceLines << " + " << c.companyLines);
+        s.Clear();
+        for (int k = 0; k < 5; ++k)
+            text(1440, top + k * line, QStringLiteral("Platinum- $905.00 per ounce"));
+        s.NewPage();
+        {
+            print::FurnitureScope furniture;
+            text(9000, 1440, QStringLiteral("Page Number: 2"));
+        }
+        double y = top + c.spaceLines * line;
+        for (int k = 0; k <= c.companyLines; ++k, y += line) {
+            print::SignatureScope signature;
+            text(1440, y,
+                 k == 0 ? QStringLiteral("Margaret Okonkwo-Lindqvist, GG")
+                        : QStringLiteral("Harbour Street Fine Jewelry"));
+        }
+        s.NewPage();
+        EXPECT_EQ(has(faults(), "page 2: holds only its furniture and the signature block"),
+                  c.fault);
+    }
+}
+
 TEST_F(PlantedFaults, ACleanPageHasNone) {
     QImage picture(40, 40, QImage::Format_RGB32);
     picture.fill(Qt::blue);

@@ -5,7 +5,8 @@
 //   - no page whose last line of text is a section heading alone;
 //   - no page of furniture only (header, frame, page number, disclaimer, and nothing else);
 //   - no page where the signature block begins that holds only its furniture and the block:
-//     the signature follows what it signs;
+//     the signature follows what it signs, unless the block stands whole there because no page
+//     holds it with a line of the body;
 //   - no page that holds only its furniture and the rest of a signature block begun on the page
 //     before, unless the block is too tall to stand whole on a page with two lines of the body
 //     (then it begins beside the body's last lines, and only its own last lines run on);
@@ -83,6 +84,59 @@ inline bool blockTooTall(const std::vector<print::RecordedOp>& before,
         return false;
     const double height = (endBefore - bodyBottom) + (bottom - top);
     return height + 2 * bodyLine > g.bottomLimit - top + kSlack;
+}
+
+// Whether `ops` (a page) holds nothing but its furniture and a signature block that begins and
+// ends there because no page holds the block with a line of its body: printed after the body's
+// last line (the lowest of `before`, the page before) and the blank line that parts them, it
+// would pass the foot of a page whose body begins where that of `before` does. (At a page's top
+// the blank line is not printed.) A line is as high as its font's line spacing, as the engine
+// steps.
+inline bool blockWholeApart(const std::vector<print::RecordedOp>& before,
+                            const std::vector<print::RecordedOp>& ops,
+                            const std::vector<print::RecordedOp>& after, const Geometry& g) {
+    using detail::extent;
+    const auto shown = [](const print::RecordedOp& o) {
+        return (o.kind == K::Text || o.kind == K::Line || o.kind == K::Box ||
+                o.kind == K::Picture) &&
+               !extent(o).isNull();
+    };
+    const auto signs = [&shown](const print::RecordedOp& o) {
+        return !o.furniture && o.signature && shown(o);
+    };
+    if (std::any_of(before.begin(), before.end(), signs) ||
+        std::any_of(after.begin(), after.end(), signs) ||
+        std::any_of(ops.begin(), ops.end(), [&](const print::RecordedOp& o) {
+            return !o.furniture && !o.signature && shown(o);
+        }))
+        return false;
+    // The top of the last line of texts, and that line's height in the tallest of its fonts.
+    const auto lastLine = [&shown, &g](const std::vector<print::RecordedOp>& page, bool signature,
+                                       double& y, double& height) {
+        y = -1;
+        height = 0;
+        for (const auto& o : page)
+            if (!o.furniture && o.signature == signature && o.kind == K::Text && shown(o) &&
+                o.y < g.bottomLimit - kSlack && o.y > y + kSlack) {
+                y = o.y;
+                height = 0;
+            }
+        for (const auto& o : page)
+            if (!o.furniture && o.signature == signature && o.kind == K::Text && shown(o) &&
+                std::abs(o.y - y) <= kSlack)
+                height = std::max(height, QFontMetricsF(print::TwipFont(o.font)).lineSpacing());
+    };
+    double bodyY = 0, bodyLine = 0, blockY = 0, blockLine = 0;
+    lastLine(before, false, bodyY, bodyLine);
+    lastLine(ops, true, blockY, blockLine);
+    double top = -1;
+    for (const auto& o : before)
+        if (!o.furniture && o.kind == K::Text && shown(o) && (top < 0 || o.y < top))
+            top = o.y;
+    if (bodyY < 0 || blockY < 0 || top < 0)
+        return false;
+    // The body's last line, the blank line after it, then the block as it stands from the top.
+    return top + 2 * bodyLine + (blockY + blockLine - top) > g.bottomLimit + kSlack;
 }
 
 } // namespace layout
@@ -189,10 +243,17 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
         else if (signs(page) && std::all_of(ops.begin(), ops.end(), [](const auto& o) {
                      return o.furniture || o.signature;
                  })) {
-            if (!signs(page - 1))
-                fault(page,
-                      "holds only its furniture and the signature block: \"" + texts() + "\"");
-            else if (!layout::blockTooTall(pages.at(page - 1), ops, g))
+            static const std::vector<print::RecordedOp> none;
+            const auto at = [&pages](int p) -> const std::vector<print::RecordedOp>& {
+                const auto it = pages.find(p);
+                return it != pages.end() ? it->second : none;
+            };
+            if (!signs(page - 1)) {
+                if (!layout::blockWholeApart(at(page - 1), ops, at(page + 1), g))
+                    fault(page, "holds only its furniture and the signature block, which a page "
+                                "holds with a line of the body: \"" +
+                                    texts() + "\"");
+            } else if (!layout::blockTooTall(pages.at(page - 1), ops, g))
                 fault(page, "holds only its furniture and the rest of the signature block, "
                             "which a page holds whole with two lines of the body: \"" +
                                 texts() + "\"");

@@ -25,6 +25,30 @@ TEST_F(RandomDocuments, EveryWideSetupAndItsItemsKeepThePageRules) {
         checkSeed(seed);
 }
 
+// An appraiser prints many documents in one session: a document composes after a long one as
+// it would alone. (Seed 191's documents end on page 208; seed 192's setup, drawn with the room
+// of its margins measured after them, came out otherwise than alone.)
+TEST_F(RandomDocuments, ADocumentAfterAnotherComposesAsAlone) {
+    const auto pages = [this](uint32_t seed) {
+        std::string about;
+        check(seed, about);
+        std::vector<std::string> drawn{about};
+        for (const print::RecordedOp& o : surface.Drawn())
+            if (o.kind == print::RecordedOp::Text)
+                drawn.push_back(std::to_string(o.page) + " " + std::to_string(int(o.x)) + " " +
+                                std::to_string(int(o.y)) + " " + o.text.toStdString());
+        return drawn;
+    };
+    const std::vector<std::string> alone = pages(192);
+    pages(191);
+    const std::vector<std::string> after = pages(192);
+    EXPECT_EQ(after.front(), alone.front());
+    EXPECT_EQ(after.size(), alone.size());
+    const auto [a, b] = std::mismatch(alone.begin(), alone.end(), after.begin(), after.end());
+    if (a != alone.end())
+        ADD_FAILURE() << "alone: " << *a << "\nafter seed 191: " << (b != after.end() ? *b : "");
+}
+
 // Setups of the wider range that showed each fault before it was mended, kept as they were
 // drawn.
 TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
@@ -78,6 +102,14 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "than the line, cut before its full stop"},
         {155, "18 pt Times, frame 7, a top margin of 0.67 cm: the frame's outer box beyond the "
               "margin, into the paper's border"},
+        {139, "18 pt Courier at the limit: a word longer than the line cut before its stop "
+              "(\"cathedral-set\" / \".\"); a description's last line alone on a page before "
+              "the diamond section that needs the next page whole"},
+        {147, "19 pt Courier at the limit, signature line 1: the metal prices' \"ounce\" alone on "
+              "a page, the store's name alone on the next; no page holds the block with a line "
+              "of the body"},
+        {192, "19 pt Courier at the limit, A4 portrait: the signature block begun on a page of "
+              "its own without its signing space"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
