@@ -446,6 +446,36 @@ TEST_F(PlantedFaults, AMoneyBlockSplitOverPagesNamesItsItemThere) {
                         "not name the item");
 }
 
+// An item of one priced line prints no total: its line is none of the next item's sum, and a
+// wrong total of the next item is still found.
+TEST_F(PlantedFaults, AnItemsSumStartsAtItsNumber) {
+    PrintLabels[PrintLabelRole::ReplacementValue] = QStringLiteral("Replacement Value: ");
+    PrintLabels[PrintLabelRole::SubTotal] = QStringLiteral("Sub Total: ");
+    PrintLabels[PrintLabelRole::Total] = QStringLiteral("Total: ");
+    const auto line = [this](double y, const QString& caption, int64_t cents) {
+        text(1440, y, caption);
+        text(7000, y, FormatMoney(AmountOfUnits(cents)));
+    };
+    const auto compose = [&](int64_t secondTotal) {
+        s.Clear();
+        text(1440, 2000, QStringLiteral("Summary 1024"));
+        line(2300, QStringLiteral("Replacement Value: "), 38205246);
+        s.NewPage();
+        text(1440, 2000, QStringLiteral("Summary 1025"));
+        line(2300, QStringLiteral("Replacement Value: "), 10000);
+        line(2600, QStringLiteral("Replacement Value: "), 2050);
+        line(2900, QStringLiteral("Sub Total: "), 12050);
+        line(3200, QStringLiteral("Total: "), secondTotal);
+        s.EndDoc();
+        return pagecheck::CheckCertificateMoney(s,
+                                                {QStringLiteral("1024"), QStringLiteral("1025")});
+    };
+    EXPECT_EQ(compose(12050), std::vector<std::string>{});
+    const auto planted = compose(12051);
+    EXPECT_EQ(planted, std::vector<std::string>{"the printed lines add up to $120.50, the total "
+                                                "prints $120.51 (page 2)"});
+}
+
 // A word cut over two lines is one the document was made of: a store's name ending "L" above
 // an address "O" is no cut "LO" because "COLOR" stands in a section's text; the same lines
 // are one when "LO" is a word there.

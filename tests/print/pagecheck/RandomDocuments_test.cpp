@@ -105,6 +105,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {139, "18 pt Courier at the limit: a word longer than the line cut before its stop "
               "(\"cathedral-set\" / \".\"); a description's last line alone on a page before "
               "the diamond section that needs the next page whole"},
+        {345, "14 pt Arial, Legal landscape: an item of one priced line (no total of its own) "
+              "before an item whose total was read with that line in its sum"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
