@@ -132,7 +132,12 @@ inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurf
     std::vector<int64_t> summaryAmounts;
     QString caption; // the texts drawn since the amount before
     QString piece;   // the text drawn last
-    QString item;    // the item number named last
+    // The same texts read with a word cut over two lines whole again: a line that ends inside
+    // a word (no blank after it) goes on with the next ("individuall" / "y:", or the stop
+    // alone, "individually" / ":", a fault of its own the keep rules report).
+    QString joined;
+    QString drawnLast; // the last text as drawn, its trailing blank kept
+    QString item;      // the item number named last
     for (int page = 1; page <= s.PagesOfLastJob(); ++page) {
         // A caption that ends a page is the caption of the first amount of the next, after its
         // header.
@@ -157,10 +162,19 @@ inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurf
                                      o.text.simplified().toStdString() + "\"");
                 caption = (caption + QLatin1Char(' ') + o.text).simplified().right(400);
                 piece = o.text.simplified();
+                const bool cut = !drawnLast.isEmpty() && drawnLast.back().isLetter() &&
+                                 (o.text.front().isLetter() ||
+                                  QStringLiteral(".,;:!?").contains(o.text.front()));
+                joined = (joined + (cut ? QString() : QStringLiteral(" ")) + o.text)
+                             .simplified()
+                             .right(400);
+                drawnLast = o.text;
                 continue;
             }
             const std::string where = " (page " + std::to_string(page) + ")";
             Kind kind = kindOf(caption, piece);
+            if (kind == Kind::Other)
+                kind = kindOf(joined, QString());
             if (kind == Kind::Other && firstAmount && !pieceBefore.isEmpty())
                 kind = kindOf(captionBefore, pieceBefore);
             firstAmount = false;
@@ -212,6 +226,8 @@ inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurf
             }
             caption.clear();
             piece.clear();
+            joined.clear();
+            drawnLast.clear();
         }
     }
     return faults;
