@@ -307,24 +307,10 @@ void PrintItemSeparator() {
 
 namespace {
 
-// The summary's line of the current item: its number, its jewelry and its amount (which moves a
-// line down where the jewelry reaches the amount column); no line feed.
-void printSummaryLine() {
+// The summary's amount of the current item, underlined, against the combined certificate's
+// total (kept behind the selected items); no line feed.
+void printSummaryAmount() {
     const Jewelry_Rec& item = CurrentJewelry;
-    print::Surface& device = *OutputDevice;
-    LabelElement.Value = item.txtCertNo;
-    LabelElement.Align = 0;
-    PrintElement(LabelElement);
-
-    // The jewelry from the value column, and never closer to the number than a blank.
-    TextElement.Value = item.txtJewelry;
-    TextElement.Align = 3;
-    ApplyElementFont(TextElement);
-    const double afterNumber = device.CurrentX + device.TextWidth(QStringLiteral(" "));
-    device.CurrentX = std::max<double>(afterNumber, ValueColumnX);
-    PrintElement(TextElement);
-
-    // The combined certificate's total, kept behind the selected items, is the reference.
     const size_t combined = size_t(std::max<int32_t>(SelectedItemCount, 0));
     const double reference = combined < SelectedItems.size()
                                  ? SelectedItems[combined].numGrand_Total_Value
@@ -332,15 +318,60 @@ void printSummaryLine() {
     underlinedAmount(item.numGrand_Total_Value, reference);
 }
 
+// The number of the current item at the margin; no line feed.
+void printSummaryNumber() {
+    LabelElement.Value = CurrentJewelry.txtCertNo;
+    LabelElement.Align = 0;
+    PrintElement(LabelElement);
+}
+
+// The jewelry of the current item from the value column, and never closer to the number than
+// a blank; no line feed.
+void printSummaryJewelry() {
+    print::Surface& device = *OutputDevice;
+    TextElement.Value = CurrentJewelry.txtJewelry;
+    TextElement.Align = 3;
+    ApplyElementFont(TextElement);
+    const double afterNumber = device.CurrentX + device.TextWidth(QStringLiteral(" "));
+    device.CurrentX = std::max<double>(afterNumber, ValueColumnX);
+    PrintElement(TextElement);
+}
+
+// The summary's line of the current item: its number, its jewelry and its amount (which moves a
+// line down where the jewelry reaches the amount column); no line feed.
+void printSummaryLine() {
+    printSummaryNumber();
+    printSummaryJewelry();
+    printSummaryAmount();
+}
+
+// The number and its amount (a line down where the number reaches the amount column).
+void printSummaryNumberAndAmount() {
+    printSummaryNumber();
+    printSummaryAmount();
+}
+
 } // namespace
 
 void PrintSummaryItem() {
     // The amount stays on the page of its item's number; a line taller than the room left
     // and than a page, at least not its number alone at the page's foot.
-    keepTogether(printSummaryLine);
+    const bool tallerThanAPage = heightOf(printSummaryLine) > roomOfNextPage();
     LabelElement.Value = CurrentJewelry.txtCertNo;
-    KeepCaptionWithValueLine(printSummaryLine);
-    printSummaryLine();
+    if (tallerThanAPage) {
+        // A jewelry that runs over pages: the amount goes with the number, before it, and the
+        // jewelry follows from the next line.
+        keepTogether(printSummaryNumberAndAmount);
+        KeepCaptionWithValueLine(printSummaryNumberAndAmount);
+        printSummaryNumberAndAmount();
+        NewLine();
+        OutputDevice->CurrentX = LeftX;
+        printSummaryJewelry();
+    } else {
+        keepTogether(printSummaryLine);
+        KeepCaptionWithValueLine(printSummaryLine);
+        printSummaryLine();
+    }
     NewLine();
 
     PrintLabelValueNarrow(QString(), CurrentJewelry.txtDesc);

@@ -390,6 +390,43 @@ TEST_F(MoneyLines, SummaryLinesEndAtTheRightEdgeOfTheCombinedTotal) {
     EXPECT_EQ(OutputDevice->CurrentY, 4200 + 480);
 }
 
+// A summary line taller than a page (its jewelry wrapped over more lines than a page holds)
+// keeps its amount on the page of its number, and prints every word of its jewelry.
+TEST_F(MoneyLines, ASummaryLineTallerThanAPageKeepsItsAmountWithItsNumber) {
+    double top = 0;
+    print::Rehearse([&top](const print::RecordingSurface&) {
+        PageBreak();
+        top = OutputDevice->CurrentY;
+    });
+    SelectedItemCount = 2;
+    SelectedItems.assign(3, Jewelry_Rec{});
+    SelectedItems[2].numGrand_Total_Value = 12345;
+    CurrentJewelry.txtCertNo = QStringLiteral("1024");
+    QStringList words;
+    for (int i = 0; i < 40; ++i)
+        words << QStringLiteral("pendant%1").arg(i, 2, 10, QLatin1Char('0'));
+    CurrentJewelry.txtJewelry = words.join(QLatin1Char(' '));
+    CurrentJewelry.numGrand_Total_Value = 500;
+    // Pages of five lines; the line begins at the top of a page, and at a page's foot.
+    for (const int linesBefore : {0, 3}) {
+        surface.Clear();
+        BottomLimit = int(top) + 4 * 240 + 120;
+        PageBreak();
+        OutputDevice->CurrentY += linesBefore * 240;
+        OutputDevice->CurrentX = LeftX;
+        PrintSummaryItem();
+        SCOPED_TRACE(linesBefore);
+        const RecordedOp& number = text(QStringLiteral("1024"));
+        const RecordedOp& amount = text(QStringLiteral("$500"));
+        EXPECT_EQ(amount.page, number.page);
+        QStringList printed;
+        for (const RecordedOp& o : ofKind(RecordedOp::Text))
+            if (o.text.startsWith(QStringLiteral("pendant")))
+                printed << o.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        EXPECT_EQ(printed, words);
+    }
+}
+
 TEST_F(MoneyLines, TheSummaryLineKeepsABlankBetweenTheNumberAndTheJewelry) {
     // A value column at the margin or inside the number: the jewelry starts a blank after it.
     for (const int column : {1440, 1680}) {

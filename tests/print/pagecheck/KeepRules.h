@@ -193,7 +193,10 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                 if (above != nullptr && (o.page > above->page || o.y > above->y + kSlack) &&
                     QStringLiteral(".,;:!?").contains(t.front()) &&
                     !above->text.endsWith(QLatin1Char(' ')) &&
-                    source.contains(detail::lastToken(above->text) + t.front()))
+                    (source.contains(detail::lastToken(above->text) + t.front()) ||
+                     std::any_of(PrintLabels.begin(), PrintLabels.end(), [&](const QString& l) {
+                         return l.contains(detail::lastToken(above->text) + t.front());
+                     })))
                     fault(page, "a line begins with \"" + t.left(20).toStdString() +
                                     "\", the stop of \"" +
                                     detail::lastToken(above->text).toStdString() +

@@ -446,6 +446,67 @@ TEST_F(PlantedFaults, AMoneyBlockSplitOverPagesNamesItsItemThere) {
                         "not name the item");
 }
 
+// An item of one priced line prints no total: its line is none of the next item's sum, and a
+// wrong total of the next item is still found.
+TEST_F(PlantedFaults, AnItemsSumStartsAtItsNumber) {
+    PrintLabels[PrintLabelRole::ReplacementValue] = QStringLiteral("Replacement Value: ");
+    PrintLabels[PrintLabelRole::SubTotal] = QStringLiteral("Sub Total: ");
+    PrintLabels[PrintLabelRole::Total] = QStringLiteral("Total: ");
+    const auto line = [this](double y, const QString& caption, int64_t cents) {
+        text(1440, y, caption);
+        text(7000, y, FormatMoney(AmountOfUnits(cents)));
+    };
+    const auto compose = [&](int64_t secondTotal) {
+        s.Clear();
+        text(1440, 2000, QStringLiteral("Summary 1024"));
+        line(2300, QStringLiteral("Replacement Value: "), 38205246);
+        s.NewPage();
+        text(1440, 2000, QStringLiteral("Summary 1025"));
+        line(2300, QStringLiteral("Replacement Value: "), 10000);
+        line(2600, QStringLiteral("Replacement Value: "), 2050);
+        line(2900, QStringLiteral("Sub Total: "), 12050);
+        line(3200, QStringLiteral("Total: "), secondTotal);
+        s.EndDoc();
+        return pagecheck::CheckCertificateMoney(s,
+                                                {QStringLiteral("1024"), QStringLiteral("1025")});
+    };
+    EXPECT_EQ(compose(12050), std::vector<std::string>{});
+    const auto planted = compose(12051);
+    EXPECT_EQ(planted, std::vector<std::string>{
+                           "the printed lines add up to " + pagecheck::money::text(12050) +
+                           ", the total prints " + pagecheck::money::text(12051) + " (page 2)"});
+}
+
+// A money caption wrapped in a narrow column: its word cut over two lines with its stop
+// ("individuall" / "y:") still names its amount; its stop alone on a line is found.
+TEST_F(PlantedFaults, AMoneyCaptionWrappedInANarrowColumnNamesItsAmount) {
+    PrintLabels[PrintLabelRole::ReplacementValue] = QStringLiteral("Replacement Value: ");
+    PrintLabels[PrintLabelRole::ItemsNotPricedIndividually] =
+        QStringLiteral("Value of items not priced individually: ");
+    PrintLabels[PrintLabelRole::SubTotal] = QStringLiteral("Sub Total: ");
+    for (const QString& end : {QStringLiteral("individuall"), QStringLiteral("individually")}) {
+        s.Clear();
+        text(1440, 1760, QStringLiteral("Replacement Value: "));
+        text(7000, 1760, FormatMoney(AmountOfUnits(10000)));
+        text(1440, 2000, QStringLiteral("Value of "));
+        text(1440, 2240, QStringLiteral("items not "));
+        text(1440, 2480, QStringLiteral("priced "));
+        text(1440, 2720, end);
+        text(1440, 2960,
+             end.endsWith(QLatin1Char('y')) ? QStringLiteral(": ") : QStringLiteral("y: "));
+        text(7000, 2960, FormatMoney(AmountOfUnits(77961)));
+        text(1440, 3200, QStringLiteral("Sub Total: "));
+        text(7000, 3200, FormatMoney(AmountOfUnits(87961)));
+        s.EndDoc();
+        SCOPED_TRACE(end.toStdString());
+        EXPECT_EQ(pagecheck::CheckCertificateMoney(s), std::vector<std::string>{});
+        const auto keeps = pagecheck::CheckKeeps(s, g, {}, QString(),
+                                                 [](const print::RecordedOp&) { return false; });
+        EXPECT_EQ(has(keeps, "a line begins with \":\""), end == QStringLiteral("individually"))
+            << ::testing::PrintToString(keeps);
+    }
+}
+
 // A word cut over two lines is one the document was made of: a store's name ending "L" above
 // an address "O" is no cut "LO" because "COLOR" stands in a section's text; the same lines
 // are one when "LO" is a word there.

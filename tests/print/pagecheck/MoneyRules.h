@@ -54,10 +54,22 @@ inline std::optional<int64_t> units(const QString& printed) {
 
 inline std::string text(int64_t units) { return FormatMoney(AmountOfUnits(units)).toStdString(); }
 
+// The item number of `itemNumbers` a printed text names (the number alone, or ending a text
+// such as a page's header), or none.
+inline QString itemNumberIn(const QString& text, const QStringList& itemNumbers) {
+    for (const QString& n : itemNumbers)
+        if (!n.isEmpty() && (text == n || text.endsWith(QLatin1Char(' ') + n)))
+            return n;
+    return QString();
+}
+
 } // namespace money
 
-// The faults of the money of the certificate pages of the last job on `s`.
-inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurface& s) {
+// The faults of the money of the certificate pages of the last job on `s`. An item's sum
+// starts where a text names another of `itemNumbers` than the one named last: an item of one
+// priced line prints no total, and its line is none of the next item's.
+inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurface& s,
+                                                      const QStringList& itemNumbers = {}) {
     using print::RecordedOp;
     namespace R = PrintLabelRole;
     std::vector<std::string> faults;
@@ -120,6 +132,12 @@ inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurf
     std::vector<int64_t> summaryAmounts;
     QString caption; // the texts drawn since the amount before
     QString piece;   // the text drawn last
+    // The same texts read with a word cut over two lines whole again: a line that ends inside
+    // a word (no blank after it) goes on with the next ("individuall" / "y:", or the stop
+    // alone, "individually" / ":", a fault of its own the keep rules report).
+    QString joined;
+    QString drawnLast; // the last text as drawn, its trailing blank kept
+    QString item;      // the item number named last
     for (int page = 1; page <= s.PagesOfLastJob(); ++page) {
         // A caption that ends a page is the caption of the first amount of the next, after its
         // header.
@@ -131,6 +149,12 @@ inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurf
                 continue;
             const std::optional<int64_t> amount = money::units(o.text);
             if (!amount) {
+                if (const QString n = money::itemNumberIn(o.text.simplified(), itemNumbers);
+                    !n.isEmpty() && n != item) {
+                    item = n;
+                    running = 0;
+                    lines = 0;
+                }
                 // The sale price follows its caption whole, as one text.
                 if (endsWith(caption, soldFor))
                     faults.push_back("page " + std::to_string(page) + ": the sale price after \"" +
@@ -138,10 +162,19 @@ inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurf
                                      o.text.simplified().toStdString() + "\"");
                 caption = (caption + QLatin1Char(' ') + o.text).simplified().right(400);
                 piece = o.text.simplified();
+                const bool cut = !drawnLast.isEmpty() && drawnLast.back().isLetter() &&
+                                 (o.text.front().isLetter() ||
+                                  QStringLiteral(".,;:!?").contains(o.text.front()));
+                joined = (joined + (cut ? QString() : QStringLiteral(" ")) + o.text)
+                             .simplified()
+                             .right(400);
+                drawnLast = o.text;
                 continue;
             }
             const std::string where = " (page " + std::to_string(page) + ")";
             Kind kind = kindOf(caption, piece);
+            if (kind == Kind::Other)
+                kind = kindOf(joined, QString());
             if (kind == Kind::Other && firstAmount && !pieceBefore.isEmpty())
                 kind = kindOf(captionBefore, pieceBefore);
             firstAmount = false;
@@ -193,6 +226,8 @@ inline std::vector<std::string> CheckCertificateMoney(const print::RecordingSurf
             }
             caption.clear();
             piece.clear();
+            joined.clear();
+            drawnLast.clear();
         }
     }
     return faults;
@@ -210,10 +245,7 @@ inline std::vector<std::string> CheckMoneyBlocks(const print::RecordingSurface& 
     const QString subTotal = PrintLabel(R::SubTotal).simplified();
     const QString total = PrintLabel(R::Total).simplified();
     const auto numberIn = [&itemNumbers](const QString& text) {
-        for (const QString& n : itemNumbers)
-            if (!n.isEmpty() && (text == n || text.endsWith(QLatin1Char(' ') + n)))
-                return n;
-        return QString();
+        return money::itemNumberIn(text, itemNumbers);
     };
     QString item;       // the number printed last
     int blockStart = 0; // the page of the open block's first line; 0: none open

@@ -118,7 +118,7 @@ TEST_P(PageCheck, EveryPageKeepsTheRules) {
         // The money: the printed lines add up, and the list cuts no amount.
         const auto money = CompositionMode == ModeListReport
                                ? pagecheck::CheckListAmounts(surface, FormatMoney(kReportAmount))
-                               : pagecheck::CheckCertificateMoney(surface);
+                               : pagecheck::CheckCertificateMoney(surface, itemNumbers);
         faults.insert(faults.end(), money.begin(), money.end());
         if (CompositionMode == ModeListReport) {
             // The list's cells: a blank between columns, no tab or line break printed.

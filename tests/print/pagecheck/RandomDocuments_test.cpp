@@ -110,6 +110,11 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "of the body"},
         {192, "19 pt Courier at the limit, A4 portrait: the signature block begun on a page of "
               "its own without its signing space"},
+        {345, "14 pt Arial, Legal landscape: an item of one priced line (no total of its own) "
+              "before an item whose total was read with that line in its sum"},
+        {386, "20 pt Courier, A4 landscape: the caption of the value of items not priced one by "
+              "one wrapped in a narrow column, its last word cut with its stop, its amount read "
+              "as none of the subtotal's lines"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);

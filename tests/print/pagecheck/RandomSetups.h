@@ -362,7 +362,7 @@ protected:
         };
         add(CheckPages(surface, g, SourceText()));
         add(CheckLayoutRules(surface, g));
-        add(CheckCertificateMoney(surface));
+        add(CheckCertificateMoney(surface, numbers));
         add(CheckMoneyBlocks(surface, numbers));
         add(CheckCutWords(surface, g, SourceText()));
         add(CheckMoneyBlocksWhole(surface, g));
