@@ -681,7 +681,9 @@ void leaveOutDeleted(PageScan& scan, IndexAccount& account, sqlite3* dst,
                      const std::vector<IndexTree>& indexes,
                      const std::vector<std::unique_ptr<TableCopier>>& copiers,
                      RepairReport& report) {
-    for (const auto& [table, cover] : account.covers) {
+    for (const auto& covered : account.covers) {
+        const QString& table = covered.first;
+        const IndexAccount::Cover& cover = covered.second;
         if (!cover.exact || !cover.unnamed || cover.unnamed->empty())
             continue;
         std::optional<std::set<qint64>> deleted;
