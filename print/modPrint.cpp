@@ -437,7 +437,7 @@ namespace {
 int captionRehearsals = 0;
 } // namespace
 
-void KeepCaptionWithValueLine(const std::function<void()>& printLine) {
+void KeepCaptionWithValueLine(const std::function<void()>& printLine, bool wholeTwoLineValue) {
     print::Surface& device = *OutputDevice;
     if (captionRehearsals > 0 || LeftTrimmed(LabelElement.Value).isEmpty() ||
         !print::BreakAllowed())
@@ -459,6 +459,8 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine) {
     if (!IsBesidePicture() &&
         device.CurrentY + (1 + captionLines) * line <= BottomLimit - roomKeptAtFoot)
         return;
+    // (Lines beside a picture stay with it.)
+    const bool besidePicture = IsBesidePicture();
     ++captionRehearsals;
     std::vector<print::RecordedOp> ops;
     try {
@@ -472,13 +474,17 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine) {
     // each the next part of the caption's text), the value's first line the text after it: a
     // value that also stands inside the caption ("Ad" of "Additional") is the value all the
     // same.
+    // Where asked, a value of two lines never leaves its last line alone on the next page (the
+    // caption cannot stay there without the value's first line): the caption goes with both.
     QString captionLeft = LeftTrimmed(LabelElement.Value);
     const print::RecordedOp* caption = nullptr;
+    const print::RecordedOp* first = nullptr;
+    std::vector<std::pair<int, double>> valueLines;
     for (const print::RecordedOp& o : ops) {
         if (o.furniture || o.kind != print::RecordedOp::Text || LeftTrimmed(o.text).isEmpty())
             continue;
         const QString piece = o.text.trimmed();
-        const bool pieceOfCaption = captionLeft.startsWith(piece);
+        const bool pieceOfCaption = first == nullptr && captionLeft.startsWith(piece);
         captionLeft = pieceOfCaption ? LeftTrimmed(captionLeft.mid(piece.size())) : QString();
         if (caption == nullptr) {
             caption = &o;
@@ -486,10 +492,23 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine) {
         }
         if (pieceOfCaption)
             continue;
-        if (caption->page == 1 && o.page > 1)
-            PageBreak();
-        return;
+        if (first == nullptr) {
+            first = &o;
+            if (caption->page == 1 && o.page > 1) {
+                PageBreak();
+                return;
+            }
+            if (!wholeTwoLineValue || besidePicture || caption->page != 1 || o.page != 1)
+                return;
+        }
+        const bool known = std::any_of(valueLines.begin(), valueLines.end(), [&o](const auto& l) {
+            return l.first == o.page && std::abs(l.second - o.y) <= kLineSlack;
+        });
+        if (!known)
+            valueLines.emplace_back(o.page, o.y);
     }
+    if (valueLines.size() == 2 && valueLines[0].first == 1 && valueLines[1].first == 2)
+        PageBreak();
 }
 
 void KeepLinesTogether(double height) {
@@ -564,7 +583,7 @@ void PrintSubTitleLine(const QString& label, const QString& value) {
     TextElement.Value = value;
     if (LeftTrimmed(value).isEmpty())
         return;
-    KeepCaptionWithValueLine([&label, &value] { PrintSubTitleLine(label, value); });
+    KeepCaptionWithValueLine([&label, &value] { PrintSubTitleLine(label, value); }, true);
     LabelElement.Value = label;
     TextElement.Value = value;
     if (OutputDevice->CurrentX < ValueColumnX) {

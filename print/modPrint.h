@@ -97,8 +97,10 @@ void SetupPageGeometry();
 void KeepLinesTogether(double height);
 // Before a caption (LabelElement) and its value are printed by `line`: the page breaks first
 // when, as `line` would print them, the caption would end this page and the value begin the
-// next. Nothing for a blank caption or where no break may happen.
-void KeepCaptionWithValueLine(const std::function<void()>& line);
+// next. Nothing for a blank caption or where no break may happen. With `wholeTwoLineValue`, a
+// value of two lines whose last would begin the next page alone goes there with its caption
+// and first line as well.
+void KeepCaptionWithValueLine(const std::function<void()>& line, bool wholeTwoLineValue = false);
 // Sets the element's font and colour on OutputDevice; LineHeight := its line height,
 // ElementTextWidth := the width of its Value (first 3000 characters). Cursor unchanged.
 void ApplyElementFont(const Layout_Rec& element);

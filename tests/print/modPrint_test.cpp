@@ -213,6 +213,25 @@ TEST_F(PageEngine, SubTitleWithABlankValuePrintsNothing) {
     EXPECT_EQ(LabelElement.Value, QStringLiteral("Color: "));
 }
 
+TEST_F(PageEngine, ASubTitleValueOfTwoLinesNeverLeavesItsLastLineAloneOnAPage) {
+    // "Mechanism: " from the value column leaves 31 characters beside it: the value wraps
+    // before its last word. From every place near the page's foot, the caption and both lines
+    // stand on one page.
+    setup();
+    const QString value = QString(28, QLatin1Char('A')) + QStringLiteral(" jewels");
+    for (int y = BottomLimit - 6 * 240; y <= BottomLimit - 240; y += 40) {
+        SCOPED_TRACE("from y " + std::to_string(y));
+        surface.Clear();
+        PageNumber = 1;
+        OutputDevice->CurrentY = y;
+        OutputDevice->CurrentX = 0;
+        PrintSubTitleLine(QStringLiteral("Mechanism: "), value);
+        const RecordedOp& caption = text(QStringLiteral("Mechanism: "));
+        EXPECT_EQ(text(QString(28, QLatin1Char('A')) + QLatin1Char(' ')).page, caption.page);
+        EXPECT_EQ(text(QStringLiteral("jewels")).page, caption.page);
+    }
+}
+
 TEST_F(PageEngine, AmountsShareOneRightEdge) {
     setup();
     const float reference = 12345; // "$12,345": 7 characters

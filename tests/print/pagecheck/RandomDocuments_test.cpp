@@ -115,6 +115,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {386, "20 pt Courier, A4 landscape: the caption of the value of items not priced one by "
               "one wrapped in a narrow column, its last word cut with its stop, its amount read "
               "as none of the subtotal's lines"},
+        {269, "18 pt Courier, Legal landscape: a watch's mechanism wrapped as \"Automatic; 25\" / "
+              "\"jewels\", its last word alone on a page"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
