@@ -115,6 +115,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {386, "20 pt Courier, A4 landscape: the caption of the value of items not priced one by "
               "one wrapped in a narrow column, its last word cut with its stop, its amount read "
               "as none of the subtotal's lines"},
+        {278, "19 pt Courier, A4 portrait, a text area of 2 x 2 in: today's prices wrapped as "
+              "\"Gold-\" / \"$2,412.50\", the page breaking between the two"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
