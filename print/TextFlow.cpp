@@ -484,10 +484,15 @@ void breakBeforeWidow(const QStringView after, double nextX, bool narrow) {
 }
 
 // A line that ends with a colon reads as a caption ("Numbering System:"): it never ends a page
-// when more of its text follows (`more`), the line after it comes onto the same page. Before the
-// line's Value is set (a page break's furniture prints its own).
-void keepColonLineWithNext(const Layout_Rec& element, const QString& line, bool more) {
-    if (!more || !line.trimmed().endsWith(QLatin1Char(':')))
+// when more of its text follows (`more`), the line after it comes onto the same page. Nor does a
+// line that ends with a caption's dash ("Gold-") when the text goes on (`rest`) with its amount.
+// Before the line's Value is set (a page break's furniture prints its own).
+void keepColonLineWithNext(const Layout_Rec& element, const QString& line, QStringView rest,
+                           bool more) {
+    const QString end = line.trimmed();
+    const bool caption = end.endsWith(QLatin1Char(':')) ||
+                         (end.endsWith(QLatin1Char('-')) && rest.trimmed().startsWith(u'$'));
+    if (!more || !caption)
         return;
     UseElementFont(element);
     KeepLinesTogether(2.0 * LineHeight);
@@ -537,7 +542,7 @@ void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX,
         qsizetype ink = s.size();
         while (placed && ink > 0 && s.at(ink - 1) == QLatin1Char(' '))
             --ink;
-        keepColonLineWithNext(element, s, after <= lastInk);
+        keepColonLineWithNext(element, s, QStringView(text).mid(after), after <= lastInk);
         device.CurrentX = lineX;
         element.Value = s.left(ink);
         ApplyElementFont(element);

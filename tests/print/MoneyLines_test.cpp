@@ -323,6 +323,34 @@ INSTANTIATE_TEST_SUITE_P(
                   3720},
         MetalCase{"none", "", "", "", {}, 3000}));
 
+// A price whose line ends with its metal's caption ("Platinum-", the line's last 9 of 42
+// characters) keeps its amount on the caption's page: where only that line fits at the page's
+// foot, the caption and the prices go on to the next page together.
+TEST_F(MoneyLines, AMetalsAmountStaysOnThePageOfItsCaption) {
+    for (const int linesLeft : {1, 2, 3}) {
+        SCOPED_TRACE(linesLeft);
+        surface.Clear();
+        PageNumber = 1;
+        TextElement.Value = QStringLiteral("page one");
+        OutputDevice->CurrentY = 1440;
+        PrintElement(TextElement); // something on the page: it may break
+        OutputDevice->CurrentY = BottomLimit - linesLeft * 240 - 60;
+        CurrentJewelry.txtToday_Gold = QStringLiteral("1,234,567.8900");
+        CurrentJewelry.txtToday_Platinum = QStringLiteral("905.00");
+        CurrentJewelry.txtToday_Silver.clear();
+        PrintMetalPrices();
+        const RecordedOp& metal =
+            text(QStringLiteral("Gold- $1,234,567.8900 per ounce; Platinum- "));
+        const RecordedOp& amount = text(QStringLiteral("$905.00 per ounce"));
+        const RecordedOp& caption = text(QStringLiteral("Today's prices: "));
+        EXPECT_EQ(texts().size(), 4) << texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(amount.page, metal.page);
+        EXPECT_EQ(caption.page, metal.page);
+        EXPECT_EQ(amount.y, metal.y + 240);
+        EXPECT_EQ(PageNumber, linesLeft < 2 ? 2 : 1);
+    }
+}
+
 TEST_F(MoneyLines, SeparatorRuleOverTheMiddleHalf) {
     Margins.MI_Separator = 1;
     LabelElement.Value = QStringLiteral("x");

@@ -117,6 +117,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "as none of the subtotal's lines"},
         {269, "18 pt Courier, Legal landscape: a watch's mechanism wrapped as \"Automatic; 25\" / "
               "\"jewels\", its last word alone on a page"},
+        {278, "19 pt Courier, A4 portrait, a text area of 2 x 2 in: today's prices wrapped as "
+              "\"Gold-\" / \"$2,412.50\", the page breaking between the two"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
