@@ -1,6 +1,8 @@
 // The page furniture on fixed metrics (120 twips per character, 240 per line at 12 points).
 #include "tests/print/PrintFixture.h"
 
+#include <optional>
+
 using print::RecordedOp;
 
 namespace {
@@ -354,12 +356,12 @@ TEST_F(Furniture, ABlockThatNoPageHoldsWithTheBodyGoesWholeToAPageOfItsOwn) {
             block.prepend(signer);
         EXPECT_EQ(inked(page + 1), block);
         // Two lines of signing space above the signer's line, signed in or not.
-        const RecordedOp* store = nullptr;
+        std::optional<double> storeY;
         for (const RecordedOp& o : surface.DrawnOnPage(page + 1))
             if (!o.furniture && o.text == QStringLiteral("ACME Gems"))
-                store = &o;
-        ASSERT_NE(store, nullptr);
-        EXPECT_EQ(store->y, top + 3 * 240);
+                storeY = o.y;
+        ASSERT_TRUE(storeY.has_value());
+        EXPECT_EQ(*storeY, top + 3 * 240);
     }
 }
 
