@@ -365,6 +365,47 @@ TEST_F(Furniture, ABlockThatNoPageHoldsWithTheBodyGoesWholeToAPageOfItsOwn) {
     }
 }
 
+// The same page of four lines: where the block takes a page of its own, the body's last line
+// never stands alone on the page before it; the line above it goes with it.
+TEST_F(Furniture, TheBodysLastLineGoesWithTheLineBeforeItWhereTheBlockTakesAPageOfItsOwn) {
+    const struct {
+        int bodyLines;
+        std::vector<int> perPage; // the body's lines on each of its pages
+    } cases[] = {{5, {3, 2}}, {6, {4, 2}}, {9, {4, 3, 2}}, {4, {4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bodyLines);
+        surface.Clear();
+        CompositionMode = ModeSingleCertificate;
+        SignatureElement.Printme = kTrue;
+        SignatureElement.Value = QStringLiteral("J. Appraiser");
+        setup();
+        PageBreak();
+        BottomLimit = int(OutputDevice->CurrentY) + 4 * 240;
+        const auto body = [&c] {
+            for (int k = 1; k <= c.bodyLines; ++k) {
+                TextElement.Value = QStringLiteral("line%1").arg(k);
+                PrintElement(TextElement);
+                NewLine();
+            }
+            NewLine();
+        };
+        KeepSignatureWithBody(body);
+        body();
+        PrintSignatureBlock();
+
+        const int first = text(QStringLiteral("line1")).page;
+        std::vector<int> perPage;
+        for (int k = 1; k <= c.bodyLines; ++k) {
+            const size_t page = size_t(text(QStringLiteral("line%1").arg(k)).page - first);
+            perPage.resize(std::max(perPage.size(), page + 1));
+            ++perPage[page];
+        }
+        EXPECT_EQ(perPage, c.perPage);
+        EXPECT_EQ(text(QStringLiteral("J. Appraiser")).page, first + int(c.perPage.size()));
+        EXPECT_EQ(text(QStringLiteral("ACME Gems")).page, first + int(c.perPage.size()));
+    }
+}
+
 TEST_F(Furniture, SignatureNotPrinting) {
     setup();
     PrintSignatureBlock();
