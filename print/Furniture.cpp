@@ -436,20 +436,25 @@ void keepBlockWithBody(bool ownPage, const std::function<void()>& body,
     }
     if (bodyPage == 0)
         return;
-    std::vector<double> lines;
-    for (size_t k = 0; k < asItComes.signatureFrom; ++k) {
-        const RecordedOp& o = asItComes.ops[k];
-        if (o.page != bodyPage || o.kind != RecordedOp::Text || !inked(o))
-            continue;
-        if (std::none_of(lines.begin(), lines.end(),
-                         [&](double y) { return std::abs(y - o.y) < 1; }))
-            lines.push_back(o.y);
-    }
-    std::sort(lines.begin(), lines.end());
+    // The tops of the body's lines on a page of a rehearsal, top to bottom.
+    const auto linesOn = [&inked](const Rehearsal& r, int page) {
+        std::vector<double> tops;
+        for (size_t k = 0; k < r.signatureFrom; ++k) {
+            const RecordedOp& o = r.ops[k];
+            if (o.page != page || o.kind != RecordedOp::Text || !inked(o))
+                continue;
+            if (std::none_of(tops.begin(), tops.end(),
+                             [&](double y) { return std::abs(y - o.y) < 1; }))
+                tops.push_back(o.y);
+        }
+        std::sort(tops.begin(), tops.end());
+        return tops;
+    };
+    const std::vector<double> lines = linesOn(asItComes, bodyPage);
     // Lines kept whole (an item's money block) move with the block from their first line, when
     // it is on this page, or not at all: a break at a line after their first on this page is
     // moved to their first, or is no choice.
-    const auto breakAt = [&](double y) -> std::optional<double> {
+    const auto breakAt = [&](int page, double y) -> std::optional<double> {
         for (const auto& [from, to] : wholeRanges) {
             double top = -1;
             bool before = false; // some of them on a page before
@@ -457,15 +462,15 @@ void keepBlockWithBody(bool ownPage, const std::function<void()>& body,
                 const RecordedOp& o = asItComes.ops[k];
                 if (o.kind != RecordedOp::Text || !inked(o))
                     continue;
-                if (o.page < bodyPage)
+                if (o.page < page)
                     before = true;
-                else if (o.page == bodyPage && (top < 0 || o.y < top))
+                else if (o.page == page && (top < 0 || o.y < top))
                     top = o.y;
             }
             double bottom = -1;
             for (size_t k = from; k < to && k < asItComes.signatureFrom; ++k) {
                 const RecordedOp& o = asItComes.ops[k];
-                if (o.kind == RecordedOp::Text && inked(o) && o.page == bodyPage)
+                if (o.kind == RecordedOp::Text && inked(o) && o.page == page)
                     bottom = std::max(bottom, o.y);
             }
             if (top < 0 || y <= top + 0.5 || y > bottom + 0.5)
@@ -490,7 +495,7 @@ void keepBlockWithBody(bool ownPage, const std::function<void()>& body,
     const auto keptWithLines = [&](bool whole) {
         for (const bool lone : {false, true})
             for (size_t take = std::min<size_t>(2, lines.size()); take >= 1; --take) {
-                const std::optional<double> y = breakAt(lines[lines.size() - take]);
+                const std::optional<double> y = breakAt(bodyPage, lines[lines.size() - take]);
                 if (y && leavesOneLine(*y) != lone)
                     continue;
                 if (y && withBody(rehearse(bodyPage, *y), whole)) {
@@ -502,6 +507,32 @@ void keepBlockWithBody(bool ownPage, const std::function<void()>& body,
     };
     if (keptWithLines(true))
         return;
+    // With the block on a page of its own, the body's last line is never alone on the page
+    // before it (where the body began on an earlier page): the line above it goes with it, where
+    // the block then still stands whole on a page.
+    const auto keepLastLinesTogether = [&](const Rehearsal& apart) {
+        int lastPage = 0;
+        for (size_t k = 0; k < apart.signatureFrom; ++k)
+            if (apart.ops[k].kind == RecordedOp::Text && inked(apart.ops[k]))
+                lastPage = apart.ops[k].page;
+        if (lastPage < 2 || linesOn(apart, lastPage).size() != 1)
+            return;
+        const std::vector<double> above = linesOn(apart, lastPage - 1);
+        if (above.size() < 2)
+            return;
+        const std::optional<double> y = breakAt(lastPage - 1, above.back());
+        if (!y)
+            return;
+        const Rehearsal moved = rehearse(lastPage - 1, *y, true);
+        int first = 0, last = 0;
+        for (size_t k = moved.signatureFrom; k < moved.ops.size(); ++k)
+            if (inked(moved.ops[k])) {
+                first = first == 0 ? moved.ops[k].page : first;
+                last = moved.ops[k].page;
+            }
+        if (first != 0 && first == last && linesOn(moved, lastPage).size() >= 2)
+            print::BreakPageAt(firstPage + lastPage - 2, *y);
+    };
     // No page holds the block whole with a line of the body: whole on a page of its own, where
     // one holds it, rather than a piece of it alone.
     if (ownPage) {
@@ -513,6 +544,7 @@ void keepBlockWithBody(bool ownPage, const std::function<void()>& body,
                 last = apart.ops[k].page;
             }
         if (first != 0 && first == last) {
+            keepLastLinesTogether(apart);
             print::BreakPageBeforeBlock();
             return;
         }

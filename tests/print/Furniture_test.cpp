@@ -7,7 +7,33 @@ using print::RecordedOp;
 
 namespace {
 
-class Furniture : public test::PrintFixture {};
+class Furniture : public test::PrintFixture {
+protected:
+    // On a fresh page of four lines, the body's `lines` and a blank line, then the signature
+    // block of `signer` kept with them; the top of the page's body.
+    int signOnAPageOfFourLines(const QStringList& lines, const QString& signer) {
+        surface.Clear();
+        CompositionMode = ModeSingleCertificate;
+        SignatureElement.Printme = kTrue;
+        SignatureElement.Value = signer;
+        setup();
+        PageBreak();
+        const int top = int(OutputDevice->CurrentY);
+        BottomLimit = top + 4 * 240;
+        const auto body = [&lines] {
+            for (const QString& line : lines) {
+                TextElement.Value = line;
+                PrintElement(TextElement);
+                NewLine();
+            }
+            NewLine();
+        };
+        KeepSignatureWithBody(body);
+        body();
+        PrintSignatureBlock();
+        return top;
+    }
+};
 
 struct ModeCase {
     int16_t mode;
@@ -322,25 +348,7 @@ TEST_F(Furniture, SignatureStyleTwo) {
 TEST_F(Furniture, ABlockThatNoPageHoldsWithTheBodyGoesWholeToAPageOfItsOwn) {
     for (const QString& signer : {QStringLiteral("J. Appraiser"), QString()}) {
         SCOPED_TRACE(signer.toStdString());
-        surface.Clear();
-        CompositionMode = ModeSingleCertificate;
-        SignatureElement.Printme = kTrue;
-        SignatureElement.Value = signer;
-        setup();
-        PageBreak();
-        const int top = int(OutputDevice->CurrentY);
-        BottomLimit = top + 4 * 240;
-        const auto body = [] {
-            for (const char* line : {"one", "two", "three"}) {
-                TextElement.Value = QString::fromLatin1(line);
-                PrintElement(TextElement);
-                NewLine();
-            }
-            NewLine();
-        };
-        KeepSignatureWithBody(body);
-        body();
-        PrintSignatureBlock();
+        const int top = signOnAPageOfFourLines({"one", "two", "three"}, signer);
 
         const auto inked = [this](int page) {
             QStringList texts;
@@ -362,6 +370,33 @@ TEST_F(Furniture, ABlockThatNoPageHoldsWithTheBodyGoesWholeToAPageOfItsOwn) {
                 storeY = o.y;
         ASSERT_TRUE(storeY.has_value());
         EXPECT_EQ(*storeY, top + 3 * 240);
+    }
+}
+
+// The same page of four lines: where the block takes a page of its own, the body's last line
+// never stands alone on the page before it; the line above it goes with it.
+TEST_F(Furniture, TheBodysLastLineGoesWithTheLineBeforeItWhereTheBlockTakesAPageOfItsOwn) {
+    const struct {
+        int bodyLines;
+        std::vector<int> perPage; // the body's lines on each of its pages
+    } cases[] = {{5, {3, 2}}, {6, {4, 2}}, {9, {4, 3, 2}}, {4, {4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bodyLines);
+        QStringList lines;
+        for (int k = 1; k <= c.bodyLines; ++k)
+            lines << QStringLiteral("line%1").arg(k);
+        signOnAPageOfFourLines(lines, QStringLiteral("J. Appraiser"));
+
+        const int first = text(QStringLiteral("line1")).page;
+        std::vector<int> perPage;
+        for (int k = 1; k <= c.bodyLines; ++k) {
+            const size_t page = size_t(text(QStringLiteral("line%1").arg(k)).page - first);
+            perPage.resize(std::max(perPage.size(), page + 1));
+            ++perPage[page];
+        }
+        EXPECT_EQ(perPage, c.perPage);
+        EXPECT_EQ(text(QStringLiteral("J. Appraiser")).page, first + int(c.perPage.size()));
+        EXPECT_EQ(text(QStringLiteral("ACME Gems")).page, first + int(c.perPage.size()));
     }
 }
 

@@ -588,6 +588,41 @@ TEST_F(PlantedFaults, ASignatureBlockWholeAloneOnlyWhereNoPageHoldsItWithALineOf
     }
 }
 
+// Where the signature block stands whole on a page of its own, the page before it never holds
+// the body's last line alone (a word, or a line of words): the line above goes with it.
+TEST_F(PlantedFaults, TheBodysLastLineNeverStandsAloneBeforeABlockOnItsOwnPage) {
+    const double line = 240, top = 1920;
+    g.bottomLimit = top + 5 * line;
+    const struct {
+        const char* last;
+        int linesBefore; // the body's lines on the block's page before, with the last
+        bool fault;
+    } cases[] = {{"ounce", 1, true}, {"$31.20 per ounce", 1, true}, {"ounce", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.last << ", " << c.linesBefore);
+        s.Clear();
+        for (int k = 0; k < 5; ++k)
+            text(1440, top + k * line, QStringLiteral("Platinum- $905.00 per ounce"));
+        s.NewPage();
+        for (int k = 1; k < c.linesBefore; ++k)
+            text(1440, top + (k - 1) * line, QStringLiteral("Silver- $31.20 per"));
+        text(1440, top + (c.linesBefore - 1) * line, QString::fromLatin1(c.last));
+        s.NewPage();
+        double y = top + 2 * line;
+        for (int k = 0; k < 3; ++k, y += line) {
+            print::SignatureScope signature;
+            text(1440, y,
+                 k == 0 ? QStringLiteral("Margaret Okonkwo-Lindqvist, GG")
+                        : QStringLiteral("Harbour Street Fine Jewelry"));
+        }
+        s.NewPage();
+        const auto found = faults();
+        EXPECT_EQ(has(found, "page 2: holds the body's last line"), c.fault)
+            << ::testing::PrintToString(found);
+        EXPECT_FALSE(has(found, "page 3:")) << ::testing::PrintToString(found);
+    }
+}
+
 TEST_F(PlantedFaults, ACleanPageHasNone) {
     QImage picture(40, 40, QImage::Format_RGB32);
     picture.fill(Qt::blue);

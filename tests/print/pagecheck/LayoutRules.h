@@ -6,7 +6,8 @@
 //   - no page of furniture only (header, frame, page number, disclaimer, and nothing else);
 //   - no page where the signature block begins that holds only its furniture and the block:
 //     the signature follows what it signs, unless the block stands whole there because no page
-//     holds it with a line of the body;
+//     holds it with a line of the body; and then the page before it never holds the body's
+//     last line alone;
 //   - no page that holds only its furniture and the rest of a signature block begun on the page
 //     before, unless the block is too tall to stand whole on a page with two lines of the body
 //     (then it begins beside the body's last lines, and only its own last lines run on);
@@ -139,6 +140,33 @@ inline bool blockWholeApart(const std::vector<print::RecordedOp>& before,
     return top + 2 * bodyLine + (blockY + blockLine - top) > g.bottomLimit + kSlack;
 }
 
+// Whether `ops` (a page) holds a text of the body.
+inline bool holdsBody(const std::vector<print::RecordedOp>& ops, const Geometry& g) {
+    return std::any_of(ops.begin(), ops.end(), [&g](const print::RecordedOp& o) {
+        return !o.furniture && !o.signature && o.kind == K::Text && !o.text.trimmed().isEmpty() &&
+               o.y < g.bottomLimit - kSlack;
+    });
+}
+
+// The body's one line on `ops` (a page), its texts joined, where the page holds a single line of
+// the body; else empty.
+inline QString loneLastLine(const std::vector<print::RecordedOp>& ops, const Geometry& g) {
+    std::vector<const print::RecordedOp*> line;
+    for (const auto& o : ops) {
+        if (o.furniture || o.signature || o.kind != K::Text || o.text.trimmed().isEmpty() ||
+            o.y >= g.bottomLimit - kSlack)
+            continue;
+        if (!line.empty() && std::abs(line.front()->y - o.y) > kSlack)
+            return {};
+        line.push_back(&o);
+    }
+    std::sort(line.begin(), line.end(), [](const auto* a, const auto* b) { return a->x < b->x; });
+    QStringList texts;
+    for (const auto* o : line)
+        texts << o->text.trimmed();
+    return texts.join(QLatin1Char(' '));
+}
+
 } // namespace layout
 
 // The faults of the rules above on every page of the last job on `s`.
@@ -253,6 +281,12 @@ inline std::vector<std::string> CheckLayoutRules(const print::RecordingSurface& 
                     fault(page, "holds only its furniture and the signature block, which a page "
                                 "holds with a line of the body: \"" +
                                     texts() + "\"");
+                // The block stands alone, never the body's last line before it: the page
+                // before holds more than that line where the body began on an earlier page.
+                else if (const QString lone = layout::loneLastLine(at(page - 1), g);
+                         !lone.isEmpty() && layout::holdsBody(at(page - 2), g))
+                    fault(page - 1, "holds the body's last line \"" + lone.toStdString() +
+                                        "\" alone, the signature block on a page of its own");
             } else if (!layout::blockTooTall(pages.at(page - 1), ops, g))
                 fault(page, "holds only its furniture and the rest of the signature block, "
                             "which a page holds whole with two lines of the body: \"" +

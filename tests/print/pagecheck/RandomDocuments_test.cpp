@@ -119,6 +119,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "\"jewels\", its last word alone on a page"},
         {278, "19 pt Courier, A4 portrait, a text area of 2 x 2 in: today's prices wrapped as "
               "\"Gold-\" / \"$2,412.50\", the page breaking between the two"},
+        {225, "16 pt Arial, a text area of 2 x 2 in, signature line 1: the metal prices' last line "
+              "\"per ounce\" alone on a page, the signature block on the next page of its own"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
