@@ -10,7 +10,8 @@
 // rebuilt file opens in the program and its items load.
 //
 // Each case prints its seed when it fails. QUILLON_DAMAGE_SEED=<seed> runs that one case alone,
-// QUILLON_DAMAGE_COUNT=<n> runs n cases instead of the suite's, QUILLON_DAMAGE_KINDS=all (or
+// QUILLON_DAMAGE_COUNT=<n> runs n cases instead of the suite's (from the seed
+// QUILLON_DAMAGE_FIRST=<seed> on, if given), QUILLON_DAMAGE_KINDS=all (or
 // a list of kind names, separated by commas) switches on kinds that are off, and
 // QUILLON_SQLITE_RECOVER=<program> also runs SQLite's own recovery on every case (see
 // tools/sqliterecover) and prints the rows each kept.
@@ -962,6 +963,7 @@ int failures() {
 TEST_P(RandomDamage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
     const QString only = envText("QUILLON_DAMAGE_SEED");
     const QString count = envText("QUILLON_DAMAGE_COUNT");
+    const QString first = envText("QUILLON_DAMAGE_FIRST");
     const bool comparing = !envText("QUILLON_SQLITE_RECOVER").isEmpty();
     std::vector<quint64> seeds;
     if (!only.isEmpty()) {
@@ -970,7 +972,8 @@ TEST_P(RandomDamage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
     } else {
         const quint64 cases = count.isEmpty() ? kCasesPerShard : count.toULongLong() / kShards;
         for (quint64 i = 0; i < cases; ++i)
-            seeds.push_back(kFirstSeed + i * kShards + quint64(GetParam()));
+            seeds.push_back((first.isEmpty() ? kFirstSeed : first.toULongLong()) + i * kShards +
+                            quint64(GetParam()));
     }
     if (seeds.empty())
         return;
