@@ -548,9 +548,11 @@ const std::vector<Kind>& kinds() {
         {"row id", true, false, "",
          [](const Context& c, QByteArray& b) {
              // One bit of a row's id (of its last byte, above the lowest three): the row out
-             // of the order of its page.
-             const qint64 cell = c.pick(tableLeafCells(c, b));
-             const LeafCell row = leafCell(b, cell);
+             // of the order of its page. The cell is one of the file as written: after a
+             // damage to its page's cell count or pointers, a cell read from the damaged page
+             // may lie anywhere, and its "id" be a byte of another row's value.
+             const qint64 cell = c.pick(tableLeafCells(c, c.f.bytes));
+             const LeafCell row = leafCell(c.f.bytes, cell);
              flipBit(b, row.payload - 1, 3 + int(c.below(4)));
          }},
         {"record header bit", true, true, "",
@@ -1177,6 +1179,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // as lost (8 rows), though the tree is the instruments' index, which the list leads
         // to as well and whose entries hold every instrument kept and nothing else.
         {"all", 3643},
+        // An item's leaf whose cell count was damaged before a row's id was: the test's own
+        // damage then read its "cell" from the damaged page and flipped a bit of another
+        // row's text, which no reader can tell from a value written so (5265, 5420).
+        {"all", 5265},
+        {"all", 5420},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
