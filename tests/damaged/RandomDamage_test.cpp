@@ -1184,6 +1184,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // row's text, which no reader can tell from a value written so (5265, 5420).
         {"all", 5265},
         {"all", 5420},
+        // A client's photo pointer sent to an item's chain of the same length, both payloads
+        // filling its last page, the client's own chain left where nothing reaches it: the
+        // item's chain lies out of its neighbours' order (the item rewritten since), and the
+        // item, which stock SQLite reads whole, was left out with the client.
+        {"all", 5486},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
