@@ -683,7 +683,9 @@ void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
         // The other row's own chain: the one orphan chain of its length among its neighbours'
         // chains (and in the order of the two rows' ids when they are of one table). Where
         // the shared chain is not decided yet, the one way of giving the two that keeps the
-        // order decides both.
+        // order decides both: the shared chain among the keeping row's neighbours' chains, or
+        // at least not among the other's (a row rewritten since has its chain out of its
+        // neighbours' order, the other row's own chain still decides).
         const bool open = keeper < 0;
         if (open && !reads[0])
             continue;
@@ -699,7 +701,7 @@ void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
                 if ((!open && k != keeper) ||
                     (a.root == b.root && (a.id < b.id) != (x.head < head)))
                     continue;
-                if ((!open || inOrder(a, x.head)) && inOrder(b, head) &&
+                if ((!open || inOrder(a, x.head) || !inOrder(b, x.head)) && inOrder(b, head) &&
                     readsThrough(b, chainFrom(head, x.count, orphan))) {
                     ++ways;
                     own = head;

@@ -276,6 +276,149 @@ indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, const QStrin
         };
 }
 
+namespace {
+
+// The columns an index of the list of tables is built on, by name; empty where it was not
+// made, and holding an empty name where it is built on an expression.
+QStringList indexColumns(sqlite3* dst, const QString& index) {
+    QStringList columns;
+    Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(index)));
+    while (info.step())
+        columns << info.value(2).toString();
+    return columns;
+}
+
+// One index's entries of a table, by the row id each names.
+struct IdEntries {
+    QStringList columns;
+    std::map<qint64, std::vector<StoredValue>> byId; // empty values: named twice
+};
+
+// The entries of every index of `table`, each read whole; none where one of them is not.
+std::vector<IdEntries> entriesById(IndexReadings& readings, sqlite3* dst,
+                                   const std::vector<IndexTree>& indexes, const QString& table) {
+    std::vector<IdEntries> trees;
+    for (const IndexTree& ix : indexes) {
+        if (ix.table.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        IdEntries e;
+        e.columns = indexColumns(dst, ix.name);
+        if (e.columns.isEmpty() || e.columns.contains(QString()))
+            return {};
+        const size_t n = size_t(e.columns.size());
+        const bool whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
+            if (v.size() != n + 1 || v.back().kind != StoredValue::Kind::Integer)
+                return;
+            const auto [at, fresh] = e.byId.try_emplace(v.back().integer, v.begin(), v.end() - 1);
+            if (!fresh)
+                at->second.clear();
+        });
+        if (!whole)
+            return {};
+        trees.push_back(std::move(e));
+    }
+    return trees;
+}
+
+// The ids of the rows kept of `table`, in order.
+std::vector<qint64> keptIds(sqlite3* dst, const QString& table) {
+    std::vector<qint64> kept;
+    Statement rows(dst, QStringLiteral("SELECT rowid FROM %1").arg(quoteIdent(table)));
+    while (rows.step())
+        kept.push_back(sqlite3_column_int64(rows.get(), 0));
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+// The ids every index names once, with values, that no kept row has.
+std::vector<qint64> missingIds(const std::vector<IdEntries>& trees,
+                               const std::vector<qint64>& kept) {
+    std::vector<qint64> missing;
+    for (const auto& [id, values] : trees.front().byId)
+        if (!std::binary_search(kept.begin(), kept.end(), id) &&
+            std::all_of(trees.begin(), trees.end(), [id = id](const IdEntries& e) {
+                const auto at = e.byId.find(id);
+                return at != e.byId.end() && !at->second.empty();
+            }))
+            missing.push_back(id);
+    return missing;
+}
+
+// Each unnamed row paired with the one missing id whose entries hold its values in every
+// index and between which and its own id no kept row lies; a row with two such ids is not.
+std::vector<std::pair<qint64, qint64>> pairUnnamed(sqlite3* dst, const QString& table, int enc,
+                                                   const std::vector<IdEntries>& trees,
+                                                   const std::vector<qint64>& kept,
+                                                   const std::vector<qint64>& unnamed,
+                                                   const std::vector<qint64>& missing) {
+    std::vector<std::pair<qint64, qint64>> pairs; // from, to
+    // The values of a kept row that each index holds.
+    std::vector<std::unique_ptr<Statement>> rowValues;
+    for (const IdEntries& e : trees) {
+        QStringList quoted;
+        for (const QString& col : e.columns)
+            quoted << quoteIdent(col);
+        rowValues.push_back(std::make_unique<Statement>(
+            dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                     .arg(quoted.join(QLatin1String(", ")), quoteIdent(table))));
+    }
+    for (qint64 from : unnamed) {
+        std::optional<qint64> to;
+        int found = 0;
+        for (qint64 id : missing) {
+            const auto lo = std::upper_bound(kept.begin(), kept.end(), std::min(from, id));
+            const auto hi = std::lower_bound(kept.begin(), kept.end(), std::max(from, id));
+            if (hi != lo)
+                continue;
+            bool same = true;
+            for (size_t k = 0; k < trees.size(); ++k) {
+                Statement& row = *rowValues[k];
+                sqlite3_reset(row.get());
+                sqlite3_bind_int64(row.get(), 1, from);
+                const std::vector<StoredValue>& values = trees[k].byId.at(id);
+                same = same && row.step();
+                for (int i = 0; same && i < int(values.size()); ++i)
+                    same = sameValue(row.get(), i, values[size_t(i)], enc);
+            }
+            if (same) {
+                to = id;
+                ++found;
+            }
+        }
+        if (found == 1)
+            pairs.emplace_back(from, *to);
+    }
+    return pairs;
+}
+
+// Gives each paired row the id its pair names, where no other row takes that id too, and
+// names it in doubt.
+void moveToPairedIds(sqlite3* dst, const QString& table,
+                     const std::vector<std::pair<qint64, qint64>>& pairs, RepairReport& report) {
+    std::map<qint64, int> taken;
+    for (const auto& [from, to] : pairs)
+        ++taken[to];
+    Statement move(
+        dst, QStringLiteral("UPDATE %1 SET rowid = ? WHERE rowid = ?").arg(quoteIdent(table)));
+    for (const auto& [from, to] : pairs) {
+        if (taken[to] != 1)
+            continue;
+        sqlite3_reset(move.get());
+        sqlite3_bind_int64(move.get(), 1, to);
+        sqlite3_bind_int64(move.get(), 2, from);
+        move.step();
+        report.doubtfulRows << QStringLiteral("%1 %2").arg(table).arg(to);
+        report.problems << QStringLiteral("Table '%1': the row read with id %2 is kept with id "
+                                          "%3, the id the file's own index gives its values; "
+                                          "it was kept, but may be wrong.")
+                               .arg(table)
+                               .arg(from)
+                               .arg(to);
+    }
+}
+
+} // namespace
+
 void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                     const std::vector<IndexTree>& indexes,
                     const std::vector<std::unique_ptr<TableCopier>>& copiers,
@@ -283,120 +426,22 @@ void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
     const int enc = scan.textEncoding();
     for (const auto& c : copiers) {
         const QString table = c->name();
-        struct Entries {
-            QStringList columns;
-            std::map<qint64, std::vector<StoredValue>> byId; // empty values: named twice
-        };
-        std::vector<Entries> trees;
-        bool usable = true;
-        for (const IndexTree& ix : indexes) {
-            if (!usable || ix.table.compare(table, Qt::CaseInsensitive) != 0)
-                continue;
-            Entries e;
-            {
-                Statement info(dst,
-                               QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
-                while (info.step())
-                    e.columns << info.value(2).toString();
-            }
-            usable = !e.columns.isEmpty() && !e.columns.contains(QString());
-            if (!usable)
-                break;
-            const size_t n = size_t(e.columns.size());
-            usable = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
-                if (v.size() != n + 1 || v.back().kind != StoredValue::Kind::Integer)
-                    return;
-                const auto [at, fresh] =
-                    e.byId.try_emplace(v.back().integer, v.begin(), v.end() - 1);
-                if (!fresh)
-                    at->second.clear();
-            });
-            trees.push_back(std::move(e));
-        }
-        if (!usable || trees.empty())
+        const std::vector<IdEntries> trees = entriesById(readings, dst, indexes, table);
+        if (trees.empty())
             continue;
-        std::vector<qint64> kept, unnamed;
-        {
-            Statement rows(dst, QStringLiteral("SELECT rowid FROM %1").arg(quoteIdent(table)));
-            while (rows.step())
-                kept.push_back(sqlite3_column_int64(rows.get(), 0));
-        }
-        std::sort(kept.begin(), kept.end());
+        const std::vector<qint64> kept = keptIds(dst, table);
+        std::vector<qint64> unnamed;
         for (qint64 id : kept)
             if (std::none_of(trees.begin(), trees.end(),
-                             [id](const Entries& e) { return e.byId.count(id) > 0; }))
+                             [id](const IdEntries& e) { return e.byId.count(id) > 0; }))
                 unnamed.push_back(id);
         // (Most rows unnamed: the index is another tree. A row alone unnamed, as the one row of
         // a table of named values may be, is paired only with an entry that holds its values.)
         if (unnamed.empty() || (unnamed.size() > 1 && unnamed.size() * 2 > kept.size()))
             continue;
-        std::vector<qint64> missing;
-        for (const auto& [id, values] : trees.front().byId)
-            if (!std::binary_search(kept.begin(), kept.end(), id) &&
-                std::all_of(trees.begin(), trees.end(), [id = id](const Entries& e) {
-                    const auto at = e.byId.find(id);
-                    return at != e.byId.end() && !at->second.empty();
-                }))
-                missing.push_back(id);
-        // Each unnamed row's one candidate, and how many rows take each candidate.
-        std::vector<std::pair<qint64, qint64>> pairs; // from, to
-        std::map<qint64, int> taken;
-        // The values of a kept row that each index holds.
-        std::vector<std::unique_ptr<Statement>> rowValues;
-        for (const Entries& e : trees) {
-            QStringList quoted;
-            for (const QString& col : e.columns)
-                quoted << quoteIdent(col);
-            rowValues.push_back(std::make_unique<Statement>(
-                dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                         .arg(quoted.join(QLatin1String(", ")), quoteIdent(table))));
-        }
-        for (qint64 from : unnamed) {
-            std::optional<qint64> to;
-            int found = 0;
-            for (qint64 id : missing) {
-                const auto lo = std::upper_bound(kept.begin(), kept.end(), std::min(from, id));
-                const auto hi = std::lower_bound(kept.begin(), kept.end(), std::max(from, id));
-                if (hi != lo)
-                    continue;
-                bool same = true;
-                for (size_t k = 0; k < trees.size(); ++k) {
-                    Statement& row = *rowValues[k];
-                    sqlite3_reset(row.get());
-                    sqlite3_bind_int64(row.get(), 1, from);
-                    const std::vector<StoredValue>& values = trees[k].byId.at(id);
-                    same = same && row.step();
-                    for (int i = 0; same && i < int(values.size()); ++i)
-                        same = sameValue(row.get(), i, values[size_t(i)], enc);
-                }
-                if (same) {
-                    to = id;
-                    ++found;
-                }
-            }
-            if (found == 1) {
-                pairs.emplace_back(from, *to);
-                ++taken[*to];
-            }
-        }
-        rowValues.clear();
-        Statement move(
-            dst, QStringLiteral("UPDATE %1 SET rowid = ? WHERE rowid = ?").arg(quoteIdent(table)));
-        for (const auto& [from, to] : pairs) {
-            if (taken[to] != 1)
-                continue;
-            sqlite3_reset(move.get());
-            sqlite3_bind_int64(move.get(), 1, to);
-            sqlite3_bind_int64(move.get(), 2, from);
-            move.step();
-            report.doubtfulRows << QStringLiteral("%1 %2").arg(table).arg(to);
-            report.problems << QStringLiteral("Table '%1': the row read with id %2 is kept with id "
-                                              "%3, the id the file's own index gives its values; "
-                                              "it was kept, but may be wrong.")
-                                   .arg(table)
-                                   .arg(from)
-                                   .arg(to);
-        }
+        const std::vector<qint64> missing = missingIds(trees, kept);
+        moveToPairedIds(dst, table, pairUnnamed(dst, table, enc, trees, kept, unnamed, missing),
+                        report);
     }
 }
 
@@ -418,17 +463,124 @@ struct IndexAccount {
     std::map<QString, Cover> covers;
 };
 
+// The digests of the entries of index `index` of the repaired file, read from that index
+// alone, in order: an entry of the damaged file found among them names a kept row that
+// agrees with it.
+std::vector<quint64> keptEntries(sqlite3* dst, const QString& table, const QString& index,
+                                 const QStringList& quoted, const EntryDigest& digest) {
+    std::vector<quint64> kept;
+    Statement entry(
+        dst, QStringLiteral("SELECT %1, rowid FROM %2 INDEXED BY %3")
+                 .arg(quoted.join(QLatin1String(", ")), quoteIdent(table), quoteIdent(index)));
+    while (entry.step())
+        kept.push_back(digest.of(entry.get(), int(quoted.size()) + 1));
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+// One index of the damaged file read against the kept rows.
+struct IndexHeld {
+    bool whole = false; // every entry read
+    std::set<std::pair<QString, qint64>> contradicted;
+    qint64 entries = 0, misfits = 0; // misfits: entries not of the index's width
+    std::set<qint64> ids;
+    std::map<qint64, QVariantMap> unkept; // by id, what the index holds of the row
+    std::vector<qint64> named;
+    std::map<qint64, QVariantMap> hiddenNamed; // ids only a hidden stretch may hold
+    qint64 unknown = 0;                        // entries naming an id no kept row has
+};
+
+// Each entry of the index at `ix.root` held against the kept row of its id in `copier`'s
+// table: found among `kept` (agrees), lacking a row, or contradicting one.
+IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
+                    const TableCopier& copier, const QStringList& columns,
+                    const QStringList& quoted, const std::vector<quint64>& kept,
+                    const EntryDigest& digest, int enc) {
+    const QString table = copier.name();
+    Statement row(dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                           .arg(quoted.join(QLatin1String(", ")), quoteIdent(table)));
+    IndexHeld held;
+    held.whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
+        ++held.entries;
+        if (v.size() != size_t(columns.size()) + 1 || v.back().kind != StoredValue::Kind::Integer) {
+            ++held.misfits;
+            return;
+        }
+        held.ids.insert(v.back().integer);
+        held.named.push_back(v.back().integer);
+        if (std::binary_search(kept.begin(), kept.end(), digest.of(v)))
+            return;
+        const qint64 id = v.back().integer;
+        sqlite3_reset(row.get());
+        sqlite3_bind_int64(row.get(), 1, id);
+        if (!row.step()) {
+            ++held.unknown;
+            // A loss the table itself does not show is the index's own damage.
+            const bool hidden = !copier.showsLoss(id);
+            if (hidden && !copier.hidesLoss(id))
+                return;
+            QVariantMap& known = hidden ? held.hiddenNamed[id] : held.unkept[id];
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                known.insert(columns[i], storedVariant(v[size_t(i)], enc));
+            return;
+        }
+        for (int i = 0; i < int(columns.size()); ++i)
+            if (!sameValue(row.get(), i, v[size_t(i)], enc)) {
+                held.contradicted.insert({table, id});
+                break;
+            }
+    });
+    return held;
+}
+
+// What one index of `table`, held against the kept rows, adds to the account.
+void takeIntoAccount(IndexAccount& account, sqlite3* dst, const QString& table, IndexHeld held) {
+    // An index most of whose entries are not of its width is another tree (its entry in
+    // the list of tables leads to another index's, or its statement no longer names the
+    // columns it was built on): its ids are not this table's, and it tells nothing of the
+    // rows, neither which were lost nor which are in doubt.
+    if (held.misfits >= 2 && held.misfits * 2 > held.entries) {
+        account.covers[table].exact = false;
+        return;
+    }
+    const bool whole = held.whole;
+    account.indexed[table].insert(held.ids.begin(), held.ids.end());
+    for (auto& [id, known] : held.unkept)
+        account.missing[table][id].insert(known);
+    // An index that most of its rows contradict is itself what is wrong (its statement
+    // no longer names the columns it was built on): it tells nothing of the rows.
+    // A damaged index page contradicts rows with what its damage made of its entries.
+    const auto& contradicted = held.contradicted;
+    if (whole && (contradicted.size() < 2 || qint64(contradicted.size()) * 2 <= held.entries))
+        account.doubtful.insert(contradicted.begin(), contradicted.end());
+    if (whole)
+        account.counted.insert(table);
+    const bool once = held.ids.size() == held.named.size(); // no id named twice
+    const std::vector<qint64> unnamed =
+        whole ? rowsNoEntryNames(dst, table, std::move(held.named)) : std::vector<qint64>{};
+    for (qint64 id : unnamed)
+        account.unindexed.insert({table, id});
+    IndexAccount::Cover& cover = account.covers[table];
+    cover.exact = cover.exact && whole && held.misfits == 0 && held.unknown == 0 &&
+                  contradicted.empty() && once && (!cover.unnamed || *cover.unnamed == unnamed);
+    cover.unnamed = unnamed;
+    // An id in a stretch that a leaf's cells leave out is a row lost only where the index
+    // names every row kept: one that lacks a kept row holds entries of an older state
+    // (a page of it torn back), and may name rows deleted since.
+    if (whole && unnamed.empty())
+        for (const auto& [id, known] : held.hiddenNamed) {
+            QVariantMap& into = account.missing[table][id];
+            for (auto it = known.begin(); it != known.end(); ++it)
+                into.insert(it.key(), it.value());
+        }
+}
+
 // Each index's entries held against the kept rows: the ids no kept row has, with what the
 // index holds of them; the kept rows an entry contradicts, and those no entry names.
 IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                               const std::vector<IndexTree>& indexes,
                               const std::vector<std::unique_ptr<TableCopier>>& copiers) {
     IndexAccount account;
-    auto& missing = account.missing;
-    auto& counted = account.counted;
-    auto& indexed = account.indexed;
-    auto& doubtful = account.doubtful;
-    auto& unindexed = account.unindexed;
     const int enc = scan.textEncoding();
     const EntryDigest digest(enc);
     for (const IndexTree& ix : indexes) {
@@ -437,105 +589,16 @@ IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* 
         });
         if (c == copiers.end())
             continue;
-        QStringList columns;
-        {
-            Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
-            while (info.step())
-                columns << info.value(2).toString();
-        }
+        const QStringList columns = indexColumns(dst, ix.name);
         if (columns.isEmpty() || columns.contains(QString()))
             continue; // not made, or on an expression
         QStringList quoted;
         for (const QString& col : columns)
             quoted << quoteIdent(col);
-        Statement row(dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                               .arg(quoted.join(QLatin1String(", ")), quoteIdent((*c)->name())));
         const QString table = (*c)->name();
-        // The entries of the same index of the repaired file, read from that index alone: an
-        // entry of the damaged file found among them names a kept row that agrees with it.
-        std::vector<quint64> kept;
-        {
-            Statement entry(dst, QStringLiteral("SELECT %1, rowid FROM %2 INDEXED BY %3")
-                                     .arg(quoted.join(QLatin1String(", ")),
-                                          quoteIdent((*c)->name()), quoteIdent(ix.name)));
-            while (entry.step())
-                kept.push_back(digest.of(entry.get(), int(columns.size()) + 1));
-        }
-        std::sort(kept.begin(), kept.end());
-        std::set<std::pair<QString, qint64>> contradicted;
-        qint64 entries = 0, misfits = 0;
-        std::set<qint64> ids;
-        std::map<qint64, QVariantMap> unkept; // by id, what the index holds of the row
-        std::vector<qint64> named;
-        std::map<qint64, QVariantMap> hiddenNamed; // ids only a hidden stretch may hold
-        qint64 unknown = 0;                        // entries naming an id no kept row has
-        const bool whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
-            ++entries;
-            if (v.size() != size_t(columns.size()) + 1 ||
-                v.back().kind != StoredValue::Kind::Integer) {
-                ++misfits;
-                return;
-            }
-            ids.insert(v.back().integer);
-            named.push_back(v.back().integer);
-            if (std::binary_search(kept.begin(), kept.end(), digest.of(v)))
-                return;
-            const qint64 id = v.back().integer;
-            sqlite3_reset(row.get());
-            sqlite3_bind_int64(row.get(), 1, id);
-            if (!row.step()) {
-                ++unknown;
-                // A loss the table itself does not show is the index's own damage.
-                const bool hidden = !(*c)->showsLoss(id);
-                if (hidden && !(*c)->hidesLoss(id))
-                    return;
-                QVariantMap& known = hidden ? hiddenNamed[id] : unkept[id];
-                for (qsizetype i = 0; i < columns.size(); ++i)
-                    known.insert(columns[i], storedVariant(v[size_t(i)], enc));
-                return;
-            }
-            for (int i = 0; i < int(columns.size()); ++i)
-                if (!sameValue(row.get(), i, v[size_t(i)], enc)) {
-                    contradicted.insert({table, id});
-                    break;
-                }
-        });
-        // An index most of whose entries are not of its width is another tree (its entry in
-        // the list of tables leads to another index's, or its statement no longer names the
-        // columns it was built on): its ids are not this table's, and it tells nothing of the
-        // rows, neither which were lost nor which are in doubt.
-        if (misfits >= 2 && misfits * 2 > entries) {
-            account.covers[table].exact = false;
-            continue;
-        }
-        indexed[table].insert(ids.begin(), ids.end());
-        for (auto& [id, known] : unkept)
-            missing[table][id].insert(known);
-        // An index that most of its rows contradict is itself what is wrong (its statement
-        // no longer names the columns it was built on): it tells nothing of the rows.
-        // A damaged index page contradicts rows with what its damage made of its entries.
-        if (whole && (contradicted.size() < 2 || qint64(contradicted.size()) * 2 <= entries))
-            doubtful.insert(contradicted.begin(), contradicted.end());
-        if (whole)
-            counted.insert(table);
-        const bool once = ids.size() == named.size(); // no id named twice
-        const std::vector<qint64> unnamed =
-            whole ? rowsNoEntryNames(dst, table, std::move(named)) : std::vector<qint64>{};
-        for (qint64 id : unnamed)
-            unindexed.insert({table, id});
-        IndexAccount::Cover& cover = account.covers[table];
-        cover.exact = cover.exact && whole && misfits == 0 && unknown == 0 &&
-                      contradicted.empty() && once && (!cover.unnamed || *cover.unnamed == unnamed);
-        cover.unnamed = unnamed;
-        // An id in a stretch that a leaf's cells leave out is a row lost only where the index
-        // names every row kept: one that lacks a kept row holds entries of an older state
-        // (a page of it torn back), and may name rows deleted since.
-        if (whole && unnamed.empty())
-            for (const auto& [id, known] : hiddenNamed) {
-                QVariantMap& into = missing[table][id];
-                for (auto it = known.begin(); it != known.end(); ++it)
-                    into.insert(it.key(), it.value());
-            }
+        const std::vector<quint64> kept = keptEntries(dst, table, ix.name, quoted, digest);
+        takeIntoAccount(account, dst, table,
+                        holdIndex(readings, dst, ix, **c, columns, quoted, kept, digest, enc));
     }
     return account;
 }

@@ -10,7 +10,8 @@
 // rebuilt file opens in the program and its items load.
 //
 // Each case prints its seed when it fails. QUILLON_DAMAGE_SEED=<seed> runs that one case alone,
-// QUILLON_DAMAGE_COUNT=<n> runs n cases instead of the suite's, QUILLON_DAMAGE_KINDS=all (or
+// QUILLON_DAMAGE_COUNT=<n> runs n cases instead of the suite's (from the seed
+// QUILLON_DAMAGE_FIRST=<seed> on, if given), QUILLON_DAMAGE_KINDS=all (or
 // a list of kind names, separated by commas) switches on kinds that are off, and
 // QUILLON_SQLITE_RECOVER=<program> also runs SQLite's own recovery on every case (see
 // tools/sqliterecover) and prints the rows each kept.
@@ -547,9 +548,11 @@ const std::vector<Kind>& kinds() {
         {"row id", true, false, "",
          [](const Context& c, QByteArray& b) {
              // One bit of a row's id (of its last byte, above the lowest three): the row out
-             // of the order of its page.
-             const qint64 cell = c.pick(tableLeafCells(c, b));
-             const LeafCell row = leafCell(b, cell);
+             // of the order of its page. The cell is one of the file as written: after a
+             // damage to its page's cell count or pointers, a cell read from the damaged page
+             // may lie anywhere, and its "id" be a byte of another row's value.
+             const qint64 cell = c.pick(tableLeafCells(c, c.f.bytes));
+             const LeafCell row = leafCell(c.f.bytes, cell);
              flipBit(b, row.payload - 1, 3 + int(c.below(4)));
          }},
         {"record header bit", true, true, "",
@@ -962,6 +965,7 @@ int failures() {
 TEST_P(RandomDamage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
     const QString only = envText("QUILLON_DAMAGE_SEED");
     const QString count = envText("QUILLON_DAMAGE_COUNT");
+    const QString first = envText("QUILLON_DAMAGE_FIRST");
     const bool comparing = !envText("QUILLON_SQLITE_RECOVER").isEmpty();
     std::vector<quint64> seeds;
     if (!only.isEmpty()) {
@@ -970,7 +974,8 @@ TEST_P(RandomDamage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
     } else {
         const quint64 cases = count.isEmpty() ? kCasesPerShard : count.toULongLong() / kShards;
         for (quint64 i = 0; i < cases; ++i)
-            seeds.push_back(kFirstSeed + i * kShards + quint64(GetParam()));
+            seeds.push_back((first.isEmpty() ? kFirstSeed : first.toULongLong()) + i * kShards +
+                            quint64(GetParam()));
     }
     if (seeds.empty())
         return;
@@ -1174,6 +1179,16 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // as lost (8 rows), though the tree is the instruments' index, which the list leads
         // to as well and whose entries hold every instrument kept and nothing else.
         {"all", 3643},
+        // An item's leaf whose cell count was damaged before a row's id was: the test's own
+        // damage then read its "cell" from the damaged page and flipped a bit of another
+        // row's text, which no reader can tell from a value written so (5265, 5420).
+        {"all", 5265},
+        {"all", 5420},
+        // A client's photo pointer sent to an item's chain of the same length, both payloads
+        // filling its last page, the client's own chain left where nothing reaches it: the
+        // item's chain lies out of its neighbours' order (the item rewritten since), and the
+        // item, which stock SQLite reads whole, was left out with the client.
+        {"all", 5486},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
