@@ -646,4 +646,57 @@ TEST_F(PlantedFaults, ACleanPageHasNone) {
     EXPECT_EQ(faults(), std::vector<std::string>{});
 }
 
+// The page count's bound counts a page's room from where its body begins below the furniture:
+// under a store's name that takes half the room, pages half full (what keeping lines together
+// leaves) are no fault; pages a sixth full or of one line are, with the furniture or without.
+TEST_F(PlantedFaults, ThePageCountIsBoundByTheRoomBelowTheFurniture) {
+    const struct {
+        int headerLines; // of the store's name at 72 pt
+        int bodyLines;   // on every page
+        int pages;
+        bool wasteful;
+    } cases[] = {
+        {5, 9, 60, false},
+        {5, 3, 60, true},
+        {5, 1, 30, true},
+        {0, 1, 30, true},
+    };
+    const print::FontSpec body = s.Font();
+    g.measureText(body);
+    const int perLine = int((g.rightX - g.leftX) / g.charWidth) - 2;
+    QString line;
+    while (line.size() < perLine)
+        line += QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    line.truncate(perLine);
+    for (const auto& c : cases) {
+        s.Clear();
+        for (int page = 1; page <= c.pages; ++page) {
+            double y = g.topY;
+            {
+                print::FurnitureScope furniture;
+                s.FontSize = 72;
+                for (int k = 0; k < c.headerLines; ++k) {
+                    text(g.leftX, y, QStringLiteral("Harbour"));
+                    y += s.TextHeight(QStringLiteral("Harbour"));
+                }
+                s.FontSize = body.size;
+            }
+            for (int k = 0; k < c.bodyLines; ++k, y += g.lineSpacing)
+                text(g.leftX, y + g.lineSpacing, line);
+            if (page < c.pages)
+                s.NewPage();
+        }
+        s.EndDoc();
+        const auto found = pagecheck::CheckPages(s, g, QString());
+        SCOPED_TRACE(std::to_string(c.headerLines) + " lines of furniture, " +
+                     std::to_string(c.bodyLines) + " of body");
+        if (c.wasteful) {
+            const std::string count = std::to_string(c.pages) + " pages, more than";
+            EXPECT_TRUE(has(found, count.c_str())) << ::testing::PrintToString(found);
+        } else {
+            EXPECT_EQ(found, std::vector<std::string>{});
+        }
+    }
+}
+
 } // namespace
