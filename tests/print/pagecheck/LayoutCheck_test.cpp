@@ -646,6 +646,30 @@ TEST_F(PlantedFaults, ACleanPageHasNone) {
     EXPECT_EQ(faults(), std::vector<std::string>{});
 }
 
+// A word that prints inside a value ("gemstones" of a metal's weight) is no caption: where a
+// section's sentence breaks over the page after it, the page ends with no caption alone; a
+// heading there does.
+TEST_F(PlantedFaults, AWordOfAValueEndingAPageIsNoCaption) {
+    PrintLabels[PrintLabelRole::GemstonesWord] = QStringLiteral("gemstones");
+    const struct {
+        const char* last;
+        bool fault;
+    } cases[] = {{"gemstones ", false}, {"GemStone(s): ", true}};
+    for (const auto& c : cases) {
+        s.Clear();
+        s.FontSize = 17;
+        text(1440, 13000, QStringLiteral("metals and "));
+        text(1440, 13400, QString::fromLatin1(c.last));
+        s.NewPage();
+        text(1440, 2000, QStringLiteral("change, and this document"));
+        s.EndDoc();
+        const auto found = pagecheck::CheckKeeps(s, g, {}, QString(),
+                                                 [](const print::RecordedOp&) { return false; });
+        EXPECT_EQ(has(found, "alone, what it captions"), c.fault)
+            << c.last << ::testing::PrintToString(found);
+    }
+}
+
 // The page count's bound counts a page's room from where its body begins below the furniture:
 // under a store's name that takes half the room, pages half full (what keeping lines together
 // leaves) are no fault; pages a sixth full or of one line are, with the furniture or without.
