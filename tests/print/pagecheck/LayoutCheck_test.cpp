@@ -670,29 +670,34 @@ TEST_F(PlantedFaults, AWordOfAValueEndingAPageIsNoCaption) {
     }
 }
 
-// The page count's bound counts a page's room from where its body begins below the furniture:
-// under a store's name that takes half the room, pages half full (what keeping lines together
-// leaves) are no fault; pages a sixth full or of one line are, with the furniture or without.
+// The page count's bound counts a page's room from where its body begins below the furniture,
+// and a text in the room it takes in its own font: under a store's name that takes half the
+// room, pages half full (what keeping lines together leaves) are no fault, nor full pages of a
+// letter at 24 pt (the Text font at 10); pages a sixth full or of one line are, with the
+// furniture or without.
 TEST_F(PlantedFaults, ThePageCountIsBoundByTheRoomBelowTheFurniture) {
     const struct {
         int headerLines; // of the store's name at 72 pt
-        int bodyLines;   // on every page
+        double size;     // of the body's font
+        int bodyLines;   // on every page; -1: as many as the page holds
         int pages;
         bool wasteful;
     } cases[] = {
-        {5, 9, 60, false},
-        {5, 3, 60, true},
-        {5, 1, 30, true},
-        {0, 1, 30, true},
+        {5, 10, 9, 60, false}, {0, 24, -1, 60, false}, {5, 10, 3, 60, true},
+        {5, 10, 1, 30, true},  {0, 10, 1, 30, true},
     };
-    const print::FontSpec body = s.Font();
-    g.measureText(body);
-    const int perLine = int((g.rightX - g.leftX) / g.charWidth) - 2;
-    QString line;
-    while (line.size() < perLine)
-        line += QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-    line.truncate(perLine);
+    const double textSize = s.FontSize;
+    g.lineSpacing = QFontMetricsF(print::TwipFont(s.Font())).lineSpacing();
     for (const auto& c : cases) {
+        s.FontSize = c.size;
+        const QFontMetricsF m(print::TwipFont(s.Font()));
+        QString line; // of the text area's width
+        while (m.horizontalAdvance(line + QLatin1Char('a' + line.size() % 26)) <=
+               g.rightX - g.leftX)
+            line += QLatin1Char('a' + line.size() % 26);
+        const int bodyLines = c.bodyLines >= 0
+                                  ? c.bodyLines
+                                  : int((g.bottomLimit - g.topY) / m.lineSpacing()) - 1;
         s.Clear();
         for (int page = 1; page <= c.pages; ++page) {
             double y = g.topY;
@@ -703,17 +708,17 @@ TEST_F(PlantedFaults, ThePageCountIsBoundByTheRoomBelowTheFurniture) {
                     text(g.leftX, y, QStringLiteral("Harbour"));
                     y += s.TextHeight(QStringLiteral("Harbour"));
                 }
-                s.FontSize = body.size;
+                s.FontSize = c.size;
             }
-            for (int k = 0; k < c.bodyLines; ++k, y += g.lineSpacing)
-                text(g.leftX, y + g.lineSpacing, line);
+            for (int k = 0; k < bodyLines; ++k, y += m.lineSpacing())
+                text(g.leftX, y + m.lineSpacing(), line);
             if (page < c.pages)
                 s.NewPage();
         }
         s.EndDoc();
         const auto found = pagecheck::CheckPages(s, g, QString());
         SCOPED_TRACE(std::to_string(c.headerLines) + " lines of furniture, " +
-                     std::to_string(c.bodyLines) + " of body");
+                     std::to_string(bodyLines) + " of body at " + std::to_string(c.size) + " pt");
         if (c.wasteful) {
             const std::string count = std::to_string(c.pages) + " pages, more than";
             EXPECT_TRUE(has(found, count.c_str())) << ::testing::PrintToString(found);
@@ -721,6 +726,7 @@ TEST_F(PlantedFaults, ThePageCountIsBoundByTheRoomBelowTheFurniture) {
             EXPECT_EQ(found, std::vector<std::string>{});
         }
     }
+    s.FontSize = textSize;
 }
 
 } // namespace

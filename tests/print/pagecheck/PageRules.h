@@ -35,10 +35,8 @@ struct Geometry {
     double valueColumnX = 0;
     double topY = 0;
     double bottomLimit = 0;
-    // The Text font's line spacing and the width of its average letter: what a page holds is
-    // counted in its characters.
+    // The Text font's line spacing: the least room a page gives its body.
     double lineSpacing = 0;
-    double charWidth = 0;
 
     static Geometry Current(print::Surface& device, const Layout_Rec& text) {
         Geometry g;
@@ -49,22 +47,10 @@ struct Geometry {
         g.valueColumnX = ValueColumnX;
         g.topY = TopY;
         g.bottomLimit = BottomLimit;
-        g.measureText({text.FontName, text.FontSize, false, false, false});
+        g.lineSpacing =
+            QFontMetricsF(print::TwipFont({text.FontName, text.FontSize, false, false, false}))
+                .lineSpacing();
         return g;
-    }
-
-    void measureText(const print::FontSpec& font) {
-        const QFontMetricsF m(print::TwipFont(font));
-        lineSpacing = m.lineSpacing();
-        charWidth = m.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) / 26;
-    }
-
-    // Characters of the Text font that a body `height` twips high holds: lines x characters
-    // per line.
-    double capacity(double height) const {
-        if (lineSpacing <= 0 || charWidth <= 0)
-            return 1;
-        return std::max(1.0, height / lineSpacing) * std::max(1.0, (rightX - leftX) / charWidth);
     }
 };
 
@@ -163,8 +149,20 @@ inline std::vector<std::string> CheckPages(const print::RecordingSurface& s, con
     int lastJob = 0;
     for (const auto& o : s.Ops())
         lastJob = std::max(lastJob, o.job);
-    double chars = 0;
-    double pictureArea = 0;
+    // What the pages hold: each text's characters at the room an average letter takes in its
+    // font (a width by the line spacing), and the pictures.
+    double held = 0;
+    std::vector<std::pair<print::FontSpec, double>> letterRooms;
+    const auto letterRoom = [&letterRooms](const print::FontSpec& font) {
+        for (const auto& [f, room] : letterRooms)
+            if (f == font)
+                return room;
+        const QFontMetricsF m(print::TwipFont(font));
+        const double room =
+            m.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) / 26 * m.lineSpacing();
+        letterRooms.emplace_back(font, room);
+        return room;
+    };
     // Where the body begins below the page's furniture, on the page where it begins highest.
     // (TopY when nothing but furniture was drawn.)
     double bodyTop = std::numeric_limits<double>::max();
@@ -173,10 +171,10 @@ inline std::vector<std::string> CheckPages(const print::RecordingSurface& s, con
             continue;
         if (o.kind == K::Text || o.kind == K::Line || o.kind == K::Box || o.kind == K::Picture)
             pages[o.page].push_back(o);
-        if (o.kind == K::Text)
-            chars += o.text.trimmed().size();
-        if (o.kind == K::Picture)
-            pictureArea += o.rect.width() * o.rect.height();
+        if (o.kind == K::Text && !o.furniture)
+            held += double(o.text.trimmed().size()) * letterRoom(o.font);
+        if (o.kind == K::Picture && !o.furniture)
+            held += o.rect.width() * o.rect.height();
         if (!o.furniture && (o.kind == K::Text || o.kind == K::Picture)) {
             const QRectF r = extent(o);
             if (!r.isNull())
@@ -252,7 +250,7 @@ inline std::vector<std::string> CheckPages(const print::RecordingSurface& s, con
     // Each part of a document (up to six, and an item per page of a combined certificate) may
     // leave a page part empty, and words and pictures leave room unfilled: a generous bound
     // that still stops a composition without end.
-    const double bound = 10 + 4 * (chars / g.capacity(room) + pictureArea / area);
+    const double bound = 10 + 4 * held / area;
     if (count > bound)
         faults.push_back(std::to_string(count) + " pages, more than " + std::to_string(int(bound)) +
                          " for what they hold");

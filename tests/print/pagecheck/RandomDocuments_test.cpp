@@ -124,6 +124,10 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {442, "9 pt Times, Legal landscape, a text area of 8.60 x 2.27 in under a logo and a "
               "store's name of two lines: 67 pages held to a bound that counted the furniture's "
               "room as the body's"},
+        {828, "8 pt Arial, Legal landscape, a letter at 19 pt: 70 pages held to a bound that "
+              "counted the letter's characters at the room they take at 8 pt"},
+        {708, "9 pt Courier, a text area of 2 x 2 in: the limiting conditions' \"metals and "
+              "gemstones / change\" broken over a page, \"gemstones\" read as a caption"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
