@@ -695,9 +695,8 @@ TEST_F(PlantedFaults, ThePageCountIsBoundByTheRoomBelowTheFurniture) {
         while (m.horizontalAdvance(line + QLatin1Char('a' + line.size() % 26)) <=
                g.rightX - g.leftX)
             line += QLatin1Char('a' + line.size() % 26);
-        const int bodyLines = c.bodyLines >= 0
-                                  ? c.bodyLines
-                                  : int((g.bottomLimit - g.topY) / m.lineSpacing()) - 1;
+        const int bodyLines =
+            c.bodyLines >= 0 ? c.bodyLines : int((g.bottomLimit - g.topY) / m.lineSpacing()) - 1;
         s.Clear();
         for (int page = 1; page <= c.pages; ++page) {
             double y = g.topY;
@@ -718,7 +717,8 @@ TEST_F(PlantedFaults, ThePageCountIsBoundByTheRoomBelowTheFurniture) {
         s.EndDoc();
         const auto found = pagecheck::CheckPages(s, g, QString());
         SCOPED_TRACE(std::to_string(c.headerLines) + " lines of furniture, " +
-                     std::to_string(bodyLines) + " of body at " + std::to_string(c.size) + " pt");
+                     std::to_string(bodyLines) + " of body at " + std::to_string(int(c.size)) +
+                     " pt");
         if (c.wasteful) {
             const std::string count = std::to_string(c.pages) + " pages, more than";
             EXPECT_TRUE(has(found, count.c_str())) << ::testing::PrintToString(found);

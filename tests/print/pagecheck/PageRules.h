@@ -158,8 +158,8 @@ inline std::vector<std::string> CheckPages(const print::RecordingSurface& s, con
             if (f == font)
                 return room;
         const QFontMetricsF m(print::TwipFont(font));
-        const double room =
-            m.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) / 26 * m.lineSpacing();
+        const double room = m.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) / 26 *
+                            m.lineSpacing();
         letterRooms.emplace_back(font, room);
         return room;
     };
