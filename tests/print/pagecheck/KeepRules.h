@@ -67,13 +67,14 @@ inline QString joined(const Line& line) {
     return all.join(QLatin1Char(' '));
 }
 
-// Every caption the certificates print: the print labels, and the item numbers of a combined
-// certificate behind their caption.
+// Every caption the certificates print: the print labels (but "gemstones", a word inside a
+// metal's weight, which the texts of the sections use as well), and the item numbers of a
+// combined certificate behind their caption.
 inline QSet<QString> captions(const QStringList& itemNumbers) {
     QSet<QString> all;
-    for (const QString& label : PrintLabels)
-        if (!label.trimmed().isEmpty())
-            all.insert(label.trimmed());
+    for (qsizetype k = 0; k < PrintLabels.size(); ++k)
+        if (k != PrintLabelRole::GemstonesWord && !PrintLabels.at(k).trimmed().isEmpty())
+            all.insert(PrintLabels.at(k).trimmed());
     const QString numberCaption = RightTrimmed(PrintLabel(PrintLabelRole::MultiItemSummary));
     if (itemNumbers.size() > 1)
         for (const QString& n : itemNumbers)

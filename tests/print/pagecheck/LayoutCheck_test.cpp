@@ -646,4 +646,87 @@ TEST_F(PlantedFaults, ACleanPageHasNone) {
     EXPECT_EQ(faults(), std::vector<std::string>{});
 }
 
+// A word that prints inside a value ("gemstones" of a metal's weight) is no caption: where a
+// section's sentence breaks over the page after it, the page ends with no caption alone; a
+// heading there does.
+TEST_F(PlantedFaults, AWordOfAValueEndingAPageIsNoCaption) {
+    PrintLabels[PrintLabelRole::GemstonesWord] = QStringLiteral("gemstones");
+    const struct {
+        const char* last;
+        bool fault;
+    } cases[] = {{"gemstones ", false}, {"GemStone(s): ", true}};
+    for (const auto& c : cases) {
+        s.Clear();
+        s.FontSize = 17;
+        text(1440, 13000, QStringLiteral("metals and "));
+        text(1440, 13400, QString::fromLatin1(c.last));
+        s.NewPage();
+        text(1440, 2000, QStringLiteral("change, and this document"));
+        s.EndDoc();
+        const auto found = pagecheck::CheckKeeps(s, g, {}, QString(),
+                                                 [](const print::RecordedOp&) { return false; });
+        EXPECT_EQ(has(found, "alone, what it captions"), c.fault)
+            << c.last << ::testing::PrintToString(found);
+    }
+}
+
+// The page count's bound counts a page's room from where its body begins below the furniture,
+// and a text in the room it takes in its own font: under a store's name that takes half the
+// room, pages half full (what keeping lines together leaves) are no fault, nor full pages of a
+// letter at 24 pt (the Text font at 10); pages a sixth full or of one line are, with the
+// furniture or without.
+TEST_F(PlantedFaults, ThePageCountIsBoundByTheRoomBelowTheFurniture) {
+    const struct {
+        int headerLines; // of the store's name at 72 pt
+        double size;     // of the body's font
+        int bodyLines;   // on every page; -1: as many as the page holds
+        int pages;
+        bool wasteful;
+    } cases[] = {
+        {5, 10, 9, 60, false}, {0, 24, -1, 60, false}, {5, 10, 3, 60, true},
+        {5, 10, 1, 30, true},  {0, 10, 1, 30, true},
+    };
+    const double textSize = s.FontSize;
+    g.lineSpacing = QFontMetricsF(print::TwipFont(s.Font())).lineSpacing();
+    for (const auto& c : cases) {
+        s.FontSize = c.size;
+        const QFontMetricsF m(print::TwipFont(s.Font()));
+        QString line; // of the text area's width
+        while (m.horizontalAdvance(line + QLatin1Char('a' + line.size() % 26)) <=
+               g.rightX - g.leftX)
+            line += QLatin1Char('a' + line.size() % 26);
+        const int bodyLines =
+            c.bodyLines >= 0 ? c.bodyLines : int((g.bottomLimit - g.topY) / m.lineSpacing()) - 1;
+        s.Clear();
+        for (int page = 1; page <= c.pages; ++page) {
+            double y = g.topY;
+            {
+                print::FurnitureScope furniture;
+                s.FontSize = 72;
+                for (int k = 0; k < c.headerLines; ++k) {
+                    text(g.leftX, y, QStringLiteral("Harbour"));
+                    y += s.TextHeight(QStringLiteral("Harbour"));
+                }
+                s.FontSize = c.size;
+            }
+            for (int k = 0; k < bodyLines; ++k, y += m.lineSpacing())
+                text(g.leftX, y + m.lineSpacing(), line);
+            if (page < c.pages)
+                s.NewPage();
+        }
+        s.EndDoc();
+        const auto found = pagecheck::CheckPages(s, g, QString());
+        SCOPED_TRACE(std::to_string(c.headerLines) + " lines of furniture, " +
+                     std::to_string(bodyLines) + " of body at " + std::to_string(int(c.size)) +
+                     " pt");
+        if (c.wasteful) {
+            const std::string count = std::to_string(c.pages) + " pages, more than";
+            EXPECT_TRUE(has(found, count.c_str())) << ::testing::PrintToString(found);
+        } else {
+            EXPECT_EQ(found, std::vector<std::string>{});
+        }
+    }
+    s.FontSize = textSize;
+}
+
 } // namespace

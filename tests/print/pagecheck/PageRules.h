@@ -16,6 +16,7 @@
 #include <QRectF>
 #include <QString>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,8 +35,8 @@ struct Geometry {
     double valueColumnX = 0;
     double topY = 0;
     double bottomLimit = 0;
-    // Characters of the Text font that a page holds: lines x characters per line.
-    double pageCapacity = 1;
+    // The Text font's line spacing: the least room a page gives its body.
+    double lineSpacing = 0;
 
     static Geometry Current(print::Surface& device, const Layout_Rec& text) {
         Geometry g;
@@ -46,12 +47,9 @@ struct Geometry {
         g.valueColumnX = ValueColumnX;
         g.topY = TopY;
         g.bottomLimit = BottomLimit;
-        const QFontMetricsF m(print::TwipFont({text.FontName, text.FontSize, false, false, false}));
-        const double perChar =
-            m.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) / 26;
-        const double lines = std::max(1.0, (g.bottomLimit - g.topY) / m.lineSpacing());
-        const double chars = std::max(1.0, (g.rightX - g.leftX) / perChar);
-        g.pageCapacity = lines * chars;
+        g.lineSpacing =
+            QFontMetricsF(print::TwipFont({text.FontName, text.FontSize, false, false, false}))
+                .lineSpacing();
         return g;
     }
 };
@@ -151,17 +149,37 @@ inline std::vector<std::string> CheckPages(const print::RecordingSurface& s, con
     int lastJob = 0;
     for (const auto& o : s.Ops())
         lastJob = std::max(lastJob, o.job);
-    double chars = 0;
-    double pictureArea = 0;
+    // What the pages hold: each text's characters at the room an average letter takes in its
+    // font (a width by the line spacing), and the pictures.
+    double held = 0;
+    std::vector<std::pair<print::FontSpec, double>> letterRooms;
+    const auto letterRoom = [&letterRooms](const print::FontSpec& font) {
+        for (const auto& [f, room] : letterRooms)
+            if (f == font)
+                return room;
+        const QFontMetricsF m(print::TwipFont(font));
+        const double room = m.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) / 26 *
+                            m.lineSpacing();
+        letterRooms.emplace_back(font, room);
+        return room;
+    };
+    // Where the body begins below the page's furniture, on the page where it begins highest.
+    // (TopY when nothing but furniture was drawn.)
+    double bodyTop = std::numeric_limits<double>::max();
     for (const auto& o : s.Ops()) {
         if (o.job != lastJob)
             continue;
         if (o.kind == K::Text || o.kind == K::Line || o.kind == K::Box || o.kind == K::Picture)
             pages[o.page].push_back(o);
-        if (o.kind == K::Text)
-            chars += o.text.trimmed().size();
-        if (o.kind == K::Picture)
-            pictureArea += o.rect.width() * o.rect.height();
+        if (o.kind == K::Text && !o.furniture)
+            held += double(o.text.trimmed().size()) * letterRoom(o.font);
+        if (o.kind == K::Picture && !o.furniture)
+            held += o.rect.width() * o.rect.height();
+        if (!o.furniture && (o.kind == K::Text || o.kind == K::Picture)) {
+            const QRectF r = extent(o);
+            if (!r.isNull())
+                bodyTop = std::min(bodyTop, r.top());
+        }
     }
 
     const QRectF paper(kBorderTwips, kBorderTwips, g.paperWidth - 2 * kBorderTwips,
@@ -223,11 +241,16 @@ inline std::vector<std::string> CheckPages(const print::RecordingSurface& s, con
     }
 
     const int count = int(pages.size());
-    const double area = std::max(1.0, (g.rightX - g.leftX) * (g.bottomLimit - g.topY));
+    // A page holds what fits between its furniture (logo, store, page number) and
+    // BottomLimit: the body's room, as large as the page that gives the most of it.
+    if (bodyTop == std::numeric_limits<double>::max())
+        bodyTop = g.topY;
+    const double room = std::max(g.lineSpacing, g.bottomLimit - bodyTop);
+    const double area = std::max(1.0, (g.rightX - g.leftX) * room);
     // Each part of a document (up to six, and an item per page of a combined certificate) may
     // leave a page part empty, and words and pictures leave room unfilled: a generous bound
     // that still stops a composition without end.
-    const double bound = 10 + 4 * (chars / g.pageCapacity + pictureArea / area);
+    const double bound = 10 + 4 * held / area;
     if (count > bound)
         faults.push_back(std::to_string(count) + " pages, more than " + std::to_string(int(bound)) +
                          " for what they hold");

@@ -121,6 +121,13 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "\"Gold-\" / \"$2,412.50\", the page breaking between the two"},
         {225, "16 pt Arial, a text area of 2 x 2 in, signature line 1: the metal prices' last line "
               "\"per ounce\" alone on a page, the signature block on the next page of its own"},
+        {442, "9 pt Times, Legal landscape, a text area of 8.60 x 2.27 in under a logo and a "
+              "store's name of two lines: 67 pages held to a bound that counted the furniture's "
+              "room as the body's"},
+        {828, "8 pt Arial, Legal landscape, a letter at 19 pt: 70 pages held to a bound that "
+              "counted the letter's characters at the room they take at 8 pt"},
+        {708, "9 pt Courier, a text area of 2 x 2 in: the limiting conditions' \"metals and "
+              "gemstones / change\" broken over a page, \"gemstones\" read as a caption"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
