@@ -713,6 +713,10 @@ protected:
     // Runs the case of `seed`, adding its figures to `compare` when given; with `crafted`,
     // those damages in their order instead of the ones the seed draws.
     void runCase(quint64 seed, Comparison* compare, const std::vector<Kind>& crafted = {});
+
+    // Rows kept as written and named in doubt all the same, over the cases run: what a rule
+    // that names rows in doubt costs the appraiser in rows to look at for nothing.
+    qint64 equalInDoubt = 0;
 };
 
 void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<Kind>& crafted) {
@@ -768,7 +772,13 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
         const bool soundTear = sameSize && bytes != before &&
                                QLatin1String(k.name) == QLatin1String("torn page") &&
                                soundWith(before, bytes);
-        valueDamage = valueDamage || k.valueDamage || soundTear;
+        // A damage whose every byte lies inside stored records (a sector over the middle of a
+        // photo's overflow page, past its pointer) changes values as a value damage does: no
+        // structure of the file holds them, and stock SQLite reads them so.
+        bool onlyRecords = sameSize && bytes != before;
+        for (qint64 at = 0; onlyRecords && at < bytes.size(); ++at)
+            onlyRecords = bytes[at] == before[at] || f.recordBytes[size_t(at)];
+        valueDamage = valueDamage || k.valueDamage || soundTear || onlyRecords;
         if (sameSize)
             for (qint64 at = 0; at < bytes.size(); ++at) {
                 if (bytes[at] == before[at])
@@ -777,7 +787,7 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
                     valued[at] = bytes[at];
                 if (f.recordBytes[size_t(at)]) {
                     recorded[at] = bytes[at];
-                    if (k.valueDamage)
+                    if (k.valueDamage || onlyRecords)
                         valued[at] = bytes[at];
                 }
             }
@@ -849,6 +859,7 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
             }
             if (keptRow->second == row) {
                 ++keptEqual;
+                equalInDoubt += doubtful.count(table + QLatin1Char(' ') + QString::number(id));
                 continue;
             }
             // Kept, but not as written: named in doubt, or the stored value itself changed
@@ -989,6 +1000,8 @@ TEST_P(RandomDamage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
     }
     if (!failing.isEmpty())
         std::printf("failing seeds: %s\n", qPrintable(failing.join(QLatin1Char(' '))));
+    std::printf("rows kept as written and named in doubt: %lld\n",
+                static_cast<long long>(equalInDoubt));
     if (comparing)
         std::printf("with SQLite's recovery: %lld cases, %lld rows stock SQLite reads whole by "
                     "id; kept equal into their own tables: ours %lld, SQLite's recovery %lld "
@@ -1174,6 +1187,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // as lost (8 rows), though the tree is the instruments' index, which the list leads
         // to as well and whose entries hold every instrument kept and nothing else.
         {"all", 3643},
+        // A random sector over the middle of an item's photo page, past its pointer (the end of
+        // the photo's bytes, its second flag and the start of its caption), beside a bit of the
+        // table list that keeps stock SQLite from the file: values changed where no structure
+        // holds them, which nothing but how they look could tell; held as a value damage's.
+        {"all", 4325},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
