@@ -173,6 +173,7 @@ private:
     qint64 cellBytes(uchar type, const uchar* cell, const uchar* end) const;
     bool childInFile(const Cell& c) const;
     void readHeader(Cell& c);
+    static bool mayBeRecord(const Cell& c);
     bool payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out,
                       bool* tied = nullptr);
     // The cells of a table leaf into `out` (its earlier rows reused).

@@ -23,6 +23,17 @@ qint64 serialSize(quint64 t) {
 
 } // namespace
 
+// A cell whose payload cannot begin a record (no bytes at all, or a header that its own size
+// says is larger than the payload) is no row: its id, read from bytes that are no cell's (a
+// page torn between two writes), takes no place in the order of the page's ids.
+bool PageScan::mayBeRecord(const Cell& c) {
+    quint64 headerSize = 0;
+    if (!c.ok || c.size == 0)
+        return false;
+    const int n = getVarint(c.payload, c.payload + c.local, headerSize);
+    return n > 0 && headerSize >= quint64(n) && headerSize <= quint64(c.size);
+}
+
 // The payload's first `count` bytes: those on the page, then those of its overflow pages,
 // each of which must be of this cell's chain.
 bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out, bool* tied) {
@@ -89,7 +100,8 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
     std::vector<int> at; // the cell of each of `ids`
     std::vector<uint8_t> inOrder(size_t(cells), 0);
     for (int i = 0; i < cells; ++i) {
-        if (parseCell(p, hdr, i, true, parsed[size_t(i)]) && b.holds(parsed[size_t(i)].id)) {
+        if (parseCell(p, hdr, i, true, parsed[size_t(i)]) && b.holds(parsed[size_t(i)].id) &&
+            mayBeRecord(parsed[size_t(i)])) {
             ids.push_back(parsed[size_t(i)].id);
             at.push_back(i);
         }

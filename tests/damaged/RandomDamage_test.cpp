@@ -1192,6 +1192,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // table list that keeps stock SQLite from the file: values changed where no structure
         // holds them, which nothing but how they look could tell; held as a value damage's.
         {"all", 4325},
+        // An items' leaf whose header and pointers are of the newer write and its cells of the
+        // older: a pointer leading to bytes that read as a cell of no payload under id 0 took
+        // the place of item 1 in the order of the page's ids, and item 1, which lies whole
+        // where both writes put it and stock SQLite reads whole, was left out.
+        {"torn page", 2137},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
