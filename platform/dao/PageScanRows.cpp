@@ -118,6 +118,19 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
         const auto it = std::upper_bound(starts.begin(), starts.end(), offset);
         return it == starts.end() ? qint64(usable_) : *it;
     };
+    // A cell whose first bytes read as a free block of the page, reaching exactly to another
+    // cell or the page's end and leading to none or to a block after it: the write whose bytes
+    // these are freed the cell (its row deleted), and its pointer is of an older state of the
+    // page. It names no row.
+    const auto freed = [&](int i) {
+        const qint64 off = cellOffset(p + hdr + 8 + 2 * i);
+        if (off < hdr + 8 + 2 * qint64(cells) || off + 4 > usable_)
+            return false;
+        const qint64 next = get2(p + off), bytes = get2(p + off + 2);
+        const bool ends =
+            off + bytes == usable_ || std::binary_search(starts.begin(), starts.end(), off + bytes);
+        return bytes >= 4 && ends && (next == 0 || (next >= off + bytes && next + 4 <= usable_));
+    };
     // The rows of an earlier page are filled anew: their lists of values keep their room.
     out.resize(size_t(cells));
     const auto fill = [&](int i) {
@@ -185,7 +198,7 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
         row.tied = false;
         row.values.clear();
         row.payload.clear();
-        row.noRow = c.hasId && c.size == 0 && !b.holds(c.id);
+        row.noRow = (c.hasId && c.size == 0 && !b.holds(c.id)) || freed(i);
         if (c.hasId)
             row.id = c.id;
         if (inOrder[size_t(i)])
@@ -193,6 +206,8 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
     }
     if (visit && visit->confirm)
         settleSameIds(parsed, inOrder, *visit, fill, out);
+    for (ScannedRow& row : out)
+        row.noRow = row.noRow && !row.whole; // a row read whole is one, whatever its first bytes
 }
 
 void PageScan::settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,

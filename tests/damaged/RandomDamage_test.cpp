@@ -1197,6 +1197,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // the place of item 1 in the order of the page's ids, and item 1, which lies whole
         // where both writes put it and stock SQLite reads whole, was left out.
         {"torn page", 2137},
+        // A girdles' leaf whose header and pointers are from before girdles were deleted, its
+        // cells from after: the pointers of the deleted girdles lead to free blocks, whose first
+        // bytes read as cells of ids never written (12800, 2816); 13 rows were counted lost
+        // where none was.
+        {"torn page", 2586},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
