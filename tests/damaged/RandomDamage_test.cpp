@@ -6,8 +6,8 @@
 // whole is kept and equal; no kept row differs from what was written unless it is named in
 // doubt (or the damage changed the stored value itself, which nothing can tell: a value that
 // stock SQLite reads so, a page torn so that the file still passes SQLite's integrity check
-// among them); no row that was deleted comes back; the counts equal what was left out; the
-// rebuilt file opens in the program and its items load.
+// and a damage wholly inside stored records among them); no row that was deleted comes back; the
+// counts equal what was left out; the rebuilt file opens in the program and its items load.
 //
 // Each case prints its seed when it fails. QUILLON_DAMAGE_SEED=<seed> runs that one case alone,
 // QUILLON_DAMAGE_COUNT=<n> runs n cases instead of the suite's, QUILLON_DAMAGE_KINDS=all (or
