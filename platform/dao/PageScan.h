@@ -50,9 +50,10 @@ struct ScannedRow {
     bool tied = false;
     std::vector<StoredValue> values;
     QByteArray payload; // the bytes its values lie in, when they are not all on its page
-    // Its payload is no byte and its id outside what the leaf's parents' keys give it: no
-    // record was ever written there (a free block's first bytes, read through a cell pointer
-    // from an older state of the page). It names no row.
+    // Its payload is no byte and its id outside what the leaf's parents' keys give it, or its
+    // first bytes read as a free block that fits the page: no record is there (a free block's
+    // first bytes, read through a cell pointer from an older state of the page). It names no
+    // row.
     bool noRow = false;
 };
 
@@ -173,6 +174,7 @@ private:
     qint64 cellBytes(uchar type, const uchar* cell, const uchar* end) const;
     bool childInFile(const Cell& c) const;
     void readHeader(Cell& c);
+    static bool mayBeRecord(const Cell& c);
     bool payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out,
                       bool* tied = nullptr);
     // The cells of a table leaf into `out` (its earlier rows reused).

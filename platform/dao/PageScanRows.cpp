@@ -23,6 +23,17 @@ qint64 serialSize(quint64 t) {
 
 } // namespace
 
+// A cell whose payload cannot begin a record (no bytes at all, or a header that its own size
+// says is larger than the payload) is no row: its id, read from bytes that are no cell's (a
+// page torn between two writes), takes no place in the order of the page's ids.
+bool PageScan::mayBeRecord(const Cell& c) {
+    quint64 headerSize = 0;
+    if (!c.ok || c.size == 0)
+        return false;
+    const int n = getVarint(c.payload, c.payload + c.local, headerSize);
+    return n > 0 && headerSize >= quint64(n) && headerSize <= quint64(c.size);
+}
+
 // The payload's first `count` bytes: those on the page, then those of its overflow pages,
 // each of which must be of this cell's chain.
 bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out, bool* tied) {
@@ -89,7 +100,8 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
     std::vector<int> at; // the cell of each of `ids`
     std::vector<uint8_t> inOrder(size_t(cells), 0);
     for (int i = 0; i < cells; ++i) {
-        if (parseCell(p, hdr, i, true, parsed[size_t(i)]) && b.holds(parsed[size_t(i)].id)) {
+        if (parseCell(p, hdr, i, true, parsed[size_t(i)]) && b.holds(parsed[size_t(i)].id) &&
+            mayBeRecord(parsed[size_t(i)])) {
             ids.push_back(parsed[size_t(i)].id);
             at.push_back(i);
         }
@@ -105,6 +117,19 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
     const auto nextStart = [&](qint64 offset) {
         const auto it = std::upper_bound(starts.begin(), starts.end(), offset);
         return it == starts.end() ? qint64(usable_) : *it;
+    };
+    // A cell whose first bytes read as a free block of the page, reaching exactly to another
+    // cell or the page's end and leading to none or to a block after it: the write whose bytes
+    // these are freed the cell (its row deleted), and its pointer is of an older state of the
+    // page. It names no row.
+    const auto freed = [&](int i) {
+        const qint64 off = cellOffset(p + hdr + 8 + 2 * i);
+        if (off < hdr + 8 + 2 * qint64(cells) || off + 4 > usable_)
+            return false;
+        const qint64 next = get2(p + off), bytes = get2(p + off + 2);
+        const bool ends =
+            off + bytes == usable_ || std::binary_search(starts.begin(), starts.end(), off + bytes);
+        return bytes >= 4 && ends && (next == 0 || (next >= off + bytes && next + 4 <= usable_));
     };
     // The rows of an earlier page are filled anew: their lists of values keep their room.
     out.resize(size_t(cells));
@@ -173,7 +198,7 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
         row.tied = false;
         row.values.clear();
         row.payload.clear();
-        row.noRow = c.hasId && c.size == 0 && !b.holds(c.id);
+        row.noRow = (c.hasId && c.size == 0 && !b.holds(c.id)) || freed(i);
         if (c.hasId)
             row.id = c.id;
         if (inOrder[size_t(i)])
@@ -181,6 +206,8 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
     }
     if (visit && visit->confirm)
         settleSameIds(parsed, inOrder, *visit, fill, out);
+    for (ScannedRow& row : out)
+        row.noRow = row.noRow && !row.whole; // a row read whole is one, whatever its first bytes
 }
 
 void PageScan::settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,

@@ -6,8 +6,8 @@
 // whole is kept and equal; no kept row differs from what was written unless it is named in
 // doubt (or the damage changed the stored value itself, which nothing can tell: a value that
 // stock SQLite reads so, a page torn so that the file still passes SQLite's integrity check
-// among them); no row that was deleted comes back; the counts equal what was left out; the
-// rebuilt file opens in the program and its items load.
+// and a damage wholly inside stored records among them); no row that was deleted comes back; the
+// counts equal what was left out; the rebuilt file opens in the program and its items load.
 //
 // Each case prints its seed when it fails. QUILLON_DAMAGE_SEED=<seed> runs that one case alone,
 // QUILLON_DAMAGE_COUNT=<n> runs n cases instead of the suite's (from the seed
@@ -716,6 +716,10 @@ protected:
     // Runs the case of `seed`, adding its figures to `compare` when given; with `crafted`,
     // those damages in their order instead of the ones the seed draws.
     void runCase(quint64 seed, Comparison* compare, const std::vector<Kind>& crafted = {});
+
+    // Rows kept as written and named in doubt all the same, over the cases run: what a rule
+    // that names rows in doubt costs the appraiser in rows to look at for nothing.
+    qint64 equalInDoubt = 0;
 };
 
 void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<Kind>& crafted) {
@@ -771,7 +775,13 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
         const bool soundTear = sameSize && bytes != before &&
                                QLatin1String(k.name) == QLatin1String("torn page") &&
                                soundWith(before, bytes);
-        valueDamage = valueDamage || k.valueDamage || soundTear;
+        // A damage whose every byte lies inside stored records (a sector over the middle of a
+        // photo's overflow page, past its pointer) changes values as a value damage does: no
+        // structure of the file holds them, and stock SQLite reads them so.
+        bool onlyRecords = sameSize && bytes != before;
+        for (qint64 at = 0; onlyRecords && at < bytes.size(); ++at)
+            onlyRecords = bytes[at] == before[at] || f.recordBytes[size_t(at)];
+        valueDamage = valueDamage || k.valueDamage || soundTear || onlyRecords;
         if (sameSize)
             for (qint64 at = 0; at < bytes.size(); ++at) {
                 if (bytes[at] == before[at])
@@ -780,7 +790,7 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
                     valued[at] = bytes[at];
                 if (f.recordBytes[size_t(at)]) {
                     recorded[at] = bytes[at];
-                    if (k.valueDamage)
+                    if (k.valueDamage || onlyRecords)
                         valued[at] = bytes[at];
                 }
             }
@@ -852,6 +862,7 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
             }
             if (keptRow->second == row) {
                 ++keptEqual;
+                equalInDoubt += doubtful.count(table + QLatin1Char(' ') + QString::number(id));
                 continue;
             }
             // Kept, but not as written: named in doubt, or the stored value itself changed
@@ -994,6 +1005,8 @@ TEST_P(RandomDamage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
     }
     if (!failing.isEmpty())
         std::printf("failing seeds: %s\n", qPrintable(failing.join(QLatin1Char(' '))));
+    std::printf("rows kept as written and named in doubt: %lld\n",
+                static_cast<long long>(equalInDoubt));
     if (comparing)
         std::printf("with SQLite's recovery: %lld cases, %lld rows stock SQLite reads whole by "
                     "id; kept equal into their own tables: ours %lld, SQLite's recovery %lld "
@@ -1189,6 +1202,21 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // item's chain lies out of its neighbours' order (the item rewritten since), and the
         // item, which stock SQLite reads whole, was left out with the client.
         {"all", 5486},
+        // A random sector over the middle of an item's photo page, past its pointer (the end of
+        // the photo's bytes, its second flag and the start of its caption), beside a bit of the
+        // table list that keeps stock SQLite from the file: values changed where no structure
+        // holds them, which nothing but how they look could tell; held as a value damage's.
+        {"all", 4325},
+        // An items' leaf whose header and pointers are of the newer write and its cells of the
+        // older: a pointer leading to bytes that read as a cell of no payload under id 0 took
+        // the place of item 1 in the order of the page's ids, and item 1, which lies whole
+        // where both writes put it and stock SQLite reads whole, was left out.
+        {"torn page", 2137},
+        // A girdles' leaf whose header and pointers are from before girdles were deleted, its
+        // cells from after: the pointers of the deleted girdles lead to free blocks, whose first
+        // bytes read as cells of ids never written (12800, 2816); 13 rows were counted lost
+        // where none was.
+        {"torn page", 2586},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
