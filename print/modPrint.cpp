@@ -135,6 +135,10 @@ void PrintLine(const Layout_Rec& element) {
         if (BreakAllowed()) {
             PageBreak();
             ApplyElementFont(element);
+            // A break asked for at this line's place on the new page: the line begins the page
+            // now, and a break later on the page would tear the next line from it.
+            if (pendingBreak.page == PageNumber && device.CurrentY + kLineSlack >= pendingBreak.y)
+                pendingBreak = {};
         }
     }
     const double x = device.CurrentX;
