@@ -447,8 +447,9 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine, bool whole
         !print::BreakAllowed())
         return;
     // Far enough from the page's foot, with no picture beside the line, caption and value both
-    // stand on this page: two lines of the taller font fit.
-    // (A caption wider than the value area takes lines of its own.)
+    // stand on this page: the caption's lines and two more of the taller font fit (a value's
+    // first line that reads as a caption itself, "Numbering System:", goes with the line after
+    // it). (A caption wider than the value area takes lines of its own.)
     const print::FontSpec font = device.Font();
     const double lineHeight = LineHeight;
     const double textWidth = ElementTextWidth;
@@ -461,7 +462,7 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine, bool whole
     LineHeight = lineHeight;
     ElementTextWidth = textWidth;
     if (!IsBesidePicture() &&
-        device.CurrentY + (1 + captionLines) * line <= BottomLimit - roomKeptAtFoot)
+        device.CurrentY + (2 + captionLines) * line <= BottomLimit - roomKeptAtFoot)
         return;
     // (Lines beside a picture stay with it.)
     const bool besidePicture = IsBesidePicture();

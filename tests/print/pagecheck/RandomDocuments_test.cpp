@@ -119,6 +119,9 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "\"jewels\", its last word alone on a page"},
         {278, "19 pt Courier, A4 portrait, a text area of 2 x 2 in: today's prices wrapped as "
               "\"Gold-\" / \"$2,412.50\", the page breaking between the two"},
+        {697, "19 pt Courier, A4 landscape: the description's caption alone at a page's foot, its "
+              "value's first line (\"Numbering System:\") kept with the line after it on the "
+              "next page"},
         {699, "18 pt Times, Letter portrait: the signature's break asked at the combined "
               "total's caption, which its own page break had put on top of the page: its amount "
               "torn onto the page after"},
