@@ -20,7 +20,7 @@ protected:
         compose();
         EXPECT_EQ(LastFormOk, kTrue) << "the setup composes";
         EXPECT_GT(surface.PagesOfLastJob(), 0);
-        const auto g = pagecheck::Geometry::Current(surface, TextElement);
+        const auto g = pagecheck::Geometry::Current(surface);
         auto faults = pagecheck::CheckPages(surface, g, SourceText());
         const auto more = pagecheck::CheckLayoutRules(surface, g);
         faults.insert(faults.end(), more.begin(), more.end());
@@ -219,7 +219,7 @@ TEST_F(LayoutCheck, TheSignatureBlockRunsOnOnlyWhereNoPageHoldsItWhole) {
                     // a column of one letter here, which the page rules find apart.)
                     ComposeSample();
                     report(pagecheck::CheckLayoutRules(
-                        surface, pagecheck::Geometry::Current(surface, TextElement)));
+                        surface, pagecheck::Geometry::Current(surface)));
                 }
             }
         }
@@ -585,6 +585,31 @@ TEST_F(PlantedFaults, ASignatureBlockWholeAloneOnlyWhereNoPageHoldsItWithALineOf
         s.NewPage();
         EXPECT_EQ(has(faults(), "page 2: holds only its furniture and the signature block"),
                   c.fault);
+    }
+}
+
+// The pages a document may take are bounded by what they hold, each text measured in the font
+// it prints in: pages filled with 20 pt lines (a section text larger than the 8 pt of the Text
+// element) are no fault; as many pages of a word each are.
+TEST_F(PlantedFaults, ThePagesAreBoundedByWhatTheyHoldInItsOwnFonts) {
+    const QString line = QStringLiteral("The markets for precious metals change");
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full pages" : "a word a page");
+        s.Clear();
+        s.FontSize = full ? 20 : 8;
+        const double step = QFontMetricsF(print::TwipFont(s.Font())).lineSpacing() + 10;
+        for (int page = 1; page <= 30; ++page) {
+            for (double y = g.topY; y + step <= g.bottomLimit; y += step) {
+                text(1440, y, full ? line : QStringLiteral("word"));
+                if (!full)
+                    break;
+            }
+            s.NewPage();
+        }
+        s.EndDoc();
+        s.FontSize = 10;
+        const auto found = pagecheck::CheckPages(s, g, QString());
+        EXPECT_EQ(has(found, "for what they hold"), !full) << ::testing::PrintToString(found);
     }
 }
 

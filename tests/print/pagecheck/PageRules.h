@@ -7,7 +7,8 @@
 //   - no two texts overlap;
 //   - no word is cut at a line's end although it would fit whole on the line below;
 //   - no line of no length (it leaves a dot of the pen's width);
-//   - the pages stay within a bound proportional to what they hold.
+//   - the pages stay within a bound proportional to what they hold (each text measured in the
+//     font it prints in).
 #include "print/RecordingSurface.h"
 #include "print/Surface.h"
 #include "print/modPrint.h"
@@ -34,10 +35,8 @@ struct Geometry {
     double valueColumnX = 0;
     double topY = 0;
     double bottomLimit = 0;
-    // Characters of the Text font that a page holds: lines x characters per line.
-    double pageCapacity = 1;
 
-    static Geometry Current(print::Surface& device, const Layout_Rec& text) {
+    static Geometry Current(print::Surface& device) {
         Geometry g;
         g.paperWidth = device.Width();
         g.paperHeight = device.Height();
@@ -46,12 +45,6 @@ struct Geometry {
         g.valueColumnX = ValueColumnX;
         g.topY = TopY;
         g.bottomLimit = BottomLimit;
-        const QFontMetricsF m(print::TwipFont({text.FontName, text.FontSize, false, false, false}));
-        const double perChar =
-            m.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) / 26;
-        const double lines = std::max(1.0, (g.bottomLimit - g.topY) / m.lineSpacing());
-        const double chars = std::max(1.0, (g.rightX - g.leftX) / perChar);
-        g.pageCapacity = lines * chars;
         return g;
     }
 };
@@ -151,15 +144,18 @@ inline std::vector<std::string> CheckPages(const print::RecordingSurface& s, con
     int lastJob = 0;
     for (const auto& o : s.Ops())
         lastJob = std::max(lastJob, o.job);
-    double chars = 0;
+    // What the pages hold: each text's ink as wide as it prints and a line of its font high.
+    double textArea = 0;
     double pictureArea = 0;
     for (const auto& o : s.Ops()) {
         if (o.job != lastJob)
             continue;
         if (o.kind == K::Text || o.kind == K::Line || o.kind == K::Box || o.kind == K::Picture)
             pages[o.page].push_back(o);
-        if (o.kind == K::Text)
-            chars += o.text.trimmed().size();
+        if (o.kind == K::Text && !o.text.trimmed().isEmpty()) {
+            const QFontMetricsF m(print::TwipFont(o.font));
+            textArea += m.horizontalAdvance(o.text.trimmed()) * m.lineSpacing();
+        }
         if (o.kind == K::Picture)
             pictureArea += o.rect.width() * o.rect.height();
     }
@@ -227,7 +223,7 @@ inline std::vector<std::string> CheckPages(const print::RecordingSurface& s, con
     // Each part of a document (up to six, and an item per page of a combined certificate) may
     // leave a page part empty, and words and pictures leave room unfilled: a generous bound
     // that still stops a composition without end.
-    const double bound = 10 + 4 * (chars / g.pageCapacity + pictureArea / area);
+    const double bound = 10 + 4 * (textArea + pictureArea) / area;
     if (count > bound)
         faults.push_back(std::to_string(count) + " pages, more than " + std::to_string(int(bound)) +
                          " for what they hold");

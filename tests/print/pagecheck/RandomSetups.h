@@ -327,7 +327,7 @@ protected:
             faults.push_back("the setup does not compose");
             return faults;
         }
-        const auto g = Geometry::Current(surface, TextElement);
+        const auto g = Geometry::Current(surface);
         // QUILLON_PAGECHECK_DUMP=1 prints every text drawn, by page, to read a fault by.
         if (const char* dump = std::getenv("QUILLON_PAGECHECK_DUMP"); dump && *dump == '1')
             for (const print::RecordedOp& o : surface.Drawn())
