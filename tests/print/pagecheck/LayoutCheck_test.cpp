@@ -554,6 +554,28 @@ TEST_F(PlantedFaults, AWordCutAtACaptionsTextIsNoCaption) {
     LabelElement = keptLabel;
 }
 
+// A section text's word that is also a print label ("gemstones") is no caption where the text
+// runs on with it to the next page; the same word is where the text does not.
+TEST_F(PlantedFaults, ASectionTextsWordRunningOnIsNoCaption) {
+    PrintLabels[24] = QStringLiteral("gemstones");
+    const QString kept = LimitingConditionsTexts[0];
+    for (const bool runsOn : {true, false}) {
+        s.Clear();
+        LimitingConditionsTexts[0] = runsOn ? QStringLiteral("metals and gemstones change, and")
+                                            : QStringLiteral("metals and gemstones.");
+        text(1440, 13500, QStringLiteral("metals and "));
+        text(1440, 13740, QStringLiteral("gemstones "));
+        s.NewPage();
+        text(1440, 2000, QStringLiteral("change, and"));
+        s.EndDoc();
+        const auto found = pagecheck::CheckKeeps(s, g, {}, QString(),
+                                                 [](const print::RecordedOp&) { return false; });
+        EXPECT_EQ(has(found, "ends with the caption \"gemstones\" alone"), !runsOn)
+            << runsOn << ::testing::PrintToString(found);
+    }
+    LimitingConditionsTexts[0] = kept;
+}
+
 // A signature block whole on a page of its own, after a page the body fills: no fault where the
 // body's last line, the blank line after it and the block are taller than a page (five lines
 // here); a fault where a page holds them.

@@ -121,6 +121,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "\"Gold-\" / \"$2,412.50\", the page breaking between the two"},
         {647, "8 pt Times, Legal landscape, the section texts in 19 and 20 pt: their pages "
               "counted by the Text element's font, more than the bound"},
+        {708, "the limiting conditions' word \"gemstones\" (a print label's text) ending a page, "
+              "its sentence running on: read as a caption alone"},
         {697, "19 pt Courier, A4 landscape: the description's caption alone at a page's foot, its "
               "value's first line (\"Numbering System:\") kept with the line after it on the "
               "next page"},
