@@ -244,6 +244,40 @@ TEST_F(Composition, ADescriptionsLastLineIsNotLeftAloneByTheSectionAfterIt) {
     DiamondCount = 0;
 }
 
+// The same with a caption so wide that a description of two lines starts on the line below
+// it: wherever the jewelry's lines above put the caption, the line that goes with the last one
+// never leaves the caption alone at its page's foot.
+TEST_F(Composition, ADescriptionsCaptionGoesWithItsFirstLineWhenItsLastLineMovesOn) {
+    parts({Certificate});
+    const QString caption = QString(60, QLatin1Char('D')) + QStringLiteral(": ");
+    PrintLabels[PrintLabelRole::Description] = caption;
+    PrintLabels[PrintLabelRole::DiamondsHeader] = QStringLiteral("Diamond(s): ");
+    PrintLabels[PrintLabelRole::StoneShape] = QStringLiteral("Shape: ");
+    PrintLabels[PrintLabelRole::ReplacementValue] =
+        QString(10, QLatin1Char('R')).repeated(60) + QStringLiteral(": ");
+    Gem_Rec stone;
+    stone.numStone = kDiamondSpecies;
+    stone.numQuantity = 1;
+    stone.txtShape = QStringLiteral("Round");
+    stone.numRetail_Price = 75;
+    Diamonds = {Gem_Rec{}, stone};
+    DiamondCount = 1;
+    surface.SetPaperSize(12240, 7920);
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE("a jewelry of " + std::to_string(n) + " lines");
+        reset();
+        CurrentJewelry.txtJewelry = QStringLiteral("ring ").repeated(8 * n);
+        CurrentJewelry.txtDesc = QStringLiteral("d0\r\nd1");
+        compose();
+        const RecordedOp* shown = surface.FindText(caption);
+        const RecordedOp* first = surface.FindText(QStringLiteral("d0"));
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->page, shown->page);
+    }
+    DiamondCount = 0;
+}
+
 // ---- Margins without room ---------------------------------------------------------------------
 
 TEST_F(Composition, MarginsThatLeaveLessThanTwoInchesComposeNothing) {

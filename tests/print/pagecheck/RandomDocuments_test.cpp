@@ -123,6 +123,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "counted by the Text element's font, more than the bound"},
         {708, "the limiting conditions' word \"gemstones\" (a print label's text) ending a page, "
               "its sentence running on: read as a caption alone"},
+        {696, "11 pt Times, A4 portrait, two photos beside the description's caption: the page "
+              "broken a line early for the description's last line, leaving the caption alone"},
         {697, "19 pt Courier, A4 landscape: the description's caption alone at a page's foot, its "
               "value's first line (\"Numbering System:\") kept with the line after it on the "
               "next page"},
