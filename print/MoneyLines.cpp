@@ -368,7 +368,20 @@ void PrintSummaryItem() {
         OutputDevice->CurrentX = LeftX;
         printSummaryJewelry();
     } else {
-        keepTogether(printSummaryLine);
+        // The line never ends a page apart from its description: its first word goes along.
+        const QString description = LeftTrimmed(CurrentJewelry.txtDesc);
+        qsizetype wordEnd = 0;
+        while (wordEnd < description.size() && description[wordEnd] != QLatin1Char(' ') &&
+               description[wordEnd] != QChar(13) && description[wordEnd] != QChar(10))
+            ++wordEnd;
+        const QString firstWord = description.left(wordEnd);
+        keepTogether([&firstWord] {
+            printSummaryLine();
+            if (firstWord.isEmpty())
+                return;
+            NewLine();
+            PrintLabelValueNarrow(QString(), firstWord);
+        });
         KeepCaptionWithValueLine(printSummaryLine);
         printSummaryLine();
     }

@@ -125,6 +125,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "its sentence running on: read as a caption alone"},
         {696, "11 pt Times, A4 portrait, two photos beside the description's caption: the page "
               "broken a line early for the description's last line, leaving the caption alone"},
+        {720, "19 pt Courier, Letter landscape at the limit: a summary line ending a page, its "
+              "description of one word alone on the next"},
         {697, "19 pt Courier, A4 landscape: the description's caption alone at a page's foot, its "
               "value's first line (\"Numbering System:\") kept with the line after it on the "
               "next page"},
