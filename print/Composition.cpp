@@ -228,7 +228,7 @@ bool PrintComponents(float divisor) {
 // line after it would not both fit on the page, the item starts on the next page, so that its
 // number never stands alone at a page's foot. Near the foot the number and the jewelry's line
 // are rehearsed: a caption that takes a line of its own keeps its value, and would leave the
-// number behind.
+// number behind; a jewelry wrapped over lines goes whole with the number.
 void KeepNumberWithItem() {
     if (CertNoElement.Printme != kTrue || !print::BreakAllowed())
         return;
@@ -252,7 +252,8 @@ void KeepNumberWithItem() {
     for (const print::RecordedOp& o : ops)
         if (!o.furniture && o.kind == print::RecordedOp::Text && !LeftTrimmed(o.text).isEmpty())
             inked.push_back(&o);
-    if (inked.size() >= 2 && inked[1]->page > inked[0]->page)
+    // (A jewelry wrapped over lines goes whole with the number.)
+    if (inked.size() >= 2 && inked.back()->page > inked[0]->page)
         OutputDevice->CurrentY = BottomLimit + 1;
 }
 

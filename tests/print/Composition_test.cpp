@@ -588,13 +588,13 @@ protected:
         parts({Certificate});
         CurrentJewelry.numGrand_Total_Only = kTrue;
     }
-    // A new item k (1 to 3) whose description runs `lines` lines.
-    static Jewelry_Rec saved(int k, int lines, float total) {
+    // A new item k (1 to 3) whose description runs `lines` lines; its type `jewelry`, else Tk.
+    static Jewelry_Rec saved(int k, int lines, float total, const QString& jewelry = {}) {
         const Jewelry_Rec header = CurrentJewelry;
         ResetJewelryRecord();
         CurrentJewelry.numJewelry_Id = -1;
         CurrentJewelry.txtCertNo = QStringLiteral("N%1").arg(k);
-        CurrentJewelry.txtJewelry = QStringLiteral("T%1").arg(k);
+        CurrentJewelry.txtJewelry = jewelry.isEmpty() ? QStringLiteral("T%1").arg(k) : jewelry;
         QStringList desc;
         for (int l = 0; l < lines; ++l)
             desc << QStringLiteral("d%1-%2").arg(k).arg(l);
@@ -689,6 +689,32 @@ TEST_F(CombinedPages, EachNumberOnItsItemsPageNothingBelowTheTextAreaAndTotalsTh
         for (int c : {0, 1})
             EXPECT_GT(startsAPage[separator][c], 0) << "separator " << separator << ", " << c + 2
                                                     << " items: no item began at a page's foot";
+}
+
+// An item's jewelry wrapped over two lines goes whole with the item's number: wherever the
+// item before ends, no page holds the number and the jewelry's first line without its last.
+TEST_F(CombinedPages, AnItemsNumberGoesWithEveryLineOfItsJewelry) {
+    const QString jewelry = QStringLiteral("T2 ") + QStringLiteral("ring ").repeated(12);
+    const Jewelry_Rec second = saved(2, 3, 200, jewelry);
+    for (int lines = 22; lines <= 42; ++lines) {
+        SCOPED_TRACE(std::to_string(lines) + " lines before");
+        reset();
+        SelectedItems = {saved(1, lines, 100), second};
+        SelectedItemCount = 2;
+        compose();
+        ASSERT_EQ(LastFormOk, kTrue);
+        const RecordedOp* number = find(QStringLiteral("Item N2"));
+        ASSERT_NE(number, nullptr);
+        // The jewelry's two lines in the item's body (its summary line comes later).
+        int shown = 0;
+        for (const RecordedOp* op = number; op != &*surface.Ops().end() && shown < 2; ++op)
+            if (op->kind == RecordedOp::Text && !op->text.trimmed().isEmpty() &&
+                jewelry.contains(op->text.trimmed())) {
+                ++shown;
+                EXPECT_EQ(op->page, number->page) << op->text.toStdString();
+            }
+        EXPECT_EQ(shown, 2);
+    }
 }
 
 TEST_F(CombinedPages, TheMergedTotalIsTheSumOfThePrintedTotals) {

@@ -127,6 +127,8 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "broken a line early for the description's last line, leaving the caption alone"},
         {720, "19 pt Courier, Letter landscape at the limit: a summary line ending a page, its "
               "description of one word alone on the next"},
+        {793, "13 pt Courier, A4 portrait at the limit: an item's jewelry wrapped as \"Finger\" / "
+              "\"Ring\", its last word alone on a page before the stone section's"},
         {697, "19 pt Courier, A4 landscape: the description's caption alone at a page's foot, its "
               "value's first line (\"Numbering System:\") kept with the line after it on the "
               "next page"},
