@@ -368,20 +368,19 @@ void PrintSummaryItem() {
         OutputDevice->CurrentX = LeftX;
         printSummaryJewelry();
     } else {
-        // The line never ends a page apart from its description: its first word goes along.
+        // The line never ends a page apart from its description: the description's first line
+        // (as high as its first character) goes along where a page holds both; the line itself
+        // stays whole.
         const QString description = LeftTrimmed(CurrentJewelry.txtDesc);
-        qsizetype wordEnd = 0;
-        while (wordEnd < description.size() && description[wordEnd] != QLatin1Char(' ') &&
-               description[wordEnd] != QChar(13) && description[wordEnd] != QChar(10))
-            ++wordEnd;
-        const QString firstWord = description.left(wordEnd);
-        keepTogether([&firstWord] {
+        const QString first = description.isEmpty() ? QString() : description.left(1);
+        keepTogether([&first] {
             printSummaryLine();
-            if (firstWord.isEmpty())
+            if (first.isEmpty() || first[0] == QChar(13) || first[0] == QChar(10))
                 return;
             NewLine();
-            PrintLabelValueNarrow(QString(), firstWord);
+            PrintLabelValueNarrow(QString(), first);
         });
+        keepTogether(printSummaryLine);
         KeepCaptionWithValueLine(printSummaryLine);
         printSummaryLine();
     }
