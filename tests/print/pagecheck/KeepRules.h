@@ -172,9 +172,8 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                 const QString words = detail::lastToken(detail::rightTrimmed(t->text)) +
                                       QLatin1Char(' ') +
                                       detail::firstToken(nextLines.front().texts.front()->text);
-                return std::any_of(sections.begin(), sections.end(), [&words](const QString* text) {
-                    return text->contains(words);
-                });
+                return std::any_of(sections.begin(), sections.end(),
+                                   [&words](const QString* text) { return text->contains(words); });
             };
             if (std::all_of(last.texts.begin(), last.texts.end(), [&](const K* t) {
                     return !t->signature && captions.contains(t->text.trimmed()) &&
