@@ -449,7 +449,8 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine, bool whole
     // Far enough from the page's foot, with no picture beside the line, caption and value both
     // stand on this page: the caption's lines and two more of the taller font fit (a value's
     // first line that reads as a caption itself, "Numbering System:", goes with the line after
-    // it). (A caption wider than the value area takes lines of its own.)
+    // it); one more for a component's attribute, whose section heading keeps room for its
+    // caption and one line. (A caption wider than the value area takes lines of its own.)
     const print::FontSpec font = device.Font();
     const double lineHeight = LineHeight;
     const double textWidth = ElementTextWidth;
@@ -462,7 +463,8 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine, bool whole
     LineHeight = lineHeight;
     ElementTextWidth = textWidth;
     if (!IsBesidePicture() &&
-        device.CurrentY + (2 + captionLines) * line <= BottomLimit - roomKeptAtFoot)
+        device.CurrentY + ((wholeTwoLineValue ? 1 : 2) + captionLines) * line <=
+            BottomLimit - roomKeptAtFoot)
         return;
     // (Lines beside a picture stay with it.)
     const bool besidePicture = IsBesidePicture();
