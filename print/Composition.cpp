@@ -309,7 +309,7 @@ void PrintItemLinesBeforeComponents() {
         });
     if (photosKept)
         KeepNextPhotosOnPage();
-    std::vector<std::pair<int, double>> lines; // the identification's lines: page, y
+    std::vector<std::pair<int, double>> lines;    // the identification's lines: page, y
     std::set<std::pair<int, double>> notCaptions; // lines with a text that reads as no caption
     int sectionPage = 0;
     for (size_t k = 0; k < ops.size(); ++k) {

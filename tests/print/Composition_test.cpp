@@ -198,15 +198,9 @@ TEST_F(Composition, AnItemWithoutAValidTypeGetsAnEmptyConditionsBody) {
     }
 }
 
-// A description whose last paragraph is one line, followed by a diamond section whose heading
-// goes with its first lines and value (a caption of ten lines): that block needs a page of its
-// own. However long the description, its last line never stands alone on the page before the
-// section's: the line before it goes along.
-TEST_F(Composition, ADescriptionsLastLineIsNotLeftAloneByTheSectionAfterIt) {
-    // Two inches of room below the furniture of a page after a break: twelve lines.
-    surface.SetPaperSize(12240, 7920);
-    parts({Certificate});
-    PrintLabels[PrintLabelRole::Description] = QStringLiteral("Description: ");
+// A diamond section whose heading goes with its first lines and value (a caption of ten
+// lines): that block needs a page of its own.
+void diamondNeedingAPage() {
     PrintLabels[PrintLabelRole::DiamondsHeader] = QStringLiteral("Diamond(s): ");
     PrintLabels[PrintLabelRole::StoneShape] = QStringLiteral("Shape: ");
     PrintLabels[PrintLabelRole::ReplacementValue] =
@@ -218,6 +212,18 @@ TEST_F(Composition, ADescriptionsLastLineIsNotLeftAloneByTheSectionAfterIt) {
     stone.numRetail_Price = 75;
     Diamonds = {Gem_Rec{}, stone};
     DiamondCount = 1;
+}
+
+// A description whose last paragraph is one line, followed by a diamond section whose heading
+// goes with its first lines and value (a caption of ten lines): that block needs a page of its
+// own. However long the description, its last line never stands alone on the page before the
+// section's: the line before it goes along.
+TEST_F(Composition, ADescriptionsLastLineIsNotLeftAloneByTheSectionAfterIt) {
+    // Two inches of room below the furniture of a page after a break: twelve lines.
+    surface.SetPaperSize(12240, 7920);
+    parts({Certificate});
+    PrintLabels[PrintLabelRole::Description] = QStringLiteral("Description: ");
+    diamondNeedingAPage();
     for (int n = 1; n <= 40; ++n) {
         SCOPED_TRACE("a description of " + std::to_string(n) + " lines");
         reset();
@@ -251,17 +257,7 @@ TEST_F(Composition, ADescriptionsCaptionGoesWithItsFirstLineWhenItsLastLineMoves
     parts({Certificate});
     const QString caption = QString(60, QLatin1Char('D')) + QStringLiteral(": ");
     PrintLabels[PrintLabelRole::Description] = caption;
-    PrintLabels[PrintLabelRole::DiamondsHeader] = QStringLiteral("Diamond(s): ");
-    PrintLabels[PrintLabelRole::StoneShape] = QStringLiteral("Shape: ");
-    PrintLabels[PrintLabelRole::ReplacementValue] =
-        QString(10, QLatin1Char('R')).repeated(60) + QStringLiteral(": ");
-    Gem_Rec stone;
-    stone.numStone = kDiamondSpecies;
-    stone.numQuantity = 1;
-    stone.txtShape = QStringLiteral("Round");
-    stone.numRetail_Price = 75;
-    Diamonds = {Gem_Rec{}, stone};
-    DiamondCount = 1;
+    diamondNeedingAPage();
     surface.SetPaperSize(12240, 7920);
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE("a jewelry of " + std::to_string(n) + " lines");
