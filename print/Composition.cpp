@@ -37,6 +37,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace {
@@ -227,7 +228,7 @@ bool PrintComponents(float divisor) {
 // line after it would not both fit on the page, the item starts on the next page, so that its
 // number never stands alone at a page's foot. Near the foot the number and the jewelry's line
 // are rehearsed: a caption that takes a line of its own keeps its value, and would leave the
-// number behind.
+// number behind; a jewelry wrapped over lines goes whole with the number.
 void KeepNumberWithItem() {
     if (CertNoElement.Printme != kTrue || !print::BreakAllowed())
         return;
@@ -251,7 +252,8 @@ void KeepNumberWithItem() {
     for (const print::RecordedOp& o : ops)
         if (!o.furniture && o.kind == print::RecordedOp::Text && !LeftTrimmed(o.text).isEmpty())
             inked.push_back(&o);
-    if (inked.size() >= 2 && inked[1]->page > inked[0]->page)
+    // (A jewelry wrapped over lines goes whole with the number.)
+    if (inked.size() >= 2 && inked.back()->page > inked[0]->page)
         OutputDevice->CurrentY = BottomLimit + 1;
 }
 
@@ -307,7 +309,8 @@ void PrintItemLinesBeforeComponents() {
         });
     if (photosKept)
         KeepNextPhotosOnPage();
-    std::vector<std::pair<int, double>> lines; // the identification's lines: page, y
+    std::vector<std::pair<int, double>> lines;    // the identification's lines: page, y
+    std::set<std::pair<int, double>> notCaptions; // lines with a text that reads as no caption
     int sectionPage = 0;
     for (size_t k = 0; k < ops.size(); ++k) {
         const RecordedOp& o = ops[k];
@@ -321,10 +324,16 @@ void PrintItemLinesBeforeComponents() {
             }
             continue;
         }
-        if (text && std::none_of(lines.begin(), lines.end(), [&o](const auto& l) {
-                return l.first == o.page && std::abs(l.second - o.y) < 1;
-            }))
-            lines.emplace_back(o.page, o.y);
+        if (!text)
+            continue;
+        const auto line = std::find_if(lines.begin(), lines.end(), [&o](const auto& l) {
+            return l.first == o.page && std::abs(l.second - o.y) < 1;
+        });
+        const std::pair<int, double> at = line == lines.end() ? std::pair(o.page, o.y) : *line;
+        if (line == lines.end())
+            lines.push_back(at);
+        if (!o.text.trimmed().endsWith(QLatin1Char(':')))
+            notCaptions.insert(at);
     }
     std::sort(lines.begin(), lines.end());
     const auto onPage = [&lines](int page) {
@@ -333,7 +342,10 @@ void PrintItemLinesBeforeComponents() {
     };
     if (lines.size() >= 3 && sectionPage > lines.back().first && lines.back().first >= 2 &&
         onPage(lines.back().first) == 1 && onPage(lines.back().first - 1) >= 2) {
-        const auto before = lines.end() - 2;
+        auto before = lines.end() - 2;
+        // A caption alone on the line above (its value starting below it) goes along.
+        if (onPage(before->first) >= 3 && !notCaptions.count(*(before - 1)))
+            --before;
         print::BreakPageAt(PageNumber + before->first - 1, before->second);
         PrintItemLines();
         print::ForgetPageBreakAt();

@@ -368,6 +368,18 @@ void PrintSummaryItem() {
         OutputDevice->CurrentX = LeftX;
         printSummaryJewelry();
     } else {
+        // The line never ends a page apart from its description: the description's first line
+        // (as high as its first character) goes along where a page holds both; the line itself
+        // stays whole.
+        const QString description = LeftTrimmed(CurrentJewelry.txtDesc);
+        const QString first = description.isEmpty() ? QString() : description.left(1);
+        keepTogether([&first] {
+            printSummaryLine();
+            if (first.isEmpty() || first[0] == QChar(13) || first[0] == QChar(10))
+                return;
+            NewLine();
+            PrintLabelValueNarrow(QString(), first);
+        });
         keepTogether(printSummaryLine);
         KeepCaptionWithValueLine(printSummaryLine);
         printSummaryLine();

@@ -135,6 +135,10 @@ void PrintLine(const Layout_Rec& element) {
         if (BreakAllowed()) {
             PageBreak();
             ApplyElementFont(element);
+            // A break asked for at this line's place on the new page: the line begins the page
+            // now, and a break later on the page would tear the next line from it.
+            if (pendingBreak.page == PageNumber && device.CurrentY + kLineSlack >= pendingBreak.y)
+                pendingBreak = {};
         }
     }
     const double x = device.CurrentX;
@@ -443,8 +447,10 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine, bool whole
         !print::BreakAllowed())
         return;
     // Far enough from the page's foot, with no picture beside the line, caption and value both
-    // stand on this page: two lines of the taller font fit.
-    // (A caption wider than the value area takes lines of its own.)
+    // stand on this page: the caption's lines and two more of the taller font fit (a value's
+    // first line that reads as a caption itself, "Numbering System:", goes with the line after
+    // it); one more for a component's attribute, whose section heading keeps room for its
+    // caption and one line. (A caption wider than the value area takes lines of its own.)
     const print::FontSpec font = device.Font();
     const double lineHeight = LineHeight;
     const double textWidth = ElementTextWidth;
@@ -457,7 +463,8 @@ void KeepCaptionWithValueLine(const std::function<void()>& printLine, bool whole
     LineHeight = lineHeight;
     ElementTextWidth = textWidth;
     if (!IsBesidePicture() &&
-        device.CurrentY + (1 + captionLines) * line <= BottomLimit - roomKeptAtFoot)
+        device.CurrentY + ((wholeTwoLineValue ? 1 : 2) + captionLines) * line <=
+            BottomLimit - roomKeptAtFoot)
         return;
     // (Lines beside a picture stay with it.)
     const bool besidePicture = IsBesidePicture();

@@ -198,15 +198,9 @@ TEST_F(Composition, AnItemWithoutAValidTypeGetsAnEmptyConditionsBody) {
     }
 }
 
-// A description whose last paragraph is one line, followed by a diamond section whose heading
-// goes with its first lines and value (a caption of ten lines): that block needs a page of its
-// own. However long the description, its last line never stands alone on the page before the
-// section's: the line before it goes along.
-TEST_F(Composition, ADescriptionsLastLineIsNotLeftAloneByTheSectionAfterIt) {
-    // Two inches of room below the furniture of a page after a break: twelve lines.
-    surface.SetPaperSize(12240, 7920);
-    parts({Certificate});
-    PrintLabels[PrintLabelRole::Description] = QStringLiteral("Description: ");
+// A diamond section whose heading goes with its first lines and value (a caption of ten
+// lines): that block needs a page of its own.
+void diamondNeedingAPage() {
     PrintLabels[PrintLabelRole::DiamondsHeader] = QStringLiteral("Diamond(s): ");
     PrintLabels[PrintLabelRole::StoneShape] = QStringLiteral("Shape: ");
     PrintLabels[PrintLabelRole::ReplacementValue] =
@@ -218,6 +212,18 @@ TEST_F(Composition, ADescriptionsLastLineIsNotLeftAloneByTheSectionAfterIt) {
     stone.numRetail_Price = 75;
     Diamonds = {Gem_Rec{}, stone};
     DiamondCount = 1;
+}
+
+// A description whose last paragraph is one line, followed by a diamond section whose heading
+// goes with its first lines and value (a caption of ten lines): that block needs a page of its
+// own. However long the description, its last line never stands alone on the page before the
+// section's: the line before it goes along.
+TEST_F(Composition, ADescriptionsLastLineIsNotLeftAloneByTheSectionAfterIt) {
+    // Two inches of room below the furniture of a page after a break: twelve lines.
+    surface.SetPaperSize(12240, 7920);
+    parts({Certificate});
+    PrintLabels[PrintLabelRole::Description] = QStringLiteral("Description: ");
+    diamondNeedingAPage();
     for (int n = 1; n <= 40; ++n) {
         SCOPED_TRACE("a description of " + std::to_string(n) + " lines");
         reset();
@@ -240,6 +246,30 @@ TEST_F(Composition, ADescriptionsLastLineIsNotLeftAloneByTheSectionAfterIt) {
             << "\"" << desc.back().toStdString() << "\" alone on page " << heading->page - 1;
         for (const QString& d : desc)
             EXPECT_TRUE(surface.FindText(d) != nullptr) << d.toStdString();
+    }
+    DiamondCount = 0;
+}
+
+// The same with a caption so wide that a description of two lines starts on the line below
+// it: wherever the jewelry's lines above put the caption, the line that goes with the last one
+// never leaves the caption alone at its page's foot.
+TEST_F(Composition, ADescriptionsCaptionGoesWithItsFirstLineWhenItsLastLineMovesOn) {
+    parts({Certificate});
+    const QString caption = QString(60, QLatin1Char('D')) + QStringLiteral(": ");
+    PrintLabels[PrintLabelRole::Description] = caption;
+    diamondNeedingAPage();
+    surface.SetPaperSize(12240, 7920);
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE("a jewelry of " + std::to_string(n) + " lines");
+        reset();
+        CurrentJewelry.txtJewelry = QStringLiteral("ring ").repeated(8 * n);
+        CurrentJewelry.txtDesc = QStringLiteral("d0\r\nd1");
+        compose();
+        const RecordedOp* shown = surface.FindText(caption);
+        const RecordedOp* first = surface.FindText(QStringLiteral("d0"));
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->page, shown->page);
     }
     DiamondCount = 0;
 }
@@ -554,13 +584,13 @@ protected:
         parts({Certificate});
         CurrentJewelry.numGrand_Total_Only = kTrue;
     }
-    // A new item k (1 to 3) whose description runs `lines` lines.
-    static Jewelry_Rec saved(int k, int lines, float total) {
+    // A new item k (1 to 3) whose description runs `lines` lines; its type `jewelry`, else Tk.
+    static Jewelry_Rec saved(int k, int lines, float total, const QString& jewelry = {}) {
         const Jewelry_Rec header = CurrentJewelry;
         ResetJewelryRecord();
         CurrentJewelry.numJewelry_Id = -1;
         CurrentJewelry.txtCertNo = QStringLiteral("N%1").arg(k);
-        CurrentJewelry.txtJewelry = QStringLiteral("T%1").arg(k);
+        CurrentJewelry.txtJewelry = jewelry.isEmpty() ? QStringLiteral("T%1").arg(k) : jewelry;
         QStringList desc;
         for (int l = 0; l < lines; ++l)
             desc << QStringLiteral("d%1-%2").arg(k).arg(l);
@@ -655,6 +685,32 @@ TEST_F(CombinedPages, EachNumberOnItsItemsPageNothingBelowTheTextAreaAndTotalsTh
         for (int c : {0, 1})
             EXPECT_GT(startsAPage[separator][c], 0) << "separator " << separator << ", " << c + 2
                                                     << " items: no item began at a page's foot";
+}
+
+// An item's jewelry wrapped over two lines goes whole with the item's number: wherever the
+// item before ends, no page holds the number and the jewelry's first line without its last.
+TEST_F(CombinedPages, AnItemsNumberGoesWithEveryLineOfItsJewelry) {
+    const QString jewelry = QStringLiteral("T2 ") + QStringLiteral("ring ").repeated(12);
+    const Jewelry_Rec second = saved(2, 3, 200, jewelry);
+    for (int lines = 22; lines <= 42; ++lines) {
+        SCOPED_TRACE(std::to_string(lines) + " lines before");
+        reset();
+        SelectedItems = {saved(1, lines, 100), second};
+        SelectedItemCount = 2;
+        compose();
+        ASSERT_EQ(LastFormOk, kTrue);
+        const RecordedOp* number = find(QStringLiteral("Item N2"));
+        ASSERT_NE(number, nullptr);
+        // The jewelry's two lines in the item's body (its summary line comes later).
+        int shown = 0;
+        for (const RecordedOp* op = number; op != &*surface.Ops().end() && shown < 2; ++op)
+            if (op->kind == RecordedOp::Text && !op->text.trimmed().isEmpty() &&
+                jewelry.contains(op->text.trimmed())) {
+                ++shown;
+                EXPECT_EQ(op->page, number->page) << op->text.toStdString();
+            }
+        EXPECT_EQ(shown, 2);
+    }
 }
 
 TEST_F(CombinedPages, TheMergedTotalIsTheSumOfThePrintedTotals) {

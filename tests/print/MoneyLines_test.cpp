@@ -10,6 +10,16 @@ namespace {
 
 class MoneyLines : public test::PrintFixture {
 protected:
+    // The summary item "A-1001", a "Ring" of $500, of a combined certificate of two items that
+    // total $12,345.
+    static void summaryItemOfTwo() {
+        SelectedItemCount = 2;
+        SelectedItems.assign(3, Jewelry_Rec{});
+        SelectedItems[2].numGrand_Total_Value = 12345;
+        CurrentJewelry.txtCertNo = QStringLiteral("A-1001");
+        CurrentJewelry.txtJewelry = QStringLiteral("Ring");
+        CurrentJewelry.numGrand_Total_Value = 500;
+    }
     MoneyLines() {
         CompositionMode = ModeSingleCertificate;
         PrintLabels[24] = QStringLiteral("Total: ");
@@ -387,13 +397,8 @@ TEST_F(MoneyLines, NoSeparatorForOtherChoices) {
 }
 
 TEST_F(MoneyLines, SummaryLinesEndAtTheRightEdgeOfTheCombinedTotal) {
-    SelectedItemCount = 2;
-    SelectedItems.assign(3, Jewelry_Rec{});
-    SelectedItems[2].numGrand_Total_Value = 12345;
-    CurrentJewelry.txtCertNo = QStringLiteral("A-1001");
-    CurrentJewelry.txtJewelry = QStringLiteral("Ring");
+    summaryItemOfTwo();
     CurrentJewelry.txtDesc = QStringLiteral("Gold ring");
-    CurrentJewelry.numGrand_Total_Value = 500;
     PrintSummaryItem();
     EXPECT_EQ(texts(), (QStringList{"A-1001", "Ring", "$500", "Gold ring"}));
     EXPECT_EQ(text(QStringLiteral("A-1001")).x, 1440);
@@ -453,6 +458,33 @@ TEST_F(MoneyLines, ASummaryLineTallerThanAPageKeepsItsAmountWithItsNumber) {
                 printed << o.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         EXPECT_EQ(printed, words);
     }
+}
+
+// A summary line at a page's foot takes its description's first line along: wherever it
+// starts, the number never ends a page whose next holds its description alone.
+TEST_F(MoneyLines, ASummaryLineGoesWithItsDescriptionsFirstLine) {
+    summaryItemOfTwo();
+    for (const QString& desc : {QStringLiteral("cat's-"), QStringLiteral("gold ").repeated(30)})
+        for (int y = BottomLimit - 4 * 240; y <= BottomLimit - 240; y += 60) {
+            SCOPED_TRACE(desc.left(6).toStdString() + " from y " + std::to_string(y));
+            surface.Clear();
+            PageNumber = 1;
+            TextElement.Value = QStringLiteral("page one");
+            OutputDevice->CurrentY = 1440;
+            PrintElement(TextElement); // something on the page: it may break
+            OutputDevice->CurrentY = y;
+            OutputDevice->CurrentX = LeftX;
+            CurrentJewelry.txtDesc = desc;
+            PrintSummaryItem();
+            const RecordedOp& number = text(QStringLiteral("A-1001"));
+            const RecordedOp* first = nullptr;
+            for (const RecordedOp& o : surface.Ops())
+                if (o.kind == RecordedOp::Text && desc.startsWith(o.text.trimmed().left(4)) &&
+                    !o.text.trimmed().isEmpty() && first == nullptr)
+                    first = &o;
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->page, number.page);
+        }
 }
 
 TEST_F(MoneyLines, TheSummaryLineKeepsABlankBetweenTheNumberAndTheJewelry) {

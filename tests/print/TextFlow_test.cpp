@@ -300,6 +300,31 @@ TEST_F(TextFlow, AWordLongerThanALineKeepsItsStop) {
     }
 }
 
+TEST_F(TextFlow, ACaptionGoesWithAFirstValueLineKeptWithTheLineAfterIt) {
+    // The caption reaches past the value column and its value's widest word past the room
+    // beside it: the value starts on the line below. That line reads as a caption itself
+    // ("Numbering System:", "Gold-" before its amount) and goes with the line after it;
+    // wherever the caption starts near the page's foot, the caption goes with it.
+    const QString caption = QStringLiteral("Description of the piece: ");
+    const std::pair<QString, QString> values[] = {
+        {QStringLiteral("Numbering System: "), QString(41, QLatin1Char('W'))},
+        {QStringLiteral("Gold- "), QStringLiteral("$") + QString(40, QLatin1Char('1'))}};
+    for (const auto& [firstLine, rest] : values)
+        for (int y = BottomLimit - 4 * 240; y <= BottomLimit - 240; y += 40) {
+            SCOPED_TRACE(firstLine.toStdString() + " from y " + std::to_string(y));
+            surface.Clear();
+            PageNumber = 1;
+            LabelElement.Value = caption;
+            LabelElement.Align = 0;
+            OutputDevice->CurrentY = y;
+            wrap(firstLine + rest);
+            const RecordedOp& shown = text(caption);
+            const RecordedOp& first = text(firstLine);
+            EXPECT_EQ(shown.page, first.page);
+            EXPECT_GT(first.y, shown.y);
+        }
+}
+
 TEST_F(TextFlow, AValueFoundInItsCaptionStillStandsOnTheCaptionsPage) {
     // The caption fills two lines from the value column, so that its value goes below it; the
     // value "Ad" also stands inside the caption ("...NAd"). Wherever the caption starts near

@@ -138,6 +138,24 @@ TEST_F(PageEngine, ALineEndingOnTheLimitStaysOnItsPage) {
     EXPECT_EQ(text(QStringLiteral("Hello")).page, 1);
 }
 
+// A break asked for ahead at the line a page's own break puts at the top of that page is no
+// longer wanted there: it would tear the next line (an amount) from it.
+TEST_F(PageEngine, ABreakAskedAtALineThatAPageBreakPutsOnTopIsDropped) {
+    setup();
+    TextElement.Value = QStringLiteral("Above");
+    PrintElement(TextElement);
+    print::BreakPageAt(2, TopY);
+    OutputDevice->CurrentY = BottomLimit - 240 + 1;
+    TextElement.Value = QStringLiteral("Caption");
+    PrintElement(TextElement);
+    NewLine();
+    TextElement.Value = QStringLiteral("Amount");
+    PrintElement(TextElement);
+    EXPECT_EQ(text(QStringLiteral("Caption")).page, 2);
+    EXPECT_EQ(text(QStringLiteral("Amount")).page, 2);
+    EXPECT_EQ(PageNumber, 2);
+}
+
 TEST_F(PageEngine, EndPageClosesThePageAndCountsIt) {
     setup();
     TextElement.Value = QStringLiteral("one");

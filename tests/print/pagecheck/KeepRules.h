@@ -2,8 +2,8 @@
 // The rules of what a page keeps together, checked on the recording of a job beside those of
 // PageRules.h, LayoutRules.h and ReadingRules.h:
 //   - no page ends with a line of captions alone (a caption, a section heading, a combined
-//     certificate's item number behind its caption), nor with an item's number alone: what
-//     they caption or open follows them on their page;
+//     certificate's item number behind its caption; not a section text's word that runs on),
+//     nor with an item's number alone: what they caption or open follows them on their page;
 //   - the summary's descriptions run in a column of two thirds of the text area: no line of one
 //     breaks before a word that its column holds, and a paragraph's last line in the column
 //     never starts a page alone after more than one line of its paragraph;
@@ -110,6 +110,10 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
         all.insert(all.end(), pages[size_t(page)].begin(), pages[size_t(page)].end());
     }
     const QSet<QString> captions = keeps::captions(itemNumbers);
+    // The section texts (cover letter, limiting conditions, appendix) as written.
+    std::vector<const QString*> sections = {&CoverLetterText, &AppendixText};
+    for (const QString& t : LimitingConditionsTexts)
+        sections.push_back(&t);
     static const QRegularExpression colonStop(QStringLiteral("\\):\\s*\\."));
 
     // The summary: from the page of its first line (the first item's number alone) to the page
@@ -161,9 +165,20 @@ CheckKeeps(const print::RecordingSurface& s, const Geometry& g, const QStringLis
                        detail::startsAWordOf(source,
                                              detail::lastToken(t->text) + detail::firstToken(tail));
             };
+            // Nor is a word of a section text that runs on with it to the next page ("metals and
+            // gemstones" / "change, and"), where a print label has the word's text.
+            const auto runsOn = [&](const K* t) {
+                if (nextLines.empty() || nextLines.front().texts.empty())
+                    return false;
+                const QString words = detail::lastToken(detail::rightTrimmed(t->text)) +
+                                      QLatin1Char(' ') +
+                                      detail::firstToken(nextLines.front().texts.front()->text);
+                return std::any_of(sections.begin(), sections.end(),
+                                   [&words](const QString* text) { return text->contains(words); });
+            };
             if (std::all_of(last.texts.begin(), last.texts.end(), [&](const K* t) {
                     return !t->signature && captions.contains(t->text.trimmed()) &&
-                           (fontsAlike || !textFont(t->font)) && !cutHead(t);
+                           (fontsAlike || !textFont(t->font)) && !cutHead(t) && !runsOn(t);
                 }))
                 fault(page, "ends with the caption \"" + keeps::joined(last).toStdString() +
                                 "\" alone, what it captions on the next page");

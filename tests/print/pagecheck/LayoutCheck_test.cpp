@@ -218,8 +218,8 @@ TEST_F(LayoutCheck, TheSignatureBlockRunsOnOnlyWhereNoPageHoldsItWhole) {
                     // (The layout rules alone: at 12 pt the text beside the item's photos is left
                     // a column of one letter here, which the page rules find apart.)
                     ComposeSample();
-                    report(pagecheck::CheckLayoutRules(
-                        surface, pagecheck::Geometry::Current(surface, TextElement)));
+                    report(pagecheck::CheckLayoutRules(surface,
+                                                       pagecheck::Geometry::Current(surface, TextElement)));
                 }
             }
         }
@@ -554,6 +554,28 @@ TEST_F(PlantedFaults, AWordCutAtACaptionsTextIsNoCaption) {
     LabelElement = keptLabel;
 }
 
+// A section text's word that is also a print label ("gemstones") is no caption where the text
+// runs on with it to the next page; the same word is where the text does not.
+TEST_F(PlantedFaults, ASectionTextsWordRunningOnIsNoCaption) {
+    PrintLabels[24] = QStringLiteral("gemstones");
+    const QString kept = LimitingConditionsTexts[0];
+    for (const bool runsOn : {true, false}) {
+        s.Clear();
+        LimitingConditionsTexts[0] = runsOn ? QStringLiteral("metals and gemstones change, and")
+                                            : QStringLiteral("metals and gemstones.");
+        text(1440, 13500, QStringLiteral("metals and "));
+        text(1440, 13740, QStringLiteral("gemstones "));
+        s.NewPage();
+        text(1440, 2000, QStringLiteral("change, and"));
+        s.EndDoc();
+        const auto found = pagecheck::CheckKeeps(s, g, {}, QString(),
+                                                 [](const print::RecordedOp&) { return false; });
+        EXPECT_EQ(has(found, "ends with the caption \"gemstones\" alone"), !runsOn)
+            << runsOn << ::testing::PrintToString(found);
+    }
+    LimitingConditionsTexts[0] = kept;
+}
+
 // A signature block whole on a page of its own, after a page the body fills: no fault where the
 // body's last line, the blank line after it and the block are taller than a page (five lines
 // here); a fault where a page holds them.
@@ -620,6 +642,31 @@ TEST_F(PlantedFaults, TheBodysLastLineNeverStandsAloneBeforeABlockOnItsOwnPage) 
         EXPECT_EQ(has(found, "page 2: holds the body's last line"), c.fault)
             << ::testing::PrintToString(found);
         EXPECT_FALSE(has(found, "page 3:")) << ::testing::PrintToString(found);
+    }
+}
+
+// The pages a document may take are bounded by what they hold, each text measured in the font
+// it prints in: pages filled with 20 pt lines (a section text larger than the 8 pt of the Text
+// element) are no fault; as many pages of a word each are.
+TEST_F(PlantedFaults, ThePagesAreBoundedByWhatTheyHoldInItsOwnFonts) {
+    const QString line = QStringLiteral("The markets for precious metals change");
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full pages" : "a word a page");
+        s.Clear();
+        s.FontSize = full ? 20 : 8;
+        const double step = QFontMetricsF(print::TwipFont(s.Font())).lineSpacing() + 10;
+        for (int page = 1; page <= 30; ++page) {
+            for (double y = g.topY; y + step <= g.bottomLimit; y += step) {
+                text(1440, y, full ? line : QStringLiteral("word"));
+                if (!full)
+                    break;
+            }
+            s.NewPage();
+        }
+        s.EndDoc();
+        s.FontSize = 10;
+        const auto found = pagecheck::CheckPages(s, g, QString());
+        EXPECT_EQ(has(found, "for what they hold"), !full) << ::testing::PrintToString(found);
     }
 }
 

@@ -128,6 +128,20 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "counted the letter's characters at the room they take at 8 pt"},
         {708, "9 pt Courier, a text area of 2 x 2 in: the limiting conditions' \"metals and "
               "gemstones / change\" broken over a page, \"gemstones\" read as a caption"},
+        {647, "8 pt Times, Legal landscape, the section texts in 19 and 20 pt: their pages "
+              "counted by the Text element's font, more than the bound"},
+        {696, "11 pt Times, A4 portrait, two photos beside the description's caption: the page "
+              "broken a line early for the description's last line, leaving the caption alone"},
+        {720, "19 pt Courier, Letter landscape at the limit: a summary line ending a page, its "
+              "description of one word alone on the next"},
+        {793, "13 pt Courier, A4 portrait at the limit: an item's jewelry wrapped as \"Finger\" / "
+              "\"Ring\", its last word alone on a page before the stone section's"},
+        {697, "19 pt Courier, A4 landscape: the description's caption alone at a page's foot, its "
+              "value's first line (\"Numbering System:\") kept with the line after it on the "
+              "next page"},
+        {699, "18 pt Times, Letter portrait: the signature's break asked at the combined "
+              "total's caption, which its own page break had put on top of the page: its amount "
+              "torn onto the page after"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
