@@ -1189,6 +1189,12 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // item's chain lies out of its neighbours' order (the item rewritten since), and the
         // item, which stock SQLite reads whole, was left out with the client.
         {"all", 5486},
+        // A metals leaf torn back to before metal 229 was deleted, beside a bit of another
+        // statement (stock SQLite reads nothing) and a bit of metal 300's values (left out as
+        // damaged): the table's one index, read whole, names every kept metal and 300, whose
+        // cell the table shows too, and not 229. The index's naming 300 kept it from being
+        // taken for the table's own, and 229 came back, in doubt.
+        {"all", 5825},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
