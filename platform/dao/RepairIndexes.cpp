@@ -832,13 +832,17 @@ void nameDoubtsByIndexes(const IndexAccount& account, RepairReport& report) {
 } // namespace
 
 std::vector<IndexTree> ownIndexTrees(IndexReadings& readings, sqlite3* dst, int encoding,
-                                     std::vector<IndexTree> indexes) {
+                                     std::vector<IndexTree> indexes,
+                                     const std::vector<std::unique_ptr<TableCopier>>& copiers) {
     std::map<quint32, int> entriesOf; // by first page: the entries of the list that lead there
     for (const IndexTree& ix : indexes)
         ++entriesOf[ix.root];
     // True when the tree's entries name every kept row of the index's table with its values,
-    // and nothing else.
+    // and nothing else but rows whose loss the table itself shows.
     const auto fits = [&](const IndexTree& ix) {
+        const auto copier = std::find_if(copiers.begin(), copiers.end(), [&](const auto& c) {
+            return c->name().compare(ix.table, Qt::CaseInsensitive) == 0;
+        });
         QStringList quoted;
         {
             Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
@@ -859,7 +863,11 @@ std::vector<IndexTree> ownIndexTrees(IndexReadings& readings, sqlite3* dst, int 
             }
             sqlite3_reset(row.get());
             sqlite3_bind_int64(row.get(), 1, v.back().integer);
-            bool same = row.step();
+            if (!row.step()) {
+                other = copier == copiers.end() || !(*copier)->showsLoss(v.back().integer);
+                return;
+            }
+            bool same = true;
             for (int i = 0; same && i < int(quoted.size()); ++i)
                 same = sameValue(row.get(), i, v[size_t(i)], encoding);
             other = !same;

@@ -1210,6 +1210,12 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // whose cell the table held damaged. (Item 7, whole as the older state wrote it, is
         // kept so: stock SQLite reads it so from the sound file with the torn page alone.)
         {"all", 8233},
+        // The clients' names index's root page in the table list sent to the items' client
+        // index (another width), beside a random sector and a zeroed one over two items'
+        // leaves: three items lost, the index naming them as the items' pages show them
+        // lost. The tree, which two entries led to, named ids no kept item has, was taken for
+        // neither's, and one loss went uncounted.
+        {"all", 8494},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
