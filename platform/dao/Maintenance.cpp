@@ -572,7 +572,7 @@ void checkByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
     for (const ListEntry& e : schema)
         if (e.type == QLatin1String("index") && e.root != 0)
             indexTrees.push_back({e.name, e.table, e.root});
-    indexTrees = ownIndexTrees(readings, dst, scan.textEncoding(), std::move(indexTrees));
+    indexTrees = ownIndexTrees(readings, dst, scan.textEncoding(), std::move(indexTrees), copiers);
     for (const auto& c : copiers)
         c->unnameKeptIds();
     rekeyByIndexes(scan, readings, dst, indexTrees, copiers, report);

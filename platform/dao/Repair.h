@@ -192,10 +192,12 @@ indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, const QStrin
 // give it, and named in doubt. Only where each index of the table reads whole and the two
 // rows pair one to one.
 // Of index trees that two entries of the table list lead to (a damaged root page of one of
-// them), only the one whose entries hold exactly the kept rows of its own table: the tree is
-// that index's, and tells nothing of the other's table. `indexes` without the others.
+// them), only the one whose entries hold exactly the kept rows of its own table (and rows
+// whose loss that table's pages show): the tree is that index's, and tells nothing of the
+// other's table. `indexes` without the others.
 std::vector<IndexTree> ownIndexTrees(IndexReadings& readings, sqlite3* dst, int encoding,
-                                     std::vector<IndexTree> indexes);
+                                     std::vector<IndexTree> indexes,
+                                     const std::vector<std::unique_ptr<TableCopier>>& copiers);
 
 void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                     const std::vector<IndexTree>& indexes,

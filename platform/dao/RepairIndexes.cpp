@@ -455,7 +455,8 @@ struct IndexAccount {
     std::set<std::pair<QString, qint64>> doubtful;
     std::set<std::pair<QString, qint64>> unindexed; // kept rows an index read whole lacks
     // By table: whether every index of it read whole names exactly the kept rows but those
-    // it lacks (no other id, none twice, no value an entry contradicts), and those rows.
+    // it lacks (no other id but those of cells the table holds damaged, none twice, no value
+    // an entry contradicts), and those rows.
     struct Cover {
         bool exact = true;
         std::optional<std::vector<qint64>> unnamed; // as every index lacks them alike
@@ -488,6 +489,7 @@ struct IndexHeld {
     std::vector<qint64> named;
     std::map<qint64, QVariantMap> hiddenNamed; // ids only a hidden stretch may hold
     qint64 unknown = 0;                        // entries naming an id no kept row has
+    qint64 unknownShown = 0; // of those, ids whose cell the table holds, left out as damaged
 };
 
 // Each entry of the index at `ix.root` held against the kept row of its id in `copier`'s
@@ -515,6 +517,7 @@ IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
         sqlite3_bind_int64(row.get(), 1, id);
         if (!row.step()) {
             ++held.unknown;
+            held.unknownShown += copier.damagedIds().count(id) ? 1 : 0;
             // A loss the table itself does not show is the index's own damage.
             const bool hidden = !copier.showsLoss(id);
             if (hidden && !copier.hidesLoss(id))
@@ -561,7 +564,9 @@ void takeIntoAccount(IndexAccount& account, sqlite3* dst, const QString& table, 
     for (qint64 id : unnamed)
         account.unindexed.insert({table, id});
     IndexAccount::Cover& cover = account.covers[table];
-    cover.exact = cover.exact && whole && held.misfits == 0 && held.unknown == 0 &&
+    // (An id no kept row has, whose cell the table holds but left out as damaged, is the
+    // table's own: the index names it as the table holds it.)
+    cover.exact = cover.exact && whole && held.misfits == 0 && held.unknown == held.unknownShown &&
                   contradicted.empty() && once && (!cover.unnamed || *cover.unnamed == unnamed);
     cover.unnamed = unnamed;
     // An id in a stretch that a leaf's cells leave out is a row lost only where the index
@@ -735,11 +740,11 @@ std::optional<std::set<qint64>> lackedByNewerLeaf(PageScan& scan, sqlite3* dst,
 }
 
 // The kept rows that no index of their table names, where every index of it reads whole and
-// names every other kept row, and no id besides (no row of the table lost, none contradicted),
-// and each index's leaf that would hold the row holds a row added after it: rows deleted from
-// the table, on a page of it that holds an older state (torn back to it, or a write of it
-// lost). They are left out, as the table held them last; not counted, as no row the file held
-// was lost; each listed with its values.
+// names every other kept row, and no id besides but those of the table's own damaged cells
+// (no other row of the table lost, none contradicted), and each index's leaf that would hold
+// the row holds a row added after it: rows deleted from the table, on a page of it that holds
+// an older state (torn back to it, or a write of it lost). They are left out, as the table
+// held them last; not counted, as no row the file held was lost; each listed with its values.
 void leaveOutDeleted(PageScan& scan, IndexAccount& account, sqlite3* dst,
                      const std::vector<IndexTree>& indexes,
                      const std::vector<std::unique_ptr<TableCopier>>& copiers,
@@ -827,13 +832,17 @@ void nameDoubtsByIndexes(const IndexAccount& account, RepairReport& report) {
 } // namespace
 
 std::vector<IndexTree> ownIndexTrees(IndexReadings& readings, sqlite3* dst, int encoding,
-                                     std::vector<IndexTree> indexes) {
+                                     std::vector<IndexTree> indexes,
+                                     const std::vector<std::unique_ptr<TableCopier>>& copiers) {
     std::map<quint32, int> entriesOf; // by first page: the entries of the list that lead there
     for (const IndexTree& ix : indexes)
         ++entriesOf[ix.root];
     // True when the tree's entries name every kept row of the index's table with its values,
-    // and nothing else.
+    // and nothing else but rows whose loss the table itself shows.
     const auto fits = [&](const IndexTree& ix) {
+        const auto copier = std::find_if(copiers.begin(), copiers.end(), [&](const auto& c) {
+            return c->name().compare(ix.table, Qt::CaseInsensitive) == 0;
+        });
         QStringList quoted;
         {
             Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(ix.name)));
@@ -854,7 +863,11 @@ std::vector<IndexTree> ownIndexTrees(IndexReadings& readings, sqlite3* dst, int 
             }
             sqlite3_reset(row.get());
             sqlite3_bind_int64(row.get(), 1, v.back().integer);
-            bool same = row.step();
+            if (!row.step()) {
+                other = copier == copiers.end() || !(*copier)->showsLoss(v.back().integer);
+                return;
+            }
+            bool same = true;
             for (int i = 0; same && i < int(quoted.size()); ++i)
                 same = sameValue(row.get(), i, v[size_t(i)], encoding);
             other = !same;

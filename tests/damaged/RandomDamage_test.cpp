@@ -747,6 +747,10 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
     // check of their own, so any damage (a sector over a photo's page) changes them unseen,
     // where another damage may keep stock SQLite from the row in the damaged copy.
     QByteArray recorded = f.bytes;
+    // The sound file with only the torn pages' bytes: what a reader that sees the torn pages
+    // reads, where another damage (to the table list, say) keeps stock SQLite from the
+    // damaged copy.
+    QByteArray tornOnly = f.bytes;
     // Whether the sound file with only the bytes that one damage changed (from `before` to
     // `after`) still passes SQLite's integrity check: a page torn so is one that a write
     // could have left, every structure of it whole; the values it changed (an older write's
@@ -788,6 +792,8 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
                     continue;
                 if (soundTear)
                     valued[at] = bytes[at];
+                if (QLatin1String(k.name) == QLatin1String("torn page"))
+                    tornOnly[at] = bytes[at];
                 if (f.recordBytes[size_t(at)]) {
                     recorded[at] = bytes[at];
                     if (k.valueDamage || onlyRecords)
@@ -830,6 +836,7 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
         return test::rowsById(path, f.written, false);
     };
     const Tables readValued = valueDamage && valued != bytes ? readCopy(valued) : Tables();
+    const Tables readTorn = torn && tornOnly != bytes ? readCopy(tornOnly) : Tables();
     std::optional<Tables> readRecorded; // read when a row's pictures differ
     const auto readsAs = [](const Tables& t, const QString& table, qint64 id, const Row& row) {
         const auto rows = t.find(table);
@@ -873,9 +880,11 @@ void RandomDamage::runCase(quint64 seed, Comparison* compare, const std::vector<
             if (pictures && !readRecorded)
                 readRecorded = readCopy(recorded);
             // A row whole as the older state wrote it, on a page torn back to that state
-            // and read so by stock SQLite: nothing on the page tells the two writes apart.
-            const bool earlier = torn && byId && r->second.at(id) == keptRow->second &&
-                                 readsAs(f.earlier, table, id, keptRow->second);
+            // and read so by stock SQLite (from the damaged copy, or from the sound file with
+            // the torn pages alone): nothing on the page tells the two writes apart.
+            const bool earlier = torn && readsAs(f.earlier, table, id, keptRow->second) &&
+                                 ((byId && r->second.at(id) == keptRow->second) ||
+                                  readsAs(readTorn, table, id, keptRow->second));
             const bool unseen =
                 earlier ||
                 ((valueDamage || pictures) && byId && r->second.at(id) == keptRow->second) ||
@@ -1217,6 +1226,24 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // bytes read as cells of ids never written (12800, 2816); 13 rows were counted lost
         // where none was.
         {"torn page", 2586},
+        // A metals leaf torn back to before metal 229 was deleted, beside a bit of another
+        // statement (stock SQLite reads nothing) and a bit of metal 300's values (left out as
+        // damaged): the table's one index, read whole, names every kept metal and 300, whose
+        // cell the table shows too, and not 229. The index's naming 300 kept it from being
+        // taken for the table's own, and 229 came back, in doubt.
+        {"all", 5825},
+        // An items' leaf torn back to its older state but for its last sector, beside a bit
+        // of the clients' root page in the table list (stock SQLite reads nothing): deleted
+        // item 5 came back, in doubt, where the items' indexes named every kept item and 2,
+        // whose cell the table held damaged. (Item 7, whole as the older state wrote it, is
+        // kept so: stock SQLite reads it so from the sound file with the torn page alone.)
+        {"all", 8233},
+        // The clients' names index's root page in the table list sent to the items' client
+        // index (another width), beside a random sector and a zeroed one over two items'
+        // leaves: three items lost, the index naming them as the items' pages show them
+        // lost. The tree, which two entries led to, named ids no kept item has, was taken for
+        // neither's, and one loss went uncounted.
+        {"all", 8494},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
