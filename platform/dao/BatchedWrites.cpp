@@ -50,15 +50,13 @@ int xClose(sqlite3_file* file) {
     return gathered != SQLITE_OK ? gathered : rc;
 }
 
+// Any read, not only one of the bytes gathered: a write past the end makes the bytes before
+// it part of the file (zeros), which a read of them must find so.
 int xRead(sqlite3_file* file, void* out, int n, sqlite3_int64 at) {
     BatchedFile* f = cast(file);
-    if (f->failed)
-        return f->failed;
-    if (f->length && at < f->start + f->length && f->start < at + n) {
-        const int rc = flush(f);
-        if (rc != SQLITE_OK)
-            return rc;
-    }
+    const int rc = flush(f);
+    if (rc != SQLITE_OK)
+        return rc;
     return f->inner->pMethods->xRead(f->inner, out, n, at);
 }
 
