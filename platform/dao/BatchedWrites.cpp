@@ -23,6 +23,11 @@ struct BatchedFile {
     char* buffer;        // the writes gathered, from `start` on
     sqlite3_int64 start;
     int length;
+    sqlite3_int64 sizeBefore; // the file's size when the first of them was gathered, or -1
+    // The file's size as this layer knows it (-1: not known): asked when the file is opened
+    // and locked (no other program changes it while it is locked for writing), then what
+    // the writes and cuts made it.
+    sqlite3_int64 known;
     int failed; // the error of a gathered write that failed: every later write reports it
     bool gathers;
 };
@@ -35,9 +40,11 @@ int flush(BatchedFile* f) {
     if (f->length == 0)
         return SQLITE_OK;
     const int rc = f->inner->pMethods->xWrite(f->inner, f->buffer, f->length, f->start);
-    f->length = 0;
     if (rc != SQLITE_OK)
         f->failed = rc;
+    else if (f->known >= 0 && f->start + f->length > f->known)
+        f->known = f->start + f->length;
+    f->length = 0;
     return rc;
 }
 
@@ -50,13 +57,18 @@ int xClose(sqlite3_file* file) {
     return gathered != SQLITE_OK ? gathered : rc;
 }
 
-// Any read, not only one of the bytes gathered: a write past the end makes the bytes before
-// it part of the file (zeros), which a read of them must find so.
+// A read of the bytes gathered, or of bytes past the end of the file as it was before them (a
+// write past the end makes the bytes before it part of the file, zeros), makes them first.
 int xRead(sqlite3_file* file, void* out, int n, sqlite3_int64 at) {
     BatchedFile* f = cast(file);
-    const int rc = flush(f);
-    if (rc != SQLITE_OK)
-        return rc;
+    if (f->failed)
+        return f->failed;
+    const bool apart = at + n <= f->start || at >= f->start + f->length;
+    if (f->length && !(apart && at + n <= f->sizeBefore)) {
+        const int rc = flush(f);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
     return f->inner->pMethods->xRead(f->inner, out, n, at);
 }
 
@@ -76,8 +88,11 @@ int xWrite(sqlite3_file* file, const void* in, int n, sqlite3_int64 at) {
         return rc;
     if (!f->buffer && n < kGathered)
         f->buffer = static_cast<char*>(std::malloc(kGathered));
-    if (!f->buffer || n >= kGathered)
+    if (!f->buffer || n >= kGathered) {
+        f->known = -1;
         return f->inner->pMethods->xWrite(f->inner, in, n, at);
+    }
+    f->sizeBefore = f->known;
     std::memcpy(f->buffer, in, size_t(n));
     f->start = at;
     f->length = n;
@@ -91,8 +106,22 @@ int xWrite(sqlite3_file* file, const void* in, int n, sqlite3_int64 at) {
     const int rc = call;                                                                           \
     return gathered != SQLITE_OK ? gathered : rc
 
+// The size known afresh from the default layer (-1 when it cannot tell).
+void learnSize(BatchedFile* f) {
+    if (f->inner->pMethods->xFileSize(f->inner, &f->known) != SQLITE_OK)
+        f->known = -1;
+}
+
 int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
-    FLUSHED(f->failed ? f->failed : f->inner->pMethods->xTruncate(f->inner, size));
+    BatchedFile* f = cast(file);
+    int rc = flush(f);
+    if (rc == SQLITE_OK)
+        rc = f->inner->pMethods->xTruncate(f->inner, size);
+    if (rc == SQLITE_OK)
+        learnSize(f);
+    else
+        f->known = -1;
+    return rc;
 }
 int xSync(sqlite3_file* file, int flags) {
     FLUSHED(f->failed ? f->failed : f->inner->pMethods->xSync(f->inner, flags));
@@ -100,7 +129,13 @@ int xSync(sqlite3_file* file, int flags) {
 int xFileSize(sqlite3_file* file, sqlite3_int64* size) {
     FLUSHED(f->inner->pMethods->xFileSize(f->inner, size));
 }
-int xLock(sqlite3_file* file, int lock) { FLUSHED(f->inner->pMethods->xLock(f->inner, lock)); }
+int xLock(sqlite3_file* file, int lock) {
+    BatchedFile* f = cast(file);
+    const int gathered = flush(f);
+    const int rc = f->inner->pMethods->xLock(f->inner, lock);
+    learnSize(f);
+    return gathered != SQLITE_OK ? gathered : rc;
+}
 // A lock given up is given up whatever a write reported: the engine learnt of the failure
 // from the sync before it.
 int xUnlock(sqlite3_file* file, int lock) { FLUSHED(f->inner->pMethods->xUnlock(f->inner, lock)); }
@@ -191,6 +226,7 @@ int xOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags
     f->base.pMethods = &kMethods[version - 1];
     // Only the database and its rollback journal gather their writes.
     f->gathers = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
+    learnSize(f);
     return SQLITE_OK;
 }
 
