@@ -61,8 +61,9 @@ QByteArray fileUri(const QString& path, const char* mode);
 void registerExtensions(sqlite3* db);
 // Checks that `path` names an existing, non-empty file (3024 / 3051 / 3343).
 void checkExistingFile(const QString& path);
-// Opens a private connection on an existing file with our extensions (used by maintenance).
-sqlite3* openPrivate(const QString& path, bool writable);
+// Opens a private connection on an existing file with our extensions (used by maintenance),
+// through the file layer named `vfs` (the default when null).
+sqlite3* openPrivate(const QString& path, bool writable, const char* vfs = nullptr);
 // Creates a new database file (3204 when it exists) and leaves it closed.
 void createDatabaseFile(const QString& path);
 // Runs one statement without results; throws on failure.

@@ -1,5 +1,6 @@
 // Maintenance of database files: compaction, integrity check, copying the readable rows of
 // a damaged file, online backup. Each works on its own connection.
+#include "platform/dao/BatchedWrites.h"
 #include "platform/dao/HeaderCheck.h"
 #include "platform/dao/Internal.h"
 #include "platform/dao/PageScan.h"
@@ -605,6 +606,10 @@ QStringList Engine::checkIntegrity(const QString& path, int most) {
     }
     QStringList out;
     try {
+        // The pages are read through a mapping of the file (at most its first 64 MiB, the
+        // rest as before): a call into the system for each page read takes longer than the
+        // check of the page.
+        exec(c->db, QStringLiteral("PRAGMA mmap_size = 67108864"));
         Statement st(c->db, QStringLiteral("PRAGMA integrity_check(%1)").arg(std::max(most, 1)));
         while (st.step())
             out << st.value(0).toString();
@@ -640,7 +645,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     for (ListEntry& e : schema)
         e.sql.replace(ours, QStringLiteral("COLLATE ") + QLatin1String(kFileCollation));
     createDatabaseFile(newPath);
-    Connection dst(openPrivate(newPath, true));
+    // Its writes are gathered into fewer, larger ones (see BatchedWrites.h); the commit syncs.
+    Connection dst(openPrivate(newPath, true, batchedWritesVfs()));
     // The fresh file is written in one transaction, its rows in the order of their ids: a
     // page cache of a fixed size (4 MiB) holds the pages being filled, whatever the size of
     // the file; the pages filled already are written out once (a larger cache only takes
@@ -706,12 +712,15 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
 bool Engine::overwriteDatabase(const QString& path, const QString& fromPath,
                                const QByteArray& header, const std::function<void(int)>& at) {
     Connection src(openPrivate(fromPath, false));
+    exec(src.db, QStringLiteral("PRAGMA mmap_size = 67108864")); // read as the check reads
     // The file at `path` is opened without reading its table list: only its first page must
-    // describe a database for the engine to write over it.
+    // describe a database for the engine to write over it. Its rollback journal and its pages
+    // are written in gathered writes (see BatchedWrites.h): the journal is still synced whole
+    // before the first page of the file is written over, and the commit syncs the file.
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(fileUri(path, "rw").constData(), &raw,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+                        batchedWritesVfs()) != SQLITE_OK) {
         sqlite3_close(raw);
         return false;
     }

@@ -60,6 +60,12 @@ PageScan::PageScan(const QString& path) : file_(path) {
     size_ = file_.size();
     data_ = size_ > 0 ? file_.map(0, size_) : nullptr;
     mapped_ = data_ != nullptr;
+#if defined(Q_OS_UNIX) && defined(MADV_POPULATE_READ)
+    // A file that the window holds whole is read whole: its pages are mapped in one call
+    // rather than one fault at a time (an older system refuses it, and the faults do it).
+    if (mapped_ && size_ <= kWindow)
+        madvise(const_cast<uchar*>(data_), size_t(size_), MADV_POPULATE_READ);
+#endif
     if (!data_ && size_ > 0) {
         copy_ = file_.readAll();
         size_ = copy_.size();

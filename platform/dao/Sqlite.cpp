@@ -506,10 +506,11 @@ void closeConnection(sqlite3* db) {
 
 namespace {
 
-sqlite3* openConnection(const QString& path, const char* mode, int flags) {
+sqlite3* openConnection(const QString& path, const char* mode, int flags,
+                        const char* vfs = nullptr) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(fileUri(path, mode).constData(), &db,
-                                   flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, vfs);
     if (rc != SQLITE_OK) {
         const QString ctx = QStringLiteral("Cannot open '%1'").arg(path);
         const int code = db ? sqlite3_extended_errcode(db) : rc;
@@ -529,10 +530,10 @@ sqlite3* openConnection(const QString& path, const char* mode, int flags) {
 
 } // namespace
 
-sqlite3* openPrivate(const QString& path, bool writable) {
+sqlite3* openPrivate(const QString& path, bool writable, const char* vfs) {
     checkExistingFile(path);
     sqlite3* db = openConnection(path, writable ? "rw" : "ro",
-                                 writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+                                 writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, vfs);
     try {
         Statement probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         probe.step();
