@@ -128,6 +128,9 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
               "counted the letter's characters at the room they take at 8 pt"},
         {708, "9 pt Courier, a text area of 2 x 2 in: the limiting conditions' \"metals and "
               "gemstones / change\" broken over a page, \"gemstones\" read as a caption"},
+        {850, "16 pt Times, A4 landscape, a text area of 2 x 2 in: a letter's closing taller "
+              "than a page run on after its sign-off, the store address's last word \"Por\" "
+              "alone on a page"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
