@@ -11,8 +11,11 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 QString SectionText;
@@ -300,6 +303,30 @@ bool closingTallerThanPage(const QString& lastBody, const QString& closing) {
     return last > first;
 }
 
+// Where `text`, printed from the cursor, runs on so that its last page holds one line of it
+// alone, the line before goes with it (where its page keeps two lines without it).
+void keepLastLinesOfRunOn(const QString& text) {
+    const std::vector<print::RecordedOp> ops = print::Rehearse(
+        [&text](const print::RecordingSurface&) { PrintWrappedParagraphs(text, LeftX); });
+    // The tops of the lines printed on each page, top to bottom.
+    std::map<int, std::vector<double>> lines;
+    for (const print::RecordedOp& o : ops) {
+        if (o.furniture || o.kind != print::RecordedOp::Text || o.text.trimmed().isEmpty())
+            continue;
+        std::vector<double>& tops = lines[o.page];
+        if (std::none_of(tops.begin(), tops.end(),
+                         [&o](double y) { return std::abs(y - o.y) < 1; }))
+            tops.push_back(o.y);
+    }
+    if (lines.size() < 2 || lines.rbegin()->second.size() != 1)
+        return;
+    std::vector<double> before = std::next(lines.rbegin())->second;
+    if (before.size() < 3)
+        return;
+    std::sort(before.begin(), before.end());
+    print::BreakPageAt(PageNumber + std::next(lines.rbegin())->first - 1, before.back());
+}
+
 // A closing taller than a page less a line of the body breaks once: its sign-off (its first
 // paragraph) stays with the body's last lines, and the signing space, the signer and the
 // store start the next page together (running on from there when a page cannot hold them).
@@ -321,7 +348,9 @@ bool printClosingApart(const QString& lastBody, const QString& closing) {
     print::ForgetPageBreakAt();
     PrintWrappedParagraphs(signOff, LeftX);
     PageBreak();
+    keepLastLinesOfRunOn(rest);
     PrintWrappedParagraphs(rest, LeftX);
+    print::ForgetPageBreakAt();
     return true;
 }
 

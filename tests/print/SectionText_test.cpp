@@ -358,3 +358,39 @@ TEST_F(SectionTexts, TheClosingGoesWithTheLastLinesOfTheBody) {
     EXPECT_EQ(second, (QStringList{QString(60, QLatin1Char('b')), QString(60, QLatin1Char('c')),
                                    "Sincerely,", "J. Smith, GG"}));
 }
+
+// A closing taller than the page runs on after its sign-off, but never leaves one line of it
+// alone on a page: on a page of four lines, the signer and the store's five lines go three
+// and two, and a closing that a page holds stays whole.
+TEST_F(SectionTexts, AClosingTallerThanThePageNeverLeavesOneLineAlone) {
+    const struct {
+        QStringList rest; // the closing's lines after its sign-off
+        std::vector<int> perPage;
+    } cases[] = {{{"J. Smith, GG", "ACME Gems", "12 Main St", "Dayton", "Por"}, {3, 2}},
+                 {{"J. Smith, GG", "ACME Gems", "12 Main St", "Por"}, {4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest.join(QLatin1Char('/')).toStdString());
+        surface.Clear();
+        CompositionMode = ModeCoverLetter;
+        setup();
+        PageBreak();
+        const int top = int(OutputDevice->CurrentY);
+        BottomLimit = top + 4 * 240;
+        SectionText = QString(40, QLatin1Char('a')) + QLatin1Char(' ') +
+                      QString(40, QLatin1Char('b')) + QStringLiteral("\r\n\r\nSincerely,\r\n") +
+                      c.rest.join(QStringLiteral("\r\n"));
+        const int closing = ClosingParagraphs(SectionText);
+        ASSERT_EQ(closing, c.rest.size() + 1);
+        PrintSectionBody(SectionText, closing);
+        surface.EndDoc();
+
+        const int first = text(c.rest.front()).page;
+        std::vector<int> perPage;
+        for (const QString& line : c.rest) {
+            const size_t page = size_t(text(line).page - first);
+            perPage.resize(std::max(perPage.size(), page + 1));
+            ++perPage[page];
+        }
+        EXPECT_EQ(perPage, c.perPage);
+    }
+}

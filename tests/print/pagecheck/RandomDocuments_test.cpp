@@ -142,6 +142,9 @@ TEST_F(RandomDocuments, TheSetupsThatShowedEachFaultKeepThePageRules) {
         {699, "18 pt Times, Letter portrait: the signature's break asked at the combined "
               "total's caption, which its own page break had put on top of the page: its amount "
               "torn onto the page after"},
+        {850, "16 pt Times, A4 landscape, a text area of 2 x 2 in: a letter's closing taller "
+              "than a page run on after its sign-off, the store address's last word \"Por\" "
+              "alone on a page"},
     };
     for (const auto& c : cases)
         checkSeed(c.seed, c.fault);
