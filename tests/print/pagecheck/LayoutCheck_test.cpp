@@ -218,8 +218,8 @@ TEST_F(LayoutCheck, TheSignatureBlockRunsOnOnlyWhereNoPageHoldsItWhole) {
                     // (The layout rules alone: at 12 pt the text beside the item's photos is left
                     // a column of one letter here, which the page rules find apart.)
                     ComposeSample();
-                    report(pagecheck::CheckLayoutRules(surface,
-                                                       pagecheck::Geometry::Current(surface, TextElement)));
+                    report(pagecheck::CheckLayoutRules(
+                        surface, pagecheck::Geometry::Current(surface, TextElement)));
                 }
             }
         }

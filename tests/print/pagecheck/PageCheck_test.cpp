@@ -113,8 +113,8 @@ TEST_P(PageCheck, EveryPageKeepsTheRules) {
         const int pages = surface.PagesOfLastJob();
         EXPECT_GT(pages, 0);
         counts << QStringLiteral("%1: %2").arg(QString::fromLatin1(d.name)).arg(pages);
-        auto faults =
-            pagecheck::CheckPages(surface, pagecheck::Geometry::Current(surface, TextElement), SourceText());
+        auto faults = pagecheck::CheckPages(
+            surface, pagecheck::Geometry::Current(surface, TextElement), SourceText());
         // The money: the printed lines add up, and the list cuts no amount.
         const auto money = CompositionMode == ModeListReport
                                ? pagecheck::CheckListAmounts(surface, FormatMoney(kReportAmount))
@@ -134,7 +134,8 @@ TEST_P(PageCheck, EveryPageKeepsTheRules) {
         // The layout rules (text over pictures, the disclaimer, headings, furniture), margins
         // at the limit included: there the gem diagrams and photos fill the value area, and
         // the text goes below them.
-        for (auto& f : pagecheck::CheckLayoutRules(surface, pagecheck::Geometry::Current(surface, TextElement)))
+        for (auto& f : pagecheck::CheckLayoutRules(
+                 surface, pagecheck::Geometry::Current(surface, TextElement)))
             faults.push_back(std::move(f));
         for (size_t k = 0; k < faults.size() && k < 12; ++k)
             ADD_FAILURE() << faults[k];
