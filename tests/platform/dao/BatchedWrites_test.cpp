@@ -21,13 +21,16 @@ namespace {
 using platform::dao::detail::batchedWritesVfs;
 
 // A file opened through a layer, as the engine opens a database or its journal.
+// The default layer keeps the name a file was opened by until it is closed: the name lives as
+// long as the file.
 struct OpenFile {
     sqlite3_vfs* vfs;
     sqlite3_file* file;
-    OpenFile(sqlite3_vfs* v, const QByteArray& path, int kind) : vfs(v) {
+    const QByteArray name;
+    OpenFile(sqlite3_vfs* v, const QByteArray& path, int kind) : vfs(v), name(path) {
         file = static_cast<sqlite3_file*>(std::calloc(1, size_t(vfs->szOsFile)));
         int out = 0;
-        const int rc = vfs->xOpen(vfs, path.constData(), file,
+        const int rc = vfs->xOpen(vfs, name.constData(), file,
                                   kind | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &out);
         EXPECT_EQ(rc, SQLITE_OK) << path.constData();
     }
