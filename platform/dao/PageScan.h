@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace platform::dao::detail {
@@ -193,6 +194,33 @@ private:
         qint64 count; // the pages its values take
     };
     void settleChainTies(const std::vector<ChainStart>& starts);
+    // The steps of settleChainTies().
+    bool tiedChain(quint32 page, quint64 ref) const;
+    std::vector<quint32> chainFrom(quint32 head, qint64 count,
+                                   const std::vector<uint8_t>& allowed) const;
+    std::vector<std::pair<quint32, qint64>> orphanChains(const std::vector<uint8_t>& orphan) const;
+    using ChainOrder =
+        std::vector<std::pair<quint32, std::pair<qint64, quint32>>>; // root, (id, head)
+    ChainOrder chainOrder(const std::vector<ChainStart>& starts) const;
+    static bool inChainOrder(const ChainOrder& order, const ChainStart& row, quint32 head);
+    // The steps of mapTrees(). A tree's claim on a page it reaches: the page, the tree's root,
+    // the ids its parent's keys leave it.
+    struct Claim {
+        quint32 page, root;
+        IdBounds ids;
+    };
+    std::vector<Claim> walkTrees(const std::vector<quint32>& roots);
+    // `weak`: the roots (sorted) of the trees that no table-list row reaches.
+    void ownPages(std::vector<Claim>& claims, const std::vector<quint32>& weak);
+    // The overflow pages that cells reach: each claim a page, its score, the cell; the whole
+    // chains' cells; the whole chains in `pages` (from, count).
+    struct ChainClaims {
+        std::vector<std::tuple<quint32, int, quint64>> pages;
+        std::vector<ChainStart> starts;
+        std::vector<std::pair<size_t, size_t>> heads;
+    };
+    ChainClaims claimChains(const std::vector<quint32>& weak);
+    void ownChains(ChainClaims& chains);
     bool readsThrough(const ChainStart& row, const std::vector<quint32>& pages);
     void settleTies(
         const std::vector<std::pair<quint32, std::vector<std::pair<quint32, IdBounds>>>>& ties);

@@ -203,21 +203,33 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     std::fill(chain_.begin(), chain_.end(), 0);
     std::fill(kind_.begin(), kind_.end(), 0);
     std::fill(bounds_.begin(), bounds_.end(), IdBounds{});
-    struct Claim {
-        quint32 page, root;
-        IdBounds ids;
-    };
+    std::vector<quint32> distinct = roots;
+    distinct.insert(distinct.end(), found.begin(), found.end());
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<Claim> claims = walkTrees(distinct);
+    // The trees that no table-list row reaches (of `found`, not of `roots`).
+    std::vector<quint32> weak, strong = roots;
+    std::sort(strong.begin(), strong.end());
+    for (quint32 r : found)
+        if (!std::binary_search(strong.begin(), strong.end(), r))
+            weak.push_back(r);
+    std::sort(weak.begin(), weak.end());
+    ownPages(claims, weak);
+    ChainClaims chains = claimChains(weak);
+    ownChains(chains);
+}
+
+// Every page that a tree of `roots` reaches, walked from its root, with the ids its parents'
+// keys leave it.
+std::vector<PageScan::Claim> PageScan::walkTrees(const std::vector<quint32>& roots) {
     std::vector<Claim> claims;
     std::vector<quint32> stamp(size_t(pageCount_) + 1, 0);
     quint32 round = 0;
     // Each tree is walked on its own, and damaged pointers may send every tree through every
     // page: the walks together parse a bounded number of pages, a file's worth many times over.
     qint64 budget = qint64(pageCount_) * 64 + 4096;
-    std::vector<quint32> distinct = roots;
-    distinct.insert(distinct.end(), found.begin(), found.end());
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    for (quint32 root : distinct) {
+    for (quint32 root : roots) {
         const uchar* r = page(root);
         if (!r)
             continue;
@@ -263,16 +275,14 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
             stack.push_back({get4(p + hdr + 8), IdBounds{}, s.depth + 1});
         }
     }
-    // A page that two trees reach belongs to the one whose parent's keys it fits best: its
-    // ids within the bounds, its last id the parent's key. No tree when two fit alike.
-    // A page that a tree of `roots` reaches is not one of `found`'s.
+    return claims;
+}
+
+// A page that two trees reach belongs to the one whose parent's keys it fits best: its
+// ids within the bounds, its last id the parent's key. No tree when two fit alike.
+// A page that a tree of the table list reaches is none of the trees of `weak`.
+void PageScan::ownPages(std::vector<Claim>& claims, const std::vector<quint32>& weak) {
     std::vector<uint8_t> firm(size_t(pageCount_) + 1, 0);
-    std::vector<quint32> weak, strong = roots;
-    std::sort(strong.begin(), strong.end());
-    for (quint32 r : found)
-        if (!std::binary_search(strong.begin(), strong.end(), r))
-            weak.push_back(r);
-    std::sort(weak.begin(), weak.end());
     const auto isFound = [&weak](quint32 root) {
         return std::binary_search(weak.begin(), weak.end(), root);
     };
@@ -344,10 +354,18 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
         i = j;
     }
     settleTies(ties);
-    // The overflow pages: of the row whose chain they are.
-    std::vector<std::tuple<quint32, int, quint64>> chainClaims; // page, score, cell
-    std::vector<ChainStart> starts;                             // the whole chains' cells
-    std::vector<std::pair<size_t, size_t>> heads; // the whole chains in chainClaims: from, count
+}
+
+// The overflow pages: each page of a chain that a cell reaches, claimed by that cell, scored by
+// how well the chain is the cell's.
+PageScan::ChainClaims PageScan::claimChains(const std::vector<quint32>& weak) {
+    const auto isFound = [&weak](quint32 root) {
+        return std::binary_search(weak.begin(), weak.end(), root);
+    };
+    ChainClaims out;
+    std::vector<std::tuple<quint32, int, quint64>>& chainClaims = out.pages;
+    std::vector<ChainStart>& starts = out.starts;
+    std::vector<std::pair<size_t, size_t>>& heads = out.heads;
     redirect_.clear();
     doubt_.clear();
     std::vector<quint32> seen(size_t(pageCount_) + 1, 0);
@@ -409,6 +427,14 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
                 starts.push_back({owner_[number], c.id, c.overflow, cellRef(number, i), count});
         }
     }
+    return out;
+}
+
+// Each overflow page to the cell whose claim on it scores best; chains that two cells reach
+// alike are tied, and the rows that share one are in doubt.
+void PageScan::ownChains(ChainClaims& chains) {
+    std::vector<std::tuple<quint32, int, quint64>>& chainClaims = chains.pages;
+    const std::vector<std::pair<size_t, size_t>>& heads = chains.heads;
     // A chain entered at its first page, not at a page that another chain's page leads to
     // (a damaged pointer sent into the middle of another row's chain): before all else.
     std::vector<quint64> led; // the cells of whole chains entered where another's leads
@@ -479,7 +505,7 @@ void PageScan::mapTrees(const std::vector<quint32>& roots, const std::vector<qui
     }
     std::sort(tied_.begin(), tied_.end());
     std::sort(shared_.begin(), shared_.end());
-    settleChainTies(starts);
+    settleChainTies(chains.starts);
     doubt_.insert(doubt_.end(), sharedDoubt.begin(), sharedDoubt.end());
     std::sort(doubt_.begin(), doubt_.end());
     doubt_.erase(std::unique(doubt_.begin(), doubt_.end()), doubt_.end());
@@ -539,6 +565,108 @@ bool PageScan::readsThrough(const ChainStart& row, const std::vector<quint32>& p
            });
 }
 
+bool PageScan::tiedChain(quint32 page, quint64 ref) const {
+    return std::binary_search(tied_.begin(), tied_.end(), std::pair{page, ref});
+}
+
+// The pages of the chain of `count` pages from `head`, ending there; empty when there is none
+// such of pages of `allowed`.
+std::vector<quint32> PageScan::chainFrom(quint32 head, qint64 count,
+                                         const std::vector<uint8_t>& allowed) const {
+    std::vector<quint32> pages;
+    for (quint32 next = head; qint64(pages.size()) < count; next = nextOf(pages.back())) {
+        if (next < 2 || next > pageCount_ || !allowed[next] ||
+            std::find(pages.begin(), pages.end(), next) != pages.end())
+            return std::vector<quint32>{};
+        pages.push_back(next);
+    }
+    if (pages.empty() || nextOf(pages.back()) != 0)
+        return std::vector<quint32>{};
+    return pages;
+}
+
+// The chains of the orphan pages (`orphan`) that end where they should (a last "next" of 0),
+// each page in one: their first pages and lengths. A chain's head is an orphan page that no
+// other orphan page points to.
+std::vector<std::pair<quint32, qint64>>
+PageScan::orphanChains(const std::vector<uint8_t>& orphan) const {
+    std::vector<uint8_t> pointed(orphan.size(), 0);
+    for (quint32 n = 2; n <= pageCount_; ++n) {
+        const quint32 next = orphan[n] ? nextOf(n) : 0;
+        if (next >= 2 && next <= pageCount_)
+            pointed[next] = 1;
+    }
+    std::vector<std::pair<quint32, qint64>> orphans;
+    std::vector<uint8_t> walked(size_t(pageCount_) + 1, 0);
+    for (quint32 head = 2; head <= pageCount_; ++head) {
+        if (!orphan[head] || pointed[head])
+            continue;
+        qint64 length = 0;
+        quint32 next = head;
+        while (next >= 2 && next <= pageCount_ && orphan[next] && !walked[next]) {
+            walked[next] = 1;
+            ++length;
+            next = nextOf(next);
+        }
+        if (next == 0)
+            orphans.emplace_back(head, length);
+    }
+    return orphans;
+}
+
+// Each table's rows whose chains are theirs alone, by id, as the file's order shows them.
+PageScan::ChainOrder PageScan::chainOrder(const std::vector<ChainStart>& starts) const {
+    ChainOrder order;
+    for (const ChainStart& s : starts)
+        if (s.root != kNone && chain_[s.head] == s.ref && !tiedChain(s.head, s.ref))
+            order.push_back({s.root, {s.id, s.head}});
+    std::sort(order.begin(), order.end());
+    // A row rewritten after the rows around it has its chain out of their order: of each
+    // table's rows, those of the longest run whose chains rise with their ids show it.
+    {
+        ChainOrder rising;
+        for (size_t i = 0; i < order.size();) {
+            size_t j = i;
+            std::vector<qint64> heads;
+            for (; j < order.size() && order[j].first == order[i].first; ++j)
+                heads.push_back(order[j].second.second);
+            for (size_t k : longestRising(heads))
+                rising.push_back(order[i + k]);
+            i = j;
+        }
+        order.swap(rising);
+    }
+    return order;
+}
+
+// True when the chain from `head` lies in the table's order for a row of `id`: after the
+// chain of the row before it and before that of the row after it; where it has no row on
+// one side, the two on the other rise with it. (A row rewritten later has its chain out
+// of that order: next to such a row nothing is decided.)
+bool PageScan::inChainOrder(const ChainOrder& order, const ChainStart& row, quint32 head) {
+    const auto from =
+        std::lower_bound(order.begin(), order.end(), std::pair{row.root, std::pair{qint64(0), 0u}});
+    const auto to =
+        std::upper_bound(order.begin(), order.end(),
+                         std::pair{row.root, std::pair{std::numeric_limits<qint64>::max(), ~0u}});
+    const auto at = std::lower_bound(from, to, std::pair{row.root, std::pair{row.id, 0u}});
+    std::vector<std::pair<qint64, quint32>> near;
+    const std::ptrdiff_t below = at - from, above = to - at;
+    if (below == 0 && above < 2)
+        return false;
+    if (above == 0 && below < 2)
+        return false;
+    for (auto it = at - std::min<std::ptrdiff_t>(below, above ? 1 : 2); it != at; ++it)
+        near.push_back(it->second);
+    near.emplace_back(row.id, head);
+    for (auto it = at; it != at + std::min<std::ptrdiff_t>(above, below ? 1 : 2); ++it)
+        near.push_back(it->second);
+    for (size_t i = 1; i < near.size(); ++i)
+        if (near[i].first <= near[i - 1].first || near[i].second <= near[i - 1].second)
+            return false;
+    return true;
+}
+
 // A whole chain that two cells reach alike, of the length both need: one cell's pointer was
 // sent to the other's chain, and its own chain lies where no cell reaches it any more (an
 // orphan of the same length). The row whose texts do not read as the program writes them
@@ -552,110 +680,25 @@ bool PageScan::readsThrough(const ChainStart& row, const std::vector<quint32>& p
 void PageScan::settleChainTies(const std::vector<ChainStart>& starts) {
     if (tied_.empty())
         return;
-    const auto isTied = [this](quint32 page, quint64 ref) {
-        return std::binary_search(tied_.begin(), tied_.end(), std::pair{page, ref});
-    };
-    // The pages no tree, no free list and no cell's chain holds, and the heads of the chains
-    // they make: those no other of them points to.
-    std::vector<uint8_t> reached(size_t(pageCount_) + 1, 0), orphan(reached), pointed(reached);
+    // The pages no tree, no free list and no cell's chain holds.
+    std::vector<uint8_t> reached(size_t(pageCount_) + 1, 0), orphan(reached);
     for (const auto& [page, ref] : tied_)
         reached[page] = 1;
     for (quint32 n = 2; n <= pageCount_; ++n)
         orphan[n] = owner_[n] == kNone && !free_[n] && chain_[n] == 0 && !reached[n];
-    for (quint32 n = 2; n <= pageCount_; ++n) {
-        const quint32 next = orphan[n] ? nextOf(n) : 0;
-        if (next >= 2 && next <= pageCount_)
-            pointed[next] = 1;
-    }
-    // The pages of the chain of `count` pages from `head`, ending there; empty when there is
-    // none such of pages of `allowed`.
-    const auto chainFrom = [&](quint32 head, qint64 count, const std::vector<uint8_t>& allowed) {
-        std::vector<quint32> pages;
-        for (quint32 next = head; qint64(pages.size()) < count; next = nextOf(pages.back())) {
-            if (next < 2 || next > pageCount_ || !allowed[next] ||
-                std::find(pages.begin(), pages.end(), next) != pages.end())
-                return std::vector<quint32>{};
-            pages.push_back(next);
-        }
-        if (pages.empty() || nextOf(pages.back()) != 0)
-            return std::vector<quint32>{};
-        return pages;
-    };
-    // The orphan chains that end where they should (a last "next" of 0), each page in one:
-    // their first pages and lengths.
-    std::vector<std::pair<quint32, qint64>> orphans;
-    {
-        std::vector<uint8_t> walked(size_t(pageCount_) + 1, 0);
-        for (quint32 head = 2; head <= pageCount_; ++head) {
-            if (!orphan[head] || pointed[head])
-                continue;
-            qint64 length = 0;
-            quint32 next = head;
-            while (next >= 2 && next <= pageCount_ && orphan[next] && !walked[next]) {
-                walked[next] = 1;
-                ++length;
-                next = nextOf(next);
-            }
-            if (next == 0)
-                orphans.emplace_back(head, length);
-        }
-    }
-    // Each table's rows whose chains are theirs alone, by id: the order they show.
-    std::vector<std::pair<quint32, std::pair<qint64, quint32>>> order; // root, (id, head)
-    for (const ChainStart& s : starts)
-        if (s.root != kNone && chain_[s.head] == s.ref && !isTied(s.head, s.ref))
-            order.push_back({s.root, {s.id, s.head}});
-    std::sort(order.begin(), order.end());
-    // A row rewritten after the rows around it has its chain out of their order: of each
-    // table's rows, those of the longest run whose chains rise with their ids show it.
-    {
-        std::vector<std::pair<quint32, std::pair<qint64, quint32>>> rising;
-        for (size_t i = 0; i < order.size();) {
-            size_t j = i;
-            std::vector<qint64> heads;
-            for (; j < order.size() && order[j].first == order[i].first; ++j)
-                heads.push_back(order[j].second.second);
-            for (size_t k : longestRising(heads))
-                rising.push_back(order[i + k]);
-            i = j;
-        }
-        order.swap(rising);
-    }
-    // True when the chain from `head` lies in the table's order for a row of `id`: after the
-    // chain of the row before it and before that of the row after it; where it has no row on
-    // one side, the two on the other rise with it. (A row rewritten later has its chain out
-    // of that order: next to such a row nothing is decided.)
-    const auto inOrder = [&](const ChainStart& row, quint32 head) {
-        const auto from = std::lower_bound(order.begin(), order.end(),
-                                           std::pair{row.root, std::pair{qint64(0), 0u}});
-        const auto to = std::upper_bound(
-            order.begin(), order.end(),
-            std::pair{row.root, std::pair{std::numeric_limits<qint64>::max(), ~0u}});
-        const auto at = std::lower_bound(from, to, std::pair{row.root, std::pair{row.id, 0u}});
-        std::vector<std::pair<qint64, quint32>> near;
-        const std::ptrdiff_t below = at - from, above = to - at;
-        if (below == 0 && above < 2)
-            return false;
-        if (above == 0 && below < 2)
-            return false;
-        for (auto it = at - std::min<std::ptrdiff_t>(below, above ? 1 : 2); it != at; ++it)
-            near.push_back(it->second);
-        near.emplace_back(row.id, head);
-        for (auto it = at; it != at + std::min<std::ptrdiff_t>(above, below ? 1 : 2); ++it)
-            near.push_back(it->second);
-        for (size_t i = 1; i < near.size(); ++i)
-            if (near[i].first <= near[i - 1].first || near[i].second <= near[i - 1].second)
-                return false;
-        return true;
+    const std::vector<std::pair<quint32, qint64>> orphans = orphanChains(orphan);
+    const ChainOrder order = chainOrder(starts);
+    const auto inOrder = [&order](const ChainStart& row, quint32 head) {
+        return inChainOrder(order, row, head);
     };
     std::vector<uint8_t> settled(size_t(pageCount_) + 1, 0);
     for (const ChainStart& x : starts) {
-        if (x.root == kNone || settled[x.head] || !isTied(x.head, x.ref))
+        if (x.root == kNone || settled[x.head] || !tiedChain(x.head, x.ref))
             continue;
         settled[x.head] = 1;
         std::vector<const ChainStart*> claims;
         for (const ChainStart& s : starts)
-            if (s.head == x.head && isTied(s.head, s.ref))
+            if (s.head == x.head && tiedChain(s.head, s.ref))
                 claims.push_back(&s);
         if (claims.size() != 2 || claims[1]->root == kNone || claims[0]->count != x.count ||
             claims[1]->count != x.count)
