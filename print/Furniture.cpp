@@ -361,196 +361,239 @@ namespace {
 const print::RecordingSurface* rehearsalKeptWhole = nullptr;
 std::vector<std::pair<size_t, size_t>> rangesKeptWhole;
 
+using print::RecordedOp;
+
+// What the body or the block put on the page: neither furniture nor a blank text.
+bool inked(const RecordedOp& o) {
+    return !o.furniture && ((o.kind == RecordedOp::Text && !o.text.trimmed().isEmpty()) ||
+                            o.kind == RecordedOp::Line || o.kind == RecordedOp::Picture);
+}
+
+// The body and the block rehearsed; where the block begins among what was drawn.
+struct Rehearsal {
+    std::vector<RecordedOp> ops;
+    size_t signatureFrom = 0;
+};
+
+// The pages of the block's first and last ink in a rehearsal (0 and 0 where it has none).
+struct BlockPages {
+    int first = 0, last = 0;
+    bool onePage() const { return first != 0 && first == last; }
+};
+BlockPages blockPages(const Rehearsal& r) {
+    BlockPages pages;
+    for (size_t k = r.signatureFrom; k < r.ops.size(); ++k)
+        if (inked(r.ops[k])) {
+            pages.first = pages.first == 0 ? r.ops[k].page : pages.first;
+            pages.last = r.ops[k].page;
+        }
+    return pages;
+}
+
+// Where the block starts, the page holds some of the body; with `whole`, the block also
+// ends on that page.
+bool withBody(const Rehearsal& r, bool whole) {
+    const BlockPages pages = blockPages(r);
+    const bool body = std::any_of(
+        r.ops.begin(), r.ops.begin() + ptrdiff_t(r.signatureFrom), [&](const RecordedOp& o) {
+            return o.page == pages.first && o.kind == RecordedOp::Text && inked(o);
+        });
+    return pages.first == 0 || (body && (!whole || pages.last == pages.first));
+}
+
+// The last page of the body before the block's first page; 0 where the body has no line there.
+int bodyPageBeforeBlock(const Rehearsal& r) {
+    const int blockPage = blockPages(r).first;
+    int bodyPage = 0;
+    for (size_t k = 0; k < r.signatureFrom; ++k) {
+        const RecordedOp& o = r.ops[k];
+        if (o.kind == RecordedOp::Text && inked(o) && o.page <= blockPage)
+            bodyPage = o.page;
+    }
+    return bodyPage;
+}
+
+// The page of the body's last line in a rehearsal (0 where it has none).
+int lastBodyPage(const Rehearsal& r) {
+    int lastPage = 0;
+    for (size_t k = 0; k < r.signatureFrom; ++k)
+        if (r.ops[k].kind == RecordedOp::Text && inked(r.ops[k]))
+            lastPage = r.ops[k].page;
+    return lastPage;
+}
+
+// The tops of the body's lines on a page of a rehearsal, top to bottom.
+std::vector<double> bodyLinesOn(const Rehearsal& r, int page) {
+    std::vector<double> tops;
+    for (size_t k = 0; k < r.signatureFrom; ++k) {
+        const RecordedOp& o = r.ops[k];
+        if (o.page != page || o.kind != RecordedOp::Text || !inked(o))
+            continue;
+        if (std::none_of(tops.begin(), tops.end(), [&](double y) { return std::abs(y - o.y) < 1; }))
+            tops.push_back(o.y);
+    }
+    std::sort(tops.begin(), tops.end());
+    return tops;
+}
+
+// One keeping of a block with the last lines of its body: the rehearsals it makes, and what the
+// body and the block showed as they come.
+struct BlockKeeping {
+    BlockKeeping(const std::function<void()>& printBody, const std::function<void()>& printBlock)
+        : body(printBody), block(printBlock) {}
+
+    Rehearsal rehearse(int breakPage, double breakY, bool blockApart = false);
+    std::optional<double> breakAt(int page, double y) const;
+    bool leavesOneLine(double y) const;
+    bool keptWithLines(bool whole);
+    bool keptOnOwnPage();
+    void keepLastLinesTogether(const Rehearsal& apart);
+
+    const std::function<void()>& body;
+    const std::function<void()>& block;
+    const int firstPage = PageNumber;
+    // The ranges of asItComes printed in a print::KeptWhole.
+    std::vector<std::pair<size_t, size_t>> wholeRanges;
+    Rehearsal asItComes;
+    // The last page of the body before the block's first page, and the tops of its lines.
+    int bodyPage = 0;
+    std::vector<double> lines;
+};
+
+// The body and the block rehearsed, with a page break at `breakY` of the scratch's page
+// `breakPage` when asked, and with `blockApart` one before the block.
+Rehearsal BlockKeeping::rehearse(int breakPage, double breakY, bool blockApart) {
+    Rehearsal r;
+    const print::RecordingSurface* outer = rehearsalKeptWhole;
+    const std::vector<std::pair<size_t, size_t>> outerRanges = rangesKeptWhole;
+    r.ops = print::Rehearse([&](const print::RecordingSurface& s) {
+        rehearsalKeptWhole = &s;
+        rangesKeptWhole.clear();
+        if (breakPage > 0)
+            print::BreakPageAt(firstPage + breakPage - 1, breakY);
+        body();
+        r.signatureFrom = s.Ops().size();
+        if (blockApart)
+            print::BreakPageBeforeBlock();
+        block();
+    });
+    if (breakPage == 0 && !blockApart)
+        wholeRanges = rangesKeptWhole;
+    rehearsalKeptWhole = outer;
+    rangesKeptWhole = outerRanges;
+    return r;
+}
+
+// Lines kept whole (an item's money block) move with the block from their first line, when
+// it is on this page, or not at all: a break at a line after their first on this page is
+// moved to their first, or is no choice.
+std::optional<double> BlockKeeping::breakAt(int page, double y) const {
+    for (const auto& [from, to] : wholeRanges) {
+        double top = -1;
+        bool before = false; // some of them on a page before
+        for (size_t k = from; k < to && k < asItComes.signatureFrom; ++k) {
+            const RecordedOp& o = asItComes.ops[k];
+            if (o.kind != RecordedOp::Text || !inked(o))
+                continue;
+            if (o.page < page)
+                before = true;
+            else if (o.page == page && (top < 0 || o.y < top))
+                top = o.y;
+        }
+        double bottom = -1;
+        for (size_t k = from; k < to && k < asItComes.signatureFrom; ++k) {
+            const RecordedOp& o = asItComes.ops[k];
+            if (o.kind == RecordedOp::Text && inked(o) && o.page == page)
+                bottom = std::max(bottom, o.y);
+        }
+        if (top < 0 || y <= top + 0.5 || y > bottom + 0.5)
+            continue;
+        if (before)
+            return std::nullopt;
+        return top;
+    }
+    return y;
+}
+
+// A break that leaves a single line of the body alone at its page's top is the last choice
+// (a page the body began after the rehearsal's first: its lines are all the page holds).
+bool BlockKeeping::leavesOneLine(double y) const {
+    return bodyPage > 1 &&
+           std::count_if(lines.begin(), lines.end(), [y](double l) { return l < y - 1; }) == 1;
+}
+
+// The last two lines go with the block; where the page after cannot hold them with the
+// whole block, the last line alone; where not even that (a block taller than a page less
+// a line: a long store name at the margins' limit), the two lines with the block's
+// beginning (the signature; its company line runs on), else the last line with it, unless
+// the block begins beside the body as it comes. Whether a break was asked for.
+bool BlockKeeping::keptWithLines(bool whole) {
+    for (const bool lone : {false, true})
+        for (size_t take = std::min<size_t>(2, lines.size()); take >= 1; --take) {
+            const std::optional<double> y = breakAt(bodyPage, lines[lines.size() - take]);
+            if (y && leavesOneLine(*y) != lone)
+                continue;
+            if (y && withBody(rehearse(bodyPage, *y), whole)) {
+                print::BreakPageAt(firstPage + bodyPage - 1, *y);
+                return true;
+            }
+        }
+    return false;
+}
+
+// No page holds the block whole with a line of the body: whole on a page of its own, where
+// one holds it, rather than a piece of it alone. Whether it goes there.
+bool BlockKeeping::keptOnOwnPage() {
+    const Rehearsal apart = rehearse(0, 0, true);
+    if (!blockPages(apart).onePage())
+        return false;
+    keepLastLinesTogether(apart);
+    print::BreakPageBeforeBlock();
+    return true;
+}
+
+// With the block on a page of its own, the body's last line is never alone on the page
+// before it (where the body began on an earlier page): the line above it goes with it, where
+// the block then still stands whole on a page.
+void BlockKeeping::keepLastLinesTogether(const Rehearsal& apart) {
+    const int lastPage = lastBodyPage(apart);
+    if (lastPage < 2 || bodyLinesOn(apart, lastPage).size() != 1)
+        return;
+    const std::vector<double> above = bodyLinesOn(apart, lastPage - 1);
+    if (above.size() < 2)
+        return;
+    const std::optional<double> y = breakAt(lastPage - 1, above.back());
+    if (!y)
+        return;
+    const Rehearsal moved = rehearse(lastPage - 1, *y, true);
+    if (blockPages(moved).onePage() && bodyLinesOn(moved, lastPage).size() >= 2)
+        print::BreakPageAt(firstPage + lastPage - 2, *y);
+}
+
 // The last lines of `body` (printed next) go with `block` (printed after it) where the block
 // would otherwise stand alone on its page (see KeepSignatureWithBody).
 // With `ownPage` (the signature block), a block that no page holds with a line of the body goes
 // whole to a page of its own where a page holds it (print::BreakPageBeforeBlock).
 void keepBlockWithBody(bool ownPage, const std::function<void()>& body,
                        const std::function<void()>& block) {
-    using print::RecordedOp;
-    const auto inked = [](const RecordedOp& o) {
-        return !o.furniture && ((o.kind == RecordedOp::Text && !o.text.trimmed().isEmpty()) ||
-                                o.kind == RecordedOp::Line || o.kind == RecordedOp::Picture);
-    };
-    // The body and the block rehearsed, with a page break at `breakY` of the scratch's page
-    // `breakPage` when asked; where the block begins among what was drawn.
-    struct Rehearsal {
-        std::vector<RecordedOp> ops;
-        size_t signatureFrom = 0;
-    };
-    const int firstPage = PageNumber;
-    std::vector<std::pair<size_t, size_t>> wholeRanges;
-    const auto rehearse = [&](int breakPage, double breakY, bool blockApart = false) {
-        Rehearsal r;
-        const print::RecordingSurface* outer = rehearsalKeptWhole;
-        const std::vector<std::pair<size_t, size_t>> outerRanges = rangesKeptWhole;
-        r.ops = print::Rehearse([&](const print::RecordingSurface& s) {
-            rehearsalKeptWhole = &s;
-            rangesKeptWhole.clear();
-            if (breakPage > 0)
-                print::BreakPageAt(firstPage + breakPage - 1, breakY);
-            body();
-            r.signatureFrom = s.Ops().size();
-            if (blockApart)
-                print::BreakPageBeforeBlock();
-            block();
-        });
-        if (breakPage == 0 && !blockApart)
-            wholeRanges = rangesKeptWhole;
-        rehearsalKeptWhole = outer;
-        rangesKeptWhole = outerRanges;
-        return r;
-    };
-    // Where the block starts, the page holds some of the body; with `whole`, the block also
-    // ends on that page.
-    const auto withBody = [&](const Rehearsal& r, bool whole) {
-        int first = 0, last = 0;
-        for (size_t k = r.signatureFrom; k < r.ops.size(); ++k)
-            if (inked(r.ops[k])) {
-                first = first == 0 ? r.ops[k].page : first;
-                last = r.ops[k].page;
-            }
-        const bool body = std::any_of(
-            r.ops.begin(), r.ops.begin() + ptrdiff_t(r.signatureFrom), [&](const RecordedOp& o) {
-                return o.page == first && o.kind == RecordedOp::Text && inked(o);
-            });
-        return first == 0 || (body && (!whole || last == first));
-    };
+    BlockKeeping keeping(body, block);
     // As it comes, the block begins beside the last lines of the body and ends on their page;
     // or it begins there and runs on to a page of its own, where a page that holds it whole
     // with lines of the body is better, if there is one.
-    const Rehearsal asItComes = rehearse(0, 0);
-    if (withBody(asItComes, true))
+    keeping.asItComes = keeping.rehearse(0, 0);
+    if (withBody(keeping.asItComes, true))
         return;
-    const bool beginsWithBody = withBody(asItComes, false);
-    // The last page of the body before the block's first page, and the tops of its lines.
-    int blockPage = 0;
-    for (size_t k = asItComes.signatureFrom; k < asItComes.ops.size() && blockPage == 0; ++k)
-        if (inked(asItComes.ops[k]))
-            blockPage = asItComes.ops[k].page;
-    int bodyPage = 0;
-    for (size_t k = 0; k < asItComes.signatureFrom; ++k) {
-        const RecordedOp& o = asItComes.ops[k];
-        if (o.kind == RecordedOp::Text && inked(o) && o.page <= blockPage)
-            bodyPage = o.page;
-    }
-    if (bodyPage == 0)
+    const bool beginsWithBody = withBody(keeping.asItComes, false);
+    keeping.bodyPage = bodyPageBeforeBlock(keeping.asItComes);
+    if (keeping.bodyPage == 0)
         return;
-    // The tops of the body's lines on a page of a rehearsal, top to bottom.
-    const auto linesOn = [&inked](const Rehearsal& r, int page) {
-        std::vector<double> tops;
-        for (size_t k = 0; k < r.signatureFrom; ++k) {
-            const RecordedOp& o = r.ops[k];
-            if (o.page != page || o.kind != RecordedOp::Text || !inked(o))
-                continue;
-            if (std::none_of(tops.begin(), tops.end(),
-                             [&](double y) { return std::abs(y - o.y) < 1; }))
-                tops.push_back(o.y);
-        }
-        std::sort(tops.begin(), tops.end());
-        return tops;
-    };
-    const std::vector<double> lines = linesOn(asItComes, bodyPage);
-    // Lines kept whole (an item's money block) move with the block from their first line, when
-    // it is on this page, or not at all: a break at a line after their first on this page is
-    // moved to their first, or is no choice.
-    const auto breakAt = [&](int page, double y) -> std::optional<double> {
-        for (const auto& [from, to] : wholeRanges) {
-            double top = -1;
-            bool before = false; // some of them on a page before
-            for (size_t k = from; k < to && k < asItComes.signatureFrom; ++k) {
-                const RecordedOp& o = asItComes.ops[k];
-                if (o.kind != RecordedOp::Text || !inked(o))
-                    continue;
-                if (o.page < page)
-                    before = true;
-                else if (o.page == page && (top < 0 || o.y < top))
-                    top = o.y;
-            }
-            double bottom = -1;
-            for (size_t k = from; k < to && k < asItComes.signatureFrom; ++k) {
-                const RecordedOp& o = asItComes.ops[k];
-                if (o.kind == RecordedOp::Text && inked(o) && o.page == page)
-                    bottom = std::max(bottom, o.y);
-            }
-            if (top < 0 || y <= top + 0.5 || y > bottom + 0.5)
-                continue;
-            if (before)
-                return std::nullopt;
-            return top;
-        }
-        return y;
-    };
-    // The last two lines go with the block; where the page after cannot hold them with the
-    // whole block, the last line alone; where not even that (a block taller than a page less
-    // a line: a long store name at the margins' limit), the two lines with the block's
-    // beginning (the signature; its company line runs on), else the last line with it, unless
-    // the block begins beside the body as it comes.
-    // A break that leaves a single line of the body alone at its page's top is the last choice
-    // (a page the body began after the rehearsal's first: its lines are all the page holds).
-    const auto leavesOneLine = [&](double y) {
-        return bodyPage > 1 &&
-               std::count_if(lines.begin(), lines.end(), [y](double l) { return l < y - 1; }) == 1;
-    };
-    const auto keptWithLines = [&](bool whole) {
-        for (const bool lone : {false, true})
-            for (size_t take = std::min<size_t>(2, lines.size()); take >= 1; --take) {
-                const std::optional<double> y = breakAt(bodyPage, lines[lines.size() - take]);
-                if (y && leavesOneLine(*y) != lone)
-                    continue;
-                if (y && withBody(rehearse(bodyPage, *y), whole)) {
-                    print::BreakPageAt(firstPage + bodyPage - 1, *y);
-                    return true;
-                }
-            }
-        return false;
-    };
-    if (keptWithLines(true))
+    keeping.lines = bodyLinesOn(keeping.asItComes, keeping.bodyPage);
+    if (keeping.keptWithLines(true))
         return;
-    // With the block on a page of its own, the body's last line is never alone on the page
-    // before it (where the body began on an earlier page): the line above it goes with it, where
-    // the block then still stands whole on a page.
-    const auto keepLastLinesTogether = [&](const Rehearsal& apart) {
-        int lastPage = 0;
-        for (size_t k = 0; k < apart.signatureFrom; ++k)
-            if (apart.ops[k].kind == RecordedOp::Text && inked(apart.ops[k]))
-                lastPage = apart.ops[k].page;
-        if (lastPage < 2 || linesOn(apart, lastPage).size() != 1)
-            return;
-        const std::vector<double> above = linesOn(apart, lastPage - 1);
-        if (above.size() < 2)
-            return;
-        const std::optional<double> y = breakAt(lastPage - 1, above.back());
-        if (!y)
-            return;
-        const Rehearsal moved = rehearse(lastPage - 1, *y, true);
-        int first = 0, last = 0;
-        for (size_t k = moved.signatureFrom; k < moved.ops.size(); ++k)
-            if (inked(moved.ops[k])) {
-                first = first == 0 ? moved.ops[k].page : first;
-                last = moved.ops[k].page;
-            }
-        if (first != 0 && first == last && linesOn(moved, lastPage).size() >= 2)
-            print::BreakPageAt(firstPage + lastPage - 2, *y);
-    };
-    // No page holds the block whole with a line of the body: whole on a page of its own, where
-    // one holds it, rather than a piece of it alone.
-    if (ownPage) {
-        const Rehearsal apart = rehearse(0, 0, true);
-        int first = 0, last = 0;
-        for (size_t k = apart.signatureFrom; k < apart.ops.size(); ++k)
-            if (inked(apart.ops[k])) {
-                first = first == 0 ? apart.ops[k].page : first;
-                last = apart.ops[k].page;
-            }
-        if (first != 0 && first == last) {
-            keepLastLinesTogether(apart);
-            print::BreakPageBeforeBlock();
-            return;
-        }
-    }
+    if (ownPage && keeping.keptOnOwnPage())
+        return;
     if (!beginsWithBody)
-        keptWithLines(false);
+        keeping.keptWithLines(false);
 }
 } // namespace
 

@@ -441,27 +441,6 @@ qsizetype KeptPieceStart(const QString& text, qsizetype wordStart, qsizetype at)
 
 namespace {
 
-// Wraps `text` in the element's font (applied): the first line from x0, every further line from
-// nextX, each line put by the element's own alignment (text aligned right or centred is placed
-// between LeftX and RightX; the room is measured from x0 all the same). The room of each line is
-// AvailableLineWidth(narrow). The last line ends with NewLine when
-// `endWithNewLine`, else the cursor stays at its end. A paragraph's last line never starts a
-// page alone: the line before it goes with it (a paragraph's first line only where the text
-// stands under no caption, `captioned` false, and not the text's first line).
-//
-// A paragraph runs to the next CR or LF. A line breaks at the first non-blank character that
-// makes it wider than the room (blanks are never measured): before the word that holds that
-// character, or within the word when the line holds nothing but that word (and blanks before
-// it). A word that moves to a new line is measured there again; only a character that starts a
-// line is put there without being measured. A word that would be cut beside a picture although
-// it fits whole below it continues below the picture; one that would be cut on the first line
-// although it fits whole on the next (which starts further left) starts there.
-//
-// A prefix never gets narrower when a character is added, so the character that breaks a line
-// is the one whose prefix is too wide while the prefix before it fits. The characters' own
-// advances guess it, and two measurements of the line's prefixes confirm the guess; when they
-// do not, a galloping, then a binary search over the measured characters finds it, starting
-// from what the two measurements showed.
 // A line that would start within a row of pictures from the right (no room at all beside
 // them) goes below the pictures.
 void leaveRowOfPictures(double x) {
@@ -512,212 +491,319 @@ size_t cutOfOverlongWord(const QString& text, const std::vector<qsizetype>& meas
     return lo;
 }
 
-void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX, bool narrow,
-               bool endWithNewLine, bool captioned = true) {
-    print::Surface& device = *OutputDevice;
-    // The width of a whole line from nextX: the room a word has below a picture.
-    const double fullRoom = FullLineWidth(nextX, narrow);
-    // A column beside a picture too narrow to read the text in is left for below the picture;
-    // the text's first line stays there when it holds the whole paragraph. (Measured once, when
-    // a line first starts beside a picture.)
-    const ReadingRoom needed(text, fullRoom);
-    leaveRowOfPictures(x0);
-    LeaveNarrowRoomBesidePicture(x0, needed, narrow, FirstParagraph(text));
-    device.CurrentX = x0;
-    int width = AvailableLineWidth(narrow);
-    double lineX = x0;
-    bool firstLine = true;
-
-    // A line placed by its alignment is placed by what it prints: a blank at its end would move
-    // it left by the blank's width (left of the text area, for a line that fills it).
-    const bool placed = element.Align == 1 || element.Align == 2;
-    // The text's last printed character: a line ending before it has more of the text after it.
+// The text's last printed character (-1 for none): a line ending before it has more of the text
+// after it.
+qsizetype lastInkOf(const QString& text) {
     qsizetype lastInk = text.size() - 1;
     while (lastInk >= 0 && (text[lastInk] == QLatin1Char(' ') || text[lastInk] == QChar(13) ||
                             text[lastInk] == QChar(10)))
         --lastInk;
-    // The line `s`, which ends before the text's character at `after`.
-    auto printLine = [&](const QString& s, qsizetype after) {
-        device.CurrentX = lineX; // the page break keeps this X
-        qsizetype ink = s.size();
-        while (placed && ink > 0 && s.at(ink - 1) == QLatin1Char(' '))
-            --ink;
-        keepColonLineWithNext(element, s, QStringView(text).mid(after), after <= lastInk);
-        device.CurrentX = lineX;
-        element.Value = s.left(ink);
-        ApplyElementFont(element);
-        device.CurrentX = AlignedX(element);
-        // Room kept at the foot is for what follows the text: its last line keeps it.
-        std::optional<RoomAtFootLeftToLastLine> toLastLine;
-        if (after <= lastInk)
-            toLastLine.emplace();
-        print::PrintLine(element);
-        firstLine = false;
-    };
-    auto nextLine = [&] {
-        NewLine();
-        leaveRowOfPictures(nextX);
-        LeaveNarrowRoomBesidePicture(nextX, needed, narrow, QString());
-        lineX = nextX;
-        device.CurrentX = lineX;
-        width = AvailableLineWidth(narrow);
-    };
+    return lastInk;
+}
 
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    std::vector<double> advance; // the paragraph's advances summed, from its start
-    while (true) {
-        qsizetype end = start;
-        while (end < n && text[end] != QChar(13) && text[end] != QChar(10))
-            ++end;
-        std::vector<qsizetype> measured; // the paragraph's non-blank characters
-        advance.assign(1, 0.0);
-        for (qsizetype i = start; i < end; ++i) {
-            if (text[i] != QLatin1Char(' '))
-                measured.push_back(i);
-            advance.push_back(advance.back() + device.CharAdvance(text[i]));
-        }
-        // The first measured character at or after position i.
-        auto measuredFrom = [&](qsizetype i) {
-            return size_t(std::lower_bound(measured.begin(), measured.end(), i) - measured.begin());
-        };
+// One wrapping of a text (wrapLines): where its lines stand, and the paragraph being broken.
+struct LineWrap {
+    LineWrap(Layout_Rec& element, const QString& text, double x0, double nextX, bool narrow,
+             bool captioned);
 
-        qsizetype lineStart = start;
-        size_t next = 0; // the first measured character not yet on the line
-        while (true) {
-            auto tooWide = [&](size_t k) {
-                return device.TextWidth(text.mid(lineStart, measured[k] - lineStart + 1)) > width;
-            };
-            // The guess: the first character whose guessed prefix is too wide.
-            const double from = advance[size_t(lineStart - start)];
-            const size_t guess = size_t(
-                std::partition_point(
-                    measured.begin() + qsizetype(next), measured.end(),
-                    [&](qsizetype i) { return advance[size_t(i - start) + 1] - from <= width; }) -
-                measured.begin());
-            size_t lo = next;            // every character before lo fits
-            size_t hi = measured.size(); // too wide, or the end
-            if (guess < measured.size() && !tooWide(guess)) {
-                lo = guess + 1; // it fits: gallop on from the character after it
-                hi = lo;
-                for (size_t step = 1; hi < measured.size() && !tooWide(hi); step *= 2) {
-                    lo = hi + 1;
-                    hi = lo + step;
-                }
-                hi = std::min(hi, measured.size());
-            } else {
-                if (guess < measured.size())
-                    hi = guess;
-                if (hi > next && !tooWide(hi - 1))
-                    lo = hi; // the character before fits: confirmed
-                else if (hi > next)
-                    hi = hi - 1; // too wide as well: search before it
-            }
-            while (lo < hi) {
-                const size_t mid = lo + (hi - lo) / 2;
-                if (tooWide(mid))
-                    hi = mid;
-                else
-                    lo = mid + 1;
-            }
-            if (lo == measured.size())
-                break;
-            const qsizetype firstAt = measured[lo];
-            qsizetype wordStart = firstAt;
-            while (wordStart > lineStart && text[wordStart - 1] != QLatin1Char(' '))
-                --wordStart;
-            bool wordOnLine = false; // a word before wordStart on the line
-            for (qsizetype i = lineStart; i < wordStart && !wordOnLine; ++i)
-                wordOnLine = text[i] != QLatin1Char(' ');
-            if (wordOnLine) { // up to and including the last blank; the word moves on
-                // (A paragraph's last line goes with the line before it.)
-                if (lineStart > start || (!captioned && !firstLine))
-                    breakBeforeWidow(QStringView(text).mid(wordStart, end - wordStart), nextX,
-                                     narrow);
-                printLine(text.mid(lineStart, wordStart - lineStart), wordStart);
-                lineStart = wordStart;
-                nextLine();
-                // What came before `at` fitted on the longer line; `at` is measured again, unless
-                // it starts the line.
-                next = firstAt == wordStart ? lo + 1 : lo;
-                continue;
-            }
-            // The line holds only this word: cut it, unless it fits whole below a picture or on
-            // the next line.
-            qsizetype wordEnd = firstAt;
-            while (wordEnd < end && text[wordEnd] != QLatin1Char(' '))
-                ++wordEnd;
-            const bool fitsWhole =
-                wordEnd - wordStart > 1 &&
-                device.TextWidth(text.mid(wordStart, wordEnd - wordStart)) <= fullRoom;
-            if (fitsWhole && IsBesidePicture()) {
-                MoveBelowPicture();
-                width = AvailableLineWidth(narrow);
-                next = measuredFrom(lineStart);
-                continue;
-            }
-            if (fitsWhole && firstLine && x0 > nextX) {
-                firstLine = false;
-                nextLine();
-                next = measuredFrom(lineStart);
-                continue;
-            }
-            // In a narrow column a word longer than the column but not than a line to RightX
-            // runs on whole past the column rather than be cut.
-            if (narrow && wordEnd - wordStart > 1 &&
-                device.TextWidth(text.mid(wordStart, wordEnd - wordStart)) <=
-                    FullLineWidth(lineX, false)) {
-                qsizetype after = wordEnd;
-                while (after < end && text[after] == QLatin1Char(' '))
-                    ++after;
-                if (after == end)
-                    break; // the paragraph's last word: the rest of the line
-                if (lineStart > start || (!captioned && !firstLine))
-                    breakBeforeWidow(QStringView(text).mid(after, end - after), nextX, narrow);
-                printLine(text.mid(lineStart, after - lineStart), after);
-                lineStart = after;
-                nextLine();
-                next = measuredFrom(lineStart);
-                continue;
-            }
-            // In a narrow column the word no line holds whole is cut where the whole line ends.
-            qsizetype at = firstAt;
-            if (narrow) {
-                lo = cutOfOverlongWord(text, measured, lineStart, lo, wordEnd,
-                                       FullLineWidth(lineX, false));
-                at = measured[lo];
-            }
-            // A number with its unit is never cut: it goes to the next line whole, unless it
-            // begins the line; nor is a word cut before its stop.
-            const qsizetype number = KeptPieceStart(text, wordStart, at);
-            if (number > wordStart) {
-                printLine(text.mid(lineStart, number - lineStart), number);
-                lineStart = number;
-                nextLine();
-                next = lo; // what came before `at` fitted on the line before; `at` is measured
-                continue;
-            }
-            printLine(text.mid(lineStart, at - lineStart), at);
-            lineStart = at;
-            nextLine();
-            next = lo + 1;
-        }
+    void printLine(const QString& s, qsizetype after);
+    void nextLine();
+    void measureParagraph();
+    size_t measuredFrom(qsizetype i) const;
+    void breakParagraph();
+    size_t firstTooWide() const;
+    bool breakLine(size_t lo);
+    void moveWordOn(size_t lo, qsizetype firstAt, qsizetype wordStart);
+    bool breakLoneWord(size_t lo, qsizetype firstAt, qsizetype wordStart);
+    bool runWordOnPastColumn(qsizetype wordEnd);
+    void cutWord(size_t lo, qsizetype firstAt, qsizetype wordStart, qsizetype wordEnd);
+    bool endParagraph(bool endWithNewLine);
 
-        const QString rest = text.mid(lineStart, end - lineStart);
-        if (end == n) {
-            if (!rest.isEmpty()) {
-                printLine(rest, n);
-                if (endWithNewLine)
-                    NewLine();
-            }
-            break;
-        }
-        printLine(rest, end);
-        nextLine();
-        start = end + 1;
-        if (text[end] == QChar(13) && start < n && text[start] == QChar(10))
-            ++start; // CR LF is one break
+    print::Surface& device = *OutputDevice;
+    Layout_Rec& element;
+    const QString& text; // wrapLines's own copy: printLine sets element.Value
+    const double x0, nextX;
+    const bool narrow, captioned;
+    // The width of a whole line from nextX: the room a word has below a picture.
+    const double fullRoom;
+    // A column beside a picture too narrow to read the text in is left for below the picture;
+    // the text's first line stays there when it holds the whole paragraph. (Measured once, when
+    // a line first starts beside a picture.)
+    const ReadingRoom needed;
+    int width = 0;
+    double lineX;
+    bool firstLine = true;
+    // A line placed by its alignment is placed by what it prints: a blank at its end would move
+    // it left by the blank's width (left of the text area, for a line that fills it).
+    const bool placed;
+    const qsizetype lastInk;
+    const qsizetype n;
+    // The paragraph from start to end (its CR or LF, or the text's end).
+    qsizetype start = 0, end = 0;
+    std::vector<qsizetype> measured; // the paragraph's non-blank characters
+    std::vector<double> advance;     // the paragraph's advances summed, from its start
+    // The line being broken: where it starts, and the first measured character not yet on it.
+    qsizetype lineStart = 0;
+    size_t next = 0;
+};
+
+LineWrap::LineWrap(Layout_Rec& element, const QString& text, double x0, double nextX, bool narrow,
+                   bool captioned)
+    : element(element), text(text), x0(x0), nextX(nextX), narrow(narrow), captioned(captioned),
+      fullRoom(FullLineWidth(nextX, narrow)), needed(text, fullRoom), lineX(x0),
+      placed(element.Align == 1 || element.Align == 2), lastInk(lastInkOf(text)), n(text.size()) {
+    leaveRowOfPictures(x0);
+    LeaveNarrowRoomBesidePicture(x0, needed, narrow, FirstParagraph(text));
+    device.CurrentX = x0;
+    width = AvailableLineWidth(narrow);
+}
+
+// Prints the line `s`, which ends before the text's character at `after`.
+void LineWrap::printLine(const QString& s, qsizetype after) {
+    device.CurrentX = lineX; // the page break keeps this X
+    qsizetype ink = s.size();
+    while (placed && ink > 0 && s.at(ink - 1) == QLatin1Char(' '))
+        --ink;
+    keepColonLineWithNext(element, s, QStringView(text).mid(after), after <= lastInk);
+    device.CurrentX = lineX;
+    element.Value = s.left(ink);
+    ApplyElementFont(element);
+    device.CurrentX = AlignedX(element);
+    // Room kept at the foot is for what follows the text: its last line keeps it.
+    std::optional<RoomAtFootLeftToLastLine> toLastLine;
+    if (after <= lastInk)
+        toLastLine.emplace();
+    print::PrintLine(element);
+    firstLine = false;
+}
+
+void LineWrap::nextLine() {
+    NewLine();
+    leaveRowOfPictures(nextX);
+    LeaveNarrowRoomBesidePicture(nextX, needed, narrow, QString());
+    lineX = nextX;
+    device.CurrentX = lineX;
+    width = AvailableLineWidth(narrow);
+}
+
+// Finds the end of the paragraph from start and sums its characters' advances.
+void LineWrap::measureParagraph() {
+    end = start;
+    while (end < n && text[end] != QChar(13) && text[end] != QChar(10))
+        ++end;
+    measured.clear();
+    advance.assign(1, 0.0);
+    for (qsizetype i = start; i < end; ++i) {
+        if (text[i] != QLatin1Char(' '))
+            measured.push_back(i);
+        advance.push_back(advance.back() + device.CharAdvance(text[i]));
     }
+}
+
+// The first measured character at or after position i.
+size_t LineWrap::measuredFrom(qsizetype i) const {
+    return size_t(std::lower_bound(measured.begin(), measured.end(), i) - measured.begin());
+}
+
+// Prints the paragraph's lines but its last, which is left from lineStart.
+void LineWrap::breakParagraph() {
+    lineStart = start;
+    next = 0;
+    while (true) {
+        const size_t lo = firstTooWide();
+        if (lo == measured.size() || !breakLine(lo))
+            return;
+    }
+}
+
+// The first measured character from `next` that makes the line too wide (measured.size() where
+// the rest of the paragraph fits).
+// A prefix never gets narrower when a character is added, so the character that breaks a line
+// is the one whose prefix is too wide while the prefix before it fits. The characters' own
+// advances guess it, and two measurements of the line's prefixes confirm the guess; when they
+// do not, a galloping, then a binary search over the measured characters finds it, starting
+// from what the two measurements showed.
+size_t LineWrap::firstTooWide() const {
+    auto tooWide = [&](size_t k) {
+        return device.TextWidth(text.mid(lineStart, measured[k] - lineStart + 1)) > width;
+    };
+    // The guess: the first character whose guessed prefix is too wide.
+    const double from = advance[size_t(lineStart - start)];
+    const size_t guess =
+        size_t(std::partition_point(
+                   measured.begin() + qsizetype(next), measured.end(),
+                   [&](qsizetype i) { return advance[size_t(i - start) + 1] - from <= width; }) -
+               measured.begin());
+    size_t lo = next;            // every character before lo fits
+    size_t hi = measured.size(); // too wide, or the end
+    if (guess < measured.size() && !tooWide(guess)) {
+        lo = guess + 1; // it fits: gallop on from the character after it
+        hi = lo;
+        for (size_t step = 1; hi < measured.size() && !tooWide(hi); step *= 2) {
+            lo = hi + 1;
+            hi = lo + step;
+        }
+        hi = std::min(hi, measured.size());
+    } else {
+        if (guess < measured.size())
+            hi = guess;
+        if (hi > next && !tooWide(hi - 1))
+            lo = hi; // the character before fits: confirmed
+        else if (hi > next)
+            hi = hi - 1; // too wide as well: search before it
+    }
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (tooWide(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+// Breaks the line at the measured character `lo`, the first it does not hold; false where the
+// rest of the paragraph is left to its last line.
+bool LineWrap::breakLine(size_t lo) {
+    const qsizetype firstAt = measured[lo];
+    qsizetype wordStart = firstAt;
+    while (wordStart > lineStart && text[wordStart - 1] != QLatin1Char(' '))
+        --wordStart;
+    bool wordOnLine = false; // a word before wordStart on the line
+    for (qsizetype i = lineStart; i < wordStart && !wordOnLine; ++i)
+        wordOnLine = text[i] != QLatin1Char(' ');
+    if (wordOnLine) {
+        moveWordOn(lo, firstAt, wordStart);
+        return true;
+    }
+    return breakLoneWord(lo, firstAt, wordStart);
+}
+
+// The line goes up to and including the last blank before wordStart; the word moves on.
+void LineWrap::moveWordOn(size_t lo, qsizetype firstAt, qsizetype wordStart) {
+    // (A paragraph's last line goes with the line before it.)
+    if (lineStart > start || (!captioned && !firstLine))
+        breakBeforeWidow(QStringView(text).mid(wordStart, end - wordStart), nextX, narrow);
+    printLine(text.mid(lineStart, wordStart - lineStart), wordStart);
+    lineStart = wordStart;
+    nextLine();
+    // What came before `at` fitted on the longer line; `at` is measured again, unless
+    // it starts the line.
+    next = firstAt == wordStart ? lo + 1 : lo;
+}
+
+// The line holds only the word from wordStart: cut it, unless it fits whole below a picture or
+// on the next line. False where it is the paragraph's last word and runs on past a narrow column.
+bool LineWrap::breakLoneWord(size_t lo, qsizetype firstAt, qsizetype wordStart) {
+    qsizetype wordEnd = firstAt;
+    while (wordEnd < end && text[wordEnd] != QLatin1Char(' '))
+        ++wordEnd;
+    const bool fitsWhole = wordEnd - wordStart > 1 &&
+                           device.TextWidth(text.mid(wordStart, wordEnd - wordStart)) <= fullRoom;
+    if (fitsWhole && IsBesidePicture()) {
+        MoveBelowPicture();
+        width = AvailableLineWidth(narrow);
+        next = measuredFrom(lineStart);
+        return true;
+    }
+    if (fitsWhole && firstLine && x0 > nextX) {
+        firstLine = false;
+        nextLine();
+        next = measuredFrom(lineStart);
+        return true;
+    }
+    // In a narrow column a word longer than the column but not than a line to RightX
+    // runs on whole past the column rather than be cut.
+    if (narrow && wordEnd - wordStart > 1 &&
+        device.TextWidth(text.mid(wordStart, wordEnd - wordStart)) <= FullLineWidth(lineX, false))
+        return runWordOnPastColumn(wordEnd);
+    cutWord(lo, firstAt, wordStart, wordEnd);
+    return true;
+}
+
+// The line goes up to the word after the one ending at wordEnd; false where there is none (the
+// rest of the line is the paragraph's last).
+bool LineWrap::runWordOnPastColumn(qsizetype wordEnd) {
+    qsizetype after = wordEnd;
+    while (after < end && text[after] == QLatin1Char(' '))
+        ++after;
+    if (after == end)
+        return false; // the paragraph's last word: the rest of the line
+    if (lineStart > start || (!captioned && !firstLine))
+        breakBeforeWidow(QStringView(text).mid(after, end - after), nextX, narrow);
+    printLine(text.mid(lineStart, after - lineStart), after);
+    lineStart = after;
+    nextLine();
+    next = measuredFrom(lineStart);
+    return true;
+}
+
+// Cuts the word from wordStart that the line holds alone, at the measured character `lo`.
+void LineWrap::cutWord(size_t lo, qsizetype firstAt, qsizetype wordStart, qsizetype wordEnd) {
+    // In a narrow column the word no line holds whole is cut where the whole line ends.
+    qsizetype at = firstAt;
+    if (narrow) {
+        lo = cutOfOverlongWord(text, measured, lineStart, lo, wordEnd, FullLineWidth(lineX, false));
+        at = measured[lo];
+    }
+    // A number with its unit is never cut: it goes to the next line whole, unless it
+    // begins the line; nor is a word cut before its stop.
+    const qsizetype number = KeptPieceStart(text, wordStart, at);
+    if (number > wordStart) {
+        printLine(text.mid(lineStart, number - lineStart), number);
+        lineStart = number;
+        nextLine();
+        next = lo; // what came before `at` fitted on the line before; `at` is measured
+        return;
+    }
+    printLine(text.mid(lineStart, at - lineStart), at);
+    lineStart = at;
+    nextLine();
+    next = lo + 1;
+}
+
+// Prints the paragraph's last line, from lineStart, and moves on to the next paragraph; false at
+// the text's end.
+bool LineWrap::endParagraph(bool endWithNewLine) {
+    const QString rest = text.mid(lineStart, end - lineStart);
+    if (end == n) {
+        if (!rest.isEmpty()) {
+            printLine(rest, n);
+            if (endWithNewLine)
+                NewLine();
+        }
+        return false;
+    }
+    printLine(rest, end);
+    nextLine();
+    start = end + 1;
+    if (text[end] == QChar(13) && start < n && text[start] == QChar(10))
+        ++start; // CR LF is one break
+    return true;
+}
+
+// Wraps `text` in the element's font (applied): the first line from x0, every further line from
+// nextX, each line put by the element's own alignment (text aligned right or centred is placed
+// between LeftX and RightX; the room is measured from x0 all the same). The room of each line is
+// AvailableLineWidth(narrow). The last line ends with NewLine when
+// `endWithNewLine`, else the cursor stays at its end. A paragraph's last line never starts a
+// page alone: the line before it goes with it (a paragraph's first line only where the text
+// stands under no caption, `captioned` false, and not the text's first line).
+//
+// A paragraph runs to the next CR or LF. A line breaks at the first non-blank character that
+// makes it wider than the room (blanks are never measured): before the word that holds that
+// character, or within the word when the line holds nothing but that word (and blanks before
+// it). A word that moves to a new line is measured there again; only a character that starts a
+// line is put there without being measured. A word that would be cut beside a picture although
+// it fits whole below it continues below the picture; one that would be cut on the first line
+// although it fits whole on the next (which starts further left) starts there.
+void wrapLines(Layout_Rec& element, const QString text, double x0, double nextX, bool narrow,
+               bool endWithNewLine, bool captioned = true) {
+    LineWrap wrap(element, text, x0, nextX, narrow, captioned);
+    do {
+        wrap.measureParagraph();
+        wrap.breakParagraph();
+    } while (wrap.endParagraph(endWithNewLine));
 }
 
 } // namespace
