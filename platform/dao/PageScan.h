@@ -140,10 +140,16 @@ public:
     // a page whose cells and free space do not add up; false when there were such, or pages
     // of the tree that could not be read.
     bool walkIndex(quint32 root, const std::function<void(const std::vector<StoredValue>&)>& entry);
-    // The same, with the page each entry lies on and whether that page is a leaf.
+    // The same, with the page each entry lies on and whether that page is a leaf. With
+    // `untrusted`, every cell of each leaf whose cells and free space do not add up, in the
+    // order of its pointers: its values where they read whole, else nullptr; `freed` where its
+    // first bytes read as a free block of the page (an entry freed by the write whose bytes
+    // these are, unless its values read as an entry of the index).
     bool walkIndexPages(
         quint32 root,
-        const std::function<void(quint32 page, bool leaf, const std::vector<StoredValue>&)>& entry);
+        const std::function<void(quint32 page, bool leaf, const std::vector<StoredValue>&)>& entry,
+        const std::function<void(quint32 page, const std::vector<StoredValue>* entry, bool freed)>&
+            untrusted = {});
 
     // True when the indexes of the table whose tree begins at `root` hold a row of this id
     // with these values: decides a page that two tables' trees reach alike.

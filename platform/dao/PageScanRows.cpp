@@ -377,7 +377,9 @@ bool PageScan::walkIndex(quint32 root,
 
 bool PageScan::walkIndexPages(
     quint32 root,
-    const std::function<void(quint32 page, bool leaf, const std::vector<StoredValue>&)>& entry) {
+    const std::function<void(quint32 page, bool leaf, const std::vector<StoredValue>&)>& entry,
+    const std::function<void(quint32 page, const std::vector<StoredValue>* entry, bool freed)>&
+        untrusted) {
     bool complete = true;
     QByteArray bytes;
     std::vector<StoredValue> values;
@@ -403,10 +405,32 @@ bool PageScan::walkIndexPages(
         // tell nothing (stock SQLite refuses the page), its children are still read.
         const bool trusted = addsUp(p, hdr, t);
         complete = complete && trusted;
-        for (int i = 0, n = cellCount(p, hdr); i < n; ++i) {
+        const int cells = cellCount(p, hdr);
+        const bool listed = untrusted && !trusted && t == kLeafIndex;
+        std::vector<qint64> starts; // of the cells, in the page
+        if (listed) {
+            for (int i = 0; i < cells; ++i)
+                starts.push_back(cellOffset(p + hdr + 8 + 2 * i));
+            std::sort(starts.begin(), starts.end());
+        }
+        // A cell whose first bytes read as a free block reaching exactly to another cell or the
+        // page's end, leading to none or to a block past it (as a table leaf's freed cells).
+        const auto freed = [&](int i) {
+            const qint64 off = cellOffset(p + hdr + 8 + 2 * i);
+            if (off < hdr + 8 + 2 * qint64(cells) || off + 4 > usable_)
+                return false;
+            const qint64 next = get2(p + off), bytes = get2(p + off + 2);
+            const bool ends = off + bytes == usable_ ||
+                              std::binary_search(starts.begin(), starts.end(), off + bytes);
+            return bytes >= 4 && ends &&
+                   (next == 0 || (next >= off + bytes && next + 4 <= usable_));
+        };
+        for (int i = 0; i < cells; ++i) {
             Cell c;
             if (!parseCell(p, hdr, i, false, c)) {
                 complete = false;
+                if (listed)
+                    untrusted(number, nullptr, freed(i));
                 continue;
             }
             readHeader(c);
@@ -420,8 +444,12 @@ bool PageScan::walkIndexPages(
                              onPage ? c.needed : bytes.size(), &values, &needed)) {
                 if (entry && trusted)
                     entry(number, t == kLeafIndex, values);
+                else if (listed)
+                    untrusted(number, &values, freed(i));
             } else {
                 complete = false;
+                if (listed)
+                    untrusted(number, nullptr, freed(i));
             }
         }
         if (t == kInteriorIndex)

@@ -1244,6 +1244,14 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // lost. The tree, which two entries led to, named ids no kept item has, was taken for
         // neither's, and one loss went uncounted.
         {"all", 8494},
+        // A metals leaf torn back to before a metal was deleted (its cell and pointer back, the
+        // page adding up), and the metals index's leaf torn too, its header of before the delete
+        // over entries of after: the index read not whole, and the metal came back (stock SQLite
+        // reads it) not named in doubt. Where the metal's entry would lie, the torn index leaf's
+        // pointer leads to a free block between the entries of its neighbours (220, 4326), or the
+        // entries of its neighbours stand one after the other on a leaf that adds up (175, 2886).
+        {"torn page", 4326},
+        {"torn page", 2886},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
