@@ -483,7 +483,7 @@ namespace data {
 // or the parameter database): those of a fresh file that the program makes, so that a table
 // the damaged file's list lacks or garbles is made exactly as the program makes it. A row
 // written before an upgrade added columns to its table holds only the columns of the table's
-// first version.
+// first version. The fresh file is a scratch file, never synced: nothing but this reads it.
 std::vector<platform::dao::RepairTable> RepairDefinitions(const QString& path) {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -494,7 +494,7 @@ std::vector<platform::dao::RepairTable> RepairDefinitions(const QString& path) {
         if (parameters)
             data::CreateParameterDatabase(file);
         else
-            data::CreateAppraisalDatabase(file, schema::kAppraisalVersion);
+            data::CreateAppraisalDatabase(file, schema::kAppraisalVersion, true);
     } catch (const DaoError&) {
         return {};
     }

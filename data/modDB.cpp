@@ -203,11 +203,11 @@ platform::dao::TableDef AppraisalTableDef(const schema::Table& table, int16_t ve
     return def;
 }
 
-void CreateAppraisalDatabase(const QString& path, int16_t version) {
+void CreateAppraisalDatabase(const QString& path, int16_t version, bool scratch) {
     // Every table in one transaction (one sync of the new file, not one per table), on an
     // engine of its own: no database the program has open is locked meanwhile.
     platform::dao::Engine engine;
-    Database db = engine.createDatabase(path);
+    Database db = engine.createDatabase(path, scratch);
     try {
         engine.beginTrans();
         for (const schema::Table& table : schema::AppraisalTables())

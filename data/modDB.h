@@ -83,6 +83,7 @@ namespace data {
 platform::dao::FieldDef AppraisalFieldDef(const schema::Column& column, int16_t version);
 platform::dao::TableDef AppraisalTableDef(const schema::Table& table, int16_t version);
 // Creates a new appraisal database file at `path` holding the tables of schema version
-// `version` (1 to 5), empty, with its version row; error 3204 when the file exists.
-void CreateAppraisalDatabase(const QString& path, int16_t version);
+// `version` (1 to 5), empty, with its version row; error 3204 when the file exists. `scratch`:
+// a file only read back by this program (see platform::dao::Engine::createDatabase).
+void CreateAppraisalDatabase(const QString& path, int16_t version, bool scratch = false);
 } // namespace data

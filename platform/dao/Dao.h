@@ -526,7 +526,10 @@ public:
     // to it through the handle; errors as above, but never for a file that cannot be written.
     Database openDatabaseReadOnly(const QString& path);
     // Creates a new, empty database file and opens it. Error 3204 when the file exists.
-    Database createDatabase(const QString& path);
+    // `scratch`: a file that only this program reads, for a short while, and removes (a
+    // definition to read back): its writes are never synced and its journal is kept in
+    // memory, so that a program stopped meanwhile leaves a file that nobody needs.
+    Database createDatabase(const QString& path, bool scratch = false);
     void closeDatabase(Database& db); // an empty handle: nothing; 3246 inside a transaction
     // The last resort before the program ends: rolls back an open transaction and closes
     // every database; never throws.

@@ -231,12 +231,23 @@ Database Engine::open(const QString& path, bool readOnly) {
     return Database(state);
 }
 
-Database Engine::createDatabase(const QString& path) {
+Database Engine::createDatabase(const QString& path, bool scratch) {
     if (core_->transLevel > 0)
         fail(errors::OperationInTransaction,
              QStringLiteral("A database cannot be created inside a transaction."));
-    createDatabaseFile(path);
-    return openDatabase(path);
+    createDatabaseFile(path, scratch);
+    Database db = openDatabase(path);
+    if (scratch) {
+        try {
+            exec(core_->db,
+                 QStringLiteral("PRAGMA %1.synchronous=OFF; PRAGMA %1.journal_mode=MEMORY")
+                     .arg(db.d_->alias));
+        } catch (const DaoError&) {
+            closeDatabase(db);
+            throw;
+        }
+    }
+    return db;
 }
 
 void Engine::closeDatabase(Database& db) { core_->closeDatabase(db.d_); }

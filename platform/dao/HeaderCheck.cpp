@@ -33,30 +33,52 @@ qint64 leafCellBytes(const uchar* cell, const uchar* end, qint64 usable) {
     return std::max<qint64>(n1 + n2 + local + (local < qint64(size) ? 4 : 0), 4);
 }
 
-// How many of the chunks of `size` bytes at the multiples of `size` (the first chunk left out)
-// read as pages of a tree, over the first kBytesLooked bytes: the same stretch of the file for
-// every size, so that the counts of two sizes can be held against each other.
-qint64 treeShapesAt(const uchar* data, qint64 bytes, int size) {
-    const qint64 pages = std::min(bytes, kBytesLooked) / size;
-    qint64 count = 0;
-    for (qint64 n = 2; n <= pages; ++n) {
-        const uchar* p = data + (n - 1) * size;
+} // namespace
+
+// Every size is counted in one pass over the stretch, each chunk of 512 bytes read once for all
+// the sizes whose multiples it starts at (a pass for each size would read the stretch eight
+// times, the small sizes' chunks each a page of the memory of their own).
+std::array<qint64, kLayoutSizes> treeShapeCounts(const uchar* data, qint64 bytes) {
+    std::array<qint64, kLayoutSizes> counts{};
+    const qint64 looked = std::min(bytes, kBytesLooked);
+    for (qint64 at = 512; at + 512 <= looked; at += 512) {
+        const uchar* p = data + at;
         const uchar t = p[0];
         if (!isTreePage(t))
             continue;
         const int h = isInterior(t) ? 12 : 8;
         const int cells = int(get2(p + 3));
-        if (h + 2 * cells > size || (cells == 0 && isInterior(t)))
+        if (cells == 0 && isInterior(t))
             continue;
-        bool ok = true;
-        for (int i = 0; i < cells && ok; ++i) {
-            const int off = int(get2(p + h + 2 * i));
-            ok = off >= h + 2 * cells && off < size;
+        const int header = h + 2 * cells;
+        // The sizes whose pages start here (a multiple of the size past the first, its page
+        // whole within the stretch), and whose pages hold the cells' pointers.
+        int largest = -1;
+        for (int k = 0; k < kLayoutSizes; ++k) {
+            const qint64 size = qint64(512) << k;
+            if (at % size != 0 || at + size > looked)
+                break;
+            if (header <= size)
+                largest = k;
         }
-        count += ok ? 1 : 0;
+        if (largest < 0)
+            continue;
+        int lowest = 65536, highest = -1;
+        for (int i = 0; i < cells; ++i) {
+            const int off = int(get2(p + h + 2 * i));
+            lowest = std::min(lowest, off);
+            highest = std::max(highest, off);
+        }
+        for (int k = 0; k <= largest; ++k) {
+            const int size = 512 << k;
+            if (header <= size && (cells == 0 || (lowest >= header && highest < size)))
+                ++counts[size_t(k)];
+        }
     }
-    return count;
+    return counts;
 }
+
+namespace {
 
 // True when the cells of the table leaves run into the last `reserved` bytes of their pages:
 // cells of two pages or more, or of every page that holds cells.
@@ -175,8 +197,9 @@ FileLayout checkLayout(const uchar* data, qint64 size) {
     int stated = int(get2(data + 16));
     if (stated == 1)
         stated = 65536;
-    for (int s = 512; s <= 65536 && size / s >= 2; s *= 2) {
-        const qint64 count = treeShapesAt(data, size, s);
+    const std::array<qint64, kLayoutSizes> counts = treeShapeCounts(data, size);
+    for (int s = 512, k = 0; s <= 65536 && size / s >= 2; s *= 2, ++k) {
+        const qint64 count = counts[size_t(k)];
         if (count > best) {
             best = count;
             bestSize = s;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 namespace platform::dao::detail {
@@ -23,6 +24,16 @@ struct FileLayout {
 // pages of a tree (the first page's own where no other size reads more), and its reserved
 // bytes unless cells of the pages lie in them (the program's files reserve none).
 FileLayout checkLayout(const uchar* data, qint64 size);
+
+// The page sizes a file's layout is looked for under: 512 << k for k below this.
+constexpr int kLayoutSizes = 8;
+
+// For each page size 512 << k: how many of the chunks of that size at its multiples (the first
+// chunk left out) read as pages of a tree, over the first 64 MiB of the `bytes` at `data`: the
+// same stretch of the file for every size, so that the counts of two sizes can be held against
+// each other. A chunk reads so when its first byte is a tree page's kind and its cell pointers
+// fit its header and lie past them, within the chunk (an interior page has cells).
+std::array<qint64, kLayoutSizes> treeShapeCounts(const uchar* data, qint64 bytes);
 
 // The encoding of the file's texts (1 UTF-8, 2 UTF-16le, 3 UTF-16be) as the kinds of the
 // table list's entries ("table", "index", ...) read: `stated` unless its entries read under

@@ -65,7 +65,8 @@ void checkExistingFile(const QString& path);
 // through the file layer named `vfs` (the default when null).
 sqlite3* openPrivate(const QString& path, bool writable, const char* vfs = nullptr);
 // Creates a new database file (3204 when it exists) and leaves it closed.
-void createDatabaseFile(const QString& path);
+// `scratch`: a file only this program reads, for a short while (see Engine::createDatabase).
+void createDatabaseFile(const QString& path, bool scratch = false);
 // Runs one statement without results; throws on failure.
 void exec(sqlite3* db, const QString& sql);
 // Closes a connection, finalizing what is left.

@@ -544,7 +544,7 @@ sqlite3* openPrivate(const QString& path, bool writable, const char* vfs) {
     return db;
 }
 
-void createDatabaseFile(const QString& path) {
+void createDatabaseFile(const QString& path, bool scratch) {
     const QFileInfo fi(path);
     if (fi.exists())
         fail(errors::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(path));
@@ -552,7 +552,8 @@ void createDatabaseFile(const QString& path) {
         fail(errors::FileNotFound, QStringLiteral("Could not find the folder of '%1'.").arg(path));
     sqlite3* db = openConnection(path, "rwc", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
-        exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        exec(db, scratch ? QStringLiteral("PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY")
+                         : QStringLiteral("PRAGMA journal_mode=DELETE"));
         exec(db, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId));
     } catch (...) {
         closeConnection(db);

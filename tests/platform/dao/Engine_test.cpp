@@ -106,6 +106,33 @@ TEST_F(TwoFiles, RollingBackTheOuterTransactionUndoesACommittedInnerOneInBothFil
     EXPECT_EQ(fresh.openDatabase(dir.file(QStringLiteral("b.mdb"))).countRows(u"4Marks"), 1);
 }
 
+// A scratch file keeps its journal in memory (no journal file beside it while it is written)
+// and still undoes an inner transaction; what it commits reads back. A file of the program
+// has its journal beside it.
+TEST_F(DaoFixture, AScratchFileKeepsItsJournalInMemory) {
+    for (const bool scratch : {true, false}) {
+        SCOPED_TRACE(scratch);
+        const QString path = dir.file(scratch ? QStringLiteral("s.mdb") : QStringLiteral("p.mdb"));
+        {
+            Engine own;
+            Database made = own.createDatabase(path, scratch);
+            own.beginTrans();
+            made.createTable(linesDef());
+            EXPECT_NE(QFileInfo::exists(path + QStringLiteral("-journal")), scratch);
+            own.beginTrans();
+            made.createTable(linesDef(QStringLiteral("4Marks")));
+            own.rollback();
+            own.commitTrans();
+            EXPECT_FALSE(made.hasTable(u"4Marks"));
+            made.close();
+        }
+        Engine fresh;
+        Database again = fresh.openDatabase(path);
+        EXPECT_TRUE(again.hasTable(u"3Lines"));
+        EXPECT_FALSE(again.hasTable(u"4Marks"));
+    }
+}
+
 TEST_F(TwoFiles, AWriteTransactionLocksEveryFileWhenItBeginsAndAReadOneWritesNothing) {
     // Another program's attempt to begin writing: refused at once while the lock is held.
     auto otherProgramMayWrite = [&](const char* file) {

@@ -8,11 +8,17 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
 using platform::dao::detail::leafDoubts;
+using platform::dao::detail::treeShapeCounts;
 
 constexpr int kPage = 4096;
 constexpr int kCells = 8;
@@ -96,6 +102,88 @@ TEST(LeafDoubts, StrayPointersInSeveralSectorsDoubtTheWholeLeaf) {
         ASSERT_EQ(out.size(), size_t(kCells));
         EXPECT_EQ(out[size_t(c.sent.front().second)], 1);
         EXPECT_EQ(out[2], c.whole ? 1 : 0); // a cell that no stray one lies over or beside
+    }
+}
+
+// The count of one page size as a pass of its own reads it: each chunk of `size` bytes at a
+// multiple of it (the first left out), over the first 64 MiB.
+qint64 countOneSize(const uchar* data, qint64 bytes, int size) {
+    const qint64 pages = std::min(bytes, qint64(64) << 20) / size;
+    qint64 count = 0;
+    for (qint64 n = 2; n <= pages; ++n) {
+        const uchar* p = data + (n - 1) * size;
+        const uchar t = p[0];
+        if (t != 2 && t != 5 && t != 10 && t != 13)
+            continue;
+        const bool interior = t == 2 || t == 5;
+        const int h = interior ? 12 : 8;
+        const int cells = p[3] << 8 | p[4];
+        if (h + 2 * cells > size || (cells == 0 && interior))
+            continue;
+        bool ok = true;
+        for (int i = 0; i < cells && ok; ++i) {
+            const int off = p[h + 2 * i] << 8 | p[h + 2 * i + 1];
+            ok = off >= h + 2 * cells && off < size;
+        }
+        count += ok ? 1 : 0;
+    }
+    return count;
+}
+
+// Seeded (QUILLON_LAYOUT_SEED replays a run): the counts of every page size read in one pass
+// are those of a pass for each size, over bytes with chunks that read as pages of a tree under
+// one size or another, their pointers at and around each size's bounds.
+TEST(LayoutCounts, OnePassCountsEachSizeAsItsOwnPass) {
+    const char* asked = std::getenv("QUILLON_LAYOUT_SEED");
+    const unsigned seed =
+        asked && *asked ? unsigned(std::strtoul(asked, nullptr, 10)) : std::random_device{}();
+    std::printf("seed %u (replay with QUILLON_LAYOUT_SEED=%u)\n", seed, seed);
+    SCOPED_TRACE("QUILLON_LAYOUT_SEED=" + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const auto draw = [&rng](int below) { return int(rng() % unsigned(below)); };
+    const uchar kinds[] = {2, 5, 10, 13, 0, 1, 13};
+    for (int run = 0; run < 8; ++run) {
+        const qint64 size = 512 * (1 + draw(run < 6 ? 300 : 4000)) + draw(2) * draw(512);
+        QByteArray bytes(qsizetype(size), '\0');
+        for (char& c : bytes)
+            c = char(draw(256));
+        for (qint64 at = 512; at + 16 <= size; at += 512) {
+            if (draw(3) == 0)
+                continue;
+            uchar* p = reinterpret_cast<uchar*>(bytes.data()) + at;
+            const int pageSize = 512 << draw(8);
+            const uchar kind = kinds[draw(int(std::size(kinds)))];
+            const int h = kind == 2 || kind == 5 ? 12 : 8;
+            const int most = std::max(0, int(std::min<qint64>(size - at, pageSize) - h) / 2);
+            const int cells = draw(5) == 0 ? draw(4) : draw(std::min(most + 3, 200) + 1);
+            p[0] = kind;
+            p[3] = uchar(cells >> 8);
+            p[4] = uchar(cells & 0xff);
+            for (int i = 0; i < cells && at + h + 2 * i + 2 <= size; ++i) {
+                const int bound = draw(2) ? h + 2 * cells : pageSize;
+                const int off = std::clamp(bound + draw(5) - 2, 0, 65535);
+                const int pick = draw(3) == 0 ? off : h + 2 * cells + draw(pageSize);
+                p[h + 2 * i] = uchar((pick >> 8) & 0xff);
+                p[h + 2 * i + 1] = uchar(pick & 0xff);
+            }
+        }
+        // The last whole chunks read as empty leaves under every size: the stretch's end
+        // decides which sizes' pages they are.
+        for (qint64 at = (size / 512 - 3) * 512; at + 512 <= size; at += 512)
+            if (at >= 512) {
+                bytes[qsizetype(at)] = char(13);
+                bytes[qsizetype(at + 3)] = 0;
+                bytes[qsizetype(at + 4)] = 0;
+            }
+        const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+        const auto counts = treeShapeCounts(data, size);
+        SCOPED_TRACE("run " + std::to_string(run) + ", " + std::to_string(size) + " bytes");
+        qint64 counted = 0;
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(counts[size_t(k)], countOneSize(data, size, 512 << k)) << (512 << k);
+            counted += counts[size_t(k)];
+        }
+        EXPECT_GT(counted, 0);
     }
 }
 
