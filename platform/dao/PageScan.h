@@ -146,7 +146,8 @@ public:
         const std::function<void(quint32 page, bool leaf, const std::vector<StoredValue>&)>& entry);
 
     // True when the indexes of the table whose tree begins at `root` hold a row of this id
-    // with these values: decides a page that two tables' trees reach alike.
+    // with these values, and the values are as many as a row of the table holds: decides a
+    // page that two tables' trees reach alike.
     std::function<bool(quint32 root, qint64 id, const std::vector<StoredValue>& values)> confirmRow;
 
     // Called once for each page when it is first parsed.

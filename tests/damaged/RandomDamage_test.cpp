@@ -1244,6 +1244,12 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // lost. The tree, which two entries led to, named ids no kept item has, was taken for
         // neither's, and one loss went uncounted.
         {"all", 8494},
+        // The printed components' root sending its last child to the metals' last leaf (ids
+        // above the root's key, as its own last leaf's): both tables hold one row per item,
+        // and both indexes name the leaf's six metals by id and item alike. The leaf went to
+        // neither tree, and six metals that stock SQLite reads whole were left out, though
+        // their 46 values are no row of a table of four columns.
+        {"all", 9775},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
