@@ -118,9 +118,20 @@ std::vector<ListEntry> readTableList(PageScan& scan, const std::vector<RepairTab
                                      RepairReport& report) {
     std::vector<ListEntry> schema;
     bool complete = true;
+    // An entry of the list holds its kind, its name and its table's name as texts (a damaged
+    // byte of them is mended by the program's names), then its first page and its statement.
+    // A row of another table, on a page that a damaged pointer of the list leads to, holds a
+    // number or nothing in its first values: no entry, and the list's own page that the
+    // pointer no longer leads to is looked for.
+    const auto mayBeEntry = [](const std::vector<StoredValue>& v) {
+        const auto text = [&v](size_t i) {
+            return v[i].kind == StoredValue::Kind::Text || v[i].kind == StoredValue::Kind::Blob;
+        };
+        return v.size() >= 5 && text(0) && text(1) && text(2);
+    };
     PageScan::Visitor visit;
     visit.row = [&](qint64, const std::vector<StoredValue>& v) {
-        if (v.size() < 5) {
+        if (!mayBeEntry(v)) {
             complete = false;
             return;
         }

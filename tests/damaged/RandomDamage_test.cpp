@@ -1250,6 +1250,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // neither tree, and six metals that stock SQLite reads whole were left out, though
         // their 46 values are no row of a table of four columns.
         {"all", 9775},
+        // The table list's last child pointer sent to a watch components' leaf: its rows
+        // (numbers first, seven values) were read as entries of the list, the list was taken
+        // as read whole, and its own last leaf, which names the watch components' tree and
+        // five others, was never looked for; the leaf's 46 rows were lost uncounted.
+        {"all", 10618},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
