@@ -1388,6 +1388,53 @@ TEST_F(RandomDamage, ARowAnOlderIndexLeafLacksIsKept) {
     runCase(1, nullptr, damages);
 }
 
+// A record whose last value, a Null, had a bit of its type changed into a type of a size
+// (a number of one, two or four bytes, a blob of two, a text of ten): the values before it
+// fill the payload exactly, and the damaged one lies wholly past its end. Stock SQLite
+// refuses the row; SQLite's own recovery reads the value past the end as Null and keeps the
+// row as written. It is kept so, and named in doubt (what the type said cannot be known).
+TEST_F(RandomDamage, ARecordWhoseLastNullTypeRunsPastItsEndIsKeptInDoubt) {
+    const Fixture& f = fix();
+    // The first metal of an item whose description is Null, on its page.
+    qint64 typeAt = -1, id = 0;
+    for (const Page& p : f.pages) {
+        if (p.name != QLatin1String("4Precious_Metals") || p.type != QLatin1String("leaf"))
+            continue;
+        for (qint64 ptr : cellPointers(f.bytes, p.number)) {
+            const LeafCell cell = leafCell(f.bytes, cellAt(f.bytes, p.number, ptr));
+            const qint64 headerSize = varint(f.bytes, cell.payload).first;
+            if (typeAt < 0 && cell.local == cell.size &&
+                f.bytes[cell.payload + headerSize - 1] == 0) {
+                typeAt = cell.payload + headerSize - 1;
+                id = cell.id;
+            }
+        }
+    }
+    ASSERT_GE(typeAt, 0);
+    const Row& written = f.written.at(QStringLiteral("4Precious_Metals")).at(id);
+    const QString name = QStringLiteral("4Precious_Metals %1").arg(id);
+    for (const int bit : {0, 1, 2, 4, 5}) {
+        SCOPED_TRACE("type " + std::to_string(1 << bit));
+        QByteArray bytes = f.bytes;
+        flipBit(bytes, typeAt, bit);
+        const QString damaged = scratch(QStringLiteral("past-end.mdb"));
+        const QString fresh = scratch(QStringLiteral("past-end-repaired.mdb"));
+        QFile::remove(fresh);
+        {
+            QFile out(damaged);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+        }
+        const RepairReport report = Engine::copyReadableRows(damaged, fresh, f.definitions);
+        const Rows kept = readTables(fresh, {QStringLiteral("4Precious_Metals")})
+                              .at(QStringLiteral("4Precious_Metals"));
+        ASSERT_TRUE(kept.count(id)) << report.problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(kept.at(id) == written) << differences(written, kept.at(id));
+        EXPECT_TRUE(report.doubtfulRows.contains(name));
+        EXPECT_EQ(report.rowsDamaged + report.rowsLost, 0);
+    }
+}
+
 // The one row of the table of named values (the version row) whose id a bit changed (1 read
 // as 9, as 65): the table's index holds its name under id 1, and no other row stands between.
 // It was kept under the damaged id, nothing said, and id 1 not counted lost.
