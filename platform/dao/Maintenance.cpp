@@ -118,9 +118,20 @@ std::vector<ListEntry> readTableList(PageScan& scan, const std::vector<RepairTab
                                      RepairReport& report) {
     std::vector<ListEntry> schema;
     bool complete = true;
+    // An entry of the list holds its kind, its name and its table's name as texts (a damaged
+    // byte of them is mended by the program's names), then its first page and its statement.
+    // A row of another table, on a page that a damaged pointer of the list leads to, holds a
+    // number or nothing in its first values: no entry, and the list's own page that the
+    // pointer no longer leads to is looked for.
+    const auto mayBeEntry = [](const std::vector<StoredValue>& v) {
+        const auto text = [&v](size_t i) {
+            return v[i].kind == StoredValue::Kind::Text || v[i].kind == StoredValue::Kind::Blob;
+        };
+        return v.size() >= 5 && text(0) && text(1) && text(2);
+    };
     PageScan::Visitor visit;
     visit.row = [&](qint64, const std::vector<StoredValue>& v) {
-        if (v.size() < 5) {
+        if (!mayBeEntry(v)) {
             complete = false;
             return;
         }
@@ -668,6 +679,10 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     IndexReadings readings(scan);
     std::vector<std::function<bool(qint64, const std::vector<StoredValue>&)>> confirms;
     std::map<quint32, size_t> confirmOf; // by a table's first page
+    // The fewest and the most values a row of each table holds: two tables with one row per
+    // item have indexes that name the same ids with the same keys, and only their rows' width
+    // tells a page of one from a page of the other.
+    std::vector<std::pair<int, int>> widths;
     for (const MadeTable& m : made) {
         std::vector<std::pair<quint32, QString>> own;
         for (const ListEntry& e : schema)
@@ -675,12 +690,18 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
                 e.table.compare(m.name, Qt::CaseInsensitive) == 0)
                 own.emplace_back(e.root, e.sql);
         confirms.push_back(indexConfirm(scan, readings, dst.db, m.name, own));
+        widths.emplace_back(std::max(m.defined ? m.defined->fewestValues : 1, 1),
+                            int(columnsOf(dst.db, m.name).size()));
         if (m.root && confirms.back())
             confirmOf[m.root] = confirms.size() - 1;
     }
     scan.confirmRow = [&](quint32 root, qint64 id, const std::vector<StoredValue>& values) {
         const auto at = confirmOf.find(root);
-        return at != confirmOf.end() && confirms[at->second](id, values);
+        if (at == confirmOf.end())
+            return false;
+        const auto [fewest, most] = widths[at->second];
+        return int(values.size()) >= fewest && int(values.size()) <= most &&
+               confirms[at->second](id, values);
     };
     // Every page to its own tree, decided from the pointers of all of them at once.
     scan.mapTrees(roots);

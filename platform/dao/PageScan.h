@@ -56,6 +56,10 @@ struct ScannedRow {
     // first bytes, read through a cell pointer from an older state of the page). It names no
     // row.
     bool noRow = false;
+    // Its last values' types say more bytes than its payload holds, every value before them
+    // ending exactly at its end: those values were read as Null, as SQLite's own recovery
+    // reads a value past a record's end. Kept in doubt (only where the walk names doubts).
+    bool pastEnd = false;
 };
 
 class PageScan {
@@ -152,7 +156,8 @@ public:
             untrusted = {});
 
     // True when the indexes of the table whose tree begins at `root` hold a row of this id
-    // with these values: decides a page that two tables' trees reach alike.
+    // with these values, and the values are as many as a row of the table holds: decides a
+    // page that two tables' trees reach alike.
     std::function<bool(quint32 root, qint64 id, const std::vector<StoredValue>& values)> confirmRow;
 
     // Called once for each page when it is first parsed.
@@ -182,6 +187,7 @@ private:
     bool childInFile(const Cell& c) const;
     void readHeader(Cell& c);
     static bool mayBeRecord(const Cell& c);
+    static qsizetype valuesFilling(const uchar* p, qint64 size);
     bool payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out,
                       bool* tied = nullptr);
     // The cells of a table leaf into `out` (its earlier rows reused).

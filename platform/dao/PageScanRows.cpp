@@ -36,6 +36,32 @@ bool PageScan::mayBeRecord(const Cell& c) {
 
 // The payload's first `count` bytes: those on the page, then those of its overflow pages,
 // each of which must be of this cell's chain.
+// Of a record of `size` bytes whose values' types say more than that: the number of its
+// values that end within it when they end exactly at its end and the next one is of a size
+// (it and those after lie wholly past the end); 0 otherwise.
+qsizetype PageScan::valuesFilling(const uchar* p, qint64 size) {
+    const uchar* end = p + size;
+    quint64 headerSize = 0;
+    const int n = getVarint(p, end, headerSize);
+    if (n == 0 || headerSize < quint64(n) || headerSize > quint64(size))
+        return 0;
+    const uchar* headerEnd = p + headerSize;
+    qint64 at = qint64(headerSize);
+    qsizetype count = 0;
+    for (const uchar* h = p + n; h < headerEnd; ++count) {
+        quint64 t = 0;
+        const int m = getVarint(h, headerEnd, t);
+        if (m == 0)
+            return 0;
+        const qint64 s = serialSize(t);
+        if (s > size - at)
+            return at == size && count > 0 ? count : 0;
+        at += s;
+        h += m;
+    }
+    return 0;
+}
+
 bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out, bool* tied) {
     if (count > c.size)
         return false;
@@ -184,6 +210,22 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
                 row.whole = true;
             }
         }
+        // A record on its page whose values fill its payload exactly up to one, that one and
+        // those after it lying wholly past the payload's end (a Null's type damaged into one
+        // of a size): read with those values as Null, as SQLite's recovery reads them, and in
+        // doubt.
+        if (!row.whole && visit && visit->inDoubt && c.ok && !c.clamped && c.local == c.size &&
+            c.needed > c.size) {
+            const qsizetype past = valuesFilling(c.payload, c.size);
+            qint64 needed = 0;
+            std::vector<StoredValue> values;
+            if (past > 0 && decodeRecord(c.payload, c.size, &values, &needed, past) &&
+                needed == c.size) {
+                row.values.swap(values);
+                row.whole = true;
+                row.pastEnd = true;
+            }
+        }
         if (!row.whole) {
             row.tied = false;
             row.values.clear();
@@ -196,6 +238,7 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
         row.id.reset();
         row.whole = false;
         row.tied = false;
+        row.pastEnd = false;
         row.values.clear();
         row.payload.clear();
         row.noRow = (c.hasId && c.size == 0 && !b.holds(c.id)) || freed(i);
@@ -282,7 +325,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                     visit.tiedRow(*row.id, row.values);
                 } else if (row.whole && !row.tied) {
                     if (visit.inDoubt &&
-                        ((i < doubts.size() && doubts[i]) ||
+                        (row.pastEnd || (i < doubts.size() && doubts[i]) ||
                          std::binary_search(doubt_.begin(), doubt_.end(), cellRef(s.page, int(i)))))
                         visit.inDoubt(*row.id);
                     if (visit.row)

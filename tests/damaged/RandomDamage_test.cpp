@@ -1252,6 +1252,17 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // entries of its neighbours stand one after the other on a leaf that adds up (175, 2886).
         {"torn page", 4326},
         {"torn page", 2886},
+        // The printed components' root sending its last child to the metals' last leaf (ids
+        // above the root's key, as its own last leaf's): both tables hold one row per item,
+        // and both indexes name the leaf's six metals by id and item alike. The leaf went to
+        // neither tree, and six metals that stock SQLite reads whole were left out, though
+        // their 46 values are no row of a table of four columns.
+        {"all", 9775},
+        // The table list's last child pointer sent to a watch components' leaf: its rows
+        // (numbers first, seven values) were read as entries of the list, the list was taken
+        // as read whole, and its own last leaf, which names the watch components' tree and
+        // five others, was never looked for; the leaf's 46 rows were lost uncounted.
+        {"all", 10618},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
@@ -1383,6 +1394,53 @@ TEST_F(RandomDamage, ARowAnOlderIndexLeafLacksIsKept) {
          }},
     };
     runCase(1, nullptr, damages);
+}
+
+// A record whose last value, a Null, had a bit of its type changed into a type of a size
+// (a number of one, two or four bytes, a blob of two, a text of ten): the values before it
+// fill the payload exactly, and the damaged one lies wholly past its end. Stock SQLite
+// refuses the row; SQLite's own recovery reads the value past the end as Null and keeps the
+// row as written. It is kept so, and named in doubt (what the type said cannot be known).
+TEST_F(RandomDamage, ARecordWhoseLastNullTypeRunsPastItsEndIsKeptInDoubt) {
+    const Fixture& f = fix();
+    // The first metal of an item whose description is Null, on its page.
+    qint64 typeAt = -1, id = 0;
+    for (const Page& p : f.pages) {
+        if (p.name != QLatin1String("4Precious_Metals") || p.type != QLatin1String("leaf"))
+            continue;
+        for (qint64 ptr : cellPointers(f.bytes, p.number)) {
+            const LeafCell cell = leafCell(f.bytes, cellAt(f.bytes, p.number, ptr));
+            const qint64 headerSize = varint(f.bytes, cell.payload).first;
+            if (typeAt < 0 && cell.local == cell.size &&
+                f.bytes[cell.payload + headerSize - 1] == 0) {
+                typeAt = cell.payload + headerSize - 1;
+                id = cell.id;
+            }
+        }
+    }
+    ASSERT_GE(typeAt, 0);
+    const Row& written = f.written.at(QStringLiteral("4Precious_Metals")).at(id);
+    const QString name = QStringLiteral("4Precious_Metals %1").arg(id);
+    for (const int bit : {0, 1, 2, 4, 5}) {
+        SCOPED_TRACE("type " + std::to_string(1 << bit));
+        QByteArray bytes = f.bytes;
+        flipBit(bytes, typeAt, bit);
+        const QString damaged = scratch(QStringLiteral("past-end.mdb"));
+        const QString fresh = scratch(QStringLiteral("past-end-repaired.mdb"));
+        QFile::remove(fresh);
+        {
+            QFile out(damaged);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+        }
+        const RepairReport report = Engine::copyReadableRows(damaged, fresh, f.definitions);
+        const Rows kept = readTables(fresh, {QStringLiteral("4Precious_Metals")})
+                              .at(QStringLiteral("4Precious_Metals"));
+        ASSERT_TRUE(kept.count(id)) << report.problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(kept.at(id) == written) << differences(written, kept.at(id));
+        EXPECT_TRUE(report.doubtfulRows.contains(name));
+        EXPECT_EQ(report.rowsDamaged + report.rowsLost, 0);
+    }
 }
 
 // The one row of the table of named values (the version row) whose id a bit changed (1 read
