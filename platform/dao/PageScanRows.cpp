@@ -34,8 +34,6 @@ bool PageScan::mayBeRecord(const Cell& c) {
     return n > 0 && headerSize >= quint64(n) && headerSize <= quint64(c.size);
 }
 
-// The payload's first `count` bytes: those on the page, then those of its overflow pages,
-// each of which must be of this cell's chain.
 // Of a record of `size` bytes whose values' types say more than that: the number of its
 // values that end within it when they end exactly at its end and the next one is of a size
 // (it and those after lie wholly past the end); 0 otherwise.
@@ -62,6 +60,8 @@ qsizetype PageScan::valuesFilling(const uchar* p, qint64 size) {
     return 0;
 }
 
+// The payload's first `count` bytes: those on the page, then those of its overflow pages,
+// each of which must be of this cell's chain.
 bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray& out, bool* tied) {
     if (count > c.size)
         return false;
