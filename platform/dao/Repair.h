@@ -186,11 +186,6 @@ std::function<bool(qint64, const std::vector<StoredValue>&)>
 indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, const QString& table,
              const std::vector<std::pair<quint32, QString>>& indexes);
 
-// A kept row that no index of its table names, whose values every index holds under one id
-// that no kept row has, no kept row lying between the two ids: one bit of the row's cell
-// changed its id, within the stretch its leaf holds. It is kept under the id the indexes
-// give it, and named in doubt. Only where each index of the table reads whole and the two
-// rows pair one to one.
 // Of index trees that two entries of the table list lead to (a damaged root page of one of
 // them), only the one whose entries hold exactly the kept rows of its own table (and rows
 // whose loss that table's pages show): the tree is that index's, and tells nothing of the
@@ -199,9 +194,26 @@ std::vector<IndexTree> ownIndexTrees(IndexReadings& readings, sqlite3* dst, int 
                                      std::vector<IndexTree> indexes,
                                      const std::vector<std::unique_ptr<TableCopier>>& copiers);
 
+// A kept row that no index of its table names, whose values every index holds under one id
+// that no kept row has, no kept row lying between the two ids: one bit of the row's cell
+// changed its id, within the stretch its leaf holds. It is kept under the id the indexes
+// give it, and named in doubt. Only where each index of the table reads whole and the two
+// rows pair one to one.
 void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                     const std::vector<IndexTree>& indexes,
                     const std::vector<std::unique_ptr<TableCopier>>& copiers, RepairReport& report);
+
+// What the leaves of an index show of where no entry is: the ids its entries name, and the
+// entries on either side of none (with whether they stand for one entry freed).
+struct LeafGaps {
+    std::set<qint64> named;
+    std::vector<std::tuple<qint64, qint64, bool>> gaps;
+};
+
+// The gaps of an index whose entries hold `width` values, the row id last: two entries one
+// after the other on a leaf that adds up, or the entries on either side of a cell of a leaf
+// that does not add up whose first bytes read as a free block.
+LeafGaps leafGaps(PageScan& scan, quint32 root, size_t width);
 
 // The rows that the damaged file's own indexes name: each entry of an index is a row's id
 // with some of its values. An id that no kept row has is a row left out: counted and named,

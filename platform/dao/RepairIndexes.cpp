@@ -809,65 +809,13 @@ void leaveOutDeleted(PageScan& scan, IndexAccount& account, sqlite3* dst,
     }
 }
 
-// What the leaves of an index show of where no entry is: the ids its entries name, and the
-// entries on either side of none (with whether they stand for one entry freed).
-struct LeafGaps {
-    std::set<qint64> named;
-    std::vector<std::tuple<qint64, qint64, bool>> gaps;
-};
-
-// The gaps of an index whose entries hold `width` values, the row id last: two entries one
-// after the other on a leaf that adds up, or the entries on either side of a cell of a leaf
-// that does not add up whose first bytes read as a free block.
-LeafGaps leafGaps(PageScan& scan, quint32 root, size_t width) {
-    LeafGaps found;
-    const auto idOf = [width](const std::vector<StoredValue>* v) -> std::optional<qint64> {
-        if (!v || v->size() != width || v->back().kind != StoredValue::Kind::Integer)
-            return std::nullopt;
-        return v->back().integer;
-    };
-    quint32 lastLeaf = 0;
-    std::optional<qint64> last;
-    // Of the leaf that does not add up being read: its cells' ids, and whether freed.
-    quint32 tornLeaf = 0;
-    std::vector<std::pair<std::optional<qint64>, bool>> cells;
-    const auto tornGaps = [&] {
-        for (size_t i = 1; i + 1 < cells.size(); ++i)
-            if (cells[i].second && cells[i - 1].first && cells[i + 1].first)
-                found.gaps.emplace_back(*cells[i - 1].first, *cells[i + 1].first, true);
-        cells.clear();
-    };
-    scan.walkIndexPages(
-        root,
-        [&](quint32 page, bool leaf, const std::vector<StoredValue>& v) {
-            const std::optional<qint64> id = idOf(&v);
-            if (id)
-                found.named.insert(*id);
-            if (leaf && page == lastLeaf && last && id)
-                found.gaps.emplace_back(*last, *id, false);
-            lastLeaf = leaf ? page : 0;
-            last = id;
-        },
-        [&](quint32 page, const std::vector<StoredValue>* v, bool freed) {
-            if (page != tornLeaf)
-                tornGaps();
-            tornLeaf = page;
-            const std::optional<qint64> id = idOf(v);
-            if (id)
-                found.named.insert(*id);
-            cells.emplace_back(id, freed && !id);
-        });
-    tornGaps();
-    return found;
-}
-
 // Of an index that does not read whole (a page of it that could not be read, or whose cells and
 // free space do not add up), the kept rows that lie in the index's order where a leaf shows that
-// no entry is (see leafGaps; a cell read as a free block means its header names an entry where
-// its bytes hold one freed: a page torn between a write that freed the entry and one before). No
-// entry of the index names them. Nothing tells which of the two writes is the newer one (the row
-// deleted since, or added since): the row is kept, and named in doubt. Only the indexes that do
-// not read whole are read again.
+// no entry is (see leafGaps in IndexLeafGaps.cpp; a cell read as a free block means its header
+// names an entry where its bytes hold one freed: a page torn between a write that freed the entry
+// and one before). No entry of the index names them. Nothing tells which of the two writes is the
+// newer one (the row deleted since, or added since): the row is kept, and named in doubt. Only the
+// indexes that do not read whole are read again.
 void nameUnindexedByLeaves(PageScan& scan, IndexReadings& readings, IndexAccount& account,
                            sqlite3* dst, const std::vector<IndexTree>& indexes,
                            const std::vector<std::unique_ptr<TableCopier>>& copiers) {
