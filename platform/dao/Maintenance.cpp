@@ -732,8 +732,10 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
 
 bool Engine::overwriteDatabase(const QString& path, const QString& fromPath,
                                const QByteArray& header, const std::function<void(int)>& at) {
-    Connection src(openPrivate(fromPath, false));
-    exec(src.db, QStringLiteral("PRAGMA mmap_size = 67108864")); // read as the check reads
+    // Both files are read page after page in order, through the layer that reads such pages
+    // ahead in larger reads (see BatchedWrites.h): a call into the system for each page, or a
+    // fresh mapping of the file, each take longer than the copy of the page.
+    Connection src(openPrivate(fromPath, false, batchedWritesVfs()));
     // The file at `path` is opened without reading its table list: only its first page must
     // describe a database for the engine to write over it. Its rollback journal and its pages
     // are written in gathered writes (see BatchedWrites.h): the journal is still synced whole
