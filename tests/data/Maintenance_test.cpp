@@ -290,8 +290,8 @@ TEST_F(MaintenanceTest, ARepairKilledAtAnyStepOfItsSwapLeavesTheDatabaseFile) {
 }
 
 // The repair is stopped dead while the repaired rows are being written over the file, once
-// some of its pages are written over (the file is larger than the engine's page cache, so that
-// pages go to the file before the end): every program that opens the file next finds the
+// some of its pages are written over (the file is larger than the page cache of that write, so
+// that pages go to the file before the end): every program that opens the file next finds the
 // damaged file whole, as its journal gives it back, and the next repair mends it.
 TEST_F(MaintenanceTest, ARepairKilledWhileWritingOverTheFileLeavesTheDamagedFileWhole) {
     {
@@ -300,7 +300,7 @@ TEST_F(MaintenanceTest, ARepairKilledWhileWritingOverTheFileLeavesTheDamagedFile
         Recordset rs = db.openRecordset(kClients);
         QByteArray photo(4000, '\0');
         uint32_t x = 1;
-        for (int i = 0; i < 1500; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             for (char& c : photo)
                 c = char((x = x * 1664525u + 1013904223u) >> 24);
             rs.addNew();
@@ -317,15 +317,15 @@ TEST_F(MaintenanceTest, ARepairKilledWhileWritingOverTheFileLeavesTheDamagedFile
         f.write(QByteArray(4096, '\xff'));
     }
     const QByteArray damaged = fileBytes(dbPath);
-    ASSERT_GT(damaged.size(), 5 << 20);
-    // Once the repaired rows are being written, no file may grow past 4 MiB: the write that
+    ASSERT_GT(damaged.size(), 12 << 20);
+    // Once the repaired rows are being written, no file may grow past 10 MiB: the write that
     // would is the end of the process.
     const test::ChildAnswer answer = test::RunWithFileSizeLimit(1LL << 40, [&](QByteArray&) {
         data::SetRepairSwapHook([](int at) {
             if (at != 5)
                 return;
             std::signal(SIGXFSZ, [](int) { ::raise(SIGKILL); });
-            rlimit lim{rlim_t(4) << 20, rlim_t(4) << 20};
+            rlimit lim{rlim_t(10) << 20, rlim_t(10) << 20};
             ::setrlimit(RLIMIT_FSIZE, &lim);
         });
         RepairAppraisalDatabase(dbPath);
@@ -345,7 +345,7 @@ TEST_F(MaintenanceTest, ARepairKilledWhileWritingOverTheFileLeavesTheDamagedFile
                 box.codes() == QStringList{QStringLiteral("DB42")})
         << box.codes().join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
-    EXPECT_GE(rowsBelowClients(dbPath)[kClients], 1490);
+    EXPECT_GE(rowsBelowClients(dbPath)[kClients], 2990);
     EXPECT_EQ(fileBytes(dbPath + QStringLiteral(".damaged")), damaged);
 }
 
