@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -16,6 +17,9 @@ namespace {
 // The most bytes gathered for one write: the default layer writes at most 128 KiB - 1 in one
 // call (it takes a larger write for a full disk).
 constexpr int kGathered = 1 << 16;
+// The most bytes read ahead in one read of the database, when the engine reads it page after
+// page in order (a copy of a whole file into it or out of it).
+constexpr int kAhead = 1 << 16;
 
 struct BatchedFile {
     sqlite3_file base;   // what the engine sees
@@ -30,16 +34,34 @@ struct BatchedFile {
     sqlite3_int64 known;
     int failed; // the error of a gathered write that failed: every later write reports it
     bool gathers;
+    // The bytes read ahead, from `aheadStart` on, as the file holds them now: every write of
+    // bytes among them gives them up, and so does every lock, unlock or cut (another program
+    // may write the file between this program's locks) and every control of the file.
+    char* ahead;
+    sqlite3_int64 aheadStart;
+    int aheadLength;
+    sqlite3_int64 lastRead; // where the last read ended, -1 when none
+    bool readsAhead;        // a database in rollback mode: never once it shares memory with others
 };
 
 BatchedFile* cast(sqlite3_file* f) { return reinterpret_cast<BatchedFile*>(f); }
+
+void forgetAhead(BatchedFile* f) { f->aheadLength = 0; }
+
+// A write of `n` bytes at `at` in the default layer: the bytes read ahead that it changes are
+// given up.
+int writeThrough(BatchedFile* f, const void* in, int n, sqlite3_int64 at) {
+    if (f->aheadLength && at < f->aheadStart + f->aheadLength && at + n > f->aheadStart)
+        forgetAhead(f);
+    return f->inner->pMethods->xWrite(f->inner, in, n, at);
+}
 
 int flush(BatchedFile* f) {
     if (f->failed)
         return f->failed;
     if (f->length == 0)
         return SQLITE_OK;
-    const int rc = f->inner->pMethods->xWrite(f->inner, f->buffer, f->length, f->start);
+    const int rc = writeThrough(f, f->buffer, f->length, f->start);
     if (rc != SQLITE_OK)
         f->failed = rc;
     else if (f->known >= 0 && f->start + f->length > f->known)
@@ -54,7 +76,36 @@ int xClose(sqlite3_file* file) {
     const int rc = f->inner->pMethods->xClose(f->inner);
     std::free(f->buffer);
     f->buffer = nullptr;
+    std::free(f->ahead);
+    f->ahead = nullptr;
     return gathered != SQLITE_OK ? gathered : rc;
+}
+
+// The size known afresh from the default layer (-1 when it cannot tell).
+void learnSize(BatchedFile* f) {
+    if (f->inner->pMethods->xFileSize(f->inner, &f->known) != SQLITE_OK)
+        f->known = -1;
+}
+
+// A read that goes on where the last one ended reads up to kAhead bytes in one call, as far as
+// the file reaches, and keeps what it read past the bytes asked for. True when it gave the
+// bytes asked for.
+bool readAhead(BatchedFile* f, void* out, int n, sqlite3_int64 at) {
+    if (f->known < 0)
+        learnSize(f);
+    const sqlite3_int64 length = std::min<sqlite3_int64>(kAhead, f->known - at);
+    if (length < n)
+        return false;
+    if (!f->ahead)
+        f->ahead = static_cast<char*>(std::malloc(kAhead));
+    if (!f->ahead || f->inner->pMethods->xRead(f->inner, f->ahead, int(length), at) != SQLITE_OK) {
+        forgetAhead(f);
+        return false;
+    }
+    f->aheadStart = at;
+    f->aheadLength = int(length);
+    std::memcpy(out, f->ahead, size_t(n));
+    return true;
 }
 
 // A read of the bytes gathered, or of bytes past the end of the file as it was before them (a
@@ -69,13 +120,23 @@ int xRead(sqlite3_file* file, void* out, int n, sqlite3_int64 at) {
         if (rc != SQLITE_OK)
             return rc;
     }
+    const sqlite3_int64 last = f->lastRead;
+    f->lastRead = at + n;
+    if (f->readsAhead && n > 0 && n < kAhead) {
+        if (f->aheadLength && at >= f->aheadStart && at + n <= f->aheadStart + f->aheadLength) {
+            std::memcpy(out, f->ahead + (at - f->aheadStart), size_t(n));
+            return SQLITE_OK;
+        }
+        if (at == last && readAhead(f, out, n, at))
+            return SQLITE_OK;
+    }
     return f->inner->pMethods->xRead(f->inner, out, n, at);
 }
 
 int xWrite(sqlite3_file* file, const void* in, int n, sqlite3_int64 at) {
     BatchedFile* f = cast(file);
     if (!f->gathers)
-        return f->inner->pMethods->xWrite(f->inner, in, n, at);
+        return writeThrough(f, in, n, at);
     if (f->failed)
         return f->failed;
     if (f->length && at == f->start + f->length && f->length + n <= kGathered) {
@@ -90,7 +151,7 @@ int xWrite(sqlite3_file* file, const void* in, int n, sqlite3_int64 at) {
         f->buffer = static_cast<char*>(std::malloc(kGathered));
     if (!f->buffer || n >= kGathered) {
         f->known = -1;
-        return f->inner->pMethods->xWrite(f->inner, in, n, at);
+        return writeThrough(f, in, n, at);
     }
     f->sizeBefore = f->known;
     std::memcpy(f->buffer, in, size_t(n));
@@ -105,16 +166,18 @@ int xWrite(sqlite3_file* file, const void* in, int n, sqlite3_int64 at) {
     const int gathered = flush(f);                                                                 \
     const int rc = call;                                                                           \
     return gathered != SQLITE_OK ? gathered : rc
-
-// The size known afresh from the default layer (-1 when it cannot tell).
-void learnSize(BatchedFile* f) {
-    if (f->inner->pMethods->xFileSize(f->inner, &f->known) != SQLITE_OK)
-        f->known = -1;
-}
+// The same, giving up the bytes read ahead first.
+#define FLUSHED_AFRESH(call)                                                                       \
+    BatchedFile* f = cast(file);                                                                   \
+    const int gathered = flush(f);                                                                 \
+    forgetAhead(f);                                                                                \
+    const int rc = call;                                                                           \
+    return gathered != SQLITE_OK ? gathered : rc
 
 int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
     BatchedFile* f = cast(file);
     int rc = flush(f);
+    forgetAhead(f);
     if (rc == SQLITE_OK)
         rc = f->inner->pMethods->xTruncate(f->inner, size);
     if (rc == SQLITE_OK)
@@ -132,18 +195,21 @@ int xFileSize(sqlite3_file* file, sqlite3_int64* size) {
 int xLock(sqlite3_file* file, int lock) {
     BatchedFile* f = cast(file);
     const int gathered = flush(f);
+    forgetAhead(f);
     const int rc = f->inner->pMethods->xLock(f->inner, lock);
     learnSize(f);
     return gathered != SQLITE_OK ? gathered : rc;
 }
 // A lock given up is given up whatever a write reported: the engine learnt of the failure
 // from the sync before it.
-int xUnlock(sqlite3_file* file, int lock) { FLUSHED(f->inner->pMethods->xUnlock(f->inner, lock)); }
+int xUnlock(sqlite3_file* file, int lock) {
+    FLUSHED_AFRESH(f->inner->pMethods->xUnlock(f->inner, lock));
+}
 int xCheckReservedLock(sqlite3_file* file, int* out) {
     return cast(file)->inner->pMethods->xCheckReservedLock(cast(file)->inner, out);
 }
 int xFileControl(sqlite3_file* file, int op, void* arg) {
-    FLUSHED(f->inner->pMethods->xFileControl(f->inner, op, arg));
+    FLUSHED_AFRESH(f->inner->pMethods->xFileControl(f->inner, op, arg));
 }
 int xSectorSize(sqlite3_file* file) {
     return cast(file)->inner->pMethods->xSectorSize(cast(file)->inner);
@@ -151,18 +217,28 @@ int xSectorSize(sqlite3_file* file) {
 int xDeviceCharacteristics(sqlite3_file* file) {
     return cast(file)->inner->pMethods->xDeviceCharacteristics(cast(file)->inner);
 }
+// A file in write-ahead mode shares its state with other programs through memory, not locks:
+// it is never read ahead.
+void shares(BatchedFile* f) {
+    f->readsAhead = false;
+    forgetAhead(f);
+}
 int xShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** out) {
+    shares(cast(file));
     FLUSHED(f->inner->pMethods->xShmMap(f->inner, region, size, extend, out));
 }
 int xShmLock(sqlite3_file* file, int offset, int n, int flags) {
+    shares(cast(file));
     FLUSHED(f->inner->pMethods->xShmLock(f->inner, offset, n, flags));
 }
 void xShmBarrier(sqlite3_file* file) {
     BatchedFile* f = cast(file);
+    shares(f);
     flush(f);
     f->inner->pMethods->xShmBarrier(f->inner);
 }
 int xShmUnmap(sqlite3_file* file, int remove) {
+    shares(cast(file));
     FLUSHED(f->inner->pMethods->xShmUnmap(f->inner, remove));
 }
 int xFetch(sqlite3_file* file, sqlite3_int64 at, int n, void** out) {
@@ -174,6 +250,7 @@ int xUnfetch(sqlite3_file* file, sqlite3_int64 at, void* p) {
 }
 
 #undef FLUSHED
+#undef FLUSHED_AFRESH
 
 // The methods of a file, in as many versions as the default layer's file has.
 sqlite3_io_methods methodsOfVersion(int version) {
@@ -226,6 +303,9 @@ int xOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags
     f->base.pMethods = &kMethods[version - 1];
     // Only the database and its rollback journal gather their writes.
     f->gathers = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
+    // Only the database reads ahead: its journal is read back only to be rolled back.
+    f->readsAhead = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    f->lastRead = -1;
     learnSize(f);
     return SQLITE_OK;
 }

@@ -732,8 +732,12 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
 
 bool Engine::overwriteDatabase(const QString& path, const QString& fromPath,
                                const QByteArray& header, const std::function<void(int)>& at) {
-    Connection src(openPrivate(fromPath, false));
-    exec(src.db, QStringLiteral("PRAGMA mmap_size = 67108864")); // read as the check reads
+    // Both files are read page after page in order, through the layer that reads such pages
+    // ahead in larger reads (see BatchedWrites.h): a call into the system for each page, or a
+    // fresh mapping of the file, each take longer than the copy of the page.
+    Connection src(openPrivate(fromPath, false, batchedWritesVfs()));
+    // Each of its pages is read once: a few pages of cache are enough.
+    exec(src.db, QStringLiteral("PRAGMA cache_size = 16"));
     // The file at `path` is opened without reading its table list: only its first page must
     // describe a database for the engine to write over it. Its rollback journal and its pages
     // are written in gathered writes (see BatchedWrites.h): the journal is still synced whole
@@ -748,6 +752,12 @@ bool Engine::overwriteDatabase(const QString& path, const QString& fromPath,
     Connection dst(raw);
     sqlite3_extended_result_codes(dst.db, 1);
     sqlite3_busy_timeout(dst.db, 3000);
+    // Each time its page cache is full, pages go to the file, and the journal of the pages
+    // written over since the last time is synced first (twice): a cache of 8 MiB, whatever the
+    // size of the file, syncs a quarter as often as the engine's own of 2 MiB. The engine
+    // sets it only once it has read the file's table list: where that is damaged, its own
+    // stays.
+    sqlite3_exec(dst.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
     sqlite3_backup* b = sqlite3_backup_init(dst.db, "main", src.db, "main");
     if (!b)
         return false;

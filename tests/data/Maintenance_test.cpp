@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -286,6 +287,66 @@ TEST_F(MaintenanceTest, ARepairKilledAtAnyStepOfItsSwapLeavesTheDatabaseFile) {
         restored.write(damaged);
     }
     data::SetRepairSwapHook({});
+}
+
+// The repair is stopped dead while the repaired rows are being written over the file, once
+// some of its pages are written over (the file is larger than the page cache of that write, so
+// that pages go to the file before the end): every program that opens the file next finds the
+// damaged file whole, as its journal gives it back, and the next repair mends it.
+TEST_F(MaintenanceTest, ARepairKilledWhileWritingOverTheFileLeavesTheDamagedFileWhole) {
+    {
+        Database db = DBEngine().openDatabase(dbPath);
+        DBEngine().beginTrans();
+        Recordset rs = db.openRecordset(kClients);
+        QByteArray photo(4000, '\0');
+        uint32_t x = 1;
+        for (int i = 0; i < 3000; ++i) {
+            for (char& c : photo)
+                c = char((x = x * 1664525u + 1013904223u) >> 24);
+            rs.addNew();
+            rs.setValue("txtLast", QStringLiteral("Client %1").arg(i));
+            rs.setValue("picPicture", photo);
+            rs.update();
+        }
+        rs.close();
+        DBEngine().commitTrans();
+        DBEngine().closeDatabase(db);
+        QFile f(dbPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((f.size() / 4096 - 2) * 4096);
+        f.write(QByteArray(4096, '\xff'));
+    }
+    const QByteArray damaged = fileBytes(dbPath);
+    ASSERT_GT(damaged.size(), 12 << 20);
+    // Once the repaired rows are being written, no file may grow past 10 MiB: the write that
+    // would is the end of the process.
+    const test::ChildAnswer answer = test::RunWithFileSizeLimit(1LL << 40, [&](QByteArray&) {
+        data::SetRepairSwapHook([](int at) {
+            if (at != 5)
+                return;
+            std::signal(SIGXFSZ, [](int) { ::raise(SIGKILL); });
+            rlimit lim{rlim_t(10) << 20, rlim_t(10) << 20};
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+        });
+        RepairAppraisalDatabase(dbPath);
+        return 0;
+    });
+    EXPECT_FALSE(answer.finished);
+    ASSERT_TRUE(QFileInfo::exists(dbPath + QStringLiteral("-journal")));
+    EXPECT_NE(fileBytes(dbPath), damaged) << "pages were written over before the stop";
+    // Another program opens the file: the engine gives the journal's pages back first.
+    EXPECT_FALSE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
+    EXPECT_EQ(fileBytes(dbPath), damaged);
+    EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral("-journal")));
+    RemoveLeftoverFiles(true);
+    box.clear();
+    RepairAppraisalDatabase(dbPath);
+    EXPECT_TRUE(box.codes() == QStringList{QStringLiteral("DB38")} ||
+                box.codes() == QStringList{QStringLiteral("DB42")})
+        << box.codes().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
+    EXPECT_GE(rowsBelowClients(dbPath)[kClients], 2990);
+    EXPECT_EQ(fileBytes(dbPath + QStringLiteral(".damaged")), damaged);
 }
 
 TEST_F(MaintenanceTest, BackupRefusesTheWorkingDatabasesAndDrivesWithoutRoom) {

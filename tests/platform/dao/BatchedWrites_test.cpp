@@ -55,8 +55,8 @@ unsigned seedFromEnvironment() {
 }
 
 // Random runs of what the pager does to a database and its journal (pages written one after
-// another, a header written again in front, pages read back, the file cut, synced), through
-// the layer and through the default layer side by side.
+// another, a header written again in front, pages read back one after another or anywhere,
+// the file cut, synced), through the layer and through the default layer side by side.
 TEST(BatchedWrites, FileAndReadsAreThoseOfPlainWrites) {
     const unsigned seed = seedFromEnvironment();
     std::printf("seed %u (replay with QUILLON_BATCHED_SEED=%u)\n", seed, seed);
@@ -78,6 +78,7 @@ TEST(BatchedWrites, FileAndReadsAreThoseOfPlainWrites) {
         OpenFile b(sqlite3_vfs_find(nullptr), QFile::encodeName(plain), kind);
         ASSERT_TRUE(a.file->pMethods && b.file->pMethods);
         sqlite3_int64 next = 0; // where the last write ended
+        sqlite3_int64 read = 0; // where the last read ended
         for (int op = 0; op < 400; ++op) {
             const int what = draw(100);
             if (what < 60) {
@@ -99,8 +100,12 @@ TEST(BatchedWrites, FileAndReadsAreThoseOfPlainWrites) {
             } else if (what < 80) {
                 sqlite3_int64 end = 0;
                 ASSERT_EQ(b.m().xFileSize(b.file, &end), SQLITE_OK);
-                const int size = 1 + draw(9000);
-                const sqlite3_int64 at = sqlite3_int64(draw(int(end + 4096) + 1));
+                // Pages read one after another (as a copy of the file reads them), or
+                // anything anywhere.
+                const bool onwards = draw(2) == 0;
+                const int size = onwards ? 4096 : 1 + draw(9000);
+                const sqlite3_int64 at = onwards ? read : sqlite3_int64(draw(int(end + 4096) + 1));
+                read = at + size;
                 QByteArray x(size, 'x'), y(size, 'y');
                 ASSERT_EQ(a.m().xRead(a.file, x.data(), size, at),
                           b.m().xRead(b.file, y.data(), size, at))
@@ -155,6 +160,39 @@ TEST(BatchedWrites, RefusedGatheredWriteIsReportedBySyncAndAfter) {
     EXPECT_EQ(synced, SQLITE_FULL);
     EXPECT_NE(a.m().xWrite(a.file, page.constData(), 4096, 4096), SQLITE_OK);
     EXPECT_NE(a.m().xSync(a.file, SQLITE_SYNC_NORMAL), SQLITE_OK);
+}
+
+// A database read ahead in order sees what another program wrote between this program's
+// locks of it: the bytes read ahead are given up at each lock and unlock.
+TEST(BatchedWrites, BytesReadAheadAreReadAgainAfterAnotherProgramsWrite) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("db")));
+    {
+        QFile f(QString::fromLocal8Bit(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(16 * 4096, 'a'));
+    }
+    OpenFile ours(sqlite3_vfs_find(batchedWritesVfs()), path, SQLITE_OPEN_MAIN_DB);
+    OpenFile other(sqlite3_vfs_find(nullptr), path, SQLITE_OPEN_MAIN_DB);
+    QByteArray page(4096, '\0');
+    ASSERT_EQ(ours.m().xLock(ours.file, SQLITE_LOCK_SHARED), SQLITE_OK);
+    for (int n = 0; n < 3; ++n)
+        ASSERT_EQ(ours.m().xRead(ours.file, page.data(), 4096, n * 4096), SQLITE_OK);
+    ASSERT_EQ(ours.m().xUnlock(ours.file, SQLITE_LOCK_NONE), SQLITE_OK);
+    // The other program writes the pages this program read ahead, under its own lock.
+    const QByteArray changed(4096, 'b');
+    for (int lock : {SQLITE_LOCK_SHARED, SQLITE_LOCK_RESERVED, SQLITE_LOCK_EXCLUSIVE})
+        ASSERT_EQ(other.m().xLock(other.file, lock), SQLITE_OK);
+    for (int n = 3; n < 6; ++n)
+        ASSERT_EQ(other.m().xWrite(other.file, changed.constData(), 4096, n * 4096), SQLITE_OK);
+    ASSERT_EQ(other.m().xUnlock(other.file, SQLITE_LOCK_NONE), SQLITE_OK);
+    ASSERT_EQ(ours.m().xLock(ours.file, SQLITE_LOCK_SHARED), SQLITE_OK);
+    for (int n = 3; n < 6; ++n) {
+        ASSERT_EQ(ours.m().xRead(ours.file, page.data(), 4096, n * 4096), SQLITE_OK);
+        EXPECT_EQ(page, changed) << "page " << n;
+    }
+    ASSERT_EQ(ours.m().xUnlock(ours.file, SQLITE_LOCK_NONE), SQLITE_OK);
 }
 
 // A database written through the layer by the engine (rows, a rollback, a commit) reads back
