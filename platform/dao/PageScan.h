@@ -60,6 +60,10 @@ struct ScannedRow {
     // ending exactly at its end: those values were read as Null, as SQLite's own recovery
     // reads a value past a record's end. Kept in doubt (only where the walk names doubts).
     bool pastEnd = false;
+    // Not read as a row, its id lying outside what the leaf's parents' keys give it, though
+    // its values read whole: a cell of an older state of the page, whose row another leaf
+    // holds now (or held when it was deleted).
+    bool elsewhere = false;
 };
 
 class PageScan {

@@ -239,13 +239,23 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
         row.whole = false;
         row.tied = false;
         row.pastEnd = false;
+        row.elsewhere = false;
         row.values.clear();
         row.payload.clear();
         row.noRow = (c.hasId && c.size == 0 && !b.holds(c.id)) || freed(i);
         if (c.hasId)
             row.id = c.id;
-        if (inOrder[size_t(i)])
+        if (inOrder[size_t(i)]) {
             fill(i);
+        } else if (c.hasId && !b.holds(c.id) && !row.noRow && mayBeRecord(c)) {
+            fill(i);
+            row.elsewhere = row.whole;
+            row.whole = false;
+            row.tied = false;
+            row.pastEnd = false;
+            row.values.clear();
+            row.payload.clear();
+        }
     }
     if (visit && visit->confirm)
         settleSameIds(parsed, inOrder, *visit, fill, out);
@@ -284,9 +294,27 @@ void PageScan::settleSameIds(const std::vector<Cell>& parsed, const std::vector<
 }
 
 void PageScan::walkTable(quint32 root, const Visitor& visit) {
+    // The stretches of ids whose pages could not be read, or whose leaves hold cells that are
+    // not whole rows: where the table shows that rows may be lost.
+    std::vector<IdBounds> showingLoss;
     const auto lost = [&](quint32 number, const IdBounds& ids) {
+        showingLoss.push_back(ids);
         if (visit.damagedPage)
             visit.damagedPage(number, ids);
+    };
+    // Cells whole but for their ids, which lie outside what their leaf's parents' keys give it
+    // (a cell of an older state of a torn page, whose row has moved to another leaf since, or
+    // was deleted there): the table holds such a row on the leaf its keys lead to, and only
+    // where that stretch shows a loss is the cell one. (A cell that is not whole besides, its
+    // id read from the bytes of another write, stands where a row of this leaf stood.)
+    std::vector<qint64> strays;
+    const auto settleStrays = [&] {
+        if (!visit.damagedRow)
+            return;
+        for (qint64 id : strays)
+            if (std::any_of(showingLoss.begin(), showingLoss.end(),
+                            [id](const IdBounds& b) { return b.holds(id); }))
+                visit.damagedRow(id);
     };
     struct Step {
         quint32 page;
@@ -334,10 +362,14 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                     // A cell that names no row counts none; the leaf's ids stay in question
                     // (the row whose cell it was may have moved, or been deleted).
                     damaged = true;
-                    if (visit.damagedRow && !row.noRow)
+                    if (!row.noRow && row.elsewhere)
+                        strays.push_back(*row.id);
+                    else if (visit.damagedRow && !row.noRow)
                         visit.damagedRow(row.id);
                 }
             }
+            if (damaged)
+                showingLoss.push_back(s.ids);
             if (damaged && visit.damagedLeaf)
                 visit.damagedLeaf(s.page, s.ids);
             if (visit.hiddenRows)
@@ -345,8 +377,10 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                     visit.hiddenRows(ids);
             if (visit.leafRead)
                 visit.leafRead(s.ids);
-            if (visit.enough && visit.enough())
+            if (visit.enough && visit.enough()) {
+                settleStrays();
                 return;
+            }
             continue;
         }
         if (t != kInteriorTable) {
@@ -365,6 +399,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
         // Left to right: pushed in reverse so that the leftmost is read first.
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
+    settleStrays();
 }
 
 void PageScan::walkUnreachedLeaves(

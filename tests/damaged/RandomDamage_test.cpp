@@ -1263,6 +1263,12 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // as read whole, and its own last leaf, which names the watch components' tree and
         // five others, was never looked for; the leaf's 46 rows were lost uncounted.
         {"all", 10618},
+        // A girdles' leaf whose first five sectors (its header and pointers) are from before
+        // rows moved to the next leaf and girdles were deleted there.
+        // The girdles index's leaf is torn too: the index does not read whole.
+        // The older cells of the moved and deleted rows lie whole outside the leaf's keys.
+        // Each was counted lost: 40 counted where 15 were lost.
+        {"torn page", 2363},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
