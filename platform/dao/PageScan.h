@@ -60,6 +60,9 @@ struct ScannedRow {
     // ending exactly at its end: those values were read as Null, as SQLite's own recovery
     // reads a value past a record's end. Kept in doubt (only where the walk names doubts).
     bool pastEnd = false;
+    // Its id out of the rising order of the page's ids, read only as the file's indexes hold
+    // it with its values: its pointer and its bytes may be of two writes. Kept in doubt.
+    bool outOfOrder = false;
     // Not read as a row, its id lying outside what the leaf's parents' keys give it, though
     // its values read whole: a cell of an older state of the page, whose row another leaf
     // holds now (or held when it was deleted).
@@ -201,6 +204,12 @@ private:
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,
                        std::vector<ScannedRow>& out);
+    // Of cells left out of the order of a leaf's ids, within its parents' keys and of an id
+    // no other cell has, those read whole that the file's indexes confirm.
+    void keepConfirmedOutOfOrder(const std::vector<Cell>& parsed,
+                                 const std::vector<uint8_t>& inOrder, const IdBounds& b,
+                                 const Visitor& visit, const std::function<void(int)>& fill,
+                                 std::vector<ScannedRow>& out);
     // The cell of a whole overflow chain: its table's tree, its id, its first page, the cell.
     struct ChainStart {
         quint32 root;

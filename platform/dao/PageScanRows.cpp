@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace platform::dao::detail {
 
@@ -239,6 +240,7 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
         row.whole = false;
         row.tied = false;
         row.pastEnd = false;
+        row.outOfOrder = false;
         row.elsewhere = false;
         row.values.clear();
         row.payload.clear();
@@ -257,8 +259,10 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
             row.payload.clear();
         }
     }
-    if (visit && visit->confirm)
+    if (visit && visit->confirm) {
         settleSameIds(parsed, inOrder, *visit, fill, out);
+        keepConfirmedOutOfOrder(parsed, inOrder, b, *visit, fill, out);
+    }
     for (ScannedRow& row : out)
         row.noRow = row.noRow && !row.whole; // a row read whole is one, whatever its first bytes
 }
@@ -289,6 +293,33 @@ void PageScan::settleSameIds(const std::vector<Cell>& parsed, const std::vector<
                 out[i].payload.clear();
             }
             break;
+        }
+    }
+}
+
+void PageScan::keepConfirmedOutOfOrder(const std::vector<Cell>& parsed,
+                                       const std::vector<uint8_t>& inOrder, const IdBounds& b,
+                                       const Visitor& visit, const std::function<void(int)>& fill,
+                                       std::vector<ScannedRow>& out) {
+    // A page torn between two writes: a pointer of the older state may lead to the newer
+    // state's cell of another row, whose id then stands out of the order. SQLite's own
+    // recovery reads such a cell as a row; it is one where the indexes hold its id with its
+    // values.
+    std::map<qint64, int> cellsOf;
+    for (const Cell& c : parsed)
+        if (c.hasId)
+            ++cellsOf[c.id];
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const Cell& c = parsed[i];
+        if (inOrder[i] || !c.hasId || !b.holds(c.id) || cellsOf[c.id] != 1 || !mayBeRecord(c))
+            continue;
+        fill(int(i));
+        if (out[i].whole && visit.confirm(c.id, out[i].values)) {
+            out[i].outOfOrder = true;
+        } else {
+            out[i].whole = false;
+            out[i].values.clear();
+            out[i].payload.clear();
         }
     }
 }
@@ -353,7 +384,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                     visit.tiedRow(*row.id, row.values);
                 } else if (row.whole && !row.tied) {
                     if (visit.inDoubt &&
-                        (row.pastEnd || (i < doubts.size() && doubts[i]) ||
+                        (row.pastEnd || row.outOfOrder || (i < doubts.size() && doubts[i]) ||
                          std::binary_search(doubt_.begin(), doubt_.end(), cellRef(s.page, int(i)))))
                         visit.inDoubt(*row.id);
                     if (visit.row)
