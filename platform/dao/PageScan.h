@@ -200,6 +200,21 @@ private:
     // The cells of a table leaf into `out` (its earlier rows reused).
     void readLeafCells(quint32 number, const IdBounds& b, std::vector<ScannedRow>& out,
                        const Visitor* visit = nullptr);
+    // The steps of reading a leaf's cells.
+    std::vector<uint8_t> cellsInOrder(const uchar* p, int hdr, const IdBounds& b,
+                                      std::vector<Cell>& parsed) const;
+    std::vector<qint64> cellStarts(const uchar* p, int hdr, int cells) const;
+    qint64 nextStart(const std::vector<qint64>& starts, qint64 offset) const;
+    bool freedCell(const uchar* p, int hdr, int cells, int i,
+                   const std::vector<qint64>& starts) const;
+    void fillRow(quint32 number, int i, Cell& c, ScannedRow& row, const std::vector<qint64>& starts,
+                 const Visitor* visit);
+    void readRecord(quint32 number, int i, Cell& c, ScannedRow& row,
+                    const std::vector<qint64>& starts);
+    static void readWithIdLast(const Cell& c, ScannedRow& row, const Visitor& visit);
+    static void readPastEnd(const Cell& c, ScannedRow& row, const Visitor& visit);
+    static void startRow(const Cell& c, const IdBounds& b, bool freed, ScannedRow& row);
+    static void setAside(ScannedRow& row);
     // Of cells of one leaf that share an id, the one the file's indexes confirm.
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,
