@@ -60,6 +60,13 @@ struct ScannedRow {
     // ending exactly at its end: those values were read as Null, as SQLite's own recovery
     // reads a value past a record's end. Kept in doubt (only where the walk names doubts).
     bool pastEnd = false;
+    // Its id out of the rising order of the page's ids, read only as the file's indexes hold
+    // it with its values: its pointer and its bytes may be of two writes. Kept in doubt.
+    bool outOfOrder = false;
+    // Not read as a row, its id lying outside what the leaf's parents' keys give it, though
+    // its values read whole: a cell of an older state of the page, whose row another leaf
+    // holds now (or held when it was deleted).
+    bool elsewhere = false;
 };
 
 class PageScan {
@@ -193,10 +200,31 @@ private:
     // The cells of a table leaf into `out` (its earlier rows reused).
     void readLeafCells(quint32 number, const IdBounds& b, std::vector<ScannedRow>& out,
                        const Visitor* visit = nullptr);
+    // The steps of reading a leaf's cells.
+    std::vector<uint8_t> cellsInOrder(const uchar* p, int hdr, const IdBounds& b,
+                                      std::vector<Cell>& parsed) const;
+    std::vector<qint64> cellStarts(const uchar* p, int hdr, int cells) const;
+    qint64 nextStart(const std::vector<qint64>& starts, qint64 offset) const;
+    bool freedCell(const uchar* p, int hdr, int cells, int i,
+                   const std::vector<qint64>& starts) const;
+    void fillRow(quint32 number, int i, Cell& c, ScannedRow& row, const std::vector<qint64>& starts,
+                 const Visitor* visit);
+    void readRecord(quint32 number, int i, Cell& c, ScannedRow& row,
+                    const std::vector<qint64>& starts);
+    static void readWithIdLast(const Cell& c, ScannedRow& row, const Visitor& visit);
+    static void readPastEnd(const Cell& c, ScannedRow& row, const Visitor& visit);
+    static void startRow(const Cell& c, const IdBounds& b, bool freed, ScannedRow& row);
+    static void setAside(ScannedRow& row);
     // Of cells of one leaf that share an id, the one the file's indexes confirm.
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,
                        std::vector<ScannedRow>& out);
+    // Of cells left out of the order of a leaf's ids, within its parents' keys and of an id
+    // no other cell has, those read whole that the file's indexes confirm.
+    void keepConfirmedOutOfOrder(const std::vector<Cell>& parsed,
+                                 const std::vector<uint8_t>& inOrder, const IdBounds& b,
+                                 const Visitor& visit, const std::function<void(int)>& fill,
+                                 std::vector<ScannedRow>& out);
     // The cell of a whole overflow chain: its table's tree, its id, its first page, the cell.
     struct ChainStart {
         quint32 root;

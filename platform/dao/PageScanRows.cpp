@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace platform::dao::detail {
 
@@ -112,16 +113,11 @@ bool PageScan::payloadBytes(const Cell& c, quint64 ref, qint64 count, QByteArray
     return true;
 }
 
-void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<ScannedRow>& out,
-                             const Visitor* visit) {
-    const uchar* p = page(number);
-    if (!p) {
-        out.clear();
-        return;
-    }
-    const int hdr = headerOffset(number);
-    const int cells = cellCount(p, hdr);
-    std::vector<Cell> parsed(static_cast<size_t>(cells));
+// The cells of the leaf parsed into `parsed`, and which of them stand in the rising order of
+// the page's ids (those within the leaf's parents' keys that may be records).
+std::vector<uint8_t> PageScan::cellsInOrder(const uchar* p, int hdr, const IdBounds& b,
+                                            std::vector<Cell>& parsed) const {
+    const int cells = int(parsed.size());
     std::vector<qint64> ids;
     std::vector<int> at; // the cell of each of `ids`
     std::vector<uint8_t> inOrder(size_t(cells), 0);
@@ -135,120 +131,188 @@ void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<Scan
     // The ids rise through the page: a cell out of that order is damaged, not its neighbours.
     for (size_t k : longestRising(ids))
         inOrder[size_t(at[k])] = 1;
-    // Where each cell's bytes must end: at the next cell of the page.
+    return inOrder;
+}
+
+// Where each cell's bytes must end: at the next cell of the page. The offsets of the page's
+// cells, in order.
+std::vector<qint64> PageScan::cellStarts(const uchar* p, int hdr, int cells) const {
     std::vector<qint64> starts;
     for (int i = 0; i < cells; ++i)
         starts.push_back(cellOffset(p + hdr + 8 + 2 * i));
     std::sort(starts.begin(), starts.end());
-    const auto nextStart = [&](qint64 offset) {
-        const auto it = std::upper_bound(starts.begin(), starts.end(), offset);
-        return it == starts.end() ? qint64(usable_) : *it;
-    };
-    // A cell whose first bytes read as a free block of the page, reaching exactly to another
-    // cell or the page's end and leading to none or to a block after it: the write whose bytes
-    // these are freed the cell (its row deleted), and its pointer is of an older state of the
-    // page. It names no row.
-    const auto freed = [&](int i) {
-        const qint64 off = cellOffset(p + hdr + 8 + 2 * i);
-        if (off < hdr + 8 + 2 * qint64(cells) || off + 4 > usable_)
-            return false;
-        const qint64 next = get2(p + off), bytes = get2(p + off + 2);
-        const bool ends =
-            off + bytes == usable_ || std::binary_search(starts.begin(), starts.end(), off + bytes);
-        return bytes >= 4 && ends && (next == 0 || (next >= off + bytes && next + 4 <= usable_));
-    };
+    return starts;
+}
+
+qint64 PageScan::nextStart(const std::vector<qint64>& starts, qint64 offset) const {
+    const auto it = std::upper_bound(starts.begin(), starts.end(), offset);
+    return it == starts.end() ? qint64(usable_) : *it;
+}
+
+// A cell whose first bytes read as a free block of the page, reaching exactly to another
+// cell or the page's end and leading to none or to a block after it: the write whose bytes
+// these are freed the cell (its row deleted), and its pointer is of an older state of the
+// page. It names no row.
+bool PageScan::freedCell(const uchar* p, int hdr, int cells, int i,
+                         const std::vector<qint64>& starts) const {
+    const qint64 off = cellOffset(p + hdr + 8 + 2 * i);
+    if (off < hdr + 8 + 2 * qint64(cells) || off + 4 > usable_)
+        return false;
+    const qint64 next = get2(p + off), bytes = get2(p + off + 2);
+    const bool ends =
+        off + bytes == usable_ || std::binary_search(starts.begin(), starts.end(), off + bytes);
+    return bytes >= 4 && ends && (next == 0 || (next >= off + bytes && next + 4 <= usable_));
+}
+
+// The record of cell `i` of leaf `number` into `row`, as its stated size and its header say:
+// whole where its values read so.
+void PageScan::readRecord(quint32 number, int i, Cell& c, ScannedRow& row,
+                          const std::vector<qint64>& starts) {
+    // A record that lies whole on its page is read once: its header and values at once.
+    bool read = false;
+    if (c.ok && !c.clamped && c.local == c.size) {
+        qint64 needed = 0;
+        read = decodeRecord(c.payload, c.local, &row.values, &needed);
+        if (needed == 0) // its header cannot be read
+            needed = c.size;
+        c.needed = needed;
+    } else {
+        readHeader(c);
+    }
+    // A record whose values take fewer bytes than its stated size is read as SQLite reads
+    // it only when the size is what is wrong: a size that runs into the next cell, values
+    // that end before it. Else a value's size in its header is wrong, and the row damaged.
+    bool sizeFits = c.needed == c.size && !c.clamped;
+    if (c.ok && c.needed < c.size) {
+        const qint64 next = nextStart(starts, c.offset - 1);
+        sizeFits = c.offset + c.needed <= next && c.offset + std::min(c.size, c.local + 4) > next;
+    }
+    if (sizeFits && c.ok && c.needed <= c.size) {
+        if (c.needed <= c.local && c.local == c.size && !c.clamped) {
+            row.whole = read;
+        } else if (c.needed <= c.local) {
+            qint64 needed = 0;
+            row.whole = decodeRecord(c.payload, c.needed, &row.values, &needed);
+        } else if (payloadBytes(c, cellRef(number, i), c.needed, row.payload, &row.tied)) {
+            qint64 needed = 0;
+            row.whole = decodeRecord(reinterpret_cast<const uchar*>(row.payload.constData()),
+                                     row.payload.size(), &row.values, &needed);
+        }
+    }
+}
+
+// A record whose last value is the row id's column: stock SQLite never reads its type, and
+// reads the row whole when the other values fill the payload exactly.
+void PageScan::readWithIdLast(const Cell& c, ScannedRow& row, const Visitor& visit) {
+    const size_t alias = size_t(visit.alias);
+    if (visit.alias >= 0 && c.ok && !c.clamped && c.local == c.size &&
+        (!row.whole ||
+         (row.values.size() == alias + 1 && row.values.back().kind != StoredValue::Kind::Null))) {
+        qint64 needed = 0;
+        std::vector<StoredValue> values;
+        if (decodeRecord(c.payload, c.local, &values, &needed, visit.alias) && needed == c.size &&
+            values.size() == alias + 1) {
+            row.values.swap(values);
+            row.whole = true;
+        }
+    }
+}
+
+// A record on its page whose values fill its payload exactly up to one, that one and those
+// after it lying wholly past the payload's end (a Null's type damaged into one of a size):
+// read with those values as Null, as SQLite's recovery reads them, and in doubt.
+void PageScan::readPastEnd(const Cell& c, ScannedRow& row, const Visitor& visit) {
+    if (!row.whole && visit.inDoubt && c.ok && !c.clamped && c.local == c.size &&
+        c.needed > c.size) {
+        const qsizetype past = valuesFilling(c.payload, c.size);
+        qint64 needed = 0;
+        std::vector<StoredValue> values;
+        if (past > 0 && decodeRecord(c.payload, c.size, &values, &needed, past) &&
+            needed == c.size) {
+            row.values.swap(values);
+            row.whole = true;
+            row.pastEnd = true;
+        }
+    }
+}
+
+// Cell `i` of leaf `number` read into its row: whole where its record reads so, or with the
+// row id's column last, or with values past its end; else no values.
+void PageScan::fillRow(quint32 number, int i, Cell& c, ScannedRow& row,
+                       const std::vector<qint64>& starts, const Visitor* visit) {
+    row.whole = false;
+    row.tied = false;
+    readRecord(number, i, c, row, starts);
+    if (visit) {
+        readWithIdLast(c, row, *visit);
+        readPastEnd(c, row, *visit);
+    }
+    if (!row.whole) {
+        row.tied = false;
+        row.values.clear();
+        row.payload.clear();
+    }
+}
+
+// Row `row` of cell `c` begun anew: no values, its id where the cell's can be read, and
+// whether it names no row.
+void PageScan::startRow(const Cell& c, const IdBounds& b, bool freed, ScannedRow& row) {
+    row.id.reset();
+    row.whole = false;
+    row.tied = false;
+    row.pastEnd = false;
+    row.outOfOrder = false;
+    row.elsewhere = false;
+    row.values.clear();
+    row.payload.clear();
+    row.noRow = (c.hasId && c.size == 0 && !b.holds(c.id)) || freed;
+    if (c.hasId)
+        row.id = c.id;
+}
+
+// A row read of a cell whose id lies outside its leaf's keys: not a row of the leaf, only
+// whether its values read whole.
+void PageScan::setAside(ScannedRow& row) {
+    row.elsewhere = row.whole;
+    row.whole = false;
+    row.tied = false;
+    row.pastEnd = false;
+    row.values.clear();
+    row.payload.clear();
+}
+
+void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<ScannedRow>& out,
+                             const Visitor* visit) {
+    const uchar* p = page(number);
+    if (!p) {
+        out.clear();
+        return;
+    }
+    const int hdr = headerOffset(number);
+    const int cells = cellCount(p, hdr);
+    std::vector<Cell> parsed(static_cast<size_t>(cells));
+    const std::vector<uint8_t> inOrder = cellsInOrder(p, hdr, b, parsed);
+    const std::vector<qint64> starts = cellStarts(p, hdr, cells);
     // The rows of an earlier page are filled anew: their lists of values keep their room.
     out.resize(size_t(cells));
     const auto fill = [&](int i) {
-        Cell& c = parsed[size_t(i)];
-        ScannedRow& row = out[size_t(i)];
-        row.whole = false;
-        row.tied = false;
-        // A record that lies whole on its page is read once: its header and values at once.
-        bool read = false;
-        if (c.ok && !c.clamped && c.local == c.size) {
-            qint64 needed = 0;
-            read = decodeRecord(c.payload, c.local, &row.values, &needed);
-            if (needed == 0) // its header cannot be read
-                needed = c.size;
-            c.needed = needed;
-        } else {
-            readHeader(c);
-        }
-        // A record whose values take fewer bytes than its stated size is read as SQLite reads
-        // it only when the size is what is wrong: a size that runs into the next cell, values
-        // that end before it. Else a value's size in its header is wrong, and the row damaged.
-        bool sizeFits = c.needed == c.size && !c.clamped;
-        if (c.ok && c.needed < c.size) {
-            const qint64 next = nextStart(c.offset - 1);
-            sizeFits =
-                c.offset + c.needed <= next && c.offset + std::min(c.size, c.local + 4) > next;
-        }
-        if (sizeFits && c.ok && c.needed <= c.size) {
-            if (c.needed <= c.local && c.local == c.size && !c.clamped) {
-                row.whole = read;
-            } else if (c.needed <= c.local) {
-                qint64 needed = 0;
-                row.whole = decodeRecord(c.payload, c.needed, &row.values, &needed);
-            } else if (payloadBytes(c, cellRef(number, i), c.needed, row.payload, &row.tied)) {
-                qint64 needed = 0;
-                row.whole = decodeRecord(reinterpret_cast<const uchar*>(row.payload.constData()),
-                                         row.payload.size(), &row.values, &needed);
-            }
-        }
-        // A record whose last value is the row id's column: stock SQLite never reads its
-        // type, and reads the row whole when the other values fill the payload exactly.
-        const size_t alias = visit ? size_t(visit->alias) : 0;
-        if (visit && visit->alias >= 0 && c.ok && !c.clamped && c.local == c.size &&
-            (!row.whole || (row.values.size() == alias + 1 &&
-                            row.values.back().kind != StoredValue::Kind::Null))) {
-            qint64 needed = 0;
-            std::vector<StoredValue> values;
-            if (decodeRecord(c.payload, c.local, &values, &needed, visit->alias) &&
-                needed == c.size && values.size() == alias + 1) {
-                row.values.swap(values);
-                row.whole = true;
-            }
-        }
-        // A record on its page whose values fill its payload exactly up to one, that one and
-        // those after it lying wholly past the payload's end (a Null's type damaged into one
-        // of a size): read with those values as Null, as SQLite's recovery reads them, and in
-        // doubt.
-        if (!row.whole && visit && visit->inDoubt && c.ok && !c.clamped && c.local == c.size &&
-            c.needed > c.size) {
-            const qsizetype past = valuesFilling(c.payload, c.size);
-            qint64 needed = 0;
-            std::vector<StoredValue> values;
-            if (past > 0 && decodeRecord(c.payload, c.size, &values, &needed, past) &&
-                needed == c.size) {
-                row.values.swap(values);
-                row.whole = true;
-                row.pastEnd = true;
-            }
-        }
-        if (!row.whole) {
-            row.tied = false;
-            row.values.clear();
-            row.payload.clear();
-        }
+        fillRow(number, i, parsed[size_t(i)], out[size_t(i)], starts, visit);
     };
     for (int i = 0; i < cells; ++i) {
         const Cell& c = parsed[size_t(i)];
         ScannedRow& row = out[size_t(i)];
-        row.id.reset();
-        row.whole = false;
-        row.tied = false;
-        row.pastEnd = false;
-        row.values.clear();
-        row.payload.clear();
-        row.noRow = (c.hasId && c.size == 0 && !b.holds(c.id)) || freed(i);
-        if (c.hasId)
-            row.id = c.id;
-        if (inOrder[size_t(i)])
+        startRow(c, b, freedCell(p, hdr, cells, i, starts), row);
+        if (inOrder[size_t(i)]) {
             fill(i);
+        } else if (c.hasId && !b.holds(c.id) && !row.noRow && mayBeRecord(c)) {
+            fill(i);
+            setAside(row);
+        }
     }
-    if (visit && visit->confirm)
+    if (visit && visit->confirm) {
         settleSameIds(parsed, inOrder, *visit, fill, out);
+        keepConfirmedOutOfOrder(parsed, inOrder, b, *visit, fill, out);
+    }
     for (ScannedRow& row : out)
         row.noRow = row.noRow && !row.whole; // a row read whole is one, whatever its first bytes
 }
@@ -283,10 +347,55 @@ void PageScan::settleSameIds(const std::vector<Cell>& parsed, const std::vector<
     }
 }
 
+void PageScan::keepConfirmedOutOfOrder(const std::vector<Cell>& parsed,
+                                       const std::vector<uint8_t>& inOrder, const IdBounds& b,
+                                       const Visitor& visit, const std::function<void(int)>& fill,
+                                       std::vector<ScannedRow>& out) {
+    // A page torn between two writes: a pointer of the older state may lead to the newer
+    // state's cell of another row, whose id then stands out of the order. SQLite's own
+    // recovery reads such a cell as a row; it is one where the indexes hold its id with its
+    // values.
+    std::map<qint64, int> cellsOf;
+    for (const Cell& c : parsed)
+        if (c.hasId)
+            ++cellsOf[c.id];
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const Cell& c = parsed[i];
+        if (inOrder[i] || !c.hasId || !b.holds(c.id) || cellsOf[c.id] != 1 || !mayBeRecord(c))
+            continue;
+        fill(int(i));
+        if (out[i].whole && visit.confirm(c.id, out[i].values)) {
+            out[i].outOfOrder = true;
+        } else {
+            out[i].whole = false;
+            out[i].values.clear();
+            out[i].payload.clear();
+        }
+    }
+}
+
 void PageScan::walkTable(quint32 root, const Visitor& visit) {
+    // The stretches of ids whose pages could not be read, or whose leaves hold cells that are
+    // not whole rows: where the table shows that rows may be lost.
+    std::vector<IdBounds> showingLoss;
     const auto lost = [&](quint32 number, const IdBounds& ids) {
+        showingLoss.push_back(ids);
         if (visit.damagedPage)
             visit.damagedPage(number, ids);
+    };
+    // Cells whole but for their ids, which lie outside what their leaf's parents' keys give it
+    // (a cell of an older state of a torn page, whose row has moved to another leaf since, or
+    // was deleted there): the table holds such a row on the leaf its keys lead to, and only
+    // where that stretch shows a loss is the cell one. (A cell that is not whole besides, its
+    // id read from the bytes of another write, stands where a row of this leaf stood.)
+    std::vector<qint64> strays;
+    const auto settleStrays = [&] {
+        if (!visit.damagedRow)
+            return;
+        for (qint64 id : strays)
+            if (std::any_of(showingLoss.begin(), showingLoss.end(),
+                            [id](const IdBounds& b) { return b.holds(id); }))
+                visit.damagedRow(id);
     };
     struct Step {
         quint32 page;
@@ -325,7 +434,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                     visit.tiedRow(*row.id, row.values);
                 } else if (row.whole && !row.tied) {
                     if (visit.inDoubt &&
-                        (row.pastEnd || (i < doubts.size() && doubts[i]) ||
+                        (row.pastEnd || row.outOfOrder || (i < doubts.size() && doubts[i]) ||
                          std::binary_search(doubt_.begin(), doubt_.end(), cellRef(s.page, int(i)))))
                         visit.inDoubt(*row.id);
                     if (visit.row)
@@ -334,10 +443,14 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                     // A cell that names no row counts none; the leaf's ids stay in question
                     // (the row whose cell it was may have moved, or been deleted).
                     damaged = true;
-                    if (visit.damagedRow && !row.noRow)
+                    if (!row.noRow && row.elsewhere)
+                        strays.push_back(*row.id);
+                    else if (visit.damagedRow && !row.noRow)
                         visit.damagedRow(row.id);
                 }
             }
+            if (damaged)
+                showingLoss.push_back(s.ids);
             if (damaged && visit.damagedLeaf)
                 visit.damagedLeaf(s.page, s.ids);
             if (visit.hiddenRows)
@@ -345,8 +458,10 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                     visit.hiddenRows(ids);
             if (visit.leafRead)
                 visit.leafRead(s.ids);
-            if (visit.enough && visit.enough())
+            if (visit.enough && visit.enough()) {
+                settleStrays();
                 return;
+            }
             continue;
         }
         if (t != kInteriorTable) {
@@ -365,6 +480,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
         // Left to right: pushed in reverse so that the leftmost is read first.
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
+    settleStrays();
 }
 
 void PageScan::walkUnreachedLeaves(

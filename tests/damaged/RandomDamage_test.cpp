@@ -1263,6 +1263,14 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // as read whole, and its own last leaf, which names the watch components' tree and
         // five others, was never looked for; the leaf's 46 rows were lost uncounted.
         {"all", 10618},
+        // A girdles' leaf whose first five sectors (its header and pointers) are from before
+        // rows moved to the next leaf and girdles were deleted there.
+        // The girdles index's leaf is torn too: the index does not read whole.
+        // The older cells of the moved and deleted rows lie whole outside the leaf's keys.
+        // Each was counted lost: 40 counted where 15 were lost.
+        // Five rows of the newer state that older pointers reach, out of the order of the
+        // leaf's ids, were left out, where SQLite's recovery keeps them and the index holds them.
+        {"torn page", 2363},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
@@ -1441,6 +1449,49 @@ TEST_F(RandomDamage, ARecordWhoseLastNullTypeRunsPastItsEndIsKeptInDoubt) {
         EXPECT_TRUE(report.doubtfulRows.contains(name));
         EXPECT_EQ(report.rowsDamaged + report.rowsLost, 0);
     }
+}
+
+// A girdles' leaf whose pointers of two cells were exchanged, as a page torn between two
+// writes leaves a pointer of the older state leading to the newer state's cell of another row:
+// both cells read whole, their ids out of the order of the page's. SQLite's own recovery keeps
+// both rows; the table's index holds each id with its values. Both are kept as written, named
+// in doubt, and nothing is counted lost.
+TEST_F(RandomDamage, CellsOutOfTheirLeafsOrderThatTheIndexHoldsAreKeptInDoubt) {
+    const Fixture& f = fix();
+    const QString table = QStringLiteral("4Girdles");
+    QByteArray bytes = f.bytes;
+    std::vector<qint64> ids;
+    for (const Page& p : f.pages) {
+        if (p.name != table || p.type != QLatin1String("leaf"))
+            continue;
+        const std::vector<qint64> pointers = cellPointers(bytes, p.number);
+        if (pointers.size() < 12)
+            continue;
+        for (const size_t i : {size_t(2), size_t(10)})
+            ids.push_back(leafCell(bytes, cellAt(bytes, p.number, pointers[i])).id);
+        const QByteArray second = bytes.mid(pointers[10], 2);
+        bytes.replace(pointers[10], 2, bytes.mid(pointers[2], 2));
+        bytes.replace(pointers[2], 2, second);
+        break;
+    }
+    ASSERT_EQ(ids.size(), 2u);
+    const QString damaged = scratch(QStringLiteral("out-of-order.mdb"));
+    const QString fresh = scratch(QStringLiteral("out-of-order-repaired.mdb"));
+    QFile::remove(fresh);
+    {
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    }
+    const RepairReport report = Engine::copyReadableRows(damaged, fresh, f.definitions);
+    const Rows kept = readTables(fresh, {table}).at(table);
+    for (const qint64 id : ids) {
+        SCOPED_TRACE("id " + std::to_string(id));
+        ASSERT_TRUE(kept.count(id)) << report.problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(kept.at(id) == f.written.at(table).at(id));
+        EXPECT_TRUE(report.doubtfulRows.contains(QStringLiteral("%1 %2").arg(table).arg(id)));
+    }
+    EXPECT_EQ(report.rowsDamaged + report.rowsLost, 0);
 }
 
 // The one row of the table of named values (the version row) whose id a bit changed (1 read
