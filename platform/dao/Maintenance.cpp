@@ -333,13 +333,15 @@ void useFileCollation(std::vector<ListEntry>& schema) {
 }
 
 // The fresh file is written in one transaction, its rows in the order of their ids: a page
-// cache of a fixed size (4 MiB) holds the pages being filled, whatever the size of the file;
-// the pages filled already are written out once (a larger cache only takes longer to fill).
+// cache of a fixed size (1 MiB) holds the pages being filled, whatever the size of the file;
+// the pages filled already are written out once. A larger cache only takes longer to fill,
+// and its pages, handed out anew as each is written, are colder: 4 MiB made the copy of the
+// rows of a 50 MB file about 30 ms slower, and no step after it faster.
 // Its journal (which the savepoints of the steps need) is kept in memory, so that nothing is
 // synced before the commit: a copy that is not finished is never used, and the next repair
 // removes it. The commit syncs the file, which may then take the damaged file's place.
 void beginFreshFile(sqlite3* db) {
-    exec(db, QStringLiteral("PRAGMA cache_size = -4096"));
+    exec(db, QStringLiteral("PRAGMA cache_size = -1024"));
     exec(db, QStringLiteral("PRAGMA journal_mode = MEMORY"));
     exec(db, QStringLiteral("BEGIN"));
 }
