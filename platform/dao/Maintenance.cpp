@@ -321,6 +321,83 @@ MadeTables makeTables(sqlite3* db, const std::vector<ListEntry>& schema,
     return out;
 }
 
+// The fresh file names only what stock SQLite has: columns of an earlier build that named our
+// collation get NOCASE (a unique index stays unique: NOCASE tells apart at least what our
+// collation tells apart).
+void useFileCollation(std::vector<ListEntry>& schema) {
+    static const QRegularExpression ours(
+        QStringLiteral("\\bCOLLATE\\s+\"?%1\"?(?![\\w\"])").arg(QLatin1String(kCollation)),
+        QRegularExpression::CaseInsensitiveOption);
+    for (ListEntry& e : schema)
+        e.sql.replace(ours, QStringLiteral("COLLATE ") + QLatin1String(kFileCollation));
+}
+
+// The fresh file is written in one transaction, its rows in the order of their ids: a page
+// cache of a fixed size (1 MiB) holds the pages being filled, whatever the size of the file;
+// the pages filled already are written out once. A larger cache only takes longer to fill,
+// and its pages, handed out anew as each is written, are colder: 4 MiB made the copy of the
+// rows of a 50 MB file about 30 ms slower, and no step after it faster.
+// Its journal (which the savepoints of the steps need) is kept in memory, so that nothing is
+// synced before the commit: a copy that is not finished is never used, and the next repair
+// removes it. The commit syncs the file, which may then take the damaged file's place.
+void beginFreshFile(sqlite3* db) {
+    exec(db, QStringLiteral("PRAGMA cache_size = -1024"));
+    exec(db, QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    exec(db, QStringLiteral("BEGIN"));
+}
+
+// Whether the damaged file's indexes of a table hold a row, for each table made (empty where
+// none can tell), and for the first page of each table's tree.
+struct RowConfirms {
+    std::vector<std::function<bool(qint64, const std::vector<StoredValue>&)>> confirms;
+    std::map<quint32, size_t> confirmOf; // by a table's first page
+    // The fewest and the most values a row of each table holds: two tables with one row per
+    // item have indexes that name the same ids with the same keys, and only their rows' width
+    // tells a page of one from a page of the other.
+    std::vector<std::pair<int, int>> widths;
+
+    bool operator()(quint32 root, qint64 id, const std::vector<StoredValue>& values) const {
+        const auto at = confirmOf.find(root);
+        if (at == confirmOf.end())
+            return false;
+        const auto [fewest, most] = widths[at->second];
+        return int(values.size()) >= fewest && int(values.size()) <= most &&
+               confirms[at->second](id, values);
+    }
+};
+
+RowConfirms rowConfirms(PageScan& scan, IndexReadings& readings, sqlite3* dst,
+                        const std::vector<ListEntry>& schema, const std::vector<MadeTable>& made) {
+    RowConfirms out;
+    for (const MadeTable& m : made) {
+        std::vector<std::pair<quint32, QString>> own;
+        for (const ListEntry& e : schema)
+            if (e.type == QLatin1String("index") && e.root != 0 && !e.sql.isEmpty() &&
+                e.table.compare(m.name, Qt::CaseInsensitive) == 0)
+                own.emplace_back(e.root, e.sql);
+        out.confirms.push_back(indexConfirm(scan, readings, dst, m.name, own));
+        out.widths.emplace_back(std::max(m.defined ? m.defined->fewestValues : 1, 1),
+                                int(columnsOf(dst, m.name).size()));
+        if (m.root && out.confirms.back())
+            out.confirmOf[m.root] = out.confirms.size() - 1;
+    }
+    return out;
+}
+
+// The copier of each table made, with the values the program writes into it.
+std::vector<std::unique_ptr<TableCopier>> makeCopiers(
+    PageScan& scan, sqlite3* dst, const std::vector<MadeTable>& made,
+    const std::vector<std::function<bool(qint64, const std::vector<StoredValue>&)>>& confirms,
+    RepairReport& report) {
+    std::vector<std::unique_ptr<TableCopier>> copiers;
+    for (const MadeTable& m : made) {
+        copiers.push_back(std::make_unique<TableCopier>(scan, dst, m.name, report));
+        copiers.back()->setRules(m.defined);
+        copiers.back()->setConfirm(confirms[copiers.size() - 1]);
+    }
+    return copiers;
+}
+
 // An entry of the list that leads its table to another's tree (or to no table's) is
 // damaged: its table is then looked for among the trees that nothing leads to, and the trees
 // are mapped again without it.
@@ -647,27 +724,11 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     scan.onPage = repairRound;
     RepairReport report;
     std::vector<ListEntry> schema = readTableList(scan, known, report);
-    // The fresh file names only what stock SQLite has: columns of an earlier build that
-    // named our collation get NOCASE (a unique index stays unique: NOCASE tells apart at
-    // least what our collation tells apart).
-    static const QRegularExpression ours(
-        QStringLiteral("\\bCOLLATE\\s+\"?%1\"?(?![\\w\"])").arg(QLatin1String(kCollation)),
-        QRegularExpression::CaseInsensitiveOption);
-    for (ListEntry& e : schema)
-        e.sql.replace(ours, QStringLiteral("COLLATE ") + QLatin1String(kFileCollation));
+    useFileCollation(schema);
     createDatabaseFile(newPath);
     // Its writes are gathered into fewer, larger ones (see BatchedWrites.h); the commit syncs.
     Connection dst(openPrivate(newPath, true, batchedWritesVfs()));
-    // The fresh file is written in one transaction, its rows in the order of their ids: a
-    // page cache of a fixed size (4 MiB) holds the pages being filled, whatever the size of
-    // the file; the pages filled already are written out once (a larger cache only takes
-    // longer to fill). Its journal (which the
-    // savepoints of the steps need) is kept in memory, so that nothing is synced before the
-    // commit: a copy that is not finished is never used, and the next repair removes it. The
-    // commit syncs the file, which may then take the damaged file's place.
-    exec(dst.db, QStringLiteral("PRAGMA cache_size = -4096"));
-    exec(dst.db, QStringLiteral("PRAGMA journal_mode = MEMORY"));
-    exec(dst.db, QStringLiteral("BEGIN"));
+    beginFreshFile(dst.db);
 
     MadeTables tables = makeTables(dst.db, schema, known, report);
     std::vector<MadeTable>& made = tables.made;
@@ -677,44 +738,19 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     // What the indexes of each table hold: decides between two cells of one id, and a page
     // that two tables' trees reach alike.
     IndexReadings readings(scan);
-    std::vector<std::function<bool(qint64, const std::vector<StoredValue>&)>> confirms;
-    std::map<quint32, size_t> confirmOf; // by a table's first page
-    // The fewest and the most values a row of each table holds: two tables with one row per
-    // item have indexes that name the same ids with the same keys, and only their rows' width
-    // tells a page of one from a page of the other.
-    std::vector<std::pair<int, int>> widths;
-    for (const MadeTable& m : made) {
-        std::vector<std::pair<quint32, QString>> own;
-        for (const ListEntry& e : schema)
-            if (e.type == QLatin1String("index") && e.root != 0 && !e.sql.isEmpty() &&
-                e.table.compare(m.name, Qt::CaseInsensitive) == 0)
-                own.emplace_back(e.root, e.sql);
-        confirms.push_back(indexConfirm(scan, readings, dst.db, m.name, own));
-        widths.emplace_back(std::max(m.defined ? m.defined->fewestValues : 1, 1),
-                            int(columnsOf(dst.db, m.name).size()));
-        if (m.root && confirms.back())
-            confirmOf[m.root] = confirms.size() - 1;
-    }
-    scan.confirmRow = [&](quint32 root, qint64 id, const std::vector<StoredValue>& values) {
-        const auto at = confirmOf.find(root);
-        if (at == confirmOf.end())
-            return false;
-        const auto [fewest, most] = widths[at->second];
-        return int(values.size()) >= fewest && int(values.size()) <= most &&
-               confirms[at->second](id, values);
+    RowConfirms confirm = rowConfirms(scan, readings, dst.db, schema, made);
+    scan.confirmRow = [&confirm](quint32 root, qint64 id, const std::vector<StoredValue>& values) {
+        return confirm(root, id, values);
     };
     // Every page to its own tree, decided from the pointers of all of them at once.
     scan.mapTrees(roots);
-    std::vector<std::unique_ptr<TableCopier>> copiers;
-    for (const MadeTable& m : made) {
-        copiers.push_back(std::make_unique<TableCopier>(scan, dst.db, m.name, report));
-        copiers.back()->setRules(m.defined);
-        copiers.back()->setConfirm(confirms[copiers.size() - 1]);
-    }
+    const std::vector<std::unique_ptr<TableCopier>> copiers =
+        makeCopiers(scan, dst.db, made, confirm.confirms, report);
     const std::vector<TableMarks> marks =
         marksOfTables(scan, dst.db, schema, made, copiers, sequence);
     TreeWeigher weigher(scan);
-    followMisledEntries(scan, weigher, marks, confirms, tables, schema, confirmOf, report);
+    followMisledEntries(scan, weigher, marks, confirm.confirms, tables, schema, confirm.confirmOf,
+                        report);
     // The trees that nothing leads to are decided with the others.
     const std::vector<quint32> orphans = scan.unreachedTableRoots();
     if (!orphans.empty())
