@@ -218,7 +218,7 @@ void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
 // What the leaves of an index show of where no entry is: the ids its entries name, and the
 // entries on either side of none (with whether they stand for one entry freed).
 struct LeafGaps {
-    std::set<qint64> named;
+    std::vector<qint64> named; // in order, each once
     std::vector<std::tuple<qint64, qint64, bool>> gaps;
 };
 

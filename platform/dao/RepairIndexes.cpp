@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 
 namespace platform::dao::detail {
 
@@ -796,16 +797,26 @@ std::optional<std::set<qint64>> lackedByNewerLeaf(PageScan& scan, sqlite3* dst,
         if (columns.isEmpty() || columns.contains(QString()))
             return std::nullopt;
     }
-    std::map<qint64, std::pair<quint32, bool>> pageOf; // by id: its entry's page, a leaf
-    std::map<quint32, qint64> largest;                 // by leaf: the largest id it holds
+    // By id: its entry's page, a leaf (of entries of one id, the last read).
+    std::vector<std::tuple<qint64, quint32, bool>> pageOf;
+    std::map<quint32, qint64> largest; // by leaf: the largest id it holds
     scan.walkIndexPages(ix.root, [&](quint32 page, bool leaf, const std::vector<StoredValue>& v) {
         if (v.empty() || v.back().kind != StoredValue::Kind::Integer)
             return;
         const qint64 id = v.back().integer;
-        pageOf[id] = {page, leaf};
+        pageOf.emplace_back(id, page, leaf);
         if (leaf)
             largest[page] = std::max(largest[page], id);
     });
+    const auto byId = [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); };
+    std::stable_sort(pageOf.begin(), pageOf.end(), byId);
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < pageOf.size(); ++i)
+            if (i + 1 == pageOf.size() || std::get<0>(pageOf[i + 1]) != std::get<0>(pageOf[i]))
+                pageOf[kept++] = pageOf[i];
+        pageOf.resize(kept);
+    }
     // The kept rows in the index's order, as the repaired file's own copy of it holds them.
     std::vector<qint64> order;
     Statement rows(dst, QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2")
@@ -824,9 +835,10 @@ std::optional<std::set<qint64>> lackedByNewerLeaf(PageScan& scan, sqlite3* dst,
                 k += size_t(step);
                 if (lacked.count(order[k]))
                     continue;
-                const auto at = pageOf.find(order[k]);
-                if (at != pageOf.end() && at->second.second)
-                    leaves.insert(at->second.first);
+                const auto at = std::lower_bound(pageOf.begin(), pageOf.end(),
+                                                 std::tuple{order[k], 0u, false}, byId);
+                if (at != pageOf.end() && std::get<0>(*at) == order[k] && std::get<2>(*at))
+                    leaves.insert(std::get<1>(*at));
                 break;
             }
         if (!leaves.empty() && std::all_of(leaves.begin(), leaves.end(),
@@ -929,21 +941,29 @@ void nameUnindexedByLeaves(PageScan& scan, IndexReadings& readings, IndexAccount
         if (found.gaps.empty())
             continue;
         const QString table = (*c)->name();
-        std::map<qint64, size_t> at; // by id: its place in the index's order
         std::vector<qint64> order;
         Statement rows(dst, QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2")
                                 .arg(quoteIdent(table), quoteIdent(ix.name)));
-        while (rows.step()) {
-            at[sqlite3_column_int64(rows.get(), 0)] = order.size();
+        while (rows.step())
             order.push_back(sqlite3_column_int64(rows.get(), 0));
-        }
+        // The places in the index's order, by the id there.
+        std::vector<quint32> at(order.size());
+        std::iota(at.begin(), at.end(), 0u);
+        std::sort(at.begin(), at.end(), [&](quint32 a, quint32 b) { return order[a] < order[b]; });
+        const auto placeOf = [&](qint64 id) -> std::optional<size_t> {
+            const auto it = std::lower_bound(at.begin(), at.end(), id,
+                                             [&](quint32 a, qint64 x) { return order[a] < x; });
+            if (it == at.end() || order[*it] != id)
+                return std::nullopt;
+            return *it;
+        };
         for (const auto& [before, after, one] : found.gaps) {
-            const auto from = at.find(before), to = at.find(after);
-            if (from == at.end() || to == at.end())
+            const std::optional<size_t> from = placeOf(before), to = placeOf(after);
+            if (!from || !to)
                 continue;
             std::vector<qint64> lacked;
-            for (size_t k = from->second + 1; k < to->second; ++k)
-                if (!found.named.count(order[k]))
+            for (size_t k = *from + 1; k < *to; ++k)
+                if (!std::binary_search(found.named.begin(), found.named.end(), order[k]))
                     lacked.push_back(order[k]);
             // (Entries on either side of a freed cell that more rows lie between are not
             // neighbours: a pointer between them leads elsewhere.)
