@@ -2,6 +2,7 @@
 // the index does not read whole.
 #include "platform/dao/Repair.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace platform::dao::detail {
@@ -29,7 +30,7 @@ LeafGaps leafGaps(PageScan& scan, quint32 root, size_t width) {
         [&](quint32 page, bool leaf, const std::vector<StoredValue>& v) {
             const std::optional<qint64> id = idOf(&v);
             if (id)
-                found.named.insert(*id);
+                found.named.push_back(*id);
             if (leaf && page == lastLeaf && last && id)
                 found.gaps.emplace_back(*last, *id, false);
             lastLeaf = leaf ? page : 0;
@@ -41,10 +42,12 @@ LeafGaps leafGaps(PageScan& scan, quint32 root, size_t width) {
             tornLeaf = page;
             const std::optional<qint64> id = idOf(v);
             if (id)
-                found.named.insert(*id);
+                found.named.push_back(*id);
             cells.emplace_back(id, freed && !id);
         });
     tornGaps();
+    std::sort(found.named.begin(), found.named.end());
+    found.named.erase(std::unique(found.named.begin(), found.named.end()), found.named.end());
     return found;
 }
 

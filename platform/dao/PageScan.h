@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -277,7 +278,8 @@ private:
     bool readsAs(quint32 number, uchar type, const IdBounds& b);
     // How well the last page of a chain fits the cell's stated size: 2 its bytes end where
     // the payload ends (zeros after a last byte that is not), 1 zeros follow, 0 neither.
-    int chainFit(const Cell& c, const uchar* last) const;
+    struct SpillCell;
+    int chainFit(const SpillCell& c, const uchar* last) const;
     // `ignoreFrom`: the values from this one on are taken for Null, whatever their types say
     // (no reader reads them).
     static bool decodeRecord(const uchar* p, qint64 size, std::vector<StoredValue>* out,
@@ -302,12 +304,17 @@ private:
         int lastByte = 0; // the offset of its last byte that is not 0 below its usable end
     };
     std::vector<Head> heads_;
-    // The cells of a page whose values run onto overflow pages, as its kind reads them, and
-    // that kind (0 when not read yet): the walk for the overflow pages' owners reads each
-    // page once, however often the trees are decided.
-    struct Spilling;
-    const std::vector<std::pair<int, Cell>>& spillingCells(quint32 number, uchar kind);
+    // The cells of a page whose values run onto overflow pages, as its kind reads them: the
+    // walk for the overflow pages' owners reads each page once, however often the trees are
+    // decided. By page number, the kind they were read as (0 when not read yet) and where
+    // they lie in spills_ (a page read again as another kind has its cells added anew).
+    struct Spilling {
+        uchar kind = 0;
+        quint32 first = 0, count = 0;
+    };
+    std::span<const SpillCell> spillingCells(quint32 number, uchar kind);
     std::vector<Spilling> spilling_;
+    std::vector<SpillCell> spills_;
     qint64 size_ = 0;
     int pageSize_ = 0;
     int usable_ = 0;

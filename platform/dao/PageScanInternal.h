@@ -38,9 +38,15 @@ struct PageScan::Cell {
     bool clamped = false;           // the size says more than the page holds
 };
 
-struct PageScan::Spilling {
-    uchar kind = 0;
-    std::vector<std::pair<int, Cell>> cells;
+// Of a cell whose values run onto overflow pages, what the walk for the overflow pages' owners
+// needs: its place in its page and the parts of a Cell of the same names.
+struct PageScan::SpillCell {
+    qint64 id = 0;
+    qint64 size = 0;
+    qint64 local = 0;
+    qint64 needed = 0;
+    quint32 overflow = 0;
+    int index = 0;
 };
 
 } // namespace platform::dao::detail

@@ -185,7 +185,7 @@ void PageScan::settleTies(
     }
 }
 
-int PageScan::chainFit(const Cell& c, const uchar* last) const {
+int PageScan::chainFit(const SpillCell& c, const uchar* last) const {
     if (!last || c.needed != c.size || c.local >= c.size)
         return 0;
     const qint64 per = usable_ - 4;
@@ -382,7 +382,8 @@ PageScan::ChainClaims PageScan::claimChains(const std::vector<quint32>& weak) {
         if (t == kInteriorTable)
             continue;
         const bool table = isTablePage(t);
-        for (const auto& [i, c] : spillingCells(number, t)) {
+        for (const SpillCell& c : spillingCells(number, t)) {
+            const int i = c.index;
             const qint64 per = usable_ - 4;
             const qint64 count = (c.needed - c.local + per - 1) / per;
             ++chainRound;
@@ -513,13 +514,13 @@ void PageScan::ownChains(ChainClaims& chains) {
 
 // The cells of a page (read as of `kind`) whose values, as their records' headers say, run
 // onto overflow pages of no more pages than the file has, each with its place in the page.
-const std::vector<std::pair<int, PageScan::Cell>>& PageScan::spillingCells(quint32 number,
-                                                                           uchar kind) {
+std::span<const PageScan::SpillCell> PageScan::spillingCells(quint32 number, uchar kind) {
     Spilling& known = spilling_[number];
     if (known.kind == kind)
-        return known.cells;
+        return {spills_.data() + known.first, known.count};
     known.kind = kind;
-    known.cells.clear();
+    known.first = quint32(spills_.size());
+    known.count = 0;
     const uchar* p = page(number);
     const int hdr = headerOffset(number);
     const bool table = isTablePage(kind);
@@ -533,9 +534,10 @@ const std::vector<std::pair<int, PageScan::Cell>>& PageScan::spillingCells(quint
         const qint64 per = usable_ - 4;
         if ((c.needed - c.local + per - 1) / per > qint64(pageCount_))
             continue;
-        known.cells.emplace_back(i, c);
+        spills_.push_back({c.id, c.size, c.local, c.needed, c.overflow, i});
+        ++known.count;
     }
-    return known.cells;
+    return {spills_.data() + known.first, known.count};
 }
 
 // True when the cell of `row` reads whole through `pages` and its texts are as the program

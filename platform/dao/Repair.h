@@ -150,33 +150,45 @@ struct IndexTree {
 };
 
 // The entries of the damaged file's index trees. Once the scan's trees are mapped for good
-// (settle()), each tree is read from its pages once and its entries kept, in their order, for
-// every step that asks again (the choice between two cells of one id, the ids given back by
-// the indexes, the count of the rows left out); before, each asking reads the pages.
+// (settle()), the entries of each tree read from its pages are kept, in their order, for every
+// step that asks again (the choice between two cells of one id, the ids given back by the
+// indexes, the count of the rows left out), as long as all those kept fit in a fixed budget:
+// a tree read when they would not is read from its pages at each asking (only whether it read
+// whole is kept). Before, each asking reads the pages. A value given to `entry` is not a copy:
+// one kept past the visit must be copied.
 class IndexReadings {
 public:
-    explicit IndexReadings(PageScan& scan) : scan_(scan) {}
+    // `budget`: the bytes that the entries kept may take, at most.
+    explicit IndexReadings(PageScan& scan, qsizetype budget = kHeldBytes)
+        : scan_(scan), budget_(budget) {}
     void settle() { settled_ = true; }
     // As PageScan::walkIndex: each entry of the tree at `root`, true when it read whole.
     bool walk(quint32 root, const std::function<void(const std::vector<StoredValue>&)>& entry);
+    // The bytes the entries kept take.
+    qsizetype heldBytes() const { return held_; }
 
 private:
     // A tree's entries one after the other: the number of values, then each value as its
     // kind and its integer, real or bytes (their count first).
     struct Tree {
         bool whole = false;
+        bool held = false; // its entries are in `bytes`
         qint64 entries = 0;
         QByteArray bytes;
     };
+    static constexpr qsizetype kHeldBytes = qsizetype(4) << 20;
     template <typename T> static void put(QByteArray& out, T x);
     template <typename T> static const char* get(const char* p, T& x);
     static void keep(Tree& t, const std::vector<StoredValue>& v);
+    static qsizetype entryBytes(const std::vector<StoredValue>& v); // as keep() puts it
     // The entry at `p` into `values` (its bytes not copied); where the next one begins.
     static const char* take(const char* p, std::vector<StoredValue>& values);
 
     PageScan& scan_;
+    qsizetype budget_;
     bool settled_ = false;
     std::map<quint32, Tree> trees_;
+    qsizetype held_ = 0; // the bytes of the entries kept
 };
 
 // Whether the damaged file's indexes of a table hold a row: an id with its values. The
@@ -206,7 +218,7 @@ void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
 // What the leaves of an index show of where no entry is: the ids its entries name, and the
 // entries on either side of none (with whether they stand for one entry freed).
 struct LeafGaps {
-    std::set<qint64> named;
+    std::vector<qint64> named; // in order, each once
     std::vector<std::tuple<qint64, qint64, bool>> gaps;
 };
 

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 
 namespace platform::dao::detail {
 
@@ -126,8 +127,38 @@ bool IndexReadings::walk(quint32 root,
         return scan_.walkIndex(root, entry);
     auto [at, fresh] = trees_.try_emplace(root);
     Tree& t = at->second;
-    if (fresh)
-        t.whole = scan_.walkIndex(root, [&t](const std::vector<StoredValue>& v) { keep(t, v); });
+    if (!t.held) {
+        if (!fresh && !entry)
+            return t.whole;
+        // Read from its pages; its entries kept on its first reading while they fit in what
+        // is left of the readings' budget.
+        bool keeping = fresh;
+        t.whole = scan_.walkIndex(root, [&](const std::vector<StoredValue>& v) {
+            if (keeping) {
+                // (Grown by hand, so that what is held never passes the budget, even for a
+                // moment.)
+                const qsizetype need = t.bytes.size() + entryBytes(v);
+                if (held_ + need > budget_) {
+                    keeping = false;
+                    t.bytes = QByteArray();
+                    t.entries = 0;
+                } else {
+                    if (need > t.bytes.capacity())
+                        t.bytes.reserve(
+                            std::min(std::max(need, 2 * t.bytes.capacity()), budget_ - held_));
+                    keep(t, v);
+                }
+            }
+            if (entry)
+                entry(v);
+        });
+        if (keeping) {
+            t.bytes.squeeze();
+            t.held = true;
+            held_ += t.bytes.capacity();
+        }
+        return t.whole;
+    }
     std::vector<StoredValue> values;
     const char* p = t.bytes.constData();
     for (qint64 n = 0; n < t.entries; ++n) {
@@ -145,6 +176,17 @@ template <typename T> void IndexReadings::put(QByteArray& out, T x) {
 template <typename T> const char* IndexReadings::get(const char* p, T& x) {
     std::memcpy(&x, p, sizeof x);
     return p + sizeof x;
+}
+
+qsizetype IndexReadings::entryBytes(const std::vector<StoredValue>& v) {
+    qsizetype n = sizeof(quint32);
+    for (const StoredValue& x : v)
+        n += qsizetype(sizeof(quint8)) +
+             (x.kind == StoredValue::Kind::Null ? 0
+              : x.kind == StoredValue::Kind::Text || x.kind == StoredValue::Kind::Blob
+                  ? qsizetype(sizeof(qint64)) + x.bytes.size()
+                  : qsizetype(sizeof(qint64)));
+    return n;
 }
 
 void IndexReadings::keep(Tree& t, const std::vector<StoredValue>& v) {
@@ -288,37 +330,13 @@ QStringList indexColumns(sqlite3* dst, const QString& index) {
     return columns;
 }
 
-// One index's entries of a table, by the row id each names.
+// One index's entries of a table, by the row id each names: only those of ids that no kept row
+// has and that lie next to a kept row no entry names (the only ones such a row may be paired
+// with), so that what is held grows with the rows lost, not with the table.
 struct IdEntries {
     QStringList columns;
     std::map<qint64, std::vector<StoredValue>> byId; // empty values: named twice
 };
-
-// The entries of every index of `table`, each read whole; none where one of them is not.
-std::vector<IdEntries> entriesById(IndexReadings& readings, sqlite3* dst,
-                                   const std::vector<IndexTree>& indexes, const QString& table) {
-    std::vector<IdEntries> trees;
-    for (const IndexTree& ix : indexes) {
-        if (ix.table.compare(table, Qt::CaseInsensitive) != 0)
-            continue;
-        IdEntries e;
-        e.columns = indexColumns(dst, ix.name);
-        if (e.columns.isEmpty() || e.columns.contains(QString()))
-            return {};
-        const size_t n = size_t(e.columns.size());
-        const bool whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
-            if (v.size() != n + 1 || v.back().kind != StoredValue::Kind::Integer)
-                return;
-            const auto [at, fresh] = e.byId.try_emplace(v.back().integer, v.begin(), v.end() - 1);
-            if (!fresh)
-                at->second.clear();
-        });
-        if (!whole)
-            return {};
-        trees.push_back(std::move(e));
-    }
-    return trees;
-}
 
 // The ids of the rows kept of `table`, in order.
 std::vector<qint64> keptIds(sqlite3* dst, const QString& table) {
@@ -328,6 +346,84 @@ std::vector<qint64> keptIds(sqlite3* dst, const QString& table) {
         kept.push_back(sqlite3_column_int64(rows.get(), 0));
     std::sort(kept.begin(), kept.end());
     return kept;
+}
+
+// The indexes of `table` with their columns; none where one of them was not made, or is built
+// on an expression.
+std::vector<std::pair<const IndexTree*, QStringList>>
+indexesOf(sqlite3* dst, const std::vector<IndexTree>& indexes, const QString& table) {
+    std::vector<std::pair<const IndexTree*, QStringList>> out;
+    for (const IndexTree& ix : indexes) {
+        if (ix.table.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        QStringList columns = indexColumns(dst, ix.name);
+        if (columns.isEmpty() || columns.contains(QString()))
+            return {};
+        out.emplace_back(&ix, std::move(columns));
+    }
+    return out;
+}
+
+// The kept rows (`kept`, in order) that no entry of the indexes names, each index read whole;
+// none where one of them is not. An entry names a row where it is of the index's width, the
+// row id last.
+std::optional<std::vector<qint64>>
+unnamedRows(IndexReadings& readings,
+            const std::vector<std::pair<const IndexTree*, QStringList>>& trees,
+            const std::vector<qint64>& kept) {
+    std::vector<bool> named(kept.size(), false);
+    for (const auto& [ix, columns] : trees) {
+        const size_t n = size_t(columns.size());
+        const bool whole = readings.walk(ix->root, [&](const std::vector<StoredValue>& v) {
+            if (v.size() != n + 1 || v.back().kind != StoredValue::Kind::Integer)
+                return;
+            const auto at = std::lower_bound(kept.begin(), kept.end(), v.back().integer);
+            if (at != kept.end() && *at == v.back().integer)
+                named[size_t(at - kept.begin())] = true;
+        });
+        if (!whole)
+            return std::nullopt;
+    }
+    std::vector<qint64> unnamed;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (!named[i])
+            unnamed.push_back(kept[i]);
+    return unnamed;
+}
+
+// The entries of every index of the table (`trees`, each read whole) whose ids no kept row
+// has and whose kept neighbour below or above is one of `unnamed`.
+std::vector<IdEntries>
+entriesNear(IndexReadings& readings,
+            const std::vector<std::pair<const IndexTree*, QStringList>>& trees,
+            const std::vector<qint64>& kept, const std::vector<qint64>& unnamed) {
+    const auto isUnnamed = [&unnamed](std::vector<qint64>::const_iterator at,
+                                      std::vector<qint64>::const_iterator end) {
+        return at != end && std::binary_search(unnamed.begin(), unnamed.end(), *at);
+    };
+    std::vector<IdEntries> out;
+    for (const auto& [ix, columns] : trees) {
+        IdEntries e;
+        e.columns = columns;
+        const size_t n = size_t(columns.size());
+        readings.walk(ix->root, [&](const std::vector<StoredValue>& v) {
+            if (v.size() != n + 1 || v.back().kind != StoredValue::Kind::Integer)
+                return;
+            const qint64 id = v.back().integer;
+            const auto above = std::lower_bound(kept.begin(), kept.end(), id);
+            if ((above != kept.end() && *above == id) ||
+                (!isUnnamed(above, kept.end()) &&
+                 (above == kept.begin() || !isUnnamed(above - 1, kept.end()))))
+                return;
+            const auto [at, fresh] = e.byId.try_emplace(id, v.begin(), v.end() - 1);
+            if (!fresh)
+                at->second.clear();
+            for (StoredValue& x : at->second) // kept past the visit
+                x.bytes = QByteArray(x.bytes.constData(), x.bytes.size());
+        });
+        out.push_back(std::move(e));
+    }
+    return out;
 }
 
 // The ids every index names once, with values, that no kept row has.
@@ -426,21 +522,19 @@ void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
     const int enc = scan.textEncoding();
     for (const auto& c : copiers) {
         const QString table = c->name();
-        const std::vector<IdEntries> trees = entriesById(readings, dst, indexes, table);
+        const auto trees = indexesOf(dst, indexes, table);
         if (trees.empty())
             continue;
         const std::vector<qint64> kept = keptIds(dst, table);
-        std::vector<qint64> unnamed;
-        for (qint64 id : kept)
-            if (std::none_of(trees.begin(), trees.end(),
-                             [id](const IdEntries& e) { return e.byId.count(id) > 0; }))
-                unnamed.push_back(id);
+        const std::optional<std::vector<qint64>> unnamed = unnamedRows(readings, trees, kept);
         // (Most rows unnamed: the index is another tree. A row alone unnamed, as the one row of
         // a table of named values may be, is paired only with an entry that holds its values.)
-        if (unnamed.empty() || (unnamed.size() > 1 && unnamed.size() * 2 > kept.size()))
+        if (!unnamed || unnamed->empty() ||
+            (unnamed->size() > 1 && unnamed->size() * 2 > kept.size()))
             continue;
-        const std::vector<qint64> missing = missingIds(trees, kept);
-        moveToPairedIds(dst, table, pairUnnamed(dst, table, enc, trees, kept, unnamed, missing),
+        const std::vector<IdEntries> entries = entriesNear(readings, trees, kept, *unnamed);
+        const std::vector<qint64> missing = missingIds(entries, kept);
+        moveToPairedIds(dst, table, pairUnnamed(dst, table, enc, entries, kept, *unnamed, missing),
                         report);
     }
 }
@@ -451,7 +545,8 @@ namespace {
 struct IndexAccount {
     std::map<QString, std::map<qint64, QVariantMap>> missing; // by table, by id
     std::set<QString> counted;                                // tables an index reads whole
-    std::map<QString, std::set<qint64>> indexed;              // by table, the ids indexes name
+    // By table, the ids of its damaged rows (TableCopier::damagedIds) that its indexes name.
+    std::map<QString, std::set<qint64>> indexed;
     std::set<std::pair<QString, qint64>> doubtful;
     std::set<std::pair<QString, qint64>> unindexed; // kept rows an index read whole lacks
     // By table: whether every index of it read whole names exactly the kept rows but those
@@ -483,10 +578,10 @@ std::vector<quint64> keptEntries(sqlite3* dst, const QString& table, const QStri
 struct IndexHeld {
     bool whole = false; // every entry read
     std::set<std::pair<QString, qint64>> contradicted;
-    qint64 entries = 0, misfits = 0; // misfits: entries not of the index's width
-    std::set<qint64> ids;
-    std::map<qint64, QVariantMap> unkept; // by id, what the index holds of the row
-    std::vector<qint64> named;
+    qint64 entries = 0, misfits = 0;           // misfits: entries not of the index's width
+    std::set<qint64> damagedNamed;             // of the table's damaged rows, those an entry names
+    std::map<qint64, QVariantMap> unkept;      // by id, what the index holds of the row
+    std::vector<qint64> named;                 // the ids the entries name, each as often
     std::map<qint64, QVariantMap> hiddenNamed; // ids only a hidden stretch may hold
     qint64 unknown = 0;                        // entries naming an id no kept row has
     qint64 unknownShown = 0; // of those, ids whose cell the table holds, left out as damaged
@@ -508,7 +603,8 @@ IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
             ++held.misfits;
             return;
         }
-        held.ids.insert(v.back().integer);
+        if (copier.damagedIds().count(v.back().integer))
+            held.damagedNamed.insert(v.back().integer);
         held.named.push_back(v.back().integer);
         if (std::binary_search(kept.begin(), kept.end(), digest.of(v)))
             return;
@@ -547,7 +643,7 @@ void takeIntoAccount(IndexAccount& account, sqlite3* dst, const QString& table, 
         return;
     }
     const bool whole = held.whole;
-    account.indexed[table].insert(held.ids.begin(), held.ids.end());
+    account.indexed[table].insert(held.damagedNamed.begin(), held.damagedNamed.end());
     for (auto& [id, known] : held.unkept)
         account.missing[table][id].insert(known);
     // An index that most of its rows contradict is itself what is wrong (its statement
@@ -558,7 +654,9 @@ void takeIntoAccount(IndexAccount& account, sqlite3* dst, const QString& table, 
         account.doubtful.insert(contradicted.begin(), contradicted.end());
     if (whole)
         account.counted.insert(table);
-    const bool once = held.ids.size() == held.named.size(); // no id named twice
+    std::sort(held.named.begin(), held.named.end());
+    const bool once = std::adjacent_find(held.named.begin(), held.named.end()) ==
+                      held.named.end(); // no id named twice
     const std::vector<qint64> unnamed =
         whole ? rowsNoEntryNames(dst, table, std::move(held.named)) : std::vector<qint64>{};
     for (qint64 id : unnamed)
@@ -699,16 +797,26 @@ std::optional<std::set<qint64>> lackedByNewerLeaf(PageScan& scan, sqlite3* dst,
         if (columns.isEmpty() || columns.contains(QString()))
             return std::nullopt;
     }
-    std::map<qint64, std::pair<quint32, bool>> pageOf; // by id: its entry's page, a leaf
-    std::map<quint32, qint64> largest;                 // by leaf: the largest id it holds
+    // By id: its entry's page, a leaf (of entries of one id, the last read).
+    std::vector<std::tuple<qint64, quint32, bool>> pageOf;
+    std::map<quint32, qint64> largest; // by leaf: the largest id it holds
     scan.walkIndexPages(ix.root, [&](quint32 page, bool leaf, const std::vector<StoredValue>& v) {
         if (v.empty() || v.back().kind != StoredValue::Kind::Integer)
             return;
         const qint64 id = v.back().integer;
-        pageOf[id] = {page, leaf};
+        pageOf.emplace_back(id, page, leaf);
         if (leaf)
             largest[page] = std::max(largest[page], id);
     });
+    const auto byId = [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); };
+    std::stable_sort(pageOf.begin(), pageOf.end(), byId);
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < pageOf.size(); ++i)
+            if (i + 1 == pageOf.size() || std::get<0>(pageOf[i + 1]) != std::get<0>(pageOf[i]))
+                pageOf[kept++] = pageOf[i];
+        pageOf.resize(kept);
+    }
     // The kept rows in the index's order, as the repaired file's own copy of it holds them.
     std::vector<qint64> order;
     Statement rows(dst, QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2")
@@ -727,9 +835,10 @@ std::optional<std::set<qint64>> lackedByNewerLeaf(PageScan& scan, sqlite3* dst,
                 k += size_t(step);
                 if (lacked.count(order[k]))
                     continue;
-                const auto at = pageOf.find(order[k]);
-                if (at != pageOf.end() && at->second.second)
-                    leaves.insert(at->second.first);
+                const auto at = std::lower_bound(pageOf.begin(), pageOf.end(),
+                                                 std::tuple{order[k], 0u, false}, byId);
+                if (at != pageOf.end() && std::get<0>(*at) == order[k] && std::get<2>(*at))
+                    leaves.insert(std::get<1>(*at));
                 break;
             }
         if (!leaves.empty() && std::all_of(leaves.begin(), leaves.end(),
@@ -832,21 +941,29 @@ void nameUnindexedByLeaves(PageScan& scan, IndexReadings& readings, IndexAccount
         if (found.gaps.empty())
             continue;
         const QString table = (*c)->name();
-        std::map<qint64, size_t> at; // by id: its place in the index's order
         std::vector<qint64> order;
         Statement rows(dst, QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2")
                                 .arg(quoteIdent(table), quoteIdent(ix.name)));
-        while (rows.step()) {
-            at[sqlite3_column_int64(rows.get(), 0)] = order.size();
+        while (rows.step())
             order.push_back(sqlite3_column_int64(rows.get(), 0));
-        }
+        // The places in the index's order, by the id there.
+        std::vector<quint32> at(order.size());
+        std::iota(at.begin(), at.end(), 0u);
+        std::sort(at.begin(), at.end(), [&](quint32 a, quint32 b) { return order[a] < order[b]; });
+        const auto placeOf = [&](qint64 id) -> std::optional<size_t> {
+            const auto it = std::lower_bound(at.begin(), at.end(), id,
+                                             [&](quint32 a, qint64 x) { return order[a] < x; });
+            if (it == at.end() || order[*it] != id)
+                return std::nullopt;
+            return *it;
+        };
         for (const auto& [before, after, one] : found.gaps) {
-            const auto from = at.find(before), to = at.find(after);
-            if (from == at.end() || to == at.end())
+            const std::optional<size_t> from = placeOf(before), to = placeOf(after);
+            if (!from || !to)
                 continue;
             std::vector<qint64> lacked;
-            for (size_t k = from->second + 1; k < to->second; ++k)
-                if (!found.named.count(order[k]))
+            for (size_t k = *from + 1; k < *to; ++k)
+                if (!std::binary_search(found.named.begin(), found.named.end(), order[k]))
                     lacked.push_back(order[k]);
             // (Entries on either side of a freed cell that more rows lie between are not
             // neighbours: a pointer between them leads elsewhere.)

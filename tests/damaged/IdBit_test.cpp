@@ -1,0 +1,88 @@
+// A row whose cell had its id changed by one damaged bit, the ids of its leaf still rising: the
+// file's own index names its values under one id that no kept row has, no kept row lying
+// between the two ids, and the row is kept under the index's id and named in doubt.
+#include "platform/dao/Dao.h"
+#include "tests/damaged/DamagedFile.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+namespace dao = platform::dao;
+using test::readTables;
+
+// A table of stones, ids 1 to 10 and 20 to 30, with an index on their names, all on one page
+// of 4,096 bytes; then the id of the cell of row `from` written as `to` (both below 128: one
+// byte each).
+QString fileWithIdChanged(const QTemporaryDir& dir, int from, int to) {
+    const QString path = dir.filePath(QStringLiteral("stones-%1-%2.mdb").arg(from).arg(to));
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        const int made = sqlite3_exec(
+            db,
+            "PRAGMA page_size = 4096; CREATE TABLE \"1Stones\" (numStone_Id INTEGER PRIMARY KEY, "
+            "txtName TEXT); CREATE INDEX \"1Stones.Name\" ON \"1Stones\" (txtName); WITH "
+            "RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) INSERT INTO "
+            "\"1Stones\" SELECT i, 'stone ' || i FROM n WHERE i <= 10 OR i >= 20;",
+            nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (made != SQLITE_OK)
+            return {};
+    }
+    int root = 0;
+    {
+        const test::Raw raw(path);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw.db, "SELECT rootpage FROM sqlite_master WHERE name = '1Stones'", -1,
+                           &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            root = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    QFile f(path);
+    if (root < 2 || !f.open(QIODevice::ReadWrite))
+        return {};
+    f.seek(qint64(root - 1) * 4096);
+    QByteArray page = f.read(4096);
+    const auto at = [&page](int i) { return int(uchar(page[i])); };
+    // A table leaf: its cells' pointers after the 8 bytes of its header; each cell its payload's
+    // size, then its id (a payload of under 128 bytes and an id under 128: one byte each).
+    for (int i = 0, n = at(3) << 8 | at(4); i < n; ++i) {
+        const int cell = at(8 + 2 * i) << 8 | at(9 + 2 * i);
+        if (at(cell + 1) == from) {
+            page[cell + 1] = char(to);
+            f.seek(qint64(root - 1) * 4096);
+            f.write(page);
+            return path;
+        }
+    }
+    return {};
+}
+
+TEST(IdBit, ARowIsKeptUnderTheIdTheIndexNamesItsValuesUnderAndNamedInDoubt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        int from, to; // the id written, the id its cell reads as
+    } cases[] = {
+        {20, 16}, // below its own id, above the row before
+        {10, 14}, // above its own id, below the row after
+        {30, 62}, // past the last row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " read as " + std::to_string(c.to));
+        const QString damaged = fileWithIdChanged(dir, c.from, c.to);
+        ASSERT_FALSE(damaged.isEmpty());
+        const QString fresh = damaged + QStringLiteral(".fresh");
+        const dao::RepairReport report = dao::Engine::copyReadableRows(damaged, fresh);
+        const test::Rows rows = readTables(fresh, {QStringLiteral("1Stones")})["1Stones"];
+        EXPECT_EQ(rows.size(), 21u);
+        EXPECT_FALSE(rows.count(c.to));
+        ASSERT_TRUE(rows.count(c.from));
+        EXPECT_EQ(rows.at(c.from).value(1).toString(), QStringLiteral("stone %1").arg(c.from));
+        EXPECT_EQ(report.doubtfulRows, QStringList{QStringLiteral("1Stones %1").arg(c.from)});
+    }
+}
+
+} // namespace
