@@ -143,7 +143,8 @@ TEST(LayoutCounts, OnePassCountsEachSizeAsItsOwnPass) {
     const auto draw = [&rng](int below) { return int(rng() % unsigned(below)); };
     const uchar kinds[] = {2, 5, 10, 13, 0, 1, 13};
     for (int run = 0; run < 8; ++run) {
-        const qint64 size = 512 * (1 + draw(run < 6 ? 300 : 4000)) + draw(2) * draw(512);
+        // At least two chunks: the first is never counted, and a second one is made to count.
+        const qint64 size = 512 * (2 + draw(run < 6 ? 300 : 4000)) + draw(2) * draw(512);
         QByteArray bytes(qsizetype(size), '\0');
         for (char& c : bytes)
             c = char(draw(256));
