@@ -211,8 +211,9 @@ struct LeafGaps {
 };
 
 // The gaps of an index whose entries hold `width` values, the row id last: two entries one
-// after the other on a leaf that adds up, or the entries on either side of a cell of a leaf
-// that does not add up whose first bytes read as a free block.
+// after the other on a leaf that adds up, or in the pointers of a leaf that does not, or the
+// entries on either side of a cell of a leaf that does not add up whose first bytes read as a
+// free block.
 LeafGaps leafGaps(PageScan& scan, quint32 root, size_t width);
 
 // The rows that the damaged file's own indexes name: each entry of an index is a row's id

@@ -812,7 +812,8 @@ void leaveOutDeleted(PageScan& scan, IndexAccount& account, sqlite3* dst,
 // Of an index that does not read whole (a page of it that could not be read, or whose cells and
 // free space do not add up), the kept rows that lie in the index's order where a leaf shows that
 // no entry is (see leafGaps in IndexLeafGaps.cpp; a cell read as a free block means its header
-// names an entry where its bytes hold one freed: a page torn between a write that freed the entry
+// names an entry where its bytes hold one freed; two entries one after the other in its pointers
+// skip one that its bytes may still hold whole: a page torn between a write that freed the entry
 // and one before). No entry of the index names them. Nothing tells which of the two writes is the
 // newer one (the row deleted since, or added since): the row is kept, and named in doubt. Only the
 // indexes that do not read whole are read again.
