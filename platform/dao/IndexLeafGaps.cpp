@@ -18,15 +18,20 @@ LeafGaps leafGaps(PageScan& scan, quint32 root, size_t width) {
     // Of the leaf that does not add up being read: its cells' ids, and whether freed.
     quint32 tornLeaf = 0;
     std::vector<std::pair<std::optional<qint64>, bool>> cells;
-    // Two cells one after the other in its pointers that both read as entries are neighbours
-    // in the write those pointers are of: no entry lay between them there (an entry that write
-    // freed may still lie whole in the page's bytes, of the other write).
     const auto tornGaps = [&] {
-        for (size_t i = 0; i + 1 < cells.size(); ++i) {
-            if (cells[i].first && cells[i + 1].first)
-                found.gaps.emplace_back(*cells[i].first, *cells[i + 1].first, false);
-            if (i > 0 && cells[i].second && cells[i - 1].first && cells[i + 1].first)
+        for (size_t i = 1; i + 1 < cells.size(); ++i)
+            if (cells[i].second && cells[i - 1].first && cells[i + 1].first)
                 found.gaps.emplace_back(*cells[i - 1].first, *cells[i + 1].first, true);
+        // The runs of cells one after the other in its pointers that read as entries.
+        std::vector<qint64> run;
+        for (size_t i = 0; i <= cells.size(); ++i) {
+            if (i < cells.size() && cells[i].first) {
+                run.push_back(*cells[i].first);
+                continue;
+            }
+            if (run.size() > 1)
+                found.runs.push_back(run);
+            run.clear();
         }
         cells.clear();
     };
