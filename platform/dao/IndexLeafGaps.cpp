@@ -23,6 +23,17 @@ LeafGaps leafGaps(PageScan& scan, quint32 root, size_t width) {
         for (size_t i = 1; i + 1 < cells.size(); ++i)
             if (cells[i].second && cells[i - 1].first && cells[i + 1].first)
                 found.gaps.emplace_back(*cells[i - 1].first, *cells[i + 1].first, true);
+        // The runs of cells one after the other in its pointers that read as entries.
+        std::vector<qint64> run;
+        for (size_t i = 0; i <= cells.size(); ++i) {
+            if (i < cells.size() && cells[i].first) {
+                run.push_back(*cells[i].first);
+                continue;
+            }
+            if (run.size() > 1)
+                found.runs.push_back(run);
+            run.clear();
+        }
         cells.clear();
     };
     scan.walkIndexPages(

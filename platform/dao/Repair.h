@@ -220,11 +220,14 @@ void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
 struct LeafGaps {
     std::vector<qint64> named; // in order, each once
     std::vector<std::tuple<qint64, qint64, bool>> gaps;
+    std::vector<std::vector<qint64>> runs;
 };
 
 // The gaps of an index whose entries hold `width` values, the row id last: two entries one
 // after the other on a leaf that adds up, or the entries on either side of a cell of a leaf
-// that does not add up whose first bytes read as a free block.
+// that does not add up whose first bytes read as a free block. And of each leaf that does not
+// add up, the runs of entries one after the other in its pointers (in the index's order, two
+// of them are neighbours in the write those pointers are of).
 LeafGaps leafGaps(PageScan& scan, quint32 root, size_t width);
 
 // The rows that the damaged file's own indexes name: each entry of an index is a row's id

@@ -921,10 +921,11 @@ void leaveOutDeleted(PageScan& scan, IndexAccount& account, sqlite3* dst,
 // Of an index that does not read whole (a page of it that could not be read, or whose cells and
 // free space do not add up), the kept rows that lie in the index's order where a leaf shows that
 // no entry is (see leafGaps in IndexLeafGaps.cpp; a cell read as a free block means its header
-// names an entry where its bytes hold one freed: a page torn between a write that freed the entry
-// and one before). No entry of the index names them. Nothing tells which of the two writes is the
-// newer one (the row deleted since, or added since): the row is kept, and named in doubt. Only the
-// indexes that do not read whole are read again.
+// names an entry where its bytes hold one freed, and two entries one after the other in its
+// pointers may skip one that its bytes still hold whole: a page torn between a write that freed
+// the entry and one before). No entry of the index names them. Nothing tells which of the two
+// writes is the newer one (the row deleted since, or added since): the row is kept, and named in
+// doubt. Only the indexes that do not read whole are read again.
 void nameUnindexedByLeaves(PageScan& scan, IndexReadings& readings, IndexAccount& account,
                            sqlite3* dst, const std::vector<IndexTree>& indexes,
                            const std::vector<std::unique_ptr<TableCopier>>& copiers) {
@@ -937,8 +938,8 @@ void nameUnindexedByLeaves(PageScan& scan, IndexReadings& readings, IndexAccount
         const QStringList columns = indexColumns(dst, ix.name);
         if (columns.isEmpty() || columns.contains(QString()))
             continue;
-        const LeafGaps found = leafGaps(scan, ix.root, size_t(columns.size()) + 1);
-        if (found.gaps.empty())
+        LeafGaps found = leafGaps(scan, ix.root, size_t(columns.size()) + 1);
+        if (found.gaps.empty() && found.runs.empty())
             continue;
         const QString table = (*c)->name();
         std::vector<qint64> order;
@@ -957,6 +958,21 @@ void nameUnindexedByLeaves(PageScan& scan, IndexReadings& readings, IndexAccount
                 return std::nullopt;
             return *it;
         };
+        // Two entries one after the other in a torn leaf's pointers are neighbours where both
+        // stand in the index's order, and so do those beside them: an entry out of that order
+        // is read where a pointer leads elsewhere (damaged, or into the other write's bytes).
+        for (const std::vector<qint64>& run : found.runs) {
+            std::vector<std::optional<size_t>> place;
+            for (qint64 id : run)
+                place.push_back(placeOf(id));
+            const auto before = [&](size_t a, size_t b) {
+                return !place[a] || !place[b] || *place[a] < *place[b];
+            };
+            for (size_t k = 0; k + 1 < run.size(); ++k)
+                if (place[k] && place[k + 1] && *place[k] < *place[k + 1] &&
+                    (k == 0 || before(k - 1, k)) && (k + 2 == run.size() || before(k + 1, k + 2)))
+                    found.gaps.emplace_back(run[k], run[k + 1], false);
+        }
         for (const auto& [before, after, one] : found.gaps) {
             const std::optional<size_t> from = placeOf(before), to = placeOf(after);
             if (!from || !to)

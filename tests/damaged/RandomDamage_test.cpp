@@ -1252,6 +1252,13 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // entries of its neighbours stand one after the other on a leaf that adds up (175, 2886).
         {"torn page", 4326},
         {"torn page", 2886},
+        // A metals leaf torn back whole to before metal 337 was deleted, the page adding up.
+        // The metals index's leaf torn too: its header and pointers of after the delete.
+        // Its cells of before: 337's old entry lies whole where the newer write freed it.
+        // The free blocks read from those bytes do not add up: the index does not read whole.
+        // No pointer leads to a free block; 336 and 338 stand one after the other in them.
+        // The metal came back (stock SQLite reads it), not named in doubt.
+        {"torn page", 5722},
         // The printed components' root sending its last child to the metals' last leaf (ids
         // above the root's key, as its own last leaf's): both tables hold one row per item,
         // and both indexes name the leaf's six metals by id and item alike. The leaf went to
