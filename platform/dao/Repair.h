@@ -201,7 +201,7 @@ private:
         QByteArray bytes;
     };
     static constexpr qsizetype kHeldBytes = qsizetype(4) << 20;
-    template <typename T> static void put(QByteArray& out, T x);
+    template <typename T> static char* put(char* p, T x); // where the next value goes
     template <typename T> static const char* get(const char* p, T& x);
     static void keep(Tree& t, const std::vector<StoredValue>& v);
     static qsizetype entryBytes(const std::vector<StoredValue>& v); // as keep() puts it

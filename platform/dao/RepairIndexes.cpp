@@ -169,8 +169,9 @@ bool IndexReadings::walk(quint32 root,
     return t.whole;
 }
 
-template <typename T> void IndexReadings::put(QByteArray& out, T x) {
-    out.append(reinterpret_cast<const char*>(&x), sizeof x);
+template <typename T> char* IndexReadings::put(char* p, T x) {
+    std::memcpy(p, &x, sizeof x);
+    return p + sizeof x;
 }
 
 template <typename T> const char* IndexReadings::get(const char* p, T& x) {
@@ -191,22 +192,27 @@ qsizetype IndexReadings::entryBytes(const std::vector<StoredValue>& v) {
 
 void IndexReadings::keep(Tree& t, const std::vector<StoredValue>& v) {
     ++t.entries;
-    put(t.bytes, quint32(v.size()));
+    // (Written in place: the bytes are grown once for the whole entry.)
+    const qsizetype at = t.bytes.size();
+    t.bytes.resize(at + entryBytes(v));
+    char* p = put(t.bytes.data() + at, quint32(v.size()));
     for (const StoredValue& x : v) {
-        put(t.bytes, quint8(x.kind));
+        p = put(p, quint8(x.kind));
         switch (x.kind) {
         case StoredValue::Kind::Null:
             break;
         case StoredValue::Kind::Integer:
-            put(t.bytes, x.integer);
+            p = put(p, x.integer);
             break;
         case StoredValue::Kind::Real:
-            put(t.bytes, x.real);
+            p = put(p, x.real);
             break;
         case StoredValue::Kind::Text:
         case StoredValue::Kind::Blob:
-            put(t.bytes, qint64(x.bytes.size()));
-            t.bytes.append(x.bytes);
+            p = put(p, qint64(x.bytes.size()));
+            if (!x.bytes.isEmpty())
+                std::memcpy(p, x.bytes.constData(), size_t(x.bytes.size()));
+            p += x.bytes.size();
             break;
         }
     }
