@@ -366,16 +366,26 @@ struct RowConfirms {
     }
 };
 
+// The statements of the indexes of the list, asked of the fresh file once for every step.
+IndexQuestions askIndexes(sqlite3* dst, const std::vector<ListEntry>& schema) {
+    std::vector<std::pair<QString, QString>> asked;
+    for (const ListEntry& e : schema)
+        if (e.type == QLatin1String("index") && e.root != 0)
+            asked.emplace_back(e.sql, e.name);
+    return IndexQuestions(dst, asked);
+}
+
 RowConfirms rowConfirms(PageScan& scan, IndexReadings& readings, sqlite3* dst,
-                        const std::vector<ListEntry>& schema, const std::vector<MadeTable>& made) {
+                        IndexQuestions& asked, const std::vector<ListEntry>& schema,
+                        const std::vector<MadeTable>& made) {
     RowConfirms out;
     for (const MadeTable& m : made) {
-        std::vector<std::pair<quint32, QString>> own;
+        std::vector<std::tuple<quint32, QString, QString>> own;
         for (const ListEntry& e : schema)
             if (e.type == QLatin1String("index") && e.root != 0 && !e.sql.isEmpty() &&
                 e.table.compare(m.name, Qt::CaseInsensitive) == 0)
-                own.emplace_back(e.root, e.sql);
-        out.confirms.push_back(indexConfirm(scan, readings, dst, m.name, own));
+                own.emplace_back(e.root, e.sql, e.name);
+        out.confirms.push_back(indexConfirm(scan, readings, dst, asked, m.name, own));
         out.widths.emplace_back(std::max(m.defined ? m.defined->fewestValues : 1, 1),
                                 int(columnsOf(dst, m.name).size()));
         if (m.root && out.confirms.back())
@@ -441,7 +451,7 @@ void followMisledEntries(
 }
 
 // What tells the trees of each table from the others' (see tableMarks()).
-std::vector<TableMarks> marksOfTables(PageScan& scan, sqlite3* dst,
+std::vector<TableMarks> marksOfTables(PageScan& scan, IndexQuestions& asked,
                                       const std::vector<ListEntry>& schema,
                                       const std::vector<MadeTable>& made,
                                       const std::vector<std::unique_ptr<TableCopier>>& copiers,
@@ -453,7 +463,7 @@ std::vector<TableMarks> marksOfTables(PageScan& scan, sqlite3* dst,
             indexes.emplace_back(e.name, e.root, e.sql, e.table);
     const std::map<QString, qint64> counters = readCounters(scan, sequence ? sequence->root : 0);
     for (size_t t = 0; t < made.size(); ++t)
-        marks.push_back(tableMarks(*copiers[t], made[t].defined, dst, indexes, counters));
+        marks.push_back(tableMarks(*copiers[t], made[t].defined, asked, indexes, counters));
     return marks;
 }
 
@@ -738,7 +748,8 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     // What the indexes of each table hold: decides between two cells of one id, and a page
     // that two tables' trees reach alike.
     IndexReadings readings(scan);
-    RowConfirms confirm = rowConfirms(scan, readings, dst.db, schema, made);
+    IndexQuestions asked = askIndexes(dst.db, schema);
+    RowConfirms confirm = rowConfirms(scan, readings, dst.db, asked, schema, made);
     scan.confirmRow = [&confirm](quint32 root, qint64 id, const std::vector<StoredValue>& values) {
         return confirm(root, id, values);
     };
@@ -747,7 +758,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     const std::vector<std::unique_ptr<TableCopier>> copiers =
         makeCopiers(scan, dst.db, made, confirm.confirms, report);
     const std::vector<TableMarks> marks =
-        marksOfTables(scan, dst.db, schema, made, copiers, sequence);
+        marksOfTables(scan, asked, schema, made, copiers, sequence);
     TreeWeigher weigher(scan);
     followMisledEntries(scan, weigher, marks, confirm.confirms, tables, schema, confirm.confirmOf,
                         report);

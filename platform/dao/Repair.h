@@ -134,10 +134,34 @@ private:
     std::map<qint64, QVariantMap> doubtful_;
 };
 
+// What the fresh file makes of the statements of the damaged file's indexes, each asked as if
+// it alone were made there (and taken back): whether it can be made, and the columns of the
+// index it makes and of the index of the list's name. The statements are made one after the
+// other and taken back together, as each taken back makes the engine read its whole table
+// list again; where one of them would not be answered as when made alone (it fails, it makes
+// other than one index, or a name meets one made before it), that one is asked alone.
+class IndexQuestions {
+public:
+    struct Answer {
+        bool made = false;        // the statement ran
+        std::vector<int> columns; // of the index it made, by position in its table
+        QStringList namedColumns; // of the index of the list's name, by name
+    };
+    // `asked`: the statement and the name in the list of each index.
+    IndexQuestions(sqlite3* db, const std::vector<std::pair<QString, QString>>& asked);
+    // The answer for `sql` and `name`; asked alone where it was not among those given.
+    const Answer& operator()(const QString& sql, const QString& name);
+
+private:
+    Answer alone(const QString& sql, const QString& name);
+    sqlite3* db_;
+    std::map<std::pair<QString, QString>, Answer> answers_;
+};
+
 // What tells the trees of the table that `copier` fills from the others': the kinds of its
-// values, its indexes among `indexes` (name, first page, statement, each of its table) and
-// its counter among `counters`.
-TableMarks tableMarks(const TableCopier& copier, const RepairTable* def, sqlite3* db,
+// values, its indexes among `indexes` (name, first page, statement, each of its table; their
+// columns from `asked`) and its counter among `counters`.
+TableMarks tableMarks(const TableCopier& copier, const RepairTable* def, IndexQuestions& asked,
                       const std::vector<std::tuple<QString, quint32, QString, QString>>& indexes,
                       const std::map<QString, qint64>& counters);
 
@@ -177,7 +201,7 @@ private:
         QByteArray bytes;
     };
     static constexpr qsizetype kHeldBytes = qsizetype(4) << 20;
-    template <typename T> static void put(QByteArray& out, T x);
+    template <typename T> static char* put(char* p, T x); // where the next value goes
     template <typename T> static const char* get(const char* p, T& x);
     static void keep(Tree& t, const std::vector<StoredValue>& v);
     static qsizetype entryBytes(const std::vector<StoredValue>& v); // as keep() puts it
@@ -193,10 +217,12 @@ private:
 
 // Whether the damaged file's indexes of a table hold a row: an id with its values. The
 // entries are read when first asked (two cells of one id are rare). `indexes`: the first
-// page and the statement of each index of the table, whose empty table is in `dst`.
+// page, the statement and the name in the list of each index of the table, whose empty table
+// is in `dst` (their columns from `asked`).
 std::function<bool(qint64, const std::vector<StoredValue>&)>
-indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, const QString& table,
-             const std::vector<std::pair<quint32, QString>>& indexes);
+indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, IndexQuestions& asked,
+             const QString& table,
+             const std::vector<std::tuple<quint32, QString, QString>>& indexes);
 
 // Of index trees that two entries of the table list lead to (a damaged root page of one of
 // them), only the one whose entries hold exactly the kept rows of its own table (and rows

@@ -169,8 +169,9 @@ bool IndexReadings::walk(quint32 root,
     return t.whole;
 }
 
-template <typename T> void IndexReadings::put(QByteArray& out, T x) {
-    out.append(reinterpret_cast<const char*>(&x), sizeof x);
+template <typename T> char* IndexReadings::put(char* p, T x) {
+    std::memcpy(p, &x, sizeof x);
+    return p + sizeof x;
 }
 
 template <typename T> const char* IndexReadings::get(const char* p, T& x) {
@@ -191,22 +192,27 @@ qsizetype IndexReadings::entryBytes(const std::vector<StoredValue>& v) {
 
 void IndexReadings::keep(Tree& t, const std::vector<StoredValue>& v) {
     ++t.entries;
-    put(t.bytes, quint32(v.size()));
+    // (Written in place: the bytes are grown once for the whole entry.)
+    const qsizetype at = t.bytes.size();
+    t.bytes.resize(at + entryBytes(v));
+    char* p = put(t.bytes.data() + at, quint32(v.size()));
     for (const StoredValue& x : v) {
-        put(t.bytes, quint8(x.kind));
+        p = put(p, quint8(x.kind));
         switch (x.kind) {
         case StoredValue::Kind::Null:
             break;
         case StoredValue::Kind::Integer:
-            put(t.bytes, x.integer);
+            p = put(p, x.integer);
             break;
         case StoredValue::Kind::Real:
-            put(t.bytes, x.real);
+            p = put(p, x.real);
             break;
         case StoredValue::Kind::Text:
         case StoredValue::Kind::Blob:
-            put(t.bytes, qint64(x.bytes.size()));
-            t.bytes.append(x.bytes);
+            p = put(p, qint64(x.bytes.size()));
+            if (!x.bytes.isEmpty())
+                std::memcpy(p, x.bytes.constData(), size_t(x.bytes.size()));
+            p += x.bytes.size();
             break;
         }
     }
@@ -242,9 +248,105 @@ const char* IndexReadings::take(const char* p, std::vector<StoredValue>& values)
     return p;
 }
 
+IndexQuestions::IndexQuestions(sqlite3* db, const std::vector<std::pair<QString, QString>>& asked)
+    : db_(db) {
+    const auto lastRow = [this] {
+        Statement last(db_, QStringLiteral("SELECT max(rowid) FROM sqlite_master"));
+        return last.step() ? sqlite3_column_int64(last.get(), 0) : qint64(0);
+    };
+    const auto among = [](const QStringList& names, const QString& name) {
+        return names.contains(name, Qt::CaseInsensitive);
+    };
+    exec(db_, QStringLiteral("SAVEPOINT ask"));
+    QStringList made; // the indexes made since the savepoint
+    for (const auto& key : asked) {
+        if (answers_.count(key))
+            continue;
+        const auto& [sql, name] = key;
+        Answer a;
+        bool together = false;
+        const qint64 before = lastRow();
+        try {
+            exec(db_, sql);
+            a.made = true;
+            Statement rows(db_, QStringLiteral("SELECT type, name FROM sqlite_master WHERE "
+                                               "rowid > ?"));
+            rows.bind(1, before);
+            int count = 0;
+            QString type, madeName;
+            for (; rows.step(); ++count) {
+                type = rows.value(0).toString();
+                madeName = rows.value(1).toString();
+            }
+            together = count == 1 && type == QLatin1String("index") && !among(made, madeName) &&
+                       !among(made, name);
+            if (together) {
+                made << madeName;
+                Statement info(db_,
+                               QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(madeName)));
+                while (info.step())
+                    a.columns.push_back(info.value(1).toInt());
+                Statement named(db_, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(name)));
+                while (named.step())
+                    a.namedColumns << named.value(2).toString();
+            }
+        } catch (const DaoError&) {
+            together = false;
+        }
+        if (!together) {
+            exec(db_, QStringLiteral("ROLLBACK TO ask"));
+            made.clear();
+            a = alone(sql, name);
+        }
+        answers_.emplace(key, std::move(a));
+    }
+    exec(db_, QStringLiteral("ROLLBACK TO ask; RELEASE ask"));
+}
+
+const IndexQuestions::Answer& IndexQuestions::operator()(const QString& sql, const QString& name) {
+    const std::pair<QString, QString> key{sql, name};
+    auto at = answers_.find(key);
+    if (at == answers_.end())
+        at = answers_.emplace(key, alone(sql, name)).first;
+    return at->second;
+}
+
+IndexQuestions::Answer IndexQuestions::alone(const QString& sql, const QString& name) {
+    Answer a;
+    exec(db_, QStringLiteral("SAVEPOINT alone"));
+    try {
+        exec(db_, sql);
+        a.made = true;
+    } catch (const DaoError&) {
+    }
+    if (a.made) {
+        try {
+            // The index just made: the last entry of the list of tables.
+            Statement last(db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                               "'index' ORDER BY rowid DESC LIMIT 1"));
+            const QString made = last.step() ? last.value(0).toString() : QString();
+            Statement info(db_, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(made)));
+            while (info.step())
+                a.columns.push_back(info.value(1).toInt());
+        } catch (const DaoError&) {
+            a.columns.clear();
+        }
+        try {
+            Statement info(db_, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(name)));
+            while (info.step())
+                a.namedColumns << info.value(2).toString();
+        } catch (const DaoError&) {
+            a.namedColumns.clear();
+        }
+    }
+    exec(db_, QStringLiteral("ROLLBACK TO alone; RELEASE alone"));
+    return a;
+}
+
 std::function<bool(qint64, const std::vector<StoredValue>&)>
-indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, const QString& table,
-             const std::vector<std::pair<quint32, QString>>& indexes) {
+indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, IndexQuestions& asked,
+             const QString& table,
+             const std::vector<std::tuple<quint32, QString, QString>>& indexes) {
     // The column that names the row id: the index holds the id where the row holds Null.
     int alias = -1, keys = 0;
     {
@@ -265,22 +367,8 @@ indexConfirm(PageScan& scan, IndexReadings& readings, sqlite3* dst, const QStrin
         std::vector<quint64> entries;
     };
     auto trees = std::make_shared<std::vector<Tree>>();
-    for (const auto& [root, sql] : indexes) {
-        Tree t{root, {}, {}};
-        try {
-            exec(dst, QStringLiteral("SAVEPOINT confirm"));
-            exec(dst, sql);
-            // The index just made: the last entry of the list of tables.
-            Statement last(dst, QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
-                                               "'index' ORDER BY rowid DESC LIMIT 1"));
-            const QString name = last.step() ? last.value(0).toString() : QString();
-            Statement info(dst, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(name)));
-            while (info.step())
-                t.columns.push_back(info.value(1).toInt());
-        } catch (const DaoError&) {
-            t.columns.clear();
-        }
-        exec(dst, QStringLiteral("ROLLBACK TO confirm; RELEASE confirm"));
+    for (const auto& [root, sql, name] : indexes) {
+        Tree t{root, asked(sql, name).columns, {}};
         if (!t.columns.empty() &&
             std::all_of(t.columns.begin(), t.columns.end(), [](int c) { return c >= 0; }))
             trees->push_back(std::move(t));

@@ -373,28 +373,7 @@ sqlite3_stmt* TableCopier::statementFor(int n) {
     return slot->get();
 }
 
-namespace {
-
-// The columns of the index that `sql` makes in the fresh file `db` (made there only to ask
-// and taken back); none when it cannot be made.
-QStringList indexColumns(sqlite3* db, const QString& sql, const QString& name) {
-    QStringList out;
-    exec(db, QStringLiteral("SAVEPOINT ask"));
-    try {
-        exec(db, sql);
-        Statement info(db, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(name)));
-        while (info.step())
-            out << info.value(2).toString();
-    } catch (const DaoError&) {
-        out.clear();
-    }
-    exec(db, QStringLiteral("ROLLBACK TO ask; RELEASE ask"));
-    return out;
-}
-
-} // namespace
-
-TableMarks tableMarks(const TableCopier& copier, const RepairTable* def, sqlite3* db,
+TableMarks tableMarks(const TableCopier& copier, const RepairTable* def, IndexQuestions& asked,
                       const std::vector<std::tuple<QString, quint32, QString, QString>>& indexes,
                       const std::map<QString, qint64>& counters) {
     TableMarks m;
@@ -407,7 +386,7 @@ TableMarks tableMarks(const TableCopier& copier, const RepairTable* def, sqlite3
         if (table.compare(m.name, Qt::CaseInsensitive) != 0 || root == 0)
             continue;
         TableMarks::Index index{root, {}};
-        const QStringList columns = indexColumns(db, sql, name);
+        const QStringList columns = asked(sql, name).namedColumns;
         for (const QString& c : columns)
             index.columns.push_back(copier.position(c));
         if (!columns.isEmpty() &&
