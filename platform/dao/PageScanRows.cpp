@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace platform::dao::detail {
@@ -266,6 +267,7 @@ void PageScan::startRow(const Cell& c, const IdBounds& b, bool freed, ScannedRow
     row.values.clear();
     row.payload.clear();
     row.noRow = (c.hasId && c.size == 0 && !b.holds(c.id)) || freed;
+    row.freed = freed;
     if (c.hasId)
         row.id = c.id;
 }
@@ -374,6 +376,55 @@ void PageScan::keepConfirmedOutOfOrder(const std::vector<Cell>& parsed,
     }
 }
 
+// Of a leaf's cells that name no row and are no free block (a pointer of an older state of a
+// torn page leading into the middle of a newer record), those that stand where a row of the
+// leaf stood: the cells' pointers lie in the order of the ids, so a run of them between two
+// cells whose ids read (or the leaf's parents' keys) that leaves exactly as many ids between
+// as it has cells holds those ids, which no cell of the leaf has. Their rows were lost.
+std::vector<qint64> PageScan::idsOfNoRows(const std::vector<ScannedRow>& rows, const IdBounds& b) {
+    std::vector<qint64> out;
+    const size_t n = rows.size();
+    const auto noRow = [&](size_t i) { return rows[i].noRow && !rows[i].freed && !rows[i].whole; };
+    // The id of cell `i` where it stands in the order of the leaf's ids.
+    const auto placed = [&](size_t i) -> std::optional<qint64> {
+        const ScannedRow& r = rows[i];
+        if (r.noRow || !r.id || !b.holds(*r.id) || r.outOfOrder)
+            return std::nullopt;
+        return r.id;
+    };
+    for (size_t from = 0; from < n;) {
+        if (!noRow(from)) {
+            ++from;
+            continue;
+        }
+        size_t to = from;
+        while (to < n && noRow(to))
+            ++to;
+        std::optional<qint64> low, high;
+        if (from == 0 && b.hasLow)
+            low = b.low;
+        else if (from > 0)
+            low = placed(from - 1);
+        if (to == n && b.hasHigh && b.high < std::numeric_limits<qint64>::max())
+            high = b.high + 1;
+        else if (to < n)
+            high = placed(to);
+        const auto held = [&](qint64 id) {
+            return std::any_of(rows.begin(), rows.end(),
+                               [id](const ScannedRow& r) { return !r.noRow && r.id == id; });
+        };
+        if (low && high && *high > *low && quint64(*high - *low - 1) == to - from) {
+            std::vector<qint64> ids;
+            for (qint64 id = *low + 1; id < *high; ++id)
+                ids.push_back(id);
+            if (std::none_of(ids.begin(), ids.end(), held))
+                out.insert(out.end(), ids.begin(), ids.end());
+        }
+        from = to;
+    }
+    return out;
+}
+
 void PageScan::walkTable(quint32 root, const Visitor& visit) {
     // The stretches of ids whose pages could not be read, or whose leaves hold cells that are
     // not whole rows: where the table shows that rows may be lost.
@@ -440,7 +491,8 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                     if (visit.row)
                         visit.row(*row.id, row.values);
                 } else {
-                    // A cell that names no row counts none; the leaf's ids stay in question
+                    // A cell that names no row counts none (but see idsOfNoRows(): its place in the
+                    // order of the ids may tell its row); the leaf's ids stay in question
                     // (the row whose cell it was may have moved, or been deleted).
                     damaged = true;
                     if (!row.noRow && row.elsewhere)
@@ -449,6 +501,9 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                         visit.damagedRow(row.id);
                 }
             }
+            if (visit.damagedRow)
+                for (qint64 id : idsOfNoRows(rows, s.ids))
+                    visit.damagedRow(id);
             if (damaged)
                 showingLoss.push_back(s.ids);
             if (damaged && visit.damagedLeaf)
