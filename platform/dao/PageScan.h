@@ -218,8 +218,9 @@ private:
     static void readPastEnd(const Cell& c, ScannedRow& row, const Visitor& visit);
     static void startRow(const Cell& c, const IdBounds& b, bool freed, ScannedRow& row);
     static void setAside(ScannedRow& row);
-    // The ids of the rows whose cells of a leaf name no row (see walkTable).
-    static std::vector<qint64> idsOfNoRows(const std::vector<ScannedRow>& rows, const IdBounds& b);
+    // The rows whose cells of a leaf name no row: the id of each, where its place tells it.
+    static std::vector<std::optional<qint64>> rowsOfNoRows(const std::vector<ScannedRow>& rows,
+                                                           const IdBounds& b);
     // Of cells of one leaf that share an id, the one the file's indexes confirm.
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,

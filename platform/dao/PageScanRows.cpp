@@ -376,13 +376,15 @@ void PageScan::keepConfirmedOutOfOrder(const std::vector<Cell>& parsed,
     }
 }
 
-// Of a leaf's cells that name no row and are no free block (a pointer of an older state of a
-// torn page leading into the middle of a newer record), those that stand where a row of the
-// leaf stood: the cells' pointers lie in the order of the ids, so a run of them between two
-// cells whose ids read (or the leaf's parents' keys) that leaves exactly as many ids between
-// as it has cells holds those ids, which no cell of the leaf has. Their rows were lost.
-std::vector<qint64> PageScan::idsOfNoRows(const std::vector<ScannedRow>& rows, const IdBounds& b) {
-    std::vector<qint64> out;
+// Of a leaf's cells that name no row and are no free block (a pointer of another write of a
+// torn page leading into the middle of a record), the rows they stand for: one each, as the
+// leaf's pointers of either write lead to rows of it. The pointers lie in the order of the ids,
+// so a run of such cells between two cells whose ids read (or the leaf's parents' keys) that
+// leaves exactly as many ids between as it has cells holds those ids, which no cell of the leaf
+// has; another's id is not known.
+std::vector<std::optional<qint64>> PageScan::rowsOfNoRows(const std::vector<ScannedRow>& rows,
+                                                          const IdBounds& b) {
+    std::vector<std::optional<qint64>> out;
     const size_t n = rows.size();
     const auto noRow = [&](size_t i) { return rows[i].noRow && !rows[i].freed && !rows[i].whole; };
     // The id of cell `i` where it stands in the order of the leaf's ids.
@@ -391,6 +393,10 @@ std::vector<qint64> PageScan::idsOfNoRows(const std::vector<ScannedRow>& rows, c
         if (r.noRow || !r.id || !b.holds(*r.id) || r.outOfOrder)
             return std::nullopt;
         return r.id;
+    };
+    const auto held = [&](qint64 id) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [id](const ScannedRow& r) { return !r.noRow && r.id == id; });
     };
     for (size_t from = 0; from < n;) {
         if (!noRow(from)) {
@@ -409,17 +415,14 @@ std::vector<qint64> PageScan::idsOfNoRows(const std::vector<ScannedRow>& rows, c
             high = b.high + 1;
         else if (to < n)
             high = placed(to);
-        const auto held = [&](qint64 id) {
-            return std::any_of(rows.begin(), rows.end(),
-                               [id](const ScannedRow& r) { return !r.noRow && r.id == id; });
-        };
-        if (low && high && *high > *low && quint64(*high - *low - 1) == to - from) {
-            std::vector<qint64> ids;
+        std::vector<qint64> ids;
+        if (low && high && *high > *low && quint64(*high - *low - 1) == to - from)
             for (qint64 id = *low + 1; id < *high; ++id)
                 ids.push_back(id);
-            if (std::none_of(ids.begin(), ids.end(), held))
-                out.insert(out.end(), ids.begin(), ids.end());
-        }
+        if (!ids.empty() && std::none_of(ids.begin(), ids.end(), held))
+            out.insert(out.end(), ids.begin(), ids.end());
+        else
+            out.insert(out.end(), to - from, std::nullopt);
         from = to;
     }
     return out;
@@ -491,9 +494,9 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                     if (visit.row)
                         visit.row(*row.id, row.values);
                 } else {
-                    // A cell that names no row counts none (but see idsOfNoRows(): its place in the
-                    // order of the ids may tell its row); the leaf's ids stay in question
-                    // (the row whose cell it was may have moved, or been deleted).
+                    // A cell that names no row counts one where it is no free block (below,
+                    // where its place in the order of the ids may tell its row) and none where
+                    // it is one (its row deleted); the leaf's ids stay in question.
                     damaged = true;
                     if (!row.noRow && row.elsewhere)
                         strays.push_back(*row.id);
@@ -502,7 +505,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                 }
             }
             if (visit.damagedRow)
-                for (qint64 id : idsOfNoRows(rows, s.ids))
+                for (const std::optional<qint64>& id : rowsOfNoRows(rows, s.ids))
                     visit.damagedRow(id);
             if (damaged)
                 showingLoss.push_back(s.ids);
