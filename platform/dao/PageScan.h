@@ -57,6 +57,8 @@ struct ScannedRow {
     // first bytes, read through a cell pointer from an older state of the page). It names no
     // row.
     bool noRow = false;
+    // Of those, one whose first bytes read as a free block: the row whose cell it was is gone.
+    bool freed = false;
     // Its last values' types say more bytes than its payload holds, every value before them
     // ending exactly at its end: those values were read as Null, as SQLite's own recovery
     // reads a value past a record's end. Kept in doubt (only where the walk names doubts).
@@ -216,6 +218,9 @@ private:
     static void readPastEnd(const Cell& c, ScannedRow& row, const Visitor& visit);
     static void startRow(const Cell& c, const IdBounds& b, bool freed, ScannedRow& row);
     static void setAside(ScannedRow& row);
+    // The rows whose cells of a leaf name no row: the id of each, where its place tells it.
+    static std::vector<std::optional<qint64>> rowsOfNoRows(const std::vector<ScannedRow>& rows,
+                                                           const IdBounds& b);
     // Of cells of one leaf that share an id, the one the file's indexes confirm.
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace platform::dao::detail {
@@ -266,6 +267,7 @@ void PageScan::startRow(const Cell& c, const IdBounds& b, bool freed, ScannedRow
     row.values.clear();
     row.payload.clear();
     row.noRow = (c.hasId && c.size == 0 && !b.holds(c.id)) || freed;
+    row.freed = freed;
     if (c.hasId)
         row.id = c.id;
 }
@@ -374,6 +376,58 @@ void PageScan::keepConfirmedOutOfOrder(const std::vector<Cell>& parsed,
     }
 }
 
+// Of a leaf's cells that name no row and are no free block (a pointer of another write of a
+// torn page leading into the middle of a record), the rows they stand for: one each, as the
+// leaf's pointers of either write lead to rows of it. The pointers lie in the order of the ids,
+// so a run of such cells between two cells whose ids read (or the leaf's parents' keys) that
+// leaves exactly as many ids between as it has cells holds those ids, which no cell of the leaf
+// has; another's id is not known.
+std::vector<std::optional<qint64>> PageScan::rowsOfNoRows(const std::vector<ScannedRow>& rows,
+                                                          const IdBounds& b) {
+    std::vector<std::optional<qint64>> out;
+    const size_t n = rows.size();
+    const auto noRow = [&](size_t i) { return rows[i].noRow && !rows[i].freed && !rows[i].whole; };
+    // The id of cell `i` where it stands in the order of the leaf's ids.
+    const auto placed = [&](size_t i) -> std::optional<qint64> {
+        const ScannedRow& r = rows[i];
+        if (r.noRow || !r.id || !b.holds(*r.id) || r.outOfOrder)
+            return std::nullopt;
+        return r.id;
+    };
+    const auto held = [&](qint64 id) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [id](const ScannedRow& r) { return !r.noRow && r.id == id; });
+    };
+    for (size_t from = 0; from < n;) {
+        if (!noRow(from)) {
+            ++from;
+            continue;
+        }
+        size_t to = from;
+        while (to < n && noRow(to))
+            ++to;
+        std::optional<qint64> low, high;
+        if (from == 0 && b.hasLow)
+            low = b.low;
+        else if (from > 0)
+            low = placed(from - 1);
+        if (to == n && b.hasHigh && b.high < std::numeric_limits<qint64>::max())
+            high = b.high + 1;
+        else if (to < n)
+            high = placed(to);
+        std::vector<qint64> ids;
+        if (low && high && *high > *low && quint64(*high - *low - 1) == to - from)
+            for (qint64 id = *low + 1; id < *high; ++id)
+                ids.push_back(id);
+        if (!ids.empty() && std::none_of(ids.begin(), ids.end(), held))
+            out.insert(out.end(), ids.begin(), ids.end());
+        else
+            out.insert(out.end(), to - from, std::nullopt);
+        from = to;
+    }
+    return out;
+}
+
 void PageScan::walkTable(quint32 root, const Visitor& visit) {
     // The stretches of ids whose pages could not be read, or whose leaves hold cells that are
     // not whole rows: where the table shows that rows may be lost.
@@ -440,8 +494,9 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                     if (visit.row)
                         visit.row(*row.id, row.values);
                 } else {
-                    // A cell that names no row counts none; the leaf's ids stay in question
-                    // (the row whose cell it was may have moved, or been deleted).
+                    // A cell that names no row counts one where it is no free block (below,
+                    // where its place in the order of the ids may tell its row) and none where
+                    // it is one (its row deleted); the leaf's ids stay in question.
                     damaged = true;
                     if (!row.noRow && row.elsewhere)
                         strays.push_back(*row.id);
@@ -449,6 +504,9 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
                         visit.damagedRow(row.id);
                 }
             }
+            if (visit.damagedRow)
+                for (const std::optional<qint64>& id : rowsOfNoRows(rows, s.ids))
+                    visit.damagedRow(id);
             if (damaged)
                 showingLoss.push_back(s.ids);
             if (damaged && visit.damagedLeaf)

@@ -1278,6 +1278,18 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // Five rows of the newer state that older pointers reach, out of the order of the
         // leaf's ids, were left out, where SQLite's recovery keeps them and the index holds them.
         {"torn page", 2363},
+        // An items' leaf whose first six sectors (header, pointers) are from before its first
+        // item was rewritten and moved; the items' one index's leaf is torn too.
+        // The first pointer leads into the middle of another item's newer record: no cell.
+        // Below the next cell (id 33) and above the leaf's parent key (31), only id 32 fits.
+        // Item 32 was lost and not counted.
+        {"torn page", 7028},
+        // The items' leaf of 7028 with fewer sectors torn, its four first cells none whole:
+        // one of no record and an id outside the leaf's keys, one whose id (97) lies outside
+        // them too, two of ids read from the other write's bytes (33, 35).
+        // The first and second leave no room for ids in order, and the first was not counted.
+        // The items' index's leaf is torn too: four items lost, three counted.
+        {"torn page", 5180},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
