@@ -713,6 +713,20 @@ protected:
         return dir.filePath(name);
     }
 
+    // Repairs `bytes`, written as the scratch file `name`.mdb, into `name`-repaired.mdb, whose
+    // path goes to `fresh`.
+    RepairReport repairBytes(const QByteArray& bytes, const QString& name, QString& fresh) const {
+        const QString damaged = scratch(name + QStringLiteral(".mdb"));
+        fresh = scratch(name + QStringLiteral("-repaired.mdb"));
+        QFile::remove(fresh);
+        QFile out(damaged);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            out.write(bytes) != bytes.size())
+            ADD_FAILURE() << "cannot write " << damaged.toStdString();
+        out.close();
+        return Engine::copyReadableRows(damaged, fresh, fix().definitions);
+    }
+
     // Runs the case of `seed`, adding its figures to `compare` when given; with `crafted`,
     // those damages in their order instead of the ones the seed draws.
     void runCase(quint64 seed, Comparison* compare, const std::vector<Kind>& crafted = {});
@@ -1452,15 +1466,8 @@ TEST_F(RandomDamage, ARecordWhoseLastNullTypeRunsPastItsEndIsKeptInDoubt) {
         SCOPED_TRACE("type " + std::to_string(1 << bit));
         QByteArray bytes = f.bytes;
         flipBit(bytes, typeAt, bit);
-        const QString damaged = scratch(QStringLiteral("past-end.mdb"));
-        const QString fresh = scratch(QStringLiteral("past-end-repaired.mdb"));
-        QFile::remove(fresh);
-        {
-            QFile out(damaged);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            out.write(bytes);
-        }
-        const RepairReport report = Engine::copyReadableRows(damaged, fresh, f.definitions);
+        QString fresh;
+        const RepairReport report = repairBytes(bytes, QStringLiteral("past-end"), fresh);
         const Rows kept = readTables(fresh, {QStringLiteral("4Precious_Metals")})
                               .at(QStringLiteral("4Precious_Metals"));
         ASSERT_TRUE(kept.count(id)) << report.problems.join(QLatin1Char('\n')).toStdString();
@@ -1494,15 +1501,8 @@ TEST_F(RandomDamage, CellsOutOfTheirLeafsOrderThatTheIndexHoldsAreKeptInDoubt) {
         break;
     }
     ASSERT_EQ(ids.size(), 2u);
-    const QString damaged = scratch(QStringLiteral("out-of-order.mdb"));
-    const QString fresh = scratch(QStringLiteral("out-of-order-repaired.mdb"));
-    QFile::remove(fresh);
-    {
-        QFile out(damaged);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytes);
-    }
-    const RepairReport report = Engine::copyReadableRows(damaged, fresh, f.definitions);
+    QString fresh;
+    const RepairReport report = repairBytes(bytes, QStringLiteral("out-of-order"), fresh);
     const Rows kept = readTables(fresh, {table}).at(table);
     for (const qint64 id : ids) {
         SCOPED_TRACE("id " + std::to_string(id));

@@ -120,15 +120,22 @@ protected:
         DBEngine().closeDatabase(db);
     }
 
-    // 2000 clients, then a page of the rows just added overwritten (the pages of the tables'
-    // definitions come first): a damaged file whose most rows can still be read.
-    void damageWithRows() {
+    // `count` clients (each with a photo of `photoBytes` random bytes, where that is not 0),
+    // then a page of the rows just added overwritten (the pages of the tables' definitions come
+    // first): a damaged file whose most rows can still be read.
+    void damageWithRows(int count = 2000, int photoBytes = 0) {
         Database db = DBEngine().openDatabase(dbPath);
         DBEngine().beginTrans();
         Recordset rs = db.openRecordset(kClients);
-        for (int i = 0; i < 2000; ++i) {
+        QByteArray photo(photoBytes, '\0');
+        uint32_t x = 1;
+        for (int i = 0; i < count; ++i) {
+            for (char& c : photo)
+                c = char((x = x * 1664525u + 1013904223u) >> 24);
             rs.addNew();
             rs.setValue("txtLast", QStringLiteral("Client %1").arg(i));
+            if (photoBytes)
+                rs.setValue("picPicture", photo);
             rs.update();
         }
         rs.close();
@@ -294,28 +301,7 @@ TEST_F(MaintenanceTest, ARepairKilledAtAnyStepOfItsSwapLeavesTheDatabaseFile) {
 // that pages go to the file before the end): every program that opens the file next finds the
 // damaged file whole, as its journal gives it back, and the next repair mends it.
 TEST_F(MaintenanceTest, ARepairKilledWhileWritingOverTheFileLeavesTheDamagedFileWhole) {
-    {
-        Database db = DBEngine().openDatabase(dbPath);
-        DBEngine().beginTrans();
-        Recordset rs = db.openRecordset(kClients);
-        QByteArray photo(4000, '\0');
-        uint32_t x = 1;
-        for (int i = 0; i < 3000; ++i) {
-            for (char& c : photo)
-                c = char((x = x * 1664525u + 1013904223u) >> 24);
-            rs.addNew();
-            rs.setValue("txtLast", QStringLiteral("Client %1").arg(i));
-            rs.setValue("picPicture", photo);
-            rs.update();
-        }
-        rs.close();
-        DBEngine().commitTrans();
-        DBEngine().closeDatabase(db);
-        QFile f(dbPath);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek((f.size() / 4096 - 2) * 4096);
-        f.write(QByteArray(4096, '\xff'));
-    }
+    damageWithRows(3000, 4000);
     const QByteArray damaged = fileBytes(dbPath);
     ASSERT_GT(damaged.size(), 12 << 20);
     // Once the repaired rows are being written, no file may grow past 10 MiB: the write that
