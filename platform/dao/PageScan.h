@@ -74,6 +74,9 @@ struct ScannedRow {
 
 class PageScan {
 public:
+    // The rows whose cells of a leaf name no row: the id of each, where its place tells it.
+    static std::vector<std::optional<qint64>> rowsOfNoRows(const std::vector<ScannedRow>& rows,
+                                                           const IdBounds& b);
     // Reads the file (error 3051 when it cannot be read at all) or the bytes of one. Error
     // 3343 when no page of it can be taken for a page of a database. A damaged first page
     // is no reason to refuse: the page size is then found from the other pages.
@@ -218,9 +221,6 @@ private:
     static void readPastEnd(const Cell& c, ScannedRow& row, const Visitor& visit);
     static void startRow(const Cell& c, const IdBounds& b, bool freed, ScannedRow& row);
     static void setAside(ScannedRow& row);
-    // The rows whose cells of a leaf name no row: the id of each, where its place tells it.
-    static std::vector<std::optional<qint64>> rowsOfNoRows(const std::vector<ScannedRow>& rows,
-                                                           const IdBounds& b);
     // Of cells of one leaf that share an id, the one the file's indexes confirm.
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,

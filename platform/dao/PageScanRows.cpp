@@ -416,7 +416,8 @@ std::vector<std::optional<qint64>> PageScan::rowsOfNoRows(const std::vector<Scan
         else if (to < n)
             high = placed(to);
         std::vector<qint64> ids;
-        if (low && high && *high > *low && quint64(*high - *low - 1) == to - from)
+        // (The ids are read from the file: their span is taken without a signed overflow.)
+        if (low && high && *high > *low && quint64(*high) - quint64(*low) - 1 == to - from)
             for (qint64 id = *low + 1; id < *high; ++id)
                 ids.push_back(id);
         if (!ids.empty() && std::none_of(ids.begin(), ids.end(), held))
