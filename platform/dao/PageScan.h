@@ -221,6 +221,9 @@ private:
     static void readPastEnd(const Cell& c, ScannedRow& row, const Visitor& visit);
     static void startRow(const Cell& c, const IdBounds& b, bool freed, ScannedRow& row);
     static void setAside(ScannedRow& row);
+    bool visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBounds& ids,
+                       const std::vector<ScannedRow>& rows, const Visitor& visit,
+                       std::vector<qint64>& strays);
     // Of cells of one leaf that share an id, the one the file's indexes confirm.
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,

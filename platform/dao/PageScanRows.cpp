@@ -429,6 +429,50 @@ std::vector<std::optional<qint64>> PageScan::rowsOfNoRows(const std::vector<Scan
     return out;
 }
 
+// Hands the rows read of leaf `number` (keys `ids`) to the visitor: each whole row, named in
+// doubt where it may be wrong; each damaged one counted, or set aside in `strays` where its id
+// lies outside the leaf's keys. True when the leaf holds cells that are not whole rows.
+bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBounds& ids,
+                             const std::vector<ScannedRow>& rows, const Visitor& visit,
+                             std::vector<qint64>& strays) {
+    std::vector<uint8_t> doubts;
+    if (visit.inDoubt) {
+        std::vector<uint8_t> readable, foreign;
+        for (const ScannedRow& row : rows) {
+            readable.push_back(row.whole);
+            foreign.push_back(!row.whole && !row.noRow && row.id && !ids.holds(*row.id));
+        }
+        doubts = leafDoubts(p, hdr, usable_, readable, foreign);
+    }
+    bool damaged = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ScannedRow& row = rows[i];
+        if (row.whole && row.tied && visit.tiedRow) {
+            visit.tiedRow(*row.id, row.values);
+        } else if (row.whole && !row.tied) {
+            if (visit.inDoubt &&
+                (row.pastEnd || row.outOfOrder || (i < doubts.size() && doubts[i]) ||
+                 std::binary_search(doubt_.begin(), doubt_.end(), cellRef(number, int(i)))))
+                visit.inDoubt(*row.id);
+            if (visit.row)
+                visit.row(*row.id, row.values);
+        } else {
+            // A cell that names no row counts one where it is no free block (below,
+            // where its place in the order of the ids may tell its row) and none where
+            // it is one (its row deleted); the leaf's ids stay in question.
+            damaged = true;
+            if (!row.noRow && row.elsewhere)
+                strays.push_back(*row.id);
+            else if (visit.damagedRow && !row.noRow)
+                visit.damagedRow(row.id);
+        }
+    }
+    if (visit.damagedRow)
+        for (const std::optional<qint64>& id : rowsOfNoRows(rows, ids))
+            visit.damagedRow(id);
+    return damaged;
+}
+
 void PageScan::walkTable(quint32 root, const Visitor& visit) {
     // The stretches of ids whose pages could not be read, or whose leaves hold cells that are
     // not whole rows: where the table shows that rows may be lost.
@@ -473,41 +517,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
         const uchar t = typeOf(p, hdr);
         if (t == kLeafTable) {
             readLeafCells(s.page, s.ids, rows, &visit);
-            std::vector<uint8_t> doubts;
-            if (visit.inDoubt) {
-                std::vector<uint8_t> readable, foreign;
-                for (const ScannedRow& row : rows) {
-                    readable.push_back(row.whole);
-                    foreign.push_back(!row.whole && !row.noRow && row.id && !s.ids.holds(*row.id));
-                }
-                doubts = leafDoubts(p, hdr, usable_, readable, foreign);
-            }
-            bool damaged = false;
-            for (size_t i = 0; i < rows.size(); ++i) {
-                const ScannedRow& row = rows[i];
-                if (row.whole && row.tied && visit.tiedRow) {
-                    visit.tiedRow(*row.id, row.values);
-                } else if (row.whole && !row.tied) {
-                    if (visit.inDoubt &&
-                        (row.pastEnd || row.outOfOrder || (i < doubts.size() && doubts[i]) ||
-                         std::binary_search(doubt_.begin(), doubt_.end(), cellRef(s.page, int(i)))))
-                        visit.inDoubt(*row.id);
-                    if (visit.row)
-                        visit.row(*row.id, row.values);
-                } else {
-                    // A cell that names no row counts one where it is no free block (below,
-                    // where its place in the order of the ids may tell its row) and none where
-                    // it is one (its row deleted); the leaf's ids stay in question.
-                    damaged = true;
-                    if (!row.noRow && row.elsewhere)
-                        strays.push_back(*row.id);
-                    else if (visit.damagedRow && !row.noRow)
-                        visit.damagedRow(row.id);
-                }
-            }
-            if (visit.damagedRow)
-                for (const std::optional<qint64>& id : rowsOfNoRows(rows, s.ids))
-                    visit.damagedRow(id);
+            const bool damaged = visitLeafRows(s.page, p, hdr, s.ids, rows, visit, strays);
             if (damaged)
                 showingLoss.push_back(s.ids);
             if (damaged && visit.damagedLeaf)

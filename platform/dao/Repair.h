@@ -232,6 +232,13 @@ std::vector<IndexTree> ownIndexTrees(IndexReadings& readings, sqlite3* dst, int 
                                      std::vector<IndexTree> indexes,
                                      const std::vector<std::unique_ptr<TableCopier>>& copiers);
 
+// True when column `i` of the current row of `st` holds the value `v` of an index entry.
+bool sameValue(sqlite3_stmt* st, int i, const StoredValue& v, int encoding);
+
+// The columns an index of the list of tables is built on, by name; empty where it was not
+// made, and holding an empty name where it is built on an expression.
+QStringList indexColumns(sqlite3* dst, const QString& index);
+
 // A kept row that no index of its table names, whose values every index holds under one id
 // that no kept row has, no kept row lying between the two ids: one bit of the row's cell
 // changed its id, within the stretch its leaf holds. It is kept under the id the indexes
