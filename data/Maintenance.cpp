@@ -30,10 +30,13 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cstdint>
+#include <exception>
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <system_error>
 #include <utility>
 
@@ -183,6 +186,7 @@ QString freeDamagedName(const QString& path) {
 }
 
 std::function<void(int)> gRepairSwapHook;
+std::function<void()> gRepairCheckHook;
 
 void repairSwapStep(int step) {
     if (gRepairSwapHook)
@@ -245,45 +249,116 @@ QString writeRepairList(const QString& path, const QString& damaged, const QStri
     return list;
 }
 
-// Rebuilds a damaged file from its readable rows; the damaged file is kept beside it under
-// the name returned, as a copy of its own. The repaired rows are then written over the file in
-// place, in one transaction of the engine's: another program that has the file open goes on
-// with the repaired rows, and never writes into the kept copy. The hold of the file ends just
-// before the engine takes it for that write; a write of another program in between leaves
-// everything as it was (error Locked). Where the engine cannot write over the damaged file
-// (its first page is damaged), or no room for a copy is left, the repaired copy takes the
-// file's place in one rename instead, under the hold: the database file is there at every
-// moment, damaged or repaired.
-// Before the damaged file is kept, a note beside the file names the copy (RepairNote), and
-// before the repaired rows are written over the file, the list of what they leave out is
-// written beside the copy: a repair stopped dead leaves what the next start understands.
-QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport& report,
-                                platform::dao::FileHold& hold, QString& list,
-                                QStringList& appraisals) {
-    const QString fresh = path + QStringLiteral(".repairing");
-    const auto removeFresh = [&fresh] {
-        for (const QString& tail : {QString(), QStringLiteral("-journal")})
-            QFile::remove(fresh + tail);
-    };
-    removeFresh(); // left over from an interrupted repair
+// The file the rows of the file at `path` are rebuilt into, and its journal.
+QString freshFile(const QString& path) { return path + QStringLiteral(".repairing"); }
+
+void removeFresh(const QString& path) {
+    for (const QString& tail : {QString(), QStringLiteral("-journal")})
+        QFile::remove(freshFile(path) + tail);
+}
+
+// Rebuilds the readable rows of the file at `path` into freshFile(path). False, nothing
+// left, where `stop` stopped it.
+bool rebuildRows(const QString& path, platform::dao::RepairReport& report,
+                 const std::function<bool()>& stop) {
+    const QString fresh = freshFile(path);
+    removeFresh(path); // left over from an interrupted repair
     try {
-        report = Engine::copyReadableRows(path, fresh, data::RepairDefinitions(path));
+        report = Engine::copyReadableRows(path, fresh, data::RepairDefinitions(path), stop);
         // The repaired file passes the version gate, and the parameter file holds every row
         // the programs need.
         if (data::SameFilePath(path, ParameterDbPath))
             gPutBack = data::PutBackParameterRows(fresh);
         else
             gPutBack.versionRow = data::RestoreAppraisalVersionRow(fresh);
+    } catch (const platform::dao::RepairStopped&) {
+        removeFresh(path);
+        return false;
     } catch (const DaoError&) {
         // A copy that could not be finished (a full disk) gives its room back at once.
-        removeFresh();
+        removeFresh(path);
         throw;
     }
+    return true;
+}
+
+// The integrity check of a file, in a thread of its own: a repair rebuilds the rows
+// meanwhile, and a sound file's rebuild stops once the check has found it sound.
+class BackgroundCheck {
+public:
+    explicit BackgroundCheck(const QString& path)
+        : verdict_(std::async(std::launch::async, [path, hook = gRepairCheckHook] {
+              if (hook)
+                  hook();
+              try {
+                  return !Engine::checkIntegrity(path, 1, false).isEmpty();
+              } catch (const DaoError& e) {
+                  // A first page that no longer describes a database is damage like any other:
+                  // the page scan finds the layout from the other pages.
+                  if (e.number() != errors::UnrecognizedFormat)
+                      throw;
+                  return true;
+              }
+          })) {}
+    BackgroundCheck(const BackgroundCheck&) = delete;
+    BackgroundCheck& operator=(const BackgroundCheck&) = delete;
+    ~BackgroundCheck() {
+        if (verdict_.valid())
+            verdict_.wait();
+    }
+
+    // True once the check has ended and found the file sound (or failed: the rebuild is then
+    // of no use either).
+    bool endedSound() {
+        if (!ended_ && verdict_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            try {
+                damaged_ = verdict_.get();
+            } catch (const DaoError&) {
+                failure_ = std::current_exception();
+            }
+            ended_ = true;
+        }
+        return ended_ && !damaged_;
+    }
+    // Whether the file is damaged, once the check has ended; throws the check's own failure.
+    bool damaged() {
+        if (!ended_) {
+            verdict_.wait();
+            endedSound();
+        }
+        if (failure_)
+            std::rethrow_exception(failure_);
+        return damaged_;
+    }
+
+private:
+    std::future<bool> verdict_;
+    bool ended_ = false;
+    bool damaged_ = false;
+    std::exception_ptr failure_;
+};
+
+// The rows rebuilt into freshFile(path) take the place of the damaged file; the damaged file
+// is kept beside it under the name returned, as a copy of its own. The repaired rows are
+// written over the file in place, in one transaction of the engine's: another program that
+// has the file open goes on with the repaired rows, and never writes into the kept copy. The hold
+// of the file ends just before the engine takes it for that write; a write of another program in
+// between leaves everything as it was (error Locked). Where the engine cannot write over the
+// damaged file (its first page is damaged), or no room for a copy is left, the repaired copy takes
+// the file's place in one rename instead, under the hold: the database file is there at every
+// moment, damaged or repaired.
+// Before the damaged file is kept, a note beside the file names the copy (RepairNote), and
+// before the repaired rows are written over the file, the list of what they leave out is
+// written beside the copy: a repair stopped dead leaves what the next start understands.
+QString replaceWithRebuiltRows(const QString& path, const platform::dao::RepairReport& report,
+                               platform::dao::FileHold& hold, QString& list,
+                               QStringList& appraisals) {
+    const QString fresh = freshFile(path);
     repairSwapStep(1);
     const QByteArray header = fileHeader(path);
     const QString damaged = freeDamagedName(path);
     if (!data::NoteRepairUnderWay(path, damaged)) {
-        removeFresh();
+        removeFresh(path);
         throw DaoError(errors::DiskFull,
                        QStringLiteral("'%1' cannot be written.").arg(data::RepairNotePath(path)));
     }
@@ -294,7 +369,7 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
         std::error_code ec;
         std::filesystem::create_hard_link(path.toStdString(), damaged.toStdString(), ec);
         if (ec) {
-            removeFresh();
+            removeFresh(path);
             data::EndRepairNote(path);
             throw DaoError(errors::ReadOnly,
                            QStringLiteral("'%1' cannot be kept as '%2'.").arg(path, damaged));
@@ -302,7 +377,7 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
     }
     repairSwapStep(2);
     const auto giveUp = [&] {
-        removeFresh();
+        removeFresh(path);
         if (!list.isEmpty())
             QFile::remove(list);
         QFile::remove(damaged);
@@ -317,7 +392,7 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
                     hold.release();
                 repairSwapStep(at == 0 ? 4 : 5);
             })) {
-            removeFresh();
+            removeFresh(path);
             repairSwapStep(3);
             data::EndRepairNote(path);
             return damaged;
@@ -516,6 +591,8 @@ std::vector<platform::dao::RepairTable> RepairDefinitions(const QString& path) {
 
 void SetRepairSwapHook(std::function<void(int step)> hook) { gRepairSwapHook = std::move(hook); }
 
+void SetRepairCheckHook(std::function<void()> hook) { gRepairCheckHook = std::move(hook); }
+
 bool IsAppraisalDatabaseFile(const QString& path) {
     const schema::Table& clients = schema::AppraisalTable(schema::names::Clients);
     const schema::Table& items = schema::AppraisalTable(schema::names::Jewelry);
@@ -601,18 +678,36 @@ void RepairAppraisalDatabase(const QString& path) {
     platform::dao::RepairReport report;
     gPutBack = {};
     try {
-        // A first page that no longer describes a database is damage like any other: the
-        // page scan finds the layout from the other pages.
+        // The rows are rebuilt while the integrity check runs: a sound file's rebuild stops
+        // once the check has found it sound, and only a damaged file's takes its place.
+        bool rebuilt = false;
+        std::exception_ptr rebuildFailure;
+        BackgroundCheck check(path);
+        try {
+            rebuilt = rebuildRows(path, report, [&check] { return check.endedSound(); });
+        } catch (const DaoError&) {
+            rebuildFailure = std::current_exception();
+        }
         bool broken = false;
         try {
-            broken = !Engine::checkIntegrity(path, 1).isEmpty() || garbledTableList(path);
-        } catch (const DaoError& e) {
-            if (e.number() != errors::UnrecognizedFormat)
-                throw;
-            broken = true;
+            broken = check.damaged() || garbledTableList(path);
+        } catch (const DaoError&) {
+            removeFresh(path);
+            throw;
         }
-        if (broken)
-            damaged = rebuildFromReadableRows(path, report, hold, list, appraisals);
+        if (!broken) {
+            // Nothing of a sound file's rebuild is used.
+            removeFresh(path);
+            report = {};
+            gPutBack = {};
+        } else {
+            if (rebuildFailure)
+                std::rethrow_exception(rebuildFailure);
+            // A table list that garbles the program's tables on sound pages: rebuilt now.
+            if (!rebuilt)
+                rebuildRows(path, report, {});
+            damaged = replaceWithRebuiltRows(path, report, hold, list, appraisals);
+        }
     } catch (const DaoError& e) {
         // Another program that writes the file meanwhile keeps it as it was: try again later.
         if (e.number() == errors::Locked) {

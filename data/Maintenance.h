@@ -35,6 +35,9 @@ std::vector<platform::dao::RepairTable> RepairDefinitions(const QString& path);
 // place.
 // For tests that stop the process there; empty = nothing.
 void SetRepairSwapHook(std::function<void(int step)> hook);
+// Called in the integrity check's own thread before it reads the file, while the repair
+// rebuilds the rows beside it. For tests that hold the check back; empty = nothing.
+void SetRepairCheckHook(std::function<void()> hook);
 } // namespace data
 
 // Compacts the database file in place (VACUUM), so the file is never missing. "DB7" with

@@ -446,6 +446,9 @@ private:
 
 // ---- The engine --------------------------------------------------------------------------
 
+// Thrown by copyReadableRows when its caller asked it to stop.
+struct RepairStopped {};
+
 // What copyReadableRows found.
 struct RepairReport {
     int tablesCopied = 0;
@@ -557,15 +560,21 @@ public:
     // The problems that the integrity check finds, at most `most` (the check stops at the
     // last: 1 only tells whether the file is sound, soonest); empty when the file is sound.
     // A file that cannot even be opened throws its error (3343 not a database, 3024 missing).
-    static QStringList checkIntegrity(const QString& path, int most = 100);
+    // `mapped` false reads the pages through the engine's own small cache only: a check run
+    // beside another reader of the file's mapping (the repair's), whose pages the mapping of
+    // the check would hold in the process's memory a second time.
+    static QStringList checkIntegrity(const QString& path, int most = 100, bool mapped = true);
     // Copies every readable table, row and index of a damaged file into `newPath`, a file
     // that must not exist yet (error 3204). Auto-number counters are carried over so that
     // no id is handed out twice.
     // With `known`, the tables of the program that owns the file: each is made as defined
     // where the file's list lacks or garbles it, and its rows are taken from the trees that no
     // entry of the list leads to and that can only be its own.
+    // `stop`, where given, is asked between the copy's steps and at each page it reads: once
+    // it says true, the copy throws RepairStopped, and the new file is not to be used.
     static RepairReport copyReadableRows(const QString& damagedPath, const QString& newPath,
-                                         const std::vector<RepairTable>& known = {});
+                                         const std::vector<RepairTable>& known = {},
+                                         const std::function<bool()>& stop = {});
     // Writes the pages of the database at `fromPath` over the file at `path`, in one write
     // transaction of the engine's, so that another program's open handle of the file stays
     // good and reads the new pages, and a program stopped meanwhile leaves the one or the

@@ -693,7 +693,7 @@ void Engine::compactDatabase(const QString& path) {
     }
 }
 
-QStringList Engine::checkIntegrity(const QString& path, int most) {
+QStringList Engine::checkIntegrity(const QString& path, int most, bool mapped) {
     std::unique_ptr<Connection> c;
     try {
         c = std::make_unique<Connection>(openPrivate(path, true));
@@ -707,7 +707,8 @@ QStringList Engine::checkIntegrity(const QString& path, int most) {
         // The pages are read through a mapping of the file (at most its first 64 MiB, the
         // rest as before): a call into the system for each page read takes longer than the
         // check of the page.
-        exec(c->db, QStringLiteral("PRAGMA mmap_size = 67108864"));
+        if (mapped)
+            exec(c->db, QStringLiteral("PRAGMA mmap_size = 67108864"));
         Statement st(c->db, QStringLiteral("PRAGMA integrity_check(%1)").arg(std::max(most, 1)));
         while (st.step())
             out << st.value(0).toString();
@@ -723,15 +724,24 @@ QStringList Engine::checkIntegrity(const QString& path, int most) {
 }
 
 RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString& newPath,
-                                      const std::vector<RepairTable>& known) {
+                                      const std::vector<RepairTable>& known,
+                                      const std::function<bool()>& stop) {
     if (QFileInfo::exists(newPath))
         fail(errors::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(newPath));
     checkExistingFile(damagedPath);
     // The damaged file is read page by page from its bytes, never through the engine: every
     // page a bounded number of times, whatever the row ids, and a damaged cell loses only its
     // own row.
+    const auto stopHere = [&stop] {
+        if (stop && stop())
+            throw RepairStopped();
+    };
+    stopHere();
     PageScan scan(damagedPath);
-    scan.onPage = repairRound;
+    scan.onPage = [&stopHere] {
+        repairRound();
+        stopHere();
+    };
     RepairReport report;
     std::vector<ListEntry> schema = readTableList(scan, known, report);
     useFileCollation(schema);
@@ -740,6 +750,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     Connection dst(openPrivate(newPath, true, batchedWritesVfs()));
     beginFreshFile(dst.db);
 
+    stopHere();
     MadeTables tables = makeTables(dst.db, schema, known, report);
     std::vector<MadeTable>& made = tables.made;
     std::vector<quint32>& roots = tables.roots;
@@ -768,10 +779,13 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         scan.mapTrees(roots, orphans);
     readings.settle();
 
+    stopHere();
     copyTables(made, copiers, report);
     copyCounters(scan, dst.db, sequence, report);
     placeOrphanTrees(scan, weigher, orphans, made, copiers, marks, definitionOrder, report);
+    stopHere();
     makeIndexes(scan, dst.db, schema, known, report);
+    stopHere();
     checkByIndexes(scan, readings, dst.db, schema, copiers, report);
     exec(dst.db, QStringLiteral("COMMIT"));
     return report;

@@ -12,7 +12,10 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include <QDir>
+#include <QThread>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -131,6 +134,65 @@ TEST_F(DamagedMaintenance, RepairOfABrokenPhotoCountsAndNamesItsOneRow) {
     EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
     const QString compacted = messageOf([this] { CompactDatabaseFile(dbPath); });
     EXPECT_TRUE(compacted.startsWith(QStringLiteral("DB7|"))) << compacted.toStdString();
+}
+
+// The integrity check runs beside the rebuild of the rows, and whichever ends first, the
+// repair decides as the check says: a sound file stays as it was (nothing of the rebuild
+// kept, no copy beside it, nothing put back, no message but "DB8"); a sound file whose table
+// list garbles a column, and a damaged one, are repaired.
+TEST_F(DamagedMaintenance, TheCheckBesideTheRebuildDecidesWhicheverEndsFirst) {
+    using platform::dao::Engine;
+    const QString sound = dbPath + QStringLiteral(".sound");
+    ASSERT_TRUE(QFile::copy(dbPath, sound));
+    const QByteArray soundBytes = fileBytes(sound);
+    const auto late = [] { QThread::msleep(300); };
+    for (const bool checkEndsFirst : {true, false}) {
+        SCOPED_TRACE(checkEndsFirst ? "the check ends first" : "the rebuild ends first");
+        bool held = false;
+        if (checkEndsFirst) {
+            Engine::setRepairRoundHook([&] {
+                if (!std::exchange(held, true))
+                    late();
+            });
+        } else {
+            data::SetRepairCheckHook(late);
+        }
+        const auto repair = [this](const QString& path) {
+            box.clear();
+            RepairAppraisalDatabase(path);
+            return box.codes();
+        };
+        QFile::remove(dbPath);
+        ASSERT_TRUE(QFile::copy(sound, dbPath));
+        EXPECT_EQ(repair(dbPath), QStringList{QStringLiteral("DB8")});
+        EXPECT_EQ(fileBytes(dbPath), soundBytes);
+        EXPECT_EQ(
+            QDir(QFileInfo(dbPath).absolutePath())
+                .entryList({QFileInfo(dbPath).fileName() + QStringLiteral(".*")}, QDir::Files),
+            QStringList{QFileInfo(sound).fileName()});
+
+        Raw(dbPath, true)
+            .exec("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, "
+                  "'\"txtZip\"', '\"txtZiq\"') WHERE name = '1Clients'; PRAGMA writable_schema = "
+                  "OFF");
+        EXPECT_EQ(repair(dbPath), QStringList{QStringLiteral("DB38")});
+        const Rows clients = readTables(dbPath, {QStringLiteral("1Clients")}).at("1Clients");
+        ASSERT_EQ(clients.size(), 2u);
+        EXPECT_TRUE(clients.at(2).contains(QVariant(QStringLiteral("200"))));
+
+        QFile::remove(dbPath);
+        ASSERT_TRUE(QFile::copy(sound, dbPath));
+        damagePage(dbPath, photoPages(dbPath, QStringLiteral("2Jewelry")).back());
+        EXPECT_EQ(repair(dbPath), QStringList{QStringLiteral("DB42")});
+        EXPECT_TRUE(Engine::checkIntegrity(dbPath).isEmpty());
+        Engine::setRepairRoundHook({});
+        data::SetRepairCheckHook({});
+        for (const QString& kept :
+             QDir(QFileInfo(dbPath).absolutePath())
+                 .entryList({QFileInfo(dbPath).fileName() + QStringLiteral(".damaged*")},
+                            QDir::Files))
+            QFile::remove(QFileInfo(dbPath).absolutePath() + QLatin1Char('/') + kept);
+    }
 }
 
 // The database to append on a folder that cannot be written, as a write-protected stick: one
