@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace platform::dao::detail {
 
@@ -16,6 +19,9 @@ namespace {
 constexpr qint64 kPagesLooked = 4096;
 // The stretch of a file whose pages tell its page size.
 constexpr qint64 kBytesLooked = qint64(64) << 20;
+// The stretch counted in parts of at least this many bytes, in at most so many threads.
+constexpr qint64 kBytesPerPart = qint64(256) << 10;
+constexpr qint64 kMostParts = 4;
 
 bool isTreePage(uchar t) {
     return t == kInteriorIndex || t == kInteriorTable || t == kLeafIndex || t == kLeafTable;
@@ -33,15 +39,12 @@ qint64 leafCellBytes(const uchar* cell, const uchar* end, qint64 usable) {
     return std::max<qint64>(n1 + n2 + local + (local < qint64(size) ? 4 : 0), 4);
 }
 
-} // namespace
-
-// Every size is counted in one pass over the stretch, each chunk of 512 bytes read once for all
-// the sizes whose multiples it starts at (a pass for each size would read the stretch eight
-// times, the small sizes' chunks each a page of the memory of their own).
-std::array<qint64, kLayoutSizes> treeShapeCounts(const uchar* data, qint64 bytes) {
+// The counts of treeShapeCounts() for the chunks that start in [from, to), each against the
+// stretch's end `looked`.
+std::array<qint64, kLayoutSizes> countTreeShapes(const uchar* data, qint64 from, qint64 to,
+                                                 qint64 looked) {
     std::array<qint64, kLayoutSizes> counts{};
-    const qint64 looked = std::min(bytes, kBytesLooked);
-    for (qint64 at = 512; at + 512 <= looked; at += 512) {
+    for (qint64 at = std::max<qint64>(from, 512); at < to && at + 512 <= looked; at += 512) {
         const uchar* p = data + at;
         const uchar t = p[0];
         if (!isTreePage(t))
@@ -76,6 +79,38 @@ std::array<qint64, kLayoutSizes> treeShapeCounts(const uchar* data, qint64 bytes
         }
     }
     return counts;
+}
+
+} // namespace
+
+// Every size is counted in one pass over the stretch, each chunk of 512 bytes read once for all
+// the sizes whose multiples it starts at (a pass for each size would read the stretch eight
+// times, the small sizes' chunks each a page of the memory of their own). A long stretch is
+// counted in parts at once, each in a thread of its own: the pass waits on the memory more
+// than it counts.
+std::array<qint64, kLayoutSizes> treeShapeCounts(const uchar* data, qint64 bytes) {
+    const qint64 looked = std::min(bytes, kBytesLooked);
+    const qint64 parts = std::clamp<qint64>(looked / kBytesPerPart, 1, kMostParts);
+    const qint64 step = (looked / parts + 511) / 512 * 512;
+    std::vector<std::array<qint64, kLayoutSizes>> counts(static_cast<size_t>(parts));
+    const auto count = [&](qint64 k) {
+        counts[size_t(k)] = countTreeShapes(data, k * step, (k + 1) * step, looked);
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (qint64 k = 1; k < parts; ++k) {
+            try {
+                threads.emplace_back(count, k);
+            } catch (const std::system_error&) {
+                count(k); // no thread to be had: counted here
+            }
+        }
+        count(0);
+    }
+    for (qint64 k = 1; k < parts; ++k)
+        for (size_t i = 0; i < counts[0].size(); ++i)
+            counts[0][i] += counts[size_t(k)][i];
+    return counts[0];
 }
 
 namespace {

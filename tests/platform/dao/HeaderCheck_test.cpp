@@ -188,4 +188,22 @@ TEST(LayoutCounts, OnePassCountsEachSizeAsItsOwnPass) {
     }
 }
 
+// A long stretch is counted in parts: every chunk of it is counted once, whatever the parts'
+// bounds. Each chunk here is an empty table leaf, a page of every size that it starts a
+// multiple of (past the first), its page whole within the stretch.
+TEST(LayoutCounts, EveryChunkOfALongStretchIsCountedOnce) {
+    for (const qint64 size : {qint64(256) << 10, (qint64(1) << 20) + 3 * 512 + 100,
+                              (qint64(5) << 20) - 512, qint64(8) << 20}) {
+        QByteArray bytes(qsizetype(size), '\0');
+        for (qint64 at = 0; at + 512 <= size; at += 512)
+            bytes[qsizetype(at)] = char(13);
+        const auto counts =
+            treeShapeCounts(reinterpret_cast<const uchar*>(bytes.constData()), size);
+        for (int k = 0; k < 8; ++k) {
+            const qint64 pageSize = qint64(512) << k;
+            EXPECT_EQ(counts[size_t(k)], size / pageSize - 1) << size << " " << pageSize;
+        }
+    }
+}
+
 } // namespace
