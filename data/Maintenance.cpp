@@ -19,6 +19,7 @@
 #include "platform/Hourglass.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/FileHold.h"
+#include "platform/files/SyncedCopy.h"
 #include "platform/files/WholeFile.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -257,6 +259,9 @@ QString writeRepairList(const QString& path, const QString& damaged, const QStri
 // Before the damaged file is kept, a note beside the file names the copy (RepairNote), and
 // before the repaired rows are written over the file, the list of what they leave out is
 // written beside the copy: a repair stopped dead leaves what the next start understands.
+// The kept copy is made in a thread of its own while the rows are rebuilt (the hold keeps the
+// file as it is meanwhile), and is whole, synced and checked before anything is written over
+// the file: it alone holds the rows left out.
 QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport& report,
                                 platform::dao::FileHold& hold, QString& list,
                                 QStringList& appraisals) {
@@ -265,31 +270,62 @@ QString rebuildFromReadableRows(const QString& path, platform::dao::RepairReport
         for (const QString& tail : {QString(), QStringLiteral("-journal")})
             QFile::remove(fresh + tail);
     };
-    removeFresh(); // left over from an interrupted repair
+    const auto rebuild = [&] {
+        removeFresh(); // left over from an interrupted repair, or from a first try
+        try {
+            report = Engine::copyReadableRows(path, fresh, data::RepairDefinitions(path));
+            // The repaired file passes the version gate, and the parameter file holds every
+            // row the programs need.
+            if (data::SameFilePath(path, ParameterDbPath))
+                gPutBack = data::PutBackParameterRows(fresh);
+            else
+                gPutBack.versionRow = data::RestoreAppraisalVersionRow(fresh);
+        } catch (const DaoError&) {
+            // A copy that could not be finished (a full disk) gives its room back at once.
+            removeFresh();
+            throw;
+        }
+    };
+    const QByteArray header = fileHeader(path);
+    const QString damaged = freeDamagedName(path);
+    const auto keepCopy = [&] {
+        return std::make_unique<platform::SyncedCopy>(path, damaged, [] { repairSwapStep(7); });
+    };
+    // The note first, then the copy that it names. Where the note cannot be written, the rows
+    // are rebuilt first, and a failure of theirs is the one reported.
+    const bool noted = data::NoteRepairUnderWay(path, damaged);
+    std::unique_ptr<platform::SyncedCopy> copy;
+    if (noted)
+        copy = keepCopy();
     try {
-        report = Engine::copyReadableRows(path, fresh, data::RepairDefinitions(path));
-        // The repaired file passes the version gate, and the parameter file holds every row
-        // the programs need.
-        if (data::SameFilePath(path, ParameterDbPath))
-            gPutBack = data::PutBackParameterRows(fresh);
-        else
-            gPutBack.versionRow = data::RestoreAppraisalVersionRow(fresh);
-    } catch (const DaoError&) {
-        // A copy that could not be finished (a full disk) gives its room back at once.
-        removeFresh();
+        try {
+            rebuild();
+        } catch (const DaoError& e) {
+            if (!copy || e.number() != errors::DiskFull)
+                throw;
+            // The copy may have taken the room that the rows needed: they are rebuilt again
+            // without it, and the copy is made after them, or a second name is kept instead.
+            copy.reset();
+            rebuild();
+        }
+    } catch (...) {
+        copy.reset();
+        if (noted)
+            data::EndRepairNote(path);
         throw;
     }
     repairSwapStep(1);
-    const QByteArray header = fileHeader(path);
-    const QString damaged = freeDamagedName(path);
-    if (!data::NoteRepairUnderWay(path, damaged)) {
+    if (!noted && !data::NoteRepairUnderWay(path, damaged)) {
         removeFresh();
         throw DaoError(errors::DiskFull,
                        QStringLiteral("'%1' cannot be written.").arg(data::RepairNotePath(path)));
     }
     // A copy of its own where there is room for one; else a second name of the same file,
     // which only a rename may then replace.
-    bool ownCopy = QFile::copy(path, damaged);
+    if (!copy)
+        copy = keepCopy();
+    const bool ownCopy = copy->finish();
+    copy.reset();
     if (!ownCopy) {
         std::error_code ec;
         std::filesystem::create_hard_link(path.toStdString(), damaged.toStdString(), ec);
