@@ -19,24 +19,27 @@
 #include "platform/Hourglass.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/FileHold.h"
+#include "platform/files/SyncedCopy.h"
 #include "platform/files/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
-#include <chrono>
 #include <cstdint>
 #include <exception>
 
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -283,11 +286,13 @@ bool rebuildRows(const QString& path, platform::dao::RepairReport& report,
 }
 
 // The integrity check of a file, in a thread of its own: a repair rebuilds the rows
-// meanwhile, and a sound file's rebuild stops once the check has found it sound.
+// meanwhile, and a sound file's rebuild stops once the check has found it sound. Asked at each
+// page the rebuild reads: whether the check has ended is one load of a flag.
 class BackgroundCheck {
 public:
     explicit BackgroundCheck(const QString& path)
-        : verdict_(std::async(std::launch::async, [path, hook = gRepairCheckHook] {
+        : verdict_(std::async(std::launch::async, [this, path, hook = gRepairCheckHook] {
+              const auto ended = qScopeGuard([this] { ended_.store(true); });
               if (hook)
                   hook();
               try {
@@ -309,62 +314,139 @@ public:
 
     // True once the check has ended and found the file sound (or failed: the rebuild is then
     // of no use either).
-    bool endedSound() {
-        if (!ended_ && verdict_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-            try {
-                damaged_ = verdict_.get();
-            } catch (const DaoError&) {
-                failure_ = std::current_exception();
-            }
-            ended_ = true;
-        }
-        return ended_ && !damaged_;
-    }
+    bool endedSound() { return taken() && (!damaged_ || failure_); }
+    // True once the check has ended and found the file damaged.
+    bool endedDamaged() { return taken() && damaged_ && !failure_; }
     // Whether the file is damaged, once the check has ended; throws the check's own failure.
     bool damaged() {
-        if (!ended_) {
+        if (!verdictTaken_)
             verdict_.wait();
-            endedSound();
-        }
+        taken();
         if (failure_)
             std::rethrow_exception(failure_);
         return damaged_;
     }
 
 private:
-    std::future<bool> verdict_;
-    bool ended_ = false;
+    // Whether the check has ended; its verdict taken then.
+    bool taken() {
+        if (!verdictTaken_ && ended_.load()) {
+            try {
+                damaged_ = verdict_.get();
+            } catch (const DaoError&) {
+                failure_ = std::current_exception();
+            }
+            verdictTaken_ = true;
+        }
+        return verdictTaken_;
+    }
+
+    std::atomic<bool> ended_{false}; // set by the check's thread as its last step
+    std::future<bool> verdict_;      // after ended_, which the thread sets
+    bool verdictTaken_ = false;
     bool damaged_ = false;
     std::exception_ptr failure_;
 };
 
+// The damaged file's copy, kept beside it under a free name: made in a thread of its own
+// (SyncedCopy) while the rows are rebuilt, once the file is known to be damaged (the hold keeps
+// it as it is meanwhile), and whole, synced and checked before anything is written over the
+// file: it alone holds the rows left out. The note that names it (RepairNote) is written
+// before it starts. Until finish() hands it over, its end stops the copy, removes what there is
+// of it and ends the note.
+class KeptCopy {
+public:
+    explicit KeptCopy(const QString& path)
+        : path_(path), header_(fileHeader(path)), name_(freeDamagedName(path)) {}
+    KeptCopy(const KeptCopy&) = delete;
+    KeptCopy& operator=(const KeptCopy&) = delete;
+    ~KeptCopy() {
+        if (handedOver_)
+            return;
+        copy_.reset();
+        if (noted_)
+            data::EndRepairNote(path_);
+    }
+
+    const QString& name() const { return name_; }
+    // The file's first bytes as they were when the repair began.
+    const QByteArray& header() const { return header_; }
+    bool noted() const { return noted_; }
+
+    // Writes the note and starts the copy, once. Where the note cannot be written, no copy is
+    // started: the rows are rebuilt first, and a failure of theirs is the one reported.
+    void start() {
+        if (!noted_ && !tried_)
+            noted_ = data::NoteRepairUnderWay(path_, name_);
+        tried_ = true;
+        if (noted_ && !copy_ && !stopped_)
+            copy_ = startCopy();
+    }
+    // Stops the copy and removes what there is of it (a rebuild that needs its room); it is
+    // made again by finish().
+    bool stopCopy() {
+        stopped_ = copy_ != nullptr;
+        copy_.reset();
+        return stopped_;
+    }
+    // Writes the note where it is not yet written; false where it cannot be.
+    bool note() {
+        noted_ = noted_ || data::NoteRepairUnderWay(path_, name_);
+        return noted_;
+    }
+    // Waits for the copy, started now where it was not: true when it is whole, synced and
+    // checked. The copy and the note are the caller's from then on.
+    bool finish() {
+        handedOver_ = true;
+        if (!copy_)
+            copy_ = startCopy();
+        const bool whole = copy_->finish();
+        copy_.reset();
+        return whole;
+    }
+
+private:
+    std::unique_ptr<platform::SyncedCopy> startCopy() const {
+        return std::make_unique<platform::SyncedCopy>(path_, name_, [] { repairSwapStep(7); });
+    }
+
+    const QString path_;
+    const QByteArray header_;
+    const QString name_;
+    std::unique_ptr<platform::SyncedCopy> copy_;
+    bool noted_ = false;
+    bool tried_ = false;
+    bool stopped_ = false;
+    bool handedOver_ = false;
+};
+
 // The rows rebuilt into freshFile(path) take the place of the damaged file; the damaged file
-// is kept beside it under the name returned, as a copy of its own. The repaired rows are
-// written over the file in place, in one transaction of the engine's: another program that
-// has the file open goes on with the repaired rows, and never writes into the kept copy. The hold
-// of the file ends just before the engine takes it for that write; a write of another program in
-// between leaves everything as it was (error Locked). Where the engine cannot write over the
-// damaged file (its first page is damaged), or no room for a copy is left, the repaired copy takes
-// the file's place in one rename instead, under the hold: the database file is there at every
-// moment, damaged or repaired.
+// is kept beside it (`kept`) under the name returned, as a copy of its own. The repaired rows
+// are written over the file in place, in one transaction of the engine's: another program that
+// has the file open goes on with the repaired rows, and never writes into the kept copy. The
+// hold of the file ends just before the engine takes it for that write; a write of another
+// program in between leaves everything as it was (error Locked). Where the engine cannot write
+// over the damaged file (its first page is damaged), or no room for a copy is left, the
+// repaired copy takes the file's place in one rename instead, under the hold: the database file
+// is there at every moment, damaged or repaired.
 // Before the damaged file is kept, a note beside the file names the copy (RepairNote), and
 // before the repaired rows are written over the file, the list of what they leave out is
 // written beside the copy: a repair stopped dead leaves what the next start understands.
 QString replaceWithRebuiltRows(const QString& path, const platform::dao::RepairReport& report,
-                               platform::dao::FileHold& hold, QString& list,
+                               platform::dao::FileHold& hold, KeptCopy& kept, QString& list,
                                QStringList& appraisals) {
     const QString fresh = freshFile(path);
     repairSwapStep(1);
-    const QByteArray header = fileHeader(path);
-    const QString damaged = freeDamagedName(path);
-    if (!data::NoteRepairUnderWay(path, damaged)) {
+    const QByteArray& header = kept.header();
+    const QString damaged = kept.name();
+    if (!kept.note()) {
         removeFresh(path);
         throw DaoError(errors::DiskFull,
                        QStringLiteral("'%1' cannot be written.").arg(data::RepairNotePath(path)));
     }
     // A copy of its own where there is room for one; else a second name of the same file,
     // which only a rename may then replace.
-    bool ownCopy = QFile::copy(path, damaged);
+    const bool ownCopy = kept.finish();
     if (!ownCopy) {
         std::error_code ec;
         std::filesystem::create_hard_link(path.toStdString(), damaged.toStdString(), ec);
@@ -679,14 +761,27 @@ void RepairAppraisalDatabase(const QString& path) {
     gPutBack = {};
     try {
         // The rows are rebuilt while the integrity check runs: a sound file's rebuild stops
-        // once the check has found it sound, and only a damaged file's takes its place.
+        // once the check has found it sound, and only a damaged file's takes its place; the
+        // damaged file's copy is made meanwhile, from when the check has found the damage.
         bool rebuilt = false;
         std::exception_ptr rebuildFailure;
+        KeptCopy kept(path);
         BackgroundCheck check(path);
         try {
-            rebuilt = rebuildRows(path, report, [&check] { return check.endedSound(); });
-        } catch (const DaoError&) {
-            rebuildFailure = std::current_exception();
+            rebuilt = rebuildRows(path, report, [&check, &kept] {
+                if (check.endedSound())
+                    return true;
+                if (check.endedDamaged())
+                    kept.start();
+                return false;
+            });
+        } catch (const DaoError& e) {
+            // The copy may have taken the room that the rows needed: they are rebuilt again
+            // without it, and the copy is made after them, or a second name is kept instead.
+            if (e.number() == errors::DiskFull && kept.stopCopy())
+                rebuilt = false;
+            else
+                rebuildFailure = std::current_exception();
         }
         bool broken = false;
         try {
@@ -703,10 +798,13 @@ void RepairAppraisalDatabase(const QString& path) {
         } else {
             if (rebuildFailure)
                 std::rethrow_exception(rebuildFailure);
-            // A table list that garbles the program's tables on sound pages: rebuilt now.
-            if (!rebuilt)
+            // A table list that garbles the program's tables on sound pages, or a rebuild that
+            // gave its room to the copy: rebuilt now.
+            if (!rebuilt) {
+                kept.start();
                 rebuildRows(path, report, {});
-            damaged = replaceWithRebuiltRows(path, report, hold, list, appraisals);
+            }
+            damaged = replaceWithRebuiltRows(path, report, hold, kept, list, appraisals);
         }
     } catch (const DaoError& e) {
         // Another program that writes the file meanwhile keeps it as it was: try again later.

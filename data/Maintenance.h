@@ -32,7 +32,8 @@ std::vector<platform::dao::RepairTable> RepairDefinitions(const QString& path);
 // 2 = the damaged file is kept under its own name, 6 = the list of what the repaired rows leave
 // out is written beside it, 4 = the hold of the file has ended, 5 = the
 // engine holds the file to write the repaired rows over it, 3 = the repaired rows are in its
-// place.
+// place; 7 = the first bytes of the kept copy are written (called from the copy's own thread,
+// while the rows are rebuilt).
 // For tests that stop the process there; empty = nothing.
 void SetRepairSwapHook(std::function<void(int step)> hook);
 // Called in the integrity check's own thread before it reads the file, while the repair
@@ -83,13 +84,13 @@ void BackupAppraisalDatabase(const QString& target);
 // Removes what operations of these programs that were stopped dead left behind, and nothing
 // else: with `unfinishedBackup` (the appraisal program, the only one that backs up and
 // repairs) the part files of a backup that did not end and the repaired copy of a repair that
-// did not end, with its kept copy when the file was not yet repaired (else that copy is named
-// once, "DB226", see SettleUnfinishedRepair); the super-journals of finished transactions of the
-// working databases; the private folders of picture conversions whose program no longer runs;
-// the temporary files of whole-file writers whose program no longer runs, in the program
-// folder, BMPS/ and the folders of the databases; the preview pages of programs that no
-// longer run; and beside the target of each output note (OutputNote) of a program that no
-// longer runs, the temporary files of its unfinished PDF or export.
+// did not end, with its kept copy when the file was not yet repaired or the copy was still
+// being made (else that copy is named once, "DB226", see SettleUnfinishedRepair); the
+// super-journals of finished transactions of the working databases; the private folders of picture
+// conversions whose program no longer runs; the temporary files of whole-file writers whose program
+// no longer runs, in the program folder, BMPS/ and the folders of the databases; the preview pages
+// of programs that no longer run; and beside the target of each output note (OutputNote) of a
+// program that no longer runs, the temporary files of its unfinished PDF or export.
 void RemoveLeftoverFiles(bool unfinishedBackup);
 // The super-journals of finished transactions of the working databases (DatabasePath,
 // AppraisalDbPath, ParameterDbPath): for a program that has just committed over several.

@@ -3,6 +3,7 @@
 #include "core/modIniErr.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/FileHold.h"
+#include "platform/files/SyncedCopy.h"
 #include "platform/files/WholeFile.h"
 
 #include <QFile>
@@ -51,7 +52,14 @@ void SettleUnfinishedRepair(const QString& path) {
         return;
     const QString damaged = QString::fromUtf8(note.read(4096)).trimmed();
     note.close();
-    if (!isKeptCopyName(path, damaged) || !QFileInfo::exists(damaged)) {
+    if (!isKeptCopyName(path, damaged)) {
+        EndRepairNote(path);
+        return;
+    }
+    // A copy stopped while it was being made is never the kept one: the file it was made of
+    // is still in place.
+    QFile::remove(platform::PartOfCopy(damaged));
+    if (!QFileInfo::exists(damaged)) {
         EndRepairNote(path);
         return;
     }

@@ -14,7 +14,8 @@ bool NoteRepairUnderWay(const QString& path, const QString& damaged);
 // Removes the note: the repair of `path` has ended, done or undone.
 void EndRepairNote(const QString& path);
 
-// What a repair of `path` that was stopped dead left behind, settled: when the file still holds
+// What a repair of `path` that was stopped dead left behind, settled: a kept copy that was still
+// being made (its part file) goes; when the file still holds
 // the damaged rows (the repaired rows never took its place), the kept copy and its list are
 // removed, so that the next repair keeps the one copy anew; when the repaired rows are in
 // place, the kept copy and its list stay, and "DB226" names them, once. Nothing when no note

@@ -5,6 +5,7 @@
 #include "data/Maintenance.h"
 #include "data/RepairNote.h"
 #include "data/RepairText.h"
+#include "platform/files/SyncedCopy.h"
 
 #include "core/modIniErr.h"
 #include "data/ParameterSchema.h"
@@ -130,7 +131,8 @@ TEST_F(RepairReport, ARepairStoppedDeadIsSettledByTheNextStartOrRepair) {
     const struct {
         int step;
         bool start; // the next start before the repair again; else the repair alone
-    } cases[] = {{2, true}, {2, false}, {6, true}, {4, false}, {3, true}, {3, false}};
+    } cases[] = {{7, true}, {7, false}, {2, true}, {2, false},
+                 {6, true}, {4, false}, {3, true}, {3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << (c.start ? ", start" : ""));
         MakeDamagedAppraisal(dbPath, QStringLiteral("Adams"), 1, QStringLiteral("2024-0157"),
@@ -149,6 +151,11 @@ TEST_F(RepairReport, ARepairStoppedDeadIsSettledByTheNextStartOrRepair) {
         const QString damaged = dbPath + QStringLiteral(".damaged");
         const QString list = damaged + QStringLiteral(".txt");
         const bool repaired = c.step == 3;
+        if (c.step == 7) {
+            EXPECT_TRUE(QFileInfo::exists(platform::PartOfCopy(damaged)))
+                << "stopped while the copy was being made";
+            EXPECT_FALSE(QFileInfo::exists(damaged));
+        }
         if (c.step == 6 || repaired) {
             EXPECT_TRUE(fileBytes(list).contains("\n2Jewelry 1"))
                 << "the list is there before the repaired rows";

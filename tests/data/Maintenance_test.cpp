@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QVariantMap>
@@ -251,9 +252,9 @@ TEST_F(MaintenanceTest, ARepairKilledAtAnyStepOfItsSwapLeavesTheDatabaseFile) {
     const QByteArray damaged = fileBytes(dbPath);
     const QString data = QFileInfo(dbPath).absolutePath();
     const QStringList before = test::FolderEntries(data);
-    // In their order: the repaired copy written, the damaged file kept, the hold ended, the
-    // repaired rows in place.
-    for (int step : {1, 2, 4, 3}) {
+    // In their order: the kept copy begun (while the rows are rebuilt), the repaired copy
+    // written, the damaged file kept, the hold ended, the repaired rows in place.
+    for (int step : {7, 1, 2, 4, 3}) {
         const test::ChildAnswer answer = test::RunWithFileSizeLimit(1LL << 40, [&](QByteArray&) {
             data::SetRepairSwapHook([step](int at) {
                 if (at == step)
@@ -333,6 +334,27 @@ TEST_F(MaintenanceTest, ARepairKilledWhileWritingOverTheFileLeavesTheDamagedFile
     EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
     EXPECT_GE(rowsBelowClients(dbPath)[kClients], 2990);
     EXPECT_EQ(fileBytes(dbPath + QStringLiteral(".damaged")), damaged);
+}
+
+// A kept copy that cannot be made (here a folder stands where its part is written): the damaged
+// file is kept under a second name instead, and the repaired copy takes the file's place.
+TEST_F(MaintenanceTest, ARepairThatCannotCopyTheDamagedFileKeepsItUnderASecondName) {
+    damageWithRows();
+    const QByteArray damaged = fileBytes(dbPath);
+    const QString kept = dbPath + QStringLiteral(".damaged");
+    ASSERT_TRUE(QDir().mkdir(kept + QStringLiteral(".part")));
+    const QStringList before = test::FolderEntries(QFileInfo(dbPath).absolutePath());
+    RepairAppraisalDatabase(dbPath);
+    ASSERT_EQ(box.codes().size(), 1);
+    EXPECT_TRUE(box.codes().first() == QStringLiteral("DB38") ||
+                box.codes().first() == QStringLiteral("DB42"))
+        << box.codes().first().toStdString();
+    EXPECT_TRUE(platform::dao::Engine::checkIntegrity(dbPath).isEmpty());
+    EXPECT_EQ(fileBytes(kept), damaged);
+    QStringList after = test::FolderEntries(QFileInfo(dbPath).absolutePath());
+    after.removeAll(QStringLiteral("DUDIVERU.MDB.damaged"));
+    after.removeAll(QStringLiteral("DUDIVERU.MDB.damaged.txt"));
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(MaintenanceTest, BackupRefusesTheWorkingDatabasesAndDrivesWithoutRoom) {

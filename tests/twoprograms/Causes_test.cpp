@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <functional>
 #include <string_view>
@@ -139,6 +140,10 @@ TEST_F(CausesTest, EachOperationNamesTheCauseInWords) {
                               .filter(QStringLiteral(".repairing")),
                           QStringList())
                     << "a repair that could not finish gives the disk its room back";
+                EXPECT_EQ(FolderEntries(QFileInfo(dbPath).absolutePath())
+                              .filter(QRegularExpression(QStringLiteral("\\.(damaged|repair)"))),
+                          QStringList())
+                    << "nor is a copy of the file kept, whole or in part";
             }
             break;
         case Cause::VersionText:
