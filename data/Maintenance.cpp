@@ -267,7 +267,13 @@ bool rebuildRows(const QString& path, platform::dao::RepairReport& report,
     const QString fresh = freshFile(path);
     removeFresh(path); // left over from an interrupted repair
     try {
-        report = Engine::copyReadableRows(path, fresh, data::RepairDefinitions(path), stop);
+        // The program's definitions are made in a thread of their own while the damaged
+        // file's pages are opened.
+        auto definitions =
+            std::async(std::launch::async, [path] { return data::RepairDefinitions(path); });
+        report = Engine::copyReadableRows(
+            path, fresh,
+            platform::dao::LaterRepairTables{[&definitions] { return definitions.get(); }}, stop);
         // The repaired file passes the version gate, and the parameter file holds every row
         // the programs need.
         if (data::SameFilePath(path, ParameterDbPath))

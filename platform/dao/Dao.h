@@ -504,6 +504,11 @@ struct RepairTable {
     std::vector<Values> values; // the columns it says nothing of hold anything
 };
 
+// The program's tables for a repair, given when they are asked for.
+struct LaterRepairTables {
+    std::function<std::vector<RepairTable>()> get;
+};
+
 struct EngineCore;
 
 // How an outermost transaction locks the open databases. Write takes the write lock of every
@@ -574,6 +579,11 @@ public:
     // it says true, the copy throws RepairStopped, and the new file is not to be used.
     static RepairReport copyReadableRows(const QString& damagedPath, const QString& newPath,
                                          const std::vector<RepairTable>& known = {},
+                                         const std::function<bool()>& stop = {});
+    // The same, with the program's tables asked of `known` once the damaged file's pages are
+    // open: a caller may make them meanwhile.
+    static RepairReport copyReadableRows(const QString& damagedPath, const QString& newPath,
+                                         const LaterRepairTables& known,
                                          const std::function<bool()>& stop = {});
     // Writes the pages of the database at `fromPath` over the file at `path`, in one write
     // transaction of the engine's, so that another program's open handle of the file stays

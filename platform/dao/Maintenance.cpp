@@ -726,6 +726,13 @@ QStringList Engine::checkIntegrity(const QString& path, int most, bool mapped) {
 RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString& newPath,
                                       const std::vector<RepairTable>& known,
                                       const std::function<bool()>& stop) {
+    return copyReadableRows(damagedPath, newPath, LaterRepairTables{[&known] { return known; }},
+                            stop);
+}
+
+RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString& newPath,
+                                      const LaterRepairTables& later,
+                                      const std::function<bool()>& stop) {
     if (QFileInfo::exists(newPath))
         fail(errors::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(newPath));
     checkExistingFile(damagedPath);
@@ -742,6 +749,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
         repairRound();
         stopHere();
     };
+    const std::vector<RepairTable> known = later.get ? later.get() : std::vector<RepairTable>();
     RepairReport report;
     std::vector<ListEntry> schema = readTableList(scan, known, report);
     useFileCollation(schema);
