@@ -127,7 +127,13 @@ void PageScan::readFreeList(bool headerOk) {
     if (!headerOk && !confirmed)
         return;
     for (quint32 n : pages)
-        free_[n] = 1;
+        free_[n] = kFreeLeaf;
+    // The trunks: the list's first page, and each one's first 4 bytes leading to the next. A
+    // trunk's bytes past its list are no longer those of what the page held before.
+    for (quint32 n = pages.empty() ? 0 : pages.front();
+         n >= 2 && n <= pageCount_ && free_[n] == kFreeLeaf;
+         n = get4(data_ + qint64(n - 1) * pageSize_))
+        free_[n] = kFreeTrunk;
 }
 
 const uchar* PageScan::page(quint32 number) {

@@ -267,6 +267,8 @@ private:
         std::vector<std::tuple<quint32, int, quint64>> pages;
         std::vector<ChainStart> starts;
         std::vector<std::pair<size_t, size_t>> heads;
+        // The cells whose whole chain lies on the free list, with its first page.
+        std::vector<std::pair<quint64, quint32>> freed;
     };
     ChainClaims claimChains(const std::vector<quint32>& weak);
     void ownChains(ChainClaims& chains);
@@ -331,9 +333,11 @@ private:
     bool reservedDamaged_ = false;
     quint32 pageCount_ = 0;
     std::vector<uint8_t> touched_; // by page number: parsed already (for onPage)
-    std::vector<uint8_t> free_;    // by page number: on the free list
-    std::vector<quint32> owner_;   // by page number: the root of its tree, kNone
-    std::vector<quint64> chain_;   // by page number: the cell whose overflow it is, 0 none
+    // By page number: on the free list, as one of its leaves (kFreeLeaf) or trunks (kFreeTrunk).
+    enum FreeKind : uint8_t { kFreeLeaf = 1, kFreeTrunk = 2 };
+    std::vector<uint8_t> free_;
+    std::vector<quint32> owner_; // by page number: the root of its tree, kNone
+    std::vector<quint64> chain_; // by page number: the cell whose overflow it is, 0 none
     // The overflow pages that two cells reach alike, each with either cell: (page, cell).
     std::vector<std::pair<quint32, quint64>> tied_;
     // The pages of a whole chain that a row enters at its first page while another row's

@@ -368,6 +368,9 @@ PageScan::ChainClaims PageScan::claimChains(const std::vector<quint32>& weak) {
     std::vector<std::pair<size_t, size_t>>& heads = out.heads;
     redirect_.clear();
     doubt_.clear();
+    // The score of a claim through the free list: above an incomplete chain's, below a whole
+    // chain's of pages in use.
+    constexpr int kFreedChain = 1;
     std::vector<quint32> seen(size_t(pageCount_) + 1, 0);
     quint32 chainRound = 0;
     for (quint32 number = 1; number <= pageCount_; ++number) {
@@ -426,6 +429,30 @@ PageScan::ChainClaims PageScan::claimChains(const std::vector<quint32>& weak) {
                 chainClaims.emplace_back(pg, score, cellRef(number, i));
             if (complete && table)
                 starts.push_back({owner_[number], c.id, c.overflow, cellRef(number, i), count});
+            // SQLite puts a deleted row's overflow pages on the free list, where they keep its
+            // bytes until they are used again. A leaf of a tree torn back to a state before
+            // the delete holds the row's cell again, its whole chain on the free list: stock
+            // SQLite and SQLite's own recovery read the row through it, and so does the scan,
+            // with a claim below any other (no page of it a trunk, nor a tree's), the row in
+            // doubt (nothing tells the cell of an older state from a free list that lists a
+            // live row's pages). A cell whose id lies outside its leaf's keys is read so too,
+            // and set aside as any such whole cell.
+            if (pages.empty() && table && owner_[number] != kNone && !isFound(owner_[number]) &&
+                !free_[number]) {
+                ++chainRound;
+                for (next = c.overflow; qint64(pages.size()) < count; next = nextOf(next)) {
+                    if (next < 2 || next > pageCount_ || free_[next] != kFreeLeaf ||
+                        owner_[next] != kNone || seen[next] == chainRound)
+                        break;
+                    seen[next] = chainRound;
+                    pages.push_back(next);
+                }
+                if (qint64(pages.size()) == count) {
+                    for (quint32 pg : pages)
+                        chainClaims.emplace_back(pg, kFreedChain, cellRef(number, i));
+                    out.freed.emplace_back(cellRef(number, i), c.overflow);
+                }
+            }
         }
     }
     return out;
@@ -506,6 +533,9 @@ void PageScan::ownChains(ChainClaims& chains) {
     }
     std::sort(tied_.begin(), tied_.end());
     std::sort(shared_.begin(), shared_.end());
+    for (const auto& [ref, head] : chains.freed)
+        if (chain_[head] == ref)
+            sharedDoubt.push_back(ref);
     settleChainTies(chains.starts);
     doubt_.insert(doubt_.end(), sharedDoubt.begin(), sharedDoubt.end());
     std::sort(doubt_.begin(), doubt_.end());

@@ -1304,6 +1304,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // The first and second leave no room for ids in order, and the first was not counted.
         // The items' index's leaf is torn too: four items lost, three counted.
         {"torn page", 5180},
+        // An items' leaf whose first five sectors are from before item 166 was deleted: its
+        // cell back, its photo's pages on the free list, their bytes as it left them (stock
+        // SQLite reads it whole through them). The items' one index is torn too. The deleted
+        // item was counted as a row that could not be read whole.
+        {"torn page", 8910},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
@@ -1511,6 +1516,52 @@ TEST_F(RandomDamage, CellsOutOfTheirLeafsOrderThatTheIndexHoldsAreKeptInDoubt) {
         EXPECT_TRUE(report.doubtfulRows.contains(QStringLiteral("%1 %2").arg(table).arg(id)));
     }
     EXPECT_EQ(report.rowsDamaged + report.rowsLost, 0);
+}
+
+// An items' leaf torn back whole to before an item with a photo was deleted (its pointer and
+// cell back, its other items the same), the first sector of each leaf of the items' one index torn
+// back too (the index does not read whole). The item's photo pages lie on the free list, their
+// bytes as the item left them: stock SQLite reads the item whole through them, as SQLite's own
+// recovery does. A row deleted from a page torn back to an older state is no loss: it is kept,
+// named in doubt, or left out uncounted.
+TEST_F(RandomDamage, ADeletedItemTornBackWithItsFreedPhotoPagesCountsNoLoss) {
+    const std::vector<Kind> damages = {
+        {"torn page", true, false, "",
+         [](const Context& c, QByteArray& b) {
+             const QByteArray& older = c.f.older;
+             const auto tear = [&](qint64 page, qint64 bytes) {
+                 const qint64 at = (page - 1) * kPage;
+                 b.replace(at, bytes, older.mid(at, bytes));
+             };
+             const auto ids = [](const QByteArray& bytes, qint64 page) {
+                 std::vector<qint64> out;
+                 for (qint64 ptr : cellPointers(bytes, page))
+                     out.push_back(leafCell(bytes, cellAt(bytes, page, ptr)).id);
+                 return out;
+             };
+             for (const Page& p : c.treePages("leaf")) {
+                 if (p.name != QLatin1String("2Jewelry") ||
+                     uchar(older[headerAt(p.number)]) != 0x0d)
+                     continue;
+                 for (qint64 ptr : cellPointers(older, p.number)) {
+                     // (A leaf that holds the same items in both states but the deleted one.)
+                     const LeafCell cell = leafCell(older, cellAt(older, p.number, ptr));
+                     std::vector<qint64> others = ids(older, p.number);
+                     others.erase(std::find(others.begin(), others.end(), cell.id));
+                     if (cell.local == cell.size || others != ids(b, p.number) ||
+                         !c.f.deleted.count({QStringLiteral("2Jewelry"), cell.id}))
+                         continue;
+                     tear(p.number, kPage);
+                     for (const Page& q : c.treePages("leaf"))
+                         if (q.name == QLatin1String("2Jewelry.Client"))
+                             tear(q.number, 512);
+                     return;
+                 }
+             }
+             ADD_FAILURE() << "no deleted item with a photo";
+         }},
+    };
+    runCase(1, nullptr, damages);
 }
 
 // The one row of the table of named values (the version row) whose id a bit changed (1 read
