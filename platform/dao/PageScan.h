@@ -70,6 +70,9 @@ struct ScannedRow {
     // its values read whole: a cell of an older state of the page, whose row another leaf
     // holds now (or held when it was deleted).
     bool elsewhere = false;
+    // Of those, one read whole through no overflow page that another row reaches as well: its
+    // values are kept with it, for the walk to settle once every leaf is read.
+    bool aside = false;
 };
 
 class PageScan {
@@ -221,9 +224,31 @@ private:
     static void readPastEnd(const Cell& c, ScannedRow& row, const Visitor& visit);
     static void startRow(const Cell& c, const IdBounds& b, bool freed, ScannedRow& row);
     static void setAside(ScannedRow& row);
+    // A cell read whole whose id lies outside its leaf's keys (ScannedRow::elsewhere): its id,
+    // its leaf, whether its row is in doubt however it is settled (its page's bytes not of one
+    // write, its values read past its end, its chain decided by their order), and its values
+    // (copies) where they were kept.
+    struct Stray {
+        qint64 id = 0;
+        quint32 page = 0;
+        bool doubt = false;
+        bool aside = false;
+        bool inOrder = false; // its id rises with those of the leaf's cells that read whole
+        std::vector<StoredValue> values;
+    };
+    // What a walk of a table's tree read: each row read whole with its leaf, the ids of the
+    // other cells that name a row of the tree, and the strays.
+    struct TreeIds {
+        std::vector<std::pair<qint64, quint32>> rows;
+        std::vector<qint64> cells;
+        std::vector<Stray> strays;
+    };
     bool visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBounds& ids,
-                       const std::vector<ScannedRow>& rows, const Visitor& visit,
-                       std::vector<qint64>& strays);
+                       const std::vector<ScannedRow>& rows, const Visitor& visit, TreeIds& read);
+    // The strays of a walk, once its leaves are read (`complete` when all of them were): each
+    // kept as a row, or counted lost where the ids of its stretch show a loss (`showingLoss`).
+    void settleStrays(TreeIds& read, const std::vector<IdBounds>& showingLoss, const Visitor& visit,
+                      bool complete);
     // Of cells of one leaf that share an id, the one the file's indexes confirm.
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,

@@ -264,6 +264,7 @@ void PageScan::startRow(const Cell& c, const IdBounds& b, bool freed, ScannedRow
     row.pastEnd = false;
     row.outOfOrder = false;
     row.elsewhere = false;
+    row.aside = false;
     row.values.clear();
     row.payload.clear();
     row.noRow = (c.hasId && c.size == 0 && !b.holds(c.id)) || freed;
@@ -273,14 +274,17 @@ void PageScan::startRow(const Cell& c, const IdBounds& b, bool freed, ScannedRow
 }
 
 // A row read of a cell whose id lies outside its leaf's keys: not a row of the leaf, only
-// whether its values read whole.
+// whether its values read whole, and those values where no other row's chain was read for them.
 void PageScan::setAside(ScannedRow& row) {
     row.elsewhere = row.whole;
+    row.aside = row.whole && !row.tied;
     row.whole = false;
     row.tied = false;
-    row.pastEnd = false;
-    row.values.clear();
-    row.payload.clear();
+    if (!row.aside) {
+        row.pastEnd = false;
+        row.values.clear();
+        row.payload.clear();
+    }
 }
 
 void PageScan::readLeafCells(quint32 number, const IdBounds& b, std::vector<ScannedRow>& out,
@@ -430,13 +434,14 @@ std::vector<std::optional<qint64>> PageScan::rowsOfNoRows(const std::vector<Scan
 }
 
 // Hands the rows read of leaf `number` (keys `ids`) to the visitor: each whole row, named in
-// doubt where it may be wrong; each damaged one counted, or set aside in `strays` where its id
-// lies outside the leaf's keys. True when the leaf holds cells that are not whole rows.
+// doubt where it may be wrong; each damaged one counted, or set aside in `read`'s strays where
+// its id lies outside the leaf's keys. The ids of the leaf's cells go to `read` as well. True
+// when the leaf holds cells that are not whole rows.
 bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBounds& ids,
                              const std::vector<ScannedRow>& rows, const Visitor& visit,
-                             std::vector<qint64>& strays) {
+                             TreeIds& read) {
     std::vector<uint8_t> doubts;
-    if (visit.inDoubt) {
+    if (visit.inDoubt || visit.confirm) {
         std::vector<uint8_t> readable, foreign;
         for (const ScannedRow& row : rows) {
             readable.push_back(row.whole);
@@ -444,15 +449,34 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
         }
         doubts = leafDoubts(p, hdr, usable_, readable, foreign);
     }
+    const auto doubted = [&](size_t i) {
+        return (i < doubts.size() && doubts[i]) ||
+               std::binary_search(doubt_.begin(), doubt_.end(), cellRef(number, int(i)));
+    };
+    // Of the cells that read whole (as rows of the leaf or set aside), the highest id before
+    // each cell and the lowest after it: a stray's id stands in the order of the leaf's ids
+    // between them.
+    std::vector<qint64> highestBefore, lowestAfter;
+    if (std::any_of(rows.begin(), rows.end(), [](const ScannedRow& r) { return r.aside; })) {
+        const auto reads = [&rows](size_t i) { return rows[i].whole || rows[i].aside; };
+        highestBefore.assign(rows.size(), std::numeric_limits<qint64>::min());
+        lowestAfter.assign(rows.size(), std::numeric_limits<qint64>::max());
+        for (size_t i = 1; i < rows.size(); ++i)
+            highestBefore[i] = reads(i - 1) ? std::max(highestBefore[i - 1], *rows[i - 1].id)
+                                            : highestBefore[i - 1];
+        for (size_t i = rows.size() - 1; i-- > 0;)
+            lowestAfter[i] =
+                reads(i + 1) ? std::min(lowestAfter[i + 1], *rows[i + 1].id) : lowestAfter[i + 1];
+    }
     bool damaged = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const ScannedRow& row = rows[i];
         if (row.whole && row.tied && visit.tiedRow) {
+            read.rows.emplace_back(*row.id, number);
             visit.tiedRow(*row.id, row.values);
         } else if (row.whole && !row.tied) {
-            if (visit.inDoubt &&
-                (row.pastEnd || row.outOfOrder || (i < doubts.size() && doubts[i]) ||
-                 std::binary_search(doubt_.begin(), doubt_.end(), cellRef(number, int(i)))))
+            read.rows.emplace_back(*row.id, number);
+            if (visit.inDoubt && (row.pastEnd || row.outOfOrder || doubted(i)))
                 visit.inDoubt(*row.id);
             if (visit.row)
                 visit.row(*row.id, row.values);
@@ -461,16 +485,82 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
             // where its place in the order of the ids may tell its row) and none where
             // it is one (its row deleted); the leaf's ids stay in question.
             damaged = true;
-            if (!row.noRow && row.elsewhere)
-                strays.push_back(*row.id);
-            else if (visit.damagedRow && !row.noRow)
-                visit.damagedRow(row.id);
+            if (!row.noRow && row.elsewhere) {
+                Stray& stray = read.strays.emplace_back();
+                stray.id = *row.id;
+                stray.page = number;
+                stray.doubt = row.pastEnd || doubted(i);
+                stray.aside = row.aside;
+                stray.inOrder =
+                    row.aside && highestBefore[i] < stray.id && stray.id < lowestAfter[i];
+                // Its values outlast the leaf's bytes: copied.
+                for (size_t v = 0; row.aside && v < row.values.size(); ++v) {
+                    StoredValue& copy = stray.values.emplace_back(row.values[v]);
+                    copy.bytes = QByteArray(copy.bytes.constData(), copy.bytes.size());
+                }
+            } else if (!row.noRow) {
+                if (row.id)
+                    read.cells.push_back(*row.id);
+                if (visit.damagedRow)
+                    visit.damagedRow(row.id);
+            }
         }
     }
-    if (visit.damagedRow)
-        for (const std::optional<qint64>& id : rowsOfNoRows(rows, ids))
+    for (const std::optional<qint64>& id : rowsOfNoRows(rows, ids)) {
+        if (id)
+            read.cells.push_back(*id);
+        if (visit.damagedRow)
             visit.damagedRow(id);
+    }
     return damaged;
+}
+
+// A stray is a cell of an older state of its leaf (a page torn between two writes, whose row
+// has moved to another leaf since, or was deleted there), or a cell of its leaf's own write
+// under parents' keys of another (an interior page torn so, its keys cutting the leaves where
+// an older write cut them). The row of the latter stands where the leaves show a row: no other
+// cell of the walk names its id, its id rises with those of its leaf's cells, and of the rows
+// on either side of it one lies on its own leaf and the other on another leaf or none (between
+// the rows of two leaves, where a key of another write cuts them). A row deleted from another
+// leaf since lies between two rows of that leaf; a damaged id, out of its leaf's order or
+// among another leaf's rows. SQLite's own recovery reads such a row, cell by cell; so does the
+// walk, naming it in doubt unless the file's indexes hold it with its values and its page's
+// bytes are of one write. Any other stray is a row left out only where the stretch of its id
+// shows a loss: the table holds its row on the leaf its keys lead to.
+void PageScan::settleStrays(TreeIds& read, const std::vector<IdBounds>& showingLoss,
+                            const Visitor& visit, bool complete) {
+    std::sort(read.rows.begin(), read.rows.end());
+    std::sort(read.cells.begin(), read.cells.end());
+    std::map<qint64, int> copies; // strays of each id
+    for (const Stray& s : read.strays)
+        ++copies[s.id];
+    const auto keeps = [&](const Stray& s) {
+        if (!complete || !s.aside || !s.inOrder || !visit.row || copies[s.id] != 1 ||
+            std::binary_search(read.cells.begin(), read.cells.end(), s.id))
+            return false;
+        const auto above =
+            std::lower_bound(read.rows.begin(), read.rows.end(), std::pair{s.id, quint32(0)});
+        if (above != read.rows.end() && above->first == s.id)
+            return false;
+        // The rows on either side of it: one of its own leaf, the other of another or none.
+        const quint32 before = above == read.rows.begin() ? 0 : std::prev(above)->second;
+        const quint32 after = above == read.rows.end() ? 0 : above->second;
+        return (before == s.page) != (after == s.page);
+    };
+    for (const Stray& s : read.strays) {
+        if (keeps(s)) {
+            const bool doubt = s.doubt || !visit.confirm || !visit.confirm(s.id, s.values);
+            if (!doubt || visit.inDoubt) {
+                if (doubt)
+                    visit.inDoubt(s.id);
+                visit.row(s.id, s.values);
+                continue;
+            }
+        }
+        if (visit.damagedRow && std::any_of(showingLoss.begin(), showingLoss.end(),
+                                            [&s](const IdBounds& b) { return b.holds(s.id); }))
+            visit.damagedRow(s.id);
+    }
 }
 
 void PageScan::walkTable(quint32 root, const Visitor& visit) {
@@ -482,20 +572,10 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
         if (visit.damagedPage)
             visit.damagedPage(number, ids);
     };
-    // Cells whole but for their ids, which lie outside what their leaf's parents' keys give it
-    // (a cell of an older state of a torn page, whose row has moved to another leaf since, or
-    // was deleted there): the table holds such a row on the leaf its keys lead to, and only
-    // where that stretch shows a loss is the cell one. (A cell that is not whole besides, its
+    // Cells whole but for their ids, which lie outside what their leaf's parents' keys give it,
+    // settled once every leaf is read (settleStrays()). (A cell that is not whole besides, its
     // id read from the bytes of another write, stands where a row of this leaf stood.)
-    std::vector<qint64> strays;
-    const auto settleStrays = [&] {
-        if (!visit.damagedRow)
-            return;
-        for (qint64 id : strays)
-            if (std::any_of(showingLoss.begin(), showingLoss.end(),
-                            [id](const IdBounds& b) { return b.holds(id); }))
-                visit.damagedRow(id);
-    };
+    TreeIds read;
     struct Step {
         quint32 page;
         IdBounds ids;
@@ -517,7 +597,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
         const uchar t = typeOf(p, hdr);
         if (t == kLeafTable) {
             readLeafCells(s.page, s.ids, rows, &visit);
-            const bool damaged = visitLeafRows(s.page, p, hdr, s.ids, rows, visit, strays);
+            const bool damaged = visitLeafRows(s.page, p, hdr, s.ids, rows, visit, read);
             if (damaged)
                 showingLoss.push_back(s.ids);
             if (damaged && visit.damagedLeaf)
@@ -528,7 +608,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
             if (visit.leafRead)
                 visit.leafRead(s.ids);
             if (visit.enough && visit.enough()) {
-                settleStrays();
+                settleStrays(read, showingLoss, visit, stack.empty());
                 return;
             }
             continue;
@@ -549,7 +629,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
         // Left to right: pushed in reverse so that the leftmost is read first.
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
-    settleStrays();
+    settleStrays(read, showingLoss, visit, true);
 }
 
 void PageScan::walkUnreachedLeaves(

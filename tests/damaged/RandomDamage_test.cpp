@@ -1309,6 +1309,12 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // SQLite reads it whole through them). The items' one index is torn too. The deleted
         // item was counted as a row that could not be read whole.
         {"torn page", 8910},
+        // The girdles' interior page torn, its last sector (its keys) from an older state: the
+        // keys of two leaves (770, 914) lie above the ids they hold now (up to 752, 880), and
+        // the next leaves' first rows (753 to 770, 881 to 914) lie below their keys. Those 45
+        // rows, on leaves of one write that no other cell of the table names, were left out,
+        // 29 of them counted, where SQLite's own recovery keeps every one.
+        {"torn page", 8192},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {

@@ -439,6 +439,23 @@ TEST_F(DamagedSalvage, EveryRowSQLiteReadsIsKeptAndEveryLossCounted) {
              b[keyAt] = char(uchar(b[keyAt]) - 10); // the key's last byte: ten ids lower
              ASSERT_EQ(qint64(varint(b, c.cell + 4).first), c.key - 10);
          }},
+        // A key of another write, past the first rows of the next child (a leaf of one write):
+        // they lie between the rows of two leaves, no other cell names them, and the items'
+        // indexes hold them; SQLite's recovery reads them. Nothing is lost, nothing in doubt.
+        {"an interior key raised past the next leaf's first rows", 0,
+         [&](QByteArray& b, auto&) {
+             const auto cells = interiorCells(b, itemInterior.front());
+             ASSERT_GE(cells.size(), size_t(3));
+             const InteriorCell& c = cells[cells.size() / 2];
+             const auto next = leafCells(b, cells[cells.size() / 2 + 1].child);
+             ASSERT_GE(next.size(), size_t(6));
+             const qint64 raised = next[4].id; // five rows of the next leaf below the key
+             ASSERT_EQ(varint(b, c.cell + 4).second, 2);
+             ASSERT_LT(raised, 1 << 14);
+             b[c.cell + 4] = char(0x80 | (raised >> 7));
+             b[c.cell + 5] = char(raised & 0x7f);
+         },
+         false, true},
         {"a child pointer sent to another table's leaf", 0,
          [&](QByteArray& b, auto&) {
              const auto cells = interiorCells(b, clientInterior.front());
