@@ -506,6 +506,12 @@ void closeConnection(sqlite3* db) {
 
 namespace {
 
+// The engine's count of the memory it holds takes one lock for every allocation of every
+// connection: a repair's check, definitions and copy, each on a connection of its own in a
+// thread of its own, waited on one another for it. Nothing here reads the count. Set before
+// the engine's first use, as it must be (the engine refuses it later, and keeps counting).
+[[maybe_unused]] const int kNoMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 sqlite3* openConnection(const QString& path, const char* mode, int flags,
                         const char* vfs = nullptr) {
     sqlite3* db = nullptr;
