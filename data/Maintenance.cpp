@@ -268,15 +268,17 @@ bool rebuildRows(const QString& path, platform::dao::RepairReport& report,
     removeFresh(path); // left over from an interrupted repair
     try {
         // The program's definitions are made in a thread of their own while the damaged
-        // file's pages are opened.
-        auto definitions =
-            std::async(std::launch::async, [path] { return data::RepairDefinitions(path); });
+        // file's pages are opened: those of the appraisal file on an engine of their own. The
+        // parameter file's are made on the program's engine, on this thread when asked for.
+        const bool parameters = data::SameFilePath(path, ParameterDbPath);
+        auto definitions = std::async(parameters ? std::launch::deferred : std::launch::async,
+                                      [path] { return data::RepairDefinitions(path); });
         report = Engine::copyReadableRows(
             path, fresh,
             platform::dao::LaterRepairTables{[&definitions] { return definitions.get(); }}, stop);
         // The repaired file passes the version gate, and the parameter file holds every row
         // the programs need.
-        if (data::SameFilePath(path, ParameterDbPath))
+        if (parameters)
             gPutBack = data::PutBackParameterRows(fresh);
         else
             gPutBack.versionRow = data::RestoreAppraisalVersionRow(fresh);
