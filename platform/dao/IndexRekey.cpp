@@ -3,6 +3,7 @@
 #include "platform/dao/Repair.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 
 namespace platform::dao::detail {
@@ -120,7 +121,10 @@ std::vector<qint64> missingIds(const std::vector<IdEntries>& trees,
 }
 
 // Each unnamed row paired with the one missing id whose entries hold its values in every
-// index and between which and its own id no kept row lies; a row with two such ids is not.
+// index, that differs from its own id in one bit (what a damaged bit of the cell's id reads
+// as), and between which and its own id no kept row lies; a row with two such ids is not. (A
+// deleted row whose cell a page torn back to an older state holds again is unnamed too, and
+// lies next to a lost row of the same values as often as not: its id is its own.)
 std::vector<std::pair<qint64, qint64>> pairUnnamed(sqlite3* dst, const QString& table, int enc,
                                                    const std::vector<IdEntries>& trees,
                                                    const std::vector<qint64>& kept,
@@ -141,6 +145,8 @@ std::vector<std::pair<qint64, qint64>> pairUnnamed(sqlite3* dst, const QString& 
         std::optional<qint64> to;
         int found = 0;
         for (qint64 id : missing) {
+            if (std::popcount(quint64(from) ^ quint64(id)) != 1)
+                continue;
             const auto lo = std::upper_bound(kept.begin(), kept.end(), std::min(from, id));
             const auto hi = std::lower_bound(kept.begin(), kept.end(), std::max(from, id));
             if (hi != lo)

@@ -118,8 +118,9 @@ public:
         // A page of the tree that could not be read, or that a damaged pointer sent
         // elsewhere: the ids its rows had.
         std::function<void(quint32 page, const IdBounds& ids)> damagedPage;
-        // A leaf of the tree some of whose cells are not whole rows of it: the ids it may
-        // have held (its other rows are read).
+        // A leaf of the tree some of whose cells are not whole rows of it, or that holds a row
+        // read through a chain on the free list (a state from before the row was deleted): the
+        // ids it may have held (its other rows are read).
         std::function<void(quint32 page, const IdBounds& ids)> damagedLeaf;
         // Ids beyond a leaf's cells' ids but inside its parents' keys (below its first id
         // where its bytes hold a row whole outside its cells): rows a cell count from an older
@@ -243,6 +244,7 @@ private:
         std::vector<qint64> cells;
         std::vector<Stray> strays;
     };
+    bool readsFreedChain(quint32 number, const std::vector<ScannedRow>& rows) const;
     bool visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBounds& ids,
                        const std::vector<ScannedRow>& rows, const Visitor& visit, TreeIds& read);
     // The strays of a walk, once its leaves are read (`complete` when all of them were): each
@@ -372,6 +374,9 @@ private:
     // first page; and the cells whose chain was decided so (their rows are in doubt).
     std::vector<std::pair<quint64, quint32>> redirect_;
     std::vector<quint64> doubt_;
+    // The cells whose row was read through a chain on the free list, in order: their leaf holds
+    // a state from before the row was deleted.
+    std::vector<quint64> freedRead_;
     // By page number: the kind its cells were counted as, and their number (-1 not yet).
     mutable std::vector<std::pair<uchar, int>> counts_;
     std::vector<uchar> kind_;      // by page number: the kind its parent gave it, 0 its own

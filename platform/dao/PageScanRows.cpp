@@ -433,6 +433,15 @@ std::vector<std::optional<qint64>> PageScan::rowsOfNoRows(const std::vector<Scan
     return out;
 }
 
+// True when a whole row of leaf `number` was read through a chain on the free list.
+bool PageScan::readsFreedChain(quint32 number, const std::vector<ScannedRow>& rows) const {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].whole &&
+            std::binary_search(freedRead_.begin(), freedRead_.end(), cellRef(number, int(i))))
+            return true;
+    return false;
+}
+
 // Hands the rows read of leaf `number` (keys `ids`) to the visitor: each whole row, named in
 // doubt where it may be wrong; each damaged one counted, or set aside in `read`'s strays where
 // its id lies outside the leaf's keys. The ids of the leaf's cells go to `read` as well. True
@@ -600,7 +609,10 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
             const bool damaged = visitLeafRows(s.page, p, hdr, s.ids, rows, visit, read);
             if (damaged)
                 showingLoss.push_back(s.ids);
-            if (damaged && visit.damagedLeaf)
+            // A leaf that holds a row read through a chain on the free list holds a state from
+            // before the row was deleted (a page torn back to it): a row that came onto the
+            // leaf since may be missing from it, though every cell it holds reads whole.
+            if ((damaged || readsFreedChain(s.page, rows)) && visit.damagedLeaf)
                 visit.damagedLeaf(s.page, s.ids);
             if (visit.hiddenRows)
                 for (const IdBounds& ids : stretchesHidingRows(s.ids, rows))

@@ -533,9 +533,13 @@ void PageScan::ownChains(ChainClaims& chains) {
     }
     std::sort(tied_.begin(), tied_.end());
     std::sort(shared_.begin(), shared_.end());
+    freedRead_.clear();
     for (const auto& [ref, head] : chains.freed)
-        if (chain_[head] == ref)
+        if (chain_[head] == ref) {
             sharedDoubt.push_back(ref);
+            freedRead_.push_back(ref);
+        }
+    std::sort(freedRead_.begin(), freedRead_.end());
     settleChainTies(chains.starts);
     doubt_.insert(doubt_.end(), sharedDoubt.begin(), sharedDoubt.end());
     std::sort(doubt_.begin(), doubt_.end());

@@ -1315,6 +1315,12 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // rows, on leaves of one write that no other cell of the table names, were left out,
         // 29 of them counted, where SQLite's own recovery keeps every one.
         {"torn page", 8192},
+        // An items' leaf torn back to before item 235 was deleted and item 236 moved onto it:
+        // 235's cell back, read whole through its photo's pages on the free list, and 236's
+        // cell gone, no cell of the leaf damaged. The items' one index, read whole, names 236
+        // and not 235, both of client 79: 235 was kept as 236, in doubt, and where it kept its
+        // own id, the leaf showed no loss and 236 was lost uncounted.
+        {"torn page", 1345},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
