@@ -143,6 +143,10 @@ std::vector<ListEntry> readTableList(PageScan& scan, const std::vector<RepairTab
     };
     visit.damagedRow = [&](std::optional<qint64>) { complete = false; };
     visit.damagedPage = [&](quint32, const IdBounds&) { complete = false; };
+    // A leaf whose cells are not all entries within its parents' keys: a leaf of another
+    // tree that a damaged pointer of the list leads to (its rows' ids outside the list's),
+    // whose place the list's own leaf held.
+    visit.damagedLeaf = [&](quint32, const IdBounds&) { complete = false; };
     scan.mapTrees({1});
     settleHeader(scan, report.problems);
     scan.walkTable(1, visit);

@@ -1284,6 +1284,12 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // as read whole, and its own last leaf, which names the watch components' tree and
         // five others, was never looked for; the leaf's 46 rows were lost uncounted.
         {"all", 10618},
+        // The table list's child pointer sent to a gemstones' leaf: its rows' ids lie outside
+        // the list's keys, so none was read as an entry, and the list was taken as read whole.
+        // Its own leaf, which names the gemstones' and instruments' tables and indexes, was
+        // never looked for; both tables were made by definition, and the five gemstones of
+        // the leaf, which the list claimed, were lost uncounted.
+        {"all", 2382},
         // A girdles' leaf whose first five sectors (its header and pointers) are from before
         // rows moved to the next leaf and girdles were deleted there.
         // The girdles index's leaf is torn too: the index does not read whole.
