@@ -137,6 +137,9 @@ public:
         // Called just before `row` for a row whose page's bytes are not of one write (its
         // cells and free space do not add up): its values may be of two.
         std::function<void(qint64 id)> inDoubt;
+        // Called just before `row` for a row read whole through an overflow chain on the free
+        // list: a cell of a state from before the row was deleted (a page torn back to it).
+        std::function<void(qint64 id)> fromFreeList;
         // The table's column that names the row id, -1 for none: its stored value is never
         // read (it is Null), so that a damaged type of it, when it is the record's last, is
         // no damage to the row, as stock SQLite reads it.

@@ -487,6 +487,9 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
             read.rows.emplace_back(*row.id, number);
             if (visit.inDoubt && (row.pastEnd || row.outOfOrder || doubted(i)))
                 visit.inDoubt(*row.id);
+            if (visit.fromFreeList &&
+                std::binary_search(freedRead_.begin(), freedRead_.end(), cellRef(number, int(i))))
+                visit.fromFreeList(*row.id);
             if (visit.row)
                 visit.row(*row.id, row.values);
         } else {

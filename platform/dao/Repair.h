@@ -61,6 +61,9 @@ public:
     qint64 damagedCount() const { return damaged_; }
     qint64 lostCount() const { return lostCount_; }
     const std::set<qint64>& damagedIds() const { return damagedIds_; }
+    // The ids of the rows read through an overflow chain on the free list: cells of a state
+    // from before the row was deleted.
+    const std::set<qint64>& fromFreeList() const { return fromFreeList_; }
     // A damaged cell whose id is that of a row kept is not that row: its id was damaged with
     // it (a pointer sent into another cell reads a part of it as an id). It stays counted,
     // named by no id.
@@ -129,6 +132,7 @@ private:
     qint64 damaged_ = 0, lostCount_ = 0;
     bool refusedOnLeaf_ = false; // a cell of the leaf being read is not a row of this table
     std::set<qint64> damagedIds_;
+    std::set<qint64> fromFreeList_;
     std::vector<const RepairTable::Values*> rules_; // by column
     std::optional<qint64> torn_;
     std::map<qint64, QVariantMap> doubtful_;

@@ -461,7 +461,8 @@ struct IndexHeld {
     std::vector<qint64> named;                 // the ids the entries name, each as often
     std::map<qint64, QVariantMap> hiddenNamed; // ids only a hidden stretch may hold
     qint64 unknown = 0;                        // entries naming an id no kept row has
-    qint64 unknownShown = 0; // of those, ids whose cell the table holds, left out as damaged
+    qint64 unknownShown = 0;       // of those, ids whose cell the table holds, left out as damaged
+    std::set<qint64> fromFreeList; // the table's rows read through a chain on the free list
 };
 
 // Each entry of the index at `ix.root` held against the kept row of its id in `copier`'s
@@ -474,6 +475,7 @@ IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
     Statement row(dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                            .arg(quoted.join(QLatin1String(", ")), quoteIdent(table)));
     IndexHeld held;
+    held.fromFreeList = copier.fromFreeList();
     held.whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
         ++held.entries;
         if (v.size() != size_t(columns.size()) + 1 || v.back().kind != StoredValue::Kind::Integer) {
@@ -546,8 +548,13 @@ void takeIntoAccount(IndexAccount& account, sqlite3* dst, const QString& table, 
     cover.unnamed = unnamed;
     // An id in a stretch that a leaf's cells leave out is a row lost only where the index
     // names every row kept: one that lacks a kept row holds entries of an older state
-    // (a page of it torn back), and may name rows deleted since.
-    if (whole && unnamed.empty())
+    // (a page of it torn back), and may name rows deleted since. A kept row read through an
+    // overflow chain on the free list tells nothing of that: its cell is of a state from
+    // before the row was deleted, and an index of the newer state lacks it as well.
+    const bool namesEveryRow = std::all_of(unnamed.begin(), unnamed.end(), [&held](qint64 id) {
+        return held.fromFreeList.count(id) > 0;
+    });
+    if (whole && namesEveryRow)
         for (const auto& [id, known] : held.hiddenNamed) {
             QVariantMap& into = account.missing[table][id];
             for (auto it = known.begin(); it != known.end(); ++it)

@@ -125,6 +125,7 @@ void TableCopier::run(quint32 root) {
             lost();
     };
     visit.inDoubt = [this](qint64 id) { markTorn(id); };
+    visit.fromFreeList = [this](qint64 id) { fromFreeList_.insert(id); };
     visit.damagedRow = [this](std::optional<qint64> id) {
         leaveOut(id, "could not be read whole");
     };

@@ -1327,6 +1327,12 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // and not 235, both of client 79: 235 was kept as 236, in doubt, and where it kept its
         // own id, the leaf showed no loss and 236 was lost uncounted.
         {"torn page", 1345},
+        // An items' leaf torn back to before item 166 was deleted, its cell read whole through
+        // its photo's pages on the free list (kept, in doubt), and another items' leaf whose
+        // cells leave item 29 out inside its keys. The items' one index, read whole, names 29
+        // and lacks only the deleted 166: it was taken for an index of an older state, which
+        // may name rows deleted since, and item 29 was lost uncounted (5 counted where 6 were).
+        {"torn page", 6300},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
