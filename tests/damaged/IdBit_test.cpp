@@ -167,9 +167,10 @@ TEST(IdBit, ADeletedRowBackBesideALostRowOfItsValuesIsNotGivenItsId) {
         const dao::RepairReport report = dao::Engine::copyReadableRows(damaged, fresh);
         const test::Rows rows = readTables(fresh, {QStringLiteral("1Stones")})["1Stones"];
         EXPECT_FALSE(rows.count(c.lost)) << report.problems.join(QLatin1Char('\n')).toStdString();
-        if (rows.count(c.deleted))
+        if (rows.count(c.deleted)) {
             EXPECT_EQ(rows.at(c.deleted).value(2).toString(),
                       QStringLiteral("stone %1").arg(c.deleted));
+        }
         EXPECT_EQ(report.rowsDamaged + report.rowsLost, 1);
     }
 }
