@@ -11,6 +11,7 @@
 #include "data/Clients.h"
 #include "data/ParameterRepair.h"
 #include "data/ParameterSchema.h"
+#include "data/RepairCheck.h"
 #include "data/RepairNote.h"
 #include "data/RepairText.h"
 #include "data/TransactionGuard.h"
@@ -26,12 +27,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <atomic>
 #include <cfloat>
 #include <cstdint>
 #include <exception>
@@ -293,69 +292,6 @@ bool rebuildRows(const QString& path, platform::dao::RepairReport& report,
     return true;
 }
 
-// The integrity check of a file, in a thread of its own: a repair rebuilds the rows
-// meanwhile, and a sound file's rebuild stops once the check has found it sound. Asked at each
-// page the rebuild reads: whether the check has ended is one load of a flag.
-class BackgroundCheck {
-public:
-    explicit BackgroundCheck(const QString& path)
-        : verdict_(std::async(std::launch::async, [this, path, hook = gRepairCheckHook] {
-              const auto ended = qScopeGuard([this] { ended_.store(true); });
-              if (hook)
-                  hook();
-              try {
-                  return !Engine::checkIntegrity(path, 1, false).isEmpty();
-              } catch (const DaoError& e) {
-                  // A first page that no longer describes a database is damage like any other:
-                  // the page scan finds the layout from the other pages.
-                  if (e.number() != errors::UnrecognizedFormat)
-                      throw;
-                  return true;
-              }
-          })) {}
-    BackgroundCheck(const BackgroundCheck&) = delete;
-    BackgroundCheck& operator=(const BackgroundCheck&) = delete;
-    ~BackgroundCheck() {
-        if (verdict_.valid())
-            verdict_.wait();
-    }
-
-    // True once the check has ended and found the file sound (or failed: the rebuild is then
-    // of no use either).
-    bool endedSound() { return taken() && (!damaged_ || failure_); }
-    // True once the check has ended and found the file damaged.
-    bool endedDamaged() { return taken() && damaged_ && !failure_; }
-    // Whether the file is damaged, once the check has ended; throws the check's own failure.
-    bool damaged() {
-        if (!verdictTaken_)
-            verdict_.wait();
-        taken();
-        if (failure_)
-            std::rethrow_exception(failure_);
-        return damaged_;
-    }
-
-private:
-    // Whether the check has ended; its verdict taken then.
-    bool taken() {
-        if (!verdictTaken_ && ended_.load()) {
-            try {
-                damaged_ = verdict_.get();
-            } catch (const DaoError&) {
-                failure_ = std::current_exception();
-            }
-            verdictTaken_ = true;
-        }
-        return verdictTaken_;
-    }
-
-    std::atomic<bool> ended_{false}; // set by the check's thread as its last step
-    std::future<bool> verdict_;      // after ended_, which the thread sets
-    bool verdictTaken_ = false;
-    bool damaged_ = false;
-    std::exception_ptr failure_;
-};
-
 // The damaged file's copy, kept beside it under a free name: made in a thread of its own
 // (SyncedCopy) while the rows are rebuilt, once the file is known to be damaged (the hold keeps
 // it as it is meanwhile), and whole, synced and checked before anything is written over the
@@ -379,7 +315,6 @@ public:
     const QString& name() const { return name_; }
     // The file's first bytes as they were when the repair began.
     const QByteArray& header() const { return header_; }
-    bool noted() const { return noted_; }
 
     // Writes the note and starts the copy, once. Where the note cannot be written, no copy is
     // started: the rows are rebuilt first, and a failure of theirs is the one reported.
@@ -509,6 +444,57 @@ QString replaceWithRebuiltRows(const QString& path, const platform::dao::RepairR
     repairSwapStep(3);
     data::EndRepairNote(path);
     return damaged;
+}
+
+// The rows of the file at `path` rebuilt while the integrity check runs, and put in the
+// file's place where it is damaged: the name of the kept copy then, else empty. A sound
+// file's rebuild stops once the check has found it sound, and only a damaged file's takes its
+// place; the damaged file's copy is made meanwhile, from when the check has found the damage.
+QString repairIfDamaged(const QString& path, platform::dao::RepairReport& report,
+                        platform::dao::FileHold& hold, QString& list, QStringList& appraisals) {
+    bool rebuilt = false;
+    std::exception_ptr rebuildFailure;
+    KeptCopy kept(path);
+    data::BackgroundCheck check(path, gRepairCheckHook);
+    try {
+        rebuilt = rebuildRows(path, report, [&check, &kept] {
+            if (check.endedSound())
+                return true;
+            if (check.endedDamaged())
+                kept.start();
+            return false;
+        });
+    } catch (const DaoError& e) {
+        // The copy may have taken the room that the rows needed: they are rebuilt again
+        // without it, and the copy is made after them, or a second name is kept instead.
+        if (e.number() == errors::DiskFull && kept.stopCopy())
+            rebuilt = false;
+        else
+            rebuildFailure = std::current_exception();
+    }
+    bool broken = false;
+    try {
+        broken = check.damaged() || garbledTableList(path);
+    } catch (const DaoError&) {
+        removeFresh(path);
+        throw;
+    }
+    if (!broken) {
+        // Nothing of a sound file's rebuild is used.
+        removeFresh(path);
+        report = {};
+        gPutBack = {};
+        return {};
+    }
+    if (rebuildFailure)
+        std::rethrow_exception(rebuildFailure);
+    // A table list that garbles the program's tables on sound pages, or a rebuild that gave its
+    // room to the copy: rebuilt now.
+    if (!rebuilt) {
+        kept.start();
+        rebuildRows(path, report, {});
+    }
+    return replaceWithRebuiltRows(path, report, hold, kept, list, appraisals);
 }
 
 // Why the database to append could not be read, in words. Its damage is its own: never the
@@ -768,52 +754,7 @@ void RepairAppraisalDatabase(const QString& path) {
     platform::dao::RepairReport report;
     gPutBack = {};
     try {
-        // The rows are rebuilt while the integrity check runs: a sound file's rebuild stops
-        // once the check has found it sound, and only a damaged file's takes its place; the
-        // damaged file's copy is made meanwhile, from when the check has found the damage.
-        bool rebuilt = false;
-        std::exception_ptr rebuildFailure;
-        KeptCopy kept(path);
-        BackgroundCheck check(path);
-        try {
-            rebuilt = rebuildRows(path, report, [&check, &kept] {
-                if (check.endedSound())
-                    return true;
-                if (check.endedDamaged())
-                    kept.start();
-                return false;
-            });
-        } catch (const DaoError& e) {
-            // The copy may have taken the room that the rows needed: they are rebuilt again
-            // without it, and the copy is made after them, or a second name is kept instead.
-            if (e.number() == errors::DiskFull && kept.stopCopy())
-                rebuilt = false;
-            else
-                rebuildFailure = std::current_exception();
-        }
-        bool broken = false;
-        try {
-            broken = check.damaged() || garbledTableList(path);
-        } catch (const DaoError&) {
-            removeFresh(path);
-            throw;
-        }
-        if (!broken) {
-            // Nothing of a sound file's rebuild is used.
-            removeFresh(path);
-            report = {};
-            gPutBack = {};
-        } else {
-            if (rebuildFailure)
-                std::rethrow_exception(rebuildFailure);
-            // A table list that garbles the program's tables on sound pages, or a rebuild that
-            // gave its room to the copy: rebuilt now.
-            if (!rebuilt) {
-                kept.start();
-                rebuildRows(path, report, {});
-            }
-            damaged = replaceWithRebuiltRows(path, report, hold, kept, list, appraisals);
-        }
+        damaged = repairIfDamaged(path, report, hold, list, appraisals);
     } catch (const DaoError& e) {
         // Another program that writes the file meanwhile keeps it as it was: try again later.
         if (e.number() == errors::Locked) {

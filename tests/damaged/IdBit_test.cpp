@@ -11,6 +11,19 @@ namespace {
 namespace dao = platform::dao;
 using test::readTables;
 
+// The first page of the stones' table in the file at `path`; 0 where it cannot be read.
+int stonesRoot(const QString& path) {
+    int root = 0;
+    const test::Raw raw(path);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw.db, "SELECT rootpage FROM sqlite_master WHERE name = '1Stones'", -1, &st,
+                       nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        root = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return root;
+}
+
 // A table of stones, ids 1 to 10 and 20 to 30, with an index on their names, all on one page
 // of 4,096 bytes; then the id of the cell of row `from` written as `to` (both below 128: one
 // byte each).
@@ -30,16 +43,7 @@ QString fileWithIdChanged(const QTemporaryDir& dir, int from, int to) {
         if (made != SQLITE_OK)
             return {};
     }
-    int root = 0;
-    {
-        const test::Raw raw(path);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw.db, "SELECT rootpage FROM sqlite_master WHERE name = '1Stones'", -1,
-                           &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            root = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
+    const int root = stonesRoot(path);
     QFile f(path);
     if (root < 2 || !f.open(QIODevice::ReadWrite))
         return {};
@@ -106,16 +110,7 @@ QString fileWithDeletedRowBack(const QTemporaryDir& dir, int deleted, int lost) 
               "+ 1 FROM n WHERE i < 30) INSERT INTO \"1Stones\" SELECT i, (i + 2) / 3, 'stone ' "
               "|| i FROM n;"))
         return {};
-    int root = 0;
-    {
-        const test::Raw raw(path);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw.db, "SELECT rootpage FROM sqlite_master WHERE name = '1Stones'", -1,
-                           &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            root = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
+    const int root = stonesRoot(path);
     QFile f(path);
     if (root < 2 || !f.open(QIODevice::ReadWrite))
         return {};
