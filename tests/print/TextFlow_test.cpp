@@ -852,7 +852,11 @@ INSTANTIATE_TEST_SUITE_P(
                               QString(30, QLatin1Char('W')) + "-6.49mm; " +
                               QString(90, QLatin1Char('e')) + " a:" + cr + "b: " + paragraph,
                           14),
-                 12, false, true}),
+                 12, false, true},
+        SameCase{"price captions ending with a dash past the page end",
+                 repeated(QStringLiteral("Gold 18K-") + cr + cr + "$1,234.00 " + paragraph +
+                              " Platinum-" + cr + "$ 980.00" + cr,
+                          9)}),
     [](const auto& info) {
         QString n = QString::fromLatin1(info.param.name);
         n.replace(QLatin1Char(' '), QLatin1Char('_'))

@@ -50,8 +50,12 @@ inline void wrapCharByChar(bool newLineAfter, bool skipWhenBlank, int minX, bool
         while (placed && ink.endsWith(QLatin1Char(' ')))
             ink.chop(1);
         // A line ending with a colon reads as a caption: the line after it on its page, when
-        // more of the text follows.
-        if (after <= lastInk && s.trimmed().endsWith(QLatin1Char(':'))) {
+        // more of the text follows; so does one ending with a dash when the text goes on with an
+        // amount ("Gold-", then "$1,234.00").
+        const QString end = s.trimmed();
+        const bool dashBeforeAmount = end.endsWith(QLatin1Char('-')) &&
+                                      QStringView(text).mid(after).trimmed().startsWith(u'$');
+        if (after <= lastInk && (end.endsWith(QLatin1Char(':')) || dashBeforeAmount)) {
             UseElementFont(element);
             KeepLinesTogether(2.0 * LineHeight);
             device.CurrentX = x0;
