@@ -18,6 +18,7 @@
 #include "data/modDB.h"
 #include "data/upgrade/PictureConverter.h"
 #include "platform/Hourglass.h"
+#include "platform/WorkingHeap.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/FileHold.h"
 #include "platform/files/SyncedCopy.h"
@@ -754,6 +755,8 @@ void RepairAppraisalDatabase(const QString& path) {
     platform::dao::RepairReport report;
     gPutBack = {};
     try {
+        // Tens of megabytes are allocated and freed over and over: the heap keeps them.
+        const platform::WorkingHeap heap;
         damaged = repairIfDamaged(path, report, hold, list, appraisals);
     } catch (const DaoError& e) {
         // Another program that writes the file meanwhile keeps it as it was: try again later.
