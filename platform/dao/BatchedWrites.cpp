@@ -14,9 +14,15 @@ namespace platform::dao::detail {
 
 namespace {
 
-// The most bytes gathered for one write: the default layer writes at most 128 KiB - 1 in one
-// call (it takes a larger write for a full disk).
-constexpr int kGathered = 1 << 16;
+// The bytes gathered lie in a window of the file: writes anywhere in it are gathered, in
+// whatever order they come (the engine writes the pages of a full cache one at a time, a page
+// often just before the one it wrote last). The window starts a little before the write that
+// opens it, and holds at most the bytes of one write of the default layer, which writes at
+// most 128 KiB - 1 in one call (it takes a larger write for a full disk).
+constexpr int kBelow = 1 << 14;
+constexpr int kGathered = (1 << 16) + kBelow;
+// The most runs of bytes apart that one window gathers.
+constexpr int kRuns = 32;
 // The most bytes read ahead in one read of the database, when the engine reads it page after
 // page in order (a copy of a whole file into it or out of it).
 constexpr int kAhead = 1 << 16;
@@ -24,9 +30,13 @@ constexpr int kAhead = 1 << 16;
 struct BatchedFile {
     sqlite3_file base;   // what the engine sees
     sqlite3_file* inner; // the default layer's file, right behind this one
-    char* buffer;        // the writes gathered, from `start` on
+    char* buffer;        // the window of the writes gathered, from `start` on
     sqlite3_int64 start;
-    int length;
+    int length; // up to the end of the last byte gathered (0: nothing gathered)
+    // The runs of bytes gathered, from `start`: in order, apart, none touching the next.
+    int runFrom[kRuns];
+    int runTo[kRuns];
+    int runs;
     sqlite3_int64 sizeBefore; // the file's size when the first of them was gathered, or -1
     // The file's size as this layer knows it (-1: not known): asked when the file is opened
     // and locked (no other program changes it while it is locked for writing), then what
@@ -56,18 +66,58 @@ int writeThrough(BatchedFile* f, const void* in, int n, sqlite3_int64 at) {
     return f->inner->pMethods->xWrite(f->inner, in, n, at);
 }
 
+// Makes the writes gathered, one write of the default layer for each run of bytes.
 int flush(BatchedFile* f) {
     if (f->failed)
         return f->failed;
     if (f->length == 0)
         return SQLITE_OK;
-    const int rc = writeThrough(f, f->buffer, f->length, f->start);
+    int rc = SQLITE_OK;
+    for (int r = 0; r < f->runs && rc == SQLITE_OK; ++r) {
+        const sqlite3_int64 at = f->start + f->runFrom[r];
+        const int n = f->runTo[r] - f->runFrom[r];
+        rc = writeThrough(f, f->buffer + f->runFrom[r], n, at);
+        if (rc == SQLITE_OK && f->known >= 0 && at + n > f->known)
+            f->known = at + n;
+    }
     if (rc != SQLITE_OK)
         f->failed = rc;
-    else if (f->known >= 0 && f->start + f->length > f->known)
-        f->known = f->start + f->length;
     f->length = 0;
+    f->runs = 0;
     return rc;
+}
+
+// Adds the bytes from..to (from `start`) to the runs gathered; false, nothing changed, where
+// that would make more runs than the window holds.
+bool addRun(BatchedFile* f, int from, int to) {
+    int first = 0; // the first run that ends at or after `from`
+    while (first < f->runs && f->runTo[first] < from)
+        ++first;
+    int past = first; // the first run that starts after `to`
+    while (past < f->runs && f->runFrom[past] <= to)
+        ++past;
+    if (past == first) { // touches none: a run of its own at `first`
+        if (f->runs == kRuns)
+            return false;
+        for (int r = f->runs; r > first; --r) {
+            f->runFrom[r] = f->runFrom[r - 1];
+            f->runTo[r] = f->runTo[r - 1];
+        }
+        f->runFrom[first] = from;
+        f->runTo[first] = to;
+        ++f->runs;
+        return true;
+    }
+    // Touches the runs first..past-1: one run from here on.
+    f->runFrom[first] = std::min(from, f->runFrom[first]);
+    f->runTo[first] = std::max(to, f->runTo[past - 1]);
+    const int merged = past - first - 1;
+    for (int r = first + 1; r + merged < f->runs; ++r) {
+        f->runFrom[r] = f->runFrom[r + merged];
+        f->runTo[r] = f->runTo[r + merged];
+    }
+    f->runs -= merged;
+    return true;
 }
 
 int xClose(sqlite3_file* file) {
@@ -139,24 +189,31 @@ int xWrite(sqlite3_file* file, const void* in, int n, sqlite3_int64 at) {
         return writeThrough(f, in, n, at);
     if (f->failed)
         return f->failed;
-    if (f->length && at == f->start + f->length && f->length + n <= kGathered) {
-        std::memcpy(f->buffer + f->length, in, size_t(n));
-        f->length += n;
-        return SQLITE_OK;
+    if (f->length && at >= f->start && at + n <= f->start + kGathered) {
+        const int from = int(at - f->start);
+        if (addRun(f, from, from + n)) {
+            std::memcpy(f->buffer + from, in, size_t(n));
+            f->length = std::max(f->length, from + n);
+            return SQLITE_OK;
+        }
     }
     const int rc = flush(f);
     if (rc != SQLITE_OK)
         return rc;
-    if (!f->buffer && n < kGathered)
+    if (!f->buffer && n <= kGathered - kBelow)
         f->buffer = static_cast<char*>(std::malloc(kGathered));
-    if (!f->buffer || n >= kGathered) {
+    if (!f->buffer || n > kGathered - kBelow) {
         f->known = -1;
         return writeThrough(f, in, n, at);
     }
     f->sizeBefore = f->known;
-    std::memcpy(f->buffer, in, size_t(n));
-    f->start = at;
-    f->length = n;
+    f->start = std::max<sqlite3_int64>(0, at - kBelow);
+    const int from = int(at - f->start);
+    std::memcpy(f->buffer + from, in, size_t(n));
+    f->runFrom[0] = from;
+    f->runTo[0] = from + n;
+    f->runs = 1;
+    f->length = from + n;
     return SQLITE_OK;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// A file layer for SQLite that gathers the writes a connection makes one after another into
-// one write to the system, over the process's default file layer (whose files, locks and
-// system calls it uses as they are). A copy of a whole file through the engine writes each
-// page by itself, and each page of its rollback journal in three parts: tens of thousands of
-// small writes, each a call into the system.
+// A file layer for SQLite that gathers the writes a connection makes one after another, to
+// bytes near one another, into one write to the system for each run of bytes, over the
+// process's default file layer (whose files, locks and system calls it uses as they are). A
+// copy of a whole file through the engine writes each page by itself (those of a full cache
+// one at a time, out of order), and each page of its rollback journal in three parts: tens of
+// thousands of small writes, each a call into the system.
 //
 // Nothing is held back past the moment it matters: the writes gathered are made before the
 // file is synced, read where they lie, measured, cut, locked or unlocked, mapped or closed, so

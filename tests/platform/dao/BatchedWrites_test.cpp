@@ -10,11 +10,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sys/types.h>
+#include <vector>
 
 namespace {
 
@@ -55,8 +57,9 @@ unsigned seedFromEnvironment() {
 }
 
 // Random runs of what the pager does to a database and its journal (pages written one after
-// another, a header written again in front, pages read back one after another or anywhere,
-// the file cut, synced), through the layer and through the default layer side by side.
+// another or just before the last, a header written again in front, pages read back one after
+// another or anywhere, the file cut, synced), through the layer and through the default layer side
+// by side.
 TEST(BatchedWrites, FileAndReadsAreThoseOfPlainWrites) {
     const unsigned seed = seedFromEnvironment();
     std::printf("seed %u (replay with QUILLON_BATCHED_SEED=%u)\n", seed, seed);
@@ -78,19 +81,26 @@ TEST(BatchedWrites, FileAndReadsAreThoseOfPlainWrites) {
         OpenFile b(sqlite3_vfs_find(nullptr), QFile::encodeName(plain), kind);
         ASSERT_TRUE(a.file->pMethods && b.file->pMethods);
         sqlite3_int64 next = 0; // where the last write ended
+        sqlite3_int64 last = 0; // where it began
         sqlite3_int64 read = 0; // where the last read ended
         for (int op = 0; op < 400; ++op) {
             const int what = draw(100);
             if (what < 60) {
                 // A write after the last, a record in parts, or anywhere up to past the end;
                 // of the sizes the engine writes (a page is at most 64 KiB).
+                // Or a page just before the last one written, or a few before it (the engine
+                // writes the pages of a full cache one at a time, not in order).
                 const int size = draw(4) == 0 ? 4 : draw(3) == 0 ? 1 + draw(65536) : 4096;
                 sqlite3_int64 at = next;
-                if (draw(4) == 0) {
+                const int where = draw(8);
+                if (where < 2) {
                     sqlite3_int64 end = 0;
                     ASSERT_EQ(b.m().xFileSize(b.file, &end), SQLITE_OK);
                     at = sqlite3_int64(draw(int(end + 8192) + 1));
+                } else if (where < 4) {
+                    at = std::max<sqlite3_int64>(0, last - size - 4096 * draw(5));
                 }
+                last = at;
                 QByteArray bytes(size, '\0');
                 for (char& c : bytes)
                     c = char(draw(256));
@@ -130,6 +140,30 @@ TEST(BatchedWrites, FileAndReadsAreThoseOfPlainWrites) {
         ASSERT_EQ(a.m().xSync(a.file, SQLITE_SYNC_NORMAL), SQLITE_OK);
         ASSERT_EQ(bytesOf(ours), bytesOf(plain)) << "at the end of run " << run;
     }
+}
+
+// Many small writes apart in one stretch of the file, in no order, some over others: more runs
+// of bytes than one window gathers.
+TEST(BatchedWrites, ManySmallWritesApartAreAllMade) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ours = dir.filePath(QStringLiteral("ours"));
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    OpenFile a(sqlite3_vfs_find(batchedWritesVfs()), QFile::encodeName(ours), SQLITE_OPEN_MAIN_DB);
+    OpenFile b(sqlite3_vfs_find(nullptr), QFile::encodeName(plain), SQLITE_OPEN_MAIN_DB);
+    std::mt19937 rng(7);
+    std::vector<int> places;
+    for (int k = 0; k < 300; ++k)
+        places.push_back(16 * k);
+    std::shuffle(places.begin(), places.end(), rng);
+    for (size_t k = 0; k < places.size(); ++k) {
+        const QByteArray bytes(4 + int(k % 3) * 8, char('a' + k % 26));
+        const sqlite3_int64 at = 4096 + places[k];
+        ASSERT_EQ(a.m().xWrite(a.file, bytes.constData(), int(bytes.size()), at), SQLITE_OK);
+        ASSERT_EQ(b.m().xWrite(b.file, bytes.constData(), int(bytes.size()), at), SQLITE_OK);
+    }
+    ASSERT_EQ(a.m().xSync(a.file, SQLITE_SYNC_NORMAL), SQLITE_OK);
+    EXPECT_EQ(bytesOf(ours), bytesOf(plain));
 }
 
 ssize_t refusedPwrite(int, const void*, size_t, off_t) { return errno = ENOSPC, -1; }
