@@ -24,8 +24,11 @@ constexpr int kGathered = (1 << 16) + kBelow;
 // The most runs of bytes apart that one window gathers.
 constexpr int kRuns = 32;
 // The most bytes read ahead in one read of the database, when the engine reads it page after
-// page in order (a copy of a whole file into it or out of it).
+// page in order (a copy of a whole file into it or out of it), or every other page (a table's
+// leaves between the pages of their long values, as an index of the table is made).
 constexpr int kAhead = 1 << 16;
+// The most bytes a read may skip past where the last one ended and still read ahead.
+constexpr int kSkipped = 1 << 13;
 
 struct BatchedFile {
     sqlite3_file base;   // what the engine sees
@@ -137,9 +140,9 @@ void learnSize(BatchedFile* f) {
         f->known = -1;
 }
 
-// A read that goes on where the last one ended reads up to kAhead bytes in one call, as far as
-// the file reaches, and keeps what it read past the bytes asked for. True when it gave the
-// bytes asked for.
+// A read that goes on where the last one ended, or a little past it, reads up to kAhead bytes
+// in one call, as far as the file reaches, and keeps what it read past the bytes asked for. True
+// when it gave the bytes asked for.
 bool readAhead(BatchedFile* f, void* out, int n, sqlite3_int64 at) {
     if (f->known < 0)
         learnSize(f);
@@ -177,7 +180,7 @@ int xRead(sqlite3_file* file, void* out, int n, sqlite3_int64 at) {
             std::memcpy(out, f->ahead + (at - f->aheadStart), size_t(n));
             return SQLITE_OK;
         }
-        if (at == last && readAhead(f, out, n, at))
+        if (last >= 0 && at >= last && at - last <= kSkipped && readAhead(f, out, n, at))
             return SQLITE_OK;
     }
     return f->inner->pMethods->xRead(f->inner, out, n, at);

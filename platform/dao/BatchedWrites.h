@@ -13,11 +13,12 @@
 // for. Only for connections whose commit syncs (the default): a connection that never syncs
 // would learn of a failed write too late.
 //
-// A database that the engine reads page after page in order (a copy of a whole file) is read
-// ahead in larger reads, as far as the file reaches; the bytes read ahead are given up when
-// this connection writes any of them, and at every lock, unlock, cut and control of the file
-// (another program writes only between this program's locks), and never kept for a file in
-// write-ahead mode (whose readers and writers meet in shared memory, not in locks).
+// A database that the engine reads page after page in order (a copy of a whole file), or
+// every other page, is read ahead in larger reads, as far as the file reaches; the bytes read
+// ahead are given up when this connection writes any of them, and at every lock, unlock, cut
+// and control of the file (another program writes only between this program's locks), and
+// never kept for a file in write-ahead mode (whose readers and writers meet in shared memory,
+// not in locks).
 
 namespace platform::dao::detail {
 

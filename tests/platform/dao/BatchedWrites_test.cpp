@@ -58,8 +58,8 @@ unsigned seedFromEnvironment() {
 
 // Random runs of what the pager does to a database and its journal (pages written one after
 // another or just before the last, a header written again in front, pages read back one after
-// another or anywhere, the file cut, synced), through the layer and through the default layer side
-// by side.
+// another, every other one or anywhere, the file cut, synced), through the layer and through the
+// default layer side by side.
 TEST(BatchedWrites, FileAndReadsAreThoseOfPlainWrites) {
     const unsigned seed = seedFromEnvironment();
     std::printf("seed %u (replay with QUILLON_BATCHED_SEED=%u)\n", seed, seed);
@@ -110,11 +110,12 @@ TEST(BatchedWrites, FileAndReadsAreThoseOfPlainWrites) {
             } else if (what < 80) {
                 sqlite3_int64 end = 0;
                 ASSERT_EQ(b.m().xFileSize(b.file, &end), SQLITE_OK);
-                // Pages read one after another (as a copy of the file reads them), or
-                // anything anywhere.
+                // Pages read one after another (as a copy of the file reads them), or every
+                // other page, or anything anywhere.
                 const bool onwards = draw(2) == 0;
                 const int size = onwards ? 4096 : 1 + draw(9000);
-                const sqlite3_int64 at = onwards ? read : sqlite3_int64(draw(int(end + 4096) + 1));
+                const sqlite3_int64 at =
+                    onwards ? read + 4096 * draw(2) : sqlite3_int64(draw(int(end + 4096) + 1));
                 read = at + size;
                 QByteArray x(size, 'x'), y(size, 'y');
                 ASSERT_EQ(a.m().xRead(a.file, x.data(), size, at),
