@@ -596,6 +596,9 @@ void placeOrphanTrees(PageScan& scan, TreeWeigher& weigher, const std::vector<qu
                 to.leaveOut(id, "holds columns whose order the damaged list no longer tells");
         };
         visit.inDoubt = [&to](qint64 id) { to.markTorn(id); };
+        // A page of the tree that could not be read loses its rows as one of a tree that an
+        // entry leads to does.
+        visit.damagedPage = [&to](quint32 page, const IdBounds& ids) { to.lostPage(page, ids); };
         const qint64 before = report.rowsCopied;
         visit.damagedRow = [&](std::optional<qint64> id) {
             if (!lostStretch || (id && to.lostHolds(*id)))

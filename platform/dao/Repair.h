@@ -39,6 +39,9 @@ public:
     void setRules(const RepairTable* def);
 
     void run(quint32 root);
+    // A page of a tree of this table that could not be read (or that another tree claims):
+    // the stretch of ids it held is lost, and the page is reported.
+    void lostPage(quint32 page, const IdBounds& ids);
 
     // The stretches of ids of the table's tree that could not be read: rows of its lower pages
     // may still be found on pages that no table leads to.

@@ -143,16 +143,18 @@ void TableCopier::run(quint32 root) {
     };
     visit.confirm = confirm_;
     visit.alias = alias_;
-    visit.damagedPage = [this](quint32 page, const IdBounds& ids) {
-        lost_.push_back(ids);
-        ++report_.unreadableParts;
-        report_.problems << QStringLiteral("Table '%1': page %2 could not be read; the rows "
-                                           "it held were left out.")
-                                .arg(table_)
-                                .arg(page);
-    };
+    visit.damagedPage = [this](quint32 page, const IdBounds& ids) { lostPage(page, ids); };
     rooted_ = true;
     scan_.walkTable(root, visit);
+}
+
+void TableCopier::lostPage(quint32 page, const IdBounds& ids) {
+    lost_.push_back(ids);
+    ++report_.unreadableParts;
+    report_.problems << QStringLiteral("Table '%1': page %2 could not be read; the rows "
+                                       "it held were left out.")
+                            .arg(table_)
+                            .arg(page);
 }
 
 bool TableCopier::lostHolds(qint64 id) const {

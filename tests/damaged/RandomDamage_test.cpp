@@ -1588,6 +1588,67 @@ TEST_F(RandomDamage, ADeletedItemTornBackWithItsFreedPhotoPagesCountsNoLoss) {
     runCase(1, nullptr, damages);
 }
 
+// A leaf of the metals' tree zeroed, and every page of the metals' indexes: nothing names the
+// rows the leaf held. Where the metals' entry in the table list leads to their tree, the page
+// is reported as a part that could not be read; where the entry lost its root page (zeroed), the
+// tree that nothing leads to is placed in the table by its definition, and its lost page is
+// reported alike: the repair never calls the file complete, and keeps the same metals.
+TEST_F(RandomDamage, APageLostBelowATreePlacedByDefinitionIsReported) {
+    const Fixture& f = fix();
+    const QString table = QStringLiteral("3Metals");
+    qint64 root = 0;
+    std::vector<qint64> leaves;
+    QByteArray damaged = f.bytes;
+    for (const Page& p : f.pages) {
+        if (p.name == table && p.path == QLatin1String("/"))
+            root = p.number;
+        else if (p.name == table && p.type == QLatin1String("leaf"))
+            leaves.push_back(p.number);
+        else if (p.name.startsWith(table + QLatin1Char('.')))
+            damaged.replace((p.number - 1) * kPage, kPage, QByteArray(kPage, '\0'));
+    }
+    ASSERT_GT(root, 0);
+    ASSERT_GE(leaves.size(), 3u);
+    damaged.replace((leaves[1] - 1) * kPage, kPage, QByteArray(kPage, '\0'));
+    // The same damage with the table list's root page of the metals zeroed.
+    QByteArray unled = damaged;
+    int entries = 0;
+    for (const Page& p : f.pages) {
+        if (p.name != QLatin1String("sqlite_schema") || p.type != QLatin1String("leaf"))
+            continue;
+        for (qint64 ptr : cellPointers(f.bytes, p.number)) {
+            const LeafCell cell = leafCell(f.bytes, cellAt(f.bytes, p.number, ptr));
+            const auto [at, size] = valueAt(f.bytes, cell, 3);
+            qint64 value = 0;
+            for (qint64 i = 0; at >= 0 && i < size; ++i)
+                value = value << 8 | uchar(f.bytes[at + i]);
+            if (at >= 0 && size > 0 && value == root) {
+                unled.replace(at, size, QByteArray(size, '\0'));
+                ++entries;
+            }
+        }
+    }
+    ASSERT_EQ(entries, 1);
+    QString ledFresh, unledFresh;
+    const RepairReport led = repairBytes(damaged, QStringLiteral("lost-leaf-led"), ledFresh);
+    const RepairReport placed = repairBytes(unled, QStringLiteral("lost-leaf-unled"), unledFresh);
+    ASSERT_EQ(led.unreadableParts, 1) << led.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(led.complete());
+    EXPECT_GT(placed.rowsPlaced, 0);
+    EXPECT_EQ(placed.unreadableParts, led.unreadableParts)
+        << placed.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(placed.complete());
+    EXPECT_TRUE(placed.problems.contains(
+        QStringLiteral("Table '%1': page %2 could not be read; the rows it held were left out.")
+            .arg(table)
+            .arg(leaves[1])));
+    EXPECT_EQ(placed.rowsLost + placed.rowsDamaged, led.rowsLost + led.rowsDamaged);
+    const Rows keptLed = readTables(ledFresh, {table}).at(table);
+    const Rows keptPlaced = readTables(unledFresh, {table}).at(table);
+    EXPECT_LT(keptLed.size(), f.written.at(table).size());
+    EXPECT_TRUE(keptPlaced == keptLed);
+}
+
 // The one row of the table of named values (the version row) whose id a bit changed (1 read
 // as 9, as 65): the table's index holds its name under id 1, and no other row stands between.
 // It was kept under the damaged id, nothing said, and id 1 not counted lost.
