@@ -218,7 +218,10 @@ void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
             (unnamed->size() > 1 && unnamed->size() * 2 > kept.size()))
             continue;
         const std::vector<IdEntries> entries = entriesNear(readings, trees, kept, *unnamed);
-        const std::vector<qint64> missing = missingIds(entries, kept);
+        std::vector<qint64> missing = missingIds(entries, kept);
+        // A missing id whose own cell the table holds, not read whole, is no row's id changed
+        // by a damaged bit: that row's cell lies where it stood, under its own id.
+        std::erase_if(missing, [&c](qint64 id) { return c->damagedIds().count(id) > 0; });
         moveToPairedIds(dst, table, pairUnnamed(dst, table, enc, entries, kept, *unnamed, missing),
                         report);
     }

@@ -142,17 +142,20 @@ QString fileWithDeletedRowBack(const QTemporaryDir& dir, int deleted, int lost) 
 // A deleted row whose cell a page torn back to its older state holds again, beside a lost row
 // of the same indexed values, no kept row between them: the index names the lost row's id and
 // not the deleted row's, as it would were the deleted row's id the lost row's with a bit
-// changed. But the ids differ in more than one bit: the row is no lost row under a damaged id.
-// It is not given the lost row's id (it keeps its own, or is left out as a deleted row may
-// be), and the lost row is counted lost.
+// changed. But the ids differ in more than one bit, or the lost row's own cell lies on the page
+// (not read whole, its id read): the row is no lost row under a damaged id. It is not given the
+// lost row's id (it keeps its own, or is left out as a deleted row may be), and the lost row is
+// counted lost.
 TEST(IdBit, ADeletedRowBackBesideALostRowOfItsValuesIsNotGivenItsId) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const struct {
-        int deleted, lost; // of the same client, their ids two bits apart
+        int deleted, lost; // of the same client
     } cases[] = {
-        {5, 6}, // below the lost row
+        {5, 6}, // below the lost row, two bits apart
         {6, 5}, // above it
+        {4, 5}, // below the lost row, one bit apart
+        {5, 4}, // above it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.deleted) + " back, " + std::to_string(c.lost) + " lost");
