@@ -173,9 +173,11 @@ std::vector<std::pair<qint64, qint64>> pairUnnamed(sqlite3* dst, const QString& 
 }
 
 // Gives each paired row the id its pair names, where no other row takes that id too, and
-// names it in doubt.
-void moveToPairedIds(sqlite3* dst, const QString& table,
+// names it in doubt; a doubt the copier holds of it goes with it (the id it was read with is
+// no row's of the table).
+void moveToPairedIds(sqlite3* dst, TableCopier& copier,
                      const std::vector<std::pair<qint64, qint64>>& pairs, RepairReport& report) {
+    const QString table = copier.name();
     std::map<qint64, int> taken;
     for (const auto& [from, to] : pairs)
         ++taken[to];
@@ -188,6 +190,7 @@ void moveToPairedIds(sqlite3* dst, const QString& table,
         sqlite3_bind_int64(move.get(), 1, to);
         sqlite3_bind_int64(move.get(), 2, from);
         move.step();
+        copier.moveDoubt(from, to);
         report.doubtfulRows << QStringLiteral("%1 %2").arg(table).arg(to);
         report.problems << QStringLiteral("Table '%1': the row read with id %2 is kept with id "
                                           "%3, the id the file's own index gives its values; "
@@ -222,7 +225,7 @@ void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
         // A missing id whose own cell the table holds, not read whole, is no row's id changed
         // by a damaged bit: that row's cell lies where it stood, under its own id.
         std::erase_if(missing, [&c](qint64 id) { return c->damagedIds().count(id) > 0; });
-        moveToPairedIds(dst, table, pairUnnamed(dst, table, enc, entries, kept, *unnamed, missing),
+        moveToPairedIds(dst, *c, pairUnnamed(dst, table, enc, entries, kept, *unnamed, missing),
                         report);
     }
 }

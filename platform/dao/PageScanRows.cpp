@@ -477,6 +477,12 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
             lowestAfter[i] =
                 reads(i + 1) ? std::min(lowestAfter[i + 1], *rows[i + 1].id) : lowestAfter[i + 1];
     }
+    // A leaf on the free list that a tree still leads to (a pointer of an older state of a
+    // parent, torn back to it) holds its cells as they stood before it was freed: rows deleted
+    // or moved since. Stock SQLite reads them through the pointer; so does the walk, each row
+    // in doubt and taken for one read through a chain on the free list (the file's indexes,
+    // of the newer state, lack it).
+    const bool freedLeaf = free_[number] != 0;
     bool damaged = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const ScannedRow& row = rows[i];
@@ -485,10 +491,11 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
             visit.tiedRow(*row.id, row.values);
         } else if (row.whole && !row.tied) {
             read.rows.emplace_back(*row.id, number);
-            if (visit.inDoubt && (row.pastEnd || row.outOfOrder || doubted(i)))
+            if (visit.inDoubt && (row.pastEnd || row.outOfOrder || freedLeaf || doubted(i)))
                 visit.inDoubt(*row.id);
             if (visit.fromFreeList &&
-                std::binary_search(freedRead_.begin(), freedRead_.end(), cellRef(number, int(i))))
+                (freedLeaf ||
+                 std::binary_search(freedRead_.begin(), freedRead_.end(), cellRef(number, int(i)))))
                 visit.fromFreeList(*row.id);
             if (visit.row)
                 visit.row(*row.id, row.values);

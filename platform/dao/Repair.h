@@ -108,6 +108,14 @@ public:
     const std::map<qint64, QVariantMap>& doubtful() const { return doubtful_; }
     // A row in doubt that was left out after all.
     void forgetDoubt(qint64 id) { doubtful_.erase(id); }
+    // A row in doubt kept under another id after all.
+    void moveDoubt(qint64 from, qint64 to) {
+        auto row = doubtful_.extract(from);
+        if (!row)
+            return;
+        row.key() = to;
+        doubtful_.insert(std::move(row));
+    }
 
 private:
     // The alias of the row id among `names`, -1 for none.

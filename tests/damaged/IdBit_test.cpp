@@ -89,6 +89,37 @@ TEST(IdBit, ARowIsKeptUnderTheIdTheIndexNamesItsValuesUnderAndNamedInDoubt) {
     }
 }
 
+// A row read under a damaged id that the program never writes is kept in doubt for that value
+// and then given the id the file's own index names its values under: it is named in doubt
+// once, under the id it is kept with, never under the damaged one that no row of the table
+// ever held.
+TEST(IdBit, ARowInDoubtGivenTheIndexsIdIsNamedUnderItOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString damaged = fileWithIdChanged(dir, 30, 62); // past the ids the program writes
+    ASSERT_FALSE(damaged.isEmpty());
+    dao::RepairTable stones;
+    stones.name = QStringLiteral("1Stones");
+    stones.sql =
+        QStringLiteral("CREATE TABLE \"1Stones\" (numStone_Id INTEGER PRIMARY KEY, txtName TEXT)");
+    stones.columns =
+        stones.firstColumns = {QStringLiteral("numStone_Id"), QStringLiteral("txtName")};
+    stones.fewestValues = 2;
+    stones.values = {
+        {QStringLiteral("numStone_Id"), dao::RepairTable::Values::Kind::Integer, 1, 30}};
+    const QString fresh = damaged + QStringLiteral(".fresh");
+    const dao::RepairReport report = dao::Engine::copyReadableRows(damaged, fresh, {stones});
+    const test::Rows rows = readTables(fresh, {QStringLiteral("1Stones")})["1Stones"];
+    EXPECT_EQ(rows.size(), 21u);
+    EXPECT_FALSE(rows.count(62));
+    ASSERT_TRUE(rows.count(30));
+    EXPECT_EQ(rows.at(30).value(1).toString(), QStringLiteral("stone 30"));
+    EXPECT_EQ(report.doubtfulRows, QStringList{QStringLiteral("1Stones 30")})
+        << report.problems.join(QLatin1Char('\n')).toStdString();
+    for (const dao::RepairReport::LeftOutRow& r : report.inDoubt)
+        EXPECT_EQ(r.id, 30) << r.table.toStdString();
+}
+
 // A table of stones, ids 1 to 30, three to a client, with an index on their clients, all on
 // one page of 4,096 bytes; then stone `deleted` deleted (its cell left where it lay), the page
 // put back as it stood before the delete, as a page torn back to its older state is, and the
