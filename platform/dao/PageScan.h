@@ -238,6 +238,9 @@ private:
         bool doubt = false;
         bool aside = false;
         bool inOrder = false; // its id rises with those of the leaf's cells that read whole
+        // Every cell of its leaf (more than one) is a stray read whole, their ids rising: a
+        // leaf stock SQLite reads row by row, whatever its parents' keys say.
+        bool wholeLeaf = false;
         std::vector<StoredValue> values;
     };
     // What a walk of a table's tree read: each row read whole with its leaf, the ids of the

@@ -483,6 +483,14 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
     // in doubt and taken for one read through a chain on the free list (the file's indexes,
     // of the newer state, lack it).
     const bool freedLeaf = free_[number] != 0;
+    // A leaf of more than one cell, every one of them whole but outside its parents' keys, in
+    // the rising order of their ids: a leaf of one write that a parent of another write (torn
+    // back to older keys) leads to, whose rows stock SQLite reads through that pointer. (One
+    // cell outside among cells within is a damaged id, or a row of an older state of the
+    // leaf: settled by its neighbours.)
+    bool wholeLeaf = rows.size() > 1;
+    for (size_t i = 0; i < rows.size() && wholeLeaf; ++i)
+        wholeLeaf = rows[i].aside && rows[i].id && (i == 0 || *rows[i - 1].id < *rows[i].id);
     bool damaged = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const ScannedRow& row = rows[i];
@@ -508,7 +516,8 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
                 Stray& stray = read.strays.emplace_back();
                 stray.id = *row.id;
                 stray.page = number;
-                stray.doubt = row.pastEnd || doubted(i);
+                stray.doubt = row.pastEnd || doubted(i) || (freedLeaf && wholeLeaf);
+                stray.wholeLeaf = wholeLeaf;
                 stray.aside = row.aside;
                 stray.inOrder =
                     row.aside && highestBefore[i] < stray.id && stray.id < lowestAfter[i];
@@ -544,8 +553,11 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
 // leaf since lies between two rows of that leaf; a damaged id, out of its leaf's order or
 // among another leaf's rows. SQLite's own recovery reads such a row, cell by cell; so does the
 // walk, naming it in doubt unless the file's indexes hold it with its values and its page's
-// bytes are of one write. Any other stray is a row left out only where the stretch of its id
-// shows a loss: the table holds its row on the leaf its keys lead to.
+// bytes are of one write. So it does each stray of a leaf whose cells are all strays read
+// whole, their ids rising (a leaf of one write that a pointer leads to, all of whose rows a
+// parent torn back to older keys leaves outside them): stock SQLite reads them through that
+// pointer, and no other cell of the walk names their ids. Any other stray is a row left out only
+// where the stretch of its id shows a loss: the table holds its row on the leaf its keys lead to.
 void PageScan::settleStrays(TreeIds& read, const std::vector<IdBounds>& showingLoss,
                             const Visitor& visit, bool complete) {
     std::sort(read.rows.begin(), read.rows.end());
@@ -561,6 +573,8 @@ void PageScan::settleStrays(TreeIds& read, const std::vector<IdBounds>& showingL
             std::lower_bound(read.rows.begin(), read.rows.end(), std::pair{s.id, quint32(0)});
         if (above != read.rows.end() && above->first == s.id)
             return false;
+        if (s.wholeLeaf)
+            return true;
         // The rows on either side of it: one of its own leaf, the other of another or none.
         const quint32 before = above == read.rows.begin() ? 0 : std::prev(above)->second;
         const quint32 after = above == read.rows.end() ? 0 : above->second;

@@ -1,6 +1,7 @@
-// A leaf on the free list that a table's tree still leads to, through a parent's pointer of
-// the state before the leaf was freed: its cells are rows deleted since, and a row read from
-// it is kept only in doubt, as a deleted row back is.
+// A table's parent page written back to its state before a delete, as where the write of it
+// was lost or torn: a leaf on the free list that the tree still leads to holds rows deleted
+// since, kept only in doubt, as a deleted row back is; a leaf that the delete filled anew
+// holds rows that all lie outside the older keys, which stock SQLite reads all the same.
 #include "platform/dao/Dao.h"
 #include "tests/damaged/DamagedFile.h"
 
@@ -20,11 +21,13 @@ bool exec(const QString& path, const char* sql) {
 }
 
 // A table of stones, ids 1 to 80, ten to a leaf of 1,024 bytes, with an index on their
-// clients where `indexed`; then every stone deleted (its leaves freed as they stand) and the
-// table's first page written back as it stood before, as where the write of it was lost: its
-// pointers lead to the freed leaves.
-QString fileWithFreedLeavesReached(const QTemporaryDir& dir, bool indexed) {
-    const QString path = dir.filePath(QStringLiteral("freed-%1.mdb").arg(indexed));
+// clients where `indexed`; then the stones of `where` deleted and the table's first page
+// written back from byte `tornFrom` on as it stood before, as where the write of it was lost
+// (or torn): its pointers and keys are those of the leaves before the delete.
+QString fileWithOlderParent(const QTemporaryDir& dir, bool indexed, const char* where = "",
+                            int tornFrom = 0) {
+    const QString path = dir.filePath(
+        QStringLiteral("older-%1-%2-%3.mdb").arg(indexed).arg(tornFrom).arg(*where != 0));
     if (!exec(path, "PRAGMA page_size = 1024; CREATE TABLE \"1Stones\" (numStone_Id INTEGER "
                     "PRIMARY KEY, numClient_Id INTEGER, txtName TEXT); WITH RECURSIVE n(i) AS "
                     "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) INSERT INTO "
@@ -48,12 +51,19 @@ QString fileWithFreedLeavesReached(const QTemporaryDir& dir, bool indexed) {
     const QByteArray older = f.read(1024);
     f.close();
     if (uchar(older[0]) != 5 || // an interior page of the table
-        !exec(path, "PRAGMA secure_delete = OFF; DELETE FROM \"1Stones\";") ||
+        !exec(path, (QByteArray("PRAGMA secure_delete = OFF; DELETE FROM \"1Stones\" ") + where)
+                        .constData()) ||
         !f.open(QIODevice::ReadWrite))
         return {};
-    f.seek(qint64(root - 1) * 1024);
-    f.write(older);
+    f.seek(qint64(root - 1) * 1024 + tornFrom);
+    f.write(older.mid(tornFrom));
     return path;
+}
+
+// Every stone is deleted: the leaves are freed as they stand, and the older pointers lead to
+// them.
+QString fileWithFreedLeavesReached(const QTemporaryDir& dir, bool indexed) {
+    return fileWithOlderParent(dir, indexed);
 }
 
 TEST(FreedLeaf, ARowReadFromALeafOnTheFreeListIsKeptOnlyInDoubt) {
@@ -71,6 +81,39 @@ TEST(FreedLeaf, ARowReadFromALeafOnTheFreeListIsKeptOnlyInDoubt) {
             EXPECT_TRUE(report.doubtfulRows.contains(QStringLiteral("1Stones %1").arg(id)))
                 << "deleted row back: " << id;
     }
+}
+
+// Stones 21 to 30 deleted: SQLite balances the leaves so that the third holds 20 and 31 to 34,
+// every one of them outside the older keys (20 to 30) that lead to it. Stock SQLite reads every
+// stone whole, through the pointer; so does the repair, each row kept as it was written (in
+// doubt where nothing confirms it), none left out uncounted.
+TEST(FreedLeaf, ARowOfALeafWhoseParentsOlderKeysLeaveItOutsideIsKept) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const bool indexed : {false, true})
+        for (const int tornFrom : {0, 512}) { // the whole page or its second half of an older write
+            SCOPED_TRACE(QStringLiteral("index %1, older from byte %2")
+                             .arg(indexed)
+                             .arg(tornFrom)
+                             .toStdString());
+            const QString damaged =
+                fileWithOlderParent(dir, indexed, "WHERE numStone_Id BETWEEN 21 AND 30", tornFrom);
+            ASSERT_FALSE(damaged.isEmpty());
+            const test::Rows stock = readTables(damaged, {QStringLiteral("1Stones")})["1Stones"];
+            ASSERT_EQ(stock.size(), 70u);
+            const QString fresh = damaged + QStringLiteral(".fresh");
+            const dao::RepairReport report = dao::Engine::copyReadableRows(damaged, fresh);
+            const test::Rows rows = readTables(fresh, {QStringLiteral("1Stones")})["1Stones"];
+            for (const auto& [id, row] : stock)
+                EXPECT_TRUE(rows.count(id) && rows.at(id) == row)
+                    << "row left out or changed: " << id;
+            EXPECT_EQ(rows.size(), stock.size());
+            EXPECT_EQ(report.rowsLost + report.rowsDamaged, 0);
+            for (const qint64 id : {20, 31, 32, 33, 34}) // no index confirms them
+                EXPECT_EQ(report.doubtfulRows.contains(QStringLiteral("1Stones %1").arg(id)),
+                          !indexed)
+                    << id;
+        }
 }
 
 } // namespace

@@ -1333,6 +1333,12 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // and lacks only the deleted 166: it was taken for an index of an older state, which
         // may name rows deleted since, and item 29 was lost uncounted (5 counted where 6 were).
         {"torn page", 6300},
+        // A stone's id damaged on its leaf: its cell, whole and in the rising order of the
+        // leaf's ids, read as 1022, outside its parents' keys, the leaf's other cells within
+        // them. A leaf whose cells all read whole and in order is no sign of older keys unless
+        // every cell lies outside them: kept as a row of such a leaf, 1022 came back, never
+        // written.
+        {"row id", 9099},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
