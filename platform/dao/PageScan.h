@@ -243,12 +243,20 @@ private:
         bool wholeLeaf = false;
         std::vector<StoredValue> values;
     };
+    // A row of a leaf on the free list held back while a stray of the same id stands in the
+    // order of a leaf that is not free (see visitLeafRows()).
+    struct FreedRow {
+        qint64 id = 0;
+        std::vector<StoredValue> values;
+    };
     // What a walk of a table's tree read: each row read whole with its leaf, the ids of the
-    // other cells that name a row of the tree, and the strays.
+    // other cells that name a row of the tree, the strays, and the rows of freed leaves held
+    // back for strays.
     struct TreeIds {
         std::vector<std::pair<qint64, quint32>> rows;
         std::vector<qint64> cells;
         std::vector<Stray> strays;
+        std::vector<FreedRow> freed;
     };
     bool readsFreedChain(quint32 number, const std::vector<ScannedRow>& rows) const;
     bool visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBounds& ids,

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <set>
 
 namespace platform::dao::detail {
 
@@ -498,6 +499,28 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
             read.rows.emplace_back(*row.id, number);
             visit.tiedRow(*row.id, row.values);
         } else if (row.whole && !row.tied) {
+            // The same row as a stray of a leaf read before, one that is not free, its cell
+            // standing in the order of that leaf's ids: that leaf holds the row as its own
+            // write left it, where this one holds it as it stood before the leaf was freed.
+            // The stray is kept in doubt in its stead; where it is not kept after all, this
+            // row is (walkTable()).
+            if (freedLeaf && visit.row) {
+                const auto stray =
+                    std::find_if(read.strays.begin(), read.strays.end(), [&](const Stray& s) {
+                        return s.id == *row.id && s.aside && s.inOrder && !free_[s.page];
+                    });
+                if (stray != read.strays.end()) {
+                    stray->doubt = true;
+                    FreedRow& held = read.freed.emplace_back();
+                    held.id = *row.id;
+                    // Its values outlast the leaf's bytes: copied.
+                    for (const StoredValue& v : row.values) {
+                        StoredValue& copy = held.values.emplace_back(v);
+                        copy.bytes = QByteArray(copy.bytes.constData(), copy.bytes.size());
+                    }
+                    continue;
+                }
+            }
             read.rows.emplace_back(*row.id, number);
             if (visit.inDoubt && (row.pastEnd || row.outOfOrder || freedLeaf || doubted(i)))
                 visit.inDoubt(*row.id);
@@ -609,6 +632,30 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
     // settled once every leaf is read (settleStrays()). (A cell that is not whole besides, its
     // id read from the bytes of another write, stands where a row of this leaf stood.)
     TreeIds read;
+    // The strays settled, then each row of a freed leaf held back for a stray that was not
+    // kept: handed on as visitLeafRows() would have, in doubt and read from the free list.
+    const auto settle = [&](bool complete) {
+        if (read.freed.empty()) {
+            settleStrays(read, showingLoss, visit, complete);
+            return;
+        }
+        std::set<qint64> kept;
+        Visitor strays = visit;
+        strays.row = [&](qint64 id, const std::vector<StoredValue>& values) {
+            kept.insert(id);
+            visit.row(id, values);
+        };
+        settleStrays(read, showingLoss, strays, complete);
+        for (const FreedRow& held : read.freed) {
+            if (kept.count(held.id))
+                continue;
+            if (visit.inDoubt)
+                visit.inDoubt(held.id);
+            if (visit.fromFreeList)
+                visit.fromFreeList(held.id);
+            visit.row(held.id, held.values);
+        }
+    };
     struct Step {
         quint32 page;
         IdBounds ids;
@@ -644,7 +691,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
             if (visit.leafRead)
                 visit.leafRead(s.ids);
             if (visit.enough && visit.enough()) {
-                settleStrays(read, showingLoss, visit, stack.empty());
+                settle(stack.empty());
                 return;
             }
             continue;
@@ -665,7 +712,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
         // Left to right: pushed in reverse so that the leftmost is read first.
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
-    settleStrays(read, showingLoss, visit, true);
+    settle(true);
 }
 
 void PageScan::walkUnreachedLeaves(

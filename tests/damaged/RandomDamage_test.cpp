@@ -1594,6 +1594,41 @@ TEST_F(RandomDamage, ADeletedItemTornBackWithItsFreedPhotoPagesCountsNoLoss) {
     runCase(1, nullptr, damages);
 }
 
+// The items' root page's last sector torn back to the older state: its keys of that state
+// lead to a leaf freed since, which holds item 307 as it stood before it was rewritten, and the
+// leaf left of it holds 307 as rewritten (moved onto it, past the older key), the page whole of
+// the newer state. Stock SQLite reads 307 by id from the freed leaf; SQLite's own recovery
+// reads both cells, the first it reaches winning: the rewritten one. The free list, of the
+// newer state, names the page: its cells are older than the leaf's that is not free. The item
+// is kept as rewritten.
+TEST_F(RandomDamage, ARowOnALeafNotFreeOutranksItsCopyOnAFreedLeaf) {
+    const Fixture& f = fix();
+    const QString table = QStringLiteral("2Jewelry");
+    const qint64 item = 307;
+    QByteArray bytes = f.bytes;
+    for (const Page& p : f.pages)
+        if (p.name == table && p.path == QLatin1String("/")) {
+            const qint64 at = p.number * kPage - 512;
+            bytes.replace(at, 512, f.older.mid(at, 512));
+        }
+    ASSERT_TRUE(bytes != f.bytes);
+    ASSERT_TRUE(f.earlier.at(table).at(item) != f.written.at(table).at(item));
+    QString fresh;
+    const RepairReport report = repairBytes(bytes, QStringLiteral("freed-copy"), fresh);
+    const Tables read = test::rowsById(scratch(QStringLiteral("freed-copy.mdb")), f.written, false);
+    // (Stock SQLite reads the freed leaf's cell.)
+    ASSERT_TRUE(read.at(table).count(item));
+    ASSERT_TRUE(read.at(table).at(item) == f.earlier.at(table).at(item));
+    const Rows kept = readTables(fresh, {table}).at(table);
+    ASSERT_TRUE(kept.count(item));
+    EXPECT_TRUE(kept.at(item) == f.written.at(table).at(item))
+        << "item " << item << ":" << differences(f.written.at(table).at(item), kept.at(item));
+    for (const auto& [id, row] : kept)
+        EXPECT_TRUE(!f.written.at(table).count(id) || row == f.written.at(table).at(id) ||
+                    report.doubtfulRows.contains(QStringLiteral("%1 %2").arg(table).arg(id)))
+            << "kept not as written, not in doubt: " << id;
+}
+
 // A leaf of the metals' tree zeroed, and every page of the metals' indexes: nothing names the
 // rows the leaf held. Where the metals' entry in the table list leads to their tree, the page
 // is reported as a part that could not be read; where the entry lost its root page (zeroed), the
