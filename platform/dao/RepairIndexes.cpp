@@ -511,8 +511,13 @@ IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
     return held;
 }
 
-// What one index of `table`, held against the kept rows, adds to the account.
-void takeIntoAccount(IndexAccount& account, sqlite3* dst, const QString& table, IndexHeld held) {
+std::optional<std::set<qint64>> lackedByNewerLeaf(PageScan& scan, sqlite3* dst,
+                                                  const QString& table, const IndexTree& ix,
+                                                  const std::vector<qint64>& unnamed);
+
+// What one index of `table` (at `ix`), held against the kept rows, adds to the account.
+void takeIntoAccount(IndexAccount& account, PageScan& scan, sqlite3* dst, const QString& table,
+                     const IndexTree& ix, IndexHeld held) {
     // An index most of whose entries are not of its width is another tree (its entry in
     // the list of tables leads to another index's, or its statement no longer names the
     // columns it was built on): its ids are not this table's, and it tells nothing of the
@@ -550,10 +555,20 @@ void takeIntoAccount(IndexAccount& account, sqlite3* dst, const QString& table, 
     // names every row kept: one that lacks a kept row holds entries of an older state
     // (a page of it torn back), and may name rows deleted since. A kept row read through an
     // overflow chain on the free list tells nothing of that: its cell is of a state from
-    // before the row was deleted, and an index of the newer state lacks it as well.
-    const bool namesEveryRow = std::all_of(unnamed.begin(), unnamed.end(), [&held](qint64 id) {
-        return held.fromFreeList.count(id) > 0;
-    });
+    // before the row was deleted, and an index of the newer state lacks it as well. Nor does
+    // one whose entry would lie on a leaf of the index written after the row was added (see
+    // lackedByNewerLeaf): the index lacks it as deleted, and its page of the table is the
+    // older one.
+    std::vector<qint64> lacked;
+    for (qint64 id : unnamed)
+        if (!held.fromFreeList.count(id))
+            lacked.push_back(id);
+    bool namesEveryRow = lacked.empty();
+    if (whole && !namesEveryRow && !held.hiddenNamed.empty()) {
+        const std::optional<std::set<qint64>> deleted =
+            lackedByNewerLeaf(scan, dst, table, ix, lacked);
+        namesEveryRow = deleted && deleted->size() == lacked.size();
+    }
     if (whole && namesEveryRow)
         for (const auto& [id, known] : held.hiddenNamed) {
             QVariantMap& into = account.missing[table][id];
@@ -584,7 +599,7 @@ IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* 
             quoted << quoteIdent(col);
         const QString table = (*c)->name();
         const std::vector<quint64> kept = keptEntries(dst, table, ix.name, quoted, digest);
-        takeIntoAccount(account, dst, table,
+        takeIntoAccount(account, scan, dst, table, ix,
                         holdIndex(readings, dst, ix, **c, columns, quoted, kept, digest, enc));
     }
     return account;

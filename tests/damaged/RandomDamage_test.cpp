@@ -1252,6 +1252,11 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // whose cell the table held damaged. (Item 7, whole as the older state wrote it, is
         // kept so: stock SQLite reads it so from the sound file with the torn page alone.)
         {"all", 8233},
+        // An items' leaf torn so that its cells leave out item 29, inside its parents' keys,
+        // beside a leaf torn back to before item 189 was deleted, whose neighbour 188 lies
+        // damaged: 189, kept under its own id, is in no index, which was taken to show the
+        // items' indexes of an older state, and item 29, which they name, was lost uncounted.
+        {"torn page", 9059},
         // The clients' names index's root page in the table list sent to the items' client
         // index (another width), beside a random sector and a zeroed one over two items'
         // leaves: three items lost, the index naming them as the items' pages show them
