@@ -461,7 +461,10 @@ struct IndexHeld {
     std::vector<qint64> named;                 // the ids the entries name, each as often
     std::map<qint64, QVariantMap> hiddenNamed; // ids only a hidden stretch may hold
     qint64 unknown = 0;                        // entries naming an id no kept row has
-    qint64 unknownShown = 0;       // of those, ids whose cell the table holds, left out as damaged
+    qint64 unknownShown = 0; // of those, ids whose cell the table holds, left out as damaged
+    // Of the others, ids in a stretch where the table shows a loss; and the table's damaged
+    // cells whose ids no entry names (their ids damaged with them, or unread).
+    qint64 unknownInLoss = 0, damagedUnnamed = 0;
     std::set<qint64> fromFreeList; // the table's rows read through a chain on the free list
 };
 
@@ -495,6 +498,7 @@ IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
             held.unknownShown += copier.damagedIds().count(id) ? 1 : 0;
             // A loss the table itself does not show is the index's own damage.
             const bool hidden = !copier.showsLoss(id);
+            held.unknownInLoss += !hidden && !copier.damagedIds().count(id) ? 1 : 0;
             if (hidden && !copier.hidesLoss(id))
                 return;
             QVariantMap& known = hidden ? held.hiddenNamed[id] : held.unkept[id];
@@ -508,6 +512,7 @@ IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
                 break;
             }
     });
+    held.damagedUnnamed = copier.damagedCount() - qint64(held.damagedNamed.size());
     return held;
 }
 
@@ -547,9 +552,14 @@ void takeIntoAccount(IndexAccount& account, PageScan& scan, sqlite3* dst, const 
         account.unindexed.insert({table, id});
     IndexAccount::Cover& cover = account.covers[table];
     // (An id no kept row has, whose cell the table holds but left out as damaged, is the
-    // table's own: the index names it as the table holds it.)
-    cover.exact = cover.exact && whole && held.misfits == 0 && held.unknown == held.unknownShown &&
-                  contradicted.empty() && once && (!cover.unnamed || *cover.unnamed == unnamed);
+    // table's own: the index names it as the table holds it. So is one in a stretch where the
+    // table shows a loss, as many as the table's damaged cells that no entry names: each is
+    // the row of one of those cells, its id damaged with it, as the count of the rows left out
+    // takes it.)
+    const bool unknownOwn = held.unknown == held.unknownShown + held.unknownInLoss &&
+                            held.unknownInLoss <= held.damagedUnnamed;
+    cover.exact = cover.exact && whole && held.misfits == 0 && unknownOwn && contradicted.empty() &&
+                  once && (!cover.unnamed || *cover.unnamed == unnamed);
     cover.unnamed = unnamed;
     // An id in a stretch that a leaf's cells leave out is a row lost only where the index
     // names every row kept: one that lacks a kept row holds entries of an older state

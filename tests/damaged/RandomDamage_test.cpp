@@ -1344,6 +1344,15 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // every cell lies outside them: kept as a row of such a leaf, 1022 came back, never
         // written.
         {"row id", 9099},
+        // An items' leaf whose header and pointers are from before item 166 was deleted and
+        // item 162 moved: 166's cell back whole (its photo's pages on the free list), the
+        // pointers of 162 to 164 leading into the newer bytes (read as ids 101, 7 and
+        // 853277, left out as damaged), beside a bit of the items' index's statement (stock
+        // SQLite reads nothing). The index, read whole, names every kept item, 165 (whose cell
+        // the table holds damaged) and 162 to 164 (in the leaf's stretch, as many as its
+        // damaged cells that no entry names), and not 166. Those three ids kept it from being
+        // taken for the table's own, and 166 came back, in doubt.
+        {"all", 20221},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
