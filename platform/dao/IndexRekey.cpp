@@ -206,7 +206,7 @@ void moveToPairedIds(sqlite3* dst, TableCopier& copier,
 void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                     const std::vector<IndexTree>& indexes,
                     const std::vector<std::unique_ptr<TableCopier>>& copiers,
-                    RepairReport& report) {
+                    const std::map<QString, qint64>& counters, RepairReport& report) {
     const int enc = scan.textEncoding();
     for (const auto& c : copiers) {
         const QString table = c->name();
@@ -214,11 +214,19 @@ void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
         if (trees.empty())
             continue;
         const std::vector<qint64> kept = keptIds(dst, table);
-        const std::optional<std::vector<qint64>> unnamed = unnamedRows(readings, trees, kept);
+        std::optional<std::vector<qint64>> unnamed = unnamedRows(readings, trees, kept);
         // (Most rows unnamed: the index is another tree. A row alone unnamed, as the one row of
         // a table of named values may be, is paired only with an entry that holds its values.)
         if (!unnamed || unnamed->empty() ||
             (unnamed->size() > 1 && unnamed->size() * 2 > kept.size()))
+            continue;
+        // The counter gives every id once and is never below an id the table held: a row whose
+        // own id it gave is that row, however an index entry reads (a damaged bit of the
+        // entry's id names a row deleted since, or one never given).
+        const auto counter = counters.find(table.toLower());
+        if (counter != counters.end())
+            std::erase_if(*unnamed, [last = counter->second](qint64 id) { return id <= last; });
+        if (unnamed->empty())
             continue;
         const std::vector<IdEntries> entries = entriesNear(readings, trees, kept, *unnamed);
         std::vector<qint64> missing = missingIds(entries, kept);

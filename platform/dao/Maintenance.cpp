@@ -673,7 +673,7 @@ void makeIndexes(PageScan& scan, sqlite3* dst, const std::vector<ListEntry>& sch
 void checkByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                     const std::vector<ListEntry>& schema,
                     const std::vector<std::unique_ptr<TableCopier>>& copiers,
-                    RepairReport& report) {
+                    const ListEntry* sequence, RepairReport& report) {
     std::vector<IndexTree> indexTrees;
     for (const ListEntry& e : schema)
         if (e.type == QLatin1String("index") && e.root != 0)
@@ -681,7 +681,8 @@ void checkByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
     indexTrees = ownIndexTrees(readings, dst, scan.textEncoding(), std::move(indexTrees), copiers);
     for (const auto& c : copiers)
         c->unnameKeptIds();
-    rekeyByIndexes(scan, readings, dst, indexTrees, copiers, report);
+    rekeyByIndexes(scan, readings, dst, indexTrees, copiers,
+                   readCounters(scan, sequence ? sequence->root : 0), report);
     accountByIndexes(scan, readings, dst, indexTrees, copiers, report);
     for (const auto& c : copiers)
         reportDoubts(c->name(), c->doubtful(), report);
@@ -801,7 +802,7 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     stopHere();
     makeIndexes(scan, dst.db, schema, known, report);
     stopHere();
-    checkByIndexes(scan, readings, dst.db, schema, copiers, report);
+    checkByIndexes(scan, readings, dst.db, schema, copiers, sequence, report);
     exec(dst.db, QStringLiteral("COMMIT"));
     return report;
 }

@@ -258,10 +258,13 @@ QStringList indexColumns(sqlite3* dst, const QString& index);
 // that no kept row has, no kept row lying between the two ids: one bit of the row's cell
 // changed its id, within the stretch its leaf holds. It is kept under the id the indexes
 // give it, and named in doubt. Only where each index of the table reads whole and the two
-// rows pair one to one.
+// rows pair one to one, and, for a table with an auto-number counter (`counters`, by table
+// name in lower case), only where the row's own id is past it: an id the table gave is the
+// table's, and one damaged entry of an index is no reason to take it from its row.
 void rekeyByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                     const std::vector<IndexTree>& indexes,
-                    const std::vector<std::unique_ptr<TableCopier>>& copiers, RepairReport& report);
+                    const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                    const std::map<QString, qint64>& counters, RepairReport& report);
 
 // What the leaves of an index show of where no entry is: the ids its entries name, and the
 // entries on either side of none (with whether they stand for one entry freed).

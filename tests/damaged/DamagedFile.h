@@ -50,6 +50,15 @@ struct Raw {
     }
 };
 
+// Runs `sql` on the file at `path` (made where there is none); false where it fails.
+inline bool execIn(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    const int done = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return done == SQLITE_OK;
+}
+
 // The rows of a file as stock SQLite reads them: by table name, then by row id.
 using Row = QVariantList;
 using Rows = std::map<qint64, Row>;

@@ -10,15 +10,8 @@
 namespace {
 
 namespace dao = platform::dao;
+using test::execIn;
 using test::readTables;
-
-bool exec(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    const int done = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return done == SQLITE_OK;
-}
 
 // A table of stones, ids 1 to 80, ten to a leaf of 1,024 bytes, with an index on their
 // clients where `indexed`; then the stones of `where` deleted and the table's first page
@@ -28,11 +21,11 @@ QString fileWithOlderParent(const QTemporaryDir& dir, bool indexed, const char* 
                             int tornFrom = 0) {
     const QString path = dir.filePath(
         QStringLiteral("older-%1-%2-%3.mdb").arg(indexed).arg(tornFrom).arg(*where != 0));
-    if (!exec(path, "PRAGMA page_size = 1024; CREATE TABLE \"1Stones\" (numStone_Id INTEGER "
-                    "PRIMARY KEY, numClient_Id INTEGER, txtName TEXT); WITH RECURSIVE n(i) AS "
-                    "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) INSERT INTO "
-                    "\"1Stones\" SELECT i, i % 7, printf('stone %d %.80c', i, 'x') FROM n;") ||
-        (indexed && !exec(path, "CREATE INDEX \"1Stones.Client\" ON \"1Stones\" (numClient_Id)")))
+    if (!execIn(path, "PRAGMA page_size = 1024; CREATE TABLE \"1Stones\" (numStone_Id INTEGER "
+                      "PRIMARY KEY, numClient_Id INTEGER, txtName TEXT); WITH RECURSIVE n(i) AS "
+                      "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) INSERT INTO "
+                      "\"1Stones\" SELECT i, i % 7, printf('stone %d %.80c', i, 'x') FROM n;") ||
+        (indexed && !execIn(path, "CREATE INDEX \"1Stones.Client\" ON \"1Stones\" (numClient_Id)")))
         return {};
     int root = 0;
     {
@@ -51,8 +44,8 @@ QString fileWithOlderParent(const QTemporaryDir& dir, bool indexed, const char* 
     const QByteArray older = f.read(1024);
     f.close();
     if (uchar(older[0]) != 5 || // an interior page of the table
-        !exec(path, (QByteArray("PRAGMA secure_delete = OFF; DELETE FROM \"1Stones\" ") + where)
-                        .constData()) ||
+        !execIn(path, (QByteArray("PRAGMA secure_delete = OFF; DELETE FROM \"1Stones\" ") + where)
+                          .constData()) ||
         !f.open(QIODevice::ReadWrite))
         return {};
     f.seek(qint64(root - 1) * 1024 + tornFrom);

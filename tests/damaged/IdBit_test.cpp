@@ -6,62 +6,83 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 namespace dao = platform::dao;
+using test::execIn;
 using test::readTables;
 
-// The first page of the stones' table in the file at `path`; 0 where it cannot be read.
-int stonesRoot(const QString& path) {
+// The file `name` in `dir`, pages of 4,096 bytes: a table of stones of `columns`, its index
+// `index` (its name and what it is on), rows made by `rows` from the numbers 1 to 30 (`n.i`),
+// then `after` run; empty where that fails.
+QString stonesFile(const QTemporaryDir& dir, const QString& name, const char* columns,
+                   const char* index, const char* rows, const char* after = "") {
+    const QString path = dir.filePath(name);
+    const QByteArray sql =
+        QStringLiteral("PRAGMA page_size = 4096; PRAGMA secure_delete = OFF; CREATE TABLE "
+                       "\"1Stones\" (%1); CREATE INDEX %2; WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                       "ALL SELECT i + 1 FROM n WHERE i < 30) INSERT INTO \"1Stones\" %3; %4")
+            .arg(QLatin1String(columns), QLatin1String(index), QLatin1String(rows),
+                 QLatin1String(after))
+            .toUtf8();
+    return execIn(path, sql.constData()) ? path : QString();
+}
+
+// The first page of the stones' table (or of its index `name`) in the file at `path`; 0 where
+// it cannot be read.
+int stonesRoot(const QString& path, const char* name = "1Stones") {
     int root = 0;
     const test::Raw raw(path);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw.db, "SELECT rootpage FROM sqlite_master WHERE name = '1Stones'", -1, &st,
+    sqlite3_prepare_v2(raw.db, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &st,
                        nullptr);
+    sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
     if (sqlite3_step(st) == SQLITE_ROW)
         root = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     return root;
 }
 
-// A table of stones, ids 1 to 10 and 20 to 30, with an index on their names, all on one page
-// of 4,096 bytes; then the id of the cell of row `from` written as `to` (both below 128: one
-// byte each).
-QString fileWithIdChanged(const QTemporaryDir& dir, int from, int to) {
-    const QString path = dir.filePath(QStringLiteral("stones-%1-%2.mdb").arg(from).arg(to));
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        const int made = sqlite3_exec(
-            db,
-            "PRAGMA page_size = 4096; CREATE TABLE \"1Stones\" (numStone_Id INTEGER PRIMARY KEY, "
-            "txtName TEXT); CREATE INDEX \"1Stones.Name\" ON \"1Stones\" (txtName); WITH "
-            "RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) INSERT INTO "
-            "\"1Stones\" SELECT i, 'stone ' || i FROM n WHERE i <= 10 OR i >= 20;",
-            nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        if (made != SQLITE_OK)
-            return {};
-    }
-    const int root = stonesRoot(path);
+// The file at `path` with `to` written over the byte `byteOf(at, cell)` of the first cell of
+// the tree's one page at `root` (of 4,096 bytes) where that byte reads `from`: `at(i)` reads
+// the page's byte i. `path`, or empty where it is (the file was not made) or no cell's byte
+// reads so.
+QString withCellByte(const QString& path, int root,
+                     const std::function<int(const std::function<int(int)>&, int)>& byteOf,
+                     int from, int to) {
     QFile f(path);
-    if (root < 2 || !f.open(QIODevice::ReadWrite))
+    if (path.isEmpty() || root < 2 || !f.open(QIODevice::ReadWrite))
         return {};
     f.seek(qint64(root - 1) * 4096);
     QByteArray page = f.read(4096);
-    const auto at = [&page](int i) { return int(uchar(page[i])); };
-    // A table leaf: its cells' pointers after the 8 bytes of its header; each cell its payload's
-    // size, then its id (a payload of under 128 bytes and an id under 128: one byte each).
+    const std::function<int(int)> at = [&page](int i) { return int(uchar(page[i])); };
+    // Its cells' pointers after the 8 bytes of a leaf's header.
     for (int i = 0, n = at(3) << 8 | at(4); i < n; ++i) {
         const int cell = at(8 + 2 * i) << 8 | at(9 + 2 * i);
-        if (at(cell + 1) == from) {
-            page[cell + 1] = char(to);
+        if (at(byteOf(at, cell)) == from) {
+            page[byteOf(at, cell)] = char(to);
             f.seek(qint64(root - 1) * 4096);
             f.write(page);
             return path;
         }
     }
     return {};
+}
+
+// A table of stones, ids 1 to 10 and 20 to 30, with an index on their names, all on one page
+// of 4,096 bytes; then the id of the cell of row `from` written as `to` (both below 128: one
+// byte each).
+QString fileWithIdChanged(const QTemporaryDir& dir, int from, int to) {
+    const QString path = stonesFile(dir, QStringLiteral("stones-%1-%2.mdb").arg(from).arg(to),
+                                    "numStone_Id INTEGER PRIMARY KEY, txtName TEXT",
+                                    "\"1Stones.Name\" ON \"1Stones\" (txtName)",
+                                    "SELECT i, 'stone ' || i FROM n WHERE i <= 10 OR i >= 20");
+    // A table leaf's cell: its payload's size, then its id (a payload of under 128 bytes and an
+    // id under 128: one byte each).
+    return withCellByte(
+        path, stonesRoot(path), [](const auto&, int cell) { return cell + 1; }, from, to);
 }
 
 TEST(IdBit, ARowIsKeptUnderTheIdTheIndexNamesItsValuesUnderAndNamedInDoubt) {
@@ -127,20 +148,10 @@ TEST(IdBit, ARowInDoubtGivenTheIndexsIdIsNamedUnderItOnce) {
 // past its payload.
 QString fileWithDeletedRowBack(const QTemporaryDir& dir, int deleted, int lost) {
     const QString path =
-        dir.filePath(QStringLiteral("stones-back-%1-%2.mdb").arg(deleted).arg(lost));
-    const auto exec = [&path](const char* sql) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        const int done = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        return done == SQLITE_OK;
-    };
-    if (!exec("PRAGMA page_size = 4096; CREATE TABLE \"1Stones\" (numStone_Id INTEGER PRIMARY "
-              "KEY, numClient_Id INTEGER, txtName TEXT); CREATE INDEX \"1Stones.Client\" ON "
-              "\"1Stones\" (numClient_Id); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i "
-              "+ 1 FROM n WHERE i < 30) INSERT INTO \"1Stones\" SELECT i, (i + 2) / 3, 'stone ' "
-              "|| i FROM n;"))
-        return {};
+        stonesFile(dir, QStringLiteral("stones-back-%1-%2.mdb").arg(deleted).arg(lost),
+                   "numStone_Id INTEGER PRIMARY KEY, numClient_Id INTEGER, txtName TEXT",
+                   "\"1Stones.Client\" ON \"1Stones\" (numClient_Id)",
+                   "SELECT i, (i + 2) / 3, 'stone ' || i FROM n");
     const int root = stonesRoot(path);
     QFile f(path);
     if (root < 2 || !f.open(QIODevice::ReadWrite))
@@ -148,11 +159,11 @@ QString fileWithDeletedRowBack(const QTemporaryDir& dir, int deleted, int lost) 
     f.seek(qint64(root - 1) * 4096);
     QByteArray page = f.read(4096);
     f.close();
-    if (!exec(QStringLiteral("PRAGMA secure_delete = OFF; DELETE FROM \"1Stones\" WHERE "
-                             "numStone_Id = %1;")
-                  .arg(deleted)
-                  .toUtf8()
-                  .constData()) ||
+    if (!execIn(path, QStringLiteral("PRAGMA secure_delete = OFF; DELETE FROM \"1Stones\" WHERE "
+                                     "numStone_Id = %1;")
+                          .arg(deleted)
+                          .toUtf8()
+                          .constData()) ||
         !f.open(QIODevice::ReadWrite))
         return {};
     const auto at = [&page](int i) { return int(uchar(page[i])); };
@@ -201,6 +212,64 @@ TEST(IdBit, ADeletedRowBackBesideALostRowOfItsValuesIsNotGivenItsId) {
                       QStringLiteral("stone %1").arg(c.deleted));
         }
         EXPECT_EQ(report.rowsDamaged + report.rowsLost, 1);
+    }
+}
+
+// A table of stones, ids 1 to 30 given by its counter, three to a client, with an index on
+// their clients, all on one page of 4,096 bytes, stone 5 deleted; then the id that the index's
+// entry of row `from` names written as `to` (both below 128: one byte each, the last of the
+// entry).
+QString fileWithIndexedIdChanged(const QTemporaryDir& dir, int from, int to) {
+    const QString path =
+        stonesFile(dir, QStringLiteral("stones-index-%1-%2.mdb").arg(from).arg(to),
+                   "numStone_Id INTEGER PRIMARY KEY AUTOINCREMENT, numClient_Id INTEGER, "
+                   "txtName TEXT",
+                   "\"1Stones.Client\" ON \"1Stones\" (numClient_Id)",
+                   "(numClient_Id, txtName) SELECT (i + 2) / 3, 'stone ' || i FROM n",
+                   "DELETE FROM \"1Stones\" WHERE numStone_Id = 5");
+    // An index leaf's cell: its payload's size, then the record: the client, then the row id
+    // (one byte each).
+    return withCellByte(
+        path, stonesRoot(path, "1Stones.Client"),
+        [](const auto& at, int cell) { return cell + at(cell); }, from, to);
+}
+
+// One damaged bit of the id an index's entry names, the table's own pages sound: every row is
+// kept under its own id with its values, none is counted lost, and no id that no row has is
+// named.
+TEST(IdBit, AnIndexEntrysDamagedIdMovesNoRow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        int from, to; // the id the entry was written with, the id it reads as
+    } cases[] = {
+        {4, 5},   // the id of a deleted row of the same client
+        {7, 6},   // the id of another row of the same client
+        {13, 12}, // of a row of another client
+        {30, 31}, // past the last id the table's counter gave
+        {28, 60}, // far past it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " named as " + std::to_string(c.to));
+        const QString damaged = fileWithIndexedIdChanged(dir, c.from, c.to);
+        ASSERT_FALSE(damaged.isEmpty());
+        const test::Rows written = readTables(damaged, {QStringLiteral("1Stones")})["1Stones"];
+        ASSERT_EQ(written.size(), 29u);
+        const QString fresh = damaged + QStringLiteral(".fresh");
+        const dao::RepairReport report = dao::Engine::copyReadableRows(damaged, fresh);
+        const std::string problems = report.problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(readTables(fresh, {QStringLiteral("1Stones")})["1Stones"] == written)
+            << problems;
+        EXPECT_EQ(report.rowsLost + report.rowsDamaged, 0) << problems;
+        // (A row no entry names may be one deleted that a page torn back holds again: it is
+        // kept in doubt, as a row another entry names with other values is; never an id no row
+        // has.)
+        for (const QString& row : report.doubtfulRows) {
+            const qint64 id = row.section(QLatin1Char(' '), -1).toLongLong();
+            EXPECT_TRUE(written.count(id) && (id == c.from || id == c.to))
+                << row.toStdString() << "\n"
+                << problems;
+        }
     }
 }
 

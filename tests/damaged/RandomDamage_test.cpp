@@ -1726,4 +1726,40 @@ TEST_F(RandomDamage, TheOneNamedValueKeepsTheIdItsIndexGives) {
     }
 }
 
+// One bit of the id that an entry of the items' index by client names (4 read as 5, the id of
+// an item deleted since; 480 read as 481, past the last the counter gave), the items' own
+// leaves sound. Stock SQLite reads the item whole by its id: it is kept under it, as written,
+// and no loss is counted.
+TEST_F(RandomDamage, AnItemsIndexEntryWithADamagedIdMovesNoItem) {
+    for (const qint64 id : {4, 480}) {
+        const std::vector<Kind> damages = {
+            {"bits", true, false, "",
+             [id](const Context& c, QByteArray& b) {
+                 // An index cell: its payload's size, then the record: the client, the row id.
+                 for (const Page& p : c.treePages("leaf")) {
+                     if (p.name != QLatin1String("2Jewelry.Client"))
+                         continue;
+                     for (qint64 ptr : cellPointers(b, p.number)) {
+                         const qint64 cell = cellAt(b, p.number, ptr);
+                         const qint64 record = cell + varint(b, cell).second;
+                         const auto [headerSize, n] = varint(b, record);
+                         const auto [client, m] = varint(b, record + n);
+                         const qint64 rowId = record + qint64(headerSize) + serialSize(client);
+                         const qint64 size = serialSize(varint(b, record + n + m).first);
+                         qint64 named = 0;
+                         for (qint64 i = 0; i < size; ++i)
+                             named = named << 8 | uchar(b[rowId + i]);
+                         if (named == id) {
+                             flipBit(b, rowId + size - 1, 0);
+                             return;
+                         }
+                     }
+                 }
+                 ADD_FAILURE() << "no entry of item " << id;
+             }},
+        };
+        runCase(quint64(id), nullptr, damages);
+    }
+}
+
 } // namespace
