@@ -1344,6 +1344,12 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // every cell lies outside them: kept as a row of such a leaf, 1022 came back, never
         // written.
         {"row id", 9099},
+        // A girdles' leaf whose first three sectors are from before girdles 869 and 876 were
+        // deleted, their cells whole there, beside a bit of another table's statement (stock
+        // SQLite reads nothing). The girdles' one index, read whole, names every kept girdle
+        // but those two, and five that the torn leaf shows lost: 869 and 876 came back, in
+        // doubt.
+        {"all", 20581},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
