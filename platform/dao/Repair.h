@@ -54,6 +54,11 @@ public:
     // keys, may hold a row of this id: rows a cell count from an older state hides, or rows
     // deleted since. An index names which, where it names every row kept.
     bool hidesLoss(qint64 id) const;
+    // True when a damaged row has this id, or the table's tree, read from its first page,
+    // shows a loss there: as showsLoss, but never only because no tree of it was read.
+    bool treeShowsLoss(qint64 id) const {
+        return damagedIds_.count(id) || (rooted_ && showsLoss(id));
+    }
     // Tells whether the file's indexes hold a row: decides between two cells of one id.
     void setConfirm(std::function<bool(qint64, const std::vector<StoredValue>&)> confirm) {
         confirm_ = std::move(confirm);

@@ -427,8 +427,8 @@ struct IndexAccount {
     std::set<std::pair<QString, qint64>> doubtful;
     std::set<std::pair<QString, qint64>> unindexed; // kept rows an index read whole lacks
     // By table: whether every index of it read whole names exactly the kept rows but those
-    // it lacks (no other id but those of cells the table holds damaged, none twice, no value
-    // an entry contradicts), and those rows.
+    // it lacks (no other id but those of cells the table holds damaged or of losses its tree
+    // shows, none twice, no value an entry contradicts), and those rows.
     struct Cover {
         bool exact = true;
         std::optional<std::vector<qint64>> unnamed; // as every index lacks them alike
@@ -461,10 +461,7 @@ struct IndexHeld {
     std::vector<qint64> named;                 // the ids the entries name, each as often
     std::map<qint64, QVariantMap> hiddenNamed; // ids only a hidden stretch may hold
     qint64 unknown = 0;                        // entries naming an id no kept row has
-    qint64 unknownShown = 0; // of those, ids whose cell the table holds, left out as damaged
-    // Of the others, ids in a stretch where the table shows a loss; and the table's damaged
-    // cells whose ids no entry names (their ids damaged with them, or unread).
-    qint64 unknownInLoss = 0, damagedUnnamed = 0;
+    qint64 unknownShown = 0;                   // of those, ids whose loss the table's tree shows
     std::set<qint64> fromFreeList; // the table's rows read through a chain on the free list
 };
 
@@ -495,10 +492,9 @@ IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
         sqlite3_bind_int64(row.get(), 1, id);
         if (!row.step()) {
             ++held.unknown;
-            held.unknownShown += copier.damagedIds().count(id) ? 1 : 0;
+            held.unknownShown += copier.treeShowsLoss(id) ? 1 : 0;
             // A loss the table itself does not show is the index's own damage.
             const bool hidden = !copier.showsLoss(id);
-            held.unknownInLoss += !hidden && !copier.damagedIds().count(id) ? 1 : 0;
             if (hidden && !copier.hidesLoss(id))
                 return;
             QVariantMap& known = hidden ? held.hiddenNamed[id] : held.unkept[id];
@@ -512,7 +508,6 @@ IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
                 break;
             }
     });
-    held.damagedUnnamed = copier.damagedCount() - qint64(held.damagedNamed.size());
     return held;
 }
 
@@ -551,15 +546,11 @@ void takeIntoAccount(IndexAccount& account, PageScan& scan, sqlite3* dst, const 
     for (qint64 id : unnamed)
         account.unindexed.insert({table, id});
     IndexAccount::Cover& cover = account.covers[table];
-    // (An id no kept row has, whose cell the table holds but left out as damaged, is the
-    // table's own: the index names it as the table holds it. So is one in a stretch where the
-    // table shows a loss, as many as the table's damaged cells that no entry names: each is
-    // the row of one of those cells, its id damaged with it, as the count of the rows left out
-    // takes it.)
-    const bool unknownOwn = held.unknown == held.unknownShown + held.unknownInLoss &&
-                            held.unknownInLoss <= held.damagedUnnamed;
-    cover.exact = cover.exact && whole && held.misfits == 0 && unknownOwn && contradicted.empty() &&
-                  once && (!cover.unnamed || *cover.unnamed == unnamed);
+    // (An id no kept row has, whose cell the table holds but left out as damaged, or where
+    // the table's tree shows a loss, is the table's own: the index names a row the table lost,
+    // as an index of the table's newest state does beside a leaf torn back to an older one.)
+    cover.exact = cover.exact && whole && held.misfits == 0 && held.unknown == held.unknownShown &&
+                  contradicted.empty() && once && (!cover.unnamed || *cover.unnamed == unnamed);
     cover.unnamed = unnamed;
     // An id in a stretch that a leaf's cells leave out is a row lost only where the index
     // names every row kept: one that lacks a kept row holds entries of an older state
@@ -759,10 +750,11 @@ std::optional<std::set<qint64>> lackedByNewerLeaf(PageScan& scan, sqlite3* dst,
 
 // The kept rows that no index of their table names, where every index of it reads whole and
 // names every other kept row, and no id besides but those of the table's own damaged cells
-// (no other row of the table lost, none contradicted), and each index's leaf that would hold
-// the row holds a row added after it: rows deleted from the table, on a page of it that holds
-// an older state (torn back to it, or a write of it lost). They are left out, as the table
-// held them last; not counted, as no row the file held was lost; each listed with its values.
+// or of losses its tree shows (no other row of the table lost unseen, none contradicted), and
+// each index's leaf that would hold the row holds a row added after it: rows deleted from the
+// table, on a page of it that holds an older state (torn back to it, or a write of it lost).
+// They are left out, as the table held them last; not counted, as they are no row the file
+// held; each listed with its values.
 void leaveOutDeleted(PageScan& scan, IndexAccount& account, sqlite3* dst,
                      const std::vector<IndexTree>& indexes,
                      const std::vector<std::unique_ptr<TableCopier>>& copiers,

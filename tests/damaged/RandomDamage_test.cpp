@@ -1349,10 +1349,16 @@ TEST_F(RandomDamage, CasesThatFoundFaults) {
         // pointers of 162 to 164 leading into the newer bytes (read as ids 101, 7 and
         // 853277, left out as damaged), beside a bit of the items' index's statement (stock
         // SQLite reads nothing). The index, read whole, names every kept item, 165 (whose cell
-        // the table holds damaged) and 162 to 164 (in the leaf's stretch, as many as its
-        // damaged cells that no entry names), and not 166. Those three ids kept it from being
-        // taken for the table's own, and 166 came back, in doubt.
+        // the table holds damaged) and 162 to 164 (lost in the leaf's stretch), and not 166.
+        // Those three ids kept it from being taken for the table's own, and 166 came back, in
+        // doubt.
         {"all", 20221},
+        // A girdles' leaf whose first three sectors are from before girdles 869 and 876 were
+        // deleted, their cells whole there, beside a bit of another table's statement (stock
+        // SQLite reads nothing). The girdles' one index, read whole, names every kept girdle
+        // but those two, and five that the torn leaf shows lost: 869 and 876 came back, in
+        // doubt.
+        {"all", 20581},
     };
     const QByteArray chosen = qgetenv("QUILLON_DAMAGE_KINDS");
     for (const auto& [kinds, seed] : cases) {
