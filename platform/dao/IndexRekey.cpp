@@ -98,8 +98,7 @@ entriesNear(IndexReadings& readings,
             const auto [at, fresh] = e.byId.try_emplace(id, v.begin(), v.end() - 1);
             if (!fresh)
                 at->second.clear();
-            for (StoredValue& x : at->second) // kept past the visit
-                x.bytes = QByteArray(x.bytes.constData(), x.bytes.size());
+            ownBytes(at->second); // kept past the visit
         });
         out.push_back(std::move(e));
     }

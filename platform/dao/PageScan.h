@@ -33,6 +33,13 @@ struct StoredValue {
     QByteArray bytes;
 };
 
+// Makes each value's bytes a copy of its own, so that the values outlast the page or payload
+// they were read from.
+inline void ownBytes(std::vector<StoredValue>& values) {
+    for (StoredValue& v : values)
+        v.bytes = QByteArray(v.bytes.constData(), v.bytes.size());
+}
+
 // The text of a stored text value in the file's encoding (1 UTF-8, 2 UTF-16le, 3 UTF-16be).
 QString textOf(const StoredValue& v, int encoding);
 
@@ -265,6 +272,11 @@ private:
     // kept as a row, or counted lost where the ids of its stretch show a loss (`showingLoss`).
     void settleStrays(TreeIds& read, const std::vector<IdBounds>& showingLoss, const Visitor& visit,
                       bool complete);
+    // As settleStrays(), then the rows of freed leaves held back for strays not kept.
+    void settleWalk(TreeIds& read, const std::vector<IdBounds>& showingLoss, const Visitor& visit,
+                    bool complete);
+    // Holds a freed leaf's row back for a stray of the same id on a leaf that is not free.
+    bool holdForStray(const ScannedRow& row, TreeIds& read) const;
     // Of cells of one leaf that share an id, the one the file's indexes confirm.
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,

@@ -443,6 +443,41 @@ bool PageScan::readsFreedChain(quint32 number, const std::vector<ScannedRow>& ro
     return false;
 }
 
+namespace {
+
+// A leaf of more than one cell, every one of them whole but outside its parents' keys, in the
+// rising order of their ids: a leaf of one write that a parent of another write (torn back to
+// older keys) leads to, whose rows stock SQLite reads through that pointer. (One cell outside
+// among cells within is a damaged id, or a row of an older state of the leaf: settled by its
+// neighbours.)
+bool allStraysRising(const std::vector<ScannedRow>& rows) {
+    bool rising = rows.size() > 1;
+    for (size_t i = 0; i < rows.size() && rising; ++i)
+        rising = rows[i].aside && rows[i].id && (i == 0 || *rows[i - 1].id < *rows[i].id);
+    return rising;
+}
+
+} // namespace
+
+// A row of a freed leaf that is the same row as a stray of a leaf read before, one that is not
+// free, its cell standing in the order of that leaf's ids: that leaf holds the row as its own
+// write left it, where this one holds it as it stood before the leaf was freed. The stray is
+// kept in doubt in its stead, and the row is held back in `read` (settleWalk() hands it on
+// where the stray is not kept after all). False, nothing held, where no such stray is.
+bool PageScan::holdForStray(const ScannedRow& row, TreeIds& read) const {
+    const auto stray = std::find_if(read.strays.begin(), read.strays.end(), [&](const Stray& s) {
+        return s.id == *row.id && s.aside && s.inOrder && !free_[s.page];
+    });
+    if (stray == read.strays.end())
+        return false;
+    stray->doubt = true;
+    FreedRow& held = read.freed.emplace_back();
+    held.id = *row.id;
+    held.values = row.values;
+    ownBytes(held.values); // they outlast the leaf's bytes
+    return true;
+}
+
 // Hands the rows read of leaf `number` (keys `ids`) to the visitor: each whole row, named in
 // doubt where it may be wrong; each damaged one counted, or set aside in `read`'s strays where
 // its id lies outside the leaf's keys. The ids of the leaf's cells go to `read` as well. True
@@ -484,14 +519,7 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
     // in doubt and taken for one read through a chain on the free list (the file's indexes,
     // of the newer state, lack it).
     const bool freedLeaf = free_[number] != 0;
-    // A leaf of more than one cell, every one of them whole but outside its parents' keys, in
-    // the rising order of their ids: a leaf of one write that a parent of another write (torn
-    // back to older keys) leads to, whose rows stock SQLite reads through that pointer. (One
-    // cell outside among cells within is a damaged id, or a row of an older state of the
-    // leaf: settled by its neighbours.)
-    bool wholeLeaf = rows.size() > 1;
-    for (size_t i = 0; i < rows.size() && wholeLeaf; ++i)
-        wholeLeaf = rows[i].aside && rows[i].id && (i == 0 || *rows[i - 1].id < *rows[i].id);
+    const bool wholeLeaf = allStraysRising(rows);
     bool damaged = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const ScannedRow& row = rows[i];
@@ -499,28 +527,8 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
             read.rows.emplace_back(*row.id, number);
             visit.tiedRow(*row.id, row.values);
         } else if (row.whole && !row.tied) {
-            // The same row as a stray of a leaf read before, one that is not free, its cell
-            // standing in the order of that leaf's ids: that leaf holds the row as its own
-            // write left it, where this one holds it as it stood before the leaf was freed.
-            // The stray is kept in doubt in its stead; where it is not kept after all, this
-            // row is (walkTable()).
-            if (freedLeaf && visit.row) {
-                const auto stray =
-                    std::find_if(read.strays.begin(), read.strays.end(), [&](const Stray& s) {
-                        return s.id == *row.id && s.aside && s.inOrder && !free_[s.page];
-                    });
-                if (stray != read.strays.end()) {
-                    stray->doubt = true;
-                    FreedRow& held = read.freed.emplace_back();
-                    held.id = *row.id;
-                    // Its values outlast the leaf's bytes: copied.
-                    for (const StoredValue& v : row.values) {
-                        StoredValue& copy = held.values.emplace_back(v);
-                        copy.bytes = QByteArray(copy.bytes.constData(), copy.bytes.size());
-                    }
-                    continue;
-                }
-            }
+            if (freedLeaf && visit.row && holdForStray(row, read))
+                continue;
             read.rows.emplace_back(*row.id, number);
             if (visit.inDoubt && (row.pastEnd || row.outOfOrder || freedLeaf || doubted(i)))
                 visit.inDoubt(*row.id);
@@ -545,9 +553,9 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
                 stray.inOrder =
                     row.aside && highestBefore[i] < stray.id && stray.id < lowestAfter[i];
                 // Its values outlast the leaf's bytes: copied.
-                for (size_t v = 0; row.aside && v < row.values.size(); ++v) {
-                    StoredValue& copy = stray.values.emplace_back(row.values[v]);
-                    copy.bytes = QByteArray(copy.bytes.constData(), copy.bytes.size());
+                if (row.aside) {
+                    stray.values = row.values;
+                    ownBytes(stray.values);
                 }
             } else if (!row.noRow) {
                 if (row.id)
@@ -619,6 +627,33 @@ void PageScan::settleStrays(TreeIds& read, const std::vector<IdBounds>& showingL
     }
 }
 
+// The strays of a walk settled, then each row of a freed leaf held back for a stray that was
+// not kept (holdForStray()): handed on as visitLeafRows() would have, in doubt and read from
+// the free list.
+void PageScan::settleWalk(TreeIds& read, const std::vector<IdBounds>& showingLoss,
+                          const Visitor& visit, bool complete) {
+    if (read.freed.empty()) {
+        settleStrays(read, showingLoss, visit, complete);
+        return;
+    }
+    std::set<qint64> kept;
+    Visitor strays = visit;
+    strays.row = [&](qint64 id, const std::vector<StoredValue>& values) {
+        kept.insert(id);
+        visit.row(id, values);
+    };
+    settleStrays(read, showingLoss, strays, complete);
+    for (const FreedRow& held : read.freed) {
+        if (kept.count(held.id))
+            continue;
+        if (visit.inDoubt)
+            visit.inDoubt(held.id);
+        if (visit.fromFreeList)
+            visit.fromFreeList(held.id);
+        visit.row(held.id, held.values);
+    }
+}
+
 void PageScan::walkTable(quint32 root, const Visitor& visit) {
     // The stretches of ids whose pages could not be read, or whose leaves hold cells that are
     // not whole rows: where the table shows that rows may be lost.
@@ -632,30 +667,6 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
     // settled once every leaf is read (settleStrays()). (A cell that is not whole besides, its
     // id read from the bytes of another write, stands where a row of this leaf stood.)
     TreeIds read;
-    // The strays settled, then each row of a freed leaf held back for a stray that was not
-    // kept: handed on as visitLeafRows() would have, in doubt and read from the free list.
-    const auto settle = [&](bool complete) {
-        if (read.freed.empty()) {
-            settleStrays(read, showingLoss, visit, complete);
-            return;
-        }
-        std::set<qint64> kept;
-        Visitor strays = visit;
-        strays.row = [&](qint64 id, const std::vector<StoredValue>& values) {
-            kept.insert(id);
-            visit.row(id, values);
-        };
-        settleStrays(read, showingLoss, strays, complete);
-        for (const FreedRow& held : read.freed) {
-            if (kept.count(held.id))
-                continue;
-            if (visit.inDoubt)
-                visit.inDoubt(held.id);
-            if (visit.fromFreeList)
-                visit.fromFreeList(held.id);
-            visit.row(held.id, held.values);
-        }
-    };
     struct Step {
         quint32 page;
         IdBounds ids;
@@ -691,7 +702,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
             if (visit.leafRead)
                 visit.leafRead(s.ids);
             if (visit.enough && visit.enough()) {
-                settle(stack.empty());
+                settleWalk(read, showingLoss, visit, stack.empty());
                 return;
             }
             continue;
@@ -712,7 +723,7 @@ void PageScan::walkTable(quint32 root, const Visitor& visit) {
         // Left to right: pushed in reverse so that the leftmost is read first.
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
-    settle(true);
+    settleWalk(read, showingLoss, visit, true);
 }
 
 void PageScan::walkUnreachedLeaves(
