@@ -250,15 +250,18 @@ private:
         bool wholeLeaf = false;
         std::vector<StoredValue> values;
     };
-    // A row of a leaf on the free list held back while a stray of the same id stands in the
-    // order of a leaf that is not free (see visitLeafRows()).
+    // A row of a leaf on the free list, held back until every leaf of the walk is read: a stray
+    // of the same id in the order of a leaf that is not free, read before it or after, may
+    // outrank it (see settleWalk()).
     struct FreedRow {
         qint64 id = 0;
+        quint32 page = 0;
+        IdBounds ids; // its leaf's keys
         std::vector<StoredValue> values;
     };
     // What a walk of a table's tree read: each row read whole with its leaf, the ids of the
     // other cells that name a row of the tree, the strays, and the rows of freed leaves held
-    // back for strays.
+    // back.
     struct TreeIds {
         std::vector<std::pair<qint64, quint32>> rows;
         std::vector<qint64> cells;
@@ -272,11 +275,12 @@ private:
     // kept as a row, or counted lost where the ids of its stretch show a loss (`showingLoss`).
     void settleStrays(TreeIds& read, const std::vector<IdBounds>& showingLoss, const Visitor& visit,
                       bool complete);
-    // As settleStrays(), then the rows of freed leaves held back for strays not kept.
+    // The rows of freed leaves held back, each handed on or outranked by a stray, and
+    // settleStrays().
     void settleWalk(TreeIds& read, const std::vector<IdBounds>& showingLoss, const Visitor& visit,
                     bool complete);
-    // Holds a freed leaf's row back for a stray of the same id on a leaf that is not free.
-    bool holdForStray(const ScannedRow& row, TreeIds& read) const;
+    // Whether a stray of a leaf that is not free outranks a freed leaf's row of id `id`.
+    bool strayOutranks(qint64 id, TreeIds& read) const;
     // Of cells of one leaf that share an id, the one the file's indexes confirm.
     void settleSameIds(const std::vector<Cell>& parsed, const std::vector<uint8_t>& inOrder,
                        const Visitor& visit, const std::function<void(int)>& fill,

@@ -459,22 +459,17 @@ bool allStraysRising(const std::vector<ScannedRow>& rows) {
 
 } // namespace
 
-// A row of a freed leaf that is the same row as a stray of a leaf read before, one that is not
-// free, its cell standing in the order of that leaf's ids: that leaf holds the row as its own
-// write left it, where this one holds it as it stood before the leaf was freed. The stray is
-// kept in doubt in its stead, and the row is held back in `read` (settleWalk() hands it on
-// where the stray is not kept after all). False, nothing held, where no such stray is.
-bool PageScan::holdForStray(const ScannedRow& row, TreeIds& read) const {
+// A row of a freed leaf that is the same row as a stray of a leaf that is not free, its cell
+// standing in the order of that leaf's ids: that leaf holds the row as its own write left it,
+// where the freed one holds it as it stood before the leaf was freed. True, the stray then
+// named in doubt, where there is such a stray.
+bool PageScan::strayOutranks(qint64 id, TreeIds& read) const {
     const auto stray = std::find_if(read.strays.begin(), read.strays.end(), [&](const Stray& s) {
-        return s.id == *row.id && s.aside && s.inOrder && !free_[s.page];
+        return s.id == id && s.aside && s.inOrder && !free_[s.page];
     });
     if (stray == read.strays.end())
         return false;
     stray->doubt = true;
-    FreedRow& held = read.freed.emplace_back();
-    held.id = *row.id;
-    held.values = row.values;
-    ownBytes(held.values); // they outlast the leaf's bytes
     return true;
 }
 
@@ -527,8 +522,17 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
             read.rows.emplace_back(*row.id, number);
             visit.tiedRow(*row.id, row.values);
         } else if (row.whole && !row.tied) {
-            if (freedLeaf && visit.row && holdForStray(row, read))
+            // Held back until every leaf is read: the stray that outranks it may lie on a leaf
+            // read after this one (settleWalk()).
+            if (freedLeaf && visit.row) {
+                FreedRow& held = read.freed.emplace_back();
+                held.id = *row.id;
+                held.page = number;
+                held.ids = ids;
+                held.values = row.values;
+                ownBytes(held.values); // they outlast the leaf's bytes
                 continue;
+            }
             read.rows.emplace_back(*row.id, number);
             if (visit.inDoubt && (row.pastEnd || row.outOfOrder || freedLeaf || doubted(i)))
                 visit.inDoubt(*row.id);
@@ -627,12 +631,33 @@ void PageScan::settleStrays(TreeIds& read, const std::vector<IdBounds>& showingL
     }
 }
 
-// The strays of a walk settled, then each row of a freed leaf held back for a stray that was
-// not kept (holdForStray()): handed on as visitLeafRows() would have, in doubt and read from
-// the free list.
+// The rows of freed leaves held back (visitLeafRows()), then the strays of a walk settled. A
+// row that a stray outranks (strayOutranks()), read before it or after, waits: the stray is
+// kept in doubt in its stead, and the row is handed on only where the stray is not kept after
+// all. Every other held row is handed on first, each leaf's followed by its leafRead, as
+// visitLeafRows() would have at the leaf: in doubt and read from the free list.
 void PageScan::settleWalk(TreeIds& read, const std::vector<IdBounds>& showingLoss,
                           const Visitor& visit, bool complete) {
-    if (read.freed.empty()) {
+    const auto handOn = [&](const FreedRow& held) {
+        if (visit.inDoubt)
+            visit.inDoubt(held.id);
+        if (visit.fromFreeList)
+            visit.fromFreeList(held.id);
+        visit.row(held.id, held.values);
+    };
+    std::vector<const FreedRow*> waiting;
+    for (size_t i = 0; i < read.freed.size(); ++i) {
+        const FreedRow& held = read.freed[i];
+        if (strayOutranks(held.id, read)) {
+            waiting.push_back(&held);
+        } else {
+            read.rows.emplace_back(held.id, held.page);
+            handOn(held);
+        }
+        if (visit.leafRead && (i + 1 == read.freed.size() || read.freed[i + 1].page != held.page))
+            visit.leafRead(held.ids);
+    }
+    if (waiting.empty()) {
         settleStrays(read, showingLoss, visit, complete);
         return;
     }
@@ -643,15 +668,9 @@ void PageScan::settleWalk(TreeIds& read, const std::vector<IdBounds>& showingLos
         visit.row(id, values);
     };
     settleStrays(read, showingLoss, strays, complete);
-    for (const FreedRow& held : read.freed) {
-        if (kept.count(held.id))
-            continue;
-        if (visit.inDoubt)
-            visit.inDoubt(held.id);
-        if (visit.fromFreeList)
-            visit.fromFreeList(held.id);
-        visit.row(held.id, held.values);
-    }
+    for (const FreedRow* held : waiting)
+        if (!kept.count(held->id))
+            handOn(*held);
 }
 
 void PageScan::walkTable(quint32 root, const Visitor& visit) {

@@ -14,13 +14,17 @@ using test::execIn;
 using test::readTables;
 
 // A table of stones, ids 1 to 80, ten to a leaf of 1,024 bytes, with an index on their
-// clients where `indexed`; then the stones of `where` deleted and the table's first page
-// written back from byte `tornFrom` on as it stood before, as where the write of it was lost
-// (or torn): its pointers and keys are those of the leaves before the delete.
-QString fileWithOlderParent(const QTemporaryDir& dir, bool indexed, const char* where = "",
-                            int tornFrom = 0) {
-    const QString path = dir.filePath(
-        QStringLiteral("older-%1-%2-%3.mdb").arg(indexed).arg(tornFrom).arg(*where != 0));
+// clients where `indexed`; then `change` made (the stones of it deleted, or rewritten) and the
+// table's first page written back from byte `tornFrom` on as it stood before, as where the
+// write of it was lost (or torn): its pointers and keys are those of the leaves before the
+// change. The stones as the change left them go to `written`, where given.
+QString fileWithOlderParent(const QTemporaryDir& dir, bool indexed,
+                            const char* change = "DELETE FROM \"1Stones\"", int tornFrom = 0,
+                            test::Rows* written = nullptr) {
+    const QString path = dir.filePath(QStringLiteral("older-%1-%2-%3.mdb")
+                                          .arg(indexed)
+                                          .arg(tornFrom)
+                                          .arg(qHash(QByteArray(change))));
     if (!execIn(path, "PRAGMA page_size = 1024; CREATE TABLE \"1Stones\" (numStone_Id INTEGER "
                       "PRIMARY KEY, numClient_Id INTEGER, txtName TEXT); WITH RECURSIVE n(i) AS "
                       "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) INSERT INTO "
@@ -44,10 +48,11 @@ QString fileWithOlderParent(const QTemporaryDir& dir, bool indexed, const char* 
     const QByteArray older = f.read(1024);
     f.close();
     if (uchar(older[0]) != 5 || // an interior page of the table
-        !execIn(path, (QByteArray("PRAGMA secure_delete = OFF; DELETE FROM \"1Stones\" ") + where)
-                          .constData()) ||
+        !execIn(path, (QByteArray("PRAGMA secure_delete = OFF; ") + change).constData()) ||
         !f.open(QIODevice::ReadWrite))
         return {};
+    if (written)
+        *written = readTables(path, {QStringLiteral("1Stones")})["1Stones"];
     f.seek(qint64(root - 1) * 1024 + tornFrom);
     f.write(older.mid(tornFrom));
     return path;
@@ -89,8 +94,9 @@ TEST(FreedLeaf, ARowOfALeafWhoseParentsOlderKeysLeaveItOutsideIsKept) {
                              .arg(indexed)
                              .arg(tornFrom)
                              .toStdString());
-            const QString damaged =
-                fileWithOlderParent(dir, indexed, "WHERE numStone_Id BETWEEN 21 AND 30", tornFrom);
+            const QString damaged = fileWithOlderParent(
+                dir, indexed, "DELETE FROM \"1Stones\" WHERE numStone_Id BETWEEN 21 AND 30",
+                tornFrom);
             ASSERT_FALSE(damaged.isEmpty());
             const test::Rows stock = readTables(damaged, {QStringLiteral("1Stones")})["1Stones"];
             ASSERT_EQ(stock.size(), 70u);
@@ -107,6 +113,58 @@ TEST(FreedLeaf, ARowOfALeafWhoseParentsOlderKeysLeaveItOutsideIsKept) {
                           !indexed)
                     << id;
         }
+}
+
+// Stones 21 to 32 and 45 to 47 deleted and stone 20 lengthened: the leaf of 31 to 40 is freed
+// as it stood (a page freed before it heads the free list) and 39 and 40 come onto the leaf
+// right of it, below its older key; then 39 rewritten there. The older keys lead to the freed
+// leaf before that leaf, so a walk reaches the older copy of 39 first. Stock SQLite reads 39 by
+// its id from the freed leaf; the free list names that leaf free, so its cells are older than
+// the rewritten one. The stone is kept as rewritten, in doubt.
+TEST(FreedLeaf, ARowOnALeafNotFreeOutranksItsCopyOnAFreedLeafReadBeforeIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const qint64 stone = 39;
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "with an index" : "without an index");
+        test::Rows written;
+        const QString damaged = fileWithOlderParent(
+            dir, indexed,
+            "CREATE TABLE t (x); DROP TABLE t; DELETE FROM \"1Stones\" WHERE numStone_Id BETWEEN "
+            "21 AND 32 OR numStone_Id BETWEEN 45 AND 47; UPDATE \"1Stones\" SET txtName = txtName "
+            "|| printf('%.200c', 'r') WHERE numStone_Id = 20; UPDATE \"1Stones\" SET txtName = "
+            "replace(txtName, 'x', 'y') WHERE numStone_Id = 39",
+            0, &written);
+        ASSERT_FALSE(damaged.isEmpty());
+        // The copies of the stone in the order of the tree: the freed leaf's first.
+        std::vector<test::Row> copies;
+        {
+            const test::Raw raw(damaged);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(raw.db, "SELECT rowid, * FROM \"1Stones\"", -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (sqlite3_column_int64(st, 0) == stone)
+                    copies.push_back({test::columnVariant(st, 1), test::columnVariant(st, 2),
+                                      test::columnVariant(st, 3)});
+            sqlite3_finalize(st);
+        }
+        ASSERT_EQ(copies.size(), 2u);
+        ASSERT_TRUE(copies[0] != written.at(stone) && copies[1] == written.at(stone));
+        const test::Rows stock =
+            test::rowsById(damaged, {{QStringLiteral("1Stones"), written}}, false)["1Stones"];
+        ASSERT_TRUE(stock.count(stone) && stock.at(stone) == copies[0]);
+        const QString fresh = damaged + QStringLiteral(".fresh");
+        const dao::RepairReport report = dao::Engine::copyReadableRows(damaged, fresh);
+        const test::Rows rows = readTables(fresh, {QStringLiteral("1Stones")})["1Stones"];
+        ASSERT_TRUE(rows.count(stone));
+        EXPECT_TRUE(rows.at(stone) == written.at(stone))
+            << rows.at(stone)[2].toString().toStdString();
+        EXPECT_TRUE(report.doubtfulRows.contains(QStringLiteral("1Stones %1").arg(stone)));
+        for (const auto& [id, row] : rows)
+            EXPECT_TRUE((written.count(id) && row == written.at(id)) ||
+                        report.doubtfulRows.contains(QStringLiteral("1Stones %1").arg(id)))
+                << "kept not as written, not in doubt: " << id;
+    }
 }
 
 } // namespace
