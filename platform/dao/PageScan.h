@@ -245,9 +245,10 @@ private:
         bool doubt = false;
         bool aside = false;
         bool inOrder = false; // its id rises with those of the leaf's cells that read whole
-        // Every cell of its leaf (more than one) is a stray read whole, their ids rising: a
-        // leaf stock SQLite reads row by row, whatever its parents' keys say.
+        // Every cell of its leaf is a stray read whole, their ids rising: a leaf stock SQLite
+        // reads row by row, whatever its parents' keys say. `lone`: the leaf's only cell.
         bool wholeLeaf = false;
+        bool lone = false;
         std::vector<StoredValue> values;
     };
     // A row of a leaf on the free list, held back until every leaf of the walk is read: a stray
@@ -267,12 +268,17 @@ private:
         std::vector<qint64> cells;
         std::vector<Stray> strays;
         std::vector<FreedRow> freed;
+        std::vector<quint32> leaves; // in the order of the walk
     };
     bool readsFreedChain(quint32 number, const std::vector<ScannedRow>& rows) const;
     bool visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBounds& ids,
                        const std::vector<ScannedRow>& rows, const Visitor& visit, TreeIds& read);
     // The strays of a walk, once its leaves are read (`complete` when all of them were): each
     // kept as a row, or counted lost where the ids of its stretch show a loss (`showingLoss`).
+    // The steps: whether a stray is kept; whether a leaf's lone stray stands in the walk's order.
+    bool keepsStray(const TreeIds& read, const Stray& s, const Visitor& visit, int copies) const;
+    static bool risesWithWalk(const TreeIds& read, const Stray& s,
+                              std::vector<std::pair<qint64, quint32>>::const_iterator above);
     void settleStrays(TreeIds& read, const std::vector<IdBounds>& showingLoss, const Visitor& visit,
                       bool complete);
     // The rows of freed leaves held back, each handed on or outranked by a stray, and

@@ -445,13 +445,14 @@ bool PageScan::readsFreedChain(quint32 number, const std::vector<ScannedRow>& ro
 
 namespace {
 
-// A leaf of more than one cell, every one of them whole but outside its parents' keys, in the
-// rising order of their ids: a leaf of one write that a parent of another write (torn back to
-// older keys) leads to, whose rows stock SQLite reads through that pointer. (One cell outside
-// among cells within is a damaged id, or a row of an older state of the leaf: settled by its
-// neighbours.)
+// A leaf whose cells are all whole but outside its parents' keys, in the rising order of their
+// ids: a leaf of one write that a parent of another write (torn back to older keys) leads to,
+// whose rows stock SQLite reads through that pointer. So may be a leaf of one such cell, whose
+// id may as well be damaged (settled by the indexes and the walk's order, keepsStray()). (One
+// cell outside among cells within is a damaged id, or a row of an older state of the leaf:
+// settled by its neighbours.)
 bool allStraysRising(const std::vector<ScannedRow>& rows) {
-    bool rising = rows.size() > 1;
+    bool rising = !rows.empty();
     for (size_t i = 0; i < rows.size() && rising; ++i)
         rising = rows[i].aside && rows[i].id && (i == 0 || *rows[i - 1].id < *rows[i].id);
     return rising;
@@ -515,6 +516,7 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
     // of the newer state, lack it).
     const bool freedLeaf = free_[number] != 0;
     const bool wholeLeaf = allStraysRising(rows);
+    read.leaves.push_back(number);
     bool damaged = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const ScannedRow& row = rows[i];
@@ -553,6 +555,7 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
                 stray.page = number;
                 stray.doubt = row.pastEnd || doubted(i) || (freedLeaf && wholeLeaf);
                 stray.wholeLeaf = wholeLeaf;
+                stray.lone = wholeLeaf && rows.size() == 1;
                 stray.aside = row.aside;
                 stray.inOrder =
                     row.aside && highestBefore[i] < stray.id && stray.id < lowestAfter[i];
@@ -591,8 +594,43 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
 // bytes are of one write. So it does each stray of a leaf whose cells are all strays read
 // whole, their ids rising (a leaf of one write that a pointer leads to, all of whose rows a
 // parent torn back to older keys leaves outside them): stock SQLite reads them through that
-// pointer, and no other cell of the walk names their ids. Any other stray is a row left out only
-// where the stretch of its id shows a loss: the table holds its row on the leaf its keys lead to.
+// pointer, and no other cell of the walk names their ids. A leaf's only cell, which nothing of
+// its leaf tells from a damaged id, is kept so where the file's indexes hold it with its values
+// or its id stands in the order of the walk (risesWithWalk()). Any other stray is a row left out
+// only where the stretch of its id shows a loss: the table holds its row on the leaf its keys
+// lead to.
+bool PageScan::keepsStray(const TreeIds& read, const Stray& s, const Visitor& visit,
+                          int copies) const {
+    if (!s.aside || !s.inOrder || !visit.row || copies != 1 ||
+        std::binary_search(read.cells.begin(), read.cells.end(), s.id))
+        return false;
+    const auto above =
+        std::lower_bound(read.rows.begin(), read.rows.end(), std::pair{s.id, quint32(0)});
+    if (above != read.rows.end() && above->first == s.id)
+        return false;
+    if (s.lone)
+        return risesWithWalk(read, s, above) || (visit.confirm && visit.confirm(s.id, s.values));
+    if (s.wholeLeaf)
+        return true;
+    // The rows on either side of it: one of its own leaf, the other of another or none.
+    const quint32 before = above == read.rows.begin() ? 0 : std::prev(above)->second;
+    const quint32 after = above == read.rows.end() ? 0 : above->second;
+    return (before == s.page) != (after == s.page);
+}
+
+// A lone stray whose neighbours by id (`above`: the first row read of a higher id) were read on
+// leaves before and after its own, in the walk's order: where stock SQLite's scan returns it, in
+// the order of the ids. A damaged id lands among the rows of other leaves.
+bool PageScan::risesWithWalk(const TreeIds& read, const Stray& s,
+                             std::vector<std::pair<qint64, quint32>>::const_iterator above) {
+    const auto at = [&read](quint32 page) {
+        return std::find(read.leaves.begin(), read.leaves.end(), page) - read.leaves.begin();
+    };
+    const auto own = at(s.page);
+    return (above == read.rows.begin() || at(std::prev(above)->second) < own) &&
+           (above == read.rows.end() || at(above->second) > own);
+}
+
 void PageScan::settleStrays(TreeIds& read, const std::vector<IdBounds>& showingLoss,
                             const Visitor& visit, bool complete) {
     std::sort(read.rows.begin(), read.rows.end());
@@ -601,19 +639,7 @@ void PageScan::settleStrays(TreeIds& read, const std::vector<IdBounds>& showingL
     for (const Stray& s : read.strays)
         ++copies[s.id];
     const auto keeps = [&](const Stray& s) {
-        if (!complete || !s.aside || !s.inOrder || !visit.row || copies[s.id] != 1 ||
-            std::binary_search(read.cells.begin(), read.cells.end(), s.id))
-            return false;
-        const auto above =
-            std::lower_bound(read.rows.begin(), read.rows.end(), std::pair{s.id, quint32(0)});
-        if (above != read.rows.end() && above->first == s.id)
-            return false;
-        if (s.wholeLeaf)
-            return true;
-        // The rows on either side of it: one of its own leaf, the other of another or none.
-        const quint32 before = above == read.rows.begin() ? 0 : std::prev(above)->second;
-        const quint32 after = above == read.rows.end() ? 0 : above->second;
-        return (before == s.page) != (after == s.page);
+        return complete && keepsStray(read, s, visit, copies[s.id]);
     };
     for (const Stray& s : read.strays) {
         if (keeps(s)) {

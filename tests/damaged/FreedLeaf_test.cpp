@@ -13,22 +13,27 @@ namespace dao = platform::dao;
 using test::execIn;
 using test::readTables;
 
-// A table of stones, ids 1 to 80, ten to a leaf of 1,024 bytes, with an index on their
-// clients where `indexed`; then `change` made (the stones of it deleted, or rewritten) and the
-// table's first page written back from byte `tornFrom` on as it stood before, as where the
-// write of it was lost (or torn): its pointers and keys are those of the leaves before the
-// change. The stones as the change left them go to `written`, where given.
+// A table of stones, ids 1 to 80, ten to a leaf of 1,024 bytes (stone `longStone`, where
+// given, of a name of 600 letters), with an index on their clients where `indexed`; then
+// `change` made (the stones of it deleted, or rewritten) and the table's first page written back
+// from byte `tornFrom` on as it stood before, as where the write of it was lost (or torn): its
+// pointers and keys are those of the leaves before the change. The stones as the change left
+// them go to `written`, where given.
 QString fileWithOlderParent(const QTemporaryDir& dir, bool indexed,
                             const char* change = "DELETE FROM \"1Stones\"", int tornFrom = 0,
-                            test::Rows* written = nullptr) {
-    const QString path = dir.filePath(QStringLiteral("older-%1-%2-%3.mdb")
+                            test::Rows* written = nullptr, int longStone = 0) {
+    const QString path = dir.filePath(QStringLiteral("older-%1-%2-%3-%4.mdb")
                                           .arg(indexed)
                                           .arg(tornFrom)
-                                          .arg(qHash(QByteArray(change))));
-    if (!execIn(path, "PRAGMA page_size = 1024; CREATE TABLE \"1Stones\" (numStone_Id INTEGER "
-                      "PRIMARY KEY, numClient_Id INTEGER, txtName TEXT); WITH RECURSIVE n(i) AS "
-                      "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) INSERT INTO "
-                      "\"1Stones\" SELECT i, i % 7, printf('stone %d %.80c', i, 'x') FROM n;") ||
+                                          .arg(qHash(QByteArray(change)))
+                                          .arg(longStone));
+    const QByteArray stones =
+        "PRAGMA page_size = 1024; CREATE TABLE \"1Stones\" (numStone_Id INTEGER PRIMARY KEY, "
+        "numClient_Id INTEGER, txtName TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+        "i + 1 FROM n WHERE i < 80) INSERT INTO \"1Stones\" SELECT i, i % 7, printf('stone %d "
+        "%.*c', i, CASE i WHEN " +
+        QByteArray::number(longStone) + " THEN 600 ELSE 80 END, 'x') FROM n;";
+    if (!execIn(path, stones.constData()) ||
         (indexed && !execIn(path, "CREATE INDEX \"1Stones.Client\" ON \"1Stones\" (numClient_Id)")))
         return {};
     int root = 0;
@@ -81,38 +86,56 @@ TEST(FreedLeaf, ARowReadFromALeafOnTheFreeListIsKeptOnlyInDoubt) {
     }
 }
 
-// Stones 21 to 30 deleted: SQLite balances the leaves so that the third holds 20 and 31 to 34,
-// every one of them outside the older keys (20 to 30) that lead to it. Stock SQLite reads every
-// stone whole, through the pointer; so does the repair, each row kept as it was written (in
-// doubt where nothing confirms it), none left out uncounted.
+// A delete after which SQLite's balancing fills a leaf anew with rows that all lie outside
+// the older keys that lead to it: stones 21 to 30 deleted, the third leaf then holds 20 and 31
+// to 34 (keys 20 to 30); or stones 10 to 15 deleted beside the long-named stone 16, which then
+// stands alone on the leaf of keys 10 to 15. Stock SQLite reads every stone whole, through the
+// pointer; so does the repair, each row kept as it was written (in doubt where nothing confirms
+// it), none left out uncounted.
 TEST(FreedLeaf, ARowOfALeafWhoseParentsOlderKeysLeaveItOutsideIsKept) {
+    struct Case {
+        const char* change;
+        int longStone;
+        size_t read;                 // the stones stock SQLite reads
+        std::vector<qint64> outside; // the stones of the leaf outside its older keys
+    };
+    const Case cases[] = {
+        {"DELETE FROM \"1Stones\" WHERE numStone_Id BETWEEN 21 AND 30",
+         0,
+         70,
+         {20, 31, 32, 33, 34}},
+        {"DELETE FROM \"1Stones\" WHERE numStone_Id BETWEEN 10 AND 15", 16, 74, {16}},
+    };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const bool indexed : {false, true})
-        for (const int tornFrom : {0, 512}) { // the whole page or its second half of an older write
-            SCOPED_TRACE(QStringLiteral("index %1, older from byte %2")
-                             .arg(indexed)
-                             .arg(tornFrom)
-                             .toStdString());
-            const QString damaged = fileWithOlderParent(
-                dir, indexed, "DELETE FROM \"1Stones\" WHERE numStone_Id BETWEEN 21 AND 30",
-                tornFrom);
-            ASSERT_FALSE(damaged.isEmpty());
-            const test::Rows stock = readTables(damaged, {QStringLiteral("1Stones")})["1Stones"];
-            ASSERT_EQ(stock.size(), 70u);
-            const QString fresh = damaged + QStringLiteral(".fresh");
-            const dao::RepairReport report = dao::Engine::copyReadableRows(damaged, fresh);
-            const test::Rows rows = readTables(fresh, {QStringLiteral("1Stones")})["1Stones"];
-            for (const auto& [id, row] : stock)
-                EXPECT_TRUE(rows.count(id) && rows.at(id) == row)
-                    << "row left out or changed: " << id;
-            EXPECT_EQ(rows.size(), stock.size());
-            EXPECT_EQ(report.rowsLost + report.rowsDamaged, 0);
-            for (const qint64 id : {20, 31, 32, 33, 34}) // no index confirms them
-                EXPECT_EQ(report.doubtfulRows.contains(QStringLiteral("1Stones %1").arg(id)),
-                          !indexed)
-                    << id;
-        }
+    // The first page written back whole or its second half of an older write.
+    for (const Case& c : cases)
+        for (const bool indexed : {false, true})
+            for (const int tornFrom : {0, 512}) {
+                SCOPED_TRACE(QStringLiteral("%1, index %2, older from byte %3")
+                                 .arg(QLatin1String(c.change))
+                                 .arg(indexed)
+                                 .arg(tornFrom)
+                                 .toStdString());
+                const QString damaged =
+                    fileWithOlderParent(dir, indexed, c.change, tornFrom, nullptr, c.longStone);
+                ASSERT_FALSE(damaged.isEmpty());
+                const test::Rows stock =
+                    readTables(damaged, {QStringLiteral("1Stones")})["1Stones"];
+                ASSERT_EQ(stock.size(), c.read);
+                const QString fresh = damaged + QStringLiteral(".fresh");
+                const dao::RepairReport report = dao::Engine::copyReadableRows(damaged, fresh);
+                const test::Rows rows = readTables(fresh, {QStringLiteral("1Stones")})["1Stones"];
+                for (const auto& [id, row] : stock)
+                    EXPECT_TRUE(rows.count(id) && rows.at(id) == row)
+                        << "row left out or changed: " << id;
+                EXPECT_EQ(rows.size(), stock.size());
+                EXPECT_EQ(report.rowsLost + report.rowsDamaged, 0);
+                for (const qint64 id : c.outside) // no index confirms them
+                    EXPECT_EQ(report.doubtfulRows.contains(QStringLiteral("1Stones %1").arg(id)),
+                              !indexed)
+                        << id;
+            }
 }
 
 // Stones 21 to 32 and 45 to 47 deleted and stone 20 lengthened: the leaf of 31 to 40 is freed
