@@ -681,9 +681,9 @@ void checkByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
     indexTrees = ownIndexTrees(readings, dst, scan.textEncoding(), std::move(indexTrees), copiers);
     for (const auto& c : copiers)
         c->unnameKeptIds();
-    rekeyByIndexes(scan, readings, dst, indexTrees, copiers,
-                   readCounters(scan, sequence ? sequence->root : 0), report);
-    accountByIndexes(scan, readings, dst, indexTrees, copiers, report);
+    const std::map<QString, qint64> counters = readCounters(scan, sequence ? sequence->root : 0);
+    rekeyByIndexes(scan, readings, dst, indexTrees, copiers, counters, report);
+    accountByIndexes(scan, readings, dst, indexTrees, copiers, counters, report);
     for (const auto& c : copiers)
         reportDoubts(c->name(), c->doubtful(), report);
 }

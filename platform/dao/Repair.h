@@ -289,11 +289,13 @@ LeafGaps leafGaps(PageScan& scan, quint32 root, size_t width);
 // The rows that the damaged file's own indexes name: each entry of an index is a row's id
 // with some of its values. An id that no kept row has is a row left out: counted and named,
 // with what the index holds of it; the stretches of ids lost with a page of a table that an
-// index reads whole are so counted row by row. A kept row whose values an entry contradicts
-// is in doubt.
+// index reads whole are so counted row by row. A kept row whose values an entry contradicts,
+// or that an index read whole does not name, is in doubt; neither is where that entry is the
+// unnamed row's own, one bit of its id damaged (`counters`, as rekeyByIndexes takes them, tell
+// which ids a table never gave, or gave before a kept row's).
 void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                       const std::vector<IndexTree>& indexes,
                       const std::vector<std::unique_ptr<TableCopier>>& copiers,
-                      RepairReport& report);
+                      const std::map<QString, qint64>& counters, RepairReport& report);
 
 } // namespace platform::dao::detail

@@ -463,17 +463,56 @@ struct IndexHeld {
     qint64 unknown = 0;                        // entries naming an id no kept row has
     qint64 unknownShown = 0;                   // of those, ids whose loss the table's tree shows
     std::set<qint64> fromFreeList; // the table's rows read through a chain on the free list
+    // The entries that contradict the kept row of their id, or name an id no kept row has, that
+    // the table shows no loss of and that a damaged id may read as: each with the kept rows, on
+    // pages of the table that show no loss, whose ids differ from its id in one bit and whose
+    // values it holds.
+    struct Misnamed {
+        qint64 id;
+        bool kept; // a kept row has its id
+        std::vector<qint64> owners;
+    };
+    std::vector<Misnamed> misnamed;
 };
 
+// The kept rows (their entries' digests `kept`) whose ids differ from the id that entry `v`
+// names in one bit and whose values it holds, but those `copier`'s table shows a loss beside or
+// read through a chain on the free list.
+std::vector<qint64> oneBitOwners(std::vector<StoredValue> v, const TableCopier& copier,
+                                 const std::vector<quint64>& kept, const EntryDigest& digest) {
+    std::vector<qint64> owners;
+    const qint64 id = v.back().integer;
+    for (int bit = 0; bit < 64; ++bit) {
+        v.back().integer = id ^ qint64(quint64(1) << bit);
+        if (std::binary_search(kept.begin(), kept.end(), digest.of(v)) &&
+            !copier.showsLoss(v.back().integer) && !copier.fromFreeList().count(v.back().integer))
+            owners.push_back(v.back().integer);
+    }
+    return owners;
+}
+
 // Each entry of the index at `ix.root` held against the kept row of its id in `copier`'s
-// table: found among `kept` (agrees), lacking a row, or contradicting one.
+// table: found among `kept` (agrees), lacking a row, or contradicting one. `counter`: the
+// table's auto-number counter, where it has one.
 IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
                     const TableCopier& copier, const QStringList& columns,
                     const QStringList& quoted, const std::vector<quint64>& kept,
-                    const EntryDigest& digest, int enc) {
+                    const EntryDigest& digest, int enc, std::optional<qint64> counter) {
     const QString table = copier.name();
     Statement row(dst, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                            .arg(quoted.join(QLatin1String(", ")), quoteIdent(table)));
+    // The ids no kept row has that an entry's damaged id may read as: of a table whose counter
+    // gives each id once, rising, one it never gave, or one it gave before a kept row's. (A row
+    // added since the state that a page torn back holds has a larger id than any row of it.)
+    std::optional<qint64> lastKept;
+    {
+        Statement last(dst, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdent(table)));
+        if (last.step() && sqlite3_column_type(last.get(), 0) != SQLITE_NULL)
+            lastKept = sqlite3_column_int64(last.get(), 0);
+    }
+    const auto misreadable = [&](qint64 id) {
+        return counter && (id > *counter || (lastKept && id < *lastKept));
+    };
     IndexHeld held;
     held.fromFreeList = copier.fromFreeList();
     held.whole = readings.walk(ix.root, [&](const std::vector<StoredValue>& v) {
@@ -495,8 +534,11 @@ IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
             held.unknownShown += copier.treeShowsLoss(id) ? 1 : 0;
             // A loss the table itself does not show is the index's own damage.
             const bool hidden = !copier.showsLoss(id);
-            if (hidden && !copier.hidesLoss(id))
+            if (hidden && !copier.hidesLoss(id)) {
+                if (misreadable(id))
+                    held.misnamed.push_back({id, false, oneBitOwners(v, copier, kept, digest)});
                 return;
+            }
             QVariantMap& known = hidden ? held.hiddenNamed[id] : held.unkept[id];
             for (qsizetype i = 0; i < columns.size(); ++i)
                 known.insert(columns[i], storedVariant(v[size_t(i)], enc));
@@ -505,6 +547,7 @@ IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
         for (int i = 0; i < int(columns.size()); ++i)
             if (!sameValue(row.get(), i, v[size_t(i)], enc)) {
                 held.contradicted.insert({table, id});
+                held.misnamed.push_back({id, true, oneBitOwners(v, copier, kept, digest)});
                 break;
             }
     });
@@ -514,6 +557,39 @@ IndexHeld holdIndex(IndexReadings& readings, sqlite3* dst, const IndexTree& ix,
 std::optional<std::set<qint64>> lackedByNewerLeaf(PageScan& scan, sqlite3* dst,
                                                   const QString& table, const IndexTree& ix,
                                                   const std::vector<qint64>& unnamed);
+
+// Of the entries of an index read whole that agree with no kept row (`misnamed`), those that
+// are a kept row's own entry, one bit of the id it names damaged: the row is the one of the
+// entry's owners that no entry of the index names (`unnamed`, in order), and no other such
+// entry may be its; the id the entry names is named by it alone and no kept row's, or named
+// twice, by it and by an entry that agrees with the kept row of that id (`times`: how often
+// the entries name each id of `misnamed`). The ids those entries name and their rows: neither
+// is in doubt for the entry. Anything less certain (a row deleted that a page torn back holds
+// again lacks its entry too) is left as it reads.
+std::pair<std::set<qint64>, std::set<qint64>>
+damagedIdEntries(const std::vector<IndexHeld::Misnamed>& misnamed,
+                 const std::map<qint64, size_t>& times, const std::vector<qint64>& unnamed) {
+    std::map<qint64, int> entriesOf, claims; // by id named; by row, the entries that may be its
+    std::vector<std::pair<const IndexHeld::Misnamed*, qint64>> found; // each with its one row
+    for (const IndexHeld::Misnamed& m : misnamed) {
+        ++entriesOf[m.id];
+        std::vector<qint64> rows;
+        for (qint64 owner : m.owners)
+            if (std::binary_search(unnamed.begin(), unnamed.end(), owner)) {
+                ++claims[owner];
+                rows.push_back(owner);
+            }
+        if (rows.size() == 1)
+            found.emplace_back(&m, rows.front());
+    }
+    std::pair<std::set<qint64>, std::set<qint64>> out; // ids named, their rows
+    for (const auto& [m, row] : found)
+        if (claims[row] == 1 && entriesOf[m->id] == 1 && times.at(m->id) == (m->kept ? 2u : 1u)) {
+            out.first.insert(m->id);
+            out.second.insert(row);
+        }
+    return out;
+}
 
 // What one index of `table` (at `ix`), held against the kept rows, adds to the account.
 void takeIntoAccount(IndexAccount& account, PageScan& scan, sqlite3* dst, const QString& table,
@@ -534,17 +610,26 @@ void takeIntoAccount(IndexAccount& account, PageScan& scan, sqlite3* dst, const 
     // no longer names the columns it was built on): it tells nothing of the rows.
     // A damaged index page contradicts rows with what its damage made of its entries.
     const auto& contradicted = held.contradicted;
-    if (whole && (contradicted.size() < 2 || qint64(contradicted.size()) * 2 <= held.entries))
-        account.doubtful.insert(contradicted.begin(), contradicted.end());
     if (whole)
         account.counted.insert(table);
     std::sort(held.named.begin(), held.named.end());
     const bool once = std::adjacent_find(held.named.begin(), held.named.end()) ==
                       held.named.end(); // no id named twice
+    std::map<qint64, size_t> times;
+    for (const IndexHeld::Misnamed& m : held.misnamed) {
+        const auto [first, last] = std::equal_range(held.named.begin(), held.named.end(), m.id);
+        times[m.id] = size_t(last - first);
+    }
     const std::vector<qint64> unnamed =
         whole ? rowsNoEntryNames(dst, table, std::move(held.named)) : std::vector<qint64>{};
+    const auto [misnamedIds, misnamedRows] = damagedIdEntries(held.misnamed, times, unnamed);
+    if (whole && (contradicted.size() < 2 || qint64(contradicted.size()) * 2 <= held.entries))
+        for (const auto& row : contradicted)
+            if (!misnamedIds.count(row.second))
+                account.doubtful.insert(row);
     for (qint64 id : unnamed)
-        account.unindexed.insert({table, id});
+        if (!misnamedRows.count(id))
+            account.unindexed.insert({table, id});
     IndexAccount::Cover& cover = account.covers[table];
     // (An id no kept row has, whose cell the table holds but left out as damaged, or where
     // the table's tree shows a loss, is the table's own: the index names a row the table lost,
@@ -582,7 +667,8 @@ void takeIntoAccount(IndexAccount& account, PageScan& scan, sqlite3* dst, const 
 // index holds of them; the kept rows an entry contradicts, and those no entry names.
 IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                               const std::vector<IndexTree>& indexes,
-                              const std::vector<std::unique_ptr<TableCopier>>& copiers) {
+                              const std::vector<std::unique_ptr<TableCopier>>& copiers,
+                              const std::map<QString, qint64>& counters) {
     IndexAccount account;
     const int enc = scan.textEncoding();
     const EntryDigest digest(enc);
@@ -600,8 +686,11 @@ IndexAccount readIndexAccount(PageScan& scan, IndexReadings& readings, sqlite3* 
             quoted << quoteIdent(col);
         const QString table = (*c)->name();
         const std::vector<quint64> kept = keptEntries(dst, table, ix.name, quoted, digest);
-        takeIntoAccount(account, scan, dst, table, ix,
-                        holdIndex(readings, dst, ix, **c, columns, quoted, kept, digest, enc));
+        const auto counter = counters.find(table.toLower());
+        takeIntoAccount(
+            account, scan, dst, table, ix,
+            holdIndex(readings, dst, ix, **c, columns, quoted, kept, digest, enc,
+                      counter != counters.end() ? std::optional(counter->second) : std::nullopt));
     }
     return account;
 }
@@ -977,8 +1066,8 @@ std::vector<IndexTree> ownIndexTrees(IndexReadings& readings, sqlite3* dst, int 
 void accountByIndexes(PageScan& scan, IndexReadings& readings, sqlite3* dst,
                       const std::vector<IndexTree>& indexes,
                       const std::vector<std::unique_ptr<TableCopier>>& copiers,
-                      RepairReport& report) {
-    IndexAccount account = readIndexAccount(scan, readings, dst, indexes, copiers);
+                      const std::map<QString, qint64>& counters, RepairReport& report) {
+    IndexAccount account = readIndexAccount(scan, readings, dst, indexes, copiers, counters);
     countByIndexes(account, copiers, report);
     leaveOutDeleted(scan, account, dst, indexes, copiers, report);
     nameUnindexedByLeaves(scan, readings, account, dst, indexes, copiers);

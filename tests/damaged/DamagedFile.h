@@ -59,6 +59,20 @@ inline bool execIn(const QString& path, const char* sql) {
     return done == SQLITE_OK;
 }
 
+// Page `page` (of `size` bytes) of the file at `path` as it stands, then `change` run on the
+// file, its freed cells left as they lie; empty where either fails. Written back, the page holds
+// an older state, as a page torn back to it does.
+inline QByteArray pageBefore(const QString& path, int page, int size, const QByteArray& change) {
+    QFile f(path);
+    if (page < 1 || !f.open(QIODevice::ReadOnly))
+        return {};
+    f.seek(qint64(page - 1) * size);
+    const QByteArray older = f.read(size);
+    f.close();
+    return execIn(path, ("PRAGMA secure_delete = OFF; " + change).constData()) ? older
+                                                                               : QByteArray();
+}
+
 // The rows of a file as stock SQLite reads them: by table name, then by row id.
 using Row = QVariantList;
 using Rows = std::map<qint64, Row>;

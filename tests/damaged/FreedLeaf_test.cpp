@@ -46,14 +46,9 @@ QString fileWithOlderParent(const QTemporaryDir& dir, bool indexed,
             root = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
     }
+    const QByteArray older = root < 2 ? QByteArray() : test::pageBefore(path, root, 1024, change);
     QFile f(path);
-    if (root < 2 || !f.open(QIODevice::ReadWrite))
-        return {};
-    f.seek(qint64(root - 1) * 1024);
-    const QByteArray older = f.read(1024);
-    f.close();
-    if (uchar(older[0]) != 5 || // an interior page of the table
-        !execIn(path, (QByteArray("PRAGMA secure_delete = OFF; ") + change).constData()) ||
+    if (older.isEmpty() || uchar(older[0]) != 5 || // an interior page of the table
         !f.open(QIODevice::ReadWrite))
         return {};
     if (written)

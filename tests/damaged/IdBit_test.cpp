@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -153,18 +154,11 @@ QString fileWithDeletedRowBack(const QTemporaryDir& dir, int deleted, int lost) 
                    "\"1Stones.Client\" ON \"1Stones\" (numClient_Id)",
                    "SELECT i, (i + 2) / 3, 'stone ' || i FROM n");
     const int root = stonesRoot(path);
+    QByteArray page = test::pageBefore(path, root, 4096,
+                                       "DELETE FROM \"1Stones\" WHERE numStone_Id = " +
+                                           QByteArray::number(deleted));
     QFile f(path);
-    if (root < 2 || !f.open(QIODevice::ReadWrite))
-        return {};
-    f.seek(qint64(root - 1) * 4096);
-    QByteArray page = f.read(4096);
-    f.close();
-    if (!execIn(path, QStringLiteral("PRAGMA secure_delete = OFF; DELETE FROM \"1Stones\" WHERE "
-                                     "numStone_Id = %1;")
-                          .arg(deleted)
-                          .toUtf8()
-                          .constData()) ||
-        !f.open(QIODevice::ReadWrite))
+    if (page.isEmpty() || !f.open(QIODevice::ReadWrite))
         return {};
     const auto at = [&page](int i) { return int(uchar(page[i])); };
     // A table leaf: its cells' pointers after the 8 bytes of its header; each cell its payload's
@@ -210,6 +204,7 @@ TEST(IdBit, ADeletedRowBackBesideALostRowOfItsValuesIsNotGivenItsId) {
         if (rows.count(c.deleted)) {
             EXPECT_EQ(rows.at(c.deleted).value(2).toString(),
                       QStringLiteral("stone %1").arg(c.deleted));
+            EXPECT_TRUE(report.doubtfulRows.contains(QStringLiteral("1Stones %1").arg(c.deleted)));
         }
         EXPECT_EQ(report.rowsDamaged + report.rowsLost, 1);
     }
@@ -235,19 +230,23 @@ QString fileWithIndexedIdChanged(const QTemporaryDir& dir, int from, int to) {
 }
 
 // One damaged bit of the id an index's entry names, the table's own pages sound: every row is
-// kept under its own id with its values, none is counted lost, and no id that no row has is
-// named.
+// kept under its own id with its values, none is counted lost, and none is named in doubt. The
+// entry is the row's that no entry names, one bit from the id it reads as, whose values it
+// holds; the id it names is no kept row's, or one whose own entry agrees with it. Where the
+// ids lie further apart, nothing tells that the entry is the row's: both rows stay in doubt.
 TEST(IdBit, AnIndexEntrysDamagedIdMovesNoRow) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const struct {
         int from, to; // the id the entry was written with, the id it reads as
+        std::vector<qint64> inDoubt;
     } cases[] = {
-        {4, 5},   // the id of a deleted row of the same client
-        {7, 6},   // the id of another row of the same client
-        {13, 12}, // of a row of another client
-        {30, 31}, // past the last id the table's counter gave
-        {28, 60}, // far past it
+        {4, 5, {}},     // the id of a deleted row of the same client
+        {7, 6, {}},     // the id of another row of the same client
+        {13, 12, {}},   // of a row of another client
+        {30, 31, {}},   // past the last id the table's counter gave
+        {28, 60, {}},   // far past it
+        {4, 7, {4, 7}}, // two bits apart
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " named as " + std::to_string(c.to));
@@ -261,15 +260,50 @@ TEST(IdBit, AnIndexEntrysDamagedIdMovesNoRow) {
         EXPECT_TRUE(readTables(fresh, {QStringLiteral("1Stones")})["1Stones"] == written)
             << problems;
         EXPECT_EQ(report.rowsLost + report.rowsDamaged, 0) << problems;
-        // (A row no entry names may be one deleted that a page torn back holds again: it is
-        // kept in doubt, as a row another entry names with other values is; never an id no row
-        // has.)
-        for (const QString& row : report.doubtfulRows) {
-            const qint64 id = row.section(QLatin1Char(' '), -1).toLongLong();
-            EXPECT_TRUE(written.count(id) && (id == c.from || id == c.to))
-                << row.toStdString() << "\n"
-                << problems;
-        }
+        std::vector<qint64> inDoubt;
+        for (const QString& row : report.doubtfulRows)
+            inDoubt.push_back(row.section(QLatin1Char(' '), -1).toLongLong());
+        std::sort(inDoubt.begin(), inDoubt.end());
+        EXPECT_EQ(inDoubt, c.inDoubt) << problems;
+    }
+}
+
+// A table of stones, ids 1 to 8 given by its counter, three to a client, with an index on their
+// clients, all on one page of 4,096 bytes; then `change` run, and the table's page put back as
+// it stood before, as a page torn back to its older state is (its index of the newer state).
+QString fileWithTablePageBack(const QTemporaryDir& dir, const char* name, const char* change) {
+    const QString path =
+        stonesFile(dir, QLatin1String(name),
+                   "numStone_Id INTEGER PRIMARY KEY AUTOINCREMENT, numClient_Id INTEGER, "
+                   "txtName TEXT",
+                   "\"1Stones.Client\" ON \"1Stones\" (numClient_Id)",
+                   "(numClient_Id, txtName) SELECT (i + 2) / 3, 'stone ' || i FROM n WHERE i <= 8");
+    const int root = stonesRoot(path);
+    const QByteArray page = test::pageBefore(path, root, 4096, change);
+    QFile f(path);
+    if (page.isEmpty() || !f.open(QIODevice::ReadWrite))
+        return {};
+    f.seek(qint64(root - 1) * 4096);
+    return f.write(page) == 4096 ? path : QString();
+}
+
+// A deleted row that the table's last page, torn back, holds again, one bit from a row added
+// since of the same values, which that page lacks: the index's entry of the newer row is no
+// entry of the deleted one with a damaged id. The deleted row is left out or named in doubt.
+TEST(IdBit, ADeletedRowBackOneBitFromANewerRowStaysInDoubt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString damaged = fileWithTablePageBack(
+        dir, "stones-newer.mdb",
+        "DELETE FROM \"1Stones\" WHERE numStone_Id = 8; INSERT INTO \"1Stones\" "
+        "(numClient_Id, txtName) VALUES (3, 'stone 9')");
+    ASSERT_FALSE(damaged.isEmpty());
+    const QString fresh = damaged + QStringLiteral(".fresh");
+    const dao::RepairReport report = dao::Engine::copyReadableRows(damaged, fresh);
+    const test::Rows rows = readTables(fresh, {QStringLiteral("1Stones")})["1Stones"];
+    if (rows.count(8)) {
+        EXPECT_TRUE(report.doubtfulRows.contains(QStringLiteral("1Stones 8")))
+            << report.problems.join(QLatin1Char('\n')).toStdString();
     }
 }
 
