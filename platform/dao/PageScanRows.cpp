@@ -458,6 +458,25 @@ bool allStraysRising(const std::vector<ScannedRow>& rows) {
     return rising;
 }
 
+// Of the cells of a leaf that read whole (as rows of the leaf or set aside), the highest id
+// before each cell and the lowest after it: a stray's id stands in the order of the leaf's ids
+// between them. Empty where no cell is set aside.
+std::pair<std::vector<qint64>, std::vector<qint64>> idsAround(const std::vector<ScannedRow>& rows) {
+    std::vector<qint64> highestBefore, lowestAfter;
+    if (std::none_of(rows.begin(), rows.end(), [](const ScannedRow& r) { return r.aside; }))
+        return {};
+    const auto reads = [&rows](size_t i) { return rows[i].whole || rows[i].aside; };
+    highestBefore.assign(rows.size(), std::numeric_limits<qint64>::min());
+    lowestAfter.assign(rows.size(), std::numeric_limits<qint64>::max());
+    for (size_t i = 1; i < rows.size(); ++i)
+        highestBefore[i] =
+            reads(i - 1) ? std::max(highestBefore[i - 1], *rows[i - 1].id) : highestBefore[i - 1];
+    for (size_t i = rows.size() - 1; i-- > 0;)
+        lowestAfter[i] =
+            reads(i + 1) ? std::min(lowestAfter[i + 1], *rows[i + 1].id) : lowestAfter[i + 1];
+    return {std::move(highestBefore), std::move(lowestAfter)};
+}
+
 } // namespace
 
 // A row of a freed leaf that is the same row as a stray of a leaf that is not free, its cell
@@ -494,21 +513,7 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
         return (i < doubts.size() && doubts[i]) ||
                std::binary_search(doubt_.begin(), doubt_.end(), cellRef(number, int(i)));
     };
-    // Of the cells that read whole (as rows of the leaf or set aside), the highest id before
-    // each cell and the lowest after it: a stray's id stands in the order of the leaf's ids
-    // between them.
-    std::vector<qint64> highestBefore, lowestAfter;
-    if (std::any_of(rows.begin(), rows.end(), [](const ScannedRow& r) { return r.aside; })) {
-        const auto reads = [&rows](size_t i) { return rows[i].whole || rows[i].aside; };
-        highestBefore.assign(rows.size(), std::numeric_limits<qint64>::min());
-        lowestAfter.assign(rows.size(), std::numeric_limits<qint64>::max());
-        for (size_t i = 1; i < rows.size(); ++i)
-            highestBefore[i] = reads(i - 1) ? std::max(highestBefore[i - 1], *rows[i - 1].id)
-                                            : highestBefore[i - 1];
-        for (size_t i = rows.size() - 1; i-- > 0;)
-            lowestAfter[i] =
-                reads(i + 1) ? std::min(lowestAfter[i + 1], *rows[i + 1].id) : lowestAfter[i + 1];
-    }
+    const auto [highestBefore, lowestAfter] = idsAround(rows);
     // A leaf on the free list that a tree still leads to (a pointer of an older state of a
     // parent, torn back to it) holds its cells as they stood before it was freed: rows deleted
     // or moved since. Stock SQLite reads them through the pointer; so does the walk, each row
@@ -527,12 +532,8 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
             // Held back until every leaf is read: the stray that outranks it may lie on a leaf
             // read after this one (settleWalk()).
             if (freedLeaf && visit.row) {
-                FreedRow& held = read.freed.emplace_back();
-                held.id = *row.id;
-                held.page = number;
-                held.ids = ids;
-                held.values = row.values;
-                ownBytes(held.values); // they outlast the leaf's bytes
+                read.freed.push_back({*row.id, number, ids, row.values});
+                ownBytes(read.freed.back().values); // they outlast the leaf's bytes
                 continue;
             }
             read.rows.emplace_back(*row.id, number);
