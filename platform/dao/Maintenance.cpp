@@ -2,6 +2,7 @@
 // a damaged file, online backup. Each works on its own connection.
 #include "platform/dao/BatchedWrites.h"
 #include "platform/dao/HeaderCheck.h"
+#include "platform/dao/HeldCounters.h"
 #include "platform/dao/Internal.h"
 #include "platform/dao/PageScan.h"
 #include "platform/dao/Repair.h"
@@ -796,9 +797,12 @@ RepairReport Engine::copyReadableRows(const QString& damagedPath, const QString&
     readings.settle();
 
     stopHere();
+    // Only rows are inserted until the counters are released: none deleted, no id changed.
+    HeldCounters held(dst.db);
     copyTables(made, copiers, report);
     copyCounters(scan, dst.db, sequence, report);
     placeOrphanTrees(scan, weigher, orphans, made, copiers, marks, definitionOrder, report);
+    held.release();
     stopHere();
     makeIndexes(scan, dst.db, schema, known, report);
     stopHere();

@@ -1,8 +1,12 @@
 // Compaction, integrity check, repair of a damaged file and backup.
 #include "tests/platform/dao/DaoFixture.h"
 
+#include "platform/dao/HeldCounters.h"
+
 #include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 using namespace test;
 
@@ -87,6 +91,67 @@ TEST_F(Maintenance, ADamagedFileIsDetectedAndRepairKeepsEveryReadableRow) {
     rs.addNew();
     EXPECT_EQ(rs.getInt32("numClient_Id"), 2001);
     EXPECT_EQ(errorOf([&] { Engine::copyReadableRows(path(), repaired); }), errors::DatabaseExists);
+}
+
+// The counter of a table whose ids count up, after a repair: as far as the damaged file's
+// counter and the rows kept each raise it, as the engine raises it for each row inserted, so
+// that the id of a row deleted since is never given again; the table keeps its word
+// AUTOINCREMENT.
+TEST_F(Maintenance, ARepairedCounterIsRaisedByTheRowsKeptAndTheFilesOwn) {
+    fill(30);
+    db.close();
+    struct Case {
+        const char* change; // to the file's counters before the repair
+        int next;           // the id the repaired file hands out next
+    };
+    const Case cases[] = {
+        {"", 31},
+        {"DELETE FROM sqlite_sequence", 31},
+        {"UPDATE sqlite_sequence SET seq = 10", 31},
+        {"UPDATE sqlite_sequence SET seq = 500", 501},
+        {"DELETE FROM \"1Clients\"; UPDATE sqlite_sequence SET seq = 7", 8},
+        {"DELETE FROM \"1Clients\"; DELETE FROM sqlite_sequence", 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const QString damaged = dir.file(QStringLiteral("d%1.mdb").arg(n));
+        const QString repaired = dir.file(QStringLiteral("r%1.mdb").arg(n++));
+        ASSERT_TRUE(QFile::copy(path(), damaged));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(damaged.toUtf8().constData(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, c.change, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        Engine::copyReadableRows(damaged, repaired);
+        EXPECT_TRUE(Engine::checkIntegrity(repaired).isEmpty());
+        Engine e;
+        Database again = e.openDatabase(repaired);
+        EXPECT_TRUE(again.tableDef(u"1Clients").fields.at(0).autoIncrement);
+        // The highest id is never given again, its row deleted.
+        again.deleteRows(u"1Clients", u"numClient_Id = 30");
+        Recordset rs = again.openRecordset(u"1Clients");
+        rs.addNew();
+        EXPECT_EQ(rs.getInt32("numClient_Id"), c.next);
+        rs.close();
+        e.closeDatabase(again);
+    }
+}
+
+// The statement a table takes its rows under while its counter is held: without the word
+// only where the word stands once, after the primary key it counts.
+TEST(HeldCounters, AStatementLosesOnlyTheWordAfterItsKey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(CREATE TABLE "t" ("a" INTEGER PRIMARY KEY AUTOINCREMENT, "b" TEXT))",
+         R"(CREATE TABLE "t" ("a" INTEGER PRIMARY KEY, "b" TEXT))"},
+        {"CREATE TABLE t (a INTEGER primary  key desc on conflict abort autoincrement)",
+         "CREATE TABLE t (a INTEGER primary  key desc on conflict abort)"},
+        {"CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)", ""},
+        {"CREATE TABLE t (a INTEGER PRIMARY KEY AUTOINCREMENT, b TEXT DEFAULT 'AUTOINCREMENT')",
+         ""},
+        {"CREATE TABLE t (a INTEGER PRIMARY KEY, \"AUTOINCREMENT\" TEXT)", ""},
+    };
+    for (const auto& [sql, plain] : cases)
+        EXPECT_EQ(detail::withoutCounter(QString::fromUtf8(sql)), QString::fromUtf8(plain)) << sql;
 }
 
 TEST_F(Maintenance, ABackupCopiesTheDatabaseOverAnyOlderFile) {
