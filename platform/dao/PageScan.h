@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +33,15 @@ struct StoredValue {
     // payload read from its overflow pages; a value kept after its visit must be copied.
     QByteArray bytes;
 };
+
+// Whether two rows' values are alike, kind, number and bytes.
+inline bool sameValues(const std::vector<StoredValue>& a, const std::vector<StoredValue>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const StoredValue& x, const StoredValue& y) {
+                          return x.kind == y.kind && x.integer == y.integer && x.real == y.real &&
+                                 x.bytes == y.bytes;
+                      });
+}
 
 // Makes each value's bytes a copy of its own, so that the values outlast the page or payload
 // they were read from.

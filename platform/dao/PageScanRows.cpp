@@ -675,6 +675,12 @@ void PageScan::settleStrays(TreeIds& read, const std::vector<IdBounds>& showingL
                 if (confirmed(*copy))
                     held.push_back(copy);
             }
+        // Copies alike in every value are the row read twice: kept once.
+        const bool alike = std::all_of(same.begin(), same.end(), [&same](const Stray* copy) {
+            return sameValues(copy->values, same.front()->values);
+        });
+        if (alike && !rows.empty() && keep(held.empty() ? *rows.front() : *held.front()))
+            continue;
         if (held.size() == 1 && keep(*held.front()))
             continue;
         if (rows.size() > 1 && visit.tiedCopy) {

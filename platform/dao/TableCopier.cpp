@@ -140,8 +140,8 @@ void TableCopier::run(quint32 root) {
     };
     visit.tiedRow = [this](qint64 id, const std::vector<StoredValue>& values) {
         leaveOutWhole(id, values,
-                      "shares its photo pages with another row; both were left out and are "
-                      "listed with their values");
+                      "shares its photo pages with another row (both are listed with their "
+                      "values)");
     };
     visit.tiedCopy = [this](qint64 id, const std::vector<StoredValue>& values) {
         leaveOutWhole(id, values,

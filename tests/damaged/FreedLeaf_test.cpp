@@ -202,8 +202,9 @@ TEST(FreedLeaf, ARowOnALeafNotFreeOutranksItsCopyOnAFreedLeafReadBeforeIt) {
 // written back as it stood after the first delete, and its second leaf as it stood after the
 // second: that leaf and the first hold stones 20 and 31 to 33 whole outside the older keys,
 // which lead to a page of the free list for them. Stock SQLite reads none of them by its id.
-// Nothing of the leaves tells which copy of each is the row: both are left out, counted once
-// and listed with their values, unless the file's index holds one copy's values.
+// Stones 31 to 33, alike on both leaves, are each kept once. Of stone 20 nothing of the leaves
+// tells which copy is the row: both are left out, counted once and listed with their values,
+// unless the file's index holds one copy's values.
 TEST(FreedLeaf, TwoCopiesOfARowOutsideTheirLeavesKeysAreListedUnlessAnIndexTellsWhich) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -250,6 +251,8 @@ TEST(FreedLeaf, TwoCopiesOfARowOutsideTheirLeavesKeysAreListedUnlessAnIndexTells
                           written.at(stone).at(2).toString().toStdString());
                 listed.insert(r.known.value(QStringLiteral("numClient_Id")).toLongLong());
             }
+        for (const qint64 alike : {31, 32, 33})
+            EXPECT_TRUE(rows.count(alike) && rows.at(alike) == written.at(alike)) << alike;
         if (indexed) {
             EXPECT_TRUE(rows.count(stone) && rows.at(stone) == written.at(stone));
             EXPECT_TRUE(listed.empty());
