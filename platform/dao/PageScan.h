@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +33,15 @@ struct StoredValue {
     // payload read from its overflow pages; a value kept after its visit must be copied.
     QByteArray bytes;
 };
+
+// Whether two rows' values are alike, kind, number and bytes.
+inline bool sameValues(const std::vector<StoredValue>& a, const std::vector<StoredValue>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const StoredValue& x, const StoredValue& y) {
+                          return x.kind == y.kind && x.integer == y.integer && x.real == y.real &&
+                                 x.bytes == y.bytes;
+                      });
+}
 
 // Makes each value's bytes a copy of its own, so that the values outlast the page or payload
 // they were read from.
@@ -141,6 +151,11 @@ public:
         // A row read whole through overflow pages that another row reaches as well (see
         // ScannedRow::tied); without it, such a row is a damaged row.
         std::function<void(qint64 id, const std::vector<StoredValue>& values)> tiedRow;
+        // Each of two copies or more of one row, read whole on leaves whose keys leave them
+        // outside (a leaf of an older state beside the row's own), each where the leaves show a
+        // row, that the file's indexes do not tell apart; without it, they are settled as any
+        // other cell outside its leaf's keys.
+        std::function<void(qint64 id, const std::vector<StoredValue>& values)> tiedCopy;
         // Called just before `row` for a row whose page's bytes are not of one write (its
         // cells and free space do not add up): its values may be of two.
         std::function<void(qint64 id)> inDoubt;
@@ -274,9 +289,11 @@ private:
     bool visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBounds& ids,
                        const std::vector<ScannedRow>& rows, const Visitor& visit, TreeIds& read);
     // The strays of a walk, once its leaves are read (`complete` when all of them were): each
-    // kept as a row, or counted lost where the ids of its stretch show a loss (`showingLoss`).
-    // The steps: whether a stray is kept; whether a leaf's lone stray stands in the walk's order.
-    bool keepsStray(const TreeIds& read, const Stray& s, const Visitor& visit, int copies) const;
+    // kept as a row, or counted lost where the ids of its stretch show a loss (`showingLoss`);
+    // copies of one row kept where the file's indexes tell which is the row, else each handed to
+    // `tiedCopy`. The steps: whether a stray would be kept were it its id's only one; whether a
+    // leaf's lone stray stands in the walk's order.
+    bool keepsStray(const TreeIds& read, const Stray& s, const Visitor& visit) const;
     static bool risesWithWalk(const TreeIds& read, const Stray& s,
                               std::vector<std::pair<qint64, quint32>>::const_iterator above);
     void settleStrays(TreeIds& read, const std::vector<IdBounds>& showingLoss, const Visitor& visit,

@@ -585,9 +585,9 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
 // A stray is a cell of an older state of its leaf (a page torn between two writes, whose row
 // has moved to another leaf since, or was deleted there), or a cell of its leaf's own write
 // under parents' keys of another (an interior page torn so, its keys cutting the leaves where
-// an older write cut them). The row of the latter stands where the leaves show a row: no other
-// cell of the walk names its id, its id rises with those of its leaf's cells, and of the rows
-// on either side of it one lies on its own leaf and the other on another leaf or none (between
+// an older write cut them). The row of the latter stands where the leaves show a row: no cell
+// of the walk but a stray names its id, its id rises with those of its leaf's cells, and of the
+// rows on either side of it one lies on its own leaf and the other on another leaf or none (between
 // the rows of two leaves, where a key of another write cuts them). A row deleted from another
 // leaf since lies between two rows of that leaf; a damaged id, out of its leaf's order or
 // among another leaf's rows. SQLite's own recovery reads such a row, cell by cell; so does the
@@ -599,10 +599,10 @@ bool PageScan::visitLeafRows(quint32 number, const uchar* p, int hdr, const IdBo
 // its leaf tells from a damaged id, is kept so where the file's indexes hold it with its values
 // or its id stands in the order of the walk (risesWithWalk()). Any other stray is a row left out
 // only where the stretch of its id shows a loss: the table holds its row on the leaf its keys
-// lead to.
-bool PageScan::keepsStray(const TreeIds& read, const Stray& s, const Visitor& visit,
-                          int copies) const {
-    if (!s.aside || !s.inOrder || !visit.row || copies != 1 ||
+// lead to. Strays of one id that would each be kept so are copies of one row, settled together
+// (settleStrays()).
+bool PageScan::keepsStray(const TreeIds& read, const Stray& s, const Visitor& visit) const {
+    if (!s.aside || !s.inOrder || !visit.row ||
         std::binary_search(read.cells.begin(), read.cells.end(), s.id))
         return false;
     const auto above =
@@ -636,33 +636,69 @@ void PageScan::settleStrays(TreeIds& read, const std::vector<IdBounds>& showingL
                             const Visitor& visit, bool complete) {
     std::sort(read.rows.begin(), read.rows.end());
     std::sort(read.cells.begin(), read.cells.end());
-    std::map<qint64, int> copies; // strays of each id
+    std::map<qint64, std::vector<const Stray*>> copies; // the strays of each id
     for (const Stray& s : read.strays)
-        ++copies[s.id];
-    const auto keeps = [&](const Stray& s) {
-        return complete && keepsStray(read, s, visit, copies[s.id]);
+        copies[s.id].push_back(&s);
+    const auto confirmed = [&](const Stray& s) {
+        return visit.confirm && visit.confirm(s.id, s.values);
     };
-    for (const Stray& s : read.strays) {
-        if (keeps(s)) {
-            const bool doubt = s.doubt || !visit.confirm || !visit.confirm(s.id, s.values);
-            if (!doubt || visit.inDoubt) {
-                if (doubt)
-                    visit.inDoubt(s.id);
-                visit.row(s.id, s.values);
-                continue;
-            }
-        }
+    const auto keep = [&](const Stray& s) {
+        const bool doubt = s.doubt || !confirmed(s);
+        if (doubt && !visit.inDoubt)
+            return false;
+        if (doubt)
+            visit.inDoubt(s.id);
+        visit.row(s.id, s.values);
+        return true;
+    };
+    const auto lossAt = [&](const Stray& s) {
         if (visit.damagedRow && std::any_of(showingLoss.begin(), showingLoss.end(),
                                             [&s](const IdBounds& b) { return b.holds(s.id); }))
             visit.damagedRow(s.id);
+    };
+    for (const Stray& s : read.strays) {
+        const std::vector<const Stray*>& same = copies[s.id];
+        if (same.size() == 1) {
+            if (!(complete && keepsStray(read, s, visit) && keep(s)))
+                lossAt(s);
+            continue;
+        }
+        if (same.front() != &s)
+            continue; // settled with the first
+        // Copies of one row, each where the leaves show a row (a leaf of an older state beside
+        // the row's own): the one the file's indexes hold with its values is the row; where
+        // they hold none or more, nothing tells which, and each is listed with its values.
+        std::vector<const Stray*> rows, held;
+        for (const Stray* copy : same)
+            if (complete && keepsStray(read, *copy, visit)) {
+                rows.push_back(copy);
+                if (confirmed(*copy))
+                    held.push_back(copy);
+            }
+        // Copies alike in every value are the row read twice: kept once.
+        const bool alike = std::all_of(same.begin(), same.end(), [&same](const Stray* copy) {
+            return sameValues(copy->values, same.front()->values);
+        });
+        if (alike && !rows.empty() && keep(held.empty() ? *rows.front() : *held.front()))
+            continue;
+        if (held.size() == 1 && keep(*held.front()))
+            continue;
+        if (rows.size() > 1 && visit.tiedCopy) {
+            for (const Stray* copy : rows)
+                visit.tiedCopy(copy->id, copy->values);
+            continue;
+        }
+        for (const Stray* copy : same)
+            lossAt(*copy);
     }
 }
 
 // The rows of freed leaves held back (visitLeafRows()), then the strays of a walk settled. A
 // row that a stray outranks (strayOutranks()), read before it or after, waits: the stray is
-// kept in doubt in its stead, and the row is handed on only where the stray is not kept after
-// all. Every other held row is handed on first, each leaf's followed by its leafRead, as
-// visitLeafRows() would have at the leaf: in doubt and read from the free list.
+// kept in doubt in its stead, and the row is handed on only where the stray is neither kept
+// nor listed as one of tied copies after all. Every other held row is handed on first, each leaf's
+// followed by its leafRead, as visitLeafRows() would have at the leaf: in doubt and read from the
+// free list.
 void PageScan::settleWalk(TreeIds& read, const std::vector<IdBounds>& showingLoss,
                           const Visitor& visit, bool complete) {
     const auto handOn = [&](const FreedRow& held) {
@@ -688,15 +724,21 @@ void PageScan::settleWalk(TreeIds& read, const std::vector<IdBounds>& showingLos
         settleStrays(read, showingLoss, visit, complete);
         return;
     }
-    std::set<qint64> kept;
+    // A row whose copies the strays tie is settled by them as well: its freed copy is older.
+    std::set<qint64> settled;
     Visitor strays = visit;
     strays.row = [&](qint64 id, const std::vector<StoredValue>& values) {
-        kept.insert(id);
+        settled.insert(id);
         visit.row(id, values);
     };
+    if (visit.tiedCopy)
+        strays.tiedCopy = [&](qint64 id, const std::vector<StoredValue>& values) {
+            settled.insert(id);
+            visit.tiedCopy(id, values);
+        };
     settleStrays(read, showingLoss, strays, complete);
     for (const FreedRow* held : waiting)
-        if (!kept.count(held->id))
+        if (!settled.count(held->id))
             handOn(*held);
 }
 

@@ -91,10 +91,11 @@ public:
     // A damaged row, counted once, named, and left out of the repaired file.
     void leaveOut(std::optional<qint64> id, const char* why);
 
-    // A row that reads whole through photo pages that another row's cell reaches as well,
-    // nothing telling whose they are: left out, and named with every value it holds (bytes
-    // as a literal of SQL), so that the right one can be put back by hand.
-    void leaveOutWhole(qint64 id, const std::vector<StoredValue>& values);
+    // A row that reads whole through photo pages that another row's cell reaches as well, or
+    // one of copies of a row, nothing telling which is right (`why`): left out, and named with
+    // every value it holds (bytes as a literal of SQL), so that the right one can be put back
+    // by hand. Each copy of one id is named; the row is counted once.
+    void leaveOutWhole(qint64 id, const std::vector<StoredValue>& values, const char* why);
 
     // Stores a row; false when its id is taken already (a row of the table's tree, or a copy
     // of one on a page freed since).
@@ -148,6 +149,7 @@ private:
     qint64 damaged_ = 0, lostCount_ = 0;
     bool refusedOnLeaf_ = false; // a cell of the leaf being read is not a row of this table
     std::set<qint64> damagedIds_;
+    std::set<qint64> listedWhole_; // the ids left out with their values
     std::set<qint64> fromFreeList_;
     std::vector<const RepairTable::Values*> rules_; // by column
     std::optional<qint64> torn_;

@@ -139,7 +139,13 @@ void TableCopier::run(quint32 root) {
         refusedOnLeaf_ = false;
     };
     visit.tiedRow = [this](qint64 id, const std::vector<StoredValue>& values) {
-        leaveOutWhole(id, values);
+        leaveOutWhole(id, values,
+                      "shares its photo pages with another row (both are listed with their "
+                      "values)");
+    };
+    visit.tiedCopy = [this](qint64 id, const std::vector<StoredValue>& values) {
+        leaveOutWhole(id, values,
+                      "has copies that nothing tells apart (each is listed with its values)");
     };
     visit.confirm = confirm_;
     visit.alias = alias_;
@@ -250,9 +256,13 @@ void TableCopier::leaveOut(std::optional<qint64> id, const char* why) {
                             .arg(QLatin1String(why));
 }
 
-void TableCopier::leaveOutWhole(qint64 id, const std::vector<StoredValue>& values) {
-    leaveOut(id, "shares its photo pages with another row; both were left out and are "
-                 "listed with their values");
+void TableCopier::leaveOutWhole(qint64 id, const std::vector<StoredValue>& values,
+                                const char* why) {
+    // A second copy of a row listed whole already is one more line, not one more row.
+    if (listedWhole_.insert(id).second)
+        leaveOut(id, why);
+    else
+        report_.leftOut.push_back({table_, id, {}});
     QVariantMap& known = report_.leftOut.back().known;
     for (size_t i = 0; i < values.size() && i < size_t(names_.size()); ++i) {
         const StoredValue& v = values[i];

@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <set>
+
 namespace {
 
 namespace dao = platform::dao;
@@ -14,19 +16,9 @@ using test::execIn;
 using test::readTables;
 
 // A table of stones, ids 1 to 80, ten to a leaf of 1,024 bytes (stone `longStone`, where
-// given, of a name of 600 letters), with an index on their clients where `indexed`; then
-// `change` made (the stones of it deleted, or rewritten) and the table's first page written back
-// from byte `tornFrom` on as it stood before, as where the write of it was lost (or torn): its
-// pointers and keys are those of the leaves before the change. The stones as the change left
-// them go to `written`, where given.
-QString fileWithOlderParent(const QTemporaryDir& dir, bool indexed,
-                            const char* change = "DELETE FROM \"1Stones\"", int tornFrom = 0,
-                            test::Rows* written = nullptr, int longStone = 0) {
-    const QString path = dir.filePath(QStringLiteral("older-%1-%2-%3-%4.mdb")
-                                          .arg(indexed)
-                                          .arg(tornFrom)
-                                          .arg(qHash(QByteArray(change)))
-                                          .arg(longStone));
+// given, of a name of 600 letters), with an index on their clients where `indexed`, in a new
+// file at `path`; the first page of the table's tree, 0 where it cannot be made.
+int stonesFile(const QString& path, bool indexed, int longStone = 0) {
     const QByteArray stones =
         "PRAGMA page_size = 1024; CREATE TABLE \"1Stones\" (numStone_Id INTEGER PRIMARY KEY, "
         "numClient_Id INTEGER, txtName TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
@@ -35,27 +27,46 @@ QString fileWithOlderParent(const QTemporaryDir& dir, bool indexed,
         QByteArray::number(longStone) + " THEN 600 ELSE 80 END, 'x') FROM n;";
     if (!execIn(path, stones.constData()) ||
         (indexed && !execIn(path, "CREATE INDEX \"1Stones.Client\" ON \"1Stones\" (numClient_Id)")))
-        return {};
+        return 0;
     int root = 0;
-    {
-        const test::Raw raw(path);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw.db, "SELECT rootpage FROM sqlite_master WHERE name = '1Stones'", -1,
-                           &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            root = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    const QByteArray older = root < 2 ? QByteArray() : test::pageBefore(path, root, 1024, change);
+    const test::Raw raw(path);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw.db, "SELECT rootpage FROM sqlite_master WHERE name = '1Stones'", -1, &st,
+                       nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        root = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return root;
+}
+
+// Writes `bytes` over page `page` of the file at `path` from byte `from` of the page on.
+bool writePage(const QString& path, int page, const QByteArray& bytes, int from = 0) {
     QFile f(path);
-    if (older.isEmpty() || uchar(older[0]) != 5 || // an interior page of the table
-        !f.open(QIODevice::ReadWrite))
+    if (page < 1 || bytes.size() != 1024 || !f.open(QIODevice::ReadWrite))
+        return false;
+    f.seek(qint64(page - 1) * 1024 + from);
+    return f.write(bytes.mid(from)) == bytes.size() - from;
+}
+
+// The stones (stonesFile()), then `change` made (the stones of it deleted, or rewritten) and
+// the table's first page written back from byte `tornFrom` on as it stood before, as where the
+// write of it was lost (or torn): its pointers and keys are those of the leaves before the
+// change. The stones as the change left them go to `written`, where given.
+QString fileWithOlderParent(const QTemporaryDir& dir, bool indexed,
+                            const char* change = "DELETE FROM \"1Stones\"", int tornFrom = 0,
+                            test::Rows* written = nullptr, int longStone = 0) {
+    const QString path = dir.filePath(QStringLiteral("older-%1-%2-%3-%4.mdb")
+                                          .arg(indexed)
+                                          .arg(tornFrom)
+                                          .arg(qHash(QByteArray(change)))
+                                          .arg(longStone));
+    const int root = stonesFile(path, indexed, longStone);
+    const QByteArray older = root < 2 ? QByteArray() : test::pageBefore(path, root, 1024, change);
+    if (older.isEmpty() || uchar(older[0]) != 5) // an interior page of the table
         return {};
     if (written)
         *written = readTables(path, {QStringLiteral("1Stones")})["1Stones"];
-    f.seek(qint64(root - 1) * 1024 + tornFrom);
-    f.write(older.mid(tornFrom));
-    return path;
+    return writePage(path, root, older, tornFrom) ? path : QString();
 }
 
 // Every stone is deleted: the leaves are freed as they stand, and the older pointers lead to
@@ -182,6 +193,73 @@ TEST(FreedLeaf, ARowOnALeafNotFreeOutranksItsCopyOnAFreedLeafReadBeforeIt) {
             EXPECT_TRUE((written.count(id) && row == written.at(id)) ||
                         report.doubtfulRows.contains(QStringLiteral("1Stones %1").arg(id)))
                 << "kept not as written, not in doubt: " << id;
+    }
+}
+
+// Stones 21 to 30 deleted (the third leaf then holds 20 and 31 to 34), then 11 to 19 (the
+// second leaf takes those five and the third is freed), then stone 20 given to client 99 and
+// stones 1 to 8 deleted (the first leaf takes 20 and 31 to 33). The table's first page is
+// written back as it stood after the first delete, and its second leaf as it stood after the
+// second: that leaf and the first hold stones 20 and 31 to 33 whole outside the older keys,
+// which lead to a page of the free list for them. Stock SQLite reads none of them by its id.
+// Stones 31 to 33, alike on both leaves, are each kept once. Of stone 20 nothing of the leaves
+// tells which copy is the row: both are left out, counted once and listed with their values,
+// unless the file's index holds one copy's values.
+TEST(FreedLeaf, TwoCopiesOfARowOutsideTheirLeavesKeysAreListedUnlessAnIndexTellsWhich) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const qint64 stone = 20;
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "with an index" : "without an index");
+        const QString damaged = dir.filePath(QStringLiteral("copies-%1.mdb").arg(indexed));
+        const int root = stonesFile(damaged, indexed);
+        ASSERT_GT(root, 1);
+        ASSERT_TRUE(execIn(damaged, "DELETE FROM \"1Stones\" WHERE numStone_Id BETWEEN 21 AND 30"));
+        const QByteArray olderRoot = test::pageBefore(
+            damaged, root, 1024, "DELETE FROM \"1Stones\" WHERE numStone_Id BETWEEN 11 AND 19");
+        ASSERT_EQ(olderRoot.size(), 1024);
+        // The older root's second child: the leaf that takes stone 20 from the freed one.
+        const auto byte = [&olderRoot](int at) { return int(uchar(olderRoot[at])); };
+        const int second = byte(14) << 8 | byte(15);
+        const int leaf =
+            byte(second) << 24 | byte(second + 1) << 16 | byte(second + 2) << 8 | byte(second + 3);
+        const QByteArray olderLeaf = test::pageBefore(
+            damaged, leaf, 1024,
+            "UPDATE \"1Stones\" SET numClient_Id = 99 WHERE numStone_Id = 20; DELETE FROM "
+            "\"1Stones\" WHERE numStone_Id BETWEEN 1 AND 8");
+        const test::Rows written = readTables(damaged, {QStringLiteral("1Stones")})["1Stones"];
+        ASSERT_TRUE(writePage(damaged, root, olderRoot) && writePage(damaged, leaf, olderLeaf));
+        ASSERT_FALSE(
+            test::rowsById(damaged, {{QStringLiteral("1Stones"), written}}, false)["1Stones"].count(
+                stone));
+        const QString fresh = damaged + QStringLiteral(".fresh");
+        const dao::RepairReport report = dao::Engine::copyReadableRows(damaged, fresh);
+        const test::Rows rows = readTables(fresh, {QStringLiteral("1Stones")})["1Stones"];
+        qint64 missing = 0;
+        for (const auto& [id, row] : written)
+            missing += rows.count(id) ? 0 : 1;
+        EXPECT_EQ(report.rowsDamaged + report.rowsLost, missing);
+        for (const auto& [id, row] : rows)
+            EXPECT_TRUE((written.count(id) && row == written.at(id)) ||
+                        report.doubtfulRows.contains(QStringLiteral("1Stones %1").arg(id)))
+                << "kept not as written, not in doubt: " << id;
+        // The older copy of the stone is of client 6; the index holds the newer one's 99.
+        std::multiset<qint64> listed;
+        for (const dao::RepairReport::LeftOutRow& r : report.leftOut)
+            if (r.table == QLatin1String("1Stones") && r.id == stone) {
+                EXPECT_EQ(r.known.value(QStringLiteral("txtName")).toString().toStdString(),
+                          written.at(stone).at(2).toString().toStdString());
+                listed.insert(r.known.value(QStringLiteral("numClient_Id")).toLongLong());
+            }
+        for (const qint64 alike : {31, 32, 33})
+            EXPECT_TRUE(rows.count(alike) && rows.at(alike) == written.at(alike)) << alike;
+        if (indexed) {
+            EXPECT_TRUE(rows.count(stone) && rows.at(stone) == written.at(stone));
+            EXPECT_TRUE(listed.empty());
+        } else {
+            EXPECT_FALSE(rows.count(stone));
+            EXPECT_EQ(listed, (std::multiset<qint64>{6, 99}));
+        }
     }
 }
 
