@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace platform::dao::detail {
 
 namespace {
@@ -56,6 +58,20 @@ void setStatements(sqlite3* db, const std::vector<std::pair<QString, QString>>& 
 
 } // namespace
 
+void raiseCounter(sqlite3* db, const QString& name, qint64 id) {
+    Statement up(db,
+                 QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
+    up.bind(1, name);
+    up.bind(2, id);
+    up.step();
+    if (sqlite3_changes(db) == 0) {
+        Statement ins(db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
+        ins.bind(1, name);
+        ins.bind(2, id);
+        ins.step();
+    }
+}
+
 QString withoutCounter(const QString& sql) {
     static const QRegularExpression word(QStringLiteral(R"(\bAUTOINCREMENT\b)"),
                                          QRegularExpression::CaseInsensitiveOption);
@@ -104,19 +120,8 @@ void HeldCounters::release() {
         Statement highest(db_, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdent(name)));
         if (!highest.step() || highest.value(0).isNull())
             continue;
-        const qint64 id = highest.value(0).toLongLong();
-        Statement up(db_, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2, 0) "
-                                         "WHERE name = ?1"));
-        up.bind(1, name);
-        up.bind(2, id);
-        up.step();
-        if (sqlite3_changes(db_) == 0) {
-            Statement ins(db_, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES "
-                                              "(?1, max(?2, 0))"));
-            ins.bind(1, name);
-            ins.bind(2, id);
-            ins.step();
-        }
+        // The engine's counter starts at 0 for the first row it takes.
+        raiseCounter(db_, name, std::max<qint64>(highest.value(0).toLongLong(), 0));
     }
     held_.clear();
 }

@@ -32,6 +32,10 @@ private:
     std::vector<std::pair<QString, QString>> held_; // name, its own statement
 };
 
+// Raises the counter of table `name` in `db` to `id` where it is lower, made where the table
+// has none.
+void raiseCounter(sqlite3* db, const QString& name, qint64 id);
+
 // The statement `sql` of a table without its word AUTOINCREMENT; empty where it has none, or
 // more than one.
 QString withoutCounter(const QString& sql);

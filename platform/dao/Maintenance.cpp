@@ -500,19 +500,7 @@ void copyCounters(PageScan& scan, sqlite3* dst, const ListEntry* sequence, Repai
             complete = false;
             return;
         }
-        const QString name = storedText(v[0], scan.textEncoding());
-        Statement up(
-            dst, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
-        up.bind(1, name);
-        up.bind(2, v[1].integer);
-        up.step();
-        if (sqlite3_changes(dst) == 0) {
-            Statement ins(dst,
-                          QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
-            ins.bind(1, name);
-            ins.bind(2, v[1].integer);
-            ins.step();
-        }
+        raiseCounter(dst, storedText(v[0], scan.textEncoding()), v[1].integer);
     };
     visit.damagedRow = [&](std::optional<qint64>) { complete = false; };
     visit.damagedPage = [&](quint32, const IdBounds&) { complete = false; };
